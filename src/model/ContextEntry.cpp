@@ -1,0 +1,36 @@
+#include "model/ContextEntry.h"
+
+#include "platform/store/EntitySpec.h"
+
+#include <algorithm>
+
+namespace tarvelo {
+
+const EntitySpec &ContextEntry::spec()
+{
+    static const EntitySpec s = EntitySpecBuilder::entity<ContextEntry>(
+        "ContextEntry", staticKind,
+        {
+            EntitySpecBuilder::field(&ContextEntry::m_contextRaw, "contextRaw"),
+            EntitySpecBuilder::field(&ContextEntry::m_date, "date"),
+            EntitySpecBuilder::field(&ContextEntry::m_kind, "kind"),
+            EntitySpecBuilder::field(&ContextEntry::m_value, "value"),
+            EntitySpecBuilder::field(&ContextEntry::m_note, "note"),
+            EntitySpecBuilder::field(&ContextEntry::m_createdAt, "createdAt"),
+        });
+    return s;
+}
+
+std::unique_ptr<ContextEntry> ContextEntry::create(const Init &init, const QDateTime &now)
+{
+    std::unique_ptr<ContextEntry> r(new ContextEntry());
+    r->m_contextRaw = init.contextRaw;
+    r->m_date = init.date;
+    r->m_kind = init.kind;
+    r->m_value = init.value;
+    r->m_note = init.note;
+    r->m_createdAt = now;
+    return r;
+}
+
+} // namespace tarvelo

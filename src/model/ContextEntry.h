@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/store/Record.h"
+
+#include <memory>
+#include <optional>
+
+namespace tarvelo {
+
+/// The generic per-day record of a life context.
+class ContextEntry final : public Record {
+    Q_OBJECT
+public:
+    static constexpr RecordKind staticKind = RecordKind::ContextEntry;
+    static const EntitySpec &spec();
+    [[nodiscard]] RecordKind recordKind() const override { return staticKind; }
+    [[nodiscard]] const EntitySpec &entitySpec() const override { return spec(); }
+
+    struct Init {
+        QString contextRaw;
+        QDateTime date;
+        QString kind;
+        QString value;
+        QString note;
+    };
+    /// A new entry, values stored unchanged; the creator inserts it.
+    static std::unique_ptr<ContextEntry> create(const Init &init, const QDateTime &now);
+
+    TARVELO_FIELD(0, QString, contextRaw, setContextRaw)
+    TARVELO_FIELD(1, QDateTime, date, setDate)
+    TARVELO_FIELD(2, QString, kind, setKind)
+    TARVELO_FIELD(3, QString, value, setValue)
+    TARVELO_FIELD(4, QString, note, setNote)
+    TARVELO_FIELD(5, QDateTime, createdAt, setCreatedAt)
+
+private:
+    ContextEntry() = default;
+};
+
+} // namespace tarvelo

@@ -1,0 +1,58 @@
+#include "model/FixedExpense.h"
+
+#include "platform/Clock.h"
+#include "platform/store/EntitySpec.h"
+#include "model/Amounts.h"
+
+#include <algorithm>
+
+namespace tarvelo {
+
+const EntitySpec &FixedExpense::spec()
+{
+    static const EntitySpec s = EntitySpecBuilder::entity<FixedExpense>(
+        "FixedExpense", staticKind,
+        {
+            EntitySpecBuilder::field(&FixedExpense::m_title, "title"),
+            EntitySpecBuilder::field(&FixedExpense::m_amount, "amount"),
+            EntitySpecBuilder::field(&FixedExpense::m_dayOfMonth, "dayOfMonth"),
+            EntitySpecBuilder::field(&FixedExpense::m_category, "category", QStringLiteral("Другое")),
+            EntitySpecBuilder::field(&FixedExpense::m_recurrenceRaw, "recurrenceRaw", QStringLiteral("monthly")),
+            EntitySpecBuilder::field(&FixedExpense::m_anchorDate, "anchorDate", Clock::system().now()),
+            EntitySpecBuilder::field(&FixedExpense::m_isActive, "isActive"),
+            EntitySpecBuilder::field(&FixedExpense::m_createdAt, "createdAt"),
+            EntitySpecBuilder::field(&FixedExpense::m_monthlyReserveEnabled, "monthlyReserveEnabled", false),
+            EntitySpecBuilder::field(&FixedExpense::m_monthlyReserveAmount, "monthlyReserveAmount"),
+            EntitySpecBuilder::field(&FixedExpense::m_reservedAmount, "reservedAmount", qint64(0)),
+        });
+    return s;
+}
+
+std::unique_ptr<FixedExpense> FixedExpense::create(const Init &init, const QDateTime &now)
+{
+    std::unique_ptr<FixedExpense> r(new FixedExpense());
+    r->m_title = init.title;
+    r->m_amount = init.amount;
+    r->m_dayOfMonth = std::clamp(init.dayOfMonth, 1, 31);
+    r->m_category = init.category;
+    r->m_recurrenceRaw = rawValue(init.recurrence);
+    r->m_anchorDate = init.anchorDate.value_or(now);
+    r->m_isActive = init.isActive;
+    r->m_createdAt = now;
+    r->m_monthlyReserveEnabled = init.monthlyReserveEnabled;
+    r->m_monthlyReserveAmount = init.monthlyReserveAmount;
+    r->m_reservedAmount = init.reservedAmount;
+    return r;
+}
+
+Decimal FixedExpense::remainingToReserve() const
+{
+    return positivePart(m_amount - m_reservedAmount);
+}
+
+double FixedExpense::reserveProgress() const
+{
+    return progressShare(m_reservedAmount, m_amount);
+}
+
+} // namespace tarvelo

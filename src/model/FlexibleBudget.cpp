@@ -1,0 +1,50 @@
+#include "model/FlexibleBudget.h"
+
+#include "platform/store/EntitySpec.h"
+#include "model/Amounts.h"
+
+#include <algorithm>
+
+namespace tarvelo {
+
+const EntitySpec &FlexibleBudget::spec()
+{
+    static const EntitySpec s = EntitySpecBuilder::entity<FlexibleBudget>(
+        "FlexibleBudget", staticKind,
+        {
+            EntitySpecBuilder::field(&FlexibleBudget::m_title, "title"),
+            EntitySpecBuilder::field(&FlexibleBudget::m_totalAmount, "totalAmount"),
+            EntitySpecBuilder::field(&FlexibleBudget::m_spentAmount, "spentAmount"),
+            EntitySpecBuilder::field(&FlexibleBudget::m_startDate, "startDate"),
+            EntitySpecBuilder::field(&FlexibleBudget::m_endDate, "endDate"),
+            EntitySpecBuilder::field(&FlexibleBudget::m_category, "category"),
+            EntitySpecBuilder::field(&FlexibleBudget::m_createdAt, "createdAt"),
+        });
+    return s;
+}
+
+std::unique_ptr<FlexibleBudget> FlexibleBudget::create(const Init &init, const QDateTime &now)
+{
+    std::unique_ptr<FlexibleBudget> r(new FlexibleBudget());
+    r->m_title = init.title;
+    r->m_totalAmount = init.totalAmount;
+    r->m_spentAmount = init.spentAmount;
+    r->m_startDate = init.startDate;
+    r->m_endDate = init.endDate;
+    r->m_category = init.category;
+    r->m_createdAt = now;
+    return r;
+}
+
+Decimal FlexibleBudget::remaining() const
+{
+    return positivePart(m_totalAmount - m_spentAmount);
+}
+
+bool FlexibleBudget::isCurrent(const QDateTime &now, const Calendar &calendar) const
+{
+    const QDate today = calendar.dateOf(now);
+    return today >= calendar.dateOf(m_startDate) && today <= calendar.dateOf(m_endDate);
+}
+
+} // namespace tarvelo

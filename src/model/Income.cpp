@@ -1,0 +1,41 @@
+#include "model/Income.h"
+
+#include "platform/Clock.h"
+#include "platform/store/EntitySpec.h"
+
+#include <algorithm>
+
+namespace tarvelo {
+
+const EntitySpec &Income::spec()
+{
+    static const EntitySpec s = EntitySpecBuilder::entity<Income>(
+        "Income", staticKind,
+        {
+            EntitySpecBuilder::field(&Income::m_title, "title"),
+            EntitySpecBuilder::field(&Income::m_amount, "amount"),
+            EntitySpecBuilder::field(&Income::m_dayOfMonth, "dayOfMonth"),
+            EntitySpecBuilder::field(&Income::m_category, "category", QStringLiteral("Зарплата")),
+            EntitySpecBuilder::field(&Income::m_recurrenceRaw, "recurrenceRaw", QStringLiteral("monthly")),
+            EntitySpecBuilder::field(&Income::m_anchorDate, "anchorDate", Clock::system().now()),
+            EntitySpecBuilder::field(&Income::m_isActive, "isActive"),
+            EntitySpecBuilder::field(&Income::m_createdAt, "createdAt"),
+        });
+    return s;
+}
+
+std::unique_ptr<Income> Income::create(const Init &init, const QDateTime &now)
+{
+    std::unique_ptr<Income> r(new Income());
+    r->m_title = init.title;
+    r->m_amount = init.amount;
+    r->m_dayOfMonth = std::clamp(init.dayOfMonth, 1, 31);
+    r->m_category = init.category;
+    r->m_recurrenceRaw = rawValue(init.recurrence);
+    r->m_anchorDate = init.anchorDate.value_or(now);
+    r->m_isActive = init.isActive;
+    r->m_createdAt = now;
+    return r;
+}
+
+} // namespace tarvelo

@@ -1,0 +1,40 @@
+#include "model/SpendingRecord.h"
+
+#include "platform/store/EntitySpec.h"
+
+#include <algorithm>
+
+namespace tarvelo {
+
+const EntitySpec &SpendingRecord::spec()
+{
+    static const EntitySpec s = EntitySpecBuilder::entity<SpendingRecord>(
+        "SpendingRecord", staticKind,
+        {
+            EntitySpecBuilder::field(&SpendingRecord::m_title, "title"),
+            EntitySpecBuilder::field(&SpendingRecord::m_amount, "amount"),
+            EntitySpecBuilder::field(&SpendingRecord::m_date, "date"),
+            EntitySpecBuilder::field(&SpendingRecord::m_category, "category"),
+            EntitySpecBuilder::field(&SpendingRecord::m_budgetCategory, "budgetCategory"),
+            EntitySpecBuilder::field(&SpendingRecord::m_isPlanned, "isPlanned"),
+            EntitySpecBuilder::field(&SpendingRecord::m_note, "note"),
+            EntitySpecBuilder::field(&SpendingRecord::m_createdAt, "createdAt"),
+        });
+    return s;
+}
+
+std::unique_ptr<SpendingRecord> SpendingRecord::create(const Init &init, const QDateTime &now)
+{
+    std::unique_ptr<SpendingRecord> r(new SpendingRecord());
+    r->m_title = init.title;
+    r->m_amount = init.amount;
+    r->m_date = init.date;
+    r->m_category = init.category;
+    r->m_budgetCategory = init.budgetCategory;
+    r->m_isPlanned = init.isPlanned;
+    r->m_note = init.note;
+    r->m_createdAt = now;
+    return r;
+}
+
+} // namespace tarvelo

@@ -1,0 +1,159 @@
+#include "platform/Calendar.h"
+
+namespace tarvelo {
+
+Calendar::Calendar() : m_zone(QTimeZone::systemTimeZone()) {}
+
+Calendar::Calendar(QTimeZone zone) : m_zone(std::move(zone)) {}
+
+QDateTime Calendar::local(const QDateTime &instant) const
+{
+    return instant.toTimeZone(m_zone);
+}
+
+QDate Calendar::dateOf(const QDateTime &instant) const
+{
+    return local(instant).date();
+}
+
+QDateTime Calendar::startOfDay(QDate date) const
+{
+    return date.startOfDay(m_zone).toUTC();
+}
+
+QDateTime Calendar::startOfDay(const QDateTime &instant) const
+{
+    return startOfDay(dateOf(instant));
+}
+
+bool Calendar::isSameDay(const QDateTime &a, const QDateTime &b) const
+{
+    return dateOf(a) == dateOf(b);
+}
+
+QDateTime Calendar::fromLocal(QDate date, QTime time) const
+{
+    QDateTime dt(date, time, m_zone);
+    if (dt.isValid())
+        return dt.toUTC();
+    // The wall time lies in a DST gap: move it forward by the gap, as the platform does.
+    QDateTime before = QDateTime(date, QTime(0, 0), m_zone);
+    if (!before.isValid())
+        before = date.startOfDay(m_zone);
+    int gap = 0;
+    const QDateTime probe = before.addSecs(before.time().secsTo(time));
+    QTimeZone::OffsetData transition = m_zone.previousTransition(probe.addSecs(24 * 3600));
+    if (transition.atUtc.isValid())
+        gap = transition.offsetFromUtc - m_zone.offsetFromUtc(transition.atUtc.addSecs(-1));
+    if (gap <= 0)
+        gap = 3600;
+    return QDateTime(date, time.addSecs(gap), m_zone).toUTC();
+}
+
+QDateTime Calendar::date(int year, int month, int day, int hour, int minute, int second) const
+{
+    QDate d = QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1);
+    qint64 secs = qint64(hour) * 3600 + qint64(minute) * 60 + second;
+    qint64 dayShift = secs >= 0 ? secs / 86400 : -((-secs + 86399) / 86400);
+    d = d.addDays(dayShift);
+    secs -= dayShift * 86400;
+    return fromLocal(d, QTime(0, 0).addSecs(static_cast<int>(secs)));
+}
+
+QDateTime Calendar::adding(Component unit, int amount, const QDateTime &instant) const
+{
+    switch (unit) {
+    case Component::Hour:
+        return instant.toUTC().addSecs(qint64(amount) * 3600);
+    case Component::Minute:
+        return instant.toUTC().addSecs(qint64(amount) * 60);
+    case Component::Second:
+        return instant.toUTC().addSecs(amount);
+    default:
+        break;
+    }
+    const QDateTime here = local(instant);
+    QDate d = here.date();
+    switch (unit) {
+    case Component::Year: d = d.addYears(amount); break;
+    case Component::Month: d = d.addMonths(amount); break;
+    default: d = d.addDays(amount); break;
+    }
+    return fromLocal(d, here.time());
+}
+
+int Calendar::component(Component unit, const QDateTime &instant) const
+{
+    const QDateTime here = local(instant);
+    switch (unit) {
+    case Component::Year: return here.date().year();
+    case Component::Month: return here.date().month();
+    case Component::Day: return here.date().day();
+    case Component::Hour: return here.time().hour();
+    case Component::Minute: return here.time().minute();
+    case Component::Second: return here.time().second();
+    }
+    return 0;
+}
+
+int Calendar::weekday(const QDateTime &instant) const
+{
+    return dateOf(instant).dayOfWeek() % 7 + 1;
+}
+
+int Calendar::daysBetween(const QDateTime &a, const QDateTime &b) const
+{
+    return static_cast<int>(dateOf(a).daysTo(dateOf(b)));
+}
+
+int Calendar::difference(Component unit, const QDateTime &a, const QDateTime &b) const
+{
+    const qint64 ams = a.toMSecsSinceEpoch();
+    const qint64 bms = b.toMSecsSinceEpoch();
+    switch (unit) {
+    case Component::Hour: return static_cast<int>((bms - ams) / 3'600'000);
+    case Component::Minute: return static_cast<int>((bms - ams) / 60'000);
+    case Component::Second: return static_cast<int>((bms - ams) / 1000);
+    default: break;
+    }
+    const QDateTime la = local(a);
+    const QDateTime lb = local(b);
+    int guess = 0;
+    switch (unit) {
+    case Component::Year: guess = lb.date().year() - la.date().year(); break;
+    case Component::Month:
+        guess = (lb.date().year() - la.date().year()) * 12 + lb.date().month() - la.date().month();
+        break;
+    default: guess = static_cast<int>(la.date().daysTo(lb.date())); break;
+    }
+    // The guess is off by at most one unit; step it onto the platform's rule.
+    auto at = [&](int n) { return adding(unit, n, a).toMSecsSinceEpoch(); };
+    if (bms >= ams) {
+        while (guess > 0 && at(guess) > bms)
+            --guess;
+        while (at(guess + 1) <= bms)
+            ++guess;
+        return std::max(guess, 0);
+    }
+    while (guess < 0 && at(guess) < bms)
+        ++guess;
+    while (at(guess - 1) >= bms)
+        --guess;
+    return std::min(guess, 0);
+}
+
+std::vector<int> Calendar::differences(const std::vector<Component> &units, const QDateTime &a,
+                                       const QDateTime &b) const
+{
+    std::vector<int> out;
+    out.reserve(units.size());
+    QDateTime cursor = a;
+    for (Component unit : units) {
+        int n = difference(unit, cursor, b);
+        out.push_back(n);
+        cursor = adding(unit, n, cursor);
+    }
+    return out;
+}
+
+} // namespace tarvelo

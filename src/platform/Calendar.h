@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <optional>
+#include <vector>
+
+namespace tarvelo {
+
+/// Gregorian calendar arithmetic bound to one time zone: the device's calendar.
+///
+/// Instants are QDateTime values (any spec; results are UTC). Every day-based question is
+/// answered in the bound zone. Nothing else in the code reads the system time zone.
+class Calendar {
+public:
+    enum class Component { Year, Month, Day, Hour, Minute, Second };
+
+    /// A calendar in the system time zone.
+    Calendar();
+    explicit Calendar(QTimeZone zone);
+    static Calendar system() { return Calendar(); }
+
+    [[nodiscard]] const QTimeZone &timeZone() const { return m_zone; }
+
+    /// The local date of an instant.
+    [[nodiscard]] QDate dateOf(const QDateTime &instant) const;
+    /// The local wall-clock date and time of an instant.
+    [[nodiscard]] QDateTime local(const QDateTime &instant) const;
+    /// The first instant of the local day that contains the instant (right across DST).
+    [[nodiscard]] QDateTime startOfDay(const QDateTime &instant) const;
+    [[nodiscard]] QDateTime startOfDay(QDate date) const;
+    [[nodiscard]] bool isSameDay(const QDateTime &a, const QDateTime &b) const;
+
+    /// Adds whole units keeping the local wall time; months and years clamp the day to the
+    /// target month's length (31 Jan + 1 month = 28/29 Feb).
+    [[nodiscard]] QDateTime adding(Component unit, int amount, const QDateTime &instant) const;
+    [[nodiscard]] QDateTime addingDays(int days, const QDateTime &instant) const
+    {
+        return adding(Component::Day, days, instant);
+    }
+    [[nodiscard]] QDateTime addingMonths(int months, const QDateTime &instant) const
+    {
+        return adding(Component::Month, months, instant);
+    }
+
+    /// Forms an instant from components leniently: days and months beyond their range roll
+    /// over (29 Feb 2025 is 1 Mar 2025); a wall time in a DST gap moves forward by the gap.
+    [[nodiscard]] QDateTime date(int year, int month, int day, int hour = 0, int minute = 0,
+                                 int second = 0) const;
+
+    /// One component of the local date and time of an instant.
+    [[nodiscard]] int component(Component unit, const QDateTime &instant) const;
+    /// Weekday with 1 = Sunday ... 7 = Saturday.
+    [[nodiscard]] int weekday(const QDateTime &instant) const;
+
+    /// The largest n with a + n units <= b (or, for b before a, the most negative n with
+    /// a + n units >= b). Hours, minutes and seconds are absolute durations.
+    [[nodiscard]] int difference(Component unit, const QDateTime &a, const QDateTime &b) const;
+    /// Several components taken one after another, largest first: years, then the months
+    /// left after adding those years, and so on.
+    [[nodiscard]] std::vector<int> differences(const std::vector<Component> &units,
+                                               const QDateTime &a, const QDateTime &b) const;
+
+    /// Whole local days from the day of a to the day of b (calendar dates, not 24 h spans).
+    [[nodiscard]] int daysBetween(const QDateTime &a, const QDateTime &b) const;
+
+private:
+    [[nodiscard]] QDateTime fromLocal(QDate date, QTime time) const;
+
+    QTimeZone m_zone;
+};
+
+} // namespace tarvelo

@@ -1,0 +1,573 @@
+#include "platform/store/ModelContext.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+namespace tarvelo {
+
+namespace {
+
+constexpr const char *kMetaTable = "store_meta";
+
+QString sqlType(FieldType type)
+{
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Decimal: return QStringLiteral("TEXT");
+    case FieldType::Int:
+    case FieldType::Bool:
+    case FieldType::Date: return QStringLiteral("INTEGER");
+    }
+    return QStringLiteral("TEXT");
+}
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// Records that a field's schema default is a SQL literal (only constants can be).
+QString sqlLiteral(const FieldValue &v)
+{
+    if (const auto *b = std::get_if<bool>(&v))
+        return *b ? QStringLiteral("1") : QStringLiteral("0");
+    if (const auto *i = std::get_if<qint64>(&v))
+        return QString::number(*i);
+    if (const auto *s = std::get_if<QString>(&v))
+        return QLatin1Char('\'') + QString(*s).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    if (const auto *d = std::get_if<Decimal>(&v))
+        return QLatin1Char('\'') + d->toString() + QLatin1Char('\'');
+    if (const auto *t = std::get_if<QDateTime>(&v))
+        return QString::number(t->toMSecsSinceEpoch());
+    return {};
+}
+
+} // namespace
+
+const EntitySpec *Schema::entity(const QString &className) const
+{
+    for (const EntitySpec *e : entities)
+        if (e->className == className)
+            return e;
+    return nullptr;
+}
+
+int EntitySpec::fieldIndex(const QString &name) const
+{
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+Record::~Record() = default;
+
+void Record::touched(int field)
+{
+    if (m_context && !m_deleted)
+        m_context->recordTouched(this);
+    emit fieldChanged(field);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Schema &schema)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw StoreError(QStringLiteral("%1 is not a file").arg(path));
+    if (!QDir().mkpath(info.absolutePath()))
+        throw StoreError(QStringLiteral("cannot create the folder %1").arg(info.absolutePath()));
+    sqlite3 *db = nullptr;
+    const QByteArray utf8 = path.toUtf8();
+    int rc = sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        throw StoreError(QStringLiteral("cannot open %1: %2").arg(path, message));
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close(db);
+        throw StoreError(QStringLiteral("cannot open %1: the file is read-only").arg(path));
+    }
+    std::unique_ptr<ModelContext> context(new ModelContext(db, path, schema));
+    context->prepareSchema();
+    context->loadAll();
+    return context;
+}
+
+std::unique_ptr<ModelContext> ModelContext::openInMemory(const Schema &schema)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw StoreError(QStringLiteral("cannot open an in-memory store"));
+    }
+    std::unique_ptr<ModelContext> context(new ModelContext(db, QStringLiteral(":memory:"), schema));
+    context->prepareSchema();
+    return context;
+}
+
+ModelContext::ModelContext(sqlite3 *db, QString path, const Schema &schema)
+    : m_db(db), m_path(std::move(path)), m_schema(schema)
+{
+    if (auto *app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            try {
+                save();
+            } catch (const StoreError &e) {
+                emit saveFailed(e.message());
+            }
+        });
+    }
+}
+
+ModelContext::~ModelContext()
+{
+    try {
+        save();
+    } catch (const StoreError &) {
+        // Nothing left to tell: the process is going away. SQLite keeps the file consistent.
+    }
+    for (sqlite3_stmt *s : std::as_const(m_statements))
+        sqlite3_finalize(s);
+    sqlite3_close(m_db);
+    for (auto &kind : m_records)
+        for (Record *r : kind)
+            delete r;
+}
+
+void ModelContext::fail(const QString &what) const
+{
+    throw StoreError(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(m_db))));
+}
+
+void ModelContext::exec(const QString &sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        QString message = error ? QString::fromUtf8(error) : QStringLiteral("unknown error");
+        sqlite3_free(error);
+        throw StoreError(message);
+    }
+}
+
+sqlite3_stmt *ModelContext::statement(const QString &sql)
+{
+    auto it = m_statements.constFind(sql);
+    if (it != m_statements.constEnd()) {
+        sqlite3_reset(*it);
+        sqlite3_clear_bindings(*it);
+        return *it;
+    }
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v3(m_db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("cannot prepare a statement"));
+    m_statements.insert(sql, s);
+    return s;
+}
+
+void ModelContext::prepareSchema()
+{
+    // Read before writing anything: a file that is not ours must stay byte-identical.
+    QSet<QString> tables;
+    {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &s, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("cannot read the store"));
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            tables.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))));
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE)
+            fail(QStringLiteral("cannot read the store"));
+    }
+
+    if (tables.isEmpty()) {
+        exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        exec(QStringLiteral("BEGIN"));
+        try {
+            exec(QStringLiteral("CREATE TABLE %1 (key TEXT PRIMARY KEY, value TEXT NOT NULL)").arg(QLatin1String(kMetaTable)));
+            sqlite3_stmt *s = statement(QStringLiteral("INSERT INTO %1 (key, value) VALUES ('schemaVersion', ?)").arg(QLatin1String(kMetaTable)));
+            const QByteArray version = m_schema.version.toUtf8();
+            sqlite3_bind_text(s, 1, version.constData(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(s) != SQLITE_DONE)
+                fail(QStringLiteral("cannot record the schema version"));
+            for (const EntitySpec *entity : m_schema.entities) {
+                QStringList columns { QStringLiteral("uid TEXT NOT NULL UNIQUE") };
+                for (const FieldSpec &f : entity->fields) {
+                    QString column = quoted(f.name) + QLatin1Char(' ') + sqlType(f.type);
+                    const QString literal = sqlLiteral(f.schemaDefault);
+                    if (!literal.isEmpty() && !std::holds_alternative<QDateTime>(f.schemaDefault))
+                        column += QStringLiteral(" DEFAULT ") + literal;
+                    columns << column;
+                }
+                exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(entity->className), columns.join(QStringLiteral(", "))));
+            }
+            exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        return;
+    }
+
+    if (!tables.contains(QLatin1String(kMetaTable)))
+        throw StoreError(QStringLiteral("%1 is not a store of this application").arg(m_path));
+    QString version;
+    {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(m_db, "SELECT value FROM store_meta WHERE key = 'schemaVersion'", -1, &s, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("cannot read the schema version"));
+        if (sqlite3_step(s) == SQLITE_ROW)
+            version = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+    }
+    if (version != m_schema.version)
+        throw StoreError(QStringLiteral("the store has schema version \"%1\", expected \"%2\"").arg(version, m_schema.version));
+
+    // Columns a class gained since the file was written are added with their schema default.
+    QStringList additions;
+    for (const EntitySpec *entity : m_schema.entities) {
+        if (!tables.contains(entity->className))
+            throw StoreError(QStringLiteral("the store lacks the table %1").arg(entity->className));
+        QSet<QString> present;
+        sqlite3_stmt *s = nullptr;
+        const QByteArray sql = QStringLiteral("PRAGMA table_info(%1)").arg(quoted(entity->className)).toUtf8();
+        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("cannot read the table %1").arg(entity->className));
+        while (sqlite3_step(s) == SQLITE_ROW)
+            present.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1))));
+        sqlite3_finalize(s);
+        if (!present.contains(QStringLiteral("uid")))
+            throw StoreError(QStringLiteral("the table %1 has no identities").arg(entity->className));
+        for (const FieldSpec &f : entity->fields) {
+            if (present.contains(f.name))
+                continue;
+            const QString literal = sqlLiteral(f.schemaDefault);
+            additions << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3%4")
+                             .arg(quoted(entity->className), quoted(f.name), sqlType(f.type),
+                                  literal.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + literal);
+        }
+    }
+    exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (!additions.isEmpty()) {
+        exec(QStringLiteral("BEGIN"));
+        try {
+            for (const QString &sql : std::as_const(additions))
+                exec(sql);
+            exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+}
+
+void ModelContext::loadAll()
+{
+    for (const EntitySpec *entity : m_schema.entities) {
+        QStringList columns { QStringLiteral("uid") };
+        for (const FieldSpec &f : entity->fields)
+            columns << quoted(f.name);
+        sqlite3_stmt *s = nullptr;
+        const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                   .arg(columns.join(QStringLiteral(", ")), quoted(entity->className))
+                                   .toUtf8();
+        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("cannot read the table %1").arg(entity->className));
+        auto &list = m_records[static_cast<std::size_t>(entity->kind)];
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            std::unique_ptr<Record> record = entity->make();
+            record->m_identity = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+            for (std::size_t i = 0; i < entity->fields.size(); ++i) {
+                const FieldSpec &f = entity->fields[i];
+                const int col = static_cast<int>(i) + 1;
+                FieldValue value;
+                if (sqlite3_column_type(s, col) != SQLITE_NULL) {
+                    switch (f.type) {
+                    case FieldType::Text:
+                        value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, col)),
+                                                  sqlite3_column_bytes(s, col));
+                        break;
+                    case FieldType::Decimal: {
+                        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
+                        value = Decimal::parse(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(s, col))))
+                                    .value_or(Decimal());
+                        break;
+                    }
+                    case FieldType::Int: value = static_cast<qint64>(sqlite3_column_int64(s, col)); break;
+                    case FieldType::Bool: value = sqlite3_column_int64(s, col) != 0; break;
+                    case FieldType::Date:
+                        value = QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(s, col), Qt::UTC);
+                        break;
+                    }
+                }
+                f.write(*record, value);
+            }
+            record->m_context = this;
+            m_byIdentity.insert(record->m_identity, record.get());
+            list.push_back(record.release());
+        }
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE)
+            fail(QStringLiteral("cannot read the table %1").arg(entity->className));
+    }
+}
+
+QString ModelContext::newIdentity(const QString &className)
+{
+    return className + QLatin1Char('/') + QString::fromLatin1(QUuid::createUuid().toByteArray(QUuid::Id128)).toLower();
+}
+
+bool ModelContext::isWellFormedIdentity(const QString &identity, const QString &className)
+{
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{32}$"));
+    return identity.size() == className.size() + 33 && identity.startsWith(className)
+        && identity.at(className.size()) == QLatin1Char('/')
+        && hex.match(QStringView(identity).mid(className.size() + 1)).hasMatch();
+}
+
+Record *ModelContext::insertRecord(std::unique_ptr<Record> record, const QString &identity)
+{
+    Q_ASSERT(record && !record->m_context);
+    const QString &className = record->entitySpec().className;
+    QString id = identity;
+    if (!isWellFormedIdentity(id, className) || m_byIdentity.contains(id)) {
+        do {
+            id = newIdentity(className);
+        } while (m_byIdentity.contains(id));
+    }
+    Record *r = record.release();
+    r->m_identity = id;
+    r->m_context = this;
+    r->m_deleted = false;
+    m_byIdentity.insert(id, r);
+    m_records[static_cast<std::size_t>(r->recordKind())].push_back(r);
+    m_inserted.push_back(r);
+    markKindChanged(r->recordKind());
+    return r;
+}
+
+void ModelContext::remove(Record *record)
+{
+    if (!record || record->m_context != this || record->m_deleted)
+        return;
+    auto &list = m_records[static_cast<std::size_t>(record->recordKind())];
+    list.erase(std::find(list.begin(), list.end(), record));
+    m_byIdentity.remove(record->m_identity);
+    m_updated.remove(record);
+    auto ins = std::find(m_inserted.begin(), m_inserted.end(), record);
+    if (ins != m_inserted.end())
+        m_inserted.erase(ins);
+    else
+        m_deleted.emplace_back(record->recordKind(), record->m_identity);
+    record->m_deleted = true;
+    record->m_context = nullptr;
+    record->deleteLater();
+    markKindChanged(record->recordKind());
+}
+
+void ModelContext::recordTouched(Record *record)
+{
+    m_updated.insert(record);
+    markKindChanged(record->recordKind());
+}
+
+void ModelContext::markKindChanged(RecordKind kind)
+{
+    m_changedKinds[static_cast<std::size_t>(kind)] = true;
+    scheduleTurnEnd();
+}
+
+void ModelContext::scheduleTurnEnd()
+{
+    if (m_turnScheduled)
+        return;
+    m_turnScheduled = true;
+    QTimer::singleShot(0, this, &ModelContext::endTurn);
+}
+
+void ModelContext::endTurn()
+{
+    m_turnScheduled = false;
+    try {
+        save();
+    } catch (const StoreError &e) {
+        emit saveFailed(e.message());
+    }
+    const auto changed = std::exchange(m_changedKinds, {});
+    for (std::size_t i = 0; i < changed.size(); ++i)
+        if (changed[i])
+            emit recordsChanged(static_cast<RecordKind>(i));
+}
+
+bool ModelContext::hasChanges() const
+{
+    return !m_inserted.empty() || !m_updated.isEmpty() || !m_deleted.empty();
+}
+
+void ModelContext::checkFault(int &counter, bool commit)
+{
+    const int index = counter++;
+    if (m_faultHook && m_faultHook(index, commit))
+        throw StoreError(commit ? QStringLiteral("the commit failed") : QStringLiteral("a write failed"));
+}
+
+void ModelContext::bindFields(sqlite3_stmt *s, const Record &record, int firstColumn)
+{
+    const EntitySpec &entity = record.entitySpec();
+    for (std::size_t i = 0; i < entity.fields.size(); ++i) {
+        const FieldValue v = entity.fields[i].read(record);
+        const int col = static_cast<int>(i) + firstColumn;
+        if (const auto *b = std::get_if<bool>(&v)) {
+            sqlite3_bind_int64(s, col, *b ? 1 : 0);
+        } else if (const auto *n = std::get_if<qint64>(&v)) {
+            sqlite3_bind_int64(s, col, *n);
+        } else if (const auto *t = std::get_if<QString>(&v)) {
+            const QByteArray utf8 = t->toUtf8();
+            sqlite3_bind_text(s, col, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        } else if (const auto *d = std::get_if<Decimal>(&v)) {
+            const std::string text = d->toStdString();
+            sqlite3_bind_text(s, col, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        } else if (const auto *dt = std::get_if<QDateTime>(&v); dt && dt->isValid()) {
+            sqlite3_bind_int64(s, col, dt->toMSecsSinceEpoch());
+        } else {
+            sqlite3_bind_null(s, col);
+        }
+    }
+}
+
+void ModelContext::writeInsert(const Record &record, int &counter)
+{
+    const EntitySpec &entity = record.entitySpec();
+    QStringList columns { QStringLiteral("uid") };
+    QStringList marks { QStringLiteral("?") };
+    for (const FieldSpec &f : entity.fields) {
+        columns << quoted(f.name);
+        marks << QStringLiteral("?");
+    }
+    sqlite3_stmt *s = statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(quoted(entity.className), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    const QByteArray id = record.identity().toUtf8();
+    sqlite3_bind_text(s, 1, id.constData(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+    bindFields(s, record, 2);
+    checkFault(counter, false);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        fail(QStringLiteral("cannot insert into %1").arg(entity.className));
+}
+
+void ModelContext::writeUpdate(const Record &record, int &counter)
+{
+    const EntitySpec &entity = record.entitySpec();
+    QStringList assignments;
+    for (const FieldSpec &f : entity.fields)
+        assignments << quoted(f.name) + QStringLiteral(" = ?");
+    sqlite3_stmt *s = statement(QStringLiteral("UPDATE %1 SET %2 WHERE uid = ?")
+                                    .arg(quoted(entity.className), assignments.join(QLatin1Char(','))));
+    bindFields(s, record, 1);
+    const QByteArray id = record.identity().toUtf8();
+    sqlite3_bind_text(s, static_cast<int>(entity.fields.size()) + 1, id.constData(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+    checkFault(counter, false);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        fail(QStringLiteral("cannot update %1").arg(entity.className));
+}
+
+void ModelContext::writeDelete(RecordKind kind, const QString &identity, int &counter)
+{
+    const EntitySpec &entity = m_schema.entity(kind);
+    sqlite3_stmt *s = statement(QStringLiteral("DELETE FROM %1 WHERE uid = ?").arg(quoted(entity.className)));
+    const QByteArray id = identity.toUtf8();
+    sqlite3_bind_text(s, 1, id.constData(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+    checkFault(counter, false);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        fail(QStringLiteral("cannot delete from %1").arg(entity.className));
+}
+
+void ModelContext::save()
+{
+    if (!hasChanges())
+        return;
+    int counter = 0;
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        for (const auto &[kind, identity] : m_deleted)
+            writeDelete(kind, identity, counter);
+        for (Record *r : m_inserted)
+            writeInsert(*r, counter);
+        for (Record *r : std::as_const(m_updated))
+            if (std::find(m_inserted.begin(), m_inserted.end(), r) == m_inserted.end())
+                writeUpdate(*r, counter);
+        checkFault(counter, true);
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    ++m_commitCount;
+    m_deleted.clear();
+    m_inserted.clear();
+    m_updated.clear();
+}
+
+void ModelContext::replaceAll(std::vector<Replacement> replacements)
+{
+    save();
+    // Settle identities first: the snapshot's own when usable, else fresh ones.
+    QSet<QString> taken;
+    for (Replacement &r : replacements) {
+        const QString &className = r.record->entitySpec().className;
+        if (!isWellFormedIdentity(r.identity, className) || taken.contains(r.identity)) {
+            do {
+                r.identity = newIdentity(className);
+            } while (taken.contains(r.identity));
+        }
+        taken.insert(r.identity);
+        r.record->m_identity = r.identity;
+    }
+    int counter = 0;
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        for (const EntitySpec *entity : m_schema.entities) {
+            checkFault(counter, false);
+            exec(QStringLiteral("DELETE FROM %1").arg(quoted(entity->className)));
+        }
+        for (const Replacement &r : replacements)
+            writeInsert(*r.record, counter);
+        checkFault(counter, true);
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    ++m_commitCount;
+
+    // Committed: now swap the memory image.
+    for (auto &list : m_records) {
+        for (Record *old : list) {
+            old->m_deleted = true;
+            old->m_context = nullptr;
+            old->deleteLater();
+        }
+        list.clear();
+    }
+    m_byIdentity.clear();
+    for (Replacement &r : replacements) {
+        Record *record = r.record.release();
+        record->m_context = this;
+        m_byIdentity.insert(record->m_identity, record);
+        m_records[static_cast<std::size_t>(record->recordKind())].push_back(record);
+    }
+    for (std::size_t i = 0; i < m_changedKinds.size(); ++i)
+        m_changedKinds[i] = true;
+    scheduleTurnEnd();
+}
+
+} // namespace tarvelo

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "platform/store/EntitySpec.h"
+#include "platform/store/Record.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tarvelo {
+
+/// A failure of the object store, with a message fit for the user or the log.
+class StoreError : public std::runtime_error {
+public:
+    explicit StoreError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    [[nodiscard]] QString message() const { return QString::fromStdString(what()); }
+};
+
+/// The main context of the object store: every record, loaded once, in an identity map.
+///
+/// Records are owned by the context from insertion on. Changes (insertions, deletions and
+/// property assignments) are saved together in one SQLite transaction at the end of the
+/// event-loop turn, and `recordsChanged` is emitted once per changed kind in that turn.
+class ModelContext : public QObject {
+    Q_OBJECT
+public:
+    /// A record to put in by `replaceAll`, with the identity it should keep when possible.
+    struct Replacement {
+        std::unique_ptr<Record> record;
+        QString identity; ///< used when well formed for its class and not yet taken; else a fresh one
+    };
+    /// Decides whether write statement `index` (or the commit, when `commit`) fails: a test seam.
+    using FaultHook = std::function<bool(int index, bool commit)>;
+
+    /// Opens the store file, creating it when missing. Throws StoreError when the file cannot
+    /// be opened or holds something else; such a file is left untouched.
+    static std::unique_ptr<ModelContext> open(const QString &path, const Schema &schema);
+    /// A store that lives in memory only.
+    static std::unique_ptr<ModelContext> openInMemory(const Schema &schema);
+    ~ModelContext() override;
+
+    [[nodiscard]] const Schema &schema() const { return m_schema; }
+    [[nodiscard]] QString path() const { return m_path; }
+
+    /// Takes ownership and assigns the record's identity.
+    template <class T> T *insert(std::unique_ptr<T> record)
+    {
+        return static_cast<T *>(insertRecord(std::move(record)));
+    }
+    Record *insertRecord(std::unique_ptr<Record> record, const QString &identity = {});
+    /// Deletes the record; the object itself is destroyed later, so pointers held for the
+    /// rest of this turn stay valid (and report `isDeleted()`).
+    void remove(Record *record);
+
+    /// Every record of a kind, in insertion order (stable across restarts).
+    [[nodiscard]] const std::vector<Record *> &records(RecordKind kind) const
+    {
+        return m_records[static_cast<std::size_t>(kind)];
+    }
+    template <class T> [[nodiscard]] std::vector<T *> fetch() const
+    {
+        const auto &all = records(T::staticKind);
+        std::vector<T *> out;
+        out.reserve(all.size());
+        for (Record *r : all)
+            out.push_back(static_cast<T *>(r));
+        return out;
+    }
+    [[nodiscard]] Record *record(const QString &identity) const { return m_byIdentity.value(identity); }
+    template <class T> [[nodiscard]] T *find(const QString &identity) const
+    {
+        Record *r = record(identity);
+        return r && r->recordKind() == T::staticKind ? static_cast<T *>(r) : nullptr;
+    }
+
+    [[nodiscard]] bool hasChanges() const;
+    /// Saves every pending change now, in one transaction. Throws StoreError; on failure the
+    /// changes stay pending.
+    void save();
+
+    /// Replaces every record of every kind by `replacements` in one transaction. Throws
+    /// StoreError; on failure the store, on disk and in memory, is exactly as before.
+    void replaceAll(std::vector<Replacement> replacements);
+
+    static QString newIdentity(const QString &className);
+    static bool isWellFormedIdentity(const QString &identity, const QString &className);
+
+    void setFaultHookForTesting(FaultHook hook) { m_faultHook = std::move(hook); }
+    /// Counts committed transactions: lets tests see that a turn's changes went in one.
+    [[nodiscard]] int commitCount() const { return m_commitCount; }
+
+signals:
+    /// Records of `kind` were inserted, deleted or changed during the last event-loop turn.
+    void recordsChanged(tarvelo::RecordKind kind);
+    /// The automatic save failed; the changes stay pending and are tried again.
+    void saveFailed(const QString &message);
+
+private:
+    friend class Record;
+    ModelContext(sqlite3 *db, QString path, const Schema &schema);
+    void prepareSchema();
+    void loadAll();
+    void recordTouched(Record *record);
+    void markKindChanged(RecordKind kind);
+    void scheduleTurnEnd();
+    void endTurn();
+    void exec(const QString &sql);
+    sqlite3_stmt *statement(const QString &sql);
+    void checkFault(int &counter, bool commit);
+    void bindFields(sqlite3_stmt *s, const Record &record, int firstColumn);
+    void writeInsert(const Record &record, int &counter);
+    void writeUpdate(const Record &record, int &counter);
+    void writeDelete(RecordKind kind, const QString &identity, int &counter);
+    [[noreturn]] void fail(const QString &what) const;
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    Schema m_schema;
+    std::array<std::vector<Record *>, recordKindCount> m_records;
+    QHash<QString, Record *> m_byIdentity;
+    std::vector<Record *> m_inserted;
+    QSet<Record *> m_updated;
+    std::vector<std::pair<RecordKind, QString>> m_deleted;
+    std::array<bool, recordKindCount> m_changedKinds {};
+    QHash<QString, sqlite3_stmt *> m_statements;
+    bool m_turnScheduled = false;
+    FaultHook m_faultHook;
+    int m_commitCount = 0;
+};
+
+} // namespace tarvelo

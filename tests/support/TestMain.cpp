@@ -1,0 +1,19 @@
+#include <QGuiApplication>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(TarveloPlugin)
+
+// Every test program runs inside a Qt application, offscreen, so event-loop behaviour
+// (coalesced saves, timers) and QML loading are real.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("TarveloTests"));
+    QGuiApplication::setApplicationName(QStringLiteral("TarveloTests"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/ModelSchema.h"
+#include "platform/Calendar.h"
+#include "platform/store/ModelContext.h"
+
+#include <QCoreApplication>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+namespace tarvelo::test {
+
+/// Real zones every calendar-sensitive test runs in: one without DST, one with it.
+inline std::vector<QByteArray> testZones()
+{
+    return { QByteArrayLiteral("Europe/Moscow"), QByteArrayLiteral("America/New_York") };
+}
+
+inline Calendar calendarIn(const QByteArray &zone)
+{
+    return Calendar(QTimeZone(zone));
+}
+
+/// Runs the event loop until nothing is pending: ends the current "turn".
+inline void endTurn()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+inline std::unique_ptr<ModelContext> memoryStore()
+{
+    return ModelContext::openInMemory(modelSchema());
+}
+
+/// Parameterised-test name for a zone: "Europe_Moscow".
+struct ZoneName {
+    std::string operator()(const ::testing::TestParamInfo<QByteArray> &info) const
+    {
+        std::string s = info.param.toStdString();
+        for (char &c : s)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return s;
+    }
+};
+
+} // namespace tarvelo::test
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QDateTime &d, std::ostream *os) { *os << d.toString(Qt::ISODateWithMs).toStdString(); }
+inline void PrintTo(const QDate &d, std::ostream *os) { *os << d.toString(Qt::ISODate).toStdString(); }
+QT_END_NAMESPACE
+
+namespace tarvelo {
+inline void PrintTo(const Decimal &d, std::ostream *os) { *os << d.toStdString(); }
+} // namespace tarvelo
