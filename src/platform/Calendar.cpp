@@ -36,18 +36,13 @@ QDateTime Calendar::fromLocal(QDate date, QTime time) const
     QDateTime dt(date, time, m_zone);
     if (dt.isValid())
         return dt.toUTC();
-    // The wall time lies in a DST gap: move it forward by the gap, as the platform does.
-    QDateTime before = QDateTime(date, QTime(0, 0), m_zone);
-    if (!before.isValid())
-        before = date.startOfDay(m_zone);
-    int gap = 0;
-    const QDateTime probe = before.addSecs(before.time().secsTo(time));
-    QTimeZone::OffsetData transition = m_zone.previousTransition(probe.addSecs(24 * 3600));
-    if (transition.atUtc.isValid())
-        gap = transition.offsetFromUtc - m_zone.offsetFromUtc(transition.atUtc.addSecs(-1));
-    if (gap <= 0)
-        gap = 3600;
-    return QDateTime(date, time.addSecs(gap), m_zone).toUTC();
+    // The wall time lies in a DST gap: read it with the offset in force before the gap, which
+    // moves it forward by the gap's length, as the platform does.
+    const QDateTime wall(date, time, Qt::UTC);
+    const QTimeZone::OffsetData gap = m_zone.previousTransition(wall.addSecs(14 * 3600));
+    const int before = gap.atUtc.isValid() ? m_zone.offsetFromUtc(gap.atUtc.addSecs(-1))
+                                           : m_zone.standardTimeOffset(wall);
+    return wall.addSecs(-before);
 }
 
 QDateTime Calendar::date(int year, int month, int day, int hour, int minute, int second) const
