@@ -1,0 +1,66 @@
+#include "support/TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+// The application run as a user would start it, with its data folder in a temporary home.
+struct AppRun {
+    int exitCode = -1;
+    QByteArray stderrText;
+};
+
+AppRun runApp(const QString &dataHome, int waitMs)
+{
+    QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(TARVELO_APP_BINARY), {});
+    EXPECT_TRUE(app.waitForStarted(10000));
+    if (!app.waitForFinished(waitMs)) {
+        app.kill();
+        app.waitForFinished();
+        return { -1, app.readAllStandardError() };
+    }
+    return { app.exitCode(), app.readAllStandardError() };
+}
+
+QString storePath(const QString &dataHome)
+{
+    return QDir(dataHome).filePath(QStringLiteral("Tarvelo/Tarvelo/default.store"));
+}
+
+TEST(AppLaunchTest, AStoreThatCannotBeOpenedStopsTheAppAndStaysUntouched)
+{
+    QTemporaryDir home;
+    QDir().mkpath(QFileInfo(storePath(home.path())).absolutePath());
+    QFile f(storePath(home.path()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("not a store\n").repeated(64));
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    const AppRun run = runApp(home.path(), 20000);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.stderrText.contains("ModelContainer: ")) << run.stderrText.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST(AppLaunchTest, AFirstStartCreatesTheStore)
+{
+    QTemporaryDir home;
+    const AppRun run = runApp(home.path(), 1500); // keeps running: it is killed after the wait
+    EXPECT_EQ(run.exitCode, -1) << run.stderrText.toStdString();
+    EXPECT_TRUE(QFile::exists(storePath(home.path())));
+}
+
+} // namespace
