@@ -99,6 +99,18 @@ Wide divRound(const Wide &v, int n, Decimal::Rounding mode)
 
 template <class W> Decimal Decimal::fromWide(W mantissa, int exponent)
 {
+    if constexpr (std::is_same_v<W, Int>) {
+        // The common case: already within 38 digits, only trailing zeros to strip.
+        if (mantissa > -kLimit && mantissa < kLimit) {
+            if (mantissa == 0)
+                return {};
+            while (mantissa % 10 == 0) {
+                mantissa /= 10;
+                ++exponent;
+            }
+            return Decimal(mantissa, exponent);
+        }
+    }
     Wide m(mantissa);
     if (m == 0)
         return {};

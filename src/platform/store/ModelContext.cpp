@@ -448,14 +448,18 @@ void ModelContext::bindFields(sqlite3_stmt *s, const Record &record, int firstCo
 void ModelContext::writeInsert(const Record &record, int &counter)
 {
     const EntitySpec &entity = record.entitySpec();
-    QStringList columns { QStringLiteral("uid") };
-    QStringList marks { QStringLiteral("?") };
-    for (const FieldSpec &f : entity.fields) {
-        columns << quoted(f.name);
-        marks << QStringLiteral("?");
+    QString &sql = m_insertSql[static_cast<std::size_t>(entity.kind)];
+    if (sql.isEmpty()) {
+        QStringList columns { QStringLiteral("uid") };
+        QStringList marks { QStringLiteral("?") };
+        for (const FieldSpec &f : entity.fields) {
+            columns << quoted(f.name);
+            marks << QStringLiteral("?");
+        }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quoted(entity.className), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     }
-    sqlite3_stmt *s = statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(quoted(entity.className), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    sqlite3_stmt *s = statement(sql);
     const QByteArray id = record.identity().toUtf8();
     sqlite3_bind_text(s, 1, id.constData(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
     bindFields(s, record, 2);
