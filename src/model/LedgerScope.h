@@ -12,10 +12,10 @@ class ModelContext;
 /// What the spending ledger's store operations work in: the main store context, the
 /// device calendar, the current moment and where push requests go.
 struct LedgerScope {
-    ModelContext &context;
-    const Calendar &calendar;
-    QDateTime now;
-    PushScheduler &push = PushScheduler::shared();
+    ModelContext &context;                         ///< the main store context
+    const Calendar &calendar;                      ///< the device calendar
+    QDateTime now;                                 ///< the current moment
+    PushScheduler &push = PushScheduler::shared(); ///< taken when the scope is made
 
     /// The first instant of the current day.
     [[nodiscard]] QDateTime today() const { return calendar.startOfDay(now); }
