@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -55,12 +56,21 @@ TEST(AppLaunchTest, AStoreThatCannotBeOpenedStopsTheAppAndStaysUntouched)
     EXPECT_EQ(f.readAll(), before);
 }
 
-TEST(AppLaunchTest, AFirstStartCreatesTheStore)
+TEST(AppLaunchTest, AFirstStartCreatesTheStoreAndKeepsRunning)
 {
     QTemporaryDir home;
-    const AppRun run = runApp(home.path(), 1500); // keeps running: it is killed after the wait
-    EXPECT_EQ(run.exitCode, -1) << run.stderrText.toStdString();
-    EXPECT_TRUE(QFile::exists(storePath(home.path())));
+    QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(TARVELO_APP_BINARY), {});
+    ASSERT_TRUE(app.waitForStarted(10000));
+    const bool created = QTest::qWaitFor([&] { return QFile::exists(storePath(home.path())); }, 60000);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(app.state(), QProcess::Running) << app.readAllStandardError().toStdString();
+    app.kill();
+    app.waitForFinished();
 }
 
 } // namespace
