@@ -1,0 +1,475 @@
+#include "platform/Defaults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace tarvelo {
+
+namespace {
+
+// File layout: {"format": 1, "values": {key: tagged value}}. A tagged value is a one-member
+// object whose name is the type, so integers, doubles, dates and data survive a round trip.
+constexpr int fileFormat = 1;
+
+const QString tagBool = QStringLiteral("bool");
+const QString tagInt = QStringLiteral("int");
+const QString tagDouble = QStringLiteral("double");
+const QString tagString = QStringLiteral("string");
+const QString tagDate = QStringLiteral("date");
+const QString tagData = QStringLiteral("data");
+const QString tagArray = QStringLiteral("array");
+const QString tagDict = QStringLiteral("dict");
+
+QString &standardPathOverride()
+{
+    static QString path;
+    return path;
+}
+
+bool isSupported(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+    case QMetaType::QDateTime:
+    case QMetaType::QByteArray:
+        return true;
+    case QMetaType::QVariantList:
+        for (const QVariant &element : value.toList())
+            if (!isSupported(element))
+                return false;
+        return true;
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            if (!isSupported(it.value()))
+                return false;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+/// Brings the integer and list types callers naturally use to the stored ones.
+QVariant normalised(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        return QVariant::fromValue<qlonglong>(value.toLongLong());
+    case QMetaType::QStringList: {
+        QVariantList list;
+        for (const QString &s : value.toStringList())
+            list.append(s);
+        return list;
+    }
+    case QMetaType::QDateTime:
+        return value.toDateTime().toUTC();
+    case QMetaType::QVariantList: {
+        QVariantList list;
+        for (const QVariant &element : value.toList())
+            list.append(normalised(element));
+        return list;
+    }
+    case QMetaType::QVariantMap: {
+        QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            it.value() = normalised(it.value());
+        return map;
+    }
+    default:
+        return value;
+    }
+}
+
+QJsonValue encodeDouble(double d)
+{
+    if (std::isnan(d))
+        return QStringLiteral("nan");
+    if (std::isinf(d))
+        return d > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
+    return d;
+}
+
+std::optional<double> decodeDouble(const QJsonValue &v)
+{
+    if (v.isDouble())
+        return v.toDouble();
+    const QString s = v.toString();
+    if (s == QLatin1String("nan"))
+        return std::numeric_limits<double>::quiet_NaN();
+    if (s == QLatin1String("inf"))
+        return std::numeric_limits<double>::infinity();
+    if (s == QLatin1String("-inf"))
+        return -std::numeric_limits<double>::infinity();
+    return std::nullopt;
+}
+
+QJsonObject tagged(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return { { tagBool, value.toBool() } };
+    case QMetaType::LongLong:
+        // As text: JSON numbers do not promise 64-bit integers to every reader.
+        return { { tagInt, QString::number(value.toLongLong()) } };
+    case QMetaType::Double:
+        return { { tagDouble, encodeDouble(value.toDouble()) } };
+    case QMetaType::QString:
+        return { { tagString, value.toString() } };
+    case QMetaType::QDateTime:
+        return { { tagDate, value.toDateTime().toUTC().toString(Qt::ISODateWithMs) } };
+    case QMetaType::QByteArray:
+        return { { tagData, QString::fromLatin1(value.toByteArray().toBase64()) } };
+    case QMetaType::QVariantList: {
+        QJsonArray array;
+        for (const QVariant &element : value.toList())
+            array.append(tagged(element));
+        return { { tagArray, array } };
+    }
+    case QMetaType::QVariantMap: {
+        QJsonObject object;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            object.insert(it.key(), tagged(it.value()));
+        return { { tagDict, object } };
+    }
+    default:
+        return {};
+    }
+}
+
+std::optional<QVariant> untagged(const QJsonValue &json)
+{
+    const QJsonObject object = json.toObject();
+    if (object.size() != 1)
+        return std::nullopt;
+    const QString tag = object.begin().key();
+    const QJsonValue v = object.begin().value();
+    if (tag == tagBool && v.isBool())
+        return QVariant(v.toBool());
+    if (tag == tagInt && v.isString()) {
+        bool ok = false;
+        const qlonglong n = v.toString().toLongLong(&ok);
+        return ok ? std::optional<QVariant>(QVariant::fromValue(n)) : std::nullopt;
+    }
+    if (tag == tagDouble) {
+        const auto d = decodeDouble(v);
+        return d ? std::optional<QVariant>(QVariant(*d)) : std::nullopt;
+    }
+    if (tag == tagString && v.isString())
+        return QVariant(v.toString());
+    if (tag == tagDate && v.isString()) {
+        const QDateTime d = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+        return d.isValid() ? std::optional<QVariant>(QVariant(d.toUTC())) : std::nullopt;
+    }
+    if (tag == tagData && v.isString())
+        return QVariant(QByteArray::fromBase64(v.toString().toLatin1()));
+    if (tag == tagArray && v.isArray()) {
+        QVariantList list;
+        for (const QJsonValue &element : v.toArray()) {
+            auto decoded = untagged(element);
+            if (!decoded)
+                return std::nullopt;
+            list.append(*decoded);
+        }
+        return QVariant(list);
+    }
+    if (tag == tagDict && v.isObject()) {
+        QVariantMap map;
+        const QJsonObject members = v.toObject();
+        for (auto it = members.begin(); it != members.end(); ++it) {
+            auto decoded = untagged(it.value());
+            if (!decoded)
+                return std::nullopt;
+            map.insert(it.key(), *decoded);
+        }
+        return QVariant(map);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Defaults::Defaults(QString filePath, QObject *parent) : QObject(parent), m_path(std::move(filePath))
+{
+    m_flushTimer.setSingleShot(true);
+    m_flushTimer.setInterval(0);
+    connect(&m_flushTimer, &QTimer::timeout, this, [this] { flush(); });
+    if (auto *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { flush(); });
+    load();
+}
+
+Defaults::~Defaults()
+{
+    flush();
+}
+
+QString Defaults::standardFilePath()
+{
+    if (!standardPathOverride().isEmpty())
+        return standardPathOverride();
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return QDir(dir).filePath(QStringLiteral("tarvelo-defaults.json"));
+}
+
+void Defaults::setStandardFilePath(const QString &path)
+{
+    standardPathOverride() = path;
+}
+
+Defaults &Defaults::standard()
+{
+    static Defaults *instance = new Defaults(standardFilePath());
+    return *instance;
+}
+
+void Defaults::load()
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    const QJsonObject root = doc.object();
+    if (root.value(QStringLiteral("format")).toInt() != fileFormat)
+        return;
+    const QJsonObject values = root.value(QStringLiteral("values")).toObject();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (auto value = untagged(it.value()))
+            m_values.insert(it.key(), *value);
+}
+
+bool Defaults::flush()
+{
+    if (!m_dirty)
+        return true;
+    m_flushTimer.stop();
+
+    QJsonObject values;
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+        values.insert(it.key(), tagged(it.value()));
+    const QJsonObject root { { QStringLiteral("format"), fileFormat }, { QStringLiteral("values"), values } };
+
+    const QFileInfo info(m_path);
+    if (!info.dir().exists()) {
+        if (!QDir().mkpath(info.absolutePath()))
+            return false;
+        QFile::setPermissions(info.absolutePath(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // The temporary file gets owner-only rights before any byte is written.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
+    if (!file.commit())
+        return false;
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_dirty = false;
+    return true;
+}
+
+void Defaults::markDirty()
+{
+    m_dirty = true;
+    if (!m_flushTimer.isActive())
+        m_flushTimer.start();
+}
+
+QVariant Defaults::object(const QString &key) const
+{
+    return m_values.value(key);
+}
+
+QStringList Defaults::keys() const
+{
+    QStringList list = m_values.keys();
+    list.sort();
+    return list;
+}
+
+std::optional<bool> Defaults::boolValue(const QString &key) const
+{
+    const QVariant v = m_values.value(key);
+    if (v.typeId() != QMetaType::Bool)
+        return std::nullopt;
+    return v.toBool();
+}
+
+std::optional<qint64> Defaults::integerValue(const QString &key) const
+{
+    const QVariant v = m_values.value(key);
+    if (v.typeId() != QMetaType::LongLong)
+        return std::nullopt;
+    return v.toLongLong();
+}
+
+std::optional<QDateTime> Defaults::date(const QString &key) const
+{
+    const QVariant v = m_values.value(key);
+    if (v.typeId() != QMetaType::QDateTime)
+        return std::nullopt;
+    return v.toDateTime();
+}
+
+std::optional<QByteArray> Defaults::data(const QString &key) const
+{
+    const QVariant v = m_values.value(key);
+    if (v.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return v.toByteArray();
+}
+
+std::optional<QString> Defaults::string(const QString &key) const
+{
+    const QVariant v = m_values.value(key);
+    if (v.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return v.toString();
+}
+
+std::optional<QStringList> Defaults::stringArray(const QString &key) const
+{
+    const QVariant v = m_values.value(key);
+    if (v.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    QStringList list;
+    for (const QVariant &element : v.toList()) {
+        if (element.typeId() != QMetaType::QString)
+            return std::nullopt;
+        list.append(element.toString());
+    }
+    return list;
+}
+
+std::optional<QVariantList> Defaults::array(const QString &key) const
+{
+    const QVariant v = m_values.value(key);
+    if (v.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    return v.toList();
+}
+
+bool Defaults::textAsBool(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    while (i < text.size() && text[i] == u'0')
+        ++i;
+    if (i >= text.size())
+        return false;
+    const QChar c = text[i];
+    return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
+}
+
+bool Defaults::boolForKey(const QString &key) const
+{
+    const QVariant v = m_values.value(key);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::LongLong:
+        return v.toLongLong() != 0;
+    case QMetaType::Double:
+        return v.toDouble() != 0.0;
+    case QMetaType::QString:
+        return textAsBool(v.toString());
+    default:
+        return false;
+    }
+}
+
+void Defaults::setBool(const QString &key, bool value)
+{
+    m_values.insert(key, QVariant(value));
+    markDirty();
+}
+
+void Defaults::setInteger(const QString &key, qint64 value)
+{
+    m_values.insert(key, QVariant::fromValue<qlonglong>(value));
+    markDirty();
+}
+
+void Defaults::setDouble(const QString &key, double value)
+{
+    m_values.insert(key, QVariant(value));
+    markDirty();
+}
+
+void Defaults::setString(const QString &key, const QString &value)
+{
+    m_values.insert(key, QVariant(value));
+    markDirty();
+}
+
+void Defaults::setDate(const QString &key, const QDateTime &value)
+{
+    m_values.insert(key, QVariant(value.toUTC()));
+    markDirty();
+}
+
+void Defaults::setData(const QString &key, const QByteArray &value)
+{
+    m_values.insert(key, QVariant(value));
+    markDirty();
+}
+
+void Defaults::setStringArray(const QString &key, const QStringList &value)
+{
+    QVariantList list;
+    list.reserve(value.size());
+    for (const QString &s : value)
+        list.append(s);
+    m_values.insert(key, list);
+    markDirty();
+}
+
+void Defaults::setIntegerArray(const QString &key, const QList<int> &value)
+{
+    QVariantList list;
+    list.reserve(value.size());
+    for (int n : value)
+        list.append(QVariant::fromValue<qlonglong>(n));
+    m_values.insert(key, list);
+    markDirty();
+}
+
+bool Defaults::setObject(const QString &key, const QVariant &value)
+{
+    const QVariant stored = normalised(value);
+    if (!isSupported(stored))
+        return false;
+    m_values.insert(key, stored);
+    markDirty();
+    return true;
+}
+
+void Defaults::remove(const QString &key)
+{
+    if (m_values.remove(key))
+        markDirty();
+}
+
+} // namespace tarvelo

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+
+#include <optional>
+
+namespace tarvelo {
+
+/// The user-defaults store: typed values under text keys, kept in one JSON file.
+///
+/// Every value keeps its type (bool, integer, double, text, date, data, arrays and maps of
+/// them), so readers can tell a 9.5 from a 10 or a "YES" from a true. Writes change memory at
+/// once; the file is rewritten atomically and owner-only at the end of the event-loop turn,
+/// on quit, on flush() and on destruction.
+class Defaults final : public QObject {
+    Q_OBJECT
+public:
+    /// Opens the store kept in the given file; a missing or unreadable file starts empty.
+    explicit Defaults(QString filePath, QObject *parent = nullptr);
+    ~Defaults() override;
+
+    /// The process-wide store in the application's data folder, created on first use.
+    static Defaults &standard();
+    /// Where standard() keeps its file; may be changed before its first use (test harnesses).
+    static QString standardFilePath();
+    static void setStandardFilePath(const QString &path);
+
+    [[nodiscard]] const QString &filePath() const { return m_path; }
+
+    /// The stored object, or an invalid QVariant when the key is absent. Its type is one of
+    /// bool, qlonglong, double, QString, QDateTime (UTC), QByteArray, QVariantList, QVariantMap.
+    [[nodiscard]] QVariant object(const QString &key) const;
+    [[nodiscard]] bool contains(const QString &key) const { return m_values.contains(key); }
+    [[nodiscard]] QStringList keys() const;
+
+    /// Typed reads: a value only when the stored object has exactly that type.
+    [[nodiscard]] std::optional<bool> boolValue(const QString &key) const;
+    [[nodiscard]] std::optional<qint64> integerValue(const QString &key) const;
+    [[nodiscard]] std::optional<QDateTime> date(const QString &key) const;
+    [[nodiscard]] std::optional<QByteArray> data(const QString &key) const;
+    /// A stored text; anything else (numbers included) gives none.
+    [[nodiscard]] std::optional<QString> string(const QString &key) const;
+    /// A stored array whose elements are all texts.
+    [[nodiscard]] std::optional<QStringList> stringArray(const QString &key) const;
+    /// A stored array of any elements.
+    [[nodiscard]] std::optional<QVariantList> array(const QString &key) const;
+
+    /// The platform's lenient Boolean reading: a bool as is, a number when non-zero, a text
+    /// when, after leading blanks, an optional sign and leading zeros, it starts with
+    /// Y, y, T, t or a digit 1-9; anything else, or no value, is false.
+    [[nodiscard]] bool boolForKey(const QString &key) const;
+    /// The platform's reading of a text as a Boolean (see boolForKey).
+    static bool textAsBool(const QString &text);
+
+    void setBool(const QString &key, bool value);
+    void setInteger(const QString &key, qint64 value);
+    void setDouble(const QString &key, double value);
+    void setString(const QString &key, const QString &value);
+    void setDate(const QString &key, const QDateTime &value);
+    void setData(const QString &key, const QByteArray &value);
+    void setStringArray(const QString &key, const QStringList &value);
+    void setIntegerArray(const QString &key, const QList<int> &value);
+    /// Stores any value of the supported types (nested arrays and maps included). Returns
+    /// false, and changes nothing, for a value of another type.
+    bool setObject(const QString &key, const QVariant &value);
+    void remove(const QString &key);
+
+    /// Writes pending changes to the file now. Returns false when the file could not be written
+    /// (the changes stay pending and are tried again on the next write).
+    bool flush();
+
+private:
+    void load();
+    void markDirty();
+
+    QString m_path;
+    QHash<QString, QVariant> m_values;
+    QTimer m_flushTimer;
+    bool m_dirty = false;
+};
+
+} // namespace tarvelo
