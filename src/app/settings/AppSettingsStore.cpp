@@ -562,15 +562,6 @@ void AppSettingsStore::setActiveContextIDRaw(const QString &raw)
 
 namespace {
 
-template <typename Container>
-QStringList rawList(const Container &values)
-{
-    QStringList list;
-    for (const auto &value : values)
-        list.append(rawValue(value));
-    return list;
-}
-
 QVariant optionalVariant(const auto &value)
 {
     return value ? QVariant(*value) : QVariant();
@@ -599,19 +590,19 @@ QVariantList jsonVariantList(const QList<T> &records)
 
 QStringList AppSettingsStore::contextOrderRaw() const
 {
-    return rawList(m_contextOrder);
+    return settingsjson::rawValues(m_contextOrder);
 }
 
 QStringList AppSettingsStore::disabledContextsRaw() const
 {
-    return rawList(m_disabledContexts);
+    return settingsjson::rawValues(m_disabledContexts);
 }
 
 QVariantMap AppSettingsStore::disabledTabsByContextVariant() const
 {
     QVariantMap map;
     for (auto it = m_disabledTabsByContext.cbegin(); it != m_disabledTabsByContext.cend(); ++it)
-        map.insert(rawValue(it.key()), rawList(it.value()));
+        map.insert(rawValue(it.key()), settingsjson::rawValues(it.value()));
     return map;
 }
 
@@ -619,7 +610,7 @@ QVariantMap AppSettingsStore::contextTabOrdersVariant() const
 {
     QVariantMap map;
     for (auto it = m_contextTabOrders.cbegin(); it != m_contextTabOrders.cend(); ++it)
-        map.insert(rawValue(it.key()), rawList(it.value()));
+        map.insert(rawValue(it.key()), settingsjson::rawValues(it.value()));
     return map;
 }
 
@@ -633,7 +624,7 @@ QVariantMap AppSettingsStore::lastSelectedTabByContextVariant() const
 
 QStringList AppSettingsStore::planSectionOrderRaw() const
 {
-    return rawList(m_planSectionOrder);
+    return settingsjson::rawValues(m_planSectionOrder);
 }
 
 QVariant AppSettingsStore::userNameVariant() const

@@ -32,13 +32,20 @@ QByteArray compact(const QJsonObject &object);
 std::optional<QJsonArray> parseArray(const std::optional<QByteArray> &data);
 std::optional<QJsonObject> parseObject(const std::optional<QByteArray> &data);
 
+/// The raw values of enumeration cases, in order.
+template <typename Container>
+QStringList rawValues(const Container &values)
+{
+    QStringList list;
+    for (const auto &value : values)
+        list.append(rawValue(value));
+    return list;
+}
+
 template <typename Container>
 QJsonArray rawArray(const Container &values)
 {
-    QJsonArray array;
-    for (const auto &value : values)
-        array.append(rawValue(value));
-    return array;
+    return QJsonArray::fromStringList(rawValues(values));
 }
 
 /// Every element must be the raw value of a case.
