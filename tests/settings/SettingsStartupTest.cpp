@@ -2,7 +2,10 @@
 
 #include "support/TestSupport.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+
+#include <functional>
 
 namespace tarvelo::test {
 namespace {
@@ -98,6 +101,230 @@ TEST_F(StartupTest, SecondLaunchKeepsTheDefaultJobTheActiveIdNames)
     ASSERT_EQ(again.workJobs().size(), 1);
     EXPECT_EQ(again.workJobs().first().id, firstId);
     EXPECT_EQ(again.activeWorkJobId(), firstId);
+}
+
+TEST_F(StartupTest, SingleValuesAreReadByTheirType)
+{
+    struct Case {
+        const char *key;
+        QVariant stored;
+        std::function<bool(const AppSettingsStore &)> holds;
+    };
+    const std::vector<Case> cases {
+        { "reminderHour", 9.5, [](const auto &s) { return s.reminderHour() == 10; } },
+        { "reminderHour", qlonglong(7), [](const auto &s) { return s.reminderHour() == 7; } },
+        { "cycleLengthDays", "30", [](const auto &s) { return s.cycleLengthDays() == 28; } },
+        { "notifyPayments", "NO", [](const auto &s) { return s.notifyPayments(); } },
+        { "notifyMood", qlonglong(1), [](const auto &s) { return !s.notifyMood(); } },
+        { "notifyMood", true, [](const auto &s) { return s.notifyMood(); } },
+        { "haptics", false, [](const auto &s) { return !s.hapticsEnabled(); } },
+        // The three keys read with the platform's Boolean rule.
+        { "veltSessionActive", "YES", [](const auto &s) { return s.veltSessionActive(); } },
+        { "cloudSync", "0", [](const auto &s) { return !s.cloudSyncEnabled(); } },
+        { "notificationsPermissionAsked", " 1", [](const auto &s) { return s.notificationsPermissionAsked(); } },
+        { "cloudSync", qlonglong(2), [](const auto &s) { return s.cloudSyncEnabled(); } },
+        { "colorScheme", "neon", [](const auto &s) { return s.colorSchemeOption() == ColorSchemeOption::system; } },
+        { "colorScheme", "dark", [](const auto &s) { return s.colorSchemeOption() == ColorSchemeOption::dark; } },
+        { "accentPreset", "Ocean", [](const auto &s) { return s.accentPreset() == AccentPreset::velt; } },
+        { "accentPreset", "rose", [](const auto &s) { return s.accentPreset() == AccentPreset::rose; } },
+        { "zodiacSignRaw", "dragon", [](const auto &s) { return s.zodiacSignRaw() == "dragon"; } },
+        { "cycleContraceptiveKindRaw", "implant",
+          [](const auto &s) {
+              return s.cycleContraceptiveKindRaw() == "implant" && s.cycleContraceptiveKind() == CycleContraceptiveKind::none;
+          } },
+        { "userName", qlonglong(5), [](const auto &s) { return !s.userName(); } },
+        { "userName", "Аня", [](const auto &s) { return s.userName() == QStringLiteral("Аня"); } },
+        { "lastBackup", "2025-03-01", [](const auto &s) { return !s.lastBackupDate(); } },
+        { "disabledHolidayIds", QVariantList { "unity", 3 }, [](const auto &s) { return s.disabledHolidayIds().isEmpty(); } },
+        { "cycleCustomSymptoms", QVariantList { "Икота" }, [](const auto &s) { return s.cycleCustomSymptoms() == QStringList { "Икота" }; } },
+        // A stored empty list is kept; a missing or malformed one gives 1440, 0.
+        { "milestoneReminderOffsets", QVariantList {}, [](const auto &s) { return s.milestoneReminderOffsets().isEmpty(); } },
+        { "milestoneReminderOffsets", QVariantList { "1440" },
+          [](const auto &s) { return s.milestoneReminderOffsets() == QList<int>({ 1440, 0 }); } },
+        { "milestoneReminderOffsets", QVariantList { qlonglong(10080), 2.5 },
+          [](const auto &s) { return s.milestoneReminderOffsets() == QList<int>({ 1440, 0 }); } },
+        { "milestoneReminderOffsets", QVariantList { qlonglong(120) }, [](const auto &s) { return s.milestoneReminderOffsets() == QList<int>({ 120 }); } },
+        { "milestoneReminderOffsets", "1440", [](const auto &s) { return s.milestoneReminderOffsets() == QList<int>({ 1440, 0 }); } },
+    };
+    for (const Case &c : cases) {
+        store.reset();
+        defaults = std::make_unique<Defaults>(path() + QString::fromLatin1(c.key));
+        ASSERT_TRUE(defaults->setObject(QString::fromLatin1(c.key), c.stored));
+        EXPECT_TRUE(c.holds(start())) << c.key << " = " << c.stored.toString().toStdString();
+    }
+}
+
+TEST_F(StartupTest, ContextOrderIsCompletedButKeepsItsOrderAndRepeats)
+{
+    using C = AppContextID;
+    struct Case {
+        QByteArray stored;
+        QList<AppContextID> expected;
+    };
+    const QList<AppContextID> all(allAppContexts.begin(), allAppContexts.end());
+    const std::vector<Case> cases {
+        { R"(["work","notes"])", { C::work, C::notes, C::finance, C::cycle, C::mood, C::lunar, C::intimate, C::milestones } },
+        { R"(["notes","notes"])",
+          { C::notes, C::notes, C::finance, C::cycle, C::work, C::mood, C::lunar, C::intimate, C::milestones } },
+        { R"(["finance","garden"])", all },
+        { R"([])", all },
+        { R"({"a":1})", all },
+    };
+    for (const Case &c : cases) {
+        store.reset();
+        defaults = std::make_unique<Defaults>(path());
+        storeJson("contextOrder", c.stored);
+        defaults->setBool("financeContextMigrationDone", true);
+        EXPECT_EQ(start().contextOrder(), c.expected) << c.stored.toStdString();
+    }
+}
+
+TEST_F(StartupTest, MigrationMovesFinanceTabsOutOfNotes)
+{
+    storeJson("contextTabOrders", R"({"notes":["home","calendar","overview","savings","plan","settings"]})");
+    defaults->setString("activeContextID", "notes");
+    const AppSettingsStore &s = start();
+    EXPECT_EQ(s.contextTabOrders().value(AppContextID::finance), defaultTabOrder(AppContextID::finance));
+    EXPECT_EQ(s.contextTabOrders().value(AppContextID::notes), defaultTabOrder(AppContextID::notes));
+    EXPECT_EQ(s.activeContextID(), AppContextID::finance);
+    EXPECT_EQ(defaults->string("activeContextID"), QStringLiteral("finance"));
+    // A non-empty stored map is neither completed nor given other contexts by the start.
+    EXPECT_FALSE(s.contextTabOrders().contains(AppContextID::work));
+    EXPECT_EQ(s.visibleTabs(AppContextID::work), defaultTabOrder(AppContextID::work));
+    EXPECT_EQ(defaults->boolValue("financeContextMigrationDone"), true);
+}
+
+TEST_F(StartupTest, MigrationLeavesARealNotesOrderAlone)
+{
+    storeJson("contextTabOrders", R"({"notes":["home","calendar","overview","settings"]})");
+    defaults->setString("activeContextID", "notes");
+    const AppSettingsStore &s = start();
+    EXPECT_EQ(s.contextTabOrders().value(AppContextID::finance), defaultTabOrder(AppContextID::finance));
+    EXPECT_EQ(s.contextTabOrders().value(AppContextID::notes), defaultTabOrder(AppContextID::notes));
+    EXPECT_EQ(s.activeContextID(), AppContextID::notes);
+    EXPECT_EQ(defaults->string("activeContextID"), QStringLiteral("notes"));
+}
+
+TEST_F(StartupTest, AfterTheMigrationAnUnknownActiveContextReadsAsFinanceAndIsNotWritten)
+{
+    defaults->setBool("financeContextMigrationDone", true);
+    defaults->setString("activeContextID", "garden");
+    storeJson("contextTabOrders", R"({"finance":["home"]})");
+    const AppSettingsStore &s = start();
+    EXPECT_EQ(s.activeContextID(), AppContextID::finance);
+    EXPECT_EQ(defaults->string("activeContextID"), QStringLiteral("garden"));
+    EXPECT_EQ(storedData("contextTabOrders"), QByteArray(R"({"finance":["home"]})"));
+    EXPECT_FALSE(defaults->contains("contextOrder"));
+}
+
+TEST_F(StartupTest, LegacyTabOrderSeedsFinanceWhenNoOrdersAreStored)
+{
+    defaults->setBool("financeContextMigrationDone", true);
+    storeJson("tabOrder", R"(["home","plan","settings"])");
+    // Neither an empty order nor a key that names no context counts as an entry.
+    storeJson("contextTabOrders", R"({"notes":[],"garden":["home"]})");
+    const AppSettingsStore &s = start();
+    EXPECT_EQ(s.contextTabOrders().value(AppContextID::finance), QList<AppTab>({ AppTab::home, AppTab::plan, AppTab::settings }));
+    for (AppContextID c : allAppContexts) {
+        if (c != AppContextID::finance) {
+            EXPECT_EQ(s.contextTabOrders().value(c), defaultTabOrder(c));
+        }
+    }
+    const QJsonObject written = QJsonDocument::fromJson(storedData("contextTabOrders")).object();
+    EXPECT_EQ(written.size(), 8);
+    EXPECT_EQ(written.value("finance").toVariant().toStringList(), QStringList({ "home", "plan", "settings" }));
+    EXPECT_TRUE(defaults->contains("tabOrder"));
+}
+
+TEST_F(StartupTest, StoredTabMapsSkipUnknownContextsAndFailWhole)
+{
+    storeJson("disabledTabsByContext", R"({"work":[],"garden":["home"]})");
+    storeJson("lastSelectedTabByContext", R"({"finance":"plan","notes":"garden"})");
+    storeJson("planSectionOrder", R"(["shopping","shopping"])");
+    storeJson("disabledContexts", R"(["mood","lunar"])");
+    const AppSettingsStore &s = start();
+    ASSERT_TRUE(s.disabledTabsByContext().contains(AppContextID::work));
+    EXPECT_TRUE(s.disabledTabsByContext().value(AppContextID::work).empty());
+    EXPECT_EQ(s.disabledTabsByContext().size(), 1);
+    // One tab raw value the enumeration lacks makes the whole map unreadable.
+    EXPECT_TRUE(s.lastSelectedTabByContext().isEmpty());
+    EXPECT_EQ(s.planSectionOrder(), QList<PlanSectionID>({ PlanSectionID::shopping, PlanSectionID::shopping }));
+    EXPECT_EQ(s.disabledContexts(), std::set<AppContextID>({ AppContextID::mood, AppContextID::lunar }));
+
+    storeJson("lastSelectedTabByContext", R"({"finance":"plan","garden":"home"})");
+    storeJson("planSectionOrder", R"(["shopping","taxes"])");
+    const AppSettingsStore &again = restart();
+    EXPECT_EQ(again.lastSelectedTabByContext(), LastSelectedTabs({ { AppContextID::finance, AppTab::plan } }));
+    EXPECT_EQ(again.planSectionOrder(), QList<PlanSectionID>(allPlanSections.begin(), allPlanSections.end()));
+}
+
+TEST_F(StartupTest, LegacyVerticalScrollIsCarriedOverOnce)
+{
+    defaults->setBool("calendarVerticalScroll", true);
+    const AppSettingsStore &s = start();
+    EXPECT_FALSE(s.calendarVerticalScroll(AppContextID::finance));
+    for (AppContextID c : allAppContexts) {
+        if (c != AppContextID::finance) {
+            EXPECT_TRUE(s.calendarVerticalScroll(c));
+        }
+    }
+    EXPECT_FALSE(defaults->contains("calendarVerticalScroll"));
+    EXPECT_TRUE(defaults->contains("calendarVerticalScrollByContext"));
+    EXPECT_EQ(restart().calendarVerticalScrollByContext().size(), 7);
+}
+
+TEST_F(StartupTest, LegacyVerticalScrollThatIsNoTrueBooleanStays)
+{
+    for (const QVariant &legacy : { QVariant(false), QVariant("YES"), QVariant(qlonglong(1)) }) {
+        store.reset();
+        defaults = std::make_unique<Defaults>(path());
+        defaults->remove("calendarVerticalScrollByContext");
+        defaults->setObject("calendarVerticalScroll", legacy);
+        EXPECT_TRUE(start().calendarVerticalScrollByContext().isEmpty());
+        EXPECT_TRUE(defaults->contains("calendarVerticalScroll"));
+        EXPECT_FALSE(defaults->contains("calendarVerticalScrollByContext"));
+    }
+}
+
+TEST_F(StartupTest, StoredListsFallBackOnlyWhereTheyMust)
+{
+    storeJson("workJobs", "[]");
+    storeJson("workVacations", "[]");
+    storeJson("intimateTypes", "[]");
+    const AppSettingsStore &s = start();
+    EXPECT_EQ(s.workJobs().size(), 1);
+    EXPECT_TRUE(s.workVacations().isEmpty());
+    EXPECT_EQ(s.intimateTypes(), IntimateTypeItem::builtIns());
+    // The default job list is written, so the active job id names a stored job.
+    const QJsonArray jobs = QJsonDocument::fromJson(storedData("workJobs")).array();
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].toObject().value("id").toString(), defaults->string("activeWorkJobId"));
+
+    storeJson("workVacations", R"([{"id":"v","jobId":"j","startMillis":1,"endMillis":2}])");
+    storeJson("intimateTypes", R"([{"id":"a","name":"A","isBuiltIn":"no"}])");
+    const AppSettingsStore &again = restart();
+    EXPECT_TRUE(again.workVacations().isEmpty());
+    EXPECT_EQ(again.intimateTypes(), IntimateTypeItem::builtIns());
+}
+
+TEST_F(StartupTest, ActiveJobIdIsKeptEvenWhenItNamesNoJob)
+{
+    defaults->setString("activeWorkJobId", "gone");
+    EXPECT_EQ(start().activeWorkJobId(), QStringLiteral("gone"));
+    EXPECT_EQ(defaults->string("activeWorkJobId"), QStringLiteral("gone"));
+}
+
+TEST_F(StartupTest, DecodedMapsAreWrittenBackAndBrokenOnesLeftAlone)
+{
+    storeJson("contextColorHex", R"({ "work" : "FF0000" })");
+    storeJson("contextNotifyEnabled", R"({"mood":1})");
+    storeJson("customCategoriesByKind", R"({"expense":["Кофе"]})");
+    const AppSettingsStore &s = start();
+    EXPECT_EQ(s.contextColorHex(AppContextID::work), QStringLiteral("FF0000"));
+    EXPECT_EQ(storedData("contextColorHex"), QByteArray(R"({"work":"FF0000"})"));
+    EXPECT_TRUE(s.contextNotifyEnabled().isEmpty());
+    EXPECT_EQ(storedData("contextNotifyEnabled"), QByteArray(R"({"mood":1})"));
+    EXPECT_EQ(s.customCategoriesByKind().value("expense"), QStringList({ "Кофе" }));
 }
 
 } // namespace
