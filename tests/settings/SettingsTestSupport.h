@@ -52,6 +52,15 @@ protected:
         return start();
     }
 
+    /// A second launch over the file as it is now, while the first store stays alive.
+    const AppSettingsStore &launchAgain()
+    {
+        defaults->flush();
+        laterDefaults = std::make_unique<Defaults>(path());
+        laterStore = std::make_unique<AppSettingsStore>(*laterDefaults, clock, Calendar(QTimeZone("Europe/Moscow")));
+        return *laterStore;
+    }
+
     void storeJson(const QString &key, const QByteArray &json) { defaults->setData(key, json); }
     [[nodiscard]] QByteArray storedData(const QString &key) const { return defaults->data(key).value_or(QByteArray()); }
 
@@ -60,6 +69,8 @@ protected:
     CountingRemover remover;
     std::unique_ptr<Defaults> defaults;
     std::unique_ptr<AppSettingsStore> store;
+    std::unique_ptr<Defaults> laterDefaults;
+    std::unique_ptr<AppSettingsStore> laterStore;
 };
 
 } // namespace tarvelo::test
