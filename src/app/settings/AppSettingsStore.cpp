@@ -49,9 +49,11 @@ AppSettingsStore::~AppSettingsStore()
 
 AppSettingsStore &AppSettingsStore::shared()
 {
-    if (!sharedSlot())
-        sharedSlot() = new AppSettingsStore(Defaults::standard());
-    return *sharedSlot();
+    if (AppSettingsStore *installed = sharedSlot())
+        return *installed;
+    // Created once, on first use, and kept for the whole process.
+    static AppSettingsStore *standard = new AppSettingsStore(Defaults::standard());
+    return *standard;
 }
 
 void AppSettingsStore::setShared(AppSettingsStore *store)
