@@ -1,0 +1,98 @@
+#include "backup/BackupService.h"
+
+#include "backup/BackupFileError.h"
+#include "platform/Clock.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace tarvelo {
+
+QString BackupService::amountText(const Decimal &amount)
+{
+    return amount.rounded(10, Decimal::Rounding::HalfEven).toString();
+}
+
+Decimal BackupService::parseAmount(const QString &text)
+{
+    QString plain = text.trimmed();
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    return Decimal::parse(plain).value_or(Decimal());
+}
+
+BackupError BackupService::makeDecodeError(const SnapshotReadFailure &failure)
+{
+    using Kind = SnapshotReadFailure::Kind;
+    const QString path = failure.path.join(QLatin1Char('.'));
+    QString detail;
+    switch (failure.kind) {
+    case Kind::WrongType:
+    case Kind::EmptyValue:
+        detail = failure.kind == Kind::WrongType ? QStringLiteral("неверный тип") : QStringLiteral("пустое значение");
+        if (!path.isEmpty())
+            detail += QStringLiteral(" в ") + path;
+        break;
+    case Kind::MissingKey:
+        detail = QStringLiteral("нет поля ") + failure.key;
+        if (!path.isEmpty())
+            detail += QStringLiteral(" (") + path + QLatin1Char(')');
+        break;
+    case Kind::CorruptData:
+        detail = failure.description;
+        break;
+    }
+    return BackupError(QStringLiteral("Неверный формат данных из облака: ") + detail);
+}
+
+BackupError BackupService::makeDecodeError(const std::exception &error)
+{
+    return BackupError(QStringLiteral("Неверный формат данных из облака: ") + QString::fromUtf8(error.what()));
+}
+
+QByteArray BackupService::makeSnapshotData(const ModelContext &context, const Clock &clock)
+{
+    return encodeSnapshot(makeSnapshot(context, clock));
+}
+
+QString BackupService::writeBackupFile(const ModelContext &context, const Clock &clock, const BackupFileTarget &target)
+{
+    const QByteArray bytes = makeSnapshotData(context, clock);
+    const QString folder = target.folder.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+        : target.folder;
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        throw BackupFileError(QStringLiteral("No documents folder to write the backup to"));
+    const QString path = QDir(folder).filePath(backupFileName());
+
+    // The new content goes to a temporary file that then replaces the old one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw BackupFileError(file.errorString());
+    // The snapshot holds the whole household's finances: readable by its owner only.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        throw BackupFileError(error);
+    }
+    if (!file.commit())
+        throw BackupFileError(file.errorString());
+
+    if (target.recordBackupDate)
+        target.recordBackupDate(clock.now());
+    return path;
+}
+
+void BackupService::replaceAllData(ModelContext &context, const Snapshot &snapshot, const Clock &clock)
+{
+    context.replaceAll(makeRecords(snapshot, clock));
+}
+
+void BackupService::restore(const QByteArray &bytes, ModelContext &context, const Clock &clock)
+{
+    const Snapshot snapshot = decodeSnapshot(bytes, clock);
+    replaceAllData(context, snapshot, clock);
+}
+
+} // namespace tarvelo

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tarvelo {
+
+/// Why a snapshot could not be read, and where.
+struct SnapshotReadFailure {
+    enum class Kind { WrongType, EmptyValue, MissingKey, CorruptData };
+    Kind kind = Kind::CorruptData;
+    QStringList path; ///< key names and array positions ("incomes", "0", "title")
+    QString key;      ///< the missing key, for a missing-key failure
+    QString description;
+};
+
+} // namespace tarvelo
