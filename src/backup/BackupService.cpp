@@ -67,7 +67,9 @@ QString BackupService::writeBackupFile(const ModelContext &context, const Clock 
 
     // The new content goes to a temporary file that then replaces the old one.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a short write (disk full) shows in write()'s count; through the buffer it can
+    // be lost and a truncated file committed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw BackupFileError(file.errorString());
     // The snapshot holds the whole household's finances: readable by its owner only.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -1,0 +1,225 @@
+#include "backup/BackupFileError.h"
+#include "backup/BackupService.h"
+#include "backup/JsonTree.h"
+#include "platform/Clock.h"
+#include "support/TestSupport.h"
+
+#include "BackupTestData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace tarvelo::test {
+namespace {
+
+using B = BackupService;
+
+QByteArray fixture(const char *name)
+{
+    QFile f(QStringLiteral(TARVELO_FIXTURES_DIR "/backup/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll().trimmed();
+}
+
+/// Every object's keys in written order, checked for ascending order on the way.
+void expectSortedKeys(JsonTree::Node node)
+{
+    if (node.type() == JsonTree::Type::Object) {
+        std::string_view previous;
+        for (JsonTree::Node m = node.first(); m.isValid(); m = m.next()) {
+            EXPECT_LT(previous, m.key());
+            previous = m.key();
+            expectSortedKeys(m);
+        }
+    } else if (node.type() == JsonTree::Type::Array) {
+        for (JsonTree::Node e = node.first(); e.isValid(); e = e.next())
+            expectSortedKeys(e);
+    }
+}
+
+TEST(SnapshotWriter, WritesEveryFieldToTheByte)
+{
+    auto store = memoryStore();
+    fillEveryKind(*store);
+    const FixedClock clock(utc(2025, 3, 1, 10, 0, 0, 42));
+    const QByteArray bytes = B::makeSnapshotData(*store, clock);
+    EXPECT_EQ(bytes, fixture("every-kind.json"));
+    const auto tree = JsonTree::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    ASSERT_TRUE(tree);
+    expectSortedKeys(tree->root());
+}
+
+TEST(SnapshotWriter, EmptyStoreWritesAllTwelveKeys)
+{
+    auto store = memoryStore();
+    const FixedClock clock(utc(2024, 5, 1));
+    EXPECT_EQ(B::makeSnapshotData(*store, clock),
+              QByteArray(R"({"budgets":[],"contextEntries":[],"expenses":[],"exportedAt":1714521600000,"goals":[],)"
+                         R"("importantDates":[],"incomes":[],"installments":[],"noteEvents":[],"oneTime":[],)"
+                         R"("shopping":[],"spending":[]})"));
+}
+
+TEST(SnapshotWriter, AbsentValuesLeaveTheirKeysOut)
+{
+    auto store = memoryStore();
+    const QDateTime t = utc(2024, 5, 1);
+    store->insert(SavingsGoal::create({ .title = QStringLiteral("g"), .targetAmount = Decimal(1), .savedAmount = Decimal(),
+                                        .targetDate = std::nullopt, .plannedMonthly = std::nullopt },
+                                      t));
+    store->insert(ShoppingItem::create({ .name = QStringLiteral("s"), .quantity = 1, .unitPrice = std::nullopt,
+                                         .totalPrice = std::nullopt, .isPurchased = false, .purchasedAt = std::nullopt,
+                                         .budgetCategory = {} },
+                                       t));
+    store->insert(SpendingRecord::create({ .title = QStringLiteral("r"), .amount = Decimal(1), .date = t,
+                                           .category = {}, .budgetCategory = std::nullopt, .isPlanned = false,
+                                           .note = {} },
+                                         t));
+    store->insert(FixedExpense::create({ .title = QStringLiteral("e"), .amount = Decimal(1), .dayOfMonth = 1,
+                                         .category = {}, .recurrence = Recurrence::monthly, .anchorDate = t,
+                                         .isActive = true, .monthlyReserveEnabled = false,
+                                         .monthlyReserveAmount = std::nullopt, .reservedAmount = Decimal() },
+                                       t));
+    const B::Snapshot s = B::makeSnapshot(*store, FixedClock(t));
+    const QByteArray goal = B::encodeSnapshot({ .goals = s.goals });
+    EXPECT_FALSE(goal.contains("targetDate") || goal.contains("plannedMonthly")) << goal.toStdString();
+    const QByteArray item = B::encodeSnapshot({ .shopping = s.shopping });
+    EXPECT_FALSE(item.contains("Price") || item.contains("purchasedAt")) << item.toStdString();
+    const QByteArray spending = B::encodeSnapshot({ .spending = s.spending });
+    EXPECT_FALSE(spending.contains("budgetCategory")) << spending.toStdString();
+    const QByteArray expense = B::encodeSnapshot({ .expenses = s.expenses });
+    EXPECT_FALSE(expense.contains("monthlyReserveAmount")) << expense.toStdString();
+    EXPECT_TRUE(expense.contains(R"("reservedAmount":"0")")) << expense.toStdString();
+    EXPECT_FALSE(B::makeSnapshotData(*store, FixedClock(t)).contains("null"));
+}
+
+TEST(SnapshotWriter, TextsAreWrittenAsStored)
+{
+    auto store = memoryStore();
+    const QDateTime t = utc(2024, 5, 1);
+    auto income = Income::create({ .title = QStringLiteral("i"), .amount = Decimal(1), .dayOfMonth = 1,
+                                   .category = {}, .recurrence = Recurrence::monthly, .anchorDate = t, .isActive = true },
+                                 t);
+    income->setRecurrenceRaw(QStringLiteral("fortnightly"));
+    store->insert(std::move(income));
+    const QString tags = QStringLiteral("installment-InstallmentPlan/0123456789abcdef0123456789abcdef-2024-5;budget:Еда;x");
+    store->insert(SpendingRecord::create({ .title = QStringLiteral(" пробел "), .amount = Decimal(1), .date = t,
+                                           .category = {}, .budgetCategory = {}, .isPlanned = false, .note = tags },
+                                         t));
+    const B::Snapshot back = B::decodeSnapshot(B::makeSnapshotData(*store, FixedClock(t)), FixedClock(t));
+    EXPECT_EQ(back.incomes.at(0).recurrenceRaw, QStringLiteral("fortnightly"));
+    EXPECT_EQ(back.spending->at(0).note, tags);
+    EXPECT_EQ(back.spending->at(0).title, QStringLiteral(" пробел "));
+}
+
+TEST(SnapshotWriter, ControlCharactersAreEscaped)
+{
+    B::Snapshot s;
+    s.exportedAt = utc(2024, 5, 1);
+    s.incomes.push_back({ .title = QString::fromUtf8("a\"\\\n\t\x01/б"), .anchorDate = utc(2024, 5, 1) });
+    const QByteArray bytes = B::encodeSnapshot(s);
+    EXPECT_TRUE(bytes.contains(QByteArray(R"("title":"a\"\\\n\t\u0001/)") + "\xd0\xb1\"")) << bytes.toStdString();
+    EXPECT_EQ(B::decodeSnapshot(bytes, FixedClock(s.exportedAt)), s);
+}
+
+/// Caps the size of files this process writes, for the scope's life; works whatever the rights.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit capped = m_old;
+        capped.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &capped);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+class BackupFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        store = memoryStore();
+        fillEveryKind(*store);
+        target.folder = dir.filePath(QStringLiteral("Documents"));
+        target.recordBackupDate = [this](const QDateTime &t) { lastBackup = t; };
+    }
+    QByteArray fileContent() const
+    {
+        QFile f(QDir(target.folder).filePath(QStringLiteral("tarvelo-backup.json")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<ModelContext> store;
+    B::BackupFileTarget target;
+    std::optional<QDateTime> lastBackup;
+    FixedClock clock { utc(2025, 3, 1, 9) };
+};
+
+TEST_F(BackupFile, HoldsExactlyTheSnapshotBytesReadableByTheOwnerOnly)
+{
+    const QString path = B::writeBackupFile(*store, clock, target);
+    EXPECT_EQ(path, QDir(target.folder).filePath(QStringLiteral("tarvelo-backup.json")));
+    EXPECT_EQ(fileContent(), B::makeSnapshotData(*store, clock));
+    const auto ownerGroupOther = QFileDevice::Permissions(0x7077);
+    EXPECT_EQ(QFile::permissions(path) & ownerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(lastBackup, clock.now());
+    EXPECT_EQ(QDir(target.folder).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("tarvelo-backup.json") });
+}
+
+TEST_F(BackupFile, SecondWriteReplacesTheFirstAndAdvancesTheDate)
+{
+    B::writeBackupFile(*store, clock, target);
+    store->remove(store->records(RecordKind::Income).front());
+    clock.advanceSeconds(60);
+    B::writeBackupFile(*store, clock, target);
+    EXPECT_EQ(fileContent(), B::makeSnapshotData(*store, clock));
+    EXPECT_FALSE(fileContent().contains("Зарплата"));
+    EXPECT_EQ(lastBackup, clock.now());
+}
+
+TEST_F(BackupFile, FailedWriteKeepsTheEarlierFileAndDate)
+{
+    B::writeBackupFile(*store, clock, target);
+    const QByteArray before = fileContent();
+    const QDateTime dateBefore = *lastBackup;
+    clock.advanceSeconds(60);
+    store->remove(store->records(RecordKind::Income).front());
+    {
+        // A disk that fills up halfway through the new content.
+        FileSizeLimit limit(before.size() / 2);
+        EXPECT_THROW(B::writeBackupFile(*store, clock, target), BackupFileError);
+    }
+    EXPECT_EQ(fileContent(), before);
+    EXPECT_EQ(lastBackup, dateBefore);
+    EXPECT_EQ(QDir(target.folder).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("tarvelo-backup.json") });
+}
+
+TEST_F(BackupFile, FolderThatIsAFileFailsWithoutSettingTheDate)
+{
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    target.folder = blocker.fileName();
+    EXPECT_THROW(B::writeBackupFile(*store, clock, target), BackupFileError);
+    EXPECT_FALSE(lastBackup);
+}
+
+} // namespace
+} // namespace tarvelo::test
