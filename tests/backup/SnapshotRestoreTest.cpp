@@ -1,0 +1,244 @@
+#include "backup/BackupService.h"
+#include "platform/Clock.h"
+#include "support/TestSupport.h"
+
+#include "BackupTestData.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tarvelo::test {
+namespace {
+
+using B = BackupService;
+
+QByteArray fixture(const char *name)
+{
+    QFile f(QStringLiteral(TARVELO_FIXTURES_DIR "/backup/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+const FixedClock restoreClock(utc(2025, 6, 1, 12));
+
+TEST(SnapshotRestore, AmountRuleReadsPlainNumbersExactlyAndAnythingElseAsZero)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        { "12,50", "12.5" }, { "1234.5", "1234.5" }, { "", "0" },         { "abc", "0" },
+        { " 7 ", "7" },      { "-5", "-5" },         { "+5", "5" },       { "1.2.3", "0" },
+        { "1,2.3", "0" },    { "1e3", "0" },         { "0.1", "0.1" },    { "100.10", "100.1" },
+        { "12345678901234567890.123456789", "12345678901234567890.123456789" },
+    };
+    for (const auto &[text, amount] : cases)
+        EXPECT_EQ(B::parseAmount(QString::fromUtf8(text)), dec(amount)) << text;
+    EXPECT_EQ(B::parseAmount(QString(500, QLatin1Char('9'))), Decimal());
+}
+
+TEST(SnapshotRestore, WriteThenRestoreGivesBackTheSameStore)
+{
+    auto source = memoryStore();
+    fillEveryKind(*source);
+    fillMany(*source, 40);
+    const QByteArray bytes = B::makeSnapshotData(*source, restoreClock);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("store.sqlite"));
+    {
+        auto target = ModelContext::open(path, modelSchema());
+        fillMany(*target, 10); // replaced wholesale
+        target->save();
+        B::restore(bytes, *target, restoreClock);
+        EXPECT_EQ(storeImage(*target), storeImage(*source));
+        // Writing the restored store again gives the same bytes.
+        EXPECT_EQ(B::makeSnapshotData(*target, restoreClock), bytes);
+    }
+    auto reopened = ModelContext::open(path, modelSchema());
+    EXPECT_EQ(storeImage(*reopened), storeImage(*source));
+}
+
+TEST(SnapshotRestore, OlderSnapshotsTakeTheConversionRulesAndDefaults)
+{
+    auto store = memoryStore();
+    B::restore(fixture("older-writer.json"), *store, restoreClock);
+    const QDateTime now = restoreClock.now();
+
+    const auto incomes = store->fetch<Income>();
+    ASSERT_EQ(incomes.size(), 3U);
+    EXPECT_EQ(incomes[0]->amount(), dec("12.5"));
+    EXPECT_EQ(incomes[0]->dayOfMonth(), 1);
+    EXPECT_EQ(incomes[0]->recurrenceRaw(), QStringLiteral("monthly"));
+    EXPECT_EQ(incomes[0]->createdAt(), now);
+    EXPECT_EQ(incomes[1]->amount(), dec("1234.5"));
+    EXPECT_EQ(incomes[1]->dayOfMonth(), 31);
+    EXPECT_EQ(incomes[1]->recurrenceRaw(), QStringLiteral("every2Years"));
+    EXPECT_EQ(incomes[1]->anchorDate(), utc(2024, 5, 10));
+    EXPECT_TRUE(incomes[1]->isActive());
+    EXPECT_EQ(incomes[2]->amount(), Decimal());
+    EXPECT_EQ(incomes[2]->dayOfMonth(), 15);
+    EXPECT_EQ(incomes[2]->recurrenceRaw(), QStringLiteral("monthly"));
+    EXPECT_EQ(incomes[2]->category(), QString());
+
+    const auto expenses = store->fetch<FixedExpense>();
+    ASSERT_EQ(expenses.size(), 2U);
+    EXPECT_EQ(expenses[0]->monthlyReserveAmount(), std::optional<Decimal>(Decimal()));
+    EXPECT_EQ(expenses[0]->reservedAmount(), dec("100.1"));
+    EXPECT_EQ(expenses[1]->monthlyReserveAmount(), std::nullopt);
+    EXPECT_EQ(expenses[1]->recurrenceRaw(), QStringLiteral("monthly"));
+    EXPECT_EQ(expenses[1]->category(), QString());
+
+    EXPECT_EQ(store->fetch<InstallmentPlan>().at(0)->paidAmount(), Decimal());
+    EXPECT_EQ(store->fetch<OneTimeTransaction>().at(0)->amount(), dec("-0.5"));
+    EXPECT_EQ(store->fetch<OneTimeTransaction>().at(0)->note(), QStringLiteral(" пробелы "));
+    const auto goals = store->fetch<SavingsGoal>();
+    EXPECT_EQ(goals[0]->plannedMonthly(), std::optional<Decimal>(Decimal()));
+    EXPECT_EQ(goals[0]->targetDate(), std::nullopt);
+    EXPECT_EQ(goals[1]->plannedMonthly(), std::nullopt);
+
+    struct Item {
+        int quantity;
+        std::optional<Decimal> unit, total;
+    };
+    const Item items[] = {
+        { 1, dec("100"), dec("100") }, { 1, dec("100"), dec("100") },        { 3, dec("100"), dec("300") },
+        { 3, dec("100"), dec("250") }, { 2, std::nullopt, std::nullopt },
+    };
+    const auto shopping = store->fetch<ShoppingItem>();
+    ASSERT_EQ(shopping.size(), 5U);
+    for (std::size_t i = 0; i < shopping.size(); ++i) {
+        EXPECT_EQ(shopping[i]->quantity(), items[i].quantity) << i;
+        EXPECT_EQ(shopping[i]->unitPrice(), items[i].unit) << i;
+        EXPECT_EQ(shopping[i]->totalPrice(), items[i].total) << i;
+        EXPECT_EQ(shopping[i]->createdAt(), now);
+    }
+    EXPECT_TRUE(shopping[0]->isPurchased());
+    EXPECT_EQ(shopping[0]->purchasedAt(), std::nullopt);
+
+    const auto spending = store->fetch<SpendingRecord>();
+    EXPECT_EQ(spending[0]->note(), QStringLiteral("shopping-ShoppingItem/77777777777777777777777777777777;budget:Еда"));
+    EXPECT_EQ(spending[0]->createdAt(), utc(2024, 5, 1, 1));
+    EXPECT_EQ(spending[1]->createdAt(), utc(2024, 5, 1));
+    EXPECT_EQ(spending[1]->budgetCategory(), std::nullopt);
+    EXPECT_EQ(store->fetch<ContextEntry>().at(0)->createdAt(), utc(2024, 5, 1, 1));
+
+    const ImportantDate *milestone = store->fetch<ImportantDate>().at(0);
+    EXPECT_EQ(milestone->createdAt(), utc(2024, 5, 1, 1));
+    EXPECT_EQ(milestone->reminderOffsetsRaw(), QStringLiteral("1440,0"));
+    EXPECT_EQ(milestone->recurrenceRaw(), QStringLiteral("yearly"));
+    EXPECT_EQ(milestone->intervalYears(), 1);
+    EXPECT_FALSE(milestone->isEnded());
+    EXPECT_EQ(milestone->endedAt(), std::nullopt);
+    EXPECT_EQ(milestone->linkedHolidayId(), QString());
+    const NoteEvent *note = store->fetch<NoteEvent>().at(0);
+    EXPECT_FALSE(note->isYearly() || note->linkedToMilestones());
+    EXPECT_EQ(note->holidayId(), QString());
+    EXPECT_TRUE(note->isReminder());
+    EXPECT_EQ(note->createdAt(), utc(2024, 5, 1, 1));
+}
+
+TEST(SnapshotRestore, MissingArraysLeaveNoRecordsOfTheirKinds)
+{
+    auto store = memoryStore();
+    fillEveryKind(*store);
+    B::restore(R"({"incomes":[{"title":"t","anchorDate":0}]})", *store, restoreClock);
+    for (int k = 0; k < recordKindCount; ++k)
+        EXPECT_EQ(store->records(static_cast<RecordKind>(k)).size(), k == int(RecordKind::Income) ? 1U : 0U) << k;
+}
+
+TEST(SnapshotRestore, IdentitiesAreKeptWhenWellFormedAndFree)
+{
+    const QString good = fixedId("Income", 'c');
+    const QString other = fixedId("Income", 'd');
+    const QByteArray json = "{\"incomes\":["
+                            "{\"title\":\"kept\",\"anchorDate\":0,\"id\":\"" + good.toLatin1() + "\"},"
+                            "{\"title\":\"duplicate\",\"anchorDate\":0,\"id\":\"" + good.toLatin1() + "\"},"
+                            "{\"title\":\"upper\",\"anchorDate\":0,\"id\":\"Income/" + QByteArray(32, 'A') + "\"},"
+                            "{\"title\":\"wrong class\",\"anchorDate\":0,\"id\":\"SpendingRecord/" + QByteArray(32, 'e') + "\"},"
+                            "{\"title\":\"number\",\"anchorDate\":0,\"id\":5},"
+                            "{\"title\":\"path\",\"anchorDate\":0,\"id\":\"../../etc/passwd\"},"
+                            "{\"title\":\"second\",\"anchorDate\":0,\"id\":\"" + other.toLatin1() + "\"}]}";
+    auto store = memoryStore();
+    B::restore(json, *store, restoreClock);
+    const auto incomes = store->fetch<Income>();
+    ASSERT_EQ(incomes.size(), 7U);
+    EXPECT_EQ(incomes[0]->identity(), good);
+    EXPECT_EQ(incomes[6]->identity(), other);
+    QSet<QString> seen;
+    for (const Income *r : incomes) {
+        EXPECT_TRUE(ModelContext::isWellFormedIdentity(r->identity(), QStringLiteral("Income"))) << r->identity().toStdString();
+        seen.insert(r->identity());
+    }
+    EXPECT_EQ(seen.size(), 7);
+}
+
+class RestoreFailure : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("store.sqlite"));
+        store = ModelContext::open(path, modelSchema());
+        fillEveryKind(*store);
+        fillMany(*store, 30);
+        store->save();
+        endTurn();
+        before = storeImage(*store);
+
+        auto other = memoryStore();
+        fillMany(*other, 60);
+        incoming = B::makeSnapshotData(*other, restoreClock);
+    }
+
+    /// The store, in memory and on disk, still holds exactly what it held.
+    void expectUntouched()
+    {
+        EXPECT_EQ(storeImage(*store), before);
+        store.reset();
+        store = ModelContext::open(path, modelSchema());
+        EXPECT_EQ(storeImage(*store), before);
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<ModelContext> store;
+    QStringList before;
+    QByteArray incoming;
+};
+
+TEST_F(RestoreFailure, UndecodableBytesTouchNothing)
+{
+    QSignalSpy changes(store.get(), &ModelContext::recordsChanged);
+    for (const QByteArray &bad : { QByteArray("not json"), QByteArray(R"({"incomes":[{"anchorDate":0}]})"),
+                                   QByteArray(R"({"spending":[{"title":"t","date":true}]})") })
+        EXPECT_THROW(B::restore(bad, *store, restoreClock), BackupError);
+    endTurn();
+    EXPECT_EQ(changes.count(), 0);
+    expectUntouched();
+}
+
+TEST_F(RestoreFailure, AFailedWriteOrCommitLeavesTheStoreAsItWas)
+{
+    // 11 table deletions, then one insertion per record, then the commit.
+    const int writes = 11 + 60;
+    for (int failAt : { 0, 1, 10, 11, 12, 40, writes - 1, -1 }) {
+        SCOPED_TRACE(failAt);
+        store->setFaultHookForTesting([failAt](int index, bool commit) { return failAt < 0 ? commit : index == failAt; });
+        QSignalSpy changes(store.get(), &ModelContext::recordsChanged);
+        EXPECT_THROW(B::restore(incoming, *store, restoreClock), StoreError);
+        endTurn();
+        EXPECT_EQ(changes.count(), 0);
+        store->setFaultHookForTesting({});
+        expectUntouched();
+    }
+    // And without a fault the same bytes go in.
+    QSignalSpy changes(store.get(), &ModelContext::recordsChanged);
+    B::restore(incoming, *store, restoreClock);
+    endTurn();
+    EXPECT_EQ(changes.count(), recordKindCount);
+    EXPECT_EQ(store->records(RecordKind::SpendingRecord).size(), 15U);
+}
+
+} // namespace
+} // namespace tarvelo::test
