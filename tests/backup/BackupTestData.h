@@ -14,9 +14,20 @@
 #include "platform/store/EntitySpec.h"
 #include "platform/store/ModelContext.h"
 
+#include <QFile>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 namespace tarvelo::test {
+
+/// A file of tests/fixtures/backup.
+inline QByteArray fixture(const char *name)
+{
+    QFile f(QStringLiteral(TARVELO_FIXTURES_DIR "/backup/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
 
 inline QDateTime utc(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
 {

@@ -15,13 +15,6 @@ namespace {
 
 using B = BackupService;
 
-QByteArray fixture(const char *name)
-{
-    QFile f(QStringLiteral(TARVELO_FIXTURES_DIR "/backup/") + QLatin1String(name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
-}
-
 const FixedClock restoreClock(utc(2025, 6, 1, 12));
 
 TEST(SnapshotRestore, AmountRuleReadsPlainNumbersExactlyAndAnythingElseAsZero)

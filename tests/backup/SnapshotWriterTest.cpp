@@ -20,13 +20,6 @@ namespace {
 
 using B = BackupService;
 
-QByteArray fixture(const char *name)
-{
-    QFile f(QStringLiteral(TARVELO_FIXTURES_DIR "/backup/") + QLatin1String(name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll().trimmed();
-}
-
 /// Every object's keys in written order, checked for ascending order on the way.
 void expectSortedKeys(JsonTree::Node node)
 {
@@ -49,7 +42,7 @@ TEST(SnapshotWriter, WritesEveryFieldToTheByte)
     fillEveryKind(*store);
     const FixedClock clock(utc(2025, 3, 1, 10, 0, 0, 42));
     const QByteArray bytes = B::makeSnapshotData(*store, clock);
-    EXPECT_EQ(bytes, fixture("every-kind.json"));
+    EXPECT_EQ(bytes, fixture("every-kind.json").trimmed());
     const auto tree = JsonTree::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     ASSERT_TRUE(tree);
     expectSortedKeys(tree->root());
