@@ -1,5 +1,6 @@
 #include "backup/BackupService.h"
 
+#include "app/settings/AppSettingsStore.h"
 #include "backup/BackupFileError.h"
 #include "platform/Clock.h"
 
@@ -55,15 +56,15 @@ QByteArray BackupService::makeSnapshotData(const ModelContext &context, const Cl
     return encodeSnapshot(makeSnapshot(context, clock));
 }
 
-QString BackupService::writeBackupFile(const ModelContext &context, const Clock &clock, const BackupFileTarget &target)
+QString BackupService::writeBackupFile(const ModelContext &context, const Clock &clock, AppSettingsStore &settings,
+                                       const QString &folder)
 {
     const QByteArray bytes = makeSnapshotData(context, clock);
-    const QString folder = target.folder.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        : target.folder;
-    if (folder.isEmpty() || !QDir().mkpath(folder))
+    const QString documents = folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                               : folder;
+    if (documents.isEmpty() || !QDir().mkpath(documents))
         throw BackupFileError(QStringLiteral("No documents folder to write the backup to"));
-    const QString path = QDir(folder).filePath(backupFileName());
+    const QString path = QDir(documents).filePath(backupFileName());
 
     // The new content goes to a temporary file that then replaces the old one.
     QSaveFile file(path);
@@ -81,8 +82,7 @@ QString BackupService::writeBackupFile(const ModelContext &context, const Clock 
     if (!file.commit())
         throw BackupFileError(file.errorString());
 
-    if (target.recordBackupDate)
-        target.recordBackupDate(clock.now());
+    settings.setLastBackupDate(clock.now());
     return path;
 }
 

@@ -13,13 +13,13 @@
 #include <QDateTime>
 #include <QString>
 
-#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
 
 namespace tarvelo {
 
+class AppSettingsStore;
 class Clock;
 
 /// The JSON snapshot of every record: its shapes, writer, lenient reader, the backup file
@@ -215,17 +215,13 @@ public:
     /// The snapshot bytes of the whole store: the backup file's content and the sync payload.
     static QByteArray makeSnapshotData(const ModelContext &context, const Clock &clock);
 
-    /// Where the backup file goes and who hears of a successful write.
-    struct BackupFileTarget {
-        /// The folder; empty means the user's documents folder.
-        QString folder {};
-        /// Stores the last-backup date; called only after a successful write.
-        std::function<void(const QDateTime &)> recordBackupDate;
-    };
     static QString backupFileName() { return QStringLiteral("tarvelo-backup.json"); }
-    /// Writes "tarvelo-backup.json" atomically, readable by the owner only, and returns its
-    /// path. Throws BackupFileError; a failed write keeps the previous file and date.
-    static QString writeBackupFile(const ModelContext &context, const Clock &clock, const BackupFileTarget &target);
+    /// Writes "tarvelo-backup.json" atomically, readable by the owner only, into `folder` (empty:
+    /// the user's documents folder), then stores the time in the settings' last-backup date.
+    /// Returns the file's path. Throws BackupFileError; a failed write keeps the previous
+    /// file and date.
+    static QString writeBackupFile(const ModelContext &context, const Clock &clock, AppSettingsStore &settings,
+                                   const QString &folder = {});
 
     // Restore
 

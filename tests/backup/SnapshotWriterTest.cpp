@@ -1,7 +1,9 @@
+#include "app/settings/AppSettingsStore.h"
 #include "backup/BackupFileError.h"
 #include "backup/BackupService.h"
 #include "backup/JsonTree.h"
 #include "platform/Clock.h"
+#include "platform/Defaults.h"
 #include "support/TestSupport.h"
 
 #include "BackupTestData.h"
@@ -149,59 +151,64 @@ protected:
         ASSERT_TRUE(dir.isValid());
         store = memoryStore();
         fillEveryKind(*store);
-        target.folder = dir.filePath(QStringLiteral("Documents"));
-        target.recordBackupDate = [this](const QDateTime &t) { lastBackup = t; };
+        folder = dir.filePath(QStringLiteral("Documents"));
+        defaults = std::make_unique<Defaults>(dir.filePath(QStringLiteral("defaults.json")));
+        settings = std::make_unique<AppSettingsStore>(*defaults, clock);
     }
     QByteArray fileContent() const
     {
-        QFile f(QDir(target.folder).filePath(QStringLiteral("tarvelo-backup.json")));
+        QFile f(QDir(folder).filePath(QStringLiteral("tarvelo-backup.json")));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     QTemporaryDir dir;
     std::unique_ptr<ModelContext> store;
-    B::BackupFileTarget target;
-    std::optional<QDateTime> lastBackup;
     FixedClock clock { utc(2025, 3, 1, 9) };
+    QString folder;
+    std::unique_ptr<Defaults> defaults;
+    std::unique_ptr<AppSettingsStore> settings;
+    QString write() { return B::writeBackupFile(*store, clock, *settings, folder); }
+    std::optional<QDateTime> lastBackup() const { return settings->lastBackupDate(); }
 };
 
 TEST_F(BackupFile, HoldsExactlyTheSnapshotBytesReadableByTheOwnerOnly)
 {
-    const QString path = B::writeBackupFile(*store, clock, target);
-    EXPECT_EQ(path, QDir(target.folder).filePath(QStringLiteral("tarvelo-backup.json")));
+    const QString path = write();
+    EXPECT_EQ(path, QDir(folder).filePath(QStringLiteral("tarvelo-backup.json")));
     EXPECT_EQ(fileContent(), B::makeSnapshotData(*store, clock));
     const auto ownerGroupOther = QFileDevice::Permissions(0x7077);
     EXPECT_EQ(QFile::permissions(path) & ownerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_EQ(lastBackup, clock.now());
-    EXPECT_EQ(QDir(target.folder).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("tarvelo-backup.json") });
+    EXPECT_EQ(lastBackup(), clock.now());
+    EXPECT_EQ(defaults->date(QStringLiteral("lastBackup")), clock.now());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("tarvelo-backup.json") });
 }
 
 TEST_F(BackupFile, SecondWriteReplacesTheFirstAndAdvancesTheDate)
 {
-    B::writeBackupFile(*store, clock, target);
+    write();
     store->remove(store->records(RecordKind::Income).front());
     clock.advanceSeconds(60);
-    B::writeBackupFile(*store, clock, target);
+    write();
     EXPECT_EQ(fileContent(), B::makeSnapshotData(*store, clock));
     EXPECT_FALSE(fileContent().contains("Зарплата"));
-    EXPECT_EQ(lastBackup, clock.now());
+    EXPECT_EQ(lastBackup(), clock.now());
 }
 
 TEST_F(BackupFile, FailedWriteKeepsTheEarlierFileAndDate)
 {
-    B::writeBackupFile(*store, clock, target);
+    write();
     const QByteArray before = fileContent();
-    const QDateTime dateBefore = *lastBackup;
+    const QDateTime dateBefore = *lastBackup();
     clock.advanceSeconds(60);
     store->remove(store->records(RecordKind::Income).front());
     {
         // A disk that fills up halfway through the new content.
         FileSizeLimit limit(before.size() / 2);
-        EXPECT_THROW(B::writeBackupFile(*store, clock, target), BackupFileError);
+        EXPECT_THROW(write(), BackupFileError);
     }
     EXPECT_EQ(fileContent(), before);
-    EXPECT_EQ(lastBackup, dateBefore);
-    EXPECT_EQ(QDir(target.folder).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("tarvelo-backup.json") });
+    EXPECT_EQ(lastBackup(), dateBefore);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("tarvelo-backup.json") });
 }
 
 TEST_F(BackupFile, FolderThatIsAFileFailsWithoutSettingTheDate)
@@ -209,9 +216,9 @@ TEST_F(BackupFile, FolderThatIsAFileFailsWithoutSettingTheDate)
     QFile blocker(dir.filePath(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    target.folder = blocker.fileName();
-    EXPECT_THROW(B::writeBackupFile(*store, clock, target), BackupFileError);
-    EXPECT_FALSE(lastBackup);
+    folder = blocker.fileName();
+    EXPECT_THROW(write(), BackupFileError);
+    EXPECT_FALSE(lastBackup());
 }
 
 } // namespace
