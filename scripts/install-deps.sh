@@ -12,6 +12,7 @@ packages=(
   qml6-module-qttest
   libsqlite3-dev sqlite3 libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   fonts-dejavu-core fonts-noto-color-emoji tzdata
 )
 

@@ -22,35 +22,6 @@ Decimal BackupService::parseAmount(const QString &text)
     return Decimal::parse(plain).value_or(Decimal());
 }
 
-BackupError BackupService::makeDecodeError(const SnapshotReadFailure &failure)
-{
-    using Kind = SnapshotReadFailure::Kind;
-    const QString path = failure.path.join(QLatin1Char('.'));
-    QString detail;
-    switch (failure.kind) {
-    case Kind::WrongType:
-    case Kind::EmptyValue:
-        detail = failure.kind == Kind::WrongType ? QStringLiteral("неверный тип") : QStringLiteral("пустое значение");
-        if (!path.isEmpty())
-            detail += QStringLiteral(" в ") + path;
-        break;
-    case Kind::MissingKey:
-        detail = QStringLiteral("нет поля ") + failure.key;
-        if (!path.isEmpty())
-            detail += QStringLiteral(" (") + path + QLatin1Char(')');
-        break;
-    case Kind::CorruptData:
-        detail = failure.description;
-        break;
-    }
-    return BackupError(QStringLiteral("Неверный формат данных из облака: ") + detail);
-}
-
-BackupError BackupService::makeDecodeError(const std::exception &error)
-{
-    return BackupError(QStringLiteral("Неверный формат данных из облака: ") + QString::fromUtf8(error.what()));
-}
-
 QByteArray BackupService::makeSnapshotData(const ModelContext &context, const Clock &clock)
 {
     return encodeSnapshot(makeSnapshot(context, clock));

@@ -420,6 +420,35 @@ std::variant<BackupService::Snapshot, SnapshotReadFailure> BackupService::readSn
     return snapshot;
 }
 
+BackupError BackupService::makeDecodeError(const SnapshotReadFailure &failure)
+{
+    using Kind = SnapshotReadFailure::Kind;
+    const QString path = failure.path.join(QLatin1Char('.'));
+    QString detail;
+    switch (failure.kind) {
+    case Kind::WrongType:
+    case Kind::EmptyValue:
+        detail = failure.kind == Kind::WrongType ? QStringLiteral("неверный тип") : QStringLiteral("пустое значение");
+        if (!path.isEmpty())
+            detail += QStringLiteral(" в ") + path;
+        break;
+    case Kind::MissingKey:
+        detail = QStringLiteral("нет поля ") + failure.key;
+        if (!path.isEmpty())
+            detail += QStringLiteral(" (") + path + QLatin1Char(')');
+        break;
+    case Kind::CorruptData:
+        detail = failure.description;
+        break;
+    }
+    return BackupError(QStringLiteral("Неверный формат данных из облака: ") + detail);
+}
+
+BackupError BackupService::makeDecodeError(const std::exception &error)
+{
+    return BackupError(QStringLiteral("Неверный формат данных из облака: ") + QString::fromUtf8(error.what()));
+}
+
 BackupService::Snapshot BackupService::decodeSnapshot(const QByteArray &bytes, const Clock &clock)
 {
     auto result = readSnapshot(bytes, clock);
