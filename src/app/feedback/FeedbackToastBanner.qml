@@ -1,0 +1,49 @@
+import QtQuick
+import Tarvelo
+
+// The toast line: white semibold text on a dark capsule, sliding in from the top.
+// The shell places it in a top overlay that lets touches through.
+Item {
+    id: root
+
+    /// The feedback centre to show (the shared one unless a test gives another).
+    property var feedback: FeedbackCenter
+    property string _shownText
+
+    implicitWidth: capsule.width + 24
+    implicitHeight: root.feedback.toastVisible ? capsule.height + 12 : 0
+    clip: true
+
+    Connections {
+        target: root.feedback
+        function onToastChanged() {
+            if (root.feedback.toastVisible)
+                root._shownText = root.feedback.toastText
+        }
+    }
+    Component.onCompleted: _shownText = feedback.toastText
+
+    Rectangle {
+        id: capsule
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: root.feedback.toastVisible ? 6 : -height
+        opacity: root.feedback.toastVisible ? 1 : 0
+        width: label.implicitWidth + 32
+        height: label.implicitHeight + 20
+        radius: height / 2
+        color: Qt.rgba(0, 0, 0, 0.82)
+
+        Behavior on y { NumberAnimation { duration: 200 } }
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+
+        Text {
+            id: label
+            anchors.centerIn: parent
+            text: root._shownText
+            textFormat: Text.PlainText
+            font.pixelSize: Theme.subheadline
+            font.weight: Font.DemiBold
+            color: "white"
+        }
+    }
+}

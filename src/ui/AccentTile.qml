@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tarvelo
+
+// One equal-width tile of the accent pickers: accent fill and white semibold text when
+// selected, tertiary fill otherwise.
+AbstractButton {
+    id: tile
+
+    property string label
+    property bool selected
+    /// Keep the label on one line, shrinking it to 85 % before truncating.
+    property bool singleLine: true
+
+    padding: 0
+    horizontalPadding: 6
+    verticalPadding: 10
+    background: Rectangle {
+        radius: 10
+        color: tile.selected ? Theme.accent : Theme.tertiarySystemFill
+    }
+    contentItem: Text {
+        id: labelText
+        text: tile.label
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.pixelSize: Theme.subheadline
+        font.weight: tile.selected ? Font.DemiBold : Font.Normal
+        color: tile.selected ? "white" : Theme.label
+        maximumLineCount: tile.singleLine ? 1 : 100
+        wrapMode: tile.singleLine ? Text.NoWrap : Text.WordWrap
+        elide: tile.singleLine ? Text.ElideRight : Text.ElideNone
+        fontSizeMode: tile.singleLine ? Text.HorizontalFit : Text.FixedSize
+        minimumPixelSize: Math.floor(Theme.subheadline * 0.85)
+    }
+}

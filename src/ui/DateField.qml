@@ -1,0 +1,143 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import QtQuick.Layouts
+import Tarvelo
+
+// A date-only form row: the title, then the chosen day as a button that opens a month grid.
+// Days are ISO texts ("2026-03-05"); days before the minimum cannot be tapped (the owner's
+// view-model still enforces the minimum itself).
+//   DateField { title: "Дата"; isoDate: vm.dateIso; minimumIsoDate: vm.todayIso
+//               onPicked: (iso) => vm.dateIso = iso }
+RowLayout {
+    id: root
+
+    property string title
+    property alias isoDate: dateState.isoDate
+    property alias minimumIsoDate: dateState.minimumIsoDate
+    /// The user chose a day.
+    signal picked(string isoDate)
+
+    spacing: 8
+
+    DateFieldModel {
+        id: dateState
+    }
+
+    Text {
+        Layout.fillWidth: true
+        text: root.title
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font.pixelSize: Theme.body
+        color: Theme.label
+    }
+    AbstractButton {
+        id: opener
+        implicitWidth: chosen.implicitWidth + 20
+        implicitHeight: chosen.implicitHeight + 12
+        onClicked: {
+            dateState.showChosenMonth(dateState.minimumIsoDate)
+            popup.open()
+        }
+        background: Rectangle {
+            radius: 8
+            color: Theme.tertiarySystemFill
+        }
+        contentItem: Text {
+            id: chosen
+            text: dateState.buttonText
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: Theme.body
+            color: Theme.accent
+        }
+    }
+
+    Popup {
+        id: popup
+        parent: T.Overlay.overlay
+        modal: true
+        width: parent ? Math.min(parent.width - 32, 360) : 320
+        x: parent ? (parent.width - width) / 2 : 0
+        y: parent ? (parent.height - height) / 2 : 0
+        padding: 12
+        background: Rectangle {
+            radius: 14
+            color: Theme.cardBackground
+        }
+        contentItem: ColumnLayout {
+            spacing: 8
+
+            RowLayout {
+                Layout.fillWidth: true
+                Text {
+                    Layout.fillWidth: true
+                    text: dateState.monthTitle
+                    font.pixelSize: Theme.headline
+                    font.weight: Font.DemiBold
+                    color: Theme.label
+                }
+                ToolButton {
+                    onClicked: dateState.previousMonth()
+                    background: Item {}
+                    contentItem: SymbolIcon { name: "chevron.left"; color: Theme.accent }
+                }
+                ToolButton {
+                    onClicked: dateState.nextMonth()
+                    background: Item {}
+                    contentItem: SymbolIcon { name: "chevron.right"; color: Theme.accent }
+                }
+            }
+            DayOfWeekRow {
+                Layout.fillWidth: true
+                locale: grid.locale
+                delegate: Text {
+                    required property string shortName
+                    text: shortName
+                    horizontalAlignment: Text.AlignHCenter
+                    font.pixelSize: Theme.caption
+                    color: Theme.secondaryLabel
+                }
+            }
+            MonthGrid {
+                id: grid
+                Layout.fillWidth: true
+                locale: Qt.locale("ru_RU")
+                year: dateState.shownYear
+                month: dateState.shownMonth - 1
+                delegate: AbstractButton {
+                    id: cell
+                    required property int day
+                    required property int month
+                    required property int year
+                    readonly property bool inMonth: month === grid.month
+                    readonly property bool selectable: inMonth && dateState.isSelectable(year, month + 1, day)
+                    readonly property bool chosen: dateState.isChosen(year, month + 1, day)
+                    implicitHeight: 36
+                    enabled: selectable
+                    opacity: inMonth ? 1 : 0
+                    onClicked: {
+                        const iso = dateState.iso(year, month + 1, day)
+                        popup.close()
+                        root.picked(iso)
+                    }
+                    background: Rectangle {
+                        anchors.centerIn: parent
+                        width: 34
+                        height: 34
+                        radius: 17
+                        color: cell.chosen ? Theme.accent : "transparent"
+                    }
+                    contentItem: Text {
+                        text: cell.day
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        font.pixelSize: Theme.body
+                        color: cell.chosen ? "white" : (cell.selectable ? Theme.label : Theme.tertiaryLabel)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,105 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvelo
+
+// A form row that picks a whole number from a range: the title on the left, "<value> <unit>"
+// and a chevron on the right; a tap opens the list. A value outside the range shows unchanged.
+//   FormListMenu { title: "День"; from: 1; to: 31; unit: ""; value: vm.day
+//                  onActivated: (value) => vm.day = value }
+RowLayout {
+    id: root
+
+    property string title
+    property int value
+    property alias from: numbers.from
+    property alias to: numbers.to
+    /// Unit word after the number; may be empty.
+    property alias unit: numbers.unit
+    /// The user chose a number.
+    signal activated(int value)
+
+    spacing: 8
+
+    FormListMenuModel {
+        id: numbers
+    }
+
+    Text {
+        Layout.fillWidth: true
+        text: root.title
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font.pixelSize: Theme.body
+        color: Theme.label
+    }
+    AbstractButton {
+        id: opener
+        implicitWidth: valueRow.implicitWidth
+        implicitHeight: Math.max(valueRow.implicitHeight, 32)
+        onClicked: menu.open()
+        contentItem: RowLayout {
+            id: valueRow
+            spacing: 4
+            Text {
+                text: numbers.labelFor(root.value)
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.body
+                color: Theme.secondaryLabel
+            }
+            SymbolIcon {
+                name: "chevron.up.chevron.down"
+                size: Theme.caption2
+                color: Theme.tertiaryLabel
+            }
+        }
+    }
+
+    Popup {
+        id: menu
+        parent: opener
+        y: opener.height
+        x: opener.width - width
+        width: 180
+        height: Math.min(list.contentHeight, 320)
+        padding: 0
+        modal: true
+        onAboutToShow: list.positionViewAtIndex(Math.max(0, numbers.rowOf(root.value)), ListView.Center)
+        background: Rectangle {
+            radius: 12
+            color: Theme.cardBackground
+            border.color: Theme.separator
+        }
+        contentItem: ListView {
+            id: list
+            clip: true
+            model: numbers
+            delegate: ItemDelegate {
+                id: option
+                required property int value
+                required property string label
+                width: ListView.view.width
+                onClicked: {
+                    menu.close()
+                    root.activated(option.value)
+                }
+                contentItem: RowLayout {
+                    spacing: 6
+                    SymbolIcon {
+                        name: "checkmark"
+                        size: Theme.subheadline
+                        color: Theme.accent
+                        opacity: option.value === root.value ? 1 : 0
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: option.label
+                        textFormat: Text.PlainText
+                        font.pixelSize: Theme.body
+                        color: Theme.label
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tarvelo
+
+// The one field through which amounts are typed. Every edit is cleaned (digits, one ",",
+// at most two digits after it); the owner keeps the text:
+//   MoneyTextField { title: "Сумма"; prompt: "0"; text: vm.amountText
+//                    onEdited: (text) => vm.amountText = text }
+TextField {
+    id: root
+
+    /// The field's title; the placeholder when there is no prompt.
+    property string title
+    /// Placeholder while the text is empty; the title is used when it is undefined.
+    property var prompt
+    /// The user changed the text; `text` is already cleaned.
+    signal edited(string text)
+
+    placeholderText: prompt !== undefined && prompt !== null ? prompt : title
+    Accessible.name: title
+    inputMethodHints: Qt.ImhFormattedNumbersOnly
+    font.pixelSize: Theme.body
+    color: Theme.label
+    placeholderTextColor: Theme.tertiaryLabel
+
+    onTextEdited: {
+        const clean = Money.sanitize(text)
+        if (clean !== text) {
+            // Edit in place so that the owner's binding on `text` survives.
+            const cursor = Money.sanitize(text.substring(0, cursorPosition)).length
+            remove(0, length)
+            insert(0, clean)
+            cursorPosition = Math.min(cursor, clean.length)
+        }
+        root.edited(clean)
+    }
+}

@@ -1,0 +1,116 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvelo
+
+// A modal sheet from the bottom with its own bar: "Отмена" on the left, the inline title,
+// the confirm button on the right. Dragging it down, Escape or "Отмена" cancel it.
+//   Sheet { id: editor; title: "Новый расход"; confirmText: "Сохранить"
+//           confirmEnabled: vm.canSave
+//           onConfirmed: if (vm.save()) editor.dismiss()
+//           onCancelled: vm.cancel()
+//           ColumnLayout { ... } }
+Drawer {
+    id: root
+
+    /// Inline title of the bar.
+    property string title
+    /// Text of the confirm button; no confirm button when empty.
+    property string confirmText
+    property bool confirmEnabled: true
+    /// Content of the sheet, below the bar.
+    default property alias content: body.data
+
+    /// "Отмена", a drag down or Escape closed the sheet.
+    signal cancelled()
+    /// The confirm button was pressed; call dismiss() to close the sheet after a success.
+    signal confirmed()
+
+    property bool _dismissed: false
+
+    /// Closes the sheet without reporting a cancel.
+    function dismiss() {
+        _dismissed = true
+        close()
+    }
+
+    edge: Qt.BottomEdge
+    modal: true
+    width: parent ? parent.width : 390
+    height: parent ? parent.height - 12 : 800
+    padding: 0
+    background: Rectangle {
+        color: Theme.screenBackground
+        radius: 12
+        // Square off the bottom corners.
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: parent.radius
+            color: parent.color
+        }
+    }
+
+    onAboutToShow: _dismissed = false
+    onClosed: {
+        if (!_dismissed)
+            cancelled()
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 0
+
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: 52
+
+            ToolButton {
+                id: cancelButton
+                anchors.left: parent.left
+                anchors.leftMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                onClicked: root.close()
+                background: Item {}
+                contentItem: Text {
+                    text: UiTexts.cancel
+                    font.pixelSize: Theme.body
+                    color: Theme.accent
+                }
+            }
+            Text {
+                anchors.centerIn: parent
+                width: parent.width - 2 * Math.max(cancelButton.width, confirmButton.width) - 32
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+                text: root.title
+                font.pixelSize: Theme.headline
+                font.weight: Font.DemiBold
+                color: Theme.label
+            }
+            ToolButton {
+                id: confirmButton
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.confirmText.length > 0
+                enabled: root.confirmEnabled
+                onClicked: root.confirmed()
+                background: Item {}
+                contentItem: Text {
+                    text: root.confirmText
+                    font.pixelSize: Theme.body
+                    font.weight: Font.DemiBold
+                    color: confirmButton.enabled ? Theme.accent : Theme.tertiaryLabel
+                }
+            }
+        }
+        Item {
+            id: body
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+        }
+    }
+}

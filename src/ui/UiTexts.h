@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvelo {
+
+/// The fixed labels of the shared controls, in one place so tests can check them.
+class UiTexts : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    /// "Отмена": cancel buttons of sheets, dialogs and alerts.
+    Q_PROPERTY(QString cancel READ cancel CONSTANT)
+    /// "Готово": the default confirm button of a sheet.
+    Q_PROPERTY(QString done READ done CONSTANT)
+    /// "Акцентный цвет": caption of the accent colour picker.
+    Q_PROPERTY(QString accentColor READ accentColor CONSTANT)
+    /// "Месяц" and "Год": the analytics period tiles.
+    Q_PROPERTY(QString month READ month CONSTANT)
+    Q_PROPERTY(QString year READ year CONSTANT)
+    /// "Сбросить цвет по умолчанию" and "Свой цвет": the calendar colour rows.
+    Q_PROPERTY(QString resetColor READ resetColor CONSTANT)
+    Q_PROPERTY(QString customColor READ customColor CONSTANT)
+
+public:
+    using QObject::QObject;
+    [[nodiscard]] static QString cancel() { return QStringLiteral("Отмена"); }
+    [[nodiscard]] static QString done() { return QStringLiteral("Готово"); }
+    [[nodiscard]] static QString accentColor() { return QStringLiteral("Акцентный цвет"); }
+    [[nodiscard]] static QString month() { return QStringLiteral("Месяц"); }
+    [[nodiscard]] static QString year() { return QStringLiteral("Год"); }
+    [[nodiscard]] static QString resetColor() { return QStringLiteral("Сбросить цвет по умолчанию"); }
+    [[nodiscard]] static QString customColor() { return QStringLiteral("Свой цвет"); }
+};
+
+} // namespace tarvelo

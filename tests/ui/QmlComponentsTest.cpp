@@ -1,0 +1,70 @@
+#include "QmlHarness.h"
+
+#include <QMetaObject>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+namespace tarvelo::test {
+namespace {
+
+struct Snippet {
+    const char *name;
+    const char *body;
+    /// Called after the first render (opens popups, flips state); may be null.
+    const char *openMethod = nullptr;
+};
+
+// Every shared component, created with typical values, rendered offscreen; popups are opened
+// as well so their content is built and drawn.
+const Snippet snippets[] = {
+    { "SymbolIcon", R"(SymbolIcon { name: "plus.circle.fill"; color: Theme.accent; size: 22 })" },
+    { "CardModifier", R"(CardModifier { width: 300; Text { text: "Карточка" } })" },
+    { "EmptyState", R"(EmptyState { width: 300; symbol: "cart"; title: "Пусто"; description: "Добавьте покупку" })" },
+    { "SegmentedControl", R"(SegmentedControl { width: 300; model: ["Расход", "Доход"]; currentIndex: 1 })" },
+    { "ConfirmDialog",
+      R"(ConfirmDialog { objectName: "subject"; title: "Удалить?"; message: "Запись исчезнет"; destructiveText: "Удалить" })",
+      "open" },
+    { "Sheet",
+      R"(Sheet { objectName: "subject"; title: "Новый расход"; confirmText: "Сохранить"
+                 ColumnLayout { Text { text: "Поле" } } })",
+      "open" },
+    { "MoneyTextField", R"(MoneyTextField { width: 300; title: "Сумма"; prompt: "0"; text: "12,50" })" },
+    { "FormListMenu",
+      R"(FormListMenu { objectName: "subject"; width: 300; title: "Длина цикла"; from: 21; to: 35; unit: "дн."; value: 28 })" },
+    { "DateField",
+      R"(DateField { width: 300; title: "Дата"; isoDate: "2026-03-05"; minimumIsoDate: "2026-03-01" })" },
+    { "ColorSwatchPicker", R"(ColorSwatchPicker { width: 380; options: Colors.calendarPresets; hex: "3b82f6" })" },
+    { "AccentSegmentedPicker",
+      R"(AccentSegmentedPicker { width: 360; title: "Тема"; selectedId: "light"
+            options: [{ id: "system", label: "Системная" }, { id: "light", label: "Светлая" },
+                      { id: "dark", label: "Тёмная, очень длинное название" }] })" },
+    { "AccentPeriodPicker", R"(AccentPeriodPicker { width: 360; period: "year" })" },
+    { "FeedbackToastBanner", R"(FeedbackToastBanner { width: 390 })" },
+    { "InAppNotificationBanner", R"(InAppNotificationBanner { width: 390 })" },
+    { "AppStatusBanners",
+      R"(AppStatusBanners { width: 390; syncStatus: "Офлайн — профиль сохранён"; hasUpdate: true
+            updateVersion: "1.4"; updateBuild: 27; updateInstallUrl: "https://example.org/install" })" },
+};
+
+class QmlComponentsTest : public ::testing::TestWithParam<Snippet> {};
+
+TEST_P(QmlComponentsTest, LoadsAndRendersWithoutWarnings)
+{
+    QmlHarness harness;
+    ASSERT_NE(harness.load(GetParam().body), nullptr) << harness.warnings().join(u'\n').toStdString();
+    if (GetParam().openMethod) {
+        QObject *subject = harness.find(QStringLiteral("subject"));
+        ASSERT_NE(subject, nullptr);
+        if (QString::fromLatin1(GetParam().openMethod) == u"open" && subject->metaObject()->indexOfMethod("open()") >= 0)
+            QMetaObject::invokeMethod(subject, "open");
+        harness.render();
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shared, QmlComponentsTest, ::testing::ValuesIn(snippets),
+                         [](const ::testing::TestParamInfo<Snippet> &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tarvelo::test

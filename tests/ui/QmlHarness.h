@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QStringList>
+
+#include <memory>
+
+namespace tarvelo::test {
+
+/// Loads QML snippets in a fresh engine, shows them in an offscreen window and collects every
+/// warning the engine or Qt prints meanwhile.
+class QmlHarness {
+public:
+    QmlHarness();
+    ~QmlHarness();
+
+    /// Creates a 390 x 844 window holding `body` (QML with the usual imports and Tarvelo) and
+    /// renders it once. Returns nullptr when it does not load; warnings() then tells why.
+    QQuickWindow *load(const QByteArray &body);
+    /// The object named `name` inside the loaded window.
+    [[nodiscard]] QObject *find(const QString &name) const;
+    /// Renders the window once more (after changing state).
+    void render();
+
+    [[nodiscard]] const QStringList &warnings() const;
+    [[nodiscard]] QQmlEngine &engine() { return m_engine; }
+    [[nodiscard]] QQuickWindow *window() const { return m_window.get(); }
+
+private:
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+};
+
+} // namespace tarvelo::test
