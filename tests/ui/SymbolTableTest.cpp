@@ -1,0 +1,74 @@
+#include "platform/SymbolTable.h"
+#include "ui/SymbolImageProvider.h"
+
+#include <QFile>
+#include <QSvgRenderer>
+
+#include <gtest/gtest.h>
+
+namespace tarvelo {
+namespace {
+
+// The names the screens use; a name missing from the table fails here, not as a blank icon.
+const char *const usedNames[] = {
+    "minus.circle.fill", "chevron.right", "chevron.left", "chevron.left.circle.fill",
+    "chevron.right.circle.fill", "chevron.up.chevron.down", "plus", "plus.circle.fill", "calendar",
+    "arrow.down.circle", "arrow.down.circle.fill", "calendar.badge.exclamationmark", "banknote", "chart.pie",
+    "cart", "creditcard", "target", "checkmark", "checkmark.circle.fill", "circle", "pencil", "trash",
+    "waveform.path.ecg", "clock", "wifi.slash", "rublesign.circle", "note.text", "drop.fill", "briefcase.fill",
+    "face.smiling", "face.smiling.fill", "moon.stars.fill", "heart.fill", "timer", "sun.max.fill",
+    "chart.bar.fill", "list.bullet.rectangle", "person.crop.circle", "circle.circle",
+    "chart.line.uptrend.xyaxis", "calendar.badge.clock", "chart.xyaxis.line", "checklist",
+    "calendar.badge.plus", "moonphase.waxing.crescent", "sparkles", "heart.circle", "hourglass",
+    "gearshape.fill", "info.circle", "bell.badge", "paintbrush", "rectangle.3.group",
+};
+
+TEST(SymbolTable, KnowsEveryNameTheScreensUse)
+{
+    for (const char *name : usedNames)
+        EXPECT_TRUE(SymbolTable::resourcePath(QString::fromLatin1(name)).has_value()) << name;
+    EXPECT_FALSE(SymbolTable::resourcePath(QStringLiteral("no.such.symbol")).has_value());
+}
+
+TEST(SymbolTable, EveryEntryIsAValidVendoredSvg)
+{
+    const QStringList names = SymbolTable::names();
+    EXPECT_GE(names.size(), 70);
+    for (const QString &name : names) {
+        const QString path = *SymbolTable::resourcePath(name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QByteArray svg = file.readAll();
+        EXPECT_TRUE(svg.contains("currentColor")) << path.toStdString();
+        EXPECT_TRUE(QSvgRenderer(svg).isValid()) << path.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/Tarvelo/resources/icons/LICENSE")));
+}
+
+TEST(SymbolImageProvider, DrawsTheIconInTheRequestedColour)
+{
+    SymbolImageProvider provider;
+    QSize size;
+    const QImage image = provider.requestImage(QStringLiteral("plus.circle.fill/ffe11d48"), &size, QSize(40, 40));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(size, QSize(40, 40));
+    // The filled circle's centre area carries the colour; the corners stay transparent.
+    bool foundColour = false;
+    for (int y = 0; y < 40 && !foundColour; ++y)
+        for (int x = 0; x < 40 && !foundColour; ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            foundColour = pixel.alpha() == 255 && pixel.red() == 0xE1 && pixel.green() == 0x1D && pixel.blue() == 0x48;
+        }
+    EXPECT_TRUE(foundColour);
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+}
+
+TEST(SymbolImageProvider, UnknownNameIsAnEmptyImage)
+{
+    SymbolImageProvider provider;
+    QSize size;
+    EXPECT_TRUE(provider.requestImage(QStringLiteral("no.such.symbol/ff000000"), &size, QSize()).isNull());
+}
+
+} // namespace
+} // namespace tarvelo
