@@ -1,5 +1,6 @@
 #include "ui/Colors.h"
 
+#include "ui/AccentPresetName.h"
 #include "ui/ColorOption.h"
 #include "ui/HexColor.h"
 
@@ -32,6 +33,20 @@ QVariantList Colors::calendarPresets()
     QVariantList result;
     for (const ColorOption &option : calendarColorPresets())
         result.append(QVariantMap{ { QStringLiteral("name"), option.name }, { QStringLiteral("hex"), option.hex } });
+    return result;
+}
+
+} // namespace tarvelo
+
+namespace tarvelo {
+
+QVariantList Colors::accentPresets()
+{
+    QVariantList result;
+    for (AccentPreset preset : allAccentPresets)
+        result.append(QVariantMap{ { QStringLiteral("id"), rawValue(preset) },
+                                   { QStringLiteral("name"), accentPresetName(preset) },
+                                   { QStringLiteral("color"), accentColor(preset) } });
     return result;
 }
 

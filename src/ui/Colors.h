@@ -15,6 +15,8 @@ class Colors : public QObject {
 
     /// The calendar colour presets as a list of { name, hex }.
     Q_PROPERTY(QVariantList calendarPresets READ calendarPresets CONSTANT)
+    /// The accent presets in declaration order as a list of { id, name, color }.
+    Q_PROPERTY(QVariantList accentPresets READ accentPresets CONSTANT)
 
 public:
     using QObject::QObject;
@@ -29,6 +31,7 @@ public:
     Q_INVOKABLE bool sameHex(const QString &a, const QString &b) const;
 
     [[nodiscard]] static QVariantList calendarPresets();
+    [[nodiscard]] static QVariantList accentPresets();
 };
 
 } // namespace tarvelo

@@ -1,5 +1,7 @@
 #include "ui/MoneyFormatting.h"
 
+#include "app/settings/AppSettingsStore.h"
+
 #include <QTextBoundaryFinder>
 
 namespace tarvelo {
@@ -51,6 +53,11 @@ QString formatMoney(const Decimal &amount, bool roundMoney)
         number = plainText(amount.rounded(2, Decimal::Rounding::HalfEven), hasFraction ? 2 : 0, true);
     }
     return number + QStringLiteral(" \u20BD");
+}
+
+QString formatMoney(const Decimal &amount)
+{
+    return formatMoney(amount, AppSettingsStore::shared().roundMoney());
 }
 
 QString formatMoneyForEditing(const Decimal &amount)

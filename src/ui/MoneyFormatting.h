@@ -14,6 +14,9 @@ namespace tarvelo {
 /// the amount has any fractional part, none when it is whole.
 [[nodiscard]] QString formatMoney(const Decimal &amount, bool roundMoney);
 
+/// formatMoney with the shared settings store's roundMoney.
+[[nodiscard]] QString formatMoney(const Decimal &amount);
+
 /// Text put into a money field when an existing amount is edited: no grouping, no currency
 /// sign, "," as separator, at most two fraction digits (half-even): "1234,5", "0,12".
 [[nodiscard]] QString formatMoneyForEditing(const Decimal &amount);

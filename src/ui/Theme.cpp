@@ -1,5 +1,7 @@
 #include "ui/Theme.h"
 
+#include "app/settings/AppSettingsStore.h"
+
 #include <QJSEngine>
 
 namespace tarvelo {
@@ -16,7 +18,18 @@ Theme *Theme::create(QQmlEngine *, QJSEngine *)
 {
     Theme *theme = shared();
     QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
+    theme->followSettings(&AppSettingsStore::shared());
     return theme;
+}
+
+void Theme::followSettings(AppSettingsStore *store)
+{
+    disconnect(m_settingsConnection);
+    if (!store)
+        return;
+    setAccent(store->accentColor());
+    m_settingsConnection = connect(store, &AppSettingsStore::accentPresetChanged, this,
+                                   [this, store] { setAccent(store->accentColor()); });
 }
 
 void Theme::setDark(bool dark)

@@ -9,6 +9,8 @@ class QJSEngine;
 
 namespace tarvelo {
 
+class AppSettingsStore;
+
 /// The look shared by every screen: light and dark palettes standing in for the platform's
 /// system colours, the fixed app colours, the accent colour and the text style sizes.
 class Theme : public QObject {
@@ -58,7 +60,10 @@ class Theme : public QObject {
 public:
     /// The one instance, also handed to QML.
     static Theme *shared();
+    /// QML's instance: the shared one, following the shared settings store's accent.
     static Theme *create(QQmlEngine *, QJSEngine *);
+    /// Takes the accent colour from the store, now and whenever its accent preset changes.
+    void followSettings(AppSettingsStore *store);
 
     [[nodiscard]] bool dark() const { return m_dark; }
     void setDark(bool dark);
@@ -83,6 +88,7 @@ signals:
 private:
     explicit Theme(QObject *parent = nullptr);
 
+    QMetaObject::Connection m_settingsConnection;
     bool m_dark = false;
     QColor m_accent;
     int m_largeTitle = 34;

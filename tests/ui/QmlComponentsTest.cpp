@@ -45,6 +45,14 @@ const Snippet snippets[] = {
     { "AppStatusBanners",
       R"(AppStatusBanners { width: 390; syncStatus: "Офлайн — профиль сохранён"; hasUpdate: true
             updateVersion: "1.4"; updateBuild: 27; updateInstallUrl: "https://example.org/install" })" },
+    { "AccentColorPicker", R"(AccentColorPicker { width: 380; selectedId: "ocean" })" },
+    { "CategoryPickerSection",
+      R"(CategoryPickerSection { width: 380; kind: "budget"; selection: "Другое"
+            presets: ["Еда", "Развлечения", "Транспорт", "Другое"]
+            Component.onCompleted: { model.draft = "Кафе"; model.add(); model.startRename("Кафе") } })" },
+    { "CalendarColorPicker",
+      R"(CalendarColorPicker { objectName: "subject"; width: 380; context: "work"; hex: "84CC16" })",
+      "openCustomColor" },
 };
 
 class QmlComponentsTest : public ::testing::TestWithParam<Snippet> {};
@@ -56,8 +64,7 @@ TEST_P(QmlComponentsTest, LoadsAndRendersWithoutWarnings)
     if (GetParam().openMethod) {
         QObject *subject = harness.find(QStringLiteral("subject"));
         ASSERT_NE(subject, nullptr);
-        if (QString::fromLatin1(GetParam().openMethod) == u"open" && subject->metaObject()->indexOfMethod("open()") >= 0)
-            QMetaObject::invokeMethod(subject, "open");
+        EXPECT_TRUE(QMetaObject::invokeMethod(subject, GetParam().openMethod));
         harness.render();
     }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScopedSettings.h"
+
 #include <QObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -10,7 +12,7 @@
 
 namespace tarvelo::test {
 
-/// Loads QML snippets in a fresh engine, shows them in an offscreen window and collects every
+/// Loads QML snippets in a fresh engine over a throwaway settings store, shows them in an offscreen window and collects every
 /// warning the engine or Qt prints meanwhile.
 class QmlHarness {
 public:
@@ -28,8 +30,11 @@ public:
     [[nodiscard]] const QStringList &warnings() const;
     [[nodiscard]] QQmlEngine &engine() { return m_engine; }
     [[nodiscard]] QQuickWindow *window() const { return m_window.get(); }
+    /// The settings store the components see as the shared one.
+    [[nodiscard]] AppSettingsStore &settings() { return m_settings.store(); }
 
 private:
+    ScopedSettings m_settings;
     QQmlEngine m_engine;
     std::unique_ptr<QQuickWindow> m_window;
 };

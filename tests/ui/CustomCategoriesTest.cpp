@@ -1,0 +1,217 @@
+#include "ScopedSettings.h"
+#include "ui/CategoryPickerModel.h"
+#include "ui/CustomCategories.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace tarvelo {
+namespace {
+
+using K = CustomCategoryKind;
+namespace cc = customcategories;
+
+TEST(CustomCategoryKind, RawValuesAndPresets)
+{
+    for (K kind : allCustomCategoryKinds) {
+        EXPECT_EQ(customCategoryKindFromRaw(rawValue(kind)), kind);
+        EXPECT_EQ(categoryPresets(kind).last(), QStringLiteral("Другое"));
+    }
+    EXPECT_EQ(customCategoryKindFromRaw(QStringLiteral("Spend")), std::nullopt);
+    EXPECT_EQ(rawValue(K::oneTimeExpense), QStringLiteral("oneTimeExpense"));
+    EXPECT_EQ(categoryPresets(K::expense),
+              (QStringList{ "Жильё", "Связь", "Кредиты", "Подписки", "Страховка", "Другое" }));
+}
+
+class CustomCategoriesTest : public ::testing::Test {
+protected:
+    test::ScopedSettings settings;
+    AppSettingsStore &store = settings.store();
+};
+
+TEST_F(CustomCategoriesTest, AddTrimsAndRefusesEmptyOtherAndDuplicates)
+{
+    EXPECT_FALSE(store.customCategoriesByKind().contains(QStringLiteral("budget")));
+    cc::add(store, QStringLiteral("  Кафе \n"), K::budget);
+    EXPECT_EQ(cc::list(store, K::budget), QStringList{ "Кафе" });
+
+    QSignalSpy changes(&store, &AppSettingsStore::customCategoriesByKindChanged);
+    for (const char *refused : { "   ", "", "Другое", " кафе", "КАФЕ" })
+        cc::add(store, QString::fromUtf8(refused), K::budget);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(cc::list(store, K::budget), QStringList{ "Кафе" });
+
+    // A preset name is a valid own category; kinds are separate lists.
+    cc::add(store, QStringLiteral("Еда"), K::budget);
+    cc::add(store, QStringLiteral("кафе"), K::spend);
+    EXPECT_EQ(cc::list(store, K::budget), (QStringList{ "Кафе", "Еда" }));
+    EXPECT_EQ(cc::list(store, K::spend), QStringList{ "кафе" });
+}
+
+TEST_F(CustomCategoriesTest, RenameRules)
+{
+    cc::add(store, QStringLiteral("Кафе"), K::expense);
+    cc::add(store, QStringLiteral("Спорт"), K::expense);
+
+    cc::rename(store, QStringLiteral("Кафе"), QStringLiteral("КАФЕ"), K::expense); // letter case only
+    EXPECT_EQ(cc::list(store, K::expense), (QStringList{ "КАФЕ", "Спорт" }));
+    for (const char *refused : { "спорт", "СПОРТ ", "", "  ", "Другое" })
+        cc::rename(store, QStringLiteral("КАФЕ"), QString::fromUtf8(refused), K::expense);
+    cc::rename(store, QStringLiteral("Нет такой"), QStringLiteral("Новая"), K::expense);
+    EXPECT_EQ(cc::list(store, K::expense), (QStringList{ "КАФЕ", "Спорт" }));
+    cc::rename(store, QStringLiteral("Спорт"), QStringLiteral(" Фитнес "), K::expense);
+    EXPECT_EQ(cc::list(store, K::expense), (QStringList{ "КАФЕ", "Фитнес" }));
+}
+
+TEST_F(CustomCategoriesTest, RemoveKeepsOrderAndAnEmptyEntry)
+{
+    cc::add(store, QStringLiteral("А"), K::shopping);
+    cc::add(store, QStringLiteral("Б"), K::shopping);
+    cc::remove(store, QStringLiteral("А"), K::shopping);
+    EXPECT_EQ(cc::list(store, K::shopping), QStringList{ "Б" });
+    cc::remove(store, QStringLiteral("Б"), K::shopping);
+    EXPECT_TRUE(store.customCategoriesByKind().contains(QStringLiteral("shopping")));
+    EXPECT_TRUE(cc::list(store, K::shopping).isEmpty());
+}
+
+class CategoryPickerModelTest : public CustomCategoriesTest {
+protected:
+    CategoryPickerModelTest()
+    {
+        model.setStore(&store);
+        model.setKind(K::budget);
+        model.setPresets(categoryPresets(K::budget));
+        model.setSelection(QStringLiteral("Еда"));
+    }
+    CategoryPickerModel model;
+};
+
+TEST_F(CategoryPickerModelTest, OptionsListPresetsThenOwnCategoriesNotPresets)
+{
+    cc::add(store, QStringLiteral("Еда"), K::budget);
+    cc::add(store, QStringLiteral("Кафе"), K::budget);
+    EXPECT_EQ(model.options(), (QStringList{ "Еда", "Развлечения", "Транспорт", "Другое", "Кафе" }));
+    EXPECT_EQ(model.customCategories(), (QStringList{ "Еда", "Кафе" }));
+    EXPECT_EQ(model.selectedIndex(), 0);
+    // A category added in another editor of the same kind is offered at once.
+    CategoryPickerModel other;
+    other.setStore(&store);
+    other.setKind(K::budget);
+    QSignalSpy changes(&model, &CategoryPickerModel::changed);
+    cc::add(store, QStringLiteral("Спорт"), K::budget);
+    EXPECT_GE(changes.count(), 1);
+    EXPECT_TRUE(model.options().contains(QStringLiteral("Спорт")));
+}
+
+TEST_F(CategoryPickerModelTest, BlockShowsForOtherAndOwnCategories)
+{
+    EXPECT_FALSE(model.showsCustomCategories());
+    model.choose(QStringLiteral("Другое"));
+    EXPECT_TRUE(model.showsCustomCategories());
+    cc::add(store, QStringLiteral("Кафе"), K::budget);
+    model.choose(QStringLiteral("Кафе"));
+    EXPECT_TRUE(model.showsCustomCategories());
+    EXPECT_TRUE(model.isSelected(QStringLiteral("Кафе")));
+}
+
+TEST_F(CategoryPickerModelTest, ChoosingAPresetEmptiesTheDraft)
+{
+    model.choose(QStringLiteral("Другое"));
+    model.setDraft(QStringLiteral("Кин"));
+    cc::add(store, QStringLiteral("Кафе"), K::budget);
+    model.choose(QStringLiteral("Кафе"));
+    EXPECT_EQ(model.draft(), QStringLiteral("Кин"));
+    model.choose(QStringLiteral("Другое"));
+    EXPECT_EQ(model.draft(), QStringLiteral("Кин"));
+    model.choose(QStringLiteral("Транспорт"));
+    EXPECT_TRUE(model.draft().isEmpty());
+}
+
+TEST_F(CategoryPickerModelTest, AddSelectsTheTypedNameEvenWhenRefused)
+{
+    model.choose(QStringLiteral("Другое"));
+    QSignalSpy edits(&model, &CategoryPickerModel::selectionEdited);
+
+    model.setDraft(QStringLiteral("  "));
+    EXPECT_FALSE(model.canAdd());
+    model.add();
+    EXPECT_EQ(edits.count(), 0);
+
+    model.setDraft(QStringLiteral(" Кафе "));
+    model.add();
+    EXPECT_EQ(model.selection(), QStringLiteral("Кафе"));
+    EXPECT_TRUE(model.draft().isEmpty());
+    EXPECT_EQ(edits.takeLast().at(0).toString(), QStringLiteral("Кафе"));
+
+    // A duplicate in other letter case: list unchanged, selection is the typed text, block hides.
+    model.setDraft(QStringLiteral("КАФЕ"));
+    model.add();
+    EXPECT_EQ(model.customCategories(), QStringList{ "Кафе" });
+    EXPECT_EQ(model.selection(), QStringLiteral("КАФЕ"));
+    EXPECT_EQ(model.selectedIndex(), -1);
+    EXPECT_FALSE(model.showsCustomCategories());
+
+    // "Другое" is refused by the store but selected; the block stays.
+    model.setDraft(QStringLiteral("Другое"));
+    model.add();
+    EXPECT_EQ(model.customCategories(), QStringList{ "Кафе" });
+    EXPECT_TRUE(model.showsCustomCategories());
+}
+
+TEST_F(CategoryPickerModelTest, DeletingTheSelectedCategoryFallsBackToOther)
+{
+    cc::add(store, QStringLiteral("Кафе"), K::budget);
+    cc::add(store, QStringLiteral("Спорт"), K::budget);
+    model.choose(QStringLiteral("Кафе"));
+    model.remove(QStringLiteral("Спорт"));
+    EXPECT_EQ(model.selection(), QStringLiteral("Кафе"));
+    model.remove(QStringLiteral("Кафе"));
+    EXPECT_EQ(model.selection(), QStringLiteral("Другое"));
+    EXPECT_TRUE(model.customCategories().isEmpty());
+}
+
+TEST_F(CategoryPickerModelTest, RenameAlertFlow)
+{
+    cc::add(store, QStringLiteral("Кафе"), K::budget);
+    cc::add(store, QStringLiteral("Спорт"), K::budget);
+    model.choose(QStringLiteral("Кафе"));
+
+    model.startRename(QStringLiteral("Кафе"));
+    EXPECT_TRUE(model.isRenaming());
+    EXPECT_EQ(model.renameText(), QStringLiteral("Кафе"));
+    model.setRenameText(QStringLiteral(" Рестораны "));
+    model.saveRename();
+    EXPECT_FALSE(model.isRenaming());
+    EXPECT_EQ(model.customCategories(), (QStringList{ "Рестораны", "Спорт" }));
+    EXPECT_EQ(model.selection(), QStringLiteral("Рестораны"));
+
+    // Refused by the store (another category's name), the selection still follows the text.
+    model.startRename(QStringLiteral("Рестораны"));
+    model.setRenameText(QStringLiteral("спорт"));
+    model.saveRename();
+    EXPECT_EQ(model.customCategories(), (QStringList{ "Рестораны", "Спорт" }));
+    EXPECT_EQ(model.selection(), QStringLiteral("спорт"));
+
+    // An empty text or "Отмена" only closes the alert.
+    model.startRename(QStringLiteral("Спорт"));
+    model.setRenameText(QStringLiteral("   "));
+    model.saveRename();
+    EXPECT_FALSE(model.isRenaming());
+    model.startRename(QStringLiteral("Спорт"));
+    model.cancelRename();
+    EXPECT_FALSE(model.isRenaming());
+    EXPECT_EQ(model.customCategories(), (QStringList{ "Рестораны", "Спорт" }));
+}
+
+TEST(CategoryPickerTexts, ExactLabels)
+{
+    EXPECT_EQ(CategoryPickerModel::pickerLabel(), QStringLiteral("Категория"));
+    EXPECT_EQ(CategoryPickerModel::blockCaption(), QStringLiteral("Свои для «Другое»"));
+    EXPECT_EQ(CategoryPickerModel::draftPlaceholder(), QStringLiteral("Новая категория"));
+    EXPECT_EQ(CategoryPickerModel::blockNote(), QStringLiteral("Сохраняется и доступна при следующем выборе «Другое»."));
+    EXPECT_EQ(CategoryPickerModel::renameTitle(), QStringLiteral("Переименовать"));
+}
+
+} // namespace
+} // namespace tarvelo
