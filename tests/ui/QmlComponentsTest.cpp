@@ -45,6 +45,7 @@ const Snippet snippets[] = {
     { "AppStatusBanners",
       R"(AppStatusBanners { width: 390; syncStatus: "Офлайн — профиль сохранён"; hasUpdate: true
             updateVersion: "1.4"; updateBuild: 27; updateInstallUrl: "https://example.org/install" })" },
+    { "VeltProfileAvatar", R"(VeltProfileAvatar { size: 56; cornerRadius: 14; avatarURL: null })" },
     { "AccentColorPicker", R"(AccentColorPicker { width: 380; selectedId: "ocean" })" },
     { "CategoryPickerSection",
       R"(CategoryPickerSection { width: 380; kind: "budget"; selection: "Другое"
