@@ -59,6 +59,7 @@ ColumnLayout {
             delegate: RowLayout {
                 id: row
                 required property string modelData
+                readonly property bool chosen: row.modelData === picker.selection
                 Layout.fillWidth: true
                 spacing: 8
 
@@ -69,8 +70,8 @@ ColumnLayout {
                     contentItem: RowLayout {
                         spacing: 8
                         SymbolIcon {
-                            name: picker.isSelected(row.modelData) ? "checkmark.circle.fill" : "circle"
-                            color: picker.isSelected(row.modelData) ? Theme.accent : Theme.secondaryLabel
+                            name: row.chosen ? "checkmark.circle.fill" : "circle"
+                            color: row.chosen ? Theme.accent : Theme.secondaryLabel
                             size: 20
                         }
                         Text {

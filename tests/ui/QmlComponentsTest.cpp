@@ -1,6 +1,8 @@
 #include "QmlHarness.h"
 
+#include <QDir>
 #include <QMetaObject>
+#include <QTest>
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
@@ -66,8 +68,12 @@ TEST_P(QmlComponentsTest, LoadsAndRendersWithoutWarnings)
         QObject *subject = harness.find(QStringLiteral("subject"));
         ASSERT_NE(subject, nullptr);
         EXPECT_TRUE(QMetaObject::invokeMethod(subject, GetParam().openMethod));
-        harness.render();
+        QTest::qWait(400); // let the opening transition finish
     }
+    const QImage picture = harness.render();
+    EXPECT_FALSE(picture.isNull());
+    QDir().mkpath(QStringLiteral(TARVELO_TEST_OUTPUT_DIR));
+    picture.save(QStringLiteral(TARVELO_TEST_OUTPUT_DIR "/%1.png").arg(QLatin1String(GetParam().name)));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
 }
 

@@ -67,12 +67,14 @@ QObject *QmlHarness::find(const QString &name) const
     return m_window ? m_window->findChild<QObject *>(name) : nullptr;
 }
 
-void QmlHarness::render()
+QImage QmlHarness::render()
 {
     QCoreApplication::processEvents();
+    QImage picture;
     if (m_window && m_window->isVisible())
-        m_window->grabWindow();
+        picture = m_window->grabWindow();
     QCoreApplication::processEvents();
+    return picture;
 }
 
 const QStringList &QmlHarness::warnings() const

@@ -2,6 +2,7 @@
 
 #include "ScopedSettings.h"
 
+#include <QImage>
 #include <QObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -24,8 +25,8 @@ public:
     QQuickWindow *load(const QByteArray &body);
     /// The object named `name` inside the loaded window.
     [[nodiscard]] QObject *find(const QString &name) const;
-    /// Renders the window once more (after changing state).
-    void render();
+    /// Renders the window once more (after changing state); returns the picture.
+    QImage render();
 
     [[nodiscard]] const QStringList &warnings() const;
     [[nodiscard]] QQmlEngine &engine() { return m_engine; }
