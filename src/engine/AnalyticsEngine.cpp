@@ -1,6 +1,18 @@
 #include "engine/AnalyticsEngine.h"
 
+#include "engine/DayGrid.h"
+#include "model/FixedExpense.h"
+#include "model/FlexibleBudget.h"
+#include "model/Amounts.h"
+#include "model/Income.h"
+#include "model/OneTimeTransaction.h"
+#include "model/SpendingRecord.h"
+
+#include <QHash>
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace tarvelo {
 
@@ -38,6 +50,92 @@ std::vector<QDateTime> startsOf(const std::vector<QDate> &dates, const Calendar 
     for (QDate d : dates)
         out.push_back(calendar.startOfDay(d));
     return out;
+}
+
+// Seconds since 1970 written as a floating-point number: "1735678800.0".
+QString secondsText(qint64 ms)
+{
+    if (ms % 1000 == 0)
+        return QString::number(ms / 1000) + QStringLiteral(".0");
+    QString text = QString::number(static_cast<double>(ms) / 1000.0, 'f', 3);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text;
+}
+
+template <class Item>
+void appendRecurring(std::vector<CalendarEvent> &out, std::span<const Item *const> items,
+                     const DayGrid &days, bool isIncome)
+{
+    const QString prefix = isIncome ? QStringLiteral("income-") : QStringLiteral("expense-");
+    const QString kind = isIncome ? QStringLiteral("income") : QStringLiteral("expense");
+    const QString source = QStringLiteral("recurring");
+    for (const Item *item : items) {
+        if (!item->isActive())
+            continue;
+        const Recurrence rule = item->recurrence();
+        // A monthly item ignores its anchor: skip the zone conversion.
+        const QDate anchor = rule == Recurrence::monthly || !item->anchorDate().isValid()
+            ? QDate()
+            : days.calendar().dateOf(item->anchorDate());
+        for (QDate day : AnalyticsEngine::occurrenceDates(rule, item->dayOfMonth(), anchor,
+                                                          days.first(), days.last())) {
+            const qint64 ms = days.startMsOf(day);
+            out.push_back(CalendarEvent {
+                prefix + item->identity() + QLatin1Char('-') + secondsText(ms),
+                QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC),
+                item->title(),
+                item->amount(),
+                isIncome,
+                item->category(),
+                source,
+                kind,
+                item->identity(),
+            });
+        }
+    }
+}
+
+// Sums per category in order of first appearance, then largest first (stable for ties).
+class CategorySums {
+public:
+    void add(const QString &category, const Decimal &amount)
+    {
+        if (const auto it = m_index.constFind(category); it != m_index.cend()) {
+            m_totals[*it].amount += amount;
+            return;
+        }
+        m_index.insert(category, m_totals.size());
+        m_totals.push_back(CategoryTotal { category, amount, m_isIncome });
+    }
+    explicit CategorySums(bool isIncome) : m_isIncome(isIncome) {}
+    /// The totals in the order their categories first appeared.
+    [[nodiscard]] const std::vector<CategoryTotal> &inOrder() const { return m_totals; }
+    [[nodiscard]] std::vector<CategoryTotal> sorted() const { return largestFirst(m_totals); }
+
+    static std::vector<CategoryTotal> largestFirst(std::vector<CategoryTotal> totals)
+    {
+        std::stable_sort(totals.begin(), totals.end(),
+                         [](const CategoryTotal &a, const CategoryTotal &b) { return a.amount > b.amount; });
+        return totals;
+    }
+
+private:
+    bool m_isIncome;
+    QHash<QString, std::size_t> m_index;
+    std::vector<CategoryTotal> m_totals;
+};
+
+const QString &reserveCategory()
+{
+    static const QString text = QStringLiteral("Накопление");
+    return text;
+}
+
+const QString &installmentCategory()
+{
+    static const QString text = QStringLiteral("Рассрочка");
+    return text;
 }
 
 } // namespace
@@ -113,6 +211,237 @@ int AnalyticsEngine::daysInMonth(int year, int month, const Calendar &calendar)
     // Formed leniently like every calendar date: month 13 is January of the next year.
     const QDate first = calendar.dateOf(calendar.date(year, month, 1));
     return first.isValid() ? first.daysInMonth() : 28;
+}
+
+
+std::vector<CalendarEvent> AnalyticsEngine::events(std::span<const Income *const> incomes,
+                                                   std::span<const FixedExpense *const> expenses,
+                                                   std::span<const OneTimeTransaction *const> oneTimes,
+                                                   const QDateTime &rangeStart,
+                                                   const QDateTime &rangeEnd, const Calendar &calendar)
+{
+    return events(incomes, expenses, oneTimes, DayGrid::between(calendar, rangeStart, rangeEnd));
+}
+
+std::vector<CalendarEvent> AnalyticsEngine::events(std::span<const Income *const> incomes,
+                                                   std::span<const FixedExpense *const> expenses,
+                                                   std::span<const OneTimeTransaction *const> oneTimes,
+                                                   const DayGrid &days)
+{
+    std::vector<CalendarEvent> out;
+    if (days.isEmpty())
+        return out;
+    appendRecurring(out, incomes, days, true);
+    appendRecurring(out, expenses, days, false);
+    const QString source = QStringLiteral("oneTime");
+    const QString prefix = QStringLiteral("once-");
+    for (const OneTimeTransaction *t : oneTimes) {
+        if (!days.contains(t->date()))
+            continue;
+        out.push_back(CalendarEvent {
+            prefix + t->identity(),
+            QDateTime::fromMSecsSinceEpoch(days.startMsAt(days.indexOf(t->date().toMSecsSinceEpoch())), Qt::UTC),
+            t->title(),
+            t->amount(),
+            t->isIncome(),
+            t->category(),
+            source,
+            source,
+            t->identity(),
+        });
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const CalendarEvent &a, const CalendarEvent &b) { return a.date < b.date; });
+    return out;
+}
+
+std::vector<DaySummary> AnalyticsEngine::daySummaries(const std::vector<CalendarEvent> &events,
+                                                      const QDateTime &rangeStart,
+                                                      const QDateTime &rangeEnd,
+                                                      const Calendar &calendar)
+{
+    std::vector<DaySummary> out;
+    const DayGrid days = DayGrid::between(calendar, rangeStart, rangeEnd);
+    if (days.isEmpty())
+        return out;
+    // Day index -> position in `out`, filled in order of first event, sorted at the end.
+    std::vector<int> slot(std::size_t(days.indexOf(days.last())) + 1, -1);
+    for (const CalendarEvent &event : events) {
+        if (!days.contains(event.date))
+            continue;
+        const int index = days.indexOf(event.date.toMSecsSinceEpoch());
+        int &at = slot[std::size_t(index)];
+        if (at < 0) {
+            at = int(out.size());
+            out.push_back(DaySummary { QDateTime::fromMSecsSinceEpoch(days.startMsAt(index), Qt::UTC), {}, {}, {} });
+        }
+        DaySummary &summary = out[std::size_t(at)];
+        (event.isIncome ? summary.income : summary.expense) += event.amount;
+        summary.events.push_back(event);
+    }
+    std::sort(out.begin(), out.end(), [](const DaySummary &a, const DaySummary &b) { return a.date < b.date; });
+    return out;
+}
+
+std::vector<CategoryTotal> AnalyticsEngine::categoryTotals(const std::vector<CalendarEvent> &events,
+                                                           bool isIncome)
+{
+    CategorySums sums(isIncome);
+    for (const CalendarEvent &event : events)
+        sums.add(event.category, event.amount);
+    return sums.sorted();
+}
+
+std::vector<CategoryTotal>
+AnalyticsEngine::spendingCategoryTotals(std::span<const SpendingRecord *const> records)
+{
+    CategorySums sums(false);
+    for (const SpendingRecord *record : records)
+        sums.add(record->category(), record->amount());
+    return sums.sorted();
+}
+
+std::optional<SavingsPlan> AnalyticsEngine::savingsPlan(const Decimal &targetAmount,
+                                                        const Decimal &savedAmount,
+                                                        const std::optional<QDateTime> &targetDate,
+                                                        const std::optional<Decimal> &plannedMonthly,
+                                                        const QDateTime &now, const Calendar &calendar)
+{
+    const Decimal remaining = positivePart(targetAmount - savedAmount);
+    if (remaining.signum() <= 0)
+        return std::nullopt;
+    const QDateTime today = calendar.startOfDay(now);
+    if (plannedMonthly && plannedMonthly->signum() > 0) {
+        const double ratio = std::ceil((remaining / *plannedMonthly).toDouble());
+        // Beyond 64 bits the count saturates; no calendar date lies that far anyway.
+        constexpr double limit = 9.2e18;
+        const qint64 months = ratio < 1 ? 1 : (ratio >= limit ? qint64(limit) : qint64(ratio));
+        QDateTime target;
+        if (months <= std::numeric_limits<int>::max())
+            target = calendar.addingMonths(int(months), today);
+        if (!target.isValid())
+            target = targetDate.value_or(today);
+        return SavingsPlan { *plannedMonthly, months, target, remaining };
+    }
+    if (targetDate && targetDate->isValid()) {
+        const int days = calendar.difference(Calendar::Component::Day, today, *targetDate);
+        const qint64 months = std::max<qint64>(1, qint64(std::ceil(std::max(days, 1) / 30.0)));
+        return SavingsPlan { remaining / Decimal(months), months, *targetDate, remaining };
+    }
+    return std::nullopt;
+}
+
+Decimal AnalyticsEngine::weeklyShare(const FlexibleBudget &budget, const Calendar &calendar)
+{
+    const qint64 d = calendar.dateOf(budget.startDate()).daysTo(calendar.dateOf(budget.endDate()));
+    const qint64 days = std::max<qint64>(d, 0) + 1;
+    return budget.totalAmount() * Decimal(7) / Decimal(days);
+}
+
+QString AnalyticsEngine::rawValue(Period period)
+{
+    return period == Period::year ? QStringLiteral("year") : QStringLiteral("month");
+}
+
+PeriodSummary AnalyticsEngine::summary(std::span<const Income *const> incomes,
+                                       std::span<const FixedExpense *const> expenses,
+                                       std::span<const OneTimeTransaction *const> oneTimes,
+                                       std::span<const SpendingRecord *const> spending,
+                                       std::span<const FlexibleBudget *const> budgets, Period period,
+                                       const QDateTime &reference, const Calendar &calendar)
+{
+    const QDate today = calendar.dateOf(reference);
+    const QDate first = period == Period::month ? QDate(today.year(), today.month(), 1)
+                                                : QDate(today.year(), 1, 1);
+    const QDate last = period == Period::month ? first.addMonths(1).addDays(-1)
+                                               : QDate(today.year(), 12, 31);
+    const DayGrid days(calendar, first, last);
+    const qint64 tomorrow = days.startMsOf(today.addDays(1));
+
+    // One-time expenses of today or earlier are already in the spending records.
+    std::vector<const OneTimeTransaction *> taken;
+    for (const OneTimeTransaction *t : oneTimes)
+        if (t->isIncome() || t->date().toMSecsSinceEpoch() >= tomorrow)
+            taken.push_back(t);
+
+    PeriodSummary s;
+    std::vector<CalendarEvent> incomeEvents;
+    std::vector<CalendarEvent> expenseEvents;
+    for (CalendarEvent &event : events(incomes, expenses, taken, days)) {
+        const bool past = event.date.toMSecsSinceEpoch() < tomorrow;
+        if (event.isIncome) {
+            (past ? s.incomeReceived : s.incomeExpected) += event.amount;
+            incomeEvents.push_back(std::move(event));
+        } else {
+            (past ? s.expensePaidFixed : s.expenseUpcomingFixed) += event.amount;
+            expenseEvents.push_back(std::move(event));
+        }
+    }
+    s.incomeTotal = s.incomeReceived + s.incomeExpected;
+    s.plannedExpenseTotal = s.expensePaidFixed + s.expenseUpcomingFixed;
+
+    CategorySums spent(false);
+    for (const SpendingRecord *record : spending) {
+        if (!days.contains(record->date()))
+            continue;
+        const Decimal &amount = record->amount();
+        s.actualSpendingTotal += amount;
+        (record->isPlanned() ? s.plannedSpendingTotal : s.spontaneousSpendingTotal) += amount;
+        if (record->category() == installmentCategory())
+            s.installmentPaidTotal += amount;
+        spent.add(record->category(), amount);
+    }
+    for (const FlexibleBudget *budget : budgets) {
+        if (!days.overlaps(budget->startDate(), budget->endDate()))
+            continue;
+        s.budgetSpentTotal += budget->spentAmount();
+        s.budgetAllocatedTotal += budget->totalAmount();
+    }
+    s.expenseTotal = s.plannedExpenseTotal + s.actualSpendingTotal;
+    s.incomeByCategory = categoryTotals(incomeEvents, true);
+    s.actualByCategory = spent.sorted();
+    // Each spending category's sum goes into the expense entry of the same text, or is
+    // appended in the order the records first name it; then largest first, ties kept.
+    std::vector<CategoryTotal> merged = categoryTotals(expenseEvents, false);
+    QHash<QString, std::size_t> position;
+    for (std::size_t i = 0; i < merged.size(); ++i)
+        position.insert(merged[i].category, i);
+    for (const CategoryTotal &total : spent.inOrder()) {
+        if (const auto it = position.constFind(total.category); it != position.cend())
+            merged[*it].amount += total.amount;
+        else
+            merged.push_back(total);
+    }
+    s.expenseByCategory = CategorySums::largestFirst(std::move(merged));
+    return s;
+}
+
+WeekPulse AnalyticsEngine::weekPulse(std::span<const SpendingRecord *const> spending,
+                                     std::span<const FlexibleBudget *const> budgets,
+                                     bool includeInstallments, bool weekStartsOnMonday,
+                                     const QDateTime &now, const Calendar &calendar)
+{
+    const QDate today = calendar.dateOf(now);
+    const int weekday = today.dayOfWeek() % 7 + 1; // 1 = Sunday ... 7 = Saturday
+    const QDate weekStart = today.addDays(weekStartsOnMonday ? -((weekday + 5) % 7) : -6);
+    const qint64 from = calendar.startOfDay(weekStart.isValid() ? weekStart : today).toMSecsSinceEpoch();
+
+    WeekPulse pulse;
+    for (const SpendingRecord *record : spending) {
+        if (!record->date().isValid() || record->date().toMSecsSinceEpoch() < from)
+            continue;
+        const QString &category = record->category();
+        if (category == reserveCategory())
+            continue;
+        (category == installmentCategory() ? pulse.installmentSpent : pulse.householdSpent) += record->amount();
+    }
+    pulse.spent = includeInstallments ? pulse.householdSpent + pulse.installmentSpent : pulse.householdSpent;
+
+    const DayGrid todayOnly(calendar, today, today);
+    for (const FlexibleBudget *budget : budgets)
+        if (todayOnly.overlaps(budget->startDate(), budget->endDate()))
+            pulse.plan += weeklyShare(*budget, calendar);
+    return pulse;
 }
 
 } // namespace tarvelo

@@ -101,6 +101,45 @@ int Calendar::daysBetween(const QDateTime &a, const QDateTime &b) const
     return static_cast<int>(dateOf(a).daysTo(dateOf(b)));
 }
 
+std::vector<qint64> Calendar::dayStartsMs(QDate first, QDate last) const
+{
+    std::vector<qint64> out;
+    if (!first.isValid() || !last.isValid() || first > last)
+        return out;
+    constexpr qint64 day = 24 * 3600 * 1000;
+    // A date the zone skipped (Apia, 30 Dec 2011) has no instant: it starts where the next begins.
+    auto exactStart = [this](QDate d) {
+        QDateTime start = startOfDay(d);
+        for (int i = 0; i < 3 && !start.isValid(); ++i)
+            start = startOfDay(d = d.addDays(1));
+        return start.toMSecsSinceEpoch();
+    };
+    out.reserve(static_cast<std::size_t>(first.daysTo(last) + 1));
+    const qint64 firstStart = exactStart(first);
+    const qint64 lastStart = exactStart(last);
+    std::vector<qint64> transitions;
+    if (m_zone.hasTransitions()) {
+        const auto list = m_zone.transitions(QDateTime::fromMSecsSinceEpoch(firstStart - 2 * day, Qt::UTC),
+                                             QDateTime::fromMSecsSinceEpoch(lastStart + 2 * day, Qt::UTC));
+        for (const QTimeZone::OffsetData &t : list)
+            transitions.push_back(t.atUtc.toMSecsSinceEpoch());
+    }
+    // Away from a transition the offset is constant, so the next midnight is 24 h later.
+    std::size_t next = 0;
+    qint64 previous = firstStart;
+    out.push_back(firstStart);
+    for (QDate d = first.addDays(1); d <= last; d = d.addDays(1)) {
+        qint64 guess = previous + day;
+        while (next < transitions.size() && transitions[next] < previous - day)
+            ++next;
+        if (next < transitions.size() && transitions[next] <= guess + day)
+            guess = exactStart(d);
+        out.push_back(guess);
+        previous = guess;
+    }
+    return out;
+}
+
 int Calendar::difference(Component unit, const QDateTime &a, const QDateTime &b) const
 {
     const qint64 ams = a.toMSecsSinceEpoch();

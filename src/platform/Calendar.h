@@ -66,6 +66,11 @@ public:
     /// Whole local days from the day of a to the day of b (calendar dates, not 24 h spans).
     [[nodiscard]] int daysBetween(const QDateTime &a, const QDateTime &b) const;
 
+    /// The first instants (UTC milliseconds) of the local days `first` through `last`, in
+    /// order: `startOfDay` of each date, but asking the zone only near its transitions, so a
+    /// long range costs little more than its length. Empty when `first` is after `last`.
+    [[nodiscard]] std::vector<qint64> dayStartsMs(QDate first, QDate last) const;
+
 private:
     [[nodiscard]] QDateTime fromLocal(QDate date, QTime time) const;
 

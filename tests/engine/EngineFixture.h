@@ -1,0 +1,71 @@
+#pragma once
+
+#include "model/FixedExpense.h"
+#include "model/FlexibleBudget.h"
+#include "model/Income.h"
+#include "model/OneTimeTransaction.h"
+#include "model/SpendingRecord.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvelo::test {
+
+/// Records made in a real in-memory store (so they carry identities), in one of the test zones.
+class EngineFixture : public ::testing::TestWithParam<QByteArray> {
+protected:
+    Calendar cal = calendarIn(GetParam());
+    std::unique_ptr<ModelContext> store = memoryStore();
+    QDateTime created = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
+
+    QDateTime at(int y, int m, int d, int h = 0, int mi = 0) const { return cal.date(y, m, d, h, mi); }
+    QDateTime dayStart(int y, int m, int d) const { return cal.startOfDay(QDate(y, m, d)); }
+    static Decimal dec(const char *text) { return *Decimal::parse(std::string_view(text)); }
+
+    Income *income(const QString &title, Decimal amount, int dayOfMonth,
+                   Recurrence rule = Recurrence::monthly, std::optional<QDateTime> anchor = {},
+                   bool active = true, const QString &category = QStringLiteral("Зарплата"))
+    {
+        return store->insert(Income::create({ .title = title, .amount = amount, .dayOfMonth = dayOfMonth,
+                                              .category = category, .recurrence = rule,
+                                              .anchorDate = anchor.value_or(at(2020, 1, 1)),
+                                              .isActive = active },
+                                            created));
+    }
+    FixedExpense *expense(const QString &title, Decimal amount, int dayOfMonth,
+                          Recurrence rule = Recurrence::monthly, std::optional<QDateTime> anchor = {},
+                          bool active = true, const QString &category = QStringLiteral("Дом"))
+    {
+        return store->insert(FixedExpense::create({ .title = title, .amount = amount, .dayOfMonth = dayOfMonth,
+                                                    .category = category, .recurrence = rule,
+                                                    .anchorDate = anchor.value_or(at(2020, 1, 1)),
+                                                    .isActive = active, .monthlyReserveEnabled = false,
+                                                    .monthlyReserveAmount = {}, .reservedAmount = {} },
+                                                  created));
+    }
+    OneTimeTransaction *oneTime(const QString &title, Decimal amount, const QDateTime &date, bool isIncome,
+                                const QString &category = QStringLiteral("Другое"))
+    {
+        return store->insert(OneTimeTransaction::create({ .title = title, .amount = amount, .date = date,
+                                                          .isIncome = isIncome, .category = category, .note = {} },
+                                                        created));
+    }
+    SpendingRecord *spend(Decimal amount, const QDateTime &date, const QString &category = QStringLiteral("Еда"),
+                          bool isPlanned = false)
+    {
+        return store->insert(SpendingRecord::create({ .title = QStringLiteral("Покупка"), .amount = amount,
+                                                      .date = date, .category = category, .budgetCategory = {},
+                                                      .isPlanned = isPlanned, .note = {} },
+                                                    created));
+    }
+    FlexibleBudget *budget(Decimal total, Decimal spent, const QDateTime &start, const QDateTime &end,
+                           const QString &title = QStringLiteral("Бюджет"),
+                           const QString &category = QStringLiteral("Еда"))
+    {
+        return store->insert(FlexibleBudget::create({ .title = title, .totalAmount = total, .spentAmount = spent,
+                                                      .startDate = start, .endDate = end, .category = category },
+                                                    created));
+    }
+};
+
+} // namespace tarvelo::test
