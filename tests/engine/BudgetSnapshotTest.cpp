@@ -7,12 +7,6 @@ namespace {
 
 class BudgetSnapshotTest : public test::EngineFixture {
 protected:
-    std::vector<const Income *> incomes;
-    std::vector<const FixedExpense *> expenses;
-    std::vector<const FlexibleBudget *> budgets;
-    std::vector<const OneTimeTransaction *> oneTimes;
-    std::vector<const SpendingRecord *> spending;
-
     BudgetSnapshot compute(const QDateTime &now) const
     {
         return BudgetSnapshot::compute(incomes, expenses, budgets, oneTimes, spending, now, cal);

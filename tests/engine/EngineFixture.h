@@ -17,6 +17,12 @@ protected:
     Calendar cal = calendarIn(GetParam());
     std::unique_ptr<ModelContext> store = memoryStore();
     QDateTime created = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
+    // The record lists a computation is given.
+    std::vector<const Income *> incomes;
+    std::vector<const FixedExpense *> expenses;
+    std::vector<const FlexibleBudget *> budgets;
+    std::vector<const OneTimeTransaction *> oneTimes;
+    std::vector<const SpendingRecord *> spending;
 
     QDateTime at(int y, int m, int d, int h = 0, int mi = 0) const { return cal.date(y, m, d, h, mi); }
     QDateTime dayStart(int y, int m, int d) const { return cal.startOfDay(QDate(y, m, d)); }

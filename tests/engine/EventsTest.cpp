@@ -15,9 +15,9 @@ TEST_P(EventsTest, SameDayOrderIdentifiersAndFields)
     Income *b = income("Аванс", 500, 10);
     FixedExpense *rent = expense("Аренда", 300, 10);
     OneTimeTransaction *gift = oneTime("Подарок", 50, at(2025, 3, 10, 23, 59), true, "Подарки");
-    const std::vector<const Income *> incomes { a, b };
-    const std::vector<const FixedExpense *> expenses { rent };
-    const std::vector<const OneTimeTransaction *> oneTimes { gift };
+    incomes = { a, b };
+    expenses = { rent };
+    oneTimes = { gift };
 
     const auto events = AnalyticsEngine::events(incomes, expenses, oneTimes, at(2025, 3, 1), at(2025, 3, 31, 12), cal);
     ASSERT_EQ(events.size(), 4u);
@@ -54,7 +54,7 @@ TEST_P(EventsTest, SameDayOrderIdentifiersAndFields)
 TEST_P(EventsTest, IdentifierCarriesSecondsSince1970)
 {
     const Income *salary = income("Зарплата", 1000, 1);
-    const std::vector<const Income *> incomes { salary };
+    incomes = { salary };
     const auto events = AnalyticsEngine::events(incomes, {}, {}, at(2025, 1, 1), at(2025, 1, 1), cal);
     ASSERT_EQ(events.size(), 1u);
     // Midnight of 1 January 2025: 21:00 UTC the day before in Moscow, 05:00 UTC in New York.
@@ -64,8 +64,8 @@ TEST_P(EventsTest, IdentifierCarriesSecondsSince1970)
 
 TEST_P(EventsTest, TwoOccurrencesSortedByDateWithDistinctIdentifiers)
 {
-    const std::vector<const Income *> incomes { income("Зарплата", 1000, 5) };
-    const std::vector<const FixedExpense *> expenses { expense("Аренда", 300, 1) };
+    incomes = { income("Зарплата", 1000, 5) };
+    expenses = { expense("Аренда", 300, 1) };
     const auto events = AnalyticsEngine::events(incomes, expenses, {}, at(2025, 3, 1), at(2025, 4, 30), cal);
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].date, dayStart(2025, 3, 1));
@@ -79,9 +79,9 @@ TEST_P(EventsTest, WhatCounts)
 {
     Income *odd = income("Премия", 10, 10);
     odd->setRecurrenceRaw("каждый вторник"); // an unknown rule reads as monthly
-    const std::vector<const Income *> incomes { income("Спит", 1000, 10, Recurrence::monthly, {}, false), odd };
-    const std::vector<const FixedExpense *> expenses { expense("Спит", 300, 10, Recurrence::monthly, {}, false) };
-    const std::vector<const OneTimeTransaction *> oneTimes {
+    incomes = { income("Спит", 1000, 10, Recurrence::monthly, {}, false), odd };
+    expenses = { expense("Спит", 300, 10, Recurrence::monthly, {}, false) };
+    oneTimes = {
         oneTime("Последний день", 7, at(2025, 3, 31, 23, 59), false),
         oneTime("Следующий месяц", 8, at(2025, 4, 1), false),
         oneTime("До начала", 9, at(2025, 2, 28, 23, 59), false),
@@ -97,9 +97,9 @@ TEST_P(EventsTest, WhatCounts)
 
 TEST_P(EventsTest, DaySummaries)
 {
-    const std::vector<const Income *> incomes { income("Зарплата", 1000, 10) };
-    const std::vector<const FixedExpense *> expenses { expense("Аренда", 300, 10), expense("Связь", 20, 12) };
-    const std::vector<const OneTimeTransaction *> oneTimes { oneTime("Кино", dec("5.5"), at(2025, 3, 12, 20), false) };
+    incomes = { income("Зарплата", 1000, 10) };
+    expenses = { expense("Аренда", 300, 10), expense("Связь", 20, 12) };
+    oneTimes = { oneTime("Кино", dec("5.5"), at(2025, 3, 12, 20), false) };
     const auto events = AnalyticsEngine::events(incomes, expenses, oneTimes, at(2025, 3, 1), at(2025, 3, 31), cal);
 
     const auto days = AnalyticsEngine::daySummaries(events, at(2025, 3, 1), at(2025, 3, 31), cal);
@@ -140,11 +140,11 @@ TEST_P(EventsTest, CategoryTotals)
 TEST_P(EventsTest, SpendingCategoryTotals)
 {
     EXPECT_TRUE(AnalyticsEngine::spendingCategoryTotals({}).empty());
-    const std::vector<const SpendingRecord *> records {
+    spending = {
         spend(100, at(2025, 3, 1), "Накопление"), spend(40, at(2025, 3, 2), "Еда"),
         spend(70, at(2025, 3, 3), "Еда"), spend(5, at(2025, 3, 3), "Рассрочка"),
     };
-    const auto totals = AnalyticsEngine::spendingCategoryTotals(records);
+    const auto totals = AnalyticsEngine::spendingCategoryTotals(spending);
     ASSERT_EQ(totals.size(), 3u);
     EXPECT_EQ(totals[0], (CategoryTotal { "Еда", 110, false }));
     EXPECT_EQ(totals[1], (CategoryTotal { "Накопление", 100, false }));

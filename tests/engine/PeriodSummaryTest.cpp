@@ -7,12 +7,6 @@ namespace {
 
 class PeriodSummaryTest : public test::EngineFixture {
 protected:
-    std::vector<const Income *> incomes;
-    std::vector<const FixedExpense *> expenses;
-    std::vector<const OneTimeTransaction *> oneTimes;
-    std::vector<const SpendingRecord *> spending;
-    std::vector<const FlexibleBudget *> budgets;
-
     PeriodSummary summary(AnalyticsEngine::Period period, const QDateTime &reference) const
     {
         return AnalyticsEngine::summary(incomes, expenses, oneTimes, spending, budgets, period, reference, cal);

@@ -10,7 +10,6 @@ using WeekPulseTest = test::EngineFixture;
 TEST_P(WeekPulseTest, WeekStart)
 {
     // 10 March 2025 is a Monday; each record's amount marks its day.
-    std::vector<const SpendingRecord *> spending;
     for (int day = 2; day <= 20; ++day)
         spending.push_back(spend(Decimal(1 << (day - 2)), at(2025, 3, day, 23, 30)));
     auto spentFrom = [&](int firstDay) {
@@ -37,7 +36,7 @@ TEST_P(WeekPulseTest, WeekStart)
 
 TEST_P(WeekPulseTest, Categories)
 {
-    const std::vector<const SpendingRecord *> spending { spend(100, at(2025, 3, 11), "Накопление"),
+    spending = { spend(100, at(2025, 3, 11), "Накопление"),
                                                          spend(30, at(2025, 3, 11), "Рассрочка"),
                                                          spend(5, at(2025, 3, 12), "рассрочка"),
                                                          spend(7, at(2025, 3, 12), "Еда") };
@@ -54,7 +53,7 @@ TEST_P(WeekPulseTest, PlanFromBudgetsActiveToday)
 {
     const QDateTime now = at(2025, 3, 12, 8);
     EXPECT_EQ(AnalyticsEngine::weekPulse({}, {}, true, true, now, cal).plan, Decimal(0));
-    const std::vector<const FlexibleBudget *> budgets {
+    budgets = {
         budget(700, 0, at(2025, 3, 10), at(2025, 3, 16)),             // Monday to Sunday: 700
         budget(300, 0, at(2025, 3, 1), at(2025, 3, 30)),              // 30 days: 70
         budget(10, 0, at(2025, 3, 12, 20), at(2025, 3, 12, 21)),      // today only: 70
