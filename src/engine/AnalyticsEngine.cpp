@@ -7,6 +7,7 @@
 #include "model/Income.h"
 #include "model/OneTimeTransaction.h"
 #include "model/SpendingRecord.h"
+#include "model/SpendingTags.h"
 
 #include <QHash>
 
@@ -125,18 +126,6 @@ private:
     QHash<QString, std::size_t> m_index;
     std::vector<CategoryTotal> m_totals;
 };
-
-const QString &reserveCategory()
-{
-    static const QString text = QStringLiteral("Накопление");
-    return text;
-}
-
-const QString &installmentCategory()
-{
-    static const QString text = QStringLiteral("Рассрочка");
-    return text;
-}
 
 } // namespace
 
@@ -387,7 +376,7 @@ PeriodSummary AnalyticsEngine::summary(std::span<const Income *const> incomes,
         const Decimal &amount = record->amount();
         s.actualSpendingTotal += amount;
         (record->isPlanned() ? s.plannedSpendingTotal : s.spontaneousSpendingTotal) += amount;
-        if (record->category() == installmentCategory())
+        if (record->category() == SpendingLedger::installmentCategory)
             s.installmentPaidTotal += amount;
         spent.add(record->category(), amount);
     }
@@ -431,9 +420,9 @@ WeekPulse AnalyticsEngine::weekPulse(std::span<const SpendingRecord *const> spen
         if (!record->date().isValid() || record->date().toMSecsSinceEpoch() < from)
             continue;
         const QString &category = record->category();
-        if (category == reserveCategory())
+        if (category == SpendingLedger::reserveCategory)
             continue;
-        (category == installmentCategory() ? pulse.installmentSpent : pulse.householdSpent) += record->amount();
+        (category == SpendingLedger::installmentCategory ? pulse.installmentSpent : pulse.householdSpent) += record->amount();
     }
     pulse.spent = includeInstallments ? pulse.householdSpent + pulse.installmentSpent : pulse.householdSpent;
 
