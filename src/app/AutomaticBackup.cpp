@@ -1,0 +1,10 @@
+#include "app/AutomaticBackup.h"
+
+namespace tarvelo {
+
+LaunchTask::BackupWriter automaticBackupWriter(AppSettingsStore &)
+{
+    return {};
+}
+
+} // namespace tarvelo
