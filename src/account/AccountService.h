@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/PushScheduler.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -18,7 +20,7 @@ class ModelContext;
 ///
 /// Work that goes to the server is asynchronous: it reports its end through a completion,
 /// which runs on the main thread, exactly once, perhaps before the call returns.
-class AccountService : public QObject {
+class AccountService : public QObject, public PushScheduler {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -52,8 +54,8 @@ public:
     /// Re-checks the session with the server when online and a token and user are stored; a
     /// rejected session signs the account out. Never fails to the caller.
     virtual void revalidateSession(std::function<void()> done) = 0;
-    /// Asks for an upload of the whole store; returns at once and reports nothing back.
-    virtual void schedulePush(ModelContext &context) = 0;
+    // schedulePush (from PushScheduler): asks for an upload of the whole store after a local
+    // change; returns at once and reports nothing back.
 
 signals:
     void isSignedInChanged();

@@ -29,6 +29,7 @@ Rectangle {
         }
         AppStatusBanners {
             Layout.fillWidth: true
+            Layout.fillHeight: false
             showUpdate: vm.showsUpdateBanner
             syncStatus: AccountService.syncStatus
             hasUpdate: AppUpdateService.hasUpdate

@@ -4,6 +4,9 @@
 #include "app/ContextSwipe.h"
 #include "app/network/NetworkMonitor.h"
 #include "app/settings/AppSettingsStore.h"
+#include "model/LedgerScope.h"
+#include "model/ShoppingItem.h"
+#include "model/SpendingLedger.h"
 #include "notifications/AppUpdateService.h"
 #include "notifications/NotificationService.h"
 #include "platform/store/ModelContext.h"
@@ -208,6 +211,10 @@ void ContentViewModel::reconcile()
 {
     if (!m_context)
         return;
+    const LedgerScope scope { *m_context, m_services.calendar, m_services.clock->now() };
+    SpendingLedger::reconcileShoppingPurchases(m_context->fetch<ShoppingItem>(), scope);
+    // One-time expenses whose day has come since they were saved get their mirrors now.
+    SpendingLedger::syncDueOneTimeMirrors(scope);
 }
 
 void ContentViewModel::startUpdateAndReschedule(bool askPermission)

@@ -1,8 +1,10 @@
 #include "app/TarveloApp.h"
 
+#include "account/AccountService.h"
 #include "app/feedback/FeedbackCenter.h"
 #include "app/settings/AppSettingsStore.h"
 #include "model/ModelSchema.h"
+#include "model/PushScheduler.h"
 #include "notifications/NotificationService.h"
 #include "platform/store/ModelContext.h"
 
@@ -18,6 +20,8 @@ TarveloApp::TarveloApp(const QString &storePath, QObject *parent) : QObject(pare
     settings.setNotificationRemover(&NotificationService::shared());
     m_store = ModelContext::open(storePath, modelSchema());
     NotificationService::shared().installDelegate(*FeedbackCenter::shared());
+    // Local writers ask the account service for household pushes.
+    PushScheduler::setShared(&AccountService::shared());
 }
 
 TarveloApp::~TarveloApp() = default;

@@ -90,7 +90,7 @@ struct ShellWorld {
     QTemporaryDir dir;
     Defaults defaults { dir.filePath(QStringLiteral("defaults.json")) };
     std::unique_ptr<AppSettingsStore> settings = std::make_unique<AppSettingsStore>(defaults);
-    NetworkMonitor network;
+    NetworkMonitor network { nullptr };
     FakeAccountService account;
     QStringList log; ///< update checks and reminder calls, in order
     FakeUpdateService updates;

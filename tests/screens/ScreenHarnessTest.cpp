@@ -33,6 +33,12 @@ QUrl sourceOf(QObject *object)
     return context ? context->baseUrl() : QUrl();
 }
 
+// The QML type an object was declared as ("WelcomeView" for WelcomeView_QMLTYPE_12).
+bool isOfType(QObject *object, const char *type)
+{
+    return object && QString::fromLatin1(object->metaObject()->className()).startsWith(QLatin1String(type) + QLatin1Char('_'));
+}
+
 template <class T = QObject> T *objectProperty(QObject *object, const char *name)
 {
     return object ? qobject_cast<T *>(object->property(name).value<QObject *>()) : nullptr;
@@ -82,7 +88,7 @@ TEST(WelcomeScreenTest, ShowsUntilPassedThenTheShell)
     ASSERT_NE(root, nullptr) << harness.warnings().join('\n').toStdString();
     QObject *welcome = objectProperty(root, "content");
     ASSERT_NE(welcome, nullptr);
-    EXPECT_EQ(sourceOf(welcome), QUrl(QStringLiteral("qrc:/Tarvelo/account/WelcomeView.qml")));
+    EXPECT_TRUE(isOfType(welcome, "WelcomeView")) << welcome->metaObject()->className();
     harness.render(QStringLiteral("welcome"));
 
     QMetaObject::invokeMethod(objectProperty(welcome, "model"), "continueWithoutAccount");
@@ -90,7 +96,7 @@ TEST(WelcomeScreenTest, ShowsUntilPassedThenTheShell)
     EXPECT_TRUE(harness.settings().veltSessionActive());
     QObject *shell = objectProperty(root, "content");
     ASSERT_NE(shell, nullptr);
-    EXPECT_EQ(sourceOf(shell), QUrl(QStringLiteral("qrc:/Tarvelo/app/ContentView.qml")));
+    EXPECT_TRUE(isOfType(shell, "ContentView")) << shell->metaObject()->className();
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
