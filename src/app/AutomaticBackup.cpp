@@ -1,6 +1,5 @@
 #include "app/AutomaticBackup.h"
 
-#include "app/settings/AppSettingsStore.h"
 #include "backup/BackupService.h"
 #include "platform/Clock.h"
 
@@ -8,11 +7,7 @@ namespace tarvelo {
 
 LaunchTask::BackupWriter automaticBackupWriter(AppSettingsStore &settings)
 {
-    return [&settings](ModelContext &context) {
-        BackupService::writeBackupFile(
-            context, Clock::system(),
-            { .recordBackupDate = [&settings](const QDateTime &when) { settings.setLastBackupDate(when); } });
-    };
+    return [&settings](ModelContext &context) { BackupService::writeBackupFile(context, Clock::system(), settings); };
 }
 
 } // namespace tarvelo

@@ -2,7 +2,7 @@ import QtQuick
 import Tarvelo
 
 // The welcome screen until the user has passed it, then the tab shell; applies the chosen
-// colour scheme and accent, and runs the launch task when it comes on screen.
+// colour scheme, and runs the launch task when it comes on screen.
 Item {
     id: root
 
@@ -19,11 +19,6 @@ Item {
         target: Theme
         property: "dark"
         value: vm.darkAppearance
-    }
-    Binding {
-        target: Theme
-        property: "accent"
-        value: AppSettingsStore.accentColor
     }
 
     Loader {
