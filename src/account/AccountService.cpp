@@ -1,26 +1,20 @@
 #include "account/AccountService.h"
 
 #include "account/DefaultAccountService.h"
+#include "app/SharedService.h"
 
 #include <QJSEngine>
 
 namespace tarvelo {
 
-namespace {
-AccountService *installed = nullptr;
-}
-
 AccountService &AccountService::shared()
 {
-    if (installed)
-        return *installed;
-    static AccountService *const fallback = makeDefaultAccountService().release();
-    return *fallback;
+    return SharedService<AccountService>::get(&makeDefaultAccountService);
 }
 
 void AccountService::setShared(AccountService *service)
 {
-    installed = service;
+    SharedService<AccountService>::install(service);
 }
 
 AccountService *AccountService::create(QQmlEngine *, QJSEngine *)

@@ -1,26 +1,20 @@
 #include "notifications/AppUpdateService.h"
 
+#include "app/SharedService.h"
 #include "notifications/DefaultNotificationServices.h"
 
 #include <QJSEngine>
 
 namespace tarvelo {
 
-namespace {
-AppUpdateService *installed = nullptr;
-}
-
 AppUpdateService &AppUpdateService::shared()
 {
-    if (installed)
-        return *installed;
-    static AppUpdateService *const fallback = makeDefaultUpdateService().release();
-    return *fallback;
+    return SharedService<AppUpdateService>::get(&makeDefaultUpdateService);
 }
 
 void AppUpdateService::setShared(AppUpdateService *service)
 {
-    installed = service;
+    SharedService<AppUpdateService>::install(service);
 }
 
 AppUpdateService *AppUpdateService::create(QQmlEngine *, QJSEngine *)

@@ -1,24 +1,18 @@
 #include "notifications/NotificationService.h"
 
+#include "app/SharedService.h"
 #include "notifications/DefaultNotificationServices.h"
 
 namespace tarvelo {
 
-namespace {
-NotificationService *installed = nullptr;
-}
-
 NotificationService &NotificationService::shared()
 {
-    if (installed)
-        return *installed;
-    static NotificationService *const fallback = makeDefaultNotificationService().release();
-    return *fallback;
+    return SharedService<NotificationService>::get(&makeDefaultNotificationService);
 }
 
 void NotificationService::setShared(NotificationService *service)
 {
-    installed = service;
+    SharedService<NotificationService>::install(service);
 }
 
 } // namespace tarvelo
