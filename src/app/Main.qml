@@ -1,17 +1,23 @@
 import QtQuick
 import QtQuick.Window
+import Tarvelo
 
+// The application's only window.
 Window {
     id: window
+
+    /// The store's main context, handed down to every screen.
+    required property QtObject modelContext
+
     width: 390
     height: 844
     visible: true
     title: Qt.application.displayName
+    color: Theme.screenBackground
 
-    Text {
-        anchors.centerIn: parent
-        text: Qt.application.displayName
-        font.pixelSize: 28
-        font.bold: true
+    RootView {
+        objectName: "rootView"
+        anchors.fill: parent
+        modelContext: window.modelContext
     }
 }

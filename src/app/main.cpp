@@ -1,14 +1,12 @@
-#include "model/ModelSchema.h"
+#include "app/TarveloApp.h"
 #include "platform/store/ModelContext.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
-#include <QStandardPaths>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <cstdio>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(TarveloPlugin)
 
@@ -19,11 +17,9 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Tarvelo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tarvelo"));
 
-    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    std::unique_ptr<tarvelo::ModelContext> store;
+    std::unique_ptr<tarvelo::TarveloApp> tarveloApp;
     try {
-        store = tarvelo::ModelContext::open(QDir(dataDir).filePath(QStringLiteral("default.store")),
-                                            tarvelo::modelSchema());
+        tarveloApp = std::make_unique<tarvelo::TarveloApp>(tarvelo::TarveloApp::defaultStorePath());
     } catch (const tarvelo::StoreError &e) {
         // The one condition that stops the application.
         std::fprintf(stderr, "ModelContainer: %s\n", e.what());
@@ -33,6 +29,6 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(2); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Tarvelo/app/Main.qml")));
+    tarveloApp->load(engine);
     return QGuiApplication::exec();
 }

@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Layouts
+import Tarvelo
+
+// The frame of every context and tab: switcher bar, status strips, the routed screen with
+// the context swipe, the transient banners above it, and the tab bar.
+Rectangle {
+    id: root
+
+    property QtObject modelContext
+    readonly property alias model: vm
+    readonly property alias router: router
+
+    color: Theme.screenBackground
+
+    ContentViewModel {
+        id: vm
+        modelContext: root.modelContext
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ContextSwitcherBar {
+            objectName: "contextSwitcherBar"
+            Layout.fillWidth: true
+            visible: vm.showsSwitcherBar
+        }
+        AppStatusBanners {
+            Layout.fillWidth: true
+            Layout.fillHeight: false
+            showUpdate: vm.showsUpdateBanner
+            syncStatus: AccountService.syncStatus
+            hasUpdate: AppUpdateService.hasUpdate
+            updateVersion: AppUpdateService.updateVersion
+            updateBuild: AppUpdateService.updateBuild
+            updateInstallUrl: AppUpdateService.updateInstallUrl
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+
+            ContextTabRouter {
+                id: router
+                objectName: "contextTabRouter"
+                anchors.fill: parent
+                context: vm.routeContext
+                tab: vm.routeTab
+                modelContext: root.modelContext
+
+                DragHandler {
+                    id: swipe
+                    property vector2d lastTranslation
+                    target: null
+                    dragThreshold: 36
+                    onTranslationChanged: if (active) lastTranslation = translation
+                    onActiveChanged: {
+                        if (!active)
+                            vm.handleContextSwipe(lastTranslation.x, lastTranslation.y)
+                    }
+                }
+            }
+            // Banners over the content; they take no touches, so taps reach the screen.
+            Column {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                enabled: false
+
+                InAppNotificationBanner {
+                    width: parent.width
+                }
+                FeedbackToastBanner {
+                    width: parent.width
+                }
+            }
+        }
+        CustomTabBar {
+            objectName: "customTabBar"
+            Layout.fillWidth: true
+            selection: vm.selectedTab
+            onTabSelected: tab => vm.selectedTab = tab
+        }
+    }
+
+    Component.onCompleted: vm.appeared()
+    Component.onDestruction: vm.disappeared()
+}

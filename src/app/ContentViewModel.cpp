@@ -1,0 +1,292 @@
+#include "app/ContentViewModel.h"
+
+#include "account/AccountService.h"
+#include "app/ContextSwipe.h"
+#include "app/network/NetworkMonitor.h"
+#include "app/settings/AppSettingsStore.h"
+#include "model/LedgerScope.h"
+#include "model/ShoppingItem.h"
+#include "model/SpendingLedger.h"
+#include "notifications/AppUpdateService.h"
+#include "notifications/NotificationService.h"
+#include "platform/store/ModelContext.h"
+
+#include <QGuiApplication>
+
+namespace tarvelo {
+
+ContentViewModel::ContentViewModel(QObject *parent) : ContentViewModel(ShellServices::shared(), parent) {}
+
+ContentViewModel::ContentViewModel(const ShellServices &services, QObject *parent)
+    : QObject(parent),
+      m_services(services),
+      m_routeContext(services.settings->activeContextID()),
+      m_signedIn(services.account->isSignedIn()),
+      m_online(services.network->isOnline()),
+      m_appState(QGuiApplication::applicationState())
+{
+    m_pollTimer.setSingleShot(true);
+    m_pollTimer.setInterval(pollIntervalMs);
+    connect(&m_pollTimer, &QTimer::timeout, this, &ContentViewModel::pollTick);
+
+    AppSettingsStore *settings = m_services.settings;
+    connect(settings, &AppSettingsStore::activeContextIDChanged, this, &ContentViewModel::onActiveContextChanged);
+    connect(settings, &AppSettingsStore::pendingTabSwitchRawChanged, this, [this] {
+        if (m_onScreen)
+            applyPendingTabSwitch();
+    });
+    connect(m_services.network, &NetworkMonitor::isOnlineChanged, this, &ContentViewModel::onOnlineChanged);
+    connect(m_services.account, &AccountService::isSignedInChanged, this, [this] {
+        const bool signedIn = m_services.account->isSignedIn();
+        if (signedIn == m_signedIn)
+            return;
+        m_signedIn = signedIn;
+        if (m_onScreen)
+            restartSignedInTask();
+    });
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                &ContentViewModel::handleApplicationStateChange);
+}
+
+ContentViewModel::~ContentViewModel() = default;
+
+void ContentViewModel::setModelContext(ModelContext *context)
+{
+    if (m_context == context)
+        return;
+    m_context = context;
+    emit modelContextChanged();
+}
+
+QObject *ContentViewModel::modelContextObject() const
+{
+    return m_context.data();
+}
+
+void ContentViewModel::setModelContextObject(QObject *object)
+{
+    setModelContext(qobject_cast<ModelContext *>(object));
+}
+
+void ContentViewModel::setSelectedTab(AppTab tab)
+{
+    if (tab == m_selectedTab)
+        return;
+    m_selectedTab = tab;
+    emit selectedTabChanged();
+    if (m_onScreen)
+        m_services.settings->setLastSelectedTab(tab, m_services.settings->activeContextID());
+    updateRoute();
+}
+
+void ContentViewModel::setSelectedTabRaw(const QString &raw)
+{
+    if (const auto tab = appTabFromRaw(raw))
+        setSelectedTab(*tab);
+}
+
+QString ContentViewModel::routeKey() const
+{
+    return rawValue(m_routeContext) + QLatin1Char('-') + rawValue(m_selectedTab);
+}
+
+void ContentViewModel::updateRoute()
+{
+    const AppContextID context = m_services.settings->activeContextID();
+    if (context == m_routeContext && m_routeTab == m_selectedTab)
+        return;
+    m_routeContext = context;
+    m_routeTab = m_selectedTab;
+    emit routeChanged();
+}
+
+bool ContentViewModel::signedInTaskRunning() const
+{
+    return m_signedInActive;
+}
+
+void ContentViewModel::appeared()
+{
+    if (m_onScreen)
+        return;
+    m_onScreen = true;
+    m_signedIn = m_services.account->isSignedIn();
+    m_online = m_services.network->isOnline();
+    refreshOnlineFlag();
+    resyncSelectedTab();
+    reconcile();
+    startUpdateAndReschedule(true);
+    restartSignedInTask();
+}
+
+void ContentViewModel::disappeared()
+{
+    m_onScreen = false;
+    cancelSignedInTask();
+}
+
+void ContentViewModel::handleContextSwipe(double width, double height)
+{
+    AppSettingsStore &settings = *m_services.settings;
+    if (const auto next = contextAfterSwipe(settings.contextOrder(), settings.activeContextID(), m_selectedTab,
+                                            width, height))
+        settings.setActiveContextID(*next);
+}
+
+void ContentViewModel::handleApplicationStateChange(Qt::ApplicationState state)
+{
+    if (state == m_appState)
+        return;
+    m_appState = state;
+    if (!m_onScreen || state != Qt::ApplicationActive)
+        return;
+    refreshOnlineFlag();
+    reconcile();
+    startUpdateAndReschedule(false);
+    // Started at once, alongside the update check.
+    if (m_services.account->authToken() && m_services.network->isOnline())
+        pull({});
+}
+
+void ContentViewModel::resyncSelectedTab()
+{
+    const AppSettingsStore &settings = *m_services.settings;
+    const AppContextID active = settings.activeContextID();
+    const QList<AppTab> visible = settings.visibleTabs(active);
+    const auto remembered = settings.lastSelectedTabByContext().constFind(active);
+    if (remembered != settings.lastSelectedTabByContext().constEnd() && visible.contains(*remembered))
+        setSelectedTab(*remembered);
+    else if (!visible.isEmpty())
+        setSelectedTab(visible.first());
+}
+
+void ContentViewModel::applyPendingTabSwitch()
+{
+    AppSettingsStore &settings = *m_services.settings;
+    const std::optional<QString> raw = settings.pendingTabSwitchRaw();
+    if (!raw)
+        return;
+    const auto tab = appTabFromRaw(*raw);
+    if (!tab)
+        return; // an unreadable request stays stored
+    settings.setPendingTabSwitchRaw(std::nullopt);
+    if (settings.visibleTabs(settings.activeContextID()).contains(*tab))
+        setSelectedTab(*tab);
+}
+
+void ContentViewModel::onActiveContextChanged()
+{
+    if (m_onScreen)
+        resyncSelectedTab();
+    updateRoute();
+}
+
+void ContentViewModel::onOnlineChanged()
+{
+    const bool online = m_services.network->isOnline();
+    if (online == m_online)
+        return;
+    m_online = online;
+    if (!m_onScreen || !online)
+        return;
+    QPointer<ContentViewModel> self(this);
+    m_services.account->revalidateSession([self] {
+        if (self && self->m_services.account->isSignedIn())
+            self->pull({});
+    });
+}
+
+bool ContentViewModel::passedWelcome() const
+{
+    return m_services.settings->veltSessionActive() || m_services.settings->userID().has_value();
+}
+
+void ContentViewModel::refreshOnlineFlag()
+{
+    m_services.network->refresh();
+}
+
+void ContentViewModel::reconcile()
+{
+    if (!m_context)
+        return;
+    const LedgerScope scope { *m_context, m_services.calendar, m_services.clock->now() };
+    SpendingLedger::reconcileShoppingPurchases(m_context->fetch<ShoppingItem>(), scope);
+    // One-time expenses whose day has come since they were saved get their mirrors now.
+    SpendingLedger::syncDueOneTimeMirrors(scope);
+}
+
+void ContentViewModel::startUpdateAndReschedule(bool askPermission)
+{
+    QPointer<ContentViewModel> self(this);
+    m_services.updates->check([self, askPermission] {
+        if (!self || !self->passedWelcome())
+            return;
+        AppSettingsStore &settings = *self->m_services.settings;
+        if (askPermission && !settings.notificationsPermissionAsked()) {
+            settings.setNotificationsPermissionAsked(true);
+            self->m_services.notifications->requestAuthorization([self] {
+                if (self)
+                    self->reschedule();
+            });
+            return;
+        }
+        self->reschedule();
+    });
+}
+
+void ContentViewModel::reschedule()
+{
+    if (m_context)
+        m_services.notifications->rescheduleAllNotifications(*m_context, [] {});
+}
+
+void ContentViewModel::pull(std::function<void()> then)
+{
+    if (!m_context) {
+        if (then)
+            then();
+        return;
+    }
+    QPointer<ContentViewModel> self(this);
+    m_services.account->pullSnapshot(*m_context, true, [self, then = std::move(then)](const std::optional<QString> &) {
+        if (self && then)
+            then();
+    });
+}
+
+void ContentViewModel::restartSignedInTask()
+{
+    cancelSignedInTask();
+    if (!m_services.account->isSignedIn() || !m_services.network->isOnline())
+        return;
+    m_signedInActive = true;
+    const int generation = m_signedInGeneration;
+    pull([this, generation] {
+        if (generation == m_signedInGeneration)
+            m_pollTimer.start();
+    });
+}
+
+void ContentViewModel::cancelSignedInTask()
+{
+    ++m_signedInGeneration;
+    m_pollTimer.stop();
+    m_signedInActive = false;
+}
+
+void ContentViewModel::pollTick()
+{
+    const int generation = m_signedInGeneration;
+    if (!m_services.network->isOnline()) {
+        m_pollTimer.start();
+        return;
+    }
+    pull([this, generation] {
+        if (generation == m_signedInGeneration)
+            m_pollTimer.start();
+    });
+}
+
+} // namespace tarvelo

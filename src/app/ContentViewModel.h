@@ -1,0 +1,122 @@
+#pragma once
+
+#include "app/ShellServices.h"
+#include "app/settings/AppContextID.h"
+#include "app/settings/AppTab.h"
+
+#include "platform/store/ModelContext.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace tarvelo {
+
+
+/// The tab shell's state and its lifecycle reactions: the selected tab and what happens when
+/// the shell appears, the context or tab changes, another screen requests a tab, the app
+/// becomes active, the network comes back, and, while signed in, the periodic pull.
+///
+/// Change reactions only run for changes after appeared(), never for the initial values.
+class ContentViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+
+    /// The store's main context (set once by the view).
+    Q_PROPERTY(QObject *modelContext READ modelContextObject WRITE setModelContextObject NOTIFY modelContextChanged)
+    /// Raw value of the tab on screen.
+    Q_PROPERTY(QString selectedTab READ selectedTabRaw WRITE setSelectedTabRaw NOTIFY selectedTabChanged)
+    /// Raw value of the context the routed content belongs to.
+    Q_PROPERTY(QString routeContext READ routeContextRaw NOTIFY routeChanged)
+    /// Raw value of the tab the routed content belongs to; changes together with routeContext.
+    Q_PROPERTY(QString routeTab READ routeTabRaw NOTIFY routeChanged)
+    /// Identity of the routed content ("finance-home"): a new one replaces the screen.
+    Q_PROPERTY(QString routeKey READ routeKey NOTIFY routeChanged)
+    /// The switcher bar shows, and the update strip may show, everywhere but on the settings tab.
+    Q_PROPERTY(bool showsSwitcherBar READ showsSwitcherBar NOTIFY selectedTabChanged)
+    Q_PROPERTY(bool showsUpdateBanner READ showsSwitcherBar NOTIFY selectedTabChanged)
+
+public:
+    /// Pause between two pulls of the signed-in task.
+    static constexpr int pollIntervalMs = 4000;
+
+    /// Works with the app's shared services.
+    explicit ContentViewModel(QObject *parent = nullptr);
+    ContentViewModel(const ShellServices &services, QObject *parent = nullptr);
+    ~ContentViewModel() override;
+
+    [[nodiscard]] ModelContext *modelContext() const { return m_context; }
+    void setModelContext(ModelContext *context);
+    [[nodiscard]] AppTab selectedTab() const { return m_selectedTab; }
+    void setSelectedTab(AppTab tab);
+    [[nodiscard]] bool showsSwitcherBar() const { return m_selectedTab != AppTab::settings; }
+    [[nodiscard]] bool isOnScreen() const { return m_onScreen; }
+    [[nodiscard]] bool signedInTaskRunning() const;
+
+    /// The shell came on screen: refresh the online flag, re-select the remembered tab,
+    /// reconcile the store, then check for updates and, past the welcome screen, ask once for
+    /// notification permission and reschedule the reminders. Starts the signed-in task.
+    Q_INVOKABLE void appeared();
+    /// The shell left the screen: the signed-in task ends and reactions stop.
+    Q_INVOKABLE void disappeared();
+    /// End of a drag on the tab content, with its translation.
+    Q_INVOKABLE void handleContextSwipe(double width, double height);
+    /// The application's state changed; a change to active runs the activation handler.
+    void handleApplicationStateChange(Qt::ApplicationState state);
+
+    /// The remembered tab of the active context when visible, else its first visible tab.
+    void resyncSelectedTab();
+    /// Consumes a tab request of another screen: cleared, and followed when visible.
+    void applyPendingTabSwitch();
+
+    /// Pause of the signed-in task (tests shorten it).
+    void setPollIntervalForTesting(int ms) { m_pollTimer.setInterval(ms); }
+
+signals:
+    void modelContextChanged();
+    void selectedTabChanged();
+    void routeChanged();
+
+private:
+    [[nodiscard]] QObject *modelContextObject() const;
+    void setModelContextObject(QObject *object);
+    [[nodiscard]] QString selectedTabRaw() const { return rawValue(m_selectedTab); }
+    void setSelectedTabRaw(const QString &raw);
+    [[nodiscard]] QString routeContextRaw() const { return rawValue(m_routeContext); }
+    [[nodiscard]] QString routeTabRaw() const { return rawValue(m_routeTab); }
+    [[nodiscard]] QString routeKey() const;
+
+    void onActiveContextChanged();
+    void onApplicationStateChanged(Qt::ApplicationState state);
+    void onOnlineChanged();
+    [[nodiscard]] bool passedWelcome() const;
+    void refreshOnlineFlag();
+    void reconcile();
+    void updateRoute();
+    /// Update check, then (past the welcome screen) the optional permission request and the
+    /// rescheduling.
+    void startUpdateAndReschedule(bool askPermission);
+    void reschedule();
+    void pull(std::function<void()> then);
+    void restartSignedInTask();
+    void cancelSignedInTask();
+    void pollTick();
+
+    ShellServices m_services;
+    QPointer<ModelContext> m_context;
+    AppTab m_selectedTab = AppTab::home;
+    AppContextID m_routeContext;
+    AppTab m_routeTab = AppTab::home;
+    bool m_onScreen = false;
+    bool m_signedIn = false;
+    bool m_online = true;
+    Qt::ApplicationState m_appState;
+    int m_signedInGeneration = 0;
+    bool m_signedInActive = false;
+    QTimer m_pollTimer;
+};
+
+} // namespace tarvelo

@@ -1,0 +1,24 @@
+import QtQuick
+import Tarvelo
+
+// A context view that is not built yet: the notice inside the tab's scroll container.
+ContextTabScroll {
+    id: root
+
+    property QtObject modelContext
+    property ContextModeModel frame
+
+    context: frame ? frame.context : ""
+    content: Component {
+        Item {
+            implicitHeight: notice.implicitHeight + 2 * Theme.padding
+            ContextComingSoon {
+                id: notice
+                x: Theme.padding
+                y: Theme.padding
+                width: parent.width - 2 * Theme.padding
+                text: ScreenRoutes.placeholderNotice()
+            }
+        }
+    }
+}

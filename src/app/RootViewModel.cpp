@@ -1,0 +1,70 @@
+#include "app/RootViewModel.h"
+
+#include "account/AccountService.h"
+#include "app/AutomaticBackup.h"
+#include "app/network/NetworkMonitor.h"
+#include "app/settings/AppSettingsStore.h"
+#include "platform/store/ModelContext.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace tarvelo {
+
+RootViewModel::RootViewModel(QObject *parent)
+    : RootViewModel(AppSettingsStore::shared(),
+                    LaunchTask(*NetworkMonitor::shared(), AccountService::shared(), AppSettingsStore::shared(),
+                               automaticBackupWriter(AppSettingsStore::shared())),
+                    parent)
+{
+}
+
+RootViewModel::RootViewModel(AppSettingsStore &settings, LaunchTask launchTask, QObject *parent)
+    : QObject(parent), m_settings(settings), m_launchTask(std::move(launchTask))
+{
+    connect(&m_settings, &AppSettingsStore::veltSessionActiveChanged, this, &RootViewModel::showsShellChanged);
+    connect(&m_settings, &AppSettingsStore::userIDChanged, this, &RootViewModel::showsShellChanged);
+    connect(&m_settings, &AppSettingsStore::colorSchemeOptionChanged, this, &RootViewModel::darkAppearanceChanged);
+}
+
+bool RootViewModel::showsShell() const
+{
+    return m_settings.veltSessionActive() || m_settings.userID().has_value();
+}
+
+bool RootViewModel::darkAppearance() const
+{
+    switch (m_settings.colorSchemeOption()) {
+    case ColorSchemeOption::light: return false;
+    case ColorSchemeOption::dark: return true;
+    case ColorSchemeOption::system: break;
+    }
+    return deviceIsDark();
+}
+
+bool RootViewModel::deviceIsDark()
+{
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+void RootViewModel::appeared()
+{
+    if (m_context)
+        m_launchTask.run(*m_context);
+}
+
+QObject *RootViewModel::modelContextObject() const
+{
+    return m_context.data();
+}
+
+void RootViewModel::setModelContextObject(QObject *object)
+{
+    auto *context = qobject_cast<ModelContext *>(object);
+    if (context == m_context)
+        return;
+    m_context = context;
+    emit modelContextChanged();
+}
+
+} // namespace tarvelo

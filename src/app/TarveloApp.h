@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QQmlApplicationEngine;
+class QQmlEngine;
+
+namespace tarvelo {
+
+class ModelContext;
+
+/// The application: brings up the shared settings store, opens the object store, installs
+/// the notification delegate, then shows the window with the root view.
+class TarveloApp : public QObject {
+    Q_OBJECT
+public:
+    /// Opens everything in order. Throws StoreError when the store cannot be opened: the
+    /// one failure that stops the application.
+    explicit TarveloApp(const QString &storePath, QObject *parent = nullptr);
+    ~TarveloApp() override;
+
+    /// Where the store lives: "default.store" in the application's data folder.
+    [[nodiscard]] static QString defaultStorePath();
+
+    [[nodiscard]] ModelContext &modelContext() const { return *m_store; }
+
+    /// Lets the engine find the module's QML types across its folders (the module's qmldir
+    /// sits at qrc:/Tarvelo/). Every engine that loads the module's files needs it.
+    static void prepareEngine(QQmlEngine &engine);
+
+    /// Creates the window in `engine`; its screens get the store's main context.
+    void load(QQmlApplicationEngine &engine) const;
+
+private:
+    std::unique_ptr<ModelContext> m_store;
+};
+
+} // namespace tarvelo

@@ -1,0 +1,18 @@
+#include "notifications/NotificationService.h"
+
+#include "app/SharedService.h"
+#include "notifications/DefaultNotificationServices.h"
+
+namespace tarvelo {
+
+NotificationService &NotificationService::shared()
+{
+    return SharedService<NotificationService>::get(&makeDefaultNotificationService);
+}
+
+void NotificationService::setShared(NotificationService *service)
+{
+    SharedService<NotificationService>::install(service);
+}
+
+} // namespace tarvelo

@@ -1,0 +1,275 @@
+#include "app/ContentViewModel.h"
+#include "support/TestSupport.h"
+#include "app/ShellFakes.h"
+
+#include <QTest>
+
+namespace tarvelo::test {
+namespace {
+
+class ContentViewModelTest : public ::testing::Test {
+protected:
+    ShellWorld world;
+    std::unique_ptr<ModelContext> store = memoryStore();
+    std::unique_ptr<ContentViewModel> shell;
+
+    void makeShell()
+    {
+        shell = std::make_unique<ContentViewModel>(world.services());
+        shell->setModelContext(store.get());
+    }
+    AppSettingsStore &settings() { return *world.settings; }
+};
+
+TEST_F(ContentViewModelTest, AppearingSelectsTheRememberedTabOrTheFirstVisibleOne)
+{
+    settings().setActiveContextID(AppContextID::work);
+    settings().setLastSelectedTab(AppTab::plan, AppContextID::work);
+    makeShell();
+    EXPECT_EQ(shell->selectedTab(), AppTab::home);
+    shell->appeared();
+    EXPECT_EQ(shell->selectedTab(), AppTab::plan);
+
+    // The remembered tab has since been hidden: the first visible tab instead.
+    settings().setTab(AppTab::home, false, AppContextID::finance);
+    settings().setLastSelectedTab(AppTab::home, AppContextID::finance);
+    settings().setActiveContextID(AppContextID::finance);
+    EXPECT_EQ(shell->selectedTab(), AppTab::calendar);
+}
+
+TEST_F(ContentViewModelTest, TabChangesAreRememberedPerContextOnlyOnceOnScreen)
+{
+    makeShell();
+    shell->setSelectedTab(AppTab::overview);
+    EXPECT_FALSE(settings().lastSelectedTabByContext().contains(AppContextID::finance));
+
+    shell->appeared(); // back to the first visible tab: home, recorded
+    shell->setSelectedTab(AppTab::plan);
+    EXPECT_EQ(settings().lastSelectedTabByContext().value(AppContextID::finance), AppTab::plan);
+
+    settings().setActiveContextID(AppContextID::mood); // nothing remembered: first visible tab
+    EXPECT_EQ(shell->selectedTab(), AppTab::home);
+    EXPECT_EQ(settings().lastSelectedTabByContext().value(AppContextID::mood), AppTab::home);
+    shell->setSelectedTab(AppTab::calendar);
+    settings().setActiveContextID(AppContextID::finance);
+    EXPECT_EQ(shell->selectedTab(), AppTab::plan);
+    EXPECT_EQ(settings().lastSelectedTabByContext().value(AppContextID::mood), AppTab::calendar);
+}
+
+TEST_F(ContentViewModelTest, TheRouteChangesOnceWhenContextAndTabChangeTogether)
+{
+    makeShell();
+    shell->appeared();
+    settings().setLastSelectedTab(AppTab::overview, AppContextID::cycle);
+    int routeChanges = 0;
+    QObject::connect(shell.get(), &ContentViewModel::routeChanged, [&] { ++routeChanges; });
+    settings().setActiveContextID(AppContextID::cycle);
+    EXPECT_EQ(routeChanges, 1);
+    EXPECT_EQ(shell->property("routeKey").toString(), QStringLiteral("cycle-overview"));
+}
+
+TEST_F(ContentViewModelTest, PendingTabRequests)
+{
+    makeShell();
+    shell->appeared();
+
+    settings().setPendingTabSwitchRaw(QStringLiteral("savings"));
+    EXPECT_EQ(shell->selectedTab(), AppTab::savings);
+    EXPECT_FALSE(settings().pendingTabSwitchRaw().has_value());
+
+    // "plan" while plan is hidden: cleared, selection stays.
+    settings().setTab(AppTab::plan, false, AppContextID::finance);
+    settings().setPendingTabSwitchRaw(QStringLiteral("plan"));
+    EXPECT_FALSE(settings().pendingTabSwitchRaw().has_value());
+    EXPECT_EQ(shell->selectedTab(), AppTab::savings);
+
+    // An unreadable request stays stored; a later valid one is handled normally.
+    settings().setPendingTabSwitchRaw(QStringLiteral("unknown"));
+    EXPECT_EQ(settings().pendingTabSwitchRaw(), std::optional<QString>(QStringLiteral("unknown")));
+    EXPECT_EQ(shell->selectedTab(), AppTab::savings);
+    settings().setPendingTabSwitchRaw(QStringLiteral("calendar"));
+    EXPECT_EQ(shell->selectedTab(), AppTab::calendar);
+    EXPECT_FALSE(settings().pendingTabSwitchRaw().has_value());
+}
+
+TEST_F(ContentViewModelTest, PendingRequestsWaitForTheShell)
+{
+    makeShell();
+    settings().setPendingTabSwitchRaw(QStringLiteral("plan"));
+    EXPECT_EQ(shell->selectedTab(), AppTab::home);
+    EXPECT_TRUE(settings().pendingTabSwitchRaw().has_value());
+}
+
+TEST_F(ContentViewModelTest, SwipesMoveAlongTheContextOrder)
+{
+    makeShell();
+    shell->appeared();
+    shell->handleContextSwipe(-60, 50); // not horizontal enough
+    EXPECT_EQ(settings().activeContextID(), AppContextID::finance);
+    shell->handleContextSwipe(-60, 40);
+    EXPECT_EQ(settings().activeContextID(), AppContextID::notes);
+    shell->handleContextSwipe(60, 0);
+    EXPECT_EQ(settings().activeContextID(), AppContextID::finance);
+    shell->setSelectedTab(AppTab::settings);
+    shell->handleContextSwipe(-200, 0);
+    EXPECT_EQ(settings().activeContextID(), AppContextID::finance);
+}
+
+TEST_F(ContentViewModelTest, AppearingPastTheWelcomeScreenChecksAsksOnceAndReschedules)
+{
+    settings().setVeltSessionActive(true); // passed without an account
+    makeShell();
+    shell->appeared();
+    EXPECT_EQ(world.log, (QStringList { "check", "permission", "reschedule" }));
+    EXPECT_TRUE(settings().notificationsPermissionAsked());
+
+    ContentViewModel again(world.services());
+    again.setModelContext(store.get());
+    world.log.clear();
+    again.appeared();
+    EXPECT_EQ(world.log, (QStringList { "check", "reschedule" }));
+}
+
+TEST_F(ContentViewModelTest, BeforeTheWelcomeScreenIsPassedOnlyTheUpdateCheckRuns)
+{
+    makeShell();
+    shell->appeared();
+    EXPECT_EQ(world.log, QStringList { "check" });
+    EXPECT_FALSE(settings().notificationsPermissionAsked());
+}
+
+TEST_F(ContentViewModelTest, ActivationChecksReschedulesAndPullsWhenATokenIsStoredAndOnline)
+{
+    settings().setUserID(QStringLiteral("u1"));
+    settings().setNotificationsPermissionAsked(true);
+    world.account.token = QStringLiteral("secret");
+    makeShell();
+    shell->handleApplicationStateChange(Qt::ApplicationInactive);
+    shell->handleApplicationStateChange(Qt::ApplicationActive);
+    EXPECT_TRUE(world.log.isEmpty()) << "not on screen yet";
+
+    shell->appeared();
+    world.log.clear();
+    shell->handleApplicationStateChange(Qt::ApplicationInactive);
+    EXPECT_TRUE(world.log.isEmpty());
+    shell->handleApplicationStateChange(Qt::ApplicationActive);
+    EXPECT_EQ(world.log, (QStringList { "check", "reschedule" }));
+    EXPECT_EQ(world.account.count("pull"), 1);
+    shell->handleApplicationStateChange(Qt::ApplicationActive); // no change, nothing
+    EXPECT_EQ(world.account.count("pull"), 1);
+
+    // Offline: only the update check and the rescheduling.
+    world.goOffline();
+    world.log.clear();
+    shell->handleApplicationStateChange(Qt::ApplicationInactive);
+    shell->handleApplicationStateChange(Qt::ApplicationActive);
+    EXPECT_EQ(world.log, (QStringList { "check", "reschedule" }));
+    EXPECT_EQ(world.account.count("pull"), 1);
+}
+
+TEST_F(ContentViewModelTest, ActivationWithoutATokenDoesNotPull)
+{
+    makeShell();
+    shell->appeared();
+    shell->handleApplicationStateChange(Qt::ApplicationInactive);
+    shell->handleApplicationStateChange(Qt::ApplicationActive);
+    EXPECT_EQ(world.account.count("pull"), 0);
+    EXPECT_EQ(world.log, (QStringList { "check", "check" }));
+}
+
+TEST_F(ContentViewModelTest, ComingBackOnlineRevalidatesAndPullsOnlyWhenSignedIn)
+{
+    world.goOffline();
+    makeShell();
+    shell->appeared();
+    world.goOnline();
+    EXPECT_EQ(world.account.calls, QStringList { "revalidate" });
+
+    world.goOffline();
+    world.account.signedIn = true;
+    world.account.calls.clear();
+    world.goOnline();
+    EXPECT_EQ(world.account.calls, (QStringList { "revalidate", "pull" }));
+
+    world.account.calls.clear();
+    world.goOffline(); // going offline does nothing
+    EXPECT_TRUE(world.account.calls.isEmpty());
+}
+
+TEST_F(ContentViewModelTest, SignedInTaskPullsAtOnceThenAfterEveryPauseWhileOnline)
+{
+    world.account.signedIn = true;
+    makeShell();
+    shell->setPollIntervalForTesting(10);
+    shell->appeared();
+    EXPECT_TRUE(shell->signedInTaskRunning());
+    EXPECT_EQ(world.account.count("pull"), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return world.account.count("pull") >= 3; }, 2000));
+
+    // Offline the loop keeps waking without pulling.
+    world.goOffline();
+    const qsizetype pulls = world.account.count("pull");
+    QTest::qWait(60);
+    EXPECT_EQ(world.account.count("pull"), pulls);
+    EXPECT_TRUE(shell->signedInTaskRunning());
+    world.goOnline(); // the reconnection pull, and the loop's own again
+    EXPECT_TRUE(QTest::qWaitFor([&] { return world.account.count("pull") >= pulls + 2; }, 2000));
+
+    shell->disappeared();
+    EXPECT_FALSE(shell->signedInTaskRunning());
+    const qsizetype after = world.account.count("pull");
+    QTest::qWait(60);
+    EXPECT_EQ(world.account.count("pull"), after);
+}
+
+TEST_F(ContentViewModelTest, SignedInTaskEndsAtOnceWhenOfflineOrSignedOutAtItsStart)
+{
+    world.account.signedIn = true;
+    world.goOffline();
+    makeShell();
+    shell->appeared();
+    EXPECT_FALSE(shell->signedInTaskRunning());
+    EXPECT_EQ(world.account.count("pull"), 0);
+
+    shell->disappeared();
+    world.goOnline();
+    world.account.signedIn = false;
+    ContentViewModel signedOut(world.services());
+    signedOut.setModelContext(store.get());
+    signedOut.appeared();
+    EXPECT_FALSE(signedOut.signedInTaskRunning());
+    EXPECT_EQ(world.account.count("pull"), 0);
+}
+
+TEST_F(ContentViewModelTest, SigningInOrOutRestartsTheSignedInTask)
+{
+    makeShell();
+    shell->setPollIntervalForTesting(10);
+    shell->appeared();
+    EXPECT_FALSE(shell->signedInTaskRunning());
+    world.account.setSignedIn(true);
+    EXPECT_TRUE(shell->signedInTaskRunning());
+    EXPECT_EQ(world.account.count("pull"), 1);
+    world.account.setSignedIn(false);
+    EXPECT_FALSE(shell->signedInTaskRunning());
+    const qsizetype pulls = world.account.count("pull");
+    QTest::qWait(60);
+    EXPECT_EQ(world.account.count("pull"), pulls);
+}
+
+TEST_F(ContentViewModelTest, APullThatEndsAfterCancellationStartsNoNewLoop)
+{
+    world.account.signedIn = true;
+    world.account.holdPulls = true;
+    makeShell();
+    shell->setPollIntervalForTesting(10);
+    shell->appeared();
+    ASSERT_EQ(world.account.pendingPulls.size(), 1u);
+    shell->disappeared();
+    world.account.pendingPulls.front()(std::nullopt);
+    QTest::qWait(60);
+    EXPECT_EQ(world.account.count("pull"), 1);
+}
+
+} // namespace
+} // namespace tarvelo::test

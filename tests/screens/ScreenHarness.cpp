@@ -1,0 +1,108 @@
+#include "screens/ScreenHarness.h"
+
+#include "app/TarveloApp.h"
+#include "model/ModelSchema.h"
+#include "screens/ScreenFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QSGRendererInterface>
+
+namespace tarvelo::test {
+
+QStringList ScreenHarness::s_warnings;
+
+ScreenHarness::ScreenHarness()
+{
+    // Rendering offscreen needs no GPU.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    s_warnings.clear();
+    m_previousHandler = qInstallMessageHandler(&ScreenHarness::handleMessage);
+
+    m_defaults = std::make_unique<Defaults>(m_dir.filePath(QStringLiteral("defaults.json")));
+    m_settings = std::make_unique<AppSettingsStore>(*m_defaults);
+    fillFixtureSettings(*m_settings);
+    AppSettingsStore::setShared(m_settings.get());
+    m_store = ModelContext::openInMemory(modelSchema());
+    fillFixtureStore(*m_store);
+
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->setOutputWarningsToStandardError(false);
+    TarveloApp::prepareEngine(*m_engine);
+    QObject::connect(m_engine.get(), &QQmlEngine::warnings, [](const QList<QQmlError> &errors) {
+        for (const QQmlError &e : errors)
+            s_warnings << e.toString();
+    });
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(390, 844);
+}
+
+ScreenHarness::~ScreenHarness()
+{
+    delete m_content;
+    m_content = nullptr;
+    m_window.reset();
+    m_engine.reset();
+    AppSettingsStore::setShared(nullptr);
+    qInstallMessageHandler(m_previousHandler);
+}
+
+QQuickItem *ScreenHarness::show(const QString &file, QVariantMap properties)
+{
+    delete m_content;
+    m_content = nullptr;
+    QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Tarvelo/") + file));
+    if (component.isError()) {
+        for (const QQmlError &e : component.errors())
+            s_warnings << e.toString();
+        return nullptr;
+    }
+    properties.insert(QStringLiteral("modelContext"), QVariant::fromValue<QObject *>(m_store.get()));
+    QObject *object = component.createWithInitialProperties(properties);
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) {
+        for (const QQmlError &e : component.errors())
+            s_warnings << e.toString();
+        delete object;
+        return nullptr;
+    }
+    item->setParentItem(m_window->contentItem());
+    item->setSize(m_window->size());
+    m_content = item;
+    m_window->show();
+    settle();
+    return item;
+}
+
+void ScreenHarness::settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+QImage ScreenHarness::render(const QString &name)
+{
+    settle();
+    QImage image = m_window->grabWindow();
+    QDir().mkpath(outputDir());
+    image.save(QDir(outputDir()).filePath(name + QStringLiteral(".png")));
+    return image;
+}
+
+QString ScreenHarness::outputDir()
+{
+    return QDir(QStringLiteral(TARVELO_TEST_OUTPUT_DIR)).filePath(QStringLiteral("screens"));
+}
+
+void ScreenHarness::handleMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    s_warnings << message;
+}
+
+} // namespace tarvelo::test

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/settings/AppSettingsStore.h"
+#include "platform/Defaults.h"
+#include "platform/store/ModelContext.h"
+
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace tarvelo::test {
+
+/// Loads screens of the Tarvelo module offscreen, in a phone-sized window, against a small
+/// fixture store and fixture settings; collects every QML warning and error on the way and
+/// renders what is on screen to a PNG.
+///
+///   ScreenHarness harness;
+///   QQuickItem *root = harness.show("app/RootView.qml");
+///   harness.settle();
+///   EXPECT_TRUE(harness.warnings().isEmpty()) << ...;
+///   harness.render("finance-home");
+class ScreenHarness {
+public:
+    ScreenHarness();
+    ~ScreenHarness();
+    ScreenHarness(const ScreenHarness &) = delete;
+    ScreenHarness &operator=(const ScreenHarness &) = delete;
+
+    /// The fixture settings, installed as the shared settings store while the harness lives.
+    [[nodiscard]] AppSettingsStore &settings() { return *m_settings; }
+    /// The fixture store: a few records of every finance and life kind.
+    [[nodiscard]] ModelContext &store() { return *m_store; }
+
+    /// Creates the QML file (a path under src/) as the window's content, filling it, with the
+    /// given properties (plus modelContext). Null, with the errors in warnings(), on failure.
+    QQuickItem *show(const QString &file, QVariantMap properties = {});
+    /// Runs the event loop until deferred work (loaders, callLater, layouts) has run.
+    void settle();
+    /// Grabs the window and writes "<name>.png" into the screens output folder. Returns the image.
+    QImage render(const QString &name);
+    /// The screens output folder in the build tree.
+    [[nodiscard]] static QString outputDir();
+
+    /// Every QML warning or error seen since the harness was made.
+    [[nodiscard]] const QStringList &warnings() const { return s_warnings; }
+
+    /// The first object below `root` with the objectName.
+    template <class T = QObject> static T *find(QObject *root, const QString &name)
+    {
+        return root->findChild<T *>(name);
+    }
+
+private:
+    static void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Defaults> m_defaults;
+    std::unique_ptr<AppSettingsStore> m_settings;
+    std::unique_ptr<ModelContext> m_store;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QQmlEngine> m_engine;
+    QQuickItem *m_content = nullptr;
+    QtMessageHandler m_previousHandler = nullptr;
+
+    static QStringList s_warnings;
+};
+
+} // namespace tarvelo::test

@@ -1,0 +1,113 @@
+#include "app/ScreenRoutes.h"
+#include "screens/ScreenHarness.h"
+
+#include <QQmlContext>
+
+#include <gtest/gtest.h>
+
+namespace tarvelo::test {
+namespace {
+
+struct Route {
+    AppContextID context;
+    AppTab tab;
+};
+
+std::vector<Route> everyRoute()
+{
+    std::vector<Route> routes;
+    for (AppContextID context : allAppContexts)
+        for (AppTab tab : allAppTabs)
+            routes.push_back({ context, tab });
+    return routes;
+}
+
+QString routeName(const Route &route)
+{
+    return rawValue(route.context) + QLatin1Char('-') + rawValue(route.tab);
+}
+
+QUrl sourceOf(QObject *object)
+{
+    const QQmlContext *context = object ? QQmlEngine::contextForObject(object) : nullptr;
+    return context ? context->baseUrl() : QUrl();
+}
+
+// The QML type an object was declared as ("WelcomeView" for WelcomeView_QMLTYPE_12).
+bool isOfType(QObject *object, const char *type)
+{
+    return object && QString::fromLatin1(object->metaObject()->className()).startsWith(QLatin1String(type) + QLatin1Char('_'));
+}
+
+template <class T = QObject> T *objectProperty(QObject *object, const char *name)
+{
+    return object ? qobject_cast<T *>(object->property(name).value<QObject *>()) : nullptr;
+}
+
+class EveryRouteTest : public ::testing::TestWithParam<Route> {};
+
+// Every context and tab, shown in the whole shell as the user would reach it.
+TEST_P(EveryRouteTest, LoadsWithoutWarningsAndRenders)
+{
+    const Route route = GetParam();
+    ScreenHarness harness;
+    harness.settings().setActiveContextID(route.context);
+    QQuickItem *root = harness.show(QStringLiteral("app/RootView.qml"));
+    ASSERT_NE(root, nullptr) << harness.warnings().join('\n').toStdString();
+    QObject *shell = objectProperty(root, "content");
+    ASSERT_NE(shell, nullptr);
+    QObject *model = objectProperty(shell, "model");
+    model->setProperty("selectedTab", rawValue(route.tab));
+    harness.settle();
+
+    QObject *router = objectProperty(shell, "router");
+    QObject *screen = objectProperty(router, "screen");
+    ASSERT_NE(screen, nullptr) << harness.warnings().join('\n').toStdString();
+    EXPECT_EQ(sourceOf(screen), ScreenRoutes::screen(route.context, route.tab));
+    if (ScreenRoutes::screen(route.context, route.tab) == ScreenRoutes::contextFrame()) {
+        QObject *view = objectProperty(screen, "view");
+        ASSERT_NE(view, nullptr) << harness.warnings().join('\n').toStdString();
+        EXPECT_EQ(sourceOf(view), ScreenRoutes::contextView(route.context));
+    }
+
+    const QImage image = harness.render(routeName(route));
+    EXPECT_FALSE(image.isNull());
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EveryRouteTest, ::testing::ValuesIn(everyRoute()),
+                         [](const ::testing::TestParamInfo<Route> &info) {
+                             return routeName(info.param).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+                         });
+
+TEST(WelcomeScreenTest, ShowsUntilPassedThenTheShell)
+{
+    ScreenHarness harness;
+    harness.settings().setVeltSessionActive(false);
+    QQuickItem *root = harness.show(QStringLiteral("app/RootView.qml"));
+    ASSERT_NE(root, nullptr) << harness.warnings().join('\n').toStdString();
+    QObject *welcome = objectProperty(root, "content");
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_TRUE(isOfType(welcome, "WelcomeView")) << welcome->metaObject()->className();
+    harness.render(QStringLiteral("welcome"));
+
+    QMetaObject::invokeMethod(objectProperty(welcome, "model"), "continueWithoutAccount");
+    harness.settle();
+    EXPECT_TRUE(harness.settings().veltSessionActive());
+    QObject *shell = objectProperty(root, "content");
+    ASSERT_NE(shell, nullptr);
+    EXPECT_TRUE(isOfType(shell, "ContentView")) << shell->metaObject()->className();
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST(DarkScreensTest, TheShellRendersInTheDarkScheme)
+{
+    ScreenHarness harness;
+    harness.settings().setColorSchemeOption(ColorSchemeOption::dark);
+    ASSERT_NE(harness.show(QStringLiteral("app/RootView.qml")), nullptr);
+    harness.render(QStringLiteral("dark-finance-home"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+} // namespace
+} // namespace tarvelo::test
