@@ -6,8 +6,11 @@
 #include "model/FlexibleBudget.h"
 #include "platform/Defaults.h"
 #include "support/TestSupport.h"
+#include "ui/SymbolImageProvider.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -49,11 +52,13 @@ protected:
     void show()
     {
         view = std::make_unique<QQuickView>();
+        view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        view->engine()->addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(390, 844);
         view->setInitialProperties({ { QStringLiteral("store"), QVariant::fromValue<QObject *>(store.get()) } });
         view->setSource(QUrl(QStringLiteral("qrc:/Tarvelo/finance/home/HomeView.qml")));
-        ASSERT_EQ(view->status(), QQuickView::Ready);
+        ASSERT_EQ(view->status(), QQuickView::Ready) << capturedWarnings.join(QLatin1Char('\n')).toStdString();
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     }
@@ -107,7 +112,12 @@ protected:
         field->forceActiveFocus();
         QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(view.get(), Qt::Key_Backspace);
-        QTest::keyClicks(view.get(), text);
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QGuiApplication::sendEvent(view.get(), &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QGuiApplication::sendEvent(view.get(), &release);
+        }
     }
 
     QtMessageHandler previousHandler = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finance/home/ScreenEnvironment.h"
+#include "platform/Decimal.h"
 
 #include <QDateTime>
 #include <QObject>
