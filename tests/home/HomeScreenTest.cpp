@@ -141,6 +141,11 @@ TEST_F(HomeScreenTest, ShowsEveryBlock)
     EXPECT_NE(textItem(QStringLiteral("Сумма по 2 активным бюджетам")), nullptr);
     EXPECT_NE(textItem(QStringLiteral("Ближайшие платежи")), nullptr);
     render(QStringLiteral("home-every-block"));
+    auto *flick = view->rootObject()->findChild<QObject *>(QStringLiteral("homeScroll"))->property("contentItem").value<QObject *>();
+    ASSERT_NE(flick, nullptr);
+    flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->property("height").toReal());
+    EXPECT_NE(textItem(QStringLiteral("Свободно после обязательного")), nullptr);
+    render(QStringLiteral("home-every-block-end"));
 
     vm().editSpending(vm().todayRecords()->row(0).value(QStringLiteral("key")).toString());
     waitForSheet(true);

@@ -73,7 +73,7 @@ TEST_P(HomeViewModelTest, PlannedSpendingLowersTheAllowanceToZeroNotBelow)
 
 TEST_P(HomeViewModelTest, FootnoteCountsSeveralBudgets)
 {
-    budget("Продукты", "Еда", 1000, 0, -3, 6);
+    budget("Продукты", "Еда", 1000, 0, -3, 9);
     budget("Кино", "Развлечения", 700, 0, 0, 6);
     budget("Будущий", "Быт", 500, 0, 2, 9); // not yet running
     HomeViewModel &h = home();

@@ -160,7 +160,7 @@ TEST_P(SpendTodayViewModelTest, EditingGivesTheOldAmountBackOnlyToItsOwnBudget)
     ASSERT_TRUE(editor->save());
     EXPECT_EQ(food->spentAmount(), Decimal(0));
     EXPECT_EQ(SpendingLedger::budgetByTitle("Дом", now(), env().ledgerScope())->spentAmount(), Decimal(500));
-    EXPECT_EQ(record->note(), "budget:Дом");
+    EXPECT_EQ(SpendingLedger::budgetNameOf(record->note()), QStringLiteral("Дом"));
     EXPECT_EQ(record->budgetCategory(), QStringLiteral("Быт"));
     EXPECT_EQ(record->amount(), Decimal(500));
 }

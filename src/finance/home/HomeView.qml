@@ -37,6 +37,8 @@ Rectangle {
 
         ScrollView {
             id: scroll
+            objectName: "homeScroll"
+            clip: true
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentWidth: availableWidth
@@ -123,7 +125,7 @@ Rectangle {
                     id: spendButton
                     objectName: "spendButton"
                     Layout.fillWidth: true
-                    implicitHeight: spendRow.implicitHeight + 2 * Theme.padding
+                    padding: Theme.padding
                     onClicked: vm.newSpending()
                     background: Rectangle {
                         color: Theme.appRed
@@ -131,9 +133,6 @@ Rectangle {
                         opacity: spendButton.pressed ? 0.8 : 1
                     }
                     contentItem: RowLayout {
-                        id: spendRow
-                        anchors.fill: parent
-                        anchors.margins: Theme.padding
                         spacing: 8
                         SymbolIcon { name: "minus.circle.fill"; color: "white"; size: 22 }
                         Text {
