@@ -56,7 +56,7 @@ protected:
         view->engine()->addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(390, 844);
-        view->setInitialProperties({ { QStringLiteral("store"), QVariant::fromValue<QObject *>(store.get()) } });
+        view->setInitialProperties({ { QStringLiteral("modelContext"), QVariant::fromValue<QObject *>(store.get()) } });
         view->setSource(QUrl(QStringLiteral("qrc:/Tarvelo/finance/home/HomeView.qml")));
         ASSERT_EQ(view->status(), QQuickView::Ready) << capturedWarnings.join(QLatin1Char('\n')).toStdString();
         view->show();

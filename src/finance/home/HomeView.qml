@@ -8,8 +8,8 @@ import Tarvelo
 Rectangle {
     id: root
 
-    /// The main store context.
-    property QtObject store
+    /// The main store context, handed in by the tab router.
+    property QtObject modelContext
     /// The screen's view-model, for the shell and for tests.
     readonly property HomeViewModel viewModel: vm
 
@@ -17,7 +17,7 @@ Rectangle {
 
     HomeViewModel {
         id: vm
-        store: root.store
+        modelContext: root.modelContext
     }
 
     ColumnLayout {

@@ -56,19 +56,19 @@ HomeViewModel::HomeViewModel(const ScreenEnvironment &env, QObject *parent)
 
 HomeViewModel::~HomeViewModel() = default;
 
-QObject *HomeViewModel::store() const
+QObject *HomeViewModel::modelContext() const
 {
     return m_env.store;
 }
 
-void HomeViewModel::setStore(QObject *store)
+void HomeViewModel::setModelContext(QObject *context)
 {
-    auto *context = qobject_cast<ModelContext *>(store);
-    if (context == m_env.store)
+    auto *store = qobject_cast<ModelContext *>(context);
+    if (store == m_env.store)
         return;
-    m_env.store = context;
+    m_env.store = store;
     attach();
-    emit storeChanged();
+    emit modelContextChanged();
 }
 
 void HomeViewModel::attach()

@@ -24,7 +24,7 @@ class HomeViewModel : public QObject {
     Q_MOC_INCLUDE("finance/home/SpendTodayViewModel.h")
     QML_ELEMENT
     /// The main store context (a ModelContext); the screen sets it once.
-    Q_PROPERTY(QObject *store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(QObject *modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
     /// Fixed labels of the screen, by name.
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 
@@ -58,13 +58,13 @@ class HomeViewModel : public QObject {
     Q_PROPERTY(SpendTodayViewModel *editor READ editor NOTIFY editorChanged)
 
 public:
-    /// For QML: the app's clock, calendar and settings; the store comes from `store`.
+    /// For QML: the app's clock, calendar and settings; the store comes from `modelContext`.
     explicit HomeViewModel(QObject *parent = nullptr);
     explicit HomeViewModel(const ScreenEnvironment &env, QObject *parent = nullptr);
     ~HomeViewModel() override;
 
-    [[nodiscard]] QObject *store() const;
-    void setStore(QObject *store);
+    [[nodiscard]] QObject *modelContext() const;
+    void setModelContext(QObject *context);
     [[nodiscard]] static QVariantMap texts();
 
     [[nodiscard]] QString allowanceText() const { return m_allowanceText; }
@@ -99,7 +99,7 @@ public:
     Q_INVOKABLE void deleteRecord(const QString &identity);
 
 signals:
-    void storeChanged();
+    void modelContextChanged();
     void changed();
     void editorChanged();
 
