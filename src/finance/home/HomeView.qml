@@ -1,7 +1,402 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import Tarvelo
 
-// The finance home screen; shown by the router with `modelContext`. Not built yet.
-ScreenPlaceholder {
-    title: ScreenRoutes.tabTitle("finance", "home")
+// The finance home tab: allowance, payday, spend button, today's records, active budgets,
+// next payments and the free balance. Every text and choice comes from HomeViewModel.
+Rectangle {
+    id: root
+
+    /// The main store context, handed in by the tab router.
+    property QtObject modelContext
+    /// The screen's view-model, for the shell and for tests.
+    readonly property HomeViewModel viewModel: vm
+
+    color: Theme.screenBackground
+
+    HomeViewModel {
+        id: vm
+        modelContext: root.modelContext
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Text {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.topMargin: 8
+            text: BundleInfo.displayName
+            textFormat: Text.PlainText
+            font.pixelSize: Theme.largeTitle
+            font.bold: true
+            color: Theme.label
+        }
+
+        ScrollView {
+            id: scroll
+            objectName: "homeScroll"
+            clip: true
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+            ScrollBar.vertical.policy: ScrollBar.AsNeeded
+
+            ColumnLayout {
+                width: scroll.availableWidth - 32
+                x: 16
+                spacing: 16
+
+                Item { implicitHeight: 0 }
+
+                CardModifier {
+                    Layout.fillWidth: true
+                    ColumnLayout {
+                        width: parent.width
+                        spacing: 8
+                        Text {
+                            text: vm.texts.allowanceHeading
+                            font.pixelSize: Theme.subheadline
+                            color: Theme.secondaryLabel
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: vm.allowanceText
+                            font.pixelSize: 42
+                            font.bold: true
+                            color: Theme.accent
+                            maximumLineCount: 1
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 30
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: vm.allowanceFootnote
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font.pixelSize: Theme.footnote
+                            color: Theme.secondaryLabel
+                        }
+                    }
+                }
+
+                CardModifier {
+                    Layout.fillWidth: true
+                    RowLayout {
+                        width: parent.width
+                        ColumnLayout {
+                            spacing: 4
+                            Text {
+                                text: vm.paydayTitle
+                                textFormat: Text.PlainText
+                                font.pixelSize: Theme.subheadline
+                                color: Theme.secondaryLabel
+                            }
+                            Text {
+                                text: vm.paydayDaysText
+                                font.pixelSize: Theme.title2
+                                font.bold: true
+                                color: Theme.label
+                            }
+                        }
+                        Item { Layout.fillWidth: true }
+                        ColumnLayout {
+                            spacing: 4
+                            Text {
+                                Layout.alignment: Qt.AlignRight
+                                text: vm.texts.expected
+                                font.pixelSize: Theme.subheadline
+                                color: Theme.secondaryLabel
+                            }
+                            Text {
+                                Layout.alignment: Qt.AlignRight
+                                text: vm.expectedAmountText
+                                font.pixelSize: Theme.title3
+                                font.bold: true
+                                color: Theme.appGreen
+                            }
+                        }
+                    }
+                }
+
+                AbstractButton {
+                    id: spendButton
+                    objectName: "spendButton"
+                    Layout.fillWidth: true
+                    padding: Theme.padding
+                    onClicked: vm.newSpending()
+                    background: Rectangle {
+                        color: Theme.appRed
+                        radius: 16
+                        opacity: spendButton.pressed ? 0.8 : 1
+                    }
+                    contentItem: RowLayout {
+                        spacing: 8
+                        SymbolIcon { name: "minus.circle.fill"; color: "white"; size: 22 }
+                        Text {
+                            text: vm.texts.spendButton
+                            font.pixelSize: Theme.headline
+                            font.weight: Font.DemiBold
+                            color: "white"
+                        }
+                        Item { Layout.fillWidth: true }
+                        SymbolIcon { name: "chevron.right"; color: "white"; size: 15 }
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    visible: vm.todayRecords.count > 0
+                    Text {
+                        text: vm.todayHeading
+                        font.pixelSize: Theme.headline
+                        font.weight: Font.DemiBold
+                        color: Theme.label
+                    }
+                    Repeater {
+                        model: vm.todayRecords
+                        delegate: CardModifier {
+                            id: recordCard
+                            required property string key
+                            required property string title
+                            required property string sourceText
+                            required property string categoryText
+                            required property string amountText
+                            Layout.fillWidth: true
+                            RowLayout {
+                                width: parent.width
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 2
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: recordCard.title
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        font.pixelSize: Theme.subheadline
+                                        font.weight: Font.Medium
+                                        color: Theme.label
+                                    }
+                                    RowLayout {
+                                        spacing: 4
+                                        Text {
+                                            text: recordCard.sourceText
+                                            font.pixelSize: Theme.caption
+                                            color: Theme.secondaryLabel
+                                        }
+                                        Text {
+                                            text: recordCard.categoryText
+                                            textFormat: Text.PlainText
+                                            font.pixelSize: Theme.caption
+                                            color: Theme.secondaryLabel
+                                        }
+                                    }
+                                }
+                                Text {
+                                    text: recordCard.amountText
+                                    font.pixelSize: Theme.subheadline
+                                    color: Theme.appRed
+                                }
+                            }
+                            TapHandler {
+                                onTapped: vm.editSpending(recordCard.key)
+                                onLongPressed: recordMenu.popup()
+                            }
+                            Menu {
+                                id: recordMenu
+                                MenuItem {
+                                    text: vm.texts.edit
+                                    onTriggered: vm.editSpending(recordCard.key)
+                                }
+                                MenuItem {
+                                    id: deleteItem
+                                    text: vm.texts.delete
+                                    onTriggered: vm.deleteRecord(recordCard.key)
+                                    contentItem: Text {
+                                        text: deleteItem.text
+                                        font.pixelSize: Theme.body
+                                        color: Theme.appRed
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    visible: vm.budgets.count > 0
+                    Text {
+                        text: vm.texts.budgetsHeading
+                        font.pixelSize: Theme.headline
+                        font.weight: Font.DemiBold
+                        color: Theme.label
+                    }
+                    Repeater {
+                        model: vm.budgets
+                        delegate: CardModifier {
+                            id: budgetCard
+                            required property string title
+                            required property string dailyLimitText
+                            required property bool dailyLimitIsZero
+                            required property real progress
+                            required property bool progressIsHigh
+                            required property string remainingText
+                            required property string daysLeftText
+                            Layout.fillWidth: true
+                            ColumnLayout {
+                                width: parent.width
+                                spacing: 8
+                                RowLayout {
+                                    Layout.fillWidth: true
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: budgetCard.title
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        font.pixelSize: Theme.subheadline
+                                        font.weight: Font.DemiBold
+                                        color: Theme.label
+                                    }
+                                    Text {
+                                        text: budgetCard.dailyLimitText
+                                        font.pixelSize: Theme.subheadline
+                                        font.weight: Font.Medium
+                                        color: budgetCard.dailyLimitIsZero ? Theme.appRed : Theme.accent
+                                    }
+                                }
+                                Rectangle {
+                                    Layout.fillWidth: true
+                                    implicitHeight: 6
+                                    radius: 3
+                                    color: Theme.tertiarySystemFill
+                                    Rectangle {
+                                        width: parent.width * Math.max(0, Math.min(1, budgetCard.progress))
+                                        height: parent.height
+                                        radius: parent.radius
+                                        color: budgetCard.progressIsHigh ? Theme.appRed : Theme.accent
+                                    }
+                                }
+                                RowLayout {
+                                    Layout.fillWidth: true
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: budgetCard.remainingText
+                                        font.pixelSize: Theme.caption
+                                        color: Theme.secondaryLabel
+                                    }
+                                    Text {
+                                        text: budgetCard.daysLeftText
+                                        font.pixelSize: Theme.caption
+                                        color: Theme.secondaryLabel
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    visible: vm.upcoming.count > 0
+                    Text {
+                        text: vm.texts.upcomingHeading
+                        font.pixelSize: Theme.headline
+                        font.weight: Font.DemiBold
+                        color: Theme.label
+                    }
+                    Repeater {
+                        model: vm.upcoming
+                        delegate: CardModifier {
+                            id: paymentCard
+                            required property string title
+                            required property string dueCaption
+                            required property string amountText
+                            Layout.fillWidth: true
+                            RowLayout {
+                                width: parent.width
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 2
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: paymentCard.title
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        font.pixelSize: Theme.subheadline
+                                        font.weight: Font.Medium
+                                        color: Theme.label
+                                    }
+                                    Text {
+                                        text: paymentCard.dueCaption
+                                        font.pixelSize: Theme.caption
+                                        color: Theme.secondaryLabel
+                                    }
+                                }
+                                Text {
+                                    text: paymentCard.amountText
+                                    font.pixelSize: Theme.subheadline
+                                    font.weight: Font.DemiBold
+                                    color: Theme.appRed
+                                }
+                            }
+                        }
+                    }
+                }
+
+                CardModifier {
+                    Layout.fillWidth: true
+                    ColumnLayout {
+                        width: parent.width
+                        spacing: 8
+                        Text {
+                            text: vm.texts.freeHeading
+                            font.pixelSize: Theme.subheadline
+                            color: Theme.secondaryLabel
+                        }
+                        Text {
+                            text: vm.freeBalanceText
+                            font.pixelSize: Theme.title
+                            font.bold: true
+                            color: vm.freeBalanceIsNegative ? Theme.appRed : Theme.label
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: vm.texts.freeFootnote
+                            wrapMode: Text.Wrap
+                            font.pixelSize: Theme.caption
+                            color: Theme.secondaryLabel
+                        }
+                    }
+                }
+
+                Item { implicitHeight: 0 }
+            }
+        }
+    }
+
+    // One editor sheet at a time, created with its view-model and destroyed before it.
+    property Item editorView: null
+
+    Component {
+        id: editorComponent
+        SpendTodayView {}
+    }
+
+    Connections {
+        target: vm
+        function onEditorChanged() {
+            if (root.editorView) {
+                root.editorView.destroy()
+                root.editorView = null
+            }
+            if (vm.editor)
+                root.editorView = editorComponent.createObject(root, { viewModel: vm.editor })
+        }
+    }
 }

@@ -1,0 +1,255 @@
+#include "finance/home/HomeViewModel.h"
+
+#include "engine/BudgetSnapshot.h"
+#include "finance/home/LiveRefresh.h"
+#include "finance/home/RowsModel.h"
+#include "finance/home/SpendTodayViewModel.h"
+#include "model/Amounts.h"
+#include "model/FixedExpense.h"
+#include "model/FlexibleBudget.h"
+#include "model/Income.h"
+#include "model/OneTimeTransaction.h"
+#include "model/SpendingLedger.h"
+#include "model/SpendingRecord.h"
+#include "platform/store/ModelContext.h"
+#include "ui/MoneyFormatting.h"
+
+#include <algorithm>
+
+namespace tarvelo {
+
+namespace {
+
+// Only the first payments are listed; the rest are in the calendar.
+constexpr int shownPayments = 5;
+// Budgets spent beyond this share are tinted red.
+constexpr double highProgress = 0.85;
+
+template <class T> std::vector<const T *> activeOnly(const std::vector<T *> &records)
+{
+    std::vector<const T *> out;
+    for (const T *record : records)
+        if (record->isActive())
+            out.push_back(record);
+    return out;
+}
+
+template <class T> std::vector<const T *> constView(const std::vector<T *> &records)
+{
+    return { records.begin(), records.end() };
+}
+
+} // namespace
+
+HomeViewModel::HomeViewModel(QObject *parent) : HomeViewModel(ScreenEnvironment {}, parent) {}
+
+HomeViewModel::HomeViewModel(const ScreenEnvironment &env, QObject *parent)
+    : QObject(parent), m_env(env),
+      m_today(new RowsModel({ "title", "sourceText", "categoryText", "amountText" }, this)),
+      m_budgets(new RowsModel({ "title", "dailyLimitText", "dailyLimitIsZero", "progress", "progressIsHigh",
+                                "remainingText", "daysLeftText" },
+                              this)),
+      m_upcoming(new RowsModel({ "title", "dueCaption", "amountText" }, this))
+{
+    attach();
+}
+
+HomeViewModel::~HomeViewModel() = default;
+
+QObject *HomeViewModel::modelContext() const
+{
+    return m_env.store;
+}
+
+void HomeViewModel::setModelContext(QObject *context)
+{
+    auto *store = qobject_cast<ModelContext *>(context);
+    if (store == m_env.store)
+        return;
+    m_env.store = store;
+    attach();
+    emit modelContextChanged();
+}
+
+void HomeViewModel::attach()
+{
+    delete m_refresh;
+    m_refresh = new LiveRefresh(m_env,
+                                { RecordKind::Income, RecordKind::FixedExpense, RecordKind::FlexibleBudget,
+                                  RecordKind::OneTimeTransaction, RecordKind::SpendingRecord },
+                                this);
+    connect(m_refresh, &LiveRefresh::refreshNeeded, this, &HomeViewModel::recompute);
+    recompute();
+}
+
+QVariantMap HomeViewModel::texts()
+{
+    return {
+        { QStringLiteral("allowanceHeading"), QStringLiteral("Сегодня осталось") },
+        { QStringLiteral("expected"), QStringLiteral("Ожидается") },
+        { QStringLiteral("spendButton"), QStringLiteral("Потратил сегодня") },
+        { QStringLiteral("budgetsHeading"), QStringLiteral("Активные бюджеты") },
+        { QStringLiteral("upcomingHeading"), QStringLiteral("Ближайшие платежи") },
+        { QStringLiteral("freeHeading"), QStringLiteral("Свободно после обязательного") },
+        { QStringLiteral("freeFootnote"), QStringLiteral("Минус заложенные бюджеты и спонтанные траты до зарплаты") },
+        { QStringLiteral("edit"), QStringLiteral("Изменить") },
+        { QStringLiteral("delete"), QStringLiteral("Удалить") },
+    };
+}
+
+QString HomeViewModel::sourceLabel(const SpendingRecord &record)
+{
+    const QString &note = record.note();
+    if (note.startsWith(QStringLiteral("shopping-")))
+        return QStringLiteral("покупка");
+    if (note.startsWith(QStringLiteral("onetime-")))
+        return QStringLiteral("календарь");
+    if (note.startsWith(QStringLiteral("installment-")))
+        return QStringLiteral("рассрочка");
+    if (record.category() == SpendingLedger::reserveCategory)
+        return QStringLiteral("накопление");
+    if (record.isPlanned())
+        return QStringLiteral("из бюджета");
+    return QStringLiteral("вне плана");
+}
+
+QString HomeViewModel::dueCaption(int daysUntil)
+{
+    if (daysUntil == 0)
+        return QStringLiteral("Сегодня");
+    if (daysUntil == 1)
+        return QStringLiteral("Завтра");
+    return QStringLiteral("Через %1 дн.").arg(daysUntil);
+}
+
+void HomeViewModel::recompute()
+{
+    if (!m_env.store) {
+        m_today->setRows({});
+        m_budgets->setRows({});
+        m_upcoming->setRows({});
+        return;
+    }
+    const ModelContext &store = *m_env.store;
+    const QDateTime now = m_env.now();
+    const Calendar &calendar = m_env.calendar;
+    const bool round = m_env.roundMoney();
+    const auto money = [round](const Decimal &amount) { return formatMoney(amount, round); };
+
+    std::vector<SpendingRecord *> spending = store.fetch<SpendingRecord>();
+    std::stable_sort(spending.begin(), spending.end(), [](const SpendingRecord *a, const SpendingRecord *b) {
+        return a->createdAt() > b->createdAt();
+    });
+    const std::vector<const Income *> incomes = activeOnly(store.fetch<Income>());
+    const std::vector<const FixedExpense *> expenses = activeOnly(store.fetch<FixedExpense>());
+    const std::vector<const FlexibleBudget *> budgets = constView(store.fetch<FlexibleBudget>());
+    const std::vector<const OneTimeTransaction *> oneTimes = constView(store.fetch<OneTimeTransaction>());
+    const std::vector<const SpendingRecord *> spendingView = constView(spending);
+    const BudgetSnapshot snapshot
+        = BudgetSnapshot::compute(incomes, expenses, budgets, oneTimes, spendingView, now, calendar);
+
+    const Decimal plannedToday = SpendingLedger::plannedSpentOnDay(spending, calendar, now);
+    const Decimal spentToday = SpendingLedger::spentOnDay(spending, calendar, now);
+    m_allowanceText = money(positivePart(snapshot.totalDailyLimit - plannedToday));
+    const std::size_t activeCount = snapshot.activeBudgets.size();
+    if (activeCount == 0) {
+        m_allowanceFootnote = QStringLiteral("Добавь бюджет в Плане или запиши трату");
+    } else if (activeCount == 1) {
+        const ActiveBudgetInfo &only = snapshot.activeBudgets.front();
+        m_allowanceFootnote = only.title + QStringLiteral(" · ") + money(only.dailyLimit)
+            + QStringLiteral("/день · потрачено сегодня ") + money(plannedToday);
+    } else {
+        m_allowanceFootnote = QStringLiteral("Сумма по %1 активным бюджетам").arg(activeCount);
+    }
+
+    m_paydayTitle = QStringLiteral("До ") + snapshot.nextIncomeTitle.toLower();
+    m_paydayDaysText = QStringLiteral("%1 дн.").arg(snapshot.daysUntilPayday);
+    m_expectedAmountText = money(snapshot.nextIncomeAmount);
+
+    QList<QVariantMap> todayRows;
+    for (const SpendingRecord *record : SpendingLedger::recordsOnDay(spending, calendar, now)) {
+        const QString category = record->budgetCategory().value_or(record->category());
+        todayRows.append({
+            { QStringLiteral("key"), record->identity() },
+            { QStringLiteral("title"), record->title() },
+            { QStringLiteral("sourceText"), sourceLabel(*record) },
+            { QStringLiteral("categoryText"), QStringLiteral("· ") + category },
+            { QStringLiteral("amountText"), QStringLiteral("-") + money(record->amount()) },
+        });
+    }
+    m_todayHeading = QStringLiteral("Сегодня потрачено · ") + money(spentToday);
+
+    QList<QVariantMap> budgetRows;
+    for (const ActiveBudgetInfo &info : snapshot.activeBudgets) {
+        budgetRows.append({
+            { QStringLiteral("key"), info.id.toString(QUuid::WithoutBraces) },
+            { QStringLiteral("title"), info.title },
+            { QStringLiteral("dailyLimitText"), money(info.dailyLimit) + QStringLiteral("/день") },
+            { QStringLiteral("dailyLimitIsZero"), info.dailyLimit.isZero() },
+            { QStringLiteral("progress"), info.progress },
+            { QStringLiteral("progressIsHigh"), info.progress > highProgress },
+            { QStringLiteral("remainingText"), QStringLiteral("Осталось ") + money(info.remaining) },
+            { QStringLiteral("daysLeftText"), QStringLiteral("%1 дн.").arg(info.daysLeft) },
+        });
+    }
+
+    QList<QVariantMap> paymentRows;
+    for (const UpcomingExpense &payment : snapshot.upcomingExpenses) {
+        if (paymentRows.size() == shownPayments)
+            break;
+        paymentRows.append({
+            { QStringLiteral("key"), payment.id.toString(QUuid::WithoutBraces) },
+            { QStringLiteral("title"), payment.title },
+            { QStringLiteral("dueCaption"), dueCaption(payment.daysUntil) },
+            { QStringLiteral("amountText"), money(payment.amount) },
+        });
+    }
+
+    m_freeBalanceText = money(snapshot.freeBalance);
+    m_freeBalanceIsNegative = snapshot.freeBalance.isNegative();
+
+    m_today->setRows(std::move(todayRows));
+    m_budgets->setRows(std::move(budgetRows));
+    m_upcoming->setRows(std::move(paymentRows));
+    emit changed();
+}
+
+void HomeViewModel::newSpending()
+{
+    openEditor({});
+}
+
+void HomeViewModel::editSpending(const QString &identity)
+{
+    openEditor(identity);
+}
+
+void HomeViewModel::openEditor(const QString &identity)
+{
+    if (!m_env.store)
+        return;
+    closeEditor();
+    m_editor = new SpendTodayViewModel(m_env, identity, m_env.now(), this);
+    connect(m_editor, &SpendTodayViewModel::closeRequested, this, &HomeViewModel::closeEditor);
+    emit editorChanged();
+}
+
+void HomeViewModel::closeEditor()
+{
+    if (!m_editor)
+        return;
+    SpendTodayViewModel *closing = m_editor;
+    m_editor = nullptr;
+    emit editorChanged(); // the sheet lets go of it first
+    closing->deleteLater();
+}
+
+void HomeViewModel::deleteRecord(const QString &identity)
+{
+    if (!m_env.store)
+        return;
+    if (SpendingRecord *record = m_env.store->find<SpendingRecord>(identity); record && !record->isDeleted())
+        SpendingLedger::deleteSpending(*record, m_env.ledgerScope());
+}
+
+} // namespace tarvelo

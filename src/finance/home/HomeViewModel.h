@@ -1,0 +1,127 @@
+#pragma once
+
+#include "finance/home/ScreenEnvironment.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvelo {
+
+class LiveRefresh;
+class RowsModel;
+class SpendTodayViewModel;
+class SpendingRecord;
+
+/// Figures and actions of the finance home tab: today's allowance, payday, today's
+/// spending, the running budgets, the next payments and the free balance. Every figure is
+/// computed afresh from the store whenever something it reads may have changed.
+class HomeViewModel : public QObject {
+    Q_OBJECT
+    Q_MOC_INCLUDE("finance/home/RowsModel.h")
+    Q_MOC_INCLUDE("finance/home/SpendTodayViewModel.h")
+    QML_ELEMENT
+    /// The main store context (a ModelContext); the screen sets it once.
+    Q_PROPERTY(QObject *modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
+    /// Fixed labels of the screen, by name.
+    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+
+    /// "Сегодня осталось": the daily allowance.
+    Q_PROPERTY(QString allowanceText READ allowanceText NOTIFY changed)
+    /// The line under the allowance: the one budget, the hint, or the count of budgets.
+    Q_PROPERTY(QString allowanceFootnote READ allowanceFootnote NOTIFY changed)
+    /// "До " + the next income's title in lower case.
+    Q_PROPERTY(QString paydayTitle READ paydayTitle NOTIFY changed)
+    /// Days until payday + " дн.".
+    Q_PROPERTY(QString paydayDaysText READ paydayDaysText NOTIFY changed)
+    /// The next income's amount.
+    Q_PROPERTY(QString expectedAmountText READ expectedAmountText NOTIFY changed)
+
+    /// "Сегодня потрачено · " + today's spending, reserve contributions left out.
+    Q_PROPERTY(QString todayHeading READ todayHeading NOTIFY changed)
+    /// Today's records, newest first: key, title, sourceText, categoryText, amountText.
+    Q_PROPERTY(RowsModel *todayRecords READ todayRecords CONSTANT)
+    /// Active budgets: key, title, dailyLimitText, dailyLimitIsZero, progress, progressIsHigh,
+    /// remainingText, daysLeftText.
+    Q_PROPERTY(RowsModel *budgets READ budgets CONSTANT)
+    /// The first five upcoming payments: key, title, dueCaption, amountText.
+    Q_PROPERTY(RowsModel *upcoming READ upcoming CONSTANT)
+
+    /// Money free until payday after obligations and budgets.
+    Q_PROPERTY(QString freeBalanceText READ freeBalanceText NOTIFY changed)
+    /// The free balance is below 0 (shown in red).
+    Q_PROPERTY(bool freeBalanceIsNegative READ freeBalanceIsNegative NOTIFY changed)
+
+    /// The open spending editor, or null when no editor sheet is shown.
+    Q_PROPERTY(SpendTodayViewModel *editor READ editor NOTIFY editorChanged)
+
+public:
+    /// For QML: the app's clock, calendar and settings; the store comes from `modelContext`.
+    explicit HomeViewModel(QObject *parent = nullptr);
+    explicit HomeViewModel(const ScreenEnvironment &env, QObject *parent = nullptr);
+    ~HomeViewModel() override;
+
+    [[nodiscard]] QObject *modelContext() const;
+    void setModelContext(QObject *context);
+    [[nodiscard]] static QVariantMap texts();
+
+    [[nodiscard]] QString allowanceText() const { return m_allowanceText; }
+    [[nodiscard]] QString allowanceFootnote() const { return m_allowanceFootnote; }
+    [[nodiscard]] QString paydayTitle() const { return m_paydayTitle; }
+    [[nodiscard]] QString paydayDaysText() const { return m_paydayDaysText; }
+    [[nodiscard]] QString expectedAmountText() const { return m_expectedAmountText; }
+    [[nodiscard]] QString todayHeading() const { return m_todayHeading; }
+    [[nodiscard]] RowsModel *todayRecords() const { return m_today; }
+    [[nodiscard]] RowsModel *budgets() const { return m_budgets; }
+    [[nodiscard]] RowsModel *upcoming() const { return m_upcoming; }
+    [[nodiscard]] QString freeBalanceText() const { return m_freeBalanceText; }
+    [[nodiscard]] bool freeBalanceIsNegative() const { return m_freeBalanceIsNegative; }
+    [[nodiscard]] SpendTodayViewModel *editor() const { return m_editor; }
+    /// The refresh triggers, for tests.
+    [[nodiscard]] LiveRefresh *liveRefresh() const { return m_refresh; }
+
+    /// The word that tells where a spending record comes from.
+    [[nodiscard]] static QString sourceLabel(const SpendingRecord &record);
+    /// "Сегодня", "Завтра" or "Через N дн.".
+    [[nodiscard]] static QString dueCaption(int daysUntil);
+
+    /// Recomputes every figure from the store.
+    Q_INVOKABLE void recompute();
+    /// Opens the editor for a new spending dated now.
+    Q_INVOKABLE void newSpending();
+    /// Opens the editor for a recorded spending.
+    Q_INVOKABLE void editSpending(const QString &identity);
+    /// Closes the editor sheet.
+    Q_INVOKABLE void closeEditor();
+    /// Deletes a spending record with its links, without confirmation.
+    Q_INVOKABLE void deleteRecord(const QString &identity);
+
+signals:
+    void modelContextChanged();
+    void changed();
+    void editorChanged();
+
+private:
+    void attach();
+    void openEditor(const QString &identity);
+
+    ScreenEnvironment m_env;
+    LiveRefresh *m_refresh = nullptr;
+    RowsModel *m_today;
+    RowsModel *m_budgets;
+    RowsModel *m_upcoming;
+    QPointer<SpendTodayViewModel> m_editor;
+
+    QString m_allowanceText;
+    QString m_allowanceFootnote;
+    QString m_paydayTitle;
+    QString m_paydayDaysText;
+    QString m_expectedAmountText;
+    QString m_todayHeading;
+    QString m_freeBalanceText;
+    bool m_freeBalanceIsNegative = false;
+};
+
+} // namespace tarvelo

@@ -1,0 +1,298 @@
+#include "finance/home/SpendTodayViewModel.h"
+
+#include "app/settings/AppSettingsStore.h"
+#include "finance/home/EditorTitle.h"
+#include "finance/home/LiveRefresh.h"
+#include "finance/home/RowsModel.h"
+#include "finance/home/TypedAmount.h"
+#include "model/Amounts.h"
+#include "model/FlexibleBudget.h"
+#include "model/SpendingLedger.h"
+#include "model/SpendingRecord.h"
+#include "platform/store/ModelContext.h"
+#include "ui/MoneyFormatting.h"
+
+#include <algorithm>
+
+namespace tarvelo {
+
+SpendTodayViewModel::SpendTodayViewModel(const ScreenEnvironment &env, const QString &existingIdentity,
+                                         const QDateTime &initialDate, QObject *parent)
+    : QObject(parent), m_env(env), m_initialDate(initialDate),
+      m_options(new RowsModel({ "title", "label" }, this)), m_category(QStringLiteral("Еда"))
+{
+    if (SpendingRecord *record = m_env.store ? m_env.store->find<SpendingRecord>(existingIdentity) : nullptr) {
+        m_existing = existingIdentity;
+        m_initialDate = record->date();
+        m_title = record->title();
+        m_amountText = formatMoneyForEditing(record->amount());
+        m_category = record->category();
+        m_isPlanned = record->isPlanned();
+        m_selectedBudgetTitle = SpendingLedger::budgetNameOf(record->note());
+    }
+    preselectBudget();
+    m_refresh = new LiveRefresh(m_env, { RecordKind::FlexibleBudget, RecordKind::SpendingRecord }, this);
+    connect(m_refresh, &LiveRefresh::refreshNeeded, this, &SpendTodayViewModel::recompute);
+    recompute();
+}
+
+SpendTodayViewModel::~SpendTodayViewModel() = default;
+
+QVariantMap SpendTodayViewModel::texts()
+{
+    return {
+        { QStringLiteral("cancel"), QStringLiteral("Отмена") },
+        { QStringLiteral("spendSection"), QStringLiteral("Трата") },
+        { QStringLiteral("titleLabel"), QStringLiteral("На что") },
+        { QStringLiteral("titlePrompt"), QStringLiteral("Продукты в Пятёрочке") },
+        { QStringLiteral("amountLabel"), QStringLiteral("Сумма") },
+        { QStringLiteral("amountPrompt"), QStringLiteral("2 000") },
+        { QStringLiteral("categorySection"), QStringLiteral("Категория") },
+        { QStringLiteral("planSection"), QStringLiteral("Из плана?") },
+        { QStringLiteral("planLabel"), QStringLiteral("Тип") },
+        { QStringLiteral("budgetLabel"), QStringLiteral("Бюджет") },
+        { QStringLiteral("previewSection"), QStringLiteral("После траты") },
+        { QStringLiteral("previewRemaining"), QStringLiteral("Останется в бюджете") },
+        { QStringLiteral("previewDays"), QStringLiteral("Дней") },
+        { QStringLiteral("previewDaily"), QStringLiteral("В день дальше") },
+        { QStringLiteral("deleteButton"), QStringLiteral("Удалить трату") },
+        { QStringLiteral("deleteQuestion"), QStringLiteral("Удалить трату?") },
+        { QStringLiteral("deleteConfirm"), QStringLiteral("Удалить") },
+    };
+}
+
+const QStringList &SpendTodayViewModel::presets()
+{
+    static const QStringList list { QStringLiteral("Еда"), QStringLiteral("Развлечения"), QStringLiteral("Транспорт"),
+                                    QStringLiteral("Быт"), QStringLiteral("Другое") };
+    return list;
+}
+
+QStringList SpendTodayViewModel::planChoices()
+{
+    return { QStringLiteral("Из бюджета"), QStringLiteral("Вне плана (спонтанно)") };
+}
+
+QString SpendTodayViewModel::navigationTitle() const
+{
+    return isEditing() ? QStringLiteral("Изменить трату") : QStringLiteral("Потратил сегодня");
+}
+
+QString SpendTodayViewModel::confirmText() const
+{
+    return isEditing() ? QStringLiteral("Сохранить") : QStringLiteral("Записать");
+}
+
+void SpendTodayViewModel::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    emit changed();
+}
+
+void SpendTodayViewModel::setAmountText(const QString &text)
+{
+    if (text == m_amountText)
+        return;
+    m_amountText = text;
+    recompute();
+}
+
+void SpendTodayViewModel::setCategory(const QString &category)
+{
+    if (category == m_category)
+        return;
+    m_category = category;
+    emit changed();
+}
+
+void SpendTodayViewModel::setIsPlanned(bool planned)
+{
+    if (planned == m_isPlanned)
+        return;
+    m_isPlanned = planned;
+    recompute();
+}
+
+bool SpendTodayViewModel::canSave() const
+{
+    return !trimmedTitle(m_title).isEmpty() && parseTypedAmount(m_amountText).has_value();
+}
+
+SpendingRecord *SpendTodayViewModel::existingRecord() const
+{
+    if (m_existing.isEmpty() || !m_env.store)
+        return nullptr;
+    SpendingRecord *record = m_env.store->find<SpendingRecord>(m_existing);
+    return record && !record->isDeleted() ? record : nullptr;
+}
+
+std::vector<FlexibleBudget *> SpendTodayViewModel::activeBudgets() const
+{
+    std::vector<FlexibleBudget *> out;
+    if (!m_env.store)
+        return out;
+    const Calendar &calendar = m_env.calendar;
+    const QDateTime day = calendar.startOfDay(m_initialDate);
+    for (FlexibleBudget *budget : m_env.store->fetch<FlexibleBudget>())
+        if (calendar.startOfDay(budget->startDate()) <= day && day <= calendar.startOfDay(budget->endDate()))
+            out.push_back(budget);
+    return out;
+}
+
+bool SpendTodayViewModel::isChosen(const FlexibleBudget &budget, const std::vector<FlexibleBudget *> &active) const
+{
+    if (m_selectedBudgetTitle)
+        return budget.title() == *m_selectedBudgetTitle;
+    return !active.empty() && budget.title() == active.front()->title();
+}
+
+void SpendTodayViewModel::preselectBudget()
+{
+    if (m_selectedBudgetTitle)
+        return;
+    const std::vector<FlexibleBudget *> active = activeBudgets();
+    const auto sameCategory = std::find_if(active.begin(), active.end(),
+                                           [this](const FlexibleBudget *b) { return b->category() == m_category; });
+    if (sameCategory != active.end())
+        m_selectedBudgetTitle = (*sameCategory)->title();
+    else if (!active.empty())
+        m_selectedBudgetTitle = active.front()->title();
+}
+
+void SpendTodayViewModel::chooseBudget(int index)
+{
+    if (index < 0 || index >= m_options->count())
+        return;
+    m_selectedBudgetTitle = m_options->row(index).value(QStringLiteral("title")).toString();
+    recompute();
+}
+
+void SpendTodayViewModel::recompute()
+{
+    const bool round = m_env.roundMoney();
+    const auto money = [round](const Decimal &amount) { return formatMoney(amount, round); };
+    const std::vector<FlexibleBudget *> active = activeBudgets();
+
+    QList<QVariantMap> rows;
+    m_chosenIndex = -1;
+    const FlexibleBudget *chosen = nullptr;
+    for (const FlexibleBudget *budget : active) {
+        if (!chosen && isChosen(*budget, active)) {
+            chosen = budget;
+            m_chosenIndex = int(rows.size());
+        }
+        rows.append({
+            { QStringLiteral("key"), budget->identity() },
+            { QStringLiteral("title"), budget->title() },
+            { QStringLiteral("label"), budget->title() + QStringLiteral(" (") + money(budget->remaining())
+                                           + QStringLiteral(" ост.)") },
+        });
+    }
+    m_options->setRows(std::move(rows));
+
+    m_showsBudgetPicker = m_isPlanned && !active.empty();
+    if (!m_isPlanned)
+        m_hintText = QStringLiteral("Спишется из «Свободных» денег на главном экране");
+    else if (active.empty())
+        m_hintText = QStringLiteral("Нет активных бюджетов — создай в Плане → Бюджеты");
+    else
+        m_hintText.clear();
+
+    m_showsPreview = m_isPlanned && chosen;
+    if (m_showsPreview) {
+        Decimal remaining = chosen->remaining() - parseTypedAmount(m_amountText).value_or(Decimal());
+        // The edited amount is given back before the new one is drawn, but only by the
+        // budget the record is charged to now.
+        if (const SpendingRecord *record = existingRecord(); record && record->isPlanned()) {
+            const FlexibleBudget *charged = SpendingLedger::budgetByTitleOrCategory(
+                SpendingLedger::budgetNameOf(record->note()), record->budgetCategory(),
+                m_env.calendar.startOfDay(record->date()), m_env.ledgerScope());
+            if (charged == chosen)
+                remaining += record->amount();
+        }
+        const int days = std::max(
+            m_env.calendar.daysBetween(m_env.calendar.startOfDay(m_initialDate), chosen->endDate()) + 1, 1);
+        m_previewRemainingText = money(positivePart(remaining));
+        m_previewOverdrawn = remaining.isNegative();
+        m_previewDaysText = QString::number(days);
+        m_previewDailyText = money(positivePart(remaining) / Decimal(days));
+    } else {
+        m_previewRemainingText.clear();
+        m_previewOverdrawn = false;
+        m_previewDaysText.clear();
+        m_previewDailyText.clear();
+    }
+    emit changed();
+}
+
+bool SpendTodayViewModel::save()
+{
+    const std::optional<Decimal> amount = parseTypedAmount(m_amountText);
+    if (!amount)
+        return false;
+    if (!m_env.store || (isEditing() && !existingRecord())) {
+        emit closeRequested(); // the record went away meanwhile: nothing left to write
+        return true;
+    }
+
+    const std::vector<FlexibleBudget *> active = activeBudgets();
+    std::optional<QString> budgetTitle;
+    std::optional<QString> budgetCategory;
+    if (m_isPlanned) {
+        budgetTitle = m_selectedBudgetTitle;
+        if (!budgetTitle && !active.empty())
+            budgetTitle = active.front()->title();
+        const auto match = std::find_if(active.begin(), active.end(), [&](const FlexibleBudget *b) {
+            return budgetTitle && b->title() == *budgetTitle;
+        });
+        budgetCategory = match != active.end() ? (*match)->category() : m_category;
+    }
+
+    const QString title = trimmedTitle(m_title);
+    if (SpendingRecord *record = existingRecord())
+        SpendingLedger::saveSpendToday(*record, title, *amount, m_category, budgetCategory, budgetTitle, m_isPlanned,
+                                       m_env.ledgerScope());
+    else
+        insertNew(title, *amount, budgetCategory, budgetTitle);
+
+    emit closeRequested();
+    return true;
+}
+
+void SpendTodayViewModel::insertNew(const QString &title, const Decimal &amount,
+                                    const std::optional<QString> &budgetCategory,
+                                    const std::optional<QString> &budgetTitle)
+{
+    const LedgerScope scope = m_env.ledgerScope();
+    const QDateTime day = m_env.calendar.startOfDay(m_initialDate);
+    scope.context.insert(SpendingRecord::create(
+        SpendingRecord::Init {
+            .title = title,
+            .amount = amount,
+            .date = day,
+            .category = m_category,
+            .budgetCategory = budgetCategory,
+            .isPlanned = m_isPlanned,
+            .note = SpendingLedger::appendBudgetTag(QString(), budgetTitle),
+        },
+        scope.now));
+    if (FlexibleBudget *budget = SpendingLedger::budgetByTitleOrCategory(budgetTitle, budgetCategory, day, scope))
+        budget->setSpentAmount(budget->spentAmount() + amount);
+    scope.requestPush();
+}
+
+void SpendTodayViewModel::deleteRecord()
+{
+    if (SpendingRecord *record = existingRecord())
+        SpendingLedger::deleteSpending(*record, m_env.ledgerScope());
+    emit closeRequested();
+}
+
+void SpendTodayViewModel::cancel()
+{
+    emit closeRequested();
+}
+
+} // namespace tarvelo

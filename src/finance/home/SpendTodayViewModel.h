@@ -1,0 +1,162 @@
+#pragma once
+
+#include "finance/home/ScreenEnvironment.h"
+#include "platform/Decimal.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <vector>
+
+namespace tarvelo {
+
+class FlexibleBudget;
+class LiveRefresh;
+class RowsModel;
+class SpendingRecord;
+
+/// The quick spending editor: records one spending, or edits or deletes a recorded one,
+/// drawing it from a budget running on its day or marking it unplanned.
+///
+/// It holds the record's identity only, so a record deleted or replaced while the sheet is
+/// open is noticed on save or delete, which then close the sheet without writing.
+class SpendTodayViewModel : public QObject {
+    Q_OBJECT
+    Q_MOC_INCLUDE("finance/home/RowsModel.h")
+    QML_ELEMENT
+    QML_UNCREATABLE("Opened by the screen that shows it")
+    /// Fixed labels of the form, by name.
+    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    /// An existing record is being edited.
+    Q_PROPERTY(bool isEditing READ isEditing CONSTANT)
+    /// "Потратил сегодня" or "Изменить трату".
+    Q_PROPERTY(QString navigationTitle READ navigationTitle CONSTANT)
+    /// "Записать" or "Сохранить".
+    Q_PROPERTY(QString confirmText READ confirmText CONSTANT)
+
+    /// "На что".
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
+    /// "Сумма", as typed.
+    Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY changed)
+    /// The chosen category.
+    Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY changed)
+    /// The category presets, in order.
+    Q_PROPERTY(QStringList presets READ presets CONSTANT)
+    /// "Из бюджета" (true) or "Вне плана (спонтанно)".
+    Q_PROPERTY(bool isPlanned READ isPlanned WRITE setIsPlanned NOTIFY changed)
+    /// The labels of the two plan choices, planned first.
+    Q_PROPERTY(QStringList planChoices READ planChoices CONSTANT)
+
+    /// Whether the budget picker is shown.
+    Q_PROPERTY(bool showsBudgetPicker READ showsBudgetPicker NOTIFY changed)
+    /// The budgets running on the spending's day: key (identity), title, label.
+    Q_PROPERTY(RowsModel *budgetOptions READ budgetOptions CONSTANT)
+    /// The row of the chosen budget in budgetOptions, -1 when none is.
+    Q_PROPERTY(int chosenBudgetIndex READ chosenBudgetIndex NOTIFY changed)
+    /// The caption under the plan choice; empty when none is shown.
+    Q_PROPERTY(QString hintText READ hintText NOTIFY changed)
+
+    /// Whether "После траты" is shown.
+    Q_PROPERTY(bool showsPreview READ showsPreview NOTIFY changed)
+    /// "Останется в бюджете".
+    Q_PROPERTY(QString previewRemainingText READ previewRemainingText NOTIFY changed)
+    /// The budget would be overdrawn (shown in red).
+    Q_PROPERTY(bool previewOverdrawn READ previewOverdrawn NOTIFY changed)
+    /// "Дней".
+    Q_PROPERTY(QString previewDaysText READ previewDaysText NOTIFY changed)
+    /// "В день дальше".
+    Q_PROPERTY(QString previewDailyText READ previewDailyText NOTIFY changed)
+
+    /// The confirm button is enabled.
+    Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
+
+public:
+    /// An editor for the record `existingIdentity` (empty: a new record dated on the day of
+    /// `initialDate`).
+    SpendTodayViewModel(const ScreenEnvironment &env, const QString &existingIdentity, const QDateTime &initialDate,
+                        QObject *parent = nullptr);
+    ~SpendTodayViewModel() override;
+
+    [[nodiscard]] static QVariantMap texts();
+    [[nodiscard]] static const QStringList &presets();
+    [[nodiscard]] static QStringList planChoices();
+
+    [[nodiscard]] bool isEditing() const { return !m_existing.isEmpty(); }
+    [[nodiscard]] QString navigationTitle() const;
+    [[nodiscard]] QString confirmText() const;
+    [[nodiscard]] QDateTime initialDate() const { return m_initialDate; }
+
+    [[nodiscard]] QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    [[nodiscard]] QString amountText() const { return m_amountText; }
+    void setAmountText(const QString &text);
+    [[nodiscard]] QString category() const { return m_category; }
+    void setCategory(const QString &category);
+    [[nodiscard]] bool isPlanned() const { return m_isPlanned; }
+    void setIsPlanned(bool planned);
+    /// The budget title chosen so far, from the record's note, the preselection or the picker.
+    [[nodiscard]] std::optional<QString> selectedBudgetTitle() const { return m_selectedBudgetTitle; }
+
+    [[nodiscard]] bool showsBudgetPicker() const { return m_showsBudgetPicker; }
+    [[nodiscard]] RowsModel *budgetOptions() const { return m_options; }
+    [[nodiscard]] int chosenBudgetIndex() const { return m_chosenIndex; }
+    [[nodiscard]] QString hintText() const { return m_hintText; }
+    [[nodiscard]] bool showsPreview() const { return m_showsPreview; }
+    [[nodiscard]] QString previewRemainingText() const { return m_previewRemainingText; }
+    [[nodiscard]] bool previewOverdrawn() const { return m_previewOverdrawn; }
+    [[nodiscard]] QString previewDaysText() const { return m_previewDaysText; }
+    [[nodiscard]] QString previewDailyText() const { return m_previewDailyText; }
+    [[nodiscard]] bool canSave() const;
+
+    /// Picks the budget of row `index` of budgetOptions.
+    Q_INVOKABLE void chooseBudget(int index);
+    /// Recomputes the budget choices and the preview from the store.
+    Q_INVOKABLE void recompute();
+    /// Writes the spending; true when the sheet closes (written, or the record is gone).
+    Q_INVOKABLE bool save();
+    /// Deletes the edited record with its links and closes the sheet.
+    Q_INVOKABLE void deleteRecord();
+    /// Closes the sheet without writing.
+    Q_INVOKABLE void cancel();
+
+signals:
+    void changed();
+    /// The sheet is done and should close.
+    void closeRequested();
+
+private:
+    [[nodiscard]] SpendingRecord *existingRecord() const;
+    [[nodiscard]] std::vector<FlexibleBudget *> activeBudgets() const;
+    [[nodiscard]] bool isChosen(const FlexibleBudget &budget, const std::vector<FlexibleBudget *> &active) const;
+    void preselectBudget();
+    void insertNew(const QString &title, const Decimal &amount, const std::optional<QString> &budgetCategory,
+                   const std::optional<QString> &budgetTitle);
+
+    ScreenEnvironment m_env;
+    QString m_existing;
+    QDateTime m_initialDate;
+    LiveRefresh *m_refresh = nullptr;
+    RowsModel *m_options;
+
+    QString m_title;
+    QString m_amountText;
+    QString m_category;
+    bool m_isPlanned = true;
+    std::optional<QString> m_selectedBudgetTitle;
+
+    bool m_showsBudgetPicker = false;
+    int m_chosenIndex = -1;
+    QString m_hintText;
+    bool m_showsPreview = false;
+    QString m_previewRemainingText;
+    bool m_previewOverdrawn = false;
+    QString m_previewDaysText;
+    QString m_previewDailyText;
+};
+
+} // namespace tarvelo
