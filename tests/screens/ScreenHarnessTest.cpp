@@ -2,6 +2,7 @@
 #include "screens/ScreenHarness.h"
 
 #include <QQmlContext>
+#include <QQmlExpression>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,48 @@ TEST(DarkScreensTest, TheShellRendersInTheDarkScheme)
     harness.settings().setColorSchemeOption(ColorSchemeOption::dark);
     ASSERT_NE(harness.show(QStringLiteral("app/RootView.qml")), nullptr);
     harness.render(QStringLiteral("dark-finance-home"));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+QQuickItem *plusButton(QQuickItem *root)
+{
+    return root ? root->findChild<QQuickItem *>(QStringLiteral("plusButton")) : nullptr;
+}
+
+TEST(TitleRowTest, ThePlusButtonNeedsBothTheWishAndAnAction)
+{
+    ScreenHarness harness;
+    QQuickItem *noAction = harness.show(QStringLiteral("app/TarveloTitleRow.qml"),
+                                        { { "title", QStringLiteral("План") }, { "showsPlus", true } });
+    ASSERT_NE(plusButton(noAction), nullptr);
+    EXPECT_FALSE(plusButton(noAction)->isVisible());
+
+    // The frame hands its action only with the button wished for: milestones home has both.
+    QQuickItem *frame = harness.show(QStringLiteral("app/ContextModeScreen.qml"),
+                                     { { "context", QStringLiteral("milestones") }, { "tab", QStringLiteral("home") } });
+    ASSERT_NE(plusButton(frame), nullptr);
+    EXPECT_TRUE(plusButton(frame)->isVisible());
+    QMetaObject::invokeMethod(plusButton(frame), "clicked");
+    EXPECT_TRUE(objectProperty(frame, "frame")->property("milestonesAdd").toBool());
+    harness.render(QStringLiteral("frame-milestones-home"));
+
+    QQuickItem *none = harness.show(QStringLiteral("app/ContextModeScreen.qml"),
+                                    { { "context", QStringLiteral("work") }, { "tab", QStringLiteral("plan") } });
+    EXPECT_FALSE(plusButton(none)->isVisible());
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+TEST(TitleRowTest, AnActionWithoutTheWishShowsNoButton)
+{
+    ScreenHarness harness;
+    QQuickItem *row = harness.show(QStringLiteral("app/TarveloTitleRow.qml"), { { "title", QStringLiteral("План") } });
+    ASSERT_NE(row, nullptr);
+    QQmlExpression(qmlContext(row), row, QStringLiteral("plusAction = function() {}")).evaluate();
+    harness.settle();
+    EXPECT_FALSE(plusButton(row)->isVisible());
+    QQmlExpression(qmlContext(row), row, QStringLiteral("showsPlus = true")).evaluate();
+    harness.settle();
+    EXPECT_TRUE(plusButton(row)->isVisible());
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
