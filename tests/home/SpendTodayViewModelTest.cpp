@@ -3,6 +3,7 @@
 #include "finance/home/RowsModel.h"
 #include "home/HomeFixture.h"
 #include "model/SpendingLedger.h"
+#include "ui/CustomCategories.h"
 
 #include <QSignalSpy>
 
@@ -257,6 +258,19 @@ TEST_P(SpendTodayViewModelTest, FollowsBudgetChangesWhileOpen)
     endTurn();
     EXPECT_TRUE(editor->showsBudgetPicker());
     EXPECT_EQ(editor->chosenBudgetIndex(), 0);
+}
+
+TEST_P(SpendTodayViewModelTest, AnOwnCategoryIsKeptForNextTime)
+{
+    for (const char *category : { "Кофейни", "Еда", "Кофейни" }) {
+        auto editor = editorFor();
+        editor->setTitle("Латте");
+        editor->setAmountText("300");
+        editor->setCategory(QString::fromUtf8(category));
+        ASSERT_TRUE(editor->save());
+    }
+    EXPECT_EQ(customcategories::list(settings, CustomCategoryKind::spend), QStringList { "Кофейни" });
+    EXPECT_EQ(records().front()->category(), "Кофейни");
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, SpendTodayViewModelTest, ::testing::ValuesIn(testZones()), ZoneName());

@@ -65,35 +65,14 @@ Item {
                     }
                 }
 
-                FormSectionHeader { text: root.texts.categorySection }
                 CardModifier {
                     Layout.fillWidth: true
-                    Flow {
+                    CategoryPickerSection {
                         width: parent.width
-                        spacing: 8
-                        Repeater {
-                            model: root.viewModel.presets
-                            delegate: AbstractButton {
-                                id: chip
-                                required property string modelData
-                                readonly property bool chosen: root.viewModel.category === modelData
-                                implicitWidth: chipText.implicitWidth + 24
-                                implicitHeight: chipText.implicitHeight + 12
-                                onClicked: root.viewModel.category = modelData
-                                background: Rectangle {
-                                    radius: height / 2
-                                    color: chip.chosen ? Theme.accent : Theme.tertiarySystemFill
-                                }
-                                contentItem: Text {
-                                    id: chipText
-                                    text: chip.modelData
-                                    horizontalAlignment: Text.AlignHCenter
-                                    verticalAlignment: Text.AlignVCenter
-                                    font.pixelSize: Theme.subheadline
-                                    color: chip.chosen ? "white" : Theme.label
-                                }
-                            }
-                        }
+                        kind: root.viewModel.categoryKind
+                        presets: root.viewModel.presets
+                        selection: root.viewModel.category
+                        onSelectionEdited: (text) => root.viewModel.category = text
                     }
                 }
 

@@ -10,6 +10,8 @@
 #include "model/SpendingLedger.h"
 #include "model/SpendingRecord.h"
 #include "platform/store/ModelContext.h"
+#include "ui/CustomCategories.h"
+#include "ui/CustomCategoryKind.h"
 #include "ui/MoneyFormatting.h"
 
 #include <algorithm>
@@ -47,7 +49,6 @@ QVariantMap SpendTodayViewModel::texts()
         { QStringLiteral("titlePrompt"), QStringLiteral("Продукты в Пятёрочке") },
         { QStringLiteral("amountLabel"), QStringLiteral("Сумма") },
         { QStringLiteral("amountPrompt"), QStringLiteral("2 000") },
-        { QStringLiteral("categorySection"), QStringLiteral("Категория") },
         { QStringLiteral("planSection"), QStringLiteral("Из плана?") },
         { QStringLiteral("planLabel"), QStringLiteral("Тип") },
         { QStringLiteral("budgetLabel"), QStringLiteral("Бюджет") },
@@ -63,14 +64,18 @@ QVariantMap SpendTodayViewModel::texts()
 
 const QStringList &SpendTodayViewModel::presets()
 {
-    static const QStringList list { QStringLiteral("Еда"), QStringLiteral("Развлечения"), QStringLiteral("Транспорт"),
-                                    QStringLiteral("Быт"), QStringLiteral("Другое") };
+    static const QStringList list = categoryPresets(CustomCategoryKind::spend);
     return list;
 }
 
 QStringList SpendTodayViewModel::planChoices()
 {
     return { QStringLiteral("Из бюджета"), QStringLiteral("Вне плана (спонтанно)") };
+}
+
+QString SpendTodayViewModel::categoryKind()
+{
+    return rawValue(CustomCategoryKind::spend);
 }
 
 QString SpendTodayViewModel::navigationTitle() const
@@ -257,6 +262,8 @@ bool SpendTodayViewModel::save()
     else
         insertNew(title, *amount, budgetCategory, budgetTitle);
 
+    if (!presets().contains(m_category))
+        customcategories::add(m_env.settingsStore(), m_category, CustomCategoryKind::spend);
     emit closeRequested();
     return true;
 }

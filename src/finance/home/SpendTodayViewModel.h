@@ -47,6 +47,8 @@ class SpendTodayViewModel : public QObject {
     Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY changed)
     /// The category presets, in order.
     Q_PROPERTY(QStringList presets READ presets CONSTANT)
+    /// The kind of the user's own categories the editor offers.
+    Q_PROPERTY(QString categoryKind READ categoryKind CONSTANT)
     /// "Из бюджета" (true) or "Вне плана (спонтанно)".
     Q_PROPERTY(bool isPlanned READ isPlanned WRITE setIsPlanned NOTIFY changed)
     /// The labels of the two plan choices, planned first.
@@ -85,6 +87,7 @@ public:
     [[nodiscard]] static QVariantMap texts();
     [[nodiscard]] static const QStringList &presets();
     [[nodiscard]] static QStringList planChoices();
+    [[nodiscard]] static QString categoryKind();
 
     [[nodiscard]] bool isEditing() const { return !m_existing.isEmpty(); }
     [[nodiscard]] QString navigationTitle() const;
