@@ -239,15 +239,24 @@ TEST_P(SpendTodayViewModelTest, ARecordGoneMeanwhileClosesTheEditorWithoutWritin
 
 TEST_P(SpendTodayViewModelTest, ARecordReplacedByAPullClosesTheEditorWithoutWriting)
 {
-    budget("Продукты", "Еда", 1000, 0, -2, 9);
     SpendingRecord *record = spending("Сыр", 300, "Еда", false);
+    const QString identity = record->identity();
     auto editor = editorFor(record);
-    store->replaceAll({});
+    std::vector<ModelContext::Replacement> pulled;
+    pulled.push_back({ SpendingRecord::create({ .title = QStringLiteral("Сыр"), .amount = 300, .date = day(0),
+                                                .category = QStringLiteral("Еда") },
+                                              now()),
+                       identity });
+    store->replaceAll(std::move(pulled));
     endTurn();
     editor->setAmountText("400");
     EXPECT_TRUE(editor->save());
-    EXPECT_TRUE(records().empty());
-    EXPECT_TRUE(store->fetch<FlexibleBudget>().empty());
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records().front()->identity(), identity);
+    EXPECT_EQ(records().front()->amount(), Decimal(300));
+    editor->deleteRecord();
+    EXPECT_EQ(records().size(), 1u);
+    EXPECT_EQ(push.requests, 0);
 }
 
 TEST_P(SpendTodayViewModelTest, FollowsBudgetChangesWhileOpen)

@@ -25,6 +25,7 @@ SpendTodayViewModel::SpendTodayViewModel(const ScreenEnvironment &env, const QSt
 {
     if (SpendingRecord *record = m_env.store ? m_env.store->find<SpendingRecord>(existingIdentity) : nullptr) {
         m_existing = existingIdentity;
+        m_record = record;
         m_initialDate = record->date();
         m_title = record->title();
         m_amountText = formatMoneyForEditing(record->amount());
@@ -127,10 +128,7 @@ bool SpendTodayViewModel::canSave() const
 
 SpendingRecord *SpendTodayViewModel::existingRecord() const
 {
-    if (m_existing.isEmpty() || !m_env.store)
-        return nullptr;
-    SpendingRecord *record = m_env.store->find<SpendingRecord>(m_existing);
-    return record && !record->isDeleted() ? record : nullptr;
+    return m_record && !m_record->isDeleted() ? m_record.data() : nullptr;
 }
 
 std::vector<FlexibleBudget *> SpendTodayViewModel::activeBudgets() const

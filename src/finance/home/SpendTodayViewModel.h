@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -23,8 +24,9 @@ class SpendingRecord;
 /// The quick spending editor: records one spending, or edits or deletes a recorded one,
 /// drawing it from a budget running on its day or marking it unplanned.
 ///
-/// It holds the record's identity only, so a record deleted or replaced while the sheet is
-/// open is noticed on save or delete, which then close the sheet without writing.
+/// It follows the very record object it was opened for, so a record deleted, or replaced by
+/// a pull (even under the same identity), while the sheet is open is noticed on save or
+/// delete, which then close the sheet without writing.
 class SpendTodayViewModel : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("finance/home/RowsModel.h")
@@ -142,6 +144,7 @@ private:
 
     ScreenEnvironment m_env;
     QString m_existing;
+    QPointer<SpendingRecord> m_record;
     QDateTime m_initialDate;
     LiveRefresh *m_refresh = nullptr;
     RowsModel *m_options;
