@@ -24,15 +24,9 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        Text {
+        TarveloTitleRow {
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.topMargin: 8
-            text: BundleInfo.displayName
-            textFormat: Text.PlainText
-            font.pixelSize: Theme.largeTitle
-            font.bold: true
-            color: Theme.label
+            title: BundleInfo.displayName
         }
 
         ScrollView {

@@ -1,20 +1,14 @@
-#include "app/settings/AppSettingsStore.h"
 #include "finance/home/HomeViewModel.h"
 #include "finance/home/RowsModel.h"
 #include "finance/home/SpendTodayViewModel.h"
-#include "home/HomeFixtureData.h"
 #include "model/FlexibleBudget.h"
-#include "platform/Defaults.h"
+#include "screens/HomeFixtureData.h"
+#include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
-#include "ui/SymbolImageProvider.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,58 +16,29 @@
 namespace tarvelo::test {
 namespace {
 
-QStringList capturedWarnings;
-
-void captureWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        capturedWarnings.append(message);
-}
-
-/// The finance home screen loaded offscreen over a real in-memory store, with the app's
-/// clock and calendar (the screen shows today as the machine sees it).
+/// The finance home screen in the screen harness over a store of its own fixture, with the
+/// app's clock and calendar (the screen shows today as the machine sees it).
 class HomeScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        capturedWarnings.clear();
-        previousHandler = qInstallMessageHandler(captureWarnings);
-        AppSettingsStore::setShared(&settings);
-    }
+    void SetUp() override { harness.store().replaceAll({}); }
     void TearDown() override
     {
-        view.reset();
         endTurn();
-        AppSettingsStore::setShared(nullptr);
-        qInstallMessageHandler(previousHandler);
-        EXPECT_TRUE(capturedWarnings.isEmpty()) << capturedWarnings.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n')).toStdString();
     }
 
     void show()
     {
-        view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral("qrc:/"));
-        view->engine()->addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
-        view->setResizeMode(QQuickView::SizeRootObjectToView);
-        view->resize(390, 844);
-        view->setInitialProperties({ { QStringLiteral("modelContext"), QVariant::fromValue<QObject *>(store.get()) } });
-        view->setSource(QUrl(QStringLiteral("qrc:/Tarvelo/finance/home/HomeView.qml")));
-        ASSERT_EQ(view->status(), QQuickView::Ready) << capturedWarnings.join(QLatin1Char('\n')).toStdString();
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        root = harness.show(QStringLiteral("finance/home/HomeView.qml"));
+        ASSERT_NE(root, nullptr) << harness.warnings().join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(root->window()));
     }
-    HomeViewModel &vm() const { return *view->rootObject()->property("viewModel").value<HomeViewModel *>(); }
-
-    void render(const QString &name) const
-    {
-        QDir().mkpath(QStringLiteral(TARVELO_TEST_OUTPUT_DIR));
-        const QImage image = view->grabWindow();
-        EXPECT_FALSE(image.isNull());
-        image.save(QStringLiteral(TARVELO_TEST_OUTPUT_DIR "/") + name + QStringLiteral(".png"));
-    }
+    HomeViewModel &vm() const { return *root->property("viewModel").value<HomeViewModel *>(); }
+    ModelContext &store() { return harness.store(); }
+    void render(const QString &name) { harness.render(name); }
 
     /// The visible text item showing exactly `text`, anywhere in the window (sheets included).
-    QQuickItem *textItem(const QString &text) const { return findText(view->contentItem(), text); }
+    QQuickItem *textItem(const QString &text) const { return findText(root->window()->contentItem(), text); }
     static QQuickItem *findText(QQuickItem *item, const QString &text)
     {
         if (!item->isVisible())
@@ -89,7 +54,7 @@ protected:
     {
         ASSERT_NE(item, nullptr);
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
+        QTest::mouseClick(root->window(), Qt::LeftButton, {}, centre.toPoint());
     }
     void tapText(const QString &text) const
     {
@@ -97,7 +62,7 @@ protected:
         ASSERT_NE(item, nullptr) << text.toStdString();
         tap(item);
     }
-    QObject *sheet() const { return view->rootObject()->findChild<QObject *>(QStringLiteral("spendSheet")); }
+    QObject *sheet() const { return root->findChild<QObject *>(QStringLiteral("spendSheet")); }
     void waitForSheet(bool open) const
     {
         EXPECT_TRUE(QTest::qWaitFor([&] {
@@ -107,30 +72,27 @@ protected:
     }
     void typeInto(const char *objectName, const QString &text) const
     {
-        auto *field = view->rootObject()->findChild<QQuickItem *>(QString::fromLatin1(objectName));
+        auto *field = root->findChild<QQuickItem *>(QString::fromLatin1(objectName));
         ASSERT_NE(field, nullptr) << objectName;
         field->forceActiveFocus();
-        QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(view.get(), Qt::Key_Backspace);
+        QWindow *window = root->window();
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_Backspace);
         for (const QChar c : text) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QGuiApplication::sendEvent(view.get(), &press);
+            QGuiApplication::sendEvent(window, &press);
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QGuiApplication::sendEvent(view.get(), &release);
+            QGuiApplication::sendEvent(window, &release);
         }
     }
 
-    QtMessageHandler previousHandler = nullptr;
-    QTemporaryDir dir;
-    Defaults defaults { dir.filePath(QStringLiteral("defaults.json")) };
-    AppSettingsStore settings { defaults };
-    std::unique_ptr<ModelContext> store = memoryStore();
-    std::unique_ptr<QQuickView> view;
+    ScreenHarness harness;
+    QQuickItem *root = nullptr;
 };
 
 TEST_F(HomeScreenTest, ShowsEveryBlock)
 {
-    ASSERT_TRUE(loadHomeFixture(QStringLiteral("every-block.json"), *store, Calendar::system(), Clock::system().now()));
+    ASSERT_TRUE(loadHomeFixture(QStringLiteral("every-block.json"), store(), Calendar::system(), Clock::system().now()));
     show();
     EXPECT_EQ(vm().todayRecords()->count(), 6);
     EXPECT_EQ(vm().budgets()->count(), 2);
@@ -140,17 +102,17 @@ TEST_F(HomeScreenTest, ShowsEveryBlock)
         EXPECT_NE(textItem(QString::fromUtf8(word)), nullptr) << word;
     EXPECT_NE(textItem(QStringLiteral("Сумма по 2 активным бюджетам")), nullptr);
     EXPECT_NE(textItem(QStringLiteral("Ближайшие платежи")), nullptr);
-    render(QStringLiteral("home-every-block"));
-    auto *flick = view->rootObject()->findChild<QObject *>(QStringLiteral("homeScroll"))->property("contentItem").value<QObject *>();
+    render(QStringLiteral("finance-home-every-block"));
+    auto *flick = root->findChild<QObject *>(QStringLiteral("homeScroll"))->property("contentItem").value<QObject *>();
     ASSERT_NE(flick, nullptr);
     flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->property("height").toReal());
     EXPECT_NE(textItem(QStringLiteral("Свободно после обязательного")), nullptr);
-    render(QStringLiteral("home-every-block-end"));
+    render(QStringLiteral("finance-home-every-block-end"));
 
     vm().editSpending(vm().todayRecords()->row(0).value(QStringLiteral("key")).toString());
     waitForSheet(true);
     EXPECT_NE(textItem(QStringLiteral("После траты")), nullptr);
-    render(QStringLiteral("spend-today-editing"));
+    render(QStringLiteral("finance-spend-today-editing"));
 }
 
 TEST_F(HomeScreenTest, NewcomerRecordsEditsAndDeletesASpending)
@@ -162,7 +124,7 @@ TEST_F(HomeScreenTest, NewcomerRecordsEditsAndDeletesASpending)
     // A budget made in the plan tab shows up at once.
     const Calendar calendar = Calendar::system();
     const QDate today = calendar.dateOf(Clock::system().now());
-    store->insert(FlexibleBudget::create({ .title = QStringLiteral("Продукты"), .totalAmount = 1000,
+    store().insert(FlexibleBudget::create({ .title = QStringLiteral("Продукты"), .totalAmount = 1000,
                                            .spentAmount = 0, .startDate = calendar.startOfDay(today),
                                            .endDate = calendar.startOfDay(today.addDays(9)),
                                            .category = QStringLiteral("Еда") },
@@ -171,7 +133,7 @@ TEST_F(HomeScreenTest, NewcomerRecordsEditsAndDeletesASpending)
     EXPECT_EQ(vm().allowanceText(), "100 ₽");
     EXPECT_NE(textItem(QStringLiteral("Активные бюджеты")), nullptr);
 
-    tap(view->rootObject()->findChild<QQuickItem *>(QStringLiteral("spendButton")));
+    tap(root->findChild<QQuickItem *>(QStringLiteral("spendButton")));
     waitForSheet(true);
     EXPECT_NE(textItem(QStringLiteral("Потратил сегодня")), nullptr);
     typeInto("titleField", QStringLiteral("Кофе"));
@@ -180,7 +142,7 @@ TEST_F(HomeScreenTest, NewcomerRecordsEditsAndDeletesASpending)
     EXPECT_EQ(vm().editor()->title(), "Кофе");
     EXPECT_TRUE(vm().editor()->canSave());
     EXPECT_NE(textItem(QStringLiteral("850 ₽")), nullptr); // "Останется в бюджете"
-    render(QStringLiteral("spend-today-new"));
+    render(QStringLiteral("finance-spend-today-new"));
     tapText(QStringLiteral("Записать"));
     waitForSheet(false);
     endTurn();
@@ -211,7 +173,7 @@ TEST_F(HomeScreenTest, NewcomerRecordsEditsAndDeletesASpending)
     EXPECT_EQ(textItem(QStringLiteral("Кофе")), nullptr);
     EXPECT_EQ(vm().todayRecords()->count(), 0);
     EXPECT_EQ(vm().allowanceText(), "100 ₽");
-    EXPECT_EQ(store->fetch<FlexibleBudget>().front()->spentAmount(), Decimal(0));
+    EXPECT_EQ(store().fetch<FlexibleBudget>().front()->spentAmount(), Decimal(0));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "home/HomeFixtureData.h"
+#include "screens/HomeFixtureData.h"
 
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
