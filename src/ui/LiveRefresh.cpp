@@ -1,4 +1,4 @@
-#include "finance/home/LiveRefresh.h"
+#include "ui/LiveRefresh.h"
 
 #include "app/settings/AppSettingsStore.h"
 #include "platform/store/ModelContext.h"
