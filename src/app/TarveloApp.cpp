@@ -1,8 +1,8 @@
 #include "app/TarveloApp.h"
 
 #include "account/AccountService.h"
-#include "app/feedback/FeedbackCenter.h"
-#include "app/settings/AppSettingsStore.h"
+#include "platform/feedback/FeedbackCenter.h"
+#include "model/settings/AppSettingsStore.h"
 #include "model/ModelSchema.h"
 #include "model/PushScheduler.h"
 #include "notifications/NotificationService.h"
@@ -41,7 +41,7 @@ void TarveloApp::load(QQmlApplicationEngine &engine) const
 {
     prepareEngine(engine);
     engine.setInitialProperties({ { QStringLiteral("modelContext"), QVariant::fromValue<QObject *>(m_store.get()) } });
-    engine.load(QUrl(QStringLiteral("qrc:/Tarvelo/app/Main.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Tarvelo/App/Main.qml")));
 }
 
 } // namespace tarvelo

@@ -3,12 +3,9 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include <cstdio>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(TarveloPlugin)
 
 int main(int argc, char *argv[])
 {
