@@ -47,7 +47,7 @@ QmlHarness::~QmlHarness()
 QQuickWindow *QmlHarness::load(const QByteArray &body)
 {
     const QByteArray source = "import QtQuick\nimport QtQuick.Controls.Basic\nimport QtQuick.Layouts\n"
-                              "import Tarvelo.Core\nimport Tarvelo.Kit\n"
+                              "import Tarvelo.Core\nimport Tarvelo.Kit\nimport Tarvelo.App\n"
                               "Window { id: window; width: 390; height: 844; visible: true\n"
         + body + "\n}\n";
     QQmlComponent component(&m_engine);
