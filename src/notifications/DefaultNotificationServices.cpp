@@ -1,7 +1,7 @@
 #include "notifications/DefaultNotificationServices.h"
 
 #include "notifications/AppUpdateService.h"
-#include "notifications/NotificationService.h"
+#include "notifications/LocalNotificationService.h"
 
 namespace tarvelo {
 
@@ -21,23 +21,6 @@ public:
     }
 };
 
-// Until reminders exist there is nothing to schedule or remove.
-class NoNotificationService final : public NotificationService {
-public:
-    void installDelegate(FeedbackCenter &) override {}
-    void requestAuthorization(std::function<void()> done) override
-    {
-        if (done)
-            done();
-    }
-    void rescheduleAllNotifications(ModelContext &, std::function<void()> done) override
-    {
-        if (done)
-            done();
-    }
-    void removeAllAppNotifications() override {}
-};
-
 } // namespace
 
 std::unique_ptr<AppUpdateService> makeDefaultUpdateService()
@@ -47,7 +30,7 @@ std::unique_ptr<AppUpdateService> makeDefaultUpdateService()
 
 std::unique_ptr<NotificationService> makeDefaultNotificationService()
 {
-    return std::make_unique<NoNotificationService>();
+    return std::make_unique<LocalNotificationService>();
 }
 
 } // namespace tarvelo
