@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tarvelo
+import Tarvelo.Kit
 
 // A button in one of the kit's looks: plain text, bordered (tinted fill) or prominent (solid
 // fill, white text); destructive ones are red.

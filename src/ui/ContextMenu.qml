@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tarvelo
+import Tarvelo.Kit
 
 // The menu a long press opens on a row, styled for light and dark. Entries are
 // ContextMenuItems; open it where the row was held:

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
 
 // One entry of a ContextMenu; a destructive one is red.
 MenuItem {

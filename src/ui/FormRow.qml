@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
 
 // One labelled row of a form: the label on the left, a value text or own content on the right.
 //   FormRow { label: "Дней"; value: vm.previewDaysText }

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
 
 // A group of form rows on one card, with an optional header above it and footer below it.
 //   FormSection { header: "Трата"

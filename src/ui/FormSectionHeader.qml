@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
 
 // The caption above a group of form rows, written as given (not upper-cased).
 Text {

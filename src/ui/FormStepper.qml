@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
 
 // A whole-number row with "−" and "+" buttons; the owner keeps the value:
 //   FormStepper { label: "Длительность"; value: vm.days; from: 1; to: 60

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tarvelo
+import Tarvelo.Kit
 
 // An on/off row: the label on the left, the switch on the right.
 //   FormSwitch { text: "Напоминания"; checked: vm.reminders; onToggled: vm.reminders = checked }

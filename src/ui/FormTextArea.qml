@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tarvelo
+import Tarvelo.Kit
 
 // A multi-line text field of a form row, growing with its text; the label stays above it.
 //   FormTextArea { label: "Заметка"; placeholderText: "Что запомнить"

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tarvelo
+import Tarvelo.Kit
 
 // A single-line text field of a form row. Its label stays above the input once something is
 // typed (the prompt only shows while it is empty); text and background follow the theme.

@@ -1,6 +1,6 @@
 #include "ui/LiveRefresh.h"
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 #include "platform/store/ModelContext.h"
 
 #include <QGuiApplication>

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Tarvelo
+import Tarvelo.Kit
 
 // A menu picker row: the label on the left, the chosen entry and a chevron on the right; a tap
 // opens the entries. Model and index come from the view-model; -1 shows no choice.

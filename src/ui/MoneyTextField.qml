@@ -1,5 +1,5 @@
 import QtQuick
-import Tarvelo
+import Tarvelo.Kit
 
 // The one field through which amounts are typed, with its title kept above the input. Every
 // edit is cleaned (digits, one ",", at most two digits after it); the owner keeps the text:

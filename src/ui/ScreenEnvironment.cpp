@@ -1,6 +1,6 @@
 #include "ui/ScreenEnvironment.h"
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 #include "model/PushScheduler.h"
 #include "platform/store/ModelContext.h"
 

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tarvelo
+import Tarvelo.Kit
 
 // The bar of a sheet: "Отмена" on the left, the title in the middle, the confirm button on the
 // right. A long title first shrinks (down to 70 %), and only then is cut.

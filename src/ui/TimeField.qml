@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Tarvelo
+import Tarvelo.Kit
 
 // A time-of-day form row: the label, then the chosen time as a button that opens hour and
 // minute wheels. The owner keeps the time:

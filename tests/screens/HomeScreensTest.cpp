@@ -35,7 +35,7 @@ protected:
 
     void show()
     {
-        root = harness.show(QStringLiteral("finance/home/HomeView.qml"));
+        root = harness.show(QStringLiteral("Finance/Home/HomeView.qml"));
         ASSERT_NE(root, nullptr) << harness.warnings().join(QLatin1Char('\n')).toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(root->window()));
     }
@@ -219,7 +219,7 @@ TEST_F(HomeScreenTest, FirstFrameKeepsTheHeadingAboveManyRecords)
                                                 .isPlanned = false },
                                               now.addSecs(-i)));
     endTurn();
-    root = harness.showUnsettled(QStringLiteral("finance/home/HomeView.qml"));
+    root = harness.showUnsettled(QStringLiteral("Finance/Home/HomeView.qml"));
     ASSERT_NE(root, nullptr);
     const QImage first = harness.renderFirstFrame(QStringLiteral("finance-home-many-records-first-frame"));
     ASSERT_FALSE(first.isNull());

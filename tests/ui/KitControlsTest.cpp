@@ -237,14 +237,16 @@ TEST(KitLabels, AMisspeltLabelIsAWarning)
     {
         QmlHarness harness;
         ASSERT_NE(harness.load(R"(HomeViewModel { id: vm }
-                                 Text { objectName: "shown"; text: vm.labels.allowanceHeading })"),
+                                 Text { objectName: "shown"; text: vm.labels.allowanceHeading })",
+                               "import Tarvelo.Finance.Home"),
                   nullptr);
         EXPECT_EQ(harness.find(QStringLiteral("shown"))->property("text").toString(), "Сегодня осталось");
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
     }
     QmlHarness harness;
     ASSERT_NE(harness.load(R"(HomeViewModel { id: vm }
-                             Text { text: vm.labels.allowanceHeadin })"),
+                             Text { text: vm.labels.allowanceHeadin })",
+                           "import Tarvelo.Finance.Home"),
               nullptr);
     EXPECT_FALSE(harness.warnings().isEmpty());
 }

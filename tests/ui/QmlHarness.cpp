@@ -29,7 +29,7 @@ QmlHarness::QmlHarness()
 {
     collected().clear();
     previousHandler = qInstallMessageHandler(collect);
-    // The module's qmldir lives at qrc:/Tarvelo/qmldir.
+    // Each module's qmldir lives at its URI as a path under qrc:/ (qrc:/Tarvelo/Kit/qmldir).
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(&m_engine, &QQmlEngine::warnings, [](const QList<QQmlError> &errors) {
         for (const QQmlError &error : errors)
@@ -44,12 +44,11 @@ QmlHarness::~QmlHarness()
     previousHandler = nullptr;
 }
 
-QQuickWindow *QmlHarness::load(const QByteArray &body)
+QQuickWindow *QmlHarness::load(const QByteArray &body, const QByteArray &imports)
 {
     const QByteArray source = "import QtQuick\nimport QtQuick.Controls.Basic\nimport QtQuick.Layouts\n"
-                              "import Tarvelo\n"
-                              "Window { id: window; width: 390; height: 844; visible: true\n"
-        + body + "\n}\n";
+                              "import Tarvelo.Core\nimport Tarvelo.Kit\nimport Tarvelo.App\n"
+        + imports + "\nWindow { id: window; width: 390; height: 844; visible: true\n" + body + "\n}\n";
     QQmlComponent component(&m_engine);
     component.setData(source, QUrl(QStringLiteral("qrc:/tests/Snippet.qml")));
     m_window.reset(qobject_cast<QQuickWindow *>(component.create()));

@@ -1,7 +1,7 @@
 #include "finance/home/SpendTodayViewModel.h"
 
-#include "app/settings/AppSettingsStore.h"
 #include "finance/home/BudgetOptionsModel.h"
+#include "model/settings/AppSettingsStore.h"
 #include "model/Amounts.h"
 #include "model/FlexibleBudget.h"
 #include "model/SpendingLedger.h"
