@@ -3,8 +3,8 @@
 #include "account/AccountLogging.h"
 #include "account/SecretStore.h"
 #include "account/VeltProfile.h"
-#include "app/network/NetworkMonitor.h"
-#include "app/settings/AppSettingsStore.h"
+#include "platform/network/NetworkMonitor.h"
+#include "model/settings/AppSettingsStore.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 

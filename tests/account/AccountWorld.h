@@ -1,8 +1,8 @@
 #pragma once
 
 #include "account/VeltAuthService.h"
-#include "app/network/NetworkMonitor.h"
-#include "app/settings/AppSettingsStore.h"
+#include "platform/network/NetworkMonitor.h"
+#include "model/settings/AppSettingsStore.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "support/LoopbackAccountServer.h"
