@@ -1,13 +1,20 @@
 #include "account/DefaultAccountService.h"
 
-#include "account/SignedOutAccountService.h"
+#include "account/SecretStore.h"
+#include "account/VeltAuthService.h"
+#include "platform/network/NetworkMonitor.h"
+#include "model/settings/AppSettingsStore.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
 
 namespace tarvelo {
 
-// Until accounts exist the app runs signed out.
 std::unique_ptr<AccountService> makeDefaultAccountService()
 {
-    return std::make_unique<SignedOutAccountService>();
+    // Lives as long as the service, which lives for the process.
+    static SecretStore *const secrets = makeSecretStore().release();
+    return std::make_unique<VeltAuthService>(Defaults::standard(), AppSettingsStore::shared(), *NetworkMonitor::shared(),
+                                             *secrets, Clock::system(), VeltEndpoints::production());
 }
 
 } // namespace tarvelo

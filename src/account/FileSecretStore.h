@@ -1,0 +1,29 @@
+#pragma once
+
+#include "account/SecretStore.h"
+
+#include <QHash>
+
+namespace tarvelo {
+
+/// Secrets in one JSON file, owner-only (0600 in a 0700 folder), rewritten atomically on every
+/// change; a change that cannot be written is not kept.
+class FileSecretStore final : public SecretStore {
+public:
+    /// Reads the file; a missing or unreadable one starts empty.
+    explicit FileSecretStore(QString filePath);
+
+    [[nodiscard]] std::optional<QString> read(const QString &key) override;
+    bool write(const QString &key, const QString &secret) override;
+    bool remove(const QString &key) override;
+
+    [[nodiscard]] const QString &filePath() const { return m_path; }
+
+private:
+    bool save(const QHash<QString, QString> &secrets);
+
+    QString m_path;
+    QHash<QString, QString> m_secrets;
+};
+
+} // namespace tarvelo

@@ -1,0 +1,111 @@
+#include "account/VeltAccountStore.h"
+
+#include "account/AccountLogging.h"
+#include "account/SecretStore.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+
+namespace tarvelo {
+
+VeltAccountStore::VeltAccountStore(Defaults &defaults, SecretStore &secrets, const Clock &clock, QObject *parent)
+    : QObject(parent), m_defaults(defaults), m_secrets(secrets), m_clock(clock)
+{
+    load();
+}
+
+void VeltAccountStore::setAccounts(const QList<SavedVeltAccount> &accounts)
+{
+    if (accounts == m_accounts)
+        return;
+    m_accounts = accounts;
+    emit accountsChanged();
+}
+
+void VeltAccountStore::sortNewestFirst(QList<SavedVeltAccount> &accounts)
+{
+    std::stable_sort(accounts.begin(), accounts.end(),
+                     [](const SavedVeltAccount &a, const SavedVeltAccount &b) { return a.lastUsedAt > b.lastUsedAt; });
+}
+
+void VeltAccountStore::load()
+{
+    const std::optional<QByteArray> data = m_defaults.data(storageKey);
+    if (!data) {
+        setAccounts({});
+        return;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(*data, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray()) {
+        setAccounts({});
+        return;
+    }
+    QList<SavedVeltAccount> accounts;
+    for (const QJsonValue &element : document.array()) {
+        std::optional<SavedVeltAccount> account = SavedVeltAccount::fromStoredJson(element);
+        if (!account) {
+            setAccounts({});
+            return;
+        }
+        account->authToken = m_secrets.read(SecretStore::accountTokenKey(account->id)).value_or(QString());
+        accounts.append(*account);
+    }
+    sortNewestFirst(accounts);
+    setAccounts(accounts);
+}
+
+void VeltAccountStore::save()
+{
+    QJsonArray array;
+    for (const SavedVeltAccount &account : m_accounts)
+        array.append(account.toStoredJson());
+    m_defaults.setData(storageKey, QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+void VeltAccountStore::upsert(const QString &id, const QString &authToken, const QString &displayName,
+                              const QString &email, const std::optional<QString> &avatarURL)
+{
+    const QDateTime now = m_clock.now();
+    QList<SavedVeltAccount> accounts = m_accounts;
+    const auto found = std::find_if(accounts.begin(), accounts.end(),
+                                    [&](const SavedVeltAccount &account) { return account.id == id; });
+    if (found != accounts.end()) {
+        found->authToken = authToken;
+        found->displayName = displayName;
+        found->email = email;
+        found->avatarURL = avatarURL;
+        found->lastUsedAt = now;
+    } else {
+        accounts.append({ id, authToken, displayName, email, avatarURL, now });
+    }
+    if (!m_secrets.write(SecretStore::accountTokenKey(id), authToken))
+        qCWarning(lcAccount) << "the saved account's token could not be stored; it is kept for this run only";
+    sortNewestFirst(accounts);
+    setAccounts(accounts);
+    save();
+}
+
+std::optional<SavedVeltAccount> VeltAccountStore::account(const QString &id) const
+{
+    for (const SavedVeltAccount &account : m_accounts)
+        if (account.id == id)
+            return account;
+    return std::nullopt;
+}
+
+void VeltAccountStore::remove(const QString &id)
+{
+    QList<SavedVeltAccount> accounts = m_accounts;
+    accounts.removeIf([&](const SavedVeltAccount &account) { return account.id == id; });
+    if (!m_secrets.remove(SecretStore::accountTokenKey(id)))
+        qCWarning(lcAccount) << "a removed account's token could not be deleted from the secret store";
+    setAccounts(accounts);
+    save();
+}
+
+} // namespace tarvelo

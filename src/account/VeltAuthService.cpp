@@ -1,0 +1,217 @@
+#include "account/VeltAuthService.h"
+
+#include "account/AccountLogging.h"
+#include "account/SecretStore.h"
+#include "account/VeltProfile.h"
+#include "platform/network/NetworkMonitor.h"
+#include "model/settings/AppSettingsStore.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+
+#include <QTimer>
+
+namespace tarvelo {
+
+namespace {
+
+const QString userIDKey = QStringLiteral("veltUserID");
+const QString lastSyncDateKey = QStringLiteral("veltLastSyncDate");
+const QString cloudVersionKey = QStringLiteral("veltCloudVersion");
+// Never written here: the token lives in the secret store. Removed at sign-out all the same.
+const QString legacyTokenKey = QStringLiteral("veltAuthToken");
+
+QString notConnectedText()
+{
+    return QStringLiteral("Не подключено");
+}
+
+template <class T, class Signal> bool assignChanged(T &field, const T &value, VeltAuthService *service, Signal signal)
+{
+    if (field == value)
+        return false;
+    field = value;
+    emit(service->*signal)();
+    return true;
+}
+
+} // namespace
+
+VeltAuthService::VeltAuthService(Defaults &defaults, AppSettingsStore &settings, NetworkMonitor &network,
+                                 SecretStore &secrets, const Clock &clock, VeltEndpoints endpoints,
+                                 VeltApiClient::Options options, QObject *parent)
+    : AccountService(parent),
+      m_defaults(defaults),
+      m_settings(settings),
+      m_network(network),
+      m_secrets(secrets),
+      m_clock(clock),
+      m_client(std::move(endpoints), options),
+      m_accountStore(defaults, secrets, clock),
+      m_syncStatus(notConnectedText())
+{
+    m_authToken = m_secrets.read(SecretStore::sessionTokenKey());
+    m_userID = m_defaults.string(userIDKey);
+    m_lastSyncDate = m_defaults.date(lastSyncDateKey);
+    m_cloudVersion = m_defaults.integerValue(cloudVersionKey).value_or(0);
+    if (m_authToken && m_userID) {
+        m_startedRestore = true;
+        QTimer::singleShot(0, this, &VeltAuthService::restoreSession);
+    }
+}
+
+VeltAuthService::~VeltAuthService() = default;
+
+void VeltAuthService::setCurrentUser(const std::optional<VeltUser> &user)
+{
+    m_currentUser = user;
+    emit currentUserChanged();
+    emit isSignedInChanged();
+}
+
+void VeltAuthService::setHousehold(const std::optional<VeltHousehold> &household)
+{
+    m_household = household;
+    emit householdChanged();
+}
+
+void VeltAuthService::setMembers(const QList<VeltMember> &members)
+{
+    m_members = members;
+    emit membersChanged();
+}
+
+void VeltAuthService::setAuthToken(const std::optional<QString> &token)
+{
+    if (assignChanged(m_authToken, token, this, &VeltAuthService::authTokenChanged))
+        emit isSignedInChanged();
+}
+
+void VeltAuthService::setUserID(const std::optional<QString> &userID)
+{
+    if (assignChanged(m_userID, userID, this, &VeltAuthService::userIDChanged))
+        emit isSignedInChanged();
+}
+
+void VeltAuthService::setLastSyncDate(const std::optional<QDateTime> &date)
+{
+    assignChanged(m_lastSyncDate, date, this, &VeltAuthService::lastSyncDateChanged);
+}
+
+void VeltAuthService::setCloudVersion(qint64 version)
+{
+    assignChanged(m_cloudVersion, version, this, &VeltAuthService::cloudVersionChanged);
+}
+
+void VeltAuthService::setSyncStatus(const QString &status)
+{
+    assignChanged(m_syncStatus, status, this, &VeltAuthService::syncStatusChanged);
+}
+
+void VeltAuthService::setIsHouseholdOwner(bool owner)
+{
+    assignChanged(m_isHouseholdOwner, owner, this, &VeltAuthService::isHouseholdOwnerChanged);
+}
+
+void VeltAuthService::setHouseholdLoadError(const std::optional<QString> &error)
+{
+    assignChanged(m_householdLoadError, error, this, &VeltAuthService::householdLoadErrorChanged);
+}
+
+bool VeltAuthService::isSignedIn() const
+{
+    return m_authToken && m_userID && m_currentUser;
+}
+
+void VeltAuthService::persistSession()
+{
+    const bool tokenKept = m_authToken ? m_secrets.write(SecretStore::sessionTokenKey(), *m_authToken)
+                                       : m_secrets.remove(SecretStore::sessionTokenKey());
+    if (!tokenKept)
+        qCWarning(lcAccount) << "the session token could not be kept in the secret store";
+    if (m_userID)
+        m_defaults.setString(userIDKey, *m_userID);
+    else
+        m_defaults.remove(userIDKey);
+}
+
+void VeltAuthService::recordSync(const std::optional<qint64> &version, const QString &status)
+{
+    const QDateTime now = m_clock.now();
+    setLastSyncDate(now);
+    if (version) {
+        setCloudVersion(*version);
+        m_defaults.setInteger(cloudVersionKey, *version);
+    }
+    setSyncStatus(status);
+    m_defaults.setDate(lastSyncDateKey, now);
+}
+
+void VeltAuthService::signOut()
+{
+    setAuthToken(std::nullopt);
+    setUserID(std::nullopt);
+    setCurrentUser(std::nullopt);
+    setHousehold(std::nullopt);
+    setMembers({});
+    setLastSyncDate(std::nullopt);
+    setCloudVersion(0);
+    setIsHouseholdOwner(false);
+    setHouseholdLoadError(std::nullopt);
+    setSyncStatus(notConnectedText());
+
+    if (!m_secrets.remove(SecretStore::sessionTokenKey()))
+        qCWarning(lcAccount) << "the session token could not be deleted from the secret store";
+    for (const QString &key : { legacyTokenKey, userIDKey, lastSyncDateKey, cloudVersionKey })
+        m_defaults.remove(key);
+
+    m_settings.setVeltSessionActive(false);
+    m_settings.setUserID(std::nullopt);
+    m_settings.setUserName(std::nullopt);
+}
+
+void VeltAuthService::request(const QString &path, const QString &method, const std::optional<QJsonObject> &body,
+                              VeltApiClient::BodyDone done, qint64 replyCap)
+{
+    m_client.request(path, method, body, m_userID, m_authToken, std::move(done), replyCap);
+}
+
+VeltUser VeltAuthService::makeUser(const VeltMeUser &record) const
+{
+    return tarvelo::makeUser(record, m_client.endpoints().webOrigin);
+}
+
+std::optional<QString> VeltAuthService::normalizedAvatarURL(const std::optional<QString> &avatar) const
+{
+    return tarvelo::normalizedAvatarURL(avatar, m_client.endpoints().webOrigin);
+}
+
+void VeltAuthService::restoreSession()
+{
+    if (!m_userID || !m_authToken)
+        return; // signed out before the restore began
+    // Checking the stored session against the accounts API comes with sign-in; until then the
+    // stored pair waits, not signed in.
+    qCDebug(lcAccount) << "stored session found";
+}
+
+void VeltAuthService::pullSnapshot(ModelContext &, bool, PullDone done)
+{
+    // Only the signed-in test is answered yet: the household pull arrives with the sync.
+    const VeltAPIError error = isSignedIn() ? VeltAPIError::notConfigured() : VeltAPIError::unauthorized();
+    QMetaObject::invokeMethod(
+        this, [done = std::move(done), text = error.text()] { if (done) done(text); }, Qt::QueuedConnection);
+}
+
+void VeltAuthService::revalidateSession(std::function<void()> done)
+{
+    // Nothing to re-check offline or without a stored pair; the check itself comes with sign-in.
+    QMetaObject::invokeMethod(
+        this, [done = std::move(done)] { if (done) done(); }, Qt::QueuedConnection);
+}
+
+void VeltAuthService::schedulePush(ModelContext &)
+{
+    // Pushes are sent once the sync exists; until then there is nobody signed in to push for.
+}
+
+} // namespace tarvelo

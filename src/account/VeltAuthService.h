@@ -1,0 +1,143 @@
+#pragma once
+
+#include "account/AccountResult.h"
+#include "account/AccountService.h"
+#include "account/VeltAccountStore.h"
+#include "account/VeltApiClient.h"
+#include "account/VeltHousehold.h"
+#include "account/VeltMember.h"
+#include "account/VeltReplies.h"
+#include "account/VeltUser.h"
+
+#include <QDateTime>
+#include <QList>
+
+#include <optional>
+
+namespace tarvelo {
+
+class AppSettingsStore;
+class Clock;
+class Defaults;
+class NetworkMonitor;
+class SecretStore;
+
+/// The VeltID account service: the session (user id and token), the signed-in profile, the
+/// household and its members, and the sync bookkeeping.
+///
+/// The user id, the last sync date and the last known server version are kept in the
+/// user-defaults store; the session token only in the secret store. Nothing is written there
+/// by the setters: persistSession, recordSync and signOut do the writing. Everything runs on
+/// the GUI thread.
+class VeltAuthService final : public AccountService {
+    Q_OBJECT
+public:
+    /// Restores the stored session; when both the token and the user id are there, the
+    /// start-up restore is started on the next event-loop turn.
+    VeltAuthService(Defaults &defaults, AppSettingsStore &settings, NetworkMonitor &network, SecretStore &secrets,
+                    const Clock &clock, VeltEndpoints endpoints, VeltApiClient::Options options = {},
+                    QObject *parent = nullptr);
+    ~VeltAuthService() override;
+
+    // --- State ---
+    [[nodiscard]] const std::optional<VeltUser> &currentUser() const { return m_currentUser; }
+    /// Notifies on every assignment.
+    void setCurrentUser(const std::optional<VeltUser> &user);
+    [[nodiscard]] const std::optional<VeltHousehold> &household() const { return m_household; }
+    /// Notifies on every assignment.
+    void setHousehold(const std::optional<VeltHousehold> &household);
+    [[nodiscard]] const QList<VeltMember> &members() const { return m_members; }
+    /// Notifies on every assignment.
+    void setMembers(const QList<VeltMember> &members);
+    [[nodiscard]] std::optional<QString> authToken() const override { return m_authToken; }
+    void setAuthToken(const std::optional<QString> &token);
+    [[nodiscard]] const std::optional<QString> &userID() const { return m_userID; }
+    void setUserID(const std::optional<QString> &userID);
+    [[nodiscard]] const std::optional<QDateTime> &lastSyncDate() const { return m_lastSyncDate; }
+    void setLastSyncDate(const std::optional<QDateTime> &date);
+    [[nodiscard]] qint64 cloudVersion() const { return m_cloudVersion; }
+    void setCloudVersion(qint64 version);
+    [[nodiscard]] QString syncStatus() const override { return m_syncStatus; }
+    void setSyncStatus(const QString &status);
+    [[nodiscard]] bool isHouseholdOwner() const { return m_isHouseholdOwner; }
+    void setIsHouseholdOwner(bool owner);
+    [[nodiscard]] const std::optional<QString> &householdLoadError() const { return m_householdLoadError; }
+    void setHouseholdLoadError(const std::optional<QString> &error);
+
+    /// The token, the user id and the profile are all there.
+    [[nodiscard]] bool isSignedIn() const override;
+    /// Construction found a stored token and user id and started the start-up restore.
+    [[nodiscard]] bool startedRestore() const { return m_startedRestore; }
+
+    /// The saved accounts of this device.
+    [[nodiscard]] VeltAccountStore &accountStore() { return m_accountStore; }
+    [[nodiscard]] VeltApiClient &client() { return m_client; }
+
+    // --- Persistence ---
+    /// Keeps the token in the secret store and the user id under "veltUserID"; a missing
+    /// value removes its entry.
+    void persistSession();
+    /// Stamps the sync time, takes and stores the server version when one is given, and sets
+    /// the status line.
+    void recordSync(const std::optional<qint64> &version, const QString &status);
+    /// Forgets the session, the profile, the household and the sync bookkeeping here and in
+    /// the stores, and marks the app as having no session. Saved accounts and the automatic
+    /// backup switch stay.
+    void signOut();
+
+    // --- App API ---
+    /// One app-API request with the current session: fails as unauthorized, sending nothing,
+    /// without a user id and a token. `replyCap` bounds the reply body.
+    void request(const QString &path, const QString &method, const std::optional<QJsonObject> &body,
+                 VeltApiClient::BodyDone done, qint64 replyCap = VeltApiClient::smallReplyCap);
+    [[nodiscard]] static std::optional<AccountError> checkOperationReply(const QByteArray &body)
+    {
+        return VeltApiClient::checkOperationReply(body);
+    }
+    [[nodiscard]] static VeltAPIError cloudError(const AccountError &error) { return VeltApiClient::cloudError(error); }
+    /// The app's user from an accounts-API record.
+    [[nodiscard]] VeltUser makeUser(const VeltMeUser &record) const;
+    /// An avatar address made absolute against the maker's web origin.
+    [[nodiscard]] std::optional<QString> normalizedAvatarURL(const std::optional<QString> &avatar) const;
+
+    // --- AccountService ---
+    void pullSnapshot(ModelContext &context, bool automatic, PullDone done) override;
+    void revalidateSession(std::function<void()> done) override;
+    void schedulePush(ModelContext &context) override;
+
+signals:
+    void currentUserChanged();
+    void householdChanged();
+    void membersChanged();
+    void userIDChanged();
+    void lastSyncDateChanged();
+    void cloudVersionChanged();
+    void isHouseholdOwnerChanged();
+    void householdLoadErrorChanged();
+
+private:
+    /// The start-up restore of a stored session.
+    void restoreSession();
+
+    Defaults &m_defaults;
+    AppSettingsStore &m_settings;
+    NetworkMonitor &m_network;
+    SecretStore &m_secrets;
+    const Clock &m_clock;
+    VeltApiClient m_client;
+    VeltAccountStore m_accountStore;
+
+    std::optional<VeltUser> m_currentUser;
+    std::optional<VeltHousehold> m_household;
+    QList<VeltMember> m_members;
+    std::optional<QString> m_authToken;
+    std::optional<QString> m_userID;
+    std::optional<QDateTime> m_lastSyncDate;
+    qint64 m_cloudVersion = 0;
+    QString m_syncStatus;
+    bool m_isHouseholdOwner = false;
+    std::optional<QString> m_householdLoadError;
+    bool m_startedRestore = false;
+};
+
+} // namespace tarvelo

@@ -1,0 +1,158 @@
+#include "account/VeltProfile.h"
+#include "account/VeltReplies.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvelo {
+namespace {
+
+const QUrl webOrigin(QStringLiteral("https://corvath.ru"));
+
+struct NameCase {
+    const char *name;
+    std::optional<QString> first;
+    std::optional<QString> surname;
+    std::optional<QString> nick;
+    QString displayName;
+};
+
+void PrintTo(const NameCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DisplayName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(DisplayName, NameAndSurnameElseNickElseVeltID)
+{
+    VeltMeUser record;
+    record.id = 15;
+    record.name = GetParam().first;
+    record.surname = GetParam().surname;
+    record.nick = GetParam().nick;
+    EXPECT_EQ(makeUser(record, webOrigin).displayName, GetParam().displayName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DisplayName,
+    ::testing::Values(
+        NameCase { "both", QStringLiteral(" Анна "), QStringLiteral("Петрова\n"), QStringLiteral("anna"),
+                   QStringLiteral("Анна Петрова") },
+        NameCase { "surname_alone", std::nullopt, QStringLiteral("Петрова"), std::nullopt, QStringLiteral("Петрова") },
+        NameCase { "name_blank_surname_given", QStringLiteral("  "), QStringLiteral("Петрова"), std::nullopt,
+                   QStringLiteral("Петрова") },
+        NameCase { "blank_names_nick", QStringLiteral(" "), QStringLiteral(""), QStringLiteral(" anna "), QStringLiteral("anna") },
+        NameCase { "blank_names_no_nick", QStringLiteral(" "), QStringLiteral("\t"), std::nullopt, QStringLiteral("VeltID") },
+        NameCase { "nothing", std::nullopt, std::nullopt, QStringLiteral("   "), QStringLiteral("VeltID") }),
+    [](const ::testing::TestParamInfo<NameCase> &info) { return std::string(info.param.name); });
+
+TEST(MakeUser, IdInDecimalEmailTrimmedAvatarNormalised)
+{
+    VeltMeUser record;
+    record.id = 9007199254740993;
+    record.email = QStringLiteral("  anna@example.org\n");
+    record.avatar = QStringLiteral("/media/a.png");
+    const VeltUser user = makeUser(record, webOrigin);
+    EXPECT_EQ(user.id, QStringLiteral("9007199254740993"));
+    EXPECT_EQ(user.email, QStringLiteral("anna@example.org"));
+    EXPECT_EQ(user.avatarURL, QStringLiteral("https://corvath.ru/media/a.png"));
+    record.email.reset();
+    EXPECT_EQ(makeUser(record, webOrigin).email, QString());
+}
+
+struct AvatarCase {
+    const char *name;
+    std::optional<QString> avatar;
+    std::optional<QString> url;
+};
+
+void PrintTo(const AvatarCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AvatarRule : public ::testing::TestWithParam<AvatarCase> {};
+
+TEST_P(AvatarRule, AbsoluteKeptProtocolRelativeOnHttpsElseBelowTheWebOrigin)
+{
+    EXPECT_EQ(normalizedAvatarURL(GetParam().avatar, webOrigin), GetParam().url);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AvatarRule,
+    ::testing::Values(
+        AvatarCase { "none", std::nullopt, std::nullopt },
+        AvatarCase { "blank", QStringLiteral(" \n "), std::nullopt },
+        AvatarCase { "https", QStringLiteral(" https://cdn.example.org/a.png "), QStringLiteral("https://cdn.example.org/a.png") },
+        AvatarCase { "http", QStringLiteral("http://cdn.example.org/a.png"), QStringLiteral("http://cdn.example.org/a.png") },
+        AvatarCase { "protocol_relative", QStringLiteral("//cdn.example.org/a.png"), QStringLiteral("https://cdn.example.org/a.png") },
+        AvatarCase { "leading_slash", QStringLiteral("/u/a.png"), QStringLiteral("https://corvath.ru/u/a.png") },
+        AvatarCase { "no_leading_slash", QStringLiteral("u/a.png"), QStringLiteral("https://corvath.ru/u/a.png") },
+        AvatarCase { "scheme_in_capitals", QStringLiteral("HTTPS://cdn.example.org/a.png"),
+                     QStringLiteral("https://corvath.ru/HTTPS://cdn.example.org/a.png") }),
+    [](const ::testing::TestParamInfo<AvatarCase> &info) { return std::string(info.param.name); });
+
+/// A reply body and whether the strict decoder takes it.
+struct StrictCase {
+    const char *name;
+    QByteArray body;
+    bool decodes;
+};
+
+void PrintTo(const StrictCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class UserReply : public ::testing::TestWithParam<StrictCase> {};
+
+TEST_P(UserReply, TypesAreStrict)
+{
+    EXPECT_EQ(VeltUserResponse::decode(GetParam().body).ok(), GetParam().decodes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UserReply,
+    ::testing::Values(StrictCase { "full", R"({"success":true,"user":{"id":7,"name":"А","avatar":null,"extra":1}})", true },
+                      StrictCase { "no_user", R"({"success":true})", true },
+                      StrictCase { "null_user", R"({"success":null,"user":null})", true },
+                      StrictCase { "id_as_text", R"({"success":true,"user":{"id":"7"}})", false },
+                      StrictCase { "id_with_fraction", R"({"success":true,"user":{"id":7.5}})", false },
+                      StrictCase { "id_missing", R"({"success":true,"user":{"name":"А"}})", false },
+                      StrictCase { "name_as_number", R"({"success":true,"user":{"id":7,"name":5}})", false },
+                      StrictCase { "success_as_text", R"({"success":"true","user":{"id":7}})", false },
+                      StrictCase { "success_as_number", R"({"success":1})", false },
+                      StrictCase { "array", R"([])", false },
+                      StrictCase { "not_json", R"({"success":)", false }),
+    [](const ::testing::TestParamInfo<StrictCase> &info) { return std::string(info.param.name); });
+
+class PullReply : public ::testing::TestWithParam<StrictCase> {};
+
+TEST_P(PullReply, TypesAreStrict)
+{
+    EXPECT_EQ(TarveloSyncPullResponse::decode(GetParam().body).ok(), GetParam().decodes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PullReply,
+    ::testing::Values(StrictCase { "full", R"({"success":true,"version":3,"message":"m","snapshot":{}})", true },
+                      StrictCase { "empty", R"({})", true },
+                      StrictCase { "nulls", R"({"success":null,"version":null,"message":null})", true },
+                      StrictCase { "version_as_text", R"({"version":"3"})", false },
+                      StrictCase { "version_with_fraction", R"({"version":3.5})", false },
+                      StrictCase { "success_as_number", R"({"success":1})", false },
+                      StrictCase { "message_as_number", R"({"message":1})", false }),
+    [](const ::testing::TestParamInfo<StrictCase> &info) { return std::string(info.param.name); });
+
+TEST(SimpleReply, SuccessIsRequiredMessageMayBeMissing)
+{
+    EXPECT_TRUE(TarveloSimpleResponse::decode(R"({"success":false})"));
+    EXPECT_FALSE(TarveloSimpleResponse::decode(R"({"message":"x"})"));
+    const auto reply = TarveloSimpleResponse::decode(R"({"success":true,"message":"m"})");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply.value().message, QStringLiteral("m"));
+}
+
+} // namespace
+} // namespace tarvelo

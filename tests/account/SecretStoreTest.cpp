@@ -1,0 +1,120 @@
+#include "account/FileSecretStore.h"
+#include "account/KeychainSecretStore.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace tarvelo {
+namespace {
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return info.st_mode & 07777;
+}
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    return info.st_ino;
+}
+
+TEST(FileSecretStore, FileIsOwnerOnlyInAnOwnerOnlyFolder)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("data/tarvelo"));
+    const QString path = QDir(folder).filePath(QStringLiteral("tarvelo-secrets.json"));
+    FileSecretStore store(path);
+    ASSERT_TRUE(store.write(SecretStore::sessionTokenKey(), QStringLiteral("tok-7")));
+    EXPECT_EQ(modeOf(path), mode_t(0600));
+    EXPECT_EQ(modeOf(folder), mode_t(0700));
+
+    // A file someone loosened is tightened again by the next write.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    ASSERT_TRUE(store.write(SecretStore::accountTokenKey(QStringLiteral("7")), QStringLiteral("tok-7")));
+    EXPECT_EQ(modeOf(path), mode_t(0600));
+}
+
+TEST(FileSecretStore, WriteReplacesTheFileWholeNeverInPlace)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvelo-secrets.json"));
+    FileSecretStore store(path);
+    ASSERT_TRUE(store.write(QStringLiteral("a"), QStringLiteral("first")));
+    const ino_t before = inodeOf(path);
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+
+    ASSERT_TRUE(store.write(QStringLiteral("b"), QStringLiteral("second")));
+
+    // A reader that opened the old file still sees all of it: the new content came in by rename.
+    EXPECT_EQ(QJsonDocument::fromJson(old.readAll()).object(), (QJsonObject { { QStringLiteral("a"), QStringLiteral("first") } }));
+    EXPECT_NE(inodeOf(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("tarvelo-secrets.json") });
+}
+
+TEST(FileSecretStore, SecretsSurviveReopeningAndRemovalSticks)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvelo-secrets.json"));
+    {
+        FileSecretStore store(path);
+        ASSERT_TRUE(store.write(QStringLiteral("a"), QStringLiteral("1")));
+        ASSERT_TRUE(store.write(QStringLiteral("b"), QStringLiteral("2")));
+        ASSERT_TRUE(store.remove(QStringLiteral("a")));
+        EXPECT_TRUE(store.remove(QStringLiteral("never there")));
+    }
+    FileSecretStore reopened(path);
+    EXPECT_FALSE(reopened.read(QStringLiteral("a")));
+    EXPECT_EQ(reopened.read(QStringLiteral("b")), QStringLiteral("2"));
+}
+
+TEST(FileSecretStore, FailedWriteKeepsNothingAndReportsIt)
+{
+    QTemporaryDir dir;
+    // The file's place is taken by a folder, so no write can land.
+    const QString path = dir.filePath(QStringLiteral("taken"));
+    ASSERT_TRUE(QDir().mkpath(path));
+    FileSecretStore store(path);
+    EXPECT_FALSE(store.write(QStringLiteral("a"), QStringLiteral("1")));
+    EXPECT_FALSE(store.read(QStringLiteral("a")));
+}
+
+TEST(FileSecretStore, UnreadableFileStartsEmpty)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvelo-secrets.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{not json");
+    file.close();
+    FileSecretStore store(path);
+    EXPECT_FALSE(store.read(QStringLiteral("a")));
+    EXPECT_TRUE(store.write(QStringLiteral("a"), QStringLiteral("1")));
+}
+
+TEST(KeychainSecretStore, RoundTripWhenAKeyringAnswers)
+{
+    if (!KeychainSecretStore::available(std::chrono::seconds(2)))
+        GTEST_SKIP() << "no Secret Service on this session bus";
+    KeychainSecretStore store(QStringLiteral("TarveloTests"));
+    const QString key = QStringLiteral("roundtrip");
+    ASSERT_TRUE(store.write(key, QStringLiteral("tok-7")));
+    EXPECT_EQ(store.read(key), QStringLiteral("tok-7"));
+    EXPECT_TRUE(store.remove(key));
+    EXPECT_FALSE(store.read(key));
+}
+
+} // namespace
+} // namespace tarvelo

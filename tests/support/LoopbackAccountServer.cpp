@@ -1,0 +1,514 @@
+#include "support/LoopbackAccountServer.h"
+
+#include <httplib.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+
+namespace tarvelo::test {
+
+namespace {
+
+QByteArray jsonBytes(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+void reply(httplib::Response &res, int status, const QJsonObject &body)
+{
+    res.status = status;
+    res.set_content(jsonBytes(body).toStdString(), "application/json");
+}
+
+void fail(httplib::Response &res, int status, const QString &message)
+{
+    reply(res, status, { { QStringLiteral("success"), false }, { QStringLiteral("message"), message } });
+}
+
+QMap<QByteArray, QByteArray> cookiesOf(const httplib::Request &req)
+{
+    QMap<QByteArray, QByteArray> cookies;
+    const QByteArray header = QByteArray::fromStdString(req.get_header_value("Cookie"));
+    for (const QByteArray &part : header.split(';')) {
+        const QByteArray pair = part.trimmed();
+        const qsizetype eq = pair.indexOf('=');
+        if (eq > 0)
+            cookies.insert(pair.left(eq), pair.mid(eq + 1));
+    }
+    return cookies;
+}
+
+struct Household {
+    QString id;
+    QString name;
+    QString ownerUserId;
+    QList<LoopbackAccountServer::Member> members;
+    qint64 version = 0;
+    QJsonValue snapshot = QJsonValue::Null;
+};
+
+QJsonObject memberJson(const LoopbackAccountServer::Member &m)
+{
+    QJsonObject json { { QStringLiteral("id"), m.id },
+                       { QStringLiteral("user_id"), m.userId },
+                       { QStringLiteral("display_name"), m.displayName },
+                       { QStringLiteral("role"), m.role },
+                       { QStringLiteral("status"), m.status },
+                       { QStringLiteral("can_add"), m.canAdd },
+                       { QStringLiteral("can_edit"), m.canEdit },
+                       { QStringLiteral("can_delete"), m.canDelete } };
+    if (!m.invitedEmail.isEmpty())
+        json.insert(QStringLiteral("invited_email"), m.invitedEmail);
+    return json;
+}
+
+} // namespace
+
+struct LoopbackAccountServer::State {
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+
+    mutable std::mutex mutex;
+    QMap<QString, Account> accounts;
+    QList<Household> households;
+    int nextId = 1;
+    struct Script {
+        QString method;
+        QString path;
+        ScriptedReply reply;
+        int times;
+    };
+    QList<Script> scripts;
+    QList<LoggedRequest> log;
+
+    QString newId() { return QString::number(nextId++); }
+
+    QString displayNameOf(const Account &a) const
+    {
+        QStringList parts;
+        for (const auto &part : { a.name, a.surname })
+            if (part && !part->isEmpty())
+                parts << *part;
+        return parts.isEmpty() ? a.email : parts.join(u' ');
+    }
+
+    /// The household where the user is an active member, made for them when there is none.
+    Household &householdOf(const QString &userId)
+    {
+        for (Household &h : households)
+            for (const Member &m : h.members)
+                if (m.userId == userId && m.status == u"active")
+                    return h;
+        Household h;
+        h.id = QStringLiteral("h") + newId();
+        h.ownerUserId = userId;
+        const Account account = accounts.value(userId);
+        h.name = QStringLiteral("Семья ") + displayNameOf(account);
+        h.members.append({ newId(), userId, displayNameOf(account), {}, QStringLiteral("owner"), QStringLiteral("active"),
+                           true, true, true });
+        households.append(h);
+        return households.last();
+    }
+
+    /// A pending invitation for this account's e-mail moves it into the inviting household;
+    /// a household it held alone goes away.
+    void acceptInvitation(const QString &userId)
+    {
+        const Account account = accounts.value(userId);
+        QString householdId;
+        QString memberId;
+        for (const Household &h : households)
+            for (const Member &m : h.members)
+                if (householdId.isEmpty() && m.status == u"pending"
+                    && m.invitedEmail.compare(account.email, Qt::CaseInsensitive) == 0) {
+                    householdId = h.id;
+                    memberId = m.id;
+                }
+        if (householdId.isEmpty())
+            return;
+        households.removeIf([&](const Household &h) {
+            return h.id != householdId && h.ownerUserId == userId && h.members.size() == 1;
+        });
+        for (Household &h : households)
+            if (h.id == householdId)
+                activate(h, memberId, userId, displayNameOf(account));
+    }
+
+    void activate(Household &h, const QString &memberId, const QString &userId, const QString &name)
+    {
+        for (Member &m : h.members)
+            if (m.id == memberId) {
+                m.userId = userId;
+                m.displayName = name;
+                m.status = QStringLiteral("active");
+            }
+    }
+
+    Member *memberIn(Household &h, const QString &userId)
+    {
+        for (Member &m : h.members)
+            if (m.userId == userId && m.status == u"active")
+                return &m;
+        return nullptr;
+    }
+
+    void handle(const httplib::Request &req, httplib::Response &res)
+    {
+        std::unique_lock lock(mutex);
+        LoggedRequest entry;
+        entry.method = QString::fromStdString(req.method);
+        entry.target = QByteArray::fromStdString(req.target);
+        entry.path = QString::fromStdString(req.path);
+        for (const auto &[name, value] : req.headers)
+            entry.headers.insert(QByteArray::fromStdString(name).toLower(), QByteArray::fromStdString(value));
+        entry.body = QByteArray::fromStdString(req.body);
+        log.append(entry);
+
+        for (qsizetype i = 0; i < scripts.size(); ++i) {
+            Script &script = scripts[i];
+            if (script.method != entry.method || script.path != entry.path)
+                continue;
+            const ScriptedReply scripted = script.reply;
+            if (script.times > 0 && --script.times == 0)
+                scripts.removeAt(i);
+            lock.unlock();
+            play(scripted, res);
+            return;
+        }
+        route(entry, cookiesOf(req), res);
+    }
+
+    static void play(const ScriptedReply &scripted, httplib::Response &res)
+    {
+        if (scripted.delay.count() > 0)
+            std::this_thread::sleep_for(scripted.delay);
+        res.status = scripted.status;
+        for (const auto &[name, value] : scripted.headers)
+            res.set_header(name.toStdString(), value.toStdString());
+        if (scripted.dropAfterHeaders) {
+            const std::size_t length = std::max<std::size_t>(std::size_t(scripted.body.size()), 64);
+            res.set_content_provider(length, scripted.contentType.toStdString(),
+                                     [](std::size_t, std::size_t, httplib::DataSink &) { return false; });
+            return;
+        }
+        if (scripted.oversizedBytes > 0) {
+            const auto total = std::size_t(scripted.oversizedBytes);
+            auto writeFiller = [total](std::size_t offset, httplib::DataSink &sink) {
+                static const std::string chunk(64 * 1024, ' ');
+                const std::size_t n = std::min(chunk.size(), total - offset);
+                if (n == 0) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write(chunk.data(), n);
+            };
+            if (scripted.announceLength)
+                res.set_content_provider(total, scripted.contentType.toStdString(),
+                                         [writeFiller](std::size_t offset, std::size_t, httplib::DataSink &sink) {
+                                             return writeFiller(offset, sink);
+                                         });
+            else
+                res.set_chunked_content_provider(scripted.contentType.toStdString(),
+                                                 [writeFiller](std::size_t offset, httplib::DataSink &sink) {
+                                                     return writeFiller(offset, sink);
+                                                 });
+            return;
+        }
+        res.set_content(scripted.body.toStdString(), scripted.contentType.toStdString());
+    }
+
+    void route(const LoggedRequest &req, const QMap<QByteArray, QByteArray> &cookies, httplib::Response &res)
+    {
+        const QString userId = QString::fromLatin1(cookies.value("userid"));
+        const auto account = accounts.constFind(userId);
+        if (account == accounts.cend() || account->token.toLatin1() != cookies.value("auth_token")) {
+            fail(res, 401, QStringLiteral("Нужен вход"));
+            return;
+        }
+        const QString &path = req.path;
+        const QString &method = req.method;
+        static const QRegularExpression userPath(QStringLiteral("^/quillfox/v1/users/(.+)$"));
+        static const QRegularExpression memberPath(QStringLiteral("^/tarvelo/v1/household/members/(.+)$"));
+
+        if (method == u"GET" && path == u"/quillfox/v1/auth/me") {
+            reply(res, 200, { { QStringLiteral("success"), true } });
+        } else if (const auto match = userPath.match(path); method == u"GET" && match.hasMatch()) {
+            const auto found = accounts.constFind(match.captured(1));
+            if (found == accounts.cend()) {
+                fail(res, 404, QStringLiteral("Пользователь не найден"));
+                return;
+            }
+            QJsonObject user { { QStringLiteral("id"), found->userId.toLongLong() },
+                               { QStringLiteral("email"), found->email } };
+            const std::pair<const char *, std::optional<QString>> optional[] = {
+                { "name", found->name }, { "surname", found->surname }, { "nick", found->nick }, { "avatar", found->avatar }
+            };
+            for (const auto &[key, value] : optional)
+                if (value)
+                    user.insert(QLatin1String(key), *value);
+            reply(res, 200, { { QStringLiteral("success"), true }, { QStringLiteral("user"), user } });
+        } else if (method == u"GET" && path == u"/tarvelo/v1/household") {
+            acceptInvitation(userId);
+            const Household &h = householdOf(userId);
+            QJsonArray members;
+            for (const Member &m : h.members)
+                members.append(memberJson(m));
+            reply(res, 200,
+                  { { QStringLiteral("success"), true },
+                    { QStringLiteral("household"),
+                      QJsonObject { { QStringLiteral("id"), h.id },
+                                    { QStringLiteral("name"), h.name },
+                                    { QStringLiteral("owner_user_id"), h.ownerUserId } } },
+                    { QStringLiteral("members"), members },
+                    { QStringLiteral("permissions"),
+                      QJsonObject { { QStringLiteral("is_owner"), h.ownerUserId == userId } } },
+                    { QStringLiteral("snapshotMeta"), QJsonObject { { QStringLiteral("version"), h.version } } } });
+        } else if (method == u"POST" && path == u"/tarvelo/v1/household/invite") {
+            Household &h = householdOf(userId);
+            if (h.ownerUserId != userId) {
+                fail(res, 403, QStringLiteral("Только владелец может приглашать"));
+                return;
+            }
+            const QJsonObject body = req.jsonBody();
+            const QString email = body.value(QStringLiteral("email")).toString().trimmed();
+            if (email.isEmpty()) {
+                fail(res, 400, QStringLiteral("Укажите email"));
+                return;
+            }
+            h.members.append({ newId(), {}, email, email, QStringLiteral("member"), QStringLiteral("pending"),
+                               body.value(QStringLiteral("can_add")).toBool(),
+                               body.value(QStringLiteral("can_edit")).toBool(),
+                               body.value(QStringLiteral("can_delete")).toBool() });
+            reply(res, 200, { { QStringLiteral("success"), true } });
+        } else if (const auto match = memberPath.match(path); match.hasMatch() && (method == u"PATCH" || method == u"DELETE")) {
+            Household &h = householdOf(userId);
+            if (h.ownerUserId != userId) {
+                fail(res, 403, QStringLiteral("Только владелец может менять участников"));
+                return;
+            }
+            const QString memberId = match.captured(1);
+            const auto found = std::find_if(h.members.begin(), h.members.end(),
+                                            [&](const Member &m) { return m.id == memberId; });
+            if (found == h.members.end()) {
+                fail(res, 404, QStringLiteral("Участник не найден"));
+                return;
+            }
+            if (found->role == u"owner") {
+                fail(res, 400, QStringLiteral("Владельца нельзя изменить"));
+                return;
+            }
+            if (method == u"DELETE") {
+                h.members.erase(found);
+            } else {
+                const QJsonObject body = req.jsonBody();
+                found->canAdd = body.value(QStringLiteral("can_add")).toBool();
+                found->canEdit = body.value(QStringLiteral("can_edit")).toBool();
+                found->canDelete = body.value(QStringLiteral("can_delete")).toBool();
+            }
+            reply(res, 200, { { QStringLiteral("success"), true } });
+        } else if (method == u"POST" && path == u"/tarvelo/v1/household/leave") {
+            const QString id = householdOf(userId).id;
+            for (qsizetype i = 0; i < households.size(); ++i) {
+                Household &h = households[i];
+                if (h.id != id)
+                    continue;
+                if (h.ownerUserId == userId)
+                    households.removeAt(i);
+                else
+                    h.members.removeIf([&](const Member &m) { return m.userId == userId; });
+                break;
+            }
+            reply(res, 200, { { QStringLiteral("success"), true } });
+        } else if (method == u"GET" && path == u"/tarvelo/v1/sync") {
+            const Household &h = householdOf(userId);
+            reply(res, 200,
+                  { { QStringLiteral("success"), true },
+                    { QStringLiteral("version"), h.version },
+                    { QStringLiteral("snapshot"), h.snapshot } });
+        } else if (method == u"PUT" && path == u"/tarvelo/v1/sync") {
+            Household &h = householdOf(userId);
+            const Member *self = memberIn(h, userId);
+            if (h.ownerUserId != userId && (!self || !(self->canAdd || self->canEdit || self->canDelete))) {
+                fail(res, 403, QStringLiteral("Нет права сохранять семейные данные"));
+                return;
+            }
+            const QJsonObject body = req.jsonBody();
+            const QJsonValue base = body.value(QStringLiteral("base_version"));
+            if (!body.value(QStringLiteral("snapshot")).isObject() || !base.isDouble()) {
+                fail(res, 400, QStringLiteral("Некорректный запрос"));
+                return;
+            }
+            if (base.toInteger() != h.version) {
+                reply(res, 200, { { QStringLiteral("success"), false }, { QStringLiteral("conflict"), true } });
+                return;
+            }
+            h.version += 1;
+            h.snapshot = body.value(QStringLiteral("snapshot"));
+            reply(res, 200, { { QStringLiteral("success"), true }, { QStringLiteral("version"), h.version } });
+        } else {
+            fail(res, 404, QStringLiteral("Нет такого адреса"));
+        }
+    }
+};
+
+QJsonObject LoopbackAccountServer::LoggedRequest::jsonBody() const
+{
+    return QJsonDocument::fromJson(body).object();
+}
+
+LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::json(int status, const QJsonObject &body)
+{
+    ScriptedReply r;
+    r.status = status;
+    r.body = jsonBytes(body);
+    return r;
+}
+
+LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::raw(int status, const QByteArray &body)
+{
+    ScriptedReply r;
+    r.status = status;
+    r.body = body;
+    return r;
+}
+
+LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::redirect(const QUrl &target, int status)
+{
+    ScriptedReply r;
+    r.status = status;
+    r.headers.append({ QByteArrayLiteral("Location"), target.toEncoded() });
+    return r;
+}
+
+LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::dropped()
+{
+    ScriptedReply r;
+    r.dropAfterHeaders = true;
+    return r;
+}
+
+LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::oversized(qint64 bytes, bool announceLength)
+{
+    ScriptedReply r;
+    r.oversizedBytes = bytes;
+    r.announceLength = announceLength;
+    return r;
+}
+
+LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::after(std::chrono::milliseconds wait) const
+{
+    ScriptedReply r = *this;
+    r.delay = wait;
+    return r;
+}
+
+LoopbackAccountServer::LoopbackAccountServer() : d(std::make_unique<State>())
+{
+    const auto handler = [this](const httplib::Request &req, httplib::Response &res) { d->handle(req, res); };
+    d->server.Get(".*", handler);
+    d->server.Post(".*", handler);
+    d->server.Put(".*", handler);
+    d->server.Patch(".*", handler);
+    d->server.Delete(".*", handler);
+    // One request per connection, so stopping never waits for an idle keep-alive.
+    d->server.set_keep_alive_max_count(1);
+    d->port = d->server.bind_to_any_port("127.0.0.1");
+    d->thread = std::thread([this] { d->server.listen_after_bind(); });
+    while (!d->server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+LoopbackAccountServer::~LoopbackAccountServer()
+{
+    d->server.stop();
+    d->thread.join();
+}
+
+QUrl LoopbackAccountServer::origin() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(d->port));
+}
+
+void LoopbackAccountServer::addAccount(const Account &account)
+{
+    std::lock_guard lock(d->mutex);
+    d->accounts.insert(account.userId, account);
+}
+
+void LoopbackAccountServer::script(const QString &method, const QString &path, const ScriptedReply &reply, int times)
+{
+    std::lock_guard lock(d->mutex);
+    d->scripts.append({ method, path, reply, times });
+}
+
+void LoopbackAccountServer::clearScripts()
+{
+    std::lock_guard lock(d->mutex);
+    d->scripts.clear();
+}
+
+QList<LoopbackAccountServer::LoggedRequest> LoopbackAccountServer::requests() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->log;
+}
+
+qsizetype LoopbackAccountServer::requestCount() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->log.size();
+}
+
+void LoopbackAccountServer::clearLog()
+{
+    std::lock_guard lock(d->mutex);
+    d->log.clear();
+}
+
+QList<LoopbackAccountServer::Member> LoopbackAccountServer::members(const QString &userId)
+{
+    std::lock_guard lock(d->mutex);
+    return d->householdOf(userId).members;
+}
+
+void LoopbackAccountServer::addMember(const QString &ownerUserId, const QString &memberUserId, bool canAdd,
+                                      bool canEdit, bool canDelete)
+{
+    std::lock_guard lock(d->mutex);
+    const QString name = d->displayNameOf(d->accounts.value(memberUserId));
+    // A household the member holds alone goes away, as when an invitation is taken.
+    d->households.removeIf([&](const Household &h) {
+        return h.ownerUserId == memberUserId && h.members.size() == 1 && h.ownerUserId != ownerUserId;
+    });
+    d->householdOf(ownerUserId)
+        .members.append({ d->newId(), memberUserId, name, {}, QStringLiteral("member"), QStringLiteral("active"), canAdd,
+                          canEdit, canDelete });
+}
+
+qint64 LoopbackAccountServer::snapshotVersion(const QString &userId)
+{
+    std::lock_guard lock(d->mutex);
+    return d->householdOf(userId).version;
+}
+
+QJsonValue LoopbackAccountServer::snapshot(const QString &userId)
+{
+    std::lock_guard lock(d->mutex);
+    return d->householdOf(userId).snapshot;
+}
+
+void LoopbackAccountServer::setSnapshot(const QString &userId, qint64 version, const QJsonValue &snapshot)
+{
+    std::lock_guard lock(d->mutex);
+    Household &h = d->householdOf(userId);
+    h.version = version;
+    h.snapshot = snapshot;
+}
+
+} // namespace tarvelo::test

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace tarvelo::test {
+
+/// A real HTTP server on 127.0.0.1 (a free port, its own threads) that plays the accounts API
+/// and the app API for tests. Starts in the constructor, stops in the destructor.
+///
+/// Routes, each behind the cookie check ("userid" and "auth_token" must name a known account
+/// and its token, else 401 {"success":false,"message":"Нужен вход"}):
+///   GET    /quillfox/v1/auth/me                 {"success":true}
+///   GET    /quillfox/v1/users/<id>              {"success":true,"user":{"id":<number>,"name",...}}, 404 unknown
+///   GET    /tarvelo/v1/household                {"success","household":{"id","name","owner_user_id"},
+///                                                "members":[...],"permissions":{"is_owner"},
+///                                                "snapshotMeta":{"version"}}
+///   POST   /tarvelo/v1/household/invite         {"email","can_add","can_edit","can_delete"}: owner only
+///   PATCH  /tarvelo/v1/household/members/<id>   {"can_add","can_edit","can_delete"}: owner only
+///   DELETE /tarvelo/v1/household/members/<id>   owner only; never the owner
+///   POST   /tarvelo/v1/household/leave          the owner dissolves, a member leaves
+///   GET    /tarvelo/v1/sync                     {"success":true,"version":N,"snapshot":{...}|null}
+///   PUT    /tarvelo/v1/sync                     {"snapshot":{...},"base_version":N}: taken only when
+///                                                N is the current version (reply {"success":true,
+///                                                "version":N+1}), else {"success":false,"conflict":true};
+///                                                a member without any right gets 403
+/// Every account starts in a household of its own, as its owner. An invitation adds a pending
+/// member; the invited account joins (and its own household, if it is alone there, goes away)
+/// the next time it asks for its household. Operation errors answer {"success":false,"message"}.
+///
+/// Scripting: script(method, path, reply, times) makes the next `times` requests with that
+/// method and decoded path (e.g. "/tarvelo/v1/sync") get the scripted reply instead of the
+/// modelled one (times < 0: every one). A reply sets the status, headers and body (any bytes:
+/// wrong types, invalid JSON), and may be delayed, dropped after its headers, oversized or a
+/// redirect. Scripts skip the cookie check.
+///
+/// Request log: every request as it arrived (method, raw target, decoded path, headers with
+/// lower-case names, body), in arrival order, also those that were scripted.
+class LoopbackAccountServer {
+public:
+    struct Account {
+        QString userId; ///< decimal digits: the accounts API sends it as a number
+        QString token;
+        QString email;
+        std::optional<QString> name;
+        std::optional<QString> surname;
+        std::optional<QString> nick;
+        std::optional<QString> avatar;
+    };
+
+    struct ScriptedReply {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = QByteArrayLiteral("application/json");
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        std::chrono::milliseconds delay { 0 };
+        /// Headers (with a Content-Length of the body) go out, then the connection closes.
+        bool dropAfterHeaders = false;
+        /// Sends this many bytes of filler in place of the body.
+        qint64 oversizedBytes = 0;
+        /// With oversizedBytes: announce the length (else the body is chunked).
+        bool announceLength = true;
+
+        [[nodiscard]] static ScriptedReply json(int status, const QJsonObject &body);
+        [[nodiscard]] static ScriptedReply raw(int status, const QByteArray &body);
+        [[nodiscard]] static ScriptedReply redirect(const QUrl &target, int status = 302);
+        [[nodiscard]] static ScriptedReply dropped();
+        [[nodiscard]] static ScriptedReply oversized(qint64 bytes, bool announceLength = true);
+        [[nodiscard]] ScriptedReply after(std::chrono::milliseconds wait) const;
+    };
+
+    struct LoggedRequest {
+        QString method;
+        QByteArray target; ///< as sent, percent-encoding and query included
+        QString path;      ///< decoded, without the query
+        QMap<QByteArray, QByteArray> headers;
+        QByteArray body;
+
+        [[nodiscard]] bool hasHeader(const QByteArray &name) const { return headers.contains(name.toLower()); }
+        [[nodiscard]] QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
+        [[nodiscard]] QJsonObject jsonBody() const;
+    };
+
+    struct Member {
+        QString id;
+        QString userId;
+        QString displayName;
+        QString invitedEmail;
+        QString role;
+        QString status;
+        bool canAdd = false;
+        bool canEdit = false;
+        bool canDelete = false;
+    };
+
+    LoopbackAccountServer();
+    ~LoopbackAccountServer();
+    LoopbackAccountServer(const LoopbackAccountServer &) = delete;
+    LoopbackAccountServer &operator=(const LoopbackAccountServer &) = delete;
+
+    /// "http://127.0.0.1:<port>".
+    [[nodiscard]] QUrl origin() const;
+
+    void addAccount(const Account &account);
+
+    void script(const QString &method, const QString &path, const ScriptedReply &reply, int times = 1);
+    void clearScripts();
+
+    [[nodiscard]] QList<LoggedRequest> requests() const;
+    [[nodiscard]] qsizetype requestCount() const;
+    void clearLog();
+
+    /// The members of the household the user belongs to (made on first use).
+    [[nodiscard]] QList<Member> members(const QString &userId);
+    /// Adds an active member with these rights to the owner's household.
+    void addMember(const QString &ownerUserId, const QString &memberUserId, bool canAdd, bool canEdit, bool canDelete);
+    /// The stored snapshot and its version in the user's household.
+    [[nodiscard]] qint64 snapshotVersion(const QString &userId);
+    [[nodiscard]] QJsonValue snapshot(const QString &userId);
+    void setSnapshot(const QString &userId, qint64 version, const QJsonValue &snapshot);
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+} // namespace tarvelo::test
