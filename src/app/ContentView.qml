@@ -85,6 +85,20 @@ Rectangle {
         }
     }
 
+    // The reminder permission: asked once, and the app's own page for changing it later.
+    NotificationPermissionModel {
+        id: permission
+    }
+    NotificationPermissionPrompt {
+        model: permission
+        shown: permission.promptVisible && root.Window.window !== null
+    }
+    NotificationSettingsPage {
+        objectName: "notificationSettingsPage"
+        model: permission
+        shown: permission.pageVisible && root.Window.window !== null
+    }
+
     Component.onCompleted: vm.appeared()
     Component.onDestruction: vm.disappeared()
 }

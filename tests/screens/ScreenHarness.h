@@ -3,6 +3,7 @@
 #include "app/settings/AppSettingsStore.h"
 #include "platform/Defaults.h"
 #include "platform/store/ModelContext.h"
+#include "support/QuietServices.h"
 
 #include <QImage>
 #include <QQmlEngine>
@@ -60,6 +61,7 @@ private:
     static void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message);
 
     QTemporaryDir m_dir;
+    QuietServices m_services;
     std::unique_ptr<Defaults> m_defaults;
     std::unique_ptr<AppSettingsStore> m_settings;
     std::unique_ptr<ModelContext> m_store;
