@@ -9,7 +9,6 @@ namespace tarvelo {
 
 /// The generic per-day record of a life context.
 class ContextEntry final : public Record {
-    Q_OBJECT
 public:
     static constexpr RecordKind staticKind = RecordKind::ContextEntry;
     static const EntitySpec &spec();

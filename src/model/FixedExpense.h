@@ -10,7 +10,6 @@ namespace tarvelo {
 
 /// A regular obligatory expense, with an optional monthly reserve put aside for it.
 class FixedExpense final : public Record {
-    Q_OBJECT
 public:
     static constexpr RecordKind staticKind = RecordKind::FixedExpense;
     static const EntitySpec &spec();

@@ -10,7 +10,6 @@ namespace tarvelo {
 
 /// A sum allotted to one spending category for a range of days.
 class FlexibleBudget final : public Record {
-    Q_OBJECT
 public:
     static constexpr RecordKind staticKind = RecordKind::FlexibleBudget;
     static const EntitySpec &spec();

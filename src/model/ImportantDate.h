@@ -12,7 +12,6 @@ class Calendar;
 
 /// A milestone: a titled moment with a repeat rule, reminders and an optional end.
 class ImportantDate final : public Record {
-    Q_OBJECT
 public:
     static constexpr RecordKind staticKind = RecordKind::ImportantDate;
     static const EntitySpec &spec();

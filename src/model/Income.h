@@ -10,7 +10,6 @@ namespace tarvelo {
 
 /// A regular income.
 class Income final : public Record {
-    Q_OBJECT
 public:
     static constexpr RecordKind staticKind = RecordKind::Income;
     static const EntitySpec &spec();

@@ -10,7 +10,6 @@ namespace tarvelo {
 
 /// A purchase paid off in monthly installments.
 class InstallmentPlan final : public Record {
-    Q_OBJECT
 public:
     static constexpr RecordKind staticKind = RecordKind::InstallmentPlan;
     static const EntitySpec &spec();

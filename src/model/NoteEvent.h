@@ -10,7 +10,6 @@ namespace tarvelo {
 
 /// A dated note of the notes context, optionally repeating every year.
 class NoteEvent final : public Record {
-    Q_OBJECT
 public:
     static constexpr RecordKind staticKind = RecordKind::NoteEvent;
     static const EntitySpec &spec();

@@ -9,7 +9,6 @@ namespace tarvelo {
 
 /// A single income or expense on one day.
 class OneTimeTransaction final : public Record {
-    Q_OBJECT
 public:
     static constexpr RecordKind staticKind = RecordKind::OneTimeTransaction;
     static const EntitySpec &spec();

@@ -9,7 +9,6 @@ namespace tarvelo {
 
 /// A sum to be saved up.
 class SavingsGoal final : public Record {
-    Q_OBJECT
 public:
     static constexpr RecordKind staticKind = RecordKind::SavingsGoal;
     static const EntitySpec &spec();

@@ -9,7 +9,6 @@ namespace tarvelo {
 
 /// An entry of the shopping list.
 class ShoppingItem final : public Record {
-    Q_OBJECT
 public:
     static constexpr RecordKind staticKind = RecordKind::ShoppingItem;
     static const EntitySpec &spec();

@@ -9,7 +9,6 @@ namespace tarvelo {
 
 /// One actual outflow of money; its note's tags tie it to its source.
 class SpendingRecord final : public Record {
-    Q_OBJECT
 public:
     static constexpr RecordKind staticKind = RecordKind::SpendingRecord;
     static const EntitySpec &spec();

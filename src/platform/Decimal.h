@@ -77,12 +77,15 @@ public:
 
 private:
     using Int = Int128;
+    // Stored at 8-byte alignment: 24 bytes instead of 32 in each of the many records holding amounts.
+    typedef Int128 StoredInt __attribute__((aligned(8)));
     Decimal(Int mantissa, int exponent) : m_mantissa(mantissa), m_exponent(exponent) {}
     template <class Wide> static Decimal fromWide(Wide mantissa, int exponent);
 
-    Int m_mantissa = 0;
+    StoredInt m_mantissa = 0;
     int m_exponent = 0;
 };
+static_assert(sizeof(Decimal) == 24 && alignof(Decimal) == 8);
 
 } // namespace tarvelo
 

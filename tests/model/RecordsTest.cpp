@@ -11,7 +11,7 @@
 #include "model/ShoppingItem.h"
 #include "model/SpendingRecord.h"
 
-#include <QSignalSpy>
+#include <functional>
 
 namespace tarvelo {
 namespace {
@@ -47,21 +47,42 @@ TEST(RecordsTest, SchemaListsElevenClassesInOrder)
 // Every setter reports the index its field has in the class's field table.
 TEST(RecordsTest, SettersReportTheirFieldIndex)
 {
-    auto expense = FixedExpense::create({ .title = QStringLiteral("Аренда"), .amount = Decimal(30000), .dayOfMonth = 5 }, kNow);
-    QSignalSpy spy(expense.get(), &Record::fieldChanged);
-    expense->setTitle(QStringLiteral("x"));
-    expense->setReservedAmount(Decimal(1));
-    expense->setMonthlyReserveAmount(Decimal(2));
-    expense->setCreatedAt(kNow);
-    ASSERT_EQ(spy.count(), 4);
+    auto store = test::memoryStore();
+    auto *expense = store->insert(
+        FixedExpense::create({ .title = QStringLiteral("Аренда"), .amount = Decimal(30000), .dayOfMonth = 5 }, kNow));
+    store->save();
     const EntitySpec &spec = FixedExpense::spec();
-    EXPECT_EQ(spy[0][0].toInt(), spec.fieldIndex(QStringLiteral("title")));
-    EXPECT_EQ(spy[1][0].toInt(), spec.fieldIndex(QStringLiteral("reservedAmount")));
-    EXPECT_EQ(spy[2][0].toInt(), spec.fieldIndex(QStringLiteral("monthlyReserveAmount")));
-    EXPECT_EQ(spy[3][0].toInt(), spec.fieldIndex(QStringLiteral("createdAt")));
+    const struct {
+        const char *field;
+        std::function<void()> set;
+    } setters[] = {
+        { "title", [&] { expense->setTitle(QStringLiteral("x")); } },
+        { "reservedAmount", [&] { expense->setReservedAmount(Decimal(1)); } },
+        { "monthlyReserveAmount", [&] { expense->setMonthlyReserveAmount(Decimal(2)); } },
+        { "createdAt", [&] { expense->setCreatedAt(kNow); } },
+    };
+    for (const auto &setter : setters) {
+        EXPECT_TRUE(store->unsavedFields(*expense).empty()) << setter.field;
+        setter.set();
+        EXPECT_EQ(store->unsavedFields(*expense), std::vector<int> { spec.fieldIndex(QString::fromLatin1(setter.field)) })
+            << setter.field;
+        store->save();
+    }
     // A setter stores the value unchanged: no clamp after creation.
     expense->setDayOfMonth(45);
     EXPECT_EQ(expense->dayOfMonth(), 45);
+}
+
+// A record outside a store takes assignments without reporting them anywhere.
+TEST(RecordsTest, SettersWorkBeforeInsertion)
+{
+    auto expense = FixedExpense::create({ .title = QStringLiteral("Аренда"), .amount = Decimal(30000), .dayOfMonth = 5 }, kNow);
+    expense->setTitle(QStringLiteral("x"));
+    expense->setMonthlyReserveAmount(Decimal(2));
+    EXPECT_EQ(expense->title(), QStringLiteral("x"));
+    EXPECT_EQ(expense->monthlyReserveAmount(), std::optional<Decimal>(Decimal(2)));
+    EXPECT_TRUE(expense->identity().isEmpty());
+    EXPECT_EQ(expense->serial(), 0u);
 }
 
 TEST(RecordsTest, CreationRules)

@@ -11,11 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sqlite3.h>
-
 #include <atomic>
 #include <functional>
 #include <thread>
+
+#include <sqlite3.h>
 
 namespace tarvelo {
 namespace {
@@ -215,6 +215,153 @@ TEST_F(ModelContextTest, ReplaceAllIsAllOrNothing)
     EXPECT_EQ(reopened->fetch<SpendingRecord>().size(), 6u);
 }
 
+
+// Equal texts of many records share one buffer: at load, at insertion, on assignment and
+// after a replacement; a text that differs keeps its own value.
+TEST_F(ModelContextTest, EqualTextsShareOneBuffer)
+{
+    auto sameBuffer = [](const QString &a, const QString &b) { return a == b && a.constData() == b.constData(); };
+    auto make = [](int i) {
+        // Built afresh each time, so nothing is shared before the store shares it.
+        return SpendingRecord::create({ .title = QStringLiteral("Кофе %1").arg(i % 2),
+                                        .amount = Decimal(1),
+                                        .date = kNow,
+                                        .category = QStringLiteral("Е") + QStringLiteral("да"),
+                                        .budgetCategory = QStringLiteral("Е") + QStringLiteral("да"),
+                                        .note = QStringLiteral("budget:") + QStringLiteral("Еда") },
+                                      kNow);
+    };
+    {
+        auto ctx = open();
+        auto *a = ctx->insert(make(0));
+        auto *b = ctx->insert(make(1));
+        auto *c = ctx->insert(make(2));
+        EXPECT_TRUE(sameBuffer(a->category(), b->category()));
+        EXPECT_TRUE(sameBuffer(a->category(), *b->budgetCategory()));
+        EXPECT_TRUE(sameBuffer(a->note(), c->note()));
+        EXPECT_TRUE(sameBuffer(a->title(), c->title()));
+        EXPECT_NE(a->title(), b->title());
+
+        b->setTitle(QStringLiteral("Кофе ") + QStringLiteral("0"));
+        EXPECT_TRUE(sameBuffer(a->title(), b->title()));
+        b->setBudgetCategory(QStringLiteral("Ед") + QStringLiteral("а"));
+        EXPECT_TRUE(sameBuffer(a->category(), *b->budgetCategory()));
+        a->setTitle(QStringLiteral("Чай"));
+        EXPECT_EQ(a->title(), QStringLiteral("Чай"));
+        EXPECT_EQ(b->title(), QStringLiteral("Кофе 0"));
+        ctx->save();
+    }
+    auto ctx = open();
+    auto records = ctx->fetch<SpendingRecord>();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0]->title(), QStringLiteral("Чай"));
+    EXPECT_TRUE(sameBuffer(records[1]->title(), records[2]->title()));
+    EXPECT_TRUE(sameBuffer(records[0]->category(), records[2]->category()));
+    EXPECT_TRUE(sameBuffer(records[0]->note(), records[1]->note()));
+
+    std::vector<ModelContext::Replacement> pulled;
+    for (int i = 0; i < 3; ++i)
+        pulled.push_back({ make(i), {} });
+    ctx->replaceAll(std::move(pulled));
+    records = ctx->fetch<SpendingRecord>();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_TRUE(sameBuffer(records[0]->title(), records[2]->title()));
+    EXPECT_TRUE(sameBuffer(records[0]->category(), *records[1]->budgetCategory()));
+}
+
+TEST(TextPoolTest, KeepsOnlyTextsSeenMoreThanOnce)
+{
+    TextPool pool;
+    const QString first = pool.intern(QStringLiteral("Еда"));
+    EXPECT_EQ(pool.intern(QString()), QString());
+    EXPECT_EQ(pool.intern(QStringLiteral("")), QString());
+    pool.intern(QStringLiteral("Покупка 1"));
+    EXPECT_EQ(pool.intern(QStringLiteral("Е") + QStringLiteral("да")).constData(), first.constData());
+    EXPECT_EQ(pool.size(), 2);
+    pool.forgetSingles();
+    EXPECT_EQ(pool.size(), 1);
+    EXPECT_EQ(pool.intern(QStringLiteral("Е") + QStringLiteral("да")).constData(), first.constData());
+    const QString again = QStringLiteral("Покупка ") + QStringLiteral("1");
+    EXPECT_EQ(pool.intern(again).constData(), again.constData()) << "a forgotten text is pooled anew";
+}
+
+// Identities are looked up by class and digits; anything not an identity of a class finds nothing.
+TEST_F(ModelContextTest, LooksUpIdentitiesByClassAndDigits)
+{
+    auto ctx = ModelContext::openInMemory(modelSchema());
+    const QString digits = QStringLiteral("0123456789abcdef0123456789abcdef");
+    auto *spent = ctx->insertRecord(spending(QStringLiteral("a"), "1"), QStringLiteral("SpendingRecord/") + digits);
+    auto *income = ctx->insertRecord(
+        Income::create({ .title = QStringLiteral("Зарплата"), .amount = Decimal(1000), .dayOfMonth = 5 }, kNow),
+        QStringLiteral("Income/") + digits);
+    EXPECT_EQ(income->identity(), QStringLiteral("Income/") + digits) << "the same digits under another class are free";
+    EXPECT_EQ(ctx->record(QStringLiteral("SpendingRecord/") + digits), spent);
+    EXPECT_EQ(ctx->record(QStringLiteral("Income/") + digits), income);
+    EXPECT_EQ(ctx->find<Income>(QStringLiteral("SpendingRecord/") + digits), nullptr);
+    for (const char *wrong : { "", "SpendingRecord", "SpendingRecord/", "SpendingRecord/0123456789ABCDEF0123456789abcdef",
+                               "SpendingRecord/0123456789abcdef0123456789abcde", "Spending/0123456789abcdef0123456789abcdef",
+                               "SpendingRecord/0123456789abcdef0123456789abcdef0", "/0123456789abcdef0123456789abcdef" })
+        EXPECT_EQ(ctx->record(QString::fromLatin1(wrong)), nullptr) << wrong;
+}
+
+// A record object is told apart from a later one under its identity by its serial.
+TEST_F(ModelContextTest, SerialsTellALaterRecordUnderTheSameIdentityApart)
+{
+    auto ctx = open();
+    auto *first = ctx->insert(spending(QStringLiteral("a"), "1"));
+    const QString identity = first->identity();
+    const quint64 serial = first->serial();
+    EXPECT_NE(serial, 0u);
+    ctx->remove(first);
+    EXPECT_TRUE(first->isDeleted()) << "still readable for the rest of the turn";
+    EXPECT_EQ(first->identity(), identity);
+    auto *again = ctx->insertRecord(spending(QStringLiteral("a"), "1"), identity);
+    EXPECT_EQ(again->identity(), identity);
+    EXPECT_NE(again->serial(), serial);
+    test::endTurn();
+
+    std::vector<ModelContext::Replacement> pulled;
+    pulled.push_back({ spending(QStringLiteral("a"), "1"), identity });
+    ctx->replaceAll(std::move(pulled));
+    auto *pulledRecord = ctx->find<SpendingRecord>(identity);
+    ASSERT_NE(pulledRecord, nullptr);
+    EXPECT_NE(pulledRecord->serial(), again->serial());
+    EXPECT_TRUE(again->isDeleted());
+    test::endTurn();
+    ctx.reset();
+    EXPECT_EQ(open()->find<SpendingRecord>(identity)->title(), QStringLiteral("a"));
+}
+
+// Only this store writes its file, always with well-formed identities: a row with any other
+// is a damaged file, refused as a whole and left as it is.
+TEST_F(ModelContextTest, RefusesAFileWithAMalformedIdentity)
+{
+    const char *malformed[] = { "SpendingRecord/xyz", "Income/0123456789abcdef0123456789abcdef",
+                                "SpendingRecord/0123456789ABCDEF0123456789ABCDEF", "" };
+    for (const char *uid : malformed) {
+        QFile::remove(path());
+        {
+            auto ctx = open();
+            ctx->insert(spending(QStringLiteral("a"), "1"));
+        }
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(path().toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_stmt *s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE \"SpendingRecord\" SET uid = ?", -1, &s, nullptr), SQLITE_OK);
+        sqlite3_bind_text(s, 1, uid, -1, SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_DONE);
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        const QByteArray before = fileHash(path());
+        try {
+            open();
+            ADD_FAILURE() << "opened a store holding " << uid;
+        } catch (const StoreError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("SpendingRecord"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(fileHash(path()), before) << uid;
+    }
+}
 TEST_F(ModelContextTest, AnAutosaveThatFailsIsKeptAndCommittedOnTheRetry)
 {
     auto ctx = open();

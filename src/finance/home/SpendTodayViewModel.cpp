@@ -25,7 +25,7 @@ SpendTodayViewModel::SpendTodayViewModel(const ScreenEnvironment &env, const QSt
 {
     if (SpendingRecord *record = m_env.store ? m_env.store->find<SpendingRecord>(existingIdentity) : nullptr) {
         m_existing = existingIdentity;
-        m_record = record;
+        m_serial = record->serial();
         m_initialDate = record->date();
         m_title = record->title();
         m_amountText = formatMoneyForEditing(record->amount());
@@ -106,7 +106,8 @@ bool SpendTodayViewModel::canSave() const
 
 SpendingRecord *SpendTodayViewModel::existingRecord() const
 {
-    return m_record && !m_record->isDeleted() ? m_record.data() : nullptr;
+    SpendingRecord *record = m_env.store && !m_existing.isEmpty() ? m_env.store->find<SpendingRecord>(m_existing) : nullptr;
+    return record && record->serial() == m_serial ? record : nullptr;
 }
 
 std::vector<FlexibleBudget *> SpendTodayViewModel::activeBudgets() const

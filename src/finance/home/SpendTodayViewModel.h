@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -142,7 +141,7 @@ private:
 
     ScreenEnvironment m_env;
     QString m_existing;
-    QPointer<SpendingRecord> m_record;
+    quint64 m_serial = 0; ///< the opened record object's, so a pulled replacement under its identity is not it
     QDateTime m_initialDate;
     LiveRefresh *m_refresh = nullptr;
     BudgetOptionsModel *m_options;

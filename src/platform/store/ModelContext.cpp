@@ -6,11 +6,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QUuid>
 
 #include <sqlite3.h>
+
+#include <unordered_set>
 
 namespace tarvelo {
 
@@ -60,7 +61,68 @@ QString sqlLiteral(const FieldValue &v)
     return {};
 }
 
+template <class Char> std::optional<RecordUuid> uuidFromHex(const Char *hex, qsizetype size)
+{
+    if (size != 32)
+        return std::nullopt;
+    quint64 halves[2] = { 0, 0 };
+    for (int i = 0; i < 32; ++i) {
+        const auto c = static_cast<char16_t>(hex[i]);
+        int digit;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else
+            return std::nullopt;
+        halves[i / 16] = (halves[i / 16] << 4) | quint64(digit);
+    }
+    return RecordUuid { halves[0], halves[1] };
+}
+
+// The record class an identity names before its "/", when the schema has it.
+const EntitySpec *entityNamed(const Schema &schema, QStringView className)
+{
+    for (const EntitySpec *e : schema.entities)
+        if (e->className == className)
+            return e;
+    return nullptr;
+}
+
 } // namespace
+
+std::optional<RecordUuid> RecordUuid::fromHex(QStringView hex)
+{
+    return uuidFromHex(hex.utf16(), hex.size());
+}
+
+std::optional<RecordUuid> RecordUuid::fromHex(QByteArrayView hex)
+{
+    return uuidFromHex(reinterpret_cast<const uchar *>(hex.data()), hex.size());
+}
+
+RecordUuid RecordUuid::random()
+{
+    const QByteArray bytes = QUuid::createUuid().toRfc4122();
+    RecordUuid u;
+    for (int i = 0; i < 8; ++i) {
+        u.high = (u.high << 8) | quint64(uchar(bytes[i]));
+        u.low = (u.low << 8) | quint64(uchar(bytes[i + 8]));
+    }
+    return u;
+}
+
+QString RecordUuid::toHex() const
+{
+    static constexpr char16_t digits[] = u"0123456789abcdef";
+    QString out(32, Qt::Uninitialized);
+    QChar *p = out.data();
+    for (int i = 0; i < 16; ++i) {
+        p[i] = QChar(digits[(high >> (60 - 4 * i)) & 15]);
+        p[i + 16] = QChar(digits[(low >> (60 - 4 * i)) & 15]);
+    }
+    return out;
+}
 
 const EntitySpec *Schema::entity(const QString &className) const
 {
@@ -80,11 +142,31 @@ int EntitySpec::fieldIndex(const QString &name) const
 
 Record::~Record() = default;
 
+QString Record::identity() const
+{
+    if (m_serial == 0)
+        return {};
+    return entitySpec().className + QLatin1Char('/') + m_uuid.toHex();
+}
+
 void Record::touched(int field)
 {
     if (m_context && !m_deleted)
-        m_context->recordTouched(this);
-    emit fieldChanged(field);
+        m_context->recordTouched(this, field);
+}
+
+void Record::assign(QString &member, QString value, int field)
+{
+    member = m_context && !m_deleted ? m_context->sharedText(value) : std::move(value);
+    touched(field);
+}
+
+void Record::assign(std::optional<QString> &member, std::optional<QString> value, int field)
+{
+    if (value && m_context && !m_deleted)
+        value = m_context->sharedText(*value);
+    member = std::move(value);
+    touched(field);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -157,6 +239,36 @@ ModelContext::~ModelContext()
     for (auto &kind : m_records)
         for (Record *r : kind)
             delete r;
+}
+
+void ModelContext::adopt(Record *record, const RecordUuid &uuid)
+{
+    record->m_uuid = uuid;
+    record->m_context = this;
+    if (record->m_serial == 0)
+        record->m_serial = ++m_lastSerial;
+    m_byUuid[static_cast<std::size_t>(record->recordKind())].insert(uuid, record);
+}
+
+void ModelContext::shareTexts(Record &record)
+{
+    for (const FieldSpec &f : record.entitySpec().fields) {
+        if (f.type != FieldType::Text)
+            continue;
+        const FieldValue value = f.read(record);
+        if (const auto *text = std::get_if<QString>(&value); text && !text->isEmpty())
+            f.write(record, m_texts.intern(*text));
+    }
+}
+
+Record *ModelContext::record(const QString &identity) const
+{
+    const qsizetype slash = identity.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return nullptr;
+    const EntitySpec *entity = entityNamed(m_schema, QStringView(identity).left(slash));
+    const std::optional<RecordUuid> uuid = RecordUuid::fromHex(QStringView(identity).mid(slash + 1));
+    return entity && uuid ? byUuid(entity->kind, *uuid) : nullptr;
 }
 
 void ModelContext::fail(const QString &what) const
@@ -327,10 +439,19 @@ void ModelContext::loadAll()
         if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
             fail(QStringLiteral("cannot read the table %1").arg(entity->className));
         auto &list = m_records[static_cast<std::size_t>(entity->kind)];
+        const QByteArray prefix = entity->className.toUtf8() + '/';
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             std::unique_ptr<Record> record = entity->make();
-            record->m_identity = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+            // Only this store writes the file, always with well-formed identities of the row's class.
+            const QByteArrayView uid(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
+            const std::optional<RecordUuid> uuid = uid.startsWith(prefix) ? RecordUuid::fromHex(uid.sliced(prefix.size()))
+                                                                          : std::nullopt;
+            if (!uuid) {
+                sqlite3_finalize(s);
+                throw StoreError(QStringLiteral("the store %1 is damaged (the table %2 holds a malformed identity)")
+                                     .arg(m_path, entity->className));
+            }
             for (std::size_t i = 0; i < entity->fields.size(); ++i) {
                 const FieldSpec &f = entity->fields[i];
                 const int col = static_cast<int>(i) + 1;
@@ -338,8 +459,8 @@ void ModelContext::loadAll()
                 if (sqlite3_column_type(s, col) != SQLITE_NULL) {
                     switch (f.type) {
                     case FieldType::Text:
-                        value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, col)),
-                                                  sqlite3_column_bytes(s, col));
+                        value = m_texts.intern(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, col)),
+                                                                 sqlite3_column_bytes(s, col)));
                         break;
                     case FieldType::Decimal: {
                         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
@@ -356,14 +477,14 @@ void ModelContext::loadAll()
                 }
                 f.write(*record, value);
             }
-            record->m_context = this;
-            m_byIdentity.insert(record->m_identity, record.get());
+            adopt(record.get(), *uuid);
             list.push_back(record.release());
         }
         sqlite3_finalize(s);
         if (rc != SQLITE_DONE)
             fail(QStringLiteral("cannot read the table %1").arg(entity->className));
     }
+    m_texts.forgetSingles();
 }
 
 QString ModelContext::newIdentity(const QString &className)
@@ -373,30 +494,37 @@ QString ModelContext::newIdentity(const QString &className)
 
 bool ModelContext::isWellFormedIdentity(const QString &identity, const QString &className)
 {
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{32}$"));
     return identity.size() == className.size() + 33 && identity.startsWith(className)
         && identity.at(className.size()) == QLatin1Char('/')
-        && hex.match(QStringView(identity).mid(className.size() + 1)).hasMatch();
+        && RecordUuid::fromHex(QStringView(identity).mid(className.size() + 1)).has_value();
+}
+
+// The bits of `identity` when it is well formed for `className`.
+static std::optional<RecordUuid> uuidOf(const QString &identity, const QString &className)
+{
+    if (identity.size() != className.size() + 33 || !identity.startsWith(className)
+        || identity.at(className.size()) != QLatin1Char('/'))
+        return std::nullopt;
+    return RecordUuid::fromHex(QStringView(identity).mid(className.size() + 1));
 }
 
 Record *ModelContext::insertRecord(std::unique_ptr<Record> record, const QString &identity)
 {
-    Q_ASSERT(record && !record->m_context);
-    const QString &className = record->entitySpec().className;
-    QString id = identity;
-    if (!isWellFormedIdentity(id, className) || m_byIdentity.contains(id)) {
+    Q_ASSERT(record && !record->m_context && record->m_serial == 0);
+    const RecordKind kind = record->recordKind();
+    std::optional<RecordUuid> uuid = uuidOf(identity, record->entitySpec().className);
+    if (!uuid || byUuid(kind, *uuid)) {
         do {
-            id = newIdentity(className);
-        } while (m_byIdentity.contains(id));
+            uuid = RecordUuid::random();
+        } while (byUuid(kind, *uuid));
     }
     Record *r = record.release();
-    r->m_identity = id;
-    r->m_context = this;
     r->m_deleted = false;
-    m_byIdentity.insert(id, r);
-    m_records[static_cast<std::size_t>(r->recordKind())].push_back(r);
+    adopt(r, *uuid);
+    shareTexts(*r);
+    m_records[static_cast<std::size_t>(kind)].push_back(r);
     m_inserted.push_back(r);
-    markKindChanged(r->recordKind());
+    markKindChanged(kind);
     return r;
 }
 
@@ -404,25 +532,37 @@ void ModelContext::remove(Record *record)
 {
     if (!record || record->m_context != this || record->m_deleted)
         return;
-    auto &list = m_records[static_cast<std::size_t>(record->recordKind())];
+    const RecordKind kind = record->recordKind();
+    auto &list = m_records[static_cast<std::size_t>(kind)];
     list.erase(std::find(list.begin(), list.end(), record));
-    m_byIdentity.remove(record->m_identity);
+    m_byUuid[static_cast<std::size_t>(kind)].remove(record->m_uuid);
     m_updated.remove(record);
     auto ins = std::find(m_inserted.begin(), m_inserted.end(), record);
     if (ins != m_inserted.end())
         m_inserted.erase(ins);
     else
-        m_deleted.emplace_back(record->recordKind(), record->m_identity);
+        m_deleted.emplace_back(kind, record->identity());
     record->m_deleted = true;
     record->m_context = nullptr;
-    record->deleteLater();
+    m_retired.emplace_back(record);
+    markKindChanged(kind);
+}
+
+void ModelContext::recordTouched(Record *record, int field)
+{
+    Q_ASSERT(field >= 0 && field < 64); // one bit per field of the class
+    m_updated[record] |= quint64(1) << field;
     markKindChanged(record->recordKind());
 }
 
-void ModelContext::recordTouched(Record *record)
+std::vector<int> ModelContext::unsavedFields(const Record &record) const
 {
-    m_updated.insert(record);
-    markKindChanged(record->recordKind());
+    std::vector<int> fields;
+    const quint64 mask = m_updated.value(const_cast<Record *>(&record));
+    for (int i = 0; i < 64; ++i)
+        if (mask & (quint64(1) << i))
+            fields.push_back(i);
+    return fields;
 }
 
 void ModelContext::markKindChanged(RecordKind kind)
@@ -466,6 +606,9 @@ void ModelContext::autosave()
 void ModelContext::endTurn()
 {
     m_turnScheduled = false;
+    // Records deleted before this point are freed when the turn is over; ones deleted by a
+    // receiver of the signals below wait for the turn their deletion scheduled.
+    const std::vector<std::unique_ptr<Record>> retired = std::exchange(m_retired, {});
     autosave();
     const auto changed = std::exchange(m_changedKinds, {});
     for (std::size_t i = 0; i < changed.size(); ++i)
@@ -578,9 +721,10 @@ void ModelContext::save()
             writeDelete(kind, identity, counter);
         for (Record *r : m_inserted)
             writeInsert(*r, counter);
-        for (Record *r : std::as_const(m_updated))
-            if (std::find(m_inserted.begin(), m_inserted.end(), r) == m_inserted.end())
-                writeUpdate(*r, counter);
+        const std::unordered_set<const Record *> inserted(m_inserted.begin(), m_inserted.end());
+        for (auto it = m_updated.cbegin(); it != m_updated.cend(); ++it)
+            if (!inserted.contains(it.key()))
+                writeUpdate(*it.key(), counter);
         checkFault(counter, true);
         exec(QStringLiteral("COMMIT"));
     } catch (...) {
@@ -597,16 +741,21 @@ void ModelContext::replaceAll(std::vector<Replacement> replacements)
 {
     save();
     // Settle identities first: the snapshot's own when usable, else fresh ones.
-    QSet<QString> taken;
+    std::array<QSet<RecordUuid>, recordKindCount> taken;
     for (Replacement &r : replacements) {
-        const QString &className = r.record->entitySpec().className;
-        if (!isWellFormedIdentity(r.identity, className) || taken.contains(r.identity)) {
+        Record &record = *r.record;
+        Q_ASSERT(!record.m_context && record.m_serial == 0);
+        QSet<RecordUuid> &takenOfKind = taken[static_cast<std::size_t>(record.recordKind())];
+        std::optional<RecordUuid> uuid = uuidOf(r.identity, record.entitySpec().className);
+        if (!uuid || takenOfKind.contains(*uuid)) {
             do {
-                r.identity = newIdentity(className);
-            } while (taken.contains(r.identity));
+                uuid = RecordUuid::random();
+            } while (takenOfKind.contains(*uuid));
         }
-        taken.insert(r.identity);
-        r.record->m_identity = r.identity;
+        takenOfKind.insert(*uuid);
+        record.m_uuid = *uuid;
+        record.m_serial = ++m_lastSerial;
+        r.identity = record.identity();
     }
     int counter = 0;
     exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -630,17 +779,20 @@ void ModelContext::replaceAll(std::vector<Replacement> replacements)
         for (Record *old : list) {
             old->m_deleted = true;
             old->m_context = nullptr;
-            old->deleteLater();
+            m_retired.emplace_back(old);
         }
         list.clear();
     }
-    m_byIdentity.clear();
+    for (auto &index : m_byUuid)
+        index.clear();
+    m_texts = TextPool();
     for (Replacement &r : replacements) {
         Record *record = r.record.release();
-        record->m_context = this;
-        m_byIdentity.insert(record->m_identity, record);
+        adopt(record, record->m_uuid);
+        shareTexts(*record);
         m_records[static_cast<std::size_t>(record->recordKind())].push_back(record);
     }
+    m_texts.forgetSingles();
     for (std::size_t i = 0; i < m_changedKinds.size(); ++i)
         m_changedKinds[i] = true;
     scheduleTurnEnd();

@@ -2,6 +2,7 @@
 
 #include "platform/store/EntitySpec.h"
 #include "platform/store/Record.h"
+#include "platform/store/TextPool.h"
 
 #include <QHash>
 #include <QObject>
@@ -59,8 +60,8 @@ public:
         return static_cast<T *>(insertRecord(std::move(record)));
     }
     Record *insertRecord(std::unique_ptr<Record> record, const QString &identity = {});
-    /// Deletes the record; the object itself is destroyed later, so pointers held for the
-    /// rest of this turn stay valid (and report `isDeleted()`).
+    /// Deletes the record; the object itself is destroyed at the end of the turn, so pointers
+    /// held for the rest of this turn stay valid (and report `isDeleted()`).
     void remove(Record *record);
 
     /// Every record of a kind, in insertion order (stable across restarts).
@@ -77,7 +78,7 @@ public:
             out.push_back(static_cast<T *>(r));
         return out;
     }
-    [[nodiscard]] Record *record(const QString &identity) const { return m_byIdentity.value(identity); }
+    [[nodiscard]] Record *record(const QString &identity) const;
     template <class T> [[nodiscard]] T *find(const QString &identity) const
     {
         Record *r = record(identity);
@@ -85,6 +86,9 @@ public:
     }
 
     [[nodiscard]] bool hasChanges() const;
+    /// Indexes (in its entity's field table) of the record's fields assigned since the last
+    /// save, ascending; empty for a record inserted or deleted since then.
+    [[nodiscard]] std::vector<int> unsavedFields(const Record &record) const;
     /// Saves every pending change now, in one transaction. Throws StoreError; on failure the
     /// changes stay pending.
     void save();
@@ -114,7 +118,14 @@ private:
     ModelContext(sqlite3 *db, QString path, const Schema &schema);
     void prepareSchema();
     void loadAll();
-    void recordTouched(Record *record);
+    void recordTouched(Record *record, int field);
+    QString sharedText(const QString &text) { return m_texts.intern(text); }
+    void shareTexts(Record &record);
+    [[nodiscard]] Record *byUuid(RecordKind kind, const RecordUuid &uuid) const
+    {
+        return m_byUuid[static_cast<std::size_t>(kind)].value(uuid);
+    }
+    void adopt(Record *record, const RecordUuid &uuid);
     void markKindChanged(RecordKind kind);
     void scheduleTurnEnd();
     void endTurn();
@@ -133,9 +144,12 @@ private:
     QString m_path;
     Schema m_schema;
     std::array<std::vector<Record *>, recordKindCount> m_records;
-    QHash<QString, Record *> m_byIdentity;
+    std::array<QHash<RecordUuid, Record *>, recordKindCount> m_byUuid;
     std::vector<Record *> m_inserted;
-    QSet<Record *> m_updated;
+    QHash<Record *, quint64> m_updated; ///< record -> bit mask of its assigned fields
+    std::vector<std::unique_ptr<Record>> m_retired; ///< deleted or replaced; freed at the end of the turn
+    TextPool m_texts;
+    quint64 m_lastSerial = 0;
     std::vector<std::pair<RecordKind, QString>> m_deleted;
     std::array<bool, recordKindCount> m_changedKinds {};
     QHash<QString, sqlite3_stmt *> m_statements;

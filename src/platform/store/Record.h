@@ -3,7 +3,6 @@
 #include "platform/Decimal.h"
 
 #include <QDateTime>
-#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -33,42 +32,65 @@ inline constexpr int recordKindCount = 11;
 /// A stored value as the store sees it: absent, or one of the column types.
 using FieldValue = std::variant<std::monostate, bool, qint64, QString, Decimal, QDateTime>;
 
+/// The 128 bits of an identity's hex part; the class name comes from the record's kind.
+struct RecordUuid {
+    quint64 high = 0;
+    quint64 low = 0;
+
+    /// Reads exactly 32 lower-case hex digits.
+    static std::optional<RecordUuid> fromHex(QStringView hex);
+    static std::optional<RecordUuid> fromHex(QByteArrayView hex);
+    /// A fresh random value.
+    static RecordUuid random();
+    /// The 32 lower-case hex digits.
+    [[nodiscard]] QString toHex() const;
+
+    friend bool operator==(const RecordUuid &, const RecordUuid &) = default;
+    friend std::size_t qHash(const RecordUuid &u, std::size_t seed) noexcept { return qHashMulti(seed, u.high, u.low); }
+};
+
 /// Base of every persistent record: identity, owning context, change reporting.
 ///
 /// Subclasses keep typed members and declare them, in order, in their EntitySpec; the
-/// store reads and writes them through that table. A setter stores the value unchanged,
-/// marks the record dirty for the next save and emits `fieldChanged` with the field's index.
-class Record : public QObject {
-    Q_OBJECT
+/// store reads and writes them through that table. A setter stores the value unchanged and
+/// tells the owning context which field changed, so the record is saved at the end of the
+/// turn. Records are plain objects, not QObjects: a household holds a hundred thousand of
+/// them, and screens follow the context's per-kind change signal, never one record.
+class Record {
 public:
-    ~Record() override;
+    virtual ~Record();
+    Record(const Record &) = delete;
+    Record &operator=(const Record &) = delete;
 
     /// "<ClassName>/<32 hex digits>": stable from insertion on, never reused. Empty before insertion.
-    [[nodiscard]] const QString &identity() const { return m_identity; }
+    [[nodiscard]] QString identity() const;
     [[nodiscard]] virtual RecordKind recordKind() const = 0;
     [[nodiscard]] virtual const EntitySpec &entitySpec() const = 0;
     /// The context the record lives in; null before insertion and after deletion.
     [[nodiscard]] ModelContext *context() const { return m_context; }
     [[nodiscard]] bool isDeleted() const { return m_deleted; }
-
-signals:
-    /// A stored property was assigned; `field` is its index in the entity's field table.
-    void fieldChanged(int field);
+    /// Tells this record object apart from every other one its context ever held, a later
+    /// record under the same identity (a pull's replacement) included; 0 before insertion.
+    [[nodiscard]] quint64 serial() const { return m_serial; }
 
 protected:
-    explicit Record(QObject *parent = nullptr) : QObject(parent) {}
+    Record() = default;
     template <class T> void assign(T &member, T value, int field)
     {
         member = std::move(value);
         touched(field);
     }
+    // Texts go through the context's pool, so the many records repeating one share its buffer.
+    void assign(QString &member, QString value, int field);
+    void assign(std::optional<QString> &member, std::optional<QString> value, int field);
 
 private:
     friend class ModelContext;
     void touched(int field);
 
-    QString m_identity;
+    RecordUuid m_uuid;
     ModelContext *m_context = nullptr;
+    quint64 m_serial = 0;
     bool m_deleted = false;
 };
 

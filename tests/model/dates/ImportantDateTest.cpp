@@ -3,7 +3,6 @@
 #include "model/ImportantDate.h"
 #include "model/MilestoneRecurrence.h"
 
-#include <QSignalSpy>
 
 #include <limits>
 
@@ -81,12 +80,12 @@ TEST(ImportantDateTest, ReadsReminderOffsetsLeniently)
 
 TEST(ImportantDateTest, WritesReminderOffsetsAsOneChangeOfTheirText)
 {
-    const auto record = milestone(QDateTime(QDate(2026, 3, 5), QTime(9, 0), QTimeZone::utc()));
-    QSignalSpy changed(record.get(), &Record::fieldChanged);
+    auto store = test::memoryStore();
+    auto *record = store->insert(milestone(QDateTime(QDate(2026, 3, 5), QTime(9, 0), QTimeZone::utc())));
+    store->save();
     record->setReminderOffsets({ 10080, 0 });
     EXPECT_EQ(record->reminderOffsetsRaw(), QStringLiteral("10080,0"));
-    ASSERT_EQ(changed.size(), 1);
-    EXPECT_EQ(changed.at(0).at(0).toInt(), 4);
+    EXPECT_EQ(store->unsavedFields(*record), std::vector<int> { 4 });
 
     record->setReminderOffsets({ -5, 43200, 43200 });
     EXPECT_EQ(record->reminderOffsetsRaw(), QStringLiteral("-5,43200,43200"));
@@ -104,12 +103,14 @@ TEST(ImportantDateTest, EndsResumesAndStoresBoth)
     EXPECT_EQ(key, record->identity());
     EXPECT_TRUE(key.startsWith(QStringLiteral("ImportantDate/"))) << key.toStdString();
 
-    QSignalSpy changed(record, &Record::fieldChanged);
+    store->save();
     const QDateTime ended = created.addSecs(6 * 3600 + 20 * 60);
     record->markEnded(ended);
     EXPECT_TRUE(record->isEnded());
     EXPECT_EQ(record->endedAt(), ended);
-    EXPECT_EQ(changed.size(), 2);
+    const std::vector<int> endFields { ImportantDate::spec().fieldIndex(QStringLiteral("isEnded")),
+                                       ImportantDate::spec().fieldIndex(QStringLiteral("endedAt")) };
+    EXPECT_EQ(store->unsavedFields(*record), endFields);
     store->save();
     EXPECT_EQ(store->find<ImportantDate>(key), record);
 
@@ -118,7 +119,7 @@ TEST(ImportantDateTest, EndsResumesAndStoresBoth)
     EXPECT_EQ(record->endedAt(), std::nullopt);
     EXPECT_EQ(record->date(), created);
     EXPECT_EQ(record->recurrenceRaw(), QStringLiteral("yearly"));
-    EXPECT_EQ(changed.size(), 4);
+    EXPECT_EQ(store->unsavedFields(*record), endFields);
 }
 
 TEST(ImportantDateTest, RecordKeyIsEmptyBeforeInsertion)

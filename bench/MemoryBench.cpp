@@ -1,0 +1,145 @@
+// Resident memory of the opened store: a heavy ten-year household against an empty store,
+// each opened in a fresh process, with the growth compared to the household's snapshot size
+// (goal: growth <= 2 x snapshot) and twice the household compared to the heavy one (<= 2.3 x).
+#include "HeavyHousehold.h"
+
+#include "backup/BackupService.h"
+#include "model/ModelSchema.h"
+#include "platform/Clock.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using namespace tarvelo;
+
+constexpr double kMiB = 1024.0 * 1024.0;
+
+struct Footprint {
+    double residentBytes = 0; ///< VmRSS
+    double heapBytes = 0;     ///< bytes handed out by malloc, small and mapped blocks
+    int records = 0;
+};
+
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// The child side: open the store the way the application does and report what it costs.
+int reportOpened(const QString &path)
+{
+    auto ctx = ModelContext::open(path, modelSchema());
+    const struct mallinfo2 info = mallinfo2();
+    std::printf("%lld %llu %d\n", static_cast<long long>(residentBytes()),
+                static_cast<unsigned long long>(info.uordblks + info.hblkhd), bench::recordCount(*ctx));
+    return 0;
+}
+
+Footprint measureInChild(const QString &path)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--report-opened"), path });
+    if (!child.waitForFinished(600'000) || child.exitCode() != 0)
+        qFatal("the measuring process failed: %s", child.readAllStandardError().constData());
+    const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
+    if (parts.size() != 3)
+        qFatal("unexpected report from the measuring process");
+    return { parts[0].toDouble(), parts[1].toDouble(), parts[2].toInt() };
+}
+
+/// Writes a store file holding the household; returns its snapshot size in bytes.
+qint64 writeStore(const QString &path, const std::optional<bench::HouseholdSize> &size)
+{
+    auto ctx = ModelContext::open(path, modelSchema());
+    if (!size)
+        return 0;
+    bench::fillHousehold(*ctx, *size);
+    ctx->save();
+    return BackupService::makeSnapshotData(*ctx, Clock::system()).size();
+}
+
+QTemporaryDir &folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString heavyStorePath()
+{
+    static const QString path = [] {
+        const QString p = folder().filePath(QStringLiteral("heavy.store"));
+        writeStore(p, bench::HouseholdSize {});
+        return p;
+    }();
+    return path;
+}
+
+void BM_OpenHeavyStore(benchmark::State &state)
+{
+    const QString path = heavyStorePath();
+    int records = 0;
+    for (auto _ : state) {
+        auto ctx = ModelContext::open(path, modelSchema());
+        records = bench::recordCount(*ctx);
+    }
+    state.counters["records/s"] = benchmark::Counter(double(records) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_OpenHeavyStore)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void printGrowth(const char *name, const Footprint &empty, const Footprint &full, qint64 snapshotBytes)
+{
+    const double resident = full.residentBytes - empty.residentBytes;
+    const double heap = full.heapBytes - empty.heapBytes;
+    std::printf("%s: %d records, snapshot %.1f MiB; resident %.1f MiB (empty store %.1f MiB)\n", name, full.records,
+                double(snapshotBytes) / kMiB, full.residentBytes / kMiB, empty.residentBytes / kMiB);
+    std::printf("  growth over the empty store: resident %.1f MiB = %.2f x snapshot (goal <= 2), heap %.1f MiB\n",
+                resident / kMiB, resident / double(snapshotBytes), heap / kMiB);
+    std::printf("  per record: %.0f bytes resident, %.0f bytes heap\n", resident / full.records, heap / full.records);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--report-opened") == 0)
+        return reportOpened(QString::fromLocal8Bit(argv[2]));
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+
+    const QString emptyPath = folder().filePath(QStringLiteral("empty.store"));
+    const QString doublePath = folder().filePath(QStringLiteral("double.store"));
+    writeStore(emptyPath, std::nullopt);
+    const qint64 heavySnapshot = writeStore(folder().filePath(QStringLiteral("heavy-snapshot.store")), bench::HouseholdSize {});
+    const qint64 doubleSnapshot = writeStore(doublePath, bench::doubleHousehold());
+
+    const Footprint empty = measureInChild(emptyPath);
+    const Footprint heavy = measureInChild(heavyStorePath());
+    const Footprint twice = measureInChild(doublePath);
+    printGrowth("heavy household", empty, heavy, heavySnapshot);
+    printGrowth("twice the household", empty, twice, doubleSnapshot);
+    std::printf("twice / heavy growth: resident %.2f (goal <= 2.3)\n",
+                (twice.residentBytes - empty.residentBytes) / (heavy.residentBytes - empty.residentBytes));
+    std::printf("sizes: SpendingRecord %zu, Decimal %zu, QDateTime %zu, QString %zu bytes\n", sizeof(SpendingRecord),
+                sizeof(Decimal), sizeof(QDateTime), sizeof(QString));
+    benchmark::Shutdown();
+    return 0;
+}
