@@ -1,5 +1,7 @@
 #include "finance/home/OverviewViewModel.h"
 
+#include "finance/home/OverviewModels.h"
+
 #include "home/HomeFixture.h"
 #include "model/OneTimeTransaction.h"
 #include "ui/MoneyFormatting.h"
@@ -24,7 +26,7 @@ protected:
     }
     QString breakdownAmount(const char *key)
     {
-        for (const auto &row : overview().breakdownRows())
+        for (const auto &row : overview().breakdown()->rows())
             if (row.key == QLatin1String(key))
                 return row.amountText;
         return QStringLiteral("<missing>");
@@ -47,15 +49,16 @@ TEST_P(OverviewViewModelTest, EmptyStoreShowsZeroesAndTheHints)
     EXPECT_EQ(o.upcomingLine(), "");
     EXPECT_EQ(o.forecastLeftText(), "0 ₽");
     EXPECT_FALSE(o.forecastLeftIsNegative());
-    ASSERT_EQ(o.breakdownRows().size(), 5u);
+    ASSERT_EQ(o.breakdown()->rows().size(), 5u);
     const char *titles[] = { "Прошедшие платежи", "Предстоящие", "Траты из бюджетов", "Спонтанные", "Рассрочка" };
     for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(o.breakdownRows()[i].title, QString::fromUtf8(titles[i]));
-        EXPECT_EQ(o.breakdownRows()[i].amountText, "0 ₽");
-        EXPECT_FALSE(o.breakdownRows()[i].isPositive);
+        EXPECT_EQ(o.breakdown()->rows()[i].title, QString::fromUtf8(titles[i]));
+        EXPECT_EQ(o.breakdown()->rows()[i].amountText, "0 ₽");
+        EXPECT_FALSE(o.breakdown()->rows()[i].isPositive);
     }
     EXPECT_FALSE(o.budgetShowsBar());
-    EXPECT_TRUE(o.categoryRows().empty());
+    EXPECT_TRUE(o.categories()->rows().empty());
+    EXPECT_FALSE(o.showsCategories());
     EXPECT_EQ(o.pulseSpentText(), "0 ₽");
     EXPECT_FALSE(o.pulseShowsBar());
     EXPECT_EQ(o.householdLine(), "");
@@ -104,14 +107,14 @@ TEST_P(OverviewViewModelTest, ReserveContributionsCountAsSpendingButNotInThePuls
     EXPECT_EQ(breakdownAmount("planned"), "1 400 ₽");
     EXPECT_EQ(breakdownAmount("spontaneous"), "1 200 ₽");
     EXPECT_EQ(o.pulseSpentText(), "1 700 ₽");
-    ASSERT_EQ(o.categoryRows().size(), 3u);
-    EXPECT_EQ(o.categoryRows()[0].category, "Еда");
-    EXPECT_EQ(o.categoryRows()[0].amountText, "1 000 ₽");
-    EXPECT_EQ(o.categoryRows()[0].key, "false-Еда");
-    EXPECT_DOUBLE_EQ(o.categoryRows()[0].fraction, 1000.0 / 2600.0);
-    EXPECT_EQ(o.categoryRows()[1].category, "Накопление");
-    EXPECT_EQ(o.categoryRows()[2].category, "Транспорт");
-    EXPECT_DOUBLE_EQ(o.categoryRows()[2].fraction, 700.0 / 2600.0);
+    ASSERT_EQ(o.categories()->rows().size(), 3u);
+    EXPECT_EQ(o.categories()->rows()[0].category, "Еда");
+    EXPECT_EQ(o.categories()->rows()[0].amountText, "1 000 ₽");
+    EXPECT_EQ(o.categories()->rows()[0].key, "false-Еда");
+    EXPECT_DOUBLE_EQ(o.categories()->rows()[0].fraction, 1000.0 / 2600.0);
+    EXPECT_EQ(o.categories()->rows()[1].category, "Накопление");
+    EXPECT_EQ(o.categories()->rows()[2].category, "Транспорт");
+    EXPECT_DOUBLE_EQ(o.categories()->rows()[2].fraction, 700.0 / 2600.0);
 }
 
 struct PulseCase {

@@ -1,5 +1,6 @@
 #include "finance/plan/AddSavingsGoalViewModel.h"
 #include "finance/plan/SavingsAmounts.h"
+#include "finance/plan/SavingsGoalsModel.h"
 #include "finance/plan/SavingsViewModel.h"
 
 #include "home/HomeFixture.h"
@@ -81,8 +82,8 @@ TEST_P(SavingsViewModelTest, RowsShowProgressPlanAndChoicesNewestFirst)
     goal("Старая", 1234, 700);
     goal("Ноутбук", 150000, 12000, {}, Decimal(15000));
     SavingsViewModel vm(env());
-    ASSERT_EQ(vm.rows().size(), 2u);
-    const SavingsViewModel::GoalRow &laptop = vm.rows()[0];
+    ASSERT_EQ(vm.goals()->rows().size(), 2u);
+    const SavingsGoalRow &laptop = vm.goals()->rows()[0];
     EXPECT_EQ(laptop.title, "Ноутбук");
     EXPECT_EQ(laptop.percentText, "8%");
     EXPECT_EQ(laptop.savedText, "12 000 ₽");
@@ -90,7 +91,7 @@ TEST_P(SavingsViewModelTest, RowsShowProgressPlanAndChoicesNewestFirst)
     EXPECT_TRUE(laptop.hasPlan);
     EXPECT_EQ(laptop.monthlyText, "Откладывать 15 000 ₽/мес.");
     EXPECT_EQ(laptop.monthsText, "Накопишь за 10 мес.");
-    const SavingsViewModel::GoalRow &old = vm.rows()[1];
+    const SavingsGoalRow &old = vm.goals()->rows()[1];
     EXPECT_FALSE(old.hasPlan);
     EXPECT_EQ(old.savedChoices, QStringList({ "0 ₽", "500 ₽", "1 000 ₽" }));
     EXPECT_EQ(old.savedChoice, -1);
@@ -104,8 +105,8 @@ TEST_P(SavingsViewModelTest, ChoosingASavedAmountWritesItAndAsksForAPush)
     endTurn();
     EXPECT_EQ(g->savedAmount(), Decimal(1000));
     EXPECT_EQ(push.requests, 1);
-    EXPECT_EQ(vm.rows()[0].percentText, "81%");
-    EXPECT_EQ(vm.rows()[0].savedChoice, 2);
+    EXPECT_EQ(vm.goals()->rows()[0].percentText, "81%");
+    EXPECT_EQ(vm.goals()->rows()[0].savedChoice, 2);
     vm.chooseSaved(g->identity(), 7); // out of range
     vm.chooseSaved("SavingsGoal/00000000000000000000000000000000", 0);
     EXPECT_EQ(push.requests, 1);
@@ -116,11 +117,11 @@ TEST_P(SavingsViewModelTest, ReachedAndPastDueGoals)
     goal("Готово", 1000, 1200);
     goal("Просрочено", 10000, 4000, day(-30));
     SavingsViewModel vm(env());
-    const auto &past = vm.rows()[0];
+    const auto &past = vm.goals()->rows()[0];
     EXPECT_TRUE(past.hasPlan);
     EXPECT_EQ(past.monthlyText, "Откладывать 6 000 ₽/мес.");
     EXPECT_EQ(past.monthsText, "Накопишь за 1 мес.");
-    const auto &reached = vm.rows()[1];
+    const auto &reached = vm.goals()->rows()[1];
     EXPECT_FALSE(reached.hasPlan);
     EXPECT_EQ(reached.percentText, "100%");
 }
@@ -221,7 +222,7 @@ TEST_P(SavingsViewModelTest, SaveFillsBothOptionalFieldsAndPushes)
     EXPECT_EQ(*byMonth.plannedMonthly(), Decimal(15000));
     EXPECT_EQ(cal.dateOf(*byMonth.targetDate()), QDate(2025, 12, 10));
     EXPECT_EQ(push.requests, 2);
-    EXPECT_EQ(vm.rows().size(), 2u);
+    EXPECT_EQ(vm.goals()->rows().size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, SavingsViewModelTest, ::testing::ValuesIn(testZones()), ZoneName());

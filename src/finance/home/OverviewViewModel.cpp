@@ -3,6 +3,7 @@
 #include "app/settings/AppSettingsStore.h"
 #include "engine/AnalyticsEngine.h"
 #include "finance/home/LiveRefresh.h"
+#include "finance/home/OverviewModels.h"
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
 #include "model/Income.h"
@@ -39,7 +40,8 @@ double fractionOf(const Decimal &part, const Decimal &whole)
 
 OverviewViewModel::OverviewViewModel(QObject *parent) : OverviewViewModel(ScreenEnvironment {}, parent) {}
 
-OverviewViewModel::OverviewViewModel(const ScreenEnvironment &env, QObject *parent) : QObject(parent), m_env(env)
+OverviewViewModel::OverviewViewModel(const ScreenEnvironment &env, QObject *parent)
+    : QObject(parent), m_env(env), m_breakdown(new BreakdownModel(this)), m_categories(new CategoryTotalsModel(this))
 {
     AppSettingsStore &settings = m_env.settingsStore();
     for (auto signal : { &AppSettingsStore::showWeekPulseChanged, &AppSettingsStore::showOverviewForecastChanged,
@@ -78,6 +80,11 @@ void OverviewViewModel::setPeriod(const QString &period)
         return;
     m_year = year;
     recompute();
+}
+
+bool OverviewViewModel::showsCategories() const
+{
+    return m_categories->count() > 0;
 }
 
 void OverviewViewModel::attach()
@@ -154,9 +161,10 @@ void OverviewViewModel::recompute()
     f.forecastLeftText = money(forecastLeft);
     f.forecastLeftIsNegative = forecastLeft.isNegative();
 
+    std::vector<BreakdownRow> breakdown;
     const auto breakdownRow = [&](const char *key, const QString &title, const QString &subtitle,
                                   const Decimal &amount) {
-        f.breakdown.push_back({ QString::fromLatin1(key), title, subtitle, money(amount), amount.signum() > 0 });
+        breakdown.push_back({ QString::fromLatin1(key), title, subtitle, money(amount), amount.signum() > 0 });
     };
     breakdownRow("paid", QStringLiteral("Прошедшие платежи"), QStringLiteral("аренда, подписки — дата уже прошла"),
                  s.expensePaidFixed);
@@ -178,11 +186,15 @@ void OverviewViewModel::recompute()
     for (const CategoryTotal &c : s.actualByCategory)
         categoryTotal += c.amount;
     const bool categoryBars = categoryTotal.signum() > 0;
+    std::vector<CategoryRow> categories;
+    categories.reserve(s.actualByCategory.size());
     for (const CategoryTotal &c : s.actualByCategory)
-        f.categories.push_back({ c.id(), c.category, money(c.amount), categoryBars,
+        categories.push_back({ c.id(), c.category, money(c.amount), categoryBars,
                                  categoryBars ? fractionOf(c.amount, categoryTotal) : 0 });
 
     m = std::move(f);
+    m_breakdown->setRows(std::move(breakdown));
+    m_categories->setRows(std::move(categories));
     emit changed();
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "finance/home/OverviewLabels.h"
 #include "finance/home/ScreenEnvironment.h"
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <vector>
-
 namespace tarvelo {
 
+class BreakdownModel;
+class CategoryTotalsModel;
 class LiveRefresh;
 
 /// Figures of the finance overview tab: the month's or the year's summary with its forecast
@@ -17,7 +18,10 @@ class LiveRefresh;
 /// setting it reads changes.
 class OverviewViewModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("finance/home/OverviewModels.h")
     QML_ELEMENT
+    /// Fixed labels of the screen.
+    Q_PROPERTY(tarvelo::OverviewLabels labels READ labels CONSTANT)
     /// The main store context (a ModelContext); the screen sets it once.
     Q_PROPERTY(QObject *modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
     /// "month" or "year"; a new screen starts on the month.
@@ -76,24 +80,20 @@ class OverviewViewModel : public QObject {
     Q_PROPERTY(bool budgetShowsBar READ budgetShowsBar NOTIFY changed)
     Q_PROPERTY(double budgetFraction READ budgetFraction NOTIFY changed)
 
+    /// "Из чего складываются расходы": the five lines, zero amounts included.
+    Q_PROPERTY(BreakdownModel *breakdown READ breakdown CONSTANT)
+    /// "Фактические траты", largest first.
+    Q_PROPERTY(CategoryTotalsModel *categories READ categories CONSTANT)
+    /// There is spending in the period: the categories block is shown.
+    Q_PROPERTY(bool showsCategories READ showsCategories NOTIFY changed)
+
 
 public:
-    /// One line of "Из чего складываются расходы".
-    struct BreakdownRow {
-        QString key, title, subtitle, amountText;
-        bool isPositive = false; ///< above 0: shown in red
-    };
-    /// One category of "Фактические траты".
-    struct CategoryRow {
-        QString key, category, amountText;
-        bool showsBar = false;
-        double fraction = 0;
-    };
-
     explicit OverviewViewModel(QObject *parent = nullptr);
     explicit OverviewViewModel(const ScreenEnvironment &env, QObject *parent = nullptr);
     ~OverviewViewModel() override;
 
+    [[nodiscard]] static OverviewLabels labels() { return {}; }
     [[nodiscard]] QObject *modelContext() const;
     void setModelContext(QObject *context);
     [[nodiscard]] QString period() const;
@@ -122,12 +122,13 @@ public:
     [[nodiscard]] QString upcomingLine() const { return m.upcomingLine; }
     [[nodiscard]] QString forecastLeftText() const { return m.forecastLeftText; }
     [[nodiscard]] bool forecastLeftIsNegative() const { return m.forecastLeftIsNegative; }
-    [[nodiscard]] const std::vector<BreakdownRow> &breakdownRows() const { return m.breakdown; }
     [[nodiscard]] QString budgetAllocatedText() const { return m.budgetAllocatedText; }
     [[nodiscard]] QString budgetSpentText() const { return m.budgetSpentText; }
     [[nodiscard]] bool budgetShowsBar() const { return m.budgetShowsBar; }
     [[nodiscard]] double budgetFraction() const { return m.budgetFraction; }
-    [[nodiscard]] const std::vector<CategoryRow> &categoryRows() const { return m.categories; }
+    [[nodiscard]] BreakdownModel *breakdown() const { return m_breakdown; }
+    [[nodiscard]] CategoryTotalsModel *categories() const { return m_categories; }
+    [[nodiscard]] bool showsCategories() const;
     // clang-format on
 
     /// Recomputes every figure from the store.
@@ -153,15 +154,15 @@ private:
         bool showsForecast = true;
         QString forecastTitle, forecastIncomeText, forecastExpenseText, upcomingLine, forecastLeftText;
         bool forecastLeftIsNegative = false;
-        std::vector<BreakdownRow> breakdown;
         QString budgetAllocatedText, budgetSpentText;
         bool budgetShowsBar = false;
         double budgetFraction = 0;
-        std::vector<CategoryRow> categories;
     };
 
     ScreenEnvironment m_env;
     LiveRefresh *m_refresh = nullptr;
+    BreakdownModel *m_breakdown;
+    CategoryTotalsModel *m_categories;
     bool m_year = false;
     Figures m;
 };

@@ -148,8 +148,13 @@ bool AddSavingsGoalViewModel::save()
                                     now);
     m_env.store->insert(std::move(goal));
     m_env.pushScheduler().schedulePush(*m_env.store);
-    emit finished();
+    emit closeRequested();
     return true;
+}
+
+void AddSavingsGoalViewModel::cancel()
+{
+    emit closeRequested();
 }
 
 } // namespace tarvelo

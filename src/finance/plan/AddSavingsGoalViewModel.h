@@ -2,6 +2,7 @@
 
 #include "engine/SavingsPlan.h"
 #include "finance/home/ScreenEnvironment.h"
+#include "finance/plan/SavingsLabels.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -18,6 +19,8 @@ class AddSavingsGoalViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened by the savings screen")
+    /// Fixed labels of the sheet.
+    Q_PROPERTY(tarvelo::AddSavingsGoalLabels labels READ labels CONSTANT)
     /// "Название".
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
     /// "Нужно накопить", as typed.
@@ -51,6 +54,7 @@ class AddSavingsGoalViewModel : public QObject {
 public:
     explicit AddSavingsGoalViewModel(const ScreenEnvironment &env, QObject *parent = nullptr);
 
+    [[nodiscard]] static AddSavingsGoalLabels labels() { return {}; }
     [[nodiscard]] QString title() const { return m_title; }
     void setTitle(const QString &title);
     [[nodiscard]] QString targetText() const { return m_targetText; }
@@ -79,11 +83,13 @@ public:
 
     /// Writes the goal and asks for a push; false (nothing written) when it cannot be saved.
     Q_INVOKABLE bool save();
+    /// Closes the sheet without writing.
+    Q_INVOKABLE void cancel();
 
 signals:
     void changed();
-    /// The sheet is done: saved, or cancelled by its owner.
-    void finished();
+    /// The sheet is to close: saved or cancelled.
+    void closeRequested();
 
 private:
     void update();

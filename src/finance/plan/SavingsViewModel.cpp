@@ -4,6 +4,7 @@
 #include "finance/home/LiveRefresh.h"
 #include "finance/plan/AddSavingsGoalViewModel.h"
 #include "finance/plan/SavingsAmounts.h"
+#include "finance/plan/SavingsGoalsModel.h"
 #include "model/PushScheduler.h"
 #include "model/SavingsGoal.h"
 #include "platform/store/ModelContext.h"
@@ -15,7 +16,8 @@ namespace tarvelo {
 
 SavingsViewModel::SavingsViewModel(QObject *parent) : SavingsViewModel(ScreenEnvironment {}, parent) {}
 
-SavingsViewModel::SavingsViewModel(const ScreenEnvironment &env, QObject *parent) : QObject(parent), m_env(env)
+SavingsViewModel::SavingsViewModel(const ScreenEnvironment &env, QObject *parent)
+    : QObject(parent), m_env(env), m_goals(new SavingsGoalsModel(this))
 {
     attach();
 }
@@ -37,6 +39,11 @@ void SavingsViewModel::setModelContext(QObject *context)
     emit modelContextChanged();
 }
 
+bool SavingsViewModel::isEmpty() const
+{
+    return m_goals->count() == 0;
+}
+
 void SavingsViewModel::attach()
 {
     delete m_refresh;
@@ -56,10 +63,10 @@ void SavingsViewModel::recompute()
     const auto money = [round](const Decimal &amount) { return formatMoney(amount, round); };
     const QDateTime now = m_env.now();
 
-    std::vector<GoalRow> rows;
+    std::vector<SavingsGoalRow> rows;
     rows.reserve(goals.size());
     for (const SavingsGoal *goal : goals) {
-        GoalRow row;
+        SavingsGoalRow row;
         row.key = goal->identity();
         row.title = goal->title();
         row.percentText = QString::number(savings::percentSaved(goal->savedAmount(), goal->targetAmount())) + u'%';
@@ -80,7 +87,7 @@ void SavingsViewModel::recompute()
         row.savedChoice = choices.selected;
         rows.push_back(std::move(row));
     }
-    m_rows = std::move(rows);
+    m_goals->setRows(std::move(rows));
     emit changed();
 }
 
@@ -88,7 +95,7 @@ void SavingsViewModel::newGoal()
 {
     closeEditor();
     m_editor = new AddSavingsGoalViewModel(m_env, this);
-    connect(m_editor, &AddSavingsGoalViewModel::finished, this, &SavingsViewModel::closeEditor);
+    connect(m_editor, &AddSavingsGoalViewModel::closeRequested, this, &SavingsViewModel::closeEditor);
     emit editorChanged();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finance/home/ScreenEnvironment.h"
+#include "finance/plan/SavingsLabels.h"
 
 #include <QObject>
 #include <QPointer>
@@ -8,11 +9,10 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include <vector>
-
 namespace tarvelo {
 
 class AddSavingsGoalViewModel;
+class SavingsGoalsModel;
 class LiveRefresh;
 
 /// The savings tab ("Копилка"): every goal, newest first, with its progress and plan, the
@@ -20,38 +20,29 @@ class LiveRefresh;
 class SavingsViewModel : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("finance/plan/AddSavingsGoalViewModel.h")
+    Q_MOC_INCLUDE("finance/plan/SavingsGoalsModel.h")
     QML_ELEMENT
+    /// Fixed labels of the screen.
+    Q_PROPERTY(tarvelo::SavingsLabels labels READ labels CONSTANT)
     /// The main store context (a ModelContext); the screen sets it once.
     Q_PROPERTY(QObject *modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
     /// There is no goal: the empty state is shown.
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
+    /// Every goal, newest first.
+    Q_PROPERTY(SavingsGoalsModel *goals READ goals CONSTANT)
     /// The open new-goal sheet, or null.
     Q_PROPERTY(AddSavingsGoalViewModel *editor READ editor NOTIFY editorChanged)
 
 public:
-    /// One goal as its row shows it.
-    struct GoalRow {
-        QString key;         ///< the goal's identity
-        QString title;
-        QString percentText; ///< "81%"
-        double progress = 0; ///< 0...1
-        QString savedText;   ///< "12 000 ₽"
-        QString targetText;  ///< "из 150 000 ₽"
-        bool hasPlan = false;
-        QString monthlyText; ///< "Откладывать 15 000 ₽/мес."
-        QString monthsText;  ///< "Накопишь за 9 мес."
-        QStringList savedChoices;
-        int savedChoice = -1; ///< the saved amount among the choices, -1: none
-    };
-
     explicit SavingsViewModel(QObject *parent = nullptr);
     explicit SavingsViewModel(const ScreenEnvironment &env, QObject *parent = nullptr);
     ~SavingsViewModel() override;
 
     [[nodiscard]] QObject *modelContext() const;
     void setModelContext(QObject *context);
-    [[nodiscard]] bool isEmpty() const { return m_rows.empty(); }
-    [[nodiscard]] const std::vector<GoalRow> &rows() const { return m_rows; }
+    [[nodiscard]] static SavingsLabels labels() { return {}; }
+    [[nodiscard]] bool isEmpty() const;
+    [[nodiscard]] SavingsGoalsModel *goals() const { return m_goals; }
     [[nodiscard]] AddSavingsGoalViewModel *editor() const { return m_editor; }
 
     /// Recomputes every row from the store.
@@ -75,7 +66,7 @@ private:
 
     ScreenEnvironment m_env;
     LiveRefresh *m_refresh = nullptr;
-    std::vector<GoalRow> m_rows;
+    SavingsGoalsModel *m_goals;
     QPointer<AddSavingsGoalViewModel> m_editor;
 };
 
