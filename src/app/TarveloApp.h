@@ -11,6 +11,7 @@ class QQmlEngine;
 namespace tarvelo {
 
 class ModelContext;
+class SaveFailureNotice;
 
 /// The application: brings up the shared settings store, opens the object store, installs
 /// the notification delegate, then shows the window with the root view.
@@ -27,15 +28,19 @@ public:
 
     [[nodiscard]] ModelContext &modelContext() const { return *m_store; }
 
-    /// Lets the engine find the module's QML types across its folders (the module's qmldir
-    /// sits at qrc:/Tarvelo/). Every engine that loads the module's files needs it.
+    /// Lets the engine find the QML modules (each module's qmldir sits at its URI as a path
+    /// under qrc:/, e.g. qrc:/Tarvelo/Kit/qmldir). Every engine that loads their files needs it.
     static void prepareEngine(QQmlEngine &engine);
 
     /// Creates the window in `engine`; its screens get the store's main context.
     void load(QQmlApplicationEngine &engine) const;
 
+    /// Shows the window of `engine` over the others and gives it the focus (a second start).
+    static void bringToFront(const QQmlApplicationEngine &engine);
+
 private:
     std::unique_ptr<ModelContext> m_store;
+    std::unique_ptr<SaveFailureNotice> m_saveFailureNotice;
 };
 
 } // namespace tarvelo

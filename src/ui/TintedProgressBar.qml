@@ -1,5 +1,6 @@
 import QtQuick
-import Tarvelo
+import Tarvelo.Core
+import Tarvelo.Kit
 
 // A thin progress bar; the view-model gives the raw fraction, the bar clamps only its drawing
 // (above 1 is full, below 0 empty).

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Core
+import Tarvelo.Kit
+import Tarvelo.Finance.Home
 
 // The finance overview tab: the period picker, the week pulse, received / spent / on hand,
 // the forecast, the expense breakdown, the period's budgets and spending by category.

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Core
+import Tarvelo.Kit
+import Tarvelo.Finance.Plan
 
 // The "Новая цель" sheet. Every text, choice and action comes from its view-model; the sheet
 // opens when created and its owner destroys it when the view-model asks to close.

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Core
+import Tarvelo.Kit
+import Tarvelo.Finance.Plan
 
 // The savings tab ("Копилка"): every goal with its progress, plan and "Уже накоплено" picker,
 // swipe to delete, "+" for a new goal. Every text and action comes from SavingsViewModel.

@@ -1,0 +1,302 @@
+#include "platform/Defaults.h"
+
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPoint>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <limits>
+#include <sys/resource.h>
+
+namespace tarvelo::test {
+namespace {
+
+class DefaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    [[nodiscard]] QString path() const { return dir.filePath(QStringLiteral("sub/defaults.json")); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(DefaultsTest, EveryTypeSurvivesTheFile)
+{
+    const QDateTime moment(QDate(2025, 3, 7), QTime(10, 15, 30, 250), Qt::UTC);
+    const QByteArray bytes("\x00\x01{\"a\":1}\xff", 11);
+    {
+        Defaults d(path());
+        d.setBool("b", true);
+        d.setInteger("i", std::numeric_limits<qint64>::max());
+        d.setDouble("d", 9.5);
+        d.setString("s", QStringLiteral("Привет, \"мир\""));
+        d.setDate("t", moment);
+        d.setData("data", bytes);
+        d.setStringArray("texts", { "a", "б" });
+        d.setIntegerArray("ints", { 1440, 0, -5 });
+        ASSERT_TRUE(d.setObject("nested", QVariantMap { { "list", QVariantList { 1, "x", false } }, { "n", 2.25 } }));
+    }
+    const Defaults d(path());
+    EXPECT_EQ(d.boolValue("b"), true);
+    EXPECT_EQ(d.integerValue("i"), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(d.object("d").typeId(), QMetaType::Double);
+    EXPECT_EQ(d.object("d").toDouble(), 9.5);
+    EXPECT_EQ(d.string("s"), QStringLiteral("Привет, \"мир\""));
+    EXPECT_EQ(d.date("t"), moment);
+    EXPECT_EQ(d.data("data"), bytes);
+    EXPECT_EQ(d.stringArray("texts"), QStringList({ "a", "б" }));
+    EXPECT_EQ(d.array("ints"), QVariantList({ qlonglong(1440), qlonglong(0), qlonglong(-5) }));
+    const QVariantMap nested = d.object("nested").toMap();
+    EXPECT_EQ(nested.value("n").toDouble(), 2.25);
+    const QVariantList list = nested.value("list").toList();
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[0].typeId(), QMetaType::LongLong);
+    EXPECT_EQ(list[1].typeId(), QMetaType::QString);
+    EXPECT_EQ(list[2].typeId(), QMetaType::Bool);
+}
+
+TEST_F(DefaultsTest, TypedReadsAnswerOnlyForTheirOwnType)
+{
+    Defaults d(path());
+    d.setDouble("hour", 9.5);
+    d.setString("flag", "YES");
+    d.setObject("mixed", QVariantList { "a", 1 });
+    d.setInteger("number", 3);
+    EXPECT_FALSE(d.integerValue("hour"));
+    EXPECT_FALSE(d.boolValue("flag"));
+    EXPECT_FALSE(d.stringArray("mixed"));
+    EXPECT_TRUE(d.array("mixed"));
+    EXPECT_FALSE(d.string("number"));
+    EXPECT_FALSE(d.date("flag"));
+    EXPECT_FALSE(d.data("flag"));
+    EXPECT_FALSE(d.integerValue("absent"));
+    EXPECT_FALSE(d.setObject("point", QPoint(1, 2)));
+    EXPECT_FALSE(d.contains("point"));
+}
+
+TEST_F(DefaultsTest, PlatformBooleanReading)
+{
+    struct Case {
+        QVariant stored;
+        bool expected;
+    };
+    const std::vector<Case> cases {
+        { QVariant(), false },          { true, true },           { false, false },
+        { "YES", true },                { "yes", true },          { "true", true },
+        { "0", false },                 { " 1", true },           { "  +0007", true },
+        { "-1", true },                 { "00", false },          { "no", false },
+        { "", false },                  { "N", false },           { " ", false },
+        { qlonglong(0), false },        { qlonglong(2), true },   { 0.0, false },
+        { 0.5, true },                  { QDateTime::currentDateTimeUtc(), false },
+    };
+    Defaults d(path());
+    for (const Case &c : cases) {
+        d.remove("k");
+        if (c.stored.isValid()) {
+            ASSERT_TRUE(d.setObject("k", c.stored));
+        }
+        EXPECT_EQ(d.boolForKey("k"), c.expected) << c.stored.toString().toStdString();
+    }
+}
+
+TEST_F(DefaultsTest, WritesWaitForTheEndOfTheTurnAndAreOwnerOnly)
+{
+    Defaults d(path());
+    d.setBool("a", true);
+    d.setString("b", "x");
+    EXPECT_FALSE(QFile::exists(path()));
+    endTurn();
+    ASSERT_TRUE(QFile::exists(path()));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                            | QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    EXPECT_FALSE(QFileInfo(path()).permissions() & others);
+    EXPECT_TRUE(QFileInfo(path()).permissions() & QFileDevice::ReadOwner);
+    // Only the store file is left behind: no temporary file from the atomic replace.
+    EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files), QStringList({ "defaults.json" }));
+    EXPECT_EQ(Defaults(path()).string("b"), QStringLiteral("x"));
+}
+
+TEST_F(DefaultsTest, RemovalAndDestructionReachTheFile)
+{
+    {
+        Defaults d(path());
+        d.setBool("keep", true);
+        d.setBool("drop", true);
+        endTurn();
+        d.remove("drop");
+    }
+    const Defaults reread(path());
+    EXPECT_EQ(reread.keys(), QStringList({ "keep" }));
+}
+
+TEST_F(DefaultsTest, UnreadableFileStartsEmptyAndUnknownValuesAreSkipped)
+{
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{ not json");
+    }
+    EXPECT_TRUE(Defaults(path()).keys().isEmpty());
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(R"({"format":1,"values":{"good":{"bool":true},"bad":{"color":"red"},"worse":{"int":"12x"}}})");
+    }
+    EXPECT_EQ(Defaults(path()).keys(), QStringList({ "good" }));
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+const auto ownerGroupOther = QFileDevice::Permissions(0x7077);
+
+constexpr char shortWriteVariable[] = "TARVELO_DEFAULTS_SHORT_WRITE_FILE";
+
+// Runs in the child process only: writes a value far larger than the file-size limit allows.
+TEST(DefaultsShortWriteChild, Run)
+{
+    if (!qEnvironmentVariableIsSet(shortWriteVariable))
+        GTEST_SKIP() << "only run as the child of DefaultsTest.ShortWriteKeepsTheOldFileByteIdentical";
+    // Past the limit write() fails with EFBIG instead of the process being killed.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit { 2048, 2048 };
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    Defaults d(qEnvironmentVariable(shortWriteVariable));
+    ASSERT_EQ(d.string("kept"), QStringLiteral("old value"));
+    d.setString("big", QString(64 * 1024, QLatin1Char('x')));
+    std::printf("flush:%s\n", d.flush() ? "true" : "false");
+    std::fflush(stdout);
+}
+
+TEST_F(DefaultsTest, ShortWriteKeepsTheOldFileByteIdentical)
+{
+    {
+        Defaults d(path());
+        d.setString("kept", "old value");
+        ASSERT_TRUE(d.flush());
+    }
+    const QByteArray before = contentOf(path());
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(shortWriteVariable), path());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=DefaultsShortWriteChild.Run") });
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray out = child.readAllStandardOutput();
+    const QByteArray err = child.readAllStandardError();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains("flush:false")) << out.toStdString();
+    EXPECT_TRUE(err.contains("Cannot write the settings file")) << err.toStdString();
+    EXPECT_EQ(contentOf(path()), before);
+    // The cancelled temporary file is gone too.
+    EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({ "defaults.json" }));
+}
+
+TEST_F(DefaultsTest, FailedWriteIsReportedAndTheNextChangeWritesEverything)
+{
+    // The folder's place is taken by a file: no write can succeed until it is gone.
+    QFile blocker(dir.filePath(QStringLiteral("sub")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Defaults d(path());
+    QSignalSpy failed(&d, &Defaults::writeFailed);
+    QSignalSpy written(&d, &Defaults::written);
+    d.setString("first", "1");
+    endTurn();
+    EXPECT_EQ(failed.size(), 1);
+    EXPECT_EQ(written.size(), 0);
+    EXPECT_FALSE(d.flush());
+    EXPECT_EQ(failed.size(), 2);
+
+    ASSERT_TRUE(QFile::remove(blocker.fileName()));
+    d.setString("second", "2");
+    endTurn();
+    EXPECT_EQ(written.size(), 1);
+    const Defaults reread(path());
+    EXPECT_EQ(reread.string("first"), QStringLiteral("1"));
+    EXPECT_EQ(reread.string("second"), QStringLiteral("2"));
+}
+
+struct UnreadableCase {
+    const char *name;
+    QByteArray content;
+};
+
+void PrintTo(const UnreadableCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class UnreadableDefaultsTest : public DefaultsTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableDefaultsTest, IsKeptAsideWithItsBytesAndTheStoreStartsEmpty)
+{
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GetParam().content);
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    }
+    Defaults d(path());
+    EXPECT_TRUE(d.keys().isEmpty());
+    const QString aside = d.keptAsidePath();
+    static const QRegularExpression name(QStringLiteral("^defaults\\.json\\.unreadable-\\d{8}-\\d{6}$"));
+    EXPECT_TRUE(name.match(QFileInfo(aside).fileName()).hasMatch()) << aside.toStdString();
+    EXPECT_EQ(QFileInfo(aside).absolutePath(), QFileInfo(path()).absolutePath());
+    EXPECT_EQ(contentOf(aside), GetParam().content);
+    EXPECT_EQ(QFile::permissions(aside) & ownerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    // The first write starts a new file; the copy stays.
+    d.setBool("fresh", true);
+    endTurn();
+    EXPECT_EQ(Defaults(path()).boolValue("fresh"), true);
+    EXPECT_EQ(contentOf(aside), GetParam().content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableDefaultsTest,
+    ::testing::Values(UnreadableCase { "truncated", QByteArray(R"({"format":1,"values":{"a":{"bool":tr)") },
+                      UnreadableCase { "another_format", QByteArray(R"({"format":2,"values":{"a":{"bool":true}}})") },
+                      UnreadableCase { "format_as_text", QByteArray(R"({"format":"1","values":{}})") },
+                      UnreadableCase { "no_values", QByteArray(R"({"format":1})") },
+                      UnreadableCase { "an_array", QByteArray("[1,2,3]") },
+                      UnreadableCase { "empty", QByteArray() },
+                      UnreadableCase { "binary", QByteArray("\x00\xff\xfe{", 4) }),
+    [](const ::testing::TestParamInfo<UnreadableCase> &info) { return std::string(info.param.name); });
+
+TEST_F(DefaultsTest, TwoUnreadableFilesInOneSecondAreBothKept)
+{
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    QStringList kept;
+    for (const char *content : { "first broken", "second broken" }) {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        kept << Defaults(path()).keptAsidePath();
+    }
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_NE(kept[0], kept[1]);
+    EXPECT_EQ(contentOf(kept[0]), QByteArray("first broken"));
+    EXPECT_EQ(contentOf(kept[1]), QByteArray("second broken"));
+}
+
+} // namespace
+} // namespace tarvelo::test
