@@ -13,7 +13,7 @@ packages=(
   libsqlite3-dev sqlite3 libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-dejavu-core fonts-noto-color-emoji tzdata
+  fonts-dejavu-core fonts-noto-color-emoji fonts-comfortaa tzdata
   dbus
 )
 

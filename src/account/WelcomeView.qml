@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvelo.Kit
 import Tarvelo.Account
@@ -31,9 +30,10 @@ Rectangle {
             font.bold: true
             color: Theme.label
         }
-        Button {
+        ActionButton {
             objectName: "continueWithoutAccount"
             Layout.fillWidth: true
+            kind: ActionButton.Prominent
             text: welcome.continueTitle
             onClicked: welcome.continueWithoutAccount()
         }

@@ -10,6 +10,7 @@ namespace tarvelo {
 /// A budget running today and what it still allows per day.
 struct ActiveBudgetInfo {
     QUuid id; ///< new on every computation
+    QString identity; ///< the budget record's identity
     QString title;
     QString category;
     Decimal remaining;

@@ -77,7 +77,7 @@ BudgetSnapshot BudgetSnapshot::compute(std::span<const Income *const> incomes,
         }
         expenseSum += event.amount;
         const int daysUntil = window.indexOf(event.date.toMSecsSinceEpoch());
-        s.upcomingExpenses.push_back(UpcomingExpense { QUuid::createUuid(), event.title, event.amount, event.date, daysUntil });
+        s.upcomingExpenses.push_back(UpcomingExpense { QUuid::createUuid(), event.id, event.title, event.amount, event.date, daysUntil });
     }
 
     // Only budgets whose days meet today...payday hold back money until payday.
@@ -99,7 +99,7 @@ BudgetSnapshot BudgetSnapshot::compute(std::span<const Income *const> incomes,
         const int daysLeft = std::max(1, int(today.daysTo(calendar.dateOf(budget->endDate()))) + 1);
         const Decimal remaining = budget->remaining();
         const Decimal dailyLimit = remaining / Decimal(daysLeft);
-        s.activeBudgets.push_back(ActiveBudgetInfo { QUuid::createUuid(), budget->title(), budget->category(), remaining,
+        s.activeBudgets.push_back(ActiveBudgetInfo { QUuid::createUuid(), budget->identity(), budget->title(), budget->category(), remaining,
                                                      dailyLimit, daysLeft,
                                                      progressShare(budget->spentAmount(), budget->totalAmount()) });
         s.totalDailyLimit += dailyLimit;

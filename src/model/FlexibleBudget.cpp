@@ -41,10 +41,10 @@ Decimal FlexibleBudget::remaining() const
     return positivePart(m_totalAmount - m_spentAmount);
 }
 
-bool FlexibleBudget::isCurrent(const QDateTime &now, const Calendar &calendar) const
+bool FlexibleBudget::runsOn(const QDateTime &moment, const Calendar &calendar) const
 {
-    const QDate today = calendar.dateOf(now);
-    return today >= calendar.dateOf(m_startDate) && today <= calendar.dateOf(m_endDate);
+    const QDate day = calendar.dateOf(moment);
+    return day >= calendar.dateOf(m_startDate) && day <= calendar.dateOf(m_endDate);
 }
 
 } // namespace tarvelo

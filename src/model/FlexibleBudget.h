@@ -30,8 +30,11 @@ public:
 
     /// What is left: total - spent, never below 0.
     [[nodiscard]] Decimal remaining() const;
-    /// The day of `now` lies within start...end, compared by days; an inverted range never is.
-    [[nodiscard]] bool isCurrent(const QDateTime &now, const Calendar &calendar) const;
+    /// The budget runs on the day of `moment`: that day lies within start...end, compared by
+    /// days in `calendar`; an inverted range runs on no day.
+    [[nodiscard]] bool runsOn(const QDateTime &moment, const Calendar &calendar) const;
+    /// The budget runs today.
+    [[nodiscard]] bool isCurrent(const QDateTime &now, const Calendar &calendar) const { return runsOn(now, calendar); }
 
     TARVELO_FIELD(0, QString, title, setTitle)
     TARVELO_FIELD(1, Decimal, totalAmount, setTotalAmount)

@@ -113,12 +113,9 @@ Decimal unplannedSpentBetween(const std::vector<SpendingRecord *> &records, cons
 FlexibleBudget *activeBudgetMatching(const QString &value, const QDateTime &date, BudgetField field,
                                      const LedgerScope &scope)
 {
-    const Calendar &calendar = scope.calendar;
-    const QDateTime day = calendar.startOfDay(date);
     for (FlexibleBudget *budget : scope.context.fetch<FlexibleBudget>()) {
         const QString &text = field == BudgetField::title ? budget->title() : budget->category();
-        if (text == value && calendar.startOfDay(budget->startDate()) <= day
-            && day <= calendar.startOfDay(budget->endDate()))
+        if (text == value && budget->runsOn(date, scope.calendar))
             return budget;
     }
     return nullptr;

@@ -101,6 +101,12 @@ void syncDueOneTimeMirrors(const LedgerScope &scope);
 void saveSpendToday(SpendingRecord &record, const QString &title, const Decimal &amount, const QString &category,
                     const std::optional<QString> &budgetCategory, const std::optional<QString> &budgetTitle,
                     bool isPlanned, const LedgerScope &scope);
+/// Records a new spending of the quick spending sheet on the day of `date`, charged to the
+/// budget named by `budgetTitle` (else of `budgetCategory`) running that day. Requests a push.
+SpendingRecord *recordSpendToday(const QString &title, const Decimal &amount, const QString &category,
+                                 const std::optional<QString> &budgetCategory,
+                                 const std::optional<QString> &budgetTitle, bool isPlanned, const QDateTime &date,
+                                 const LedgerScope &scope);
 
 // ---- Reserves and installments ----
 

@@ -164,4 +164,26 @@ void saveSpendToday(SpendingRecord &record, const QString &title, const Decimal 
     scope.requestPush();
 }
 
+SpendingRecord *recordSpendToday(const QString &title, const Decimal &amount, const QString &category,
+                                 const std::optional<QString> &budgetCategory,
+                                 const std::optional<QString> &budgetTitle, bool isPlanned, const QDateTime &date,
+                                 const LedgerScope &scope)
+{
+    const QDateTime day = scope.calendar.startOfDay(date);
+    SpendingRecord *record = scope.context.insert(SpendingRecord::create(
+        SpendingRecord::Init {
+            .title = title,
+            .amount = amount,
+            .date = day,
+            .category = category,
+            .budgetCategory = budgetCategory,
+            .isPlanned = isPlanned,
+            .note = appendBudgetTag(QString(), budgetTitle),
+        },
+        scope.now));
+    charge(budgetTitle, budgetCategory, day, amount, scope);
+    scope.requestPush();
+    return record;
+}
+
 } // namespace tarvelo::SpendingLedger

@@ -6,7 +6,8 @@ namespace tarvelo {
 
 namespace {
 
-// System symbol name -> icon file. Filled variants carry the "-filled" suffix.
+// System symbol name -> icon file. Filled variants carry the "-filled" suffix; "own-" files are
+// drawn for this app where the icon set has no filled form.
 const QHash<QString, QString> &table()
 {
     static const QHash<QString, QString> files = {
@@ -23,7 +24,7 @@ const QHash<QString, QString> &table()
         { QStringLiteral("calendar.badge.exclamationmark"), QStringLiteral("calendar-exclamation.svg") },
         { QStringLiteral("calendar.badge.plus"), QStringLiteral("calendar-plus.svg") },
         { QStringLiteral("cart"), QStringLiteral("shopping-cart.svg") },
-        { QStringLiteral("chart.bar.fill"), QStringLiteral("chart-bar.svg") },
+        { QStringLiteral("chart.bar.fill"), QStringLiteral("own-chart-bar-filled.svg") },
         { QStringLiteral("chart.line.uptrend.xyaxis"), QStringLiteral("chart-line.svg") },
         { QStringLiteral("chart.pie"), QStringLiteral("chart-pie.svg") },
         { QStringLiteral("chart.xyaxis.line"), QStringLiteral("chart-dots.svg") },
@@ -53,9 +54,9 @@ const QHash<QString, QString> &table()
         { QStringLiteral("info.circle"), QStringLiteral("info-circle.svg") },
         { QStringLiteral("info.circle.fill"), QStringLiteral("info-circle-filled.svg") },
         { QStringLiteral("list.bullet.rectangle"), QStringLiteral("list-details.svg") },
-        { QStringLiteral("minus.circle.fill"), QStringLiteral("circle-minus.svg") },
+        { QStringLiteral("minus.circle.fill"), QStringLiteral("own-circle-minus-filled.svg") },
         { QStringLiteral("moon.fill"), QStringLiteral("moon-filled.svg") },
-        { QStringLiteral("moon.stars.fill"), QStringLiteral("moon-stars.svg") },
+        { QStringLiteral("moon.stars.fill"), QStringLiteral("own-moon-stars-filled.svg") },
         { QStringLiteral("moonphase.waxing.crescent"), QStringLiteral("moon.svg") },
         { QStringLiteral("moonphase.first.quarter"), QStringLiteral("circle-half.svg") },
         { QStringLiteral("moonphase.waxing.gibbous"), QStringLiteral("circle-half-vertical.svg") },
@@ -66,7 +67,7 @@ const QHash<QString, QString> &table()
         { QStringLiteral("note.text"), QStringLiteral("notes.svg") },
         { QStringLiteral("paintbrush"), QStringLiteral("brush.svg") },
         { QStringLiteral("pencil"), QStringLiteral("pencil.svg") },
-        { QStringLiteral("person.2.fill"), QStringLiteral("users.svg") },
+        { QStringLiteral("person.2.fill"), QStringLiteral("own-users-filled.svg") },
         { QStringLiteral("person.2.slash"), QStringLiteral("users-minus.svg") },
         { QStringLiteral("person.badge.plus"), QStringLiteral("user-plus.svg") },
         { QStringLiteral("person.crop.circle"), QStringLiteral("user-circle.svg") },

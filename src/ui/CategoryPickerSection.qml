@@ -27,21 +27,13 @@ ColumnLayout {
         onSelectionEdited: (selection) => root.selectionEdited(selection)
     }
 
-    RowLayout {
+    MenuPicker {
+        objectName: "categoryPicker"
         Layout.fillWidth: true
-        Text {
-            Layout.fillWidth: true
-            text: picker.pickerLabel
-            font.pixelSize: Theme.body
-            color: Theme.label
-        }
-        ComboBox {
-            Layout.preferredWidth: 200
-            model: picker.options
-            currentIndex: picker.selectedIndex
-            displayText: currentIndex >= 0 ? currentText : ""
-            onActivated: (index) => picker.choose(picker.options[index])
-        }
+        label: picker.pickerLabel
+        model: picker.options
+        currentIndex: picker.selectedIndex
+        onActivated: (index) => picker.choose(picker.options[index])
     }
 
     ColumnLayout {
@@ -100,13 +92,14 @@ ColumnLayout {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            TextField {
+            FormTextField {
                 Layout.fillWidth: true
                 placeholderText: picker.draftPlaceholder
                 text: picker.draft
                 onTextEdited: picker.draft = text
             }
-            Button {
+            ActionButton {
+                kind: ActionButton.Bordered
                 text: picker.addLabel
                 enabled: picker.canAdd
                 onClicked: picker.add()
@@ -132,7 +125,7 @@ ColumnLayout {
         onClosed: picker.cancelRename()
         background: Rectangle {
             radius: 14
-            color: Theme.cardBackground
+            color: Theme.elevatedBackground
         }
         contentItem: ColumnLayout {
             spacing: 12
@@ -143,7 +136,7 @@ ColumnLayout {
                 font.weight: Font.DemiBold
                 color: Theme.label
             }
-            TextField {
+            FormTextField {
                 Layout.fillWidth: true
                 placeholderText: picker.renamePlaceholder
                 text: picker.renameText
@@ -151,13 +144,15 @@ ColumnLayout {
             }
             RowLayout {
                 Layout.fillWidth: true
-                Button {
+                ActionButton {
                     Layout.fillWidth: true
+                    kind: ActionButton.Bordered
                     text: UiTexts.cancel
                     onClicked: picker.cancelRename()
                 }
-                Button {
+                ActionButton {
                     Layout.fillWidth: true
+                    kind: ActionButton.Prominent
                     text: picker.saveLabel
                     onClicked: picker.saveRename()
                 }

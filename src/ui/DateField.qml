@@ -64,7 +64,7 @@ RowLayout {
         padding: 12
         background: Rectangle {
             radius: 14
-            color: Theme.cardBackground
+            color: Theme.elevatedBackground
         }
         contentItem: ColumnLayout {
             spacing: 8

@@ -67,7 +67,7 @@ RowLayout {
         onAboutToShow: list.positionViewAtIndex(Math.max(0, numbers.rowOf(root.value)), ListView.Center)
         background: Rectangle {
             radius: 12
-            color: Theme.cardBackground
+            color: Theme.elevatedBackground
             border.color: Theme.separator
         }
         contentItem: ListView {

@@ -1,27 +1,23 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Tarvelo.Kit
 
-// The one field through which amounts are typed. Every edit is cleaned (digits, one ",",
-// at most two digits after it); the owner keeps the text:
+// The one field through which amounts are typed, with its title kept above the input. Every
+// edit is cleaned (digits, one ",", at most two digits after it); the owner keeps the text:
 //   MoneyTextField { title: "Сумма"; prompt: "0"; text: vm.amountText
 //                    onEdited: (text) => vm.amountText = text }
-TextField {
+FormTextField {
     id: root
 
-    /// The field's title; the placeholder when there is no prompt.
+    /// The field's title, shown above the input; the placeholder when there is no prompt.
     property string title
     /// Placeholder while the text is empty; the title is used when it is undefined.
     property var prompt
     /// The user changed the text; `text` is already cleaned.
     signal edited(string text)
 
+    label: title
     placeholderText: prompt !== undefined && prompt !== null ? prompt : title
-    Accessible.name: title
     inputMethodHints: Qt.ImhFormattedNumbersOnly
-    font.pixelSize: Theme.body
-    color: Theme.label
-    placeholderTextColor: Theme.tertiaryLabel
 
     onTextEdited: {
         const clean = Money.sanitize(text)

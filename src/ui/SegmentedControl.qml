@@ -41,7 +41,7 @@ Rectangle {
                 }
                 background: Rectangle {
                     radius: 7
-                    color: segment.selected ? Theme.cardBackground : "transparent"
+                    color: segment.selected ? Theme.raisedFill : "transparent"
                 }
                 contentItem: Text {
                     text: segment.modelData
@@ -49,6 +49,9 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
+                    // A long label shrinks a little before it is cut.
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: Math.round(Theme.subheadline * 0.8)
                     font.pixelSize: Theme.subheadline
                     font.weight: segment.selected ? Font.DemiBold : Font.Normal
                     color: Theme.label

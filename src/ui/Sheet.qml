@@ -61,50 +61,13 @@ Drawer {
     contentItem: ColumnLayout {
         spacing: 0
 
-        Item {
+        SheetTitleRow {
             Layout.fillWidth: true
-            implicitHeight: 52
-
-            ToolButton {
-                id: cancelButton
-                anchors.left: parent.left
-                anchors.leftMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
-                onClicked: root.close()
-                background: Item {}
-                contentItem: Text {
-                    text: UiTexts.cancel
-                    font.pixelSize: Theme.body
-                    color: Theme.accent
-                }
-            }
-            Text {
-                anchors.centerIn: parent
-                width: parent.width - 2 * Math.max(cancelButton.width, confirmButton.width) - 32
-                horizontalAlignment: Text.AlignHCenter
-                elide: Text.ElideRight
-                textFormat: Text.PlainText
-                text: root.title
-                font.pixelSize: Theme.headline
-                font.weight: Font.DemiBold
-                color: Theme.label
-            }
-            ToolButton {
-                id: confirmButton
-                anchors.right: parent.right
-                anchors.rightMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
-                visible: root.confirmText.length > 0
-                enabled: root.confirmEnabled
-                onClicked: root.confirmed()
-                background: Item {}
-                contentItem: Text {
-                    text: root.confirmText
-                    font.pixelSize: Theme.body
-                    font.weight: Font.DemiBold
-                    color: confirmButton.enabled ? Theme.accent : Theme.tertiaryLabel
-                }
-            }
+            title: root.title
+            confirmText: root.confirmText
+            confirmEnabled: root.confirmEnabled
+            onCancelClicked: root.close()
+            onConfirmClicked: root.confirmed()
         }
         Item {
             id: body

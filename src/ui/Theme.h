@@ -35,6 +35,10 @@ class Theme : public QObject {
     Q_PROPERTY(QColor tertiarySystemFill READ tertiarySystemFill NOTIFY paletteChanged)
     /// Thin dividers between rows.
     Q_PROPERTY(QColor separator READ separator NOTIFY paletteChanged)
+    /// The raised part of a control on a fill track: the selected segment, a switch's knob.
+    Q_PROPERTY(QColor raisedFill READ raisedFill NOTIFY paletteChanged)
+    /// Background of menus, pickers and alerts floating above a screen or sheet.
+    Q_PROPERTY(QColor elevatedBackground READ elevatedBackground NOTIFY paletteChanged)
     /// Neutral gray (fallback swatches, disabled symbols).
     Q_PROPERTY(QColor gray READ gray CONSTANT)
     /// Incomes, received amounts, positive states.
@@ -56,6 +60,8 @@ class Theme : public QObject {
     Q_PROPERTY(int caption2 MEMBER m_caption2 CONSTANT)
     /// The default inner padding of cards and rows.
     Q_PROPERTY(int padding MEMBER m_padding CONSTANT)
+    /// The rounded face of large figures (bundled); empty when it could not be loaded.
+    Q_PROPERTY(QString roundedFamily READ roundedFamily CONSTANT)
 
 public:
     /// The one instance, also handed to QML.
@@ -77,6 +83,9 @@ public:
     [[nodiscard]] QColor tertiaryLabel() const;
     [[nodiscard]] QColor tertiarySystemFill() const;
     [[nodiscard]] QColor separator() const;
+    [[nodiscard]] QColor raisedFill() const;
+    [[nodiscard]] QColor elevatedBackground() const;
+    [[nodiscard]] static QString roundedFamily();
     [[nodiscard]] static QColor gray();
     [[nodiscard]] static QColor appGreen();
     [[nodiscard]] static QColor appRed();

@@ -1,13 +1,18 @@
 #include "finance/home/HomeViewModel.h"
-#include "finance/home/RowsModel.h"
+#include "finance/home/ActiveBudgetsModel.h"
 #include "finance/home/SpendTodayViewModel.h"
+#include "finance/home/TodaySpendingModel.h"
+#include "finance/home/UpcomingPaymentsModel.h"
 #include "model/FlexibleBudget.h"
+#include "model/SpendingRecord.h"
 #include "screens/HomeFixtureData.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
+#include "ui/Theme.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QStyleHints>
 #include <QQuickItem>
 #include <QTest>
 
@@ -23,6 +28,7 @@ protected:
     void SetUp() override { harness.store().replaceAll({}); }
     void TearDown() override
     {
+        Theme::shared()->setDark(false);
         endTurn();
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n')).toStdString();
     }
@@ -35,7 +41,7 @@ protected:
     }
     HomeViewModel &vm() const { return *root->property("viewModel").value<HomeViewModel *>(); }
     ModelContext &store() { return harness.store(); }
-    void render(const QString &name) { harness.render(name); }
+    QImage render(const QString &name) { return harness.render(name); }
 
     /// The visible text item showing exactly `text`, anywhere in the window (sheets included).
     QQuickItem *textItem(const QString &text) const { return findText(root->window()->contentItem(), text); }
@@ -109,7 +115,7 @@ TEST_F(HomeScreenTest, ShowsEveryBlock)
     EXPECT_NE(textItem(QStringLiteral("Свободно после обязательного")), nullptr);
     render(QStringLiteral("finance-home-every-block-end"));
 
-    vm().editSpending(vm().todayRecords()->row(0).value(QStringLiteral("key")).toString());
+    vm().editSpending(vm().todayRecords()->row(0).key);
     waitForSheet(true);
     EXPECT_NE(textItem(QStringLiteral("После траты")), nullptr);
     render(QStringLiteral("finance-spend-today-editing"));
@@ -174,6 +180,77 @@ TEST_F(HomeScreenTest, NewcomerRecordsEditsAndDeletesASpending)
     EXPECT_EQ(vm().todayRecords()->count(), 0);
     EXPECT_EQ(vm().allowanceText(), "100 ₽");
     EXPECT_EQ(store().fetch<FlexibleBudget>().front()->spentAmount(), Decimal(0));
+}
+
+// A long press on a record opens its menu; lifting the finger leaves the menu open and opens
+// no editor. The menu's entries then work as taps.
+TEST_F(HomeScreenTest, LongPressOnARecordOpensOnlyTheMenu)
+{
+    ASSERT_TRUE(loadHomeFixture(QStringLiteral("every-block.json"), store(), Calendar::system(), Clock::system().now()));
+    show();
+    QQuickItem *record = textItem(vm().todayRecords()->row(0).title);
+    ASSERT_NE(record, nullptr);
+    const QPoint at = record->mapToScene(QPointF(record->width() / 2, record->height() / 2)).toPoint();
+    QTest::mousePress(root->window(), Qt::LeftButton, {}, at);
+    QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 300);
+    QTest::mouseRelease(root->window(), Qt::LeftButton, {}, at);
+    QTest::qWait(300);
+    endTurn();
+
+    EXPECT_EQ(vm().editor(), nullptr) << "the release opened the editor";
+    EXPECT_EQ(sheet(), nullptr);
+    QQuickItem *edit = textItem(QStringLiteral("Изменить"));
+    ASSERT_NE(edit, nullptr) << "the menu did not stay open";
+    render(QStringLiteral("finance-home-record-menu"));
+
+    tap(edit);
+    waitForSheet(true);
+    EXPECT_NE(vm().editor(), nullptr);
+}
+
+// The first frame of a long list already has every row below the heading.
+TEST_F(HomeScreenTest, FirstFrameKeepsTheHeadingAboveManyRecords)
+{
+    const Calendar calendar = Calendar::system();
+    const QDateTime now = Clock::system().now();
+    for (int i = 0; i < 60; ++i)
+        store().insert(SpendingRecord::create({ .title = QStringLiteral("Покупка %1").arg(i), .amount = 100 + i,
+                                                .date = calendar.startOfDay(now), .category = QStringLiteral("Еда"),
+                                                .isPlanned = false },
+                                              now.addSecs(-i)));
+    endTurn();
+    root = harness.showUnsettled(QStringLiteral("Finance/Home/HomeView.qml"));
+    ASSERT_NE(root, nullptr);
+    const QImage first = harness.renderFirstFrame(QStringLiteral("finance-home-many-records-first-frame"));
+    ASSERT_FALSE(first.isNull());
+    QQuickItem *heading = textItem(vm().todayHeading());
+    QQuickItem *firstRow = textItem(QStringLiteral("Покупка 0"));
+    ASSERT_NE(heading, nullptr);
+    ASSERT_NE(firstRow, nullptr);
+    const QRectF headingBox = heading->mapRectToScene(QRectF(0, 0, heading->width(), heading->height()));
+    const QRectF rowBox = firstRow->mapRectToScene(QRectF(0, 0, firstRow->width(), firstRow->height()));
+    EXPECT_LE(headingBox.bottom(), rowBox.top()) << "heading at " << headingBox.top() << ", first row at "
+                                                 << rowBox.top();
+}
+
+// The editor in the dark scheme: typed text and the category list stay readable.
+TEST_F(HomeScreenTest, EditorRendersInTheDarkScheme)
+{
+    Theme::shared()->setDark(true);
+    ASSERT_TRUE(loadHomeFixture(QStringLiteral("every-block.json"), store(), Calendar::system(), Clock::system().now()));
+    show();
+    render(QStringLiteral("dark-finance-home-every-block"));
+    tap(root->findChild<QQuickItem *>(QStringLiteral("spendButton")));
+    waitForSheet(true);
+    typeInto("titleField", QStringLiteral("Кофе"));
+    typeInto("amountField", QStringLiteral("150"));
+    const QImage image = render(QStringLiteral("dark-finance-spend-today-new"));
+    auto *field = root->findChild<QQuickItem *>(QStringLiteral("titleField"));
+    ASSERT_NE(field, nullptr);
+    const QPointF corner = field->mapToScene(QPointF(field->width() - 4, field->height() - 4));
+    const QColor behind = image.pixelColor(corner.toPoint());
+    EXPECT_LT(behind.lightness(), 80) << "field background " << behind.name().toStdString();
+    EXPECT_EQ(field->property("color").value<QColor>(), Theme::shared()->label());
 }
 
 } // namespace

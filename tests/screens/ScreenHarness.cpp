@@ -51,6 +51,14 @@ ScreenHarness::~ScreenHarness()
 
 QQuickItem *ScreenHarness::show(const QString &file, QVariantMap properties)
 {
+    QQuickItem *item = showUnsettled(file, std::move(properties));
+    if (item)
+        settle();
+    return item;
+}
+
+QQuickItem *ScreenHarness::showUnsettled(const QString &file, QVariantMap properties)
+{
     delete m_content;
     m_content = nullptr;
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Tarvelo/") + file));
@@ -72,7 +80,6 @@ QQuickItem *ScreenHarness::show(const QString &file, QVariantMap properties)
     item->setSize(m_window->size());
     m_content = item;
     m_window->show();
-    settle();
     return item;
 }
 
@@ -86,8 +93,23 @@ void ScreenHarness::settle()
 
 QImage ScreenHarness::render(const QString &name)
 {
-    settle();
-    QImage image = m_window->grabWindow();
+    return save(grab(true), name);
+}
+
+QImage ScreenHarness::renderFirstFrame(const QString &name)
+{
+    return save(grab(false), name);
+}
+
+QImage ScreenHarness::grab(bool settleFirst)
+{
+    if (settleFirst)
+        settle();
+    return m_window->grabWindow();
+}
+
+QImage ScreenHarness::save(QImage image, const QString &name)
+{
     QDir().mkpath(outputDir());
     image.save(QDir(outputDir()).filePath(name + QStringLiteral(".png")));
     return image;

@@ -41,10 +41,15 @@ public:
     /// Creates the QML file (a path under qrc:/Tarvelo/, "Finance/Home/HomeView.qml") as the
     /// window's content, filling it, with the given properties (plus modelContext). Null, with the errors in warnings(), on failure.
     QQuickItem *show(const QString &file, QVariantMap properties = {});
+    /// Like show(), but returns before any event is processed, so that the next render() is
+    /// the screen's very first frame.
+    QQuickItem *showUnsettled(const QString &file, QVariantMap properties = {});
     /// Runs the event loop until deferred work (loaders, callLater, layouts) has run.
     void settle();
     /// Grabs the window and writes "<name>.png" into the screens output folder. Returns the image.
     QImage render(const QString &name);
+    /// Grabs and writes the window without running the event loop first (after showUnsettled()).
+    QImage renderFirstFrame(const QString &name);
     /// The screens output folder in the build tree.
     [[nodiscard]] static QString outputDir();
 
@@ -58,6 +63,8 @@ public:
     }
 
 private:
+    QImage grab(bool settleFirst);
+    static QImage save(QImage image, const QString &name);
     static void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message);
 
     QTemporaryDir m_dir;

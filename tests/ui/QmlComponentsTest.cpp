@@ -1,4 +1,5 @@
 #include "QmlHarness.h"
+#include "ui/Theme.h"
 
 #include <QDir>
 #include <QMetaObject>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 namespace tarvelo::test {
 namespace {
@@ -62,27 +64,56 @@ const Snippet snippets[] = {
       "openCustomColor" },
 };
 
-class QmlComponentsTest : public ::testing::TestWithParam<Snippet> {};
+struct SnippetInScheme {
+    Snippet snippet;
+    bool dark;
+};
+
+void PrintTo(const SnippetInScheme &c, std::ostream *os)
+{
+    *os << c.snippet.name << (c.dark ? " (dark)" : " (light)");
+}
+
+std::vector<SnippetInScheme> inBothSchemes()
+{
+    std::vector<SnippetInScheme> out;
+    for (const Snippet &snippet : snippets)
+        for (bool dark : { false, true })
+            out.push_back({ snippet, dark });
+    return out;
+}
+
+class QmlComponentsTest : public ::testing::TestWithParam<SnippetInScheme> {
+protected:
+    void SetUp() override { Theme::shared()->setDark(GetParam().dark); }
+    void TearDown() override { Theme::shared()->setDark(false); }
+};
 
 TEST_P(QmlComponentsTest, LoadsAndRendersWithoutWarnings)
 {
+    const Snippet &snippet = GetParam().snippet;
     QmlHarness harness;
-    ASSERT_NE(harness.load(GetParam().body), nullptr) << harness.warnings().join(u'\n').toStdString();
-    if (GetParam().openMethod) {
+    ASSERT_NE(harness.load(QByteArray("Rectangle { anchors.fill: parent; color: Theme.screenBackground }\n") + snippet.body),
+              nullptr)
+        << harness.warnings().join(u'\n').toStdString();
+    if (snippet.openMethod) {
         QObject *subject = harness.find(QStringLiteral("subject"));
         ASSERT_NE(subject, nullptr);
-        EXPECT_TRUE(QMetaObject::invokeMethod(subject, GetParam().openMethod));
+        EXPECT_TRUE(QMetaObject::invokeMethod(subject, snippet.openMethod));
         QTest::qWait(400); // let the opening transition finish
     }
     const QImage picture = harness.render();
     EXPECT_FALSE(picture.isNull());
     QDir().mkpath(QStringLiteral(TARVELO_TEST_OUTPUT_DIR));
-    picture.save(QStringLiteral(TARVELO_TEST_OUTPUT_DIR "/%1.png").arg(QLatin1String(GetParam().name)));
+    picture.save(QStringLiteral(TARVELO_TEST_OUTPUT_DIR "/%1%2.png")
+                     .arg(QLatin1String(snippet.name), GetParam().dark ? QStringLiteral("-dark") : QString()));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shared, QmlComponentsTest, ::testing::ValuesIn(snippets),
-                         [](const ::testing::TestParamInfo<Snippet> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shared, QmlComponentsTest, ::testing::ValuesIn(inBothSchemes()),
+                         [](const ::testing::TestParamInfo<SnippetInScheme> &info) {
+                             return std::string(info.param.snippet.name) + (info.param.dark ? "_dark" : "_light");
+                         });
 
 } // namespace
 } // namespace tarvelo::test

@@ -44,12 +44,11 @@ QmlHarness::~QmlHarness()
     previousHandler = nullptr;
 }
 
-QQuickWindow *QmlHarness::load(const QByteArray &body)
+QQuickWindow *QmlHarness::load(const QByteArray &body, const QByteArray &imports)
 {
     const QByteArray source = "import QtQuick\nimport QtQuick.Controls.Basic\nimport QtQuick.Layouts\n"
                               "import Tarvelo.Core\nimport Tarvelo.Kit\nimport Tarvelo.App\n"
-                              "Window { id: window; width: 390; height: 844; visible: true\n"
-        + body + "\n}\n";
+        + imports + "\nWindow { id: window; width: 390; height: 844; visible: true\n" + body + "\n}\n";
     QQmlComponent component(&m_engine);
     component.setData(source, QUrl(QStringLiteral("qrc:/tests/Snippet.qml")));
     m_window.reset(qobject_cast<QQuickWindow *>(component.create()));

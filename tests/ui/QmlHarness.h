@@ -22,7 +22,8 @@ public:
 
     /// Creates a 390 x 844 window holding `body` (QML with the usual imports, Tarvelo.Core,
     /// Tarvelo.Kit, and Tarvelo.App for the shell's banners) and renders it once. Returns nullptr when it does not load; warnings() then tells why.
-    QQuickWindow *load(const QByteArray &body);
+    /// `imports` are further import lines ("import Tarvelo.Finance.Home").
+    QQuickWindow *load(const QByteArray &body, const QByteArray &imports = {});
     /// The object named `name` inside the loaded window.
     [[nodiscard]] QObject *find(const QString &name) const;
     /// Renders the window once more (after changing state); returns the picture.

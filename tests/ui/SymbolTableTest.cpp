@@ -45,6 +45,20 @@ TEST(SymbolTable, EveryEntryIsAValidVendoredSvg)
     EXPECT_TRUE(QFile::exists(QStringLiteral(":/Tarvelo/resources/icons/LICENSE")));
 }
 
+// A ".fill" symbol must look filled: drawn with fill, not as an outline.
+TEST(SymbolTable, FilledNamesAreFilledDrawings)
+{
+    for (const QString &name : SymbolTable::names()) {
+        if (!name.endsWith(QLatin1String(".fill")))
+            continue;
+        QFile file(*SymbolTable::resourcePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray svg = file.readAll();
+        EXPECT_TRUE(svg.contains("fill=\"currentColor\"")) << name.toStdString();
+        EXPECT_FALSE(svg.contains("stroke=\"currentColor\"")) << name.toStdString();
+    }
+}
+
 TEST(SymbolImageProvider, DrawsTheIconInTheRequestedColour)
 {
     SymbolImageProvider provider;

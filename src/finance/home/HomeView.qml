@@ -53,13 +53,14 @@ Rectangle {
                         width: parent.width
                         spacing: 8
                         Text {
-                            text: vm.texts.allowanceHeading
+                            text: vm.labels.allowanceHeading
                             font.pixelSize: Theme.subheadline
                             color: Theme.secondaryLabel
                         }
                         Text {
                             Layout.fillWidth: true
                             text: vm.allowanceText
+                            font.family: Theme.roundedFamily
                             font.pixelSize: 42
                             font.bold: true
                             color: Theme.accent
@@ -102,7 +103,7 @@ Rectangle {
                             spacing: 4
                             Text {
                                 Layout.alignment: Qt.AlignRight
-                                text: vm.texts.expected
+                                text: vm.labels.expected
                                 font.pixelSize: Theme.subheadline
                                 color: Theme.secondaryLabel
                             }
@@ -132,7 +133,7 @@ Rectangle {
                         spacing: 8
                         SymbolIcon { name: "minus.circle.fill"; color: "white"; size: 22 }
                         Text {
-                            text: vm.texts.spendButton
+                            text: vm.labels.spendButton
                             font.pixelSize: Theme.headline
                             font.weight: Font.DemiBold
                             color: "white"
@@ -197,25 +198,23 @@ Rectangle {
                                     color: Theme.appRed
                                 }
                             }
-                            TapHandler {
-                                onTapped: vm.editSpending(recordCard.key)
-                                onLongPressed: recordMenu.popup()
+                            RowTapHandler {
+                                onActivated: vm.editSpending(recordCard.key)
+                                onHeld: (at) => recordMenu.popupAt(recordCard, at)
                             }
-                            Menu {
+                            ContextMenu {
                                 id: recordMenu
-                                MenuItem {
-                                    text: vm.texts.edit
+                                objectName: "recordMenu"
+                                ContextMenuItem {
+                                    text: vm.labels.edit
+                                    symbol: "pencil"
                                     onTriggered: vm.editSpending(recordCard.key)
                                 }
-                                MenuItem {
-                                    id: deleteItem
-                                    text: vm.texts.delete
+                                ContextMenuItem {
+                                    text: vm.labels.remove
+                                    symbol: "trash"
+                                    destructive: true
                                     onTriggered: vm.deleteRecord(recordCard.key)
-                                    contentItem: Text {
-                                        text: deleteItem.text
-                                        font.pixelSize: Theme.body
-                                        color: Theme.appRed
-                                    }
                                 }
                             }
                         }
@@ -227,7 +226,7 @@ Rectangle {
                     spacing: 12
                     visible: vm.budgets.count > 0
                     Text {
-                        text: vm.texts.budgetsHeading
+                        text: vm.labels.budgetsHeading
                         font.pixelSize: Theme.headline
                         font.weight: Font.DemiBold
                         color: Theme.label
@@ -301,7 +300,7 @@ Rectangle {
                     spacing: 12
                     visible: vm.upcoming.count > 0
                     Text {
-                        text: vm.texts.upcomingHeading
+                        text: vm.labels.upcomingHeading
                         font.pixelSize: Theme.headline
                         font.weight: Font.DemiBold
                         color: Theme.label
@@ -351,7 +350,7 @@ Rectangle {
                         width: parent.width
                         spacing: 8
                         Text {
-                            text: vm.texts.freeHeading
+                            text: vm.labels.freeHeading
                             font.pixelSize: Theme.subheadline
                             color: Theme.secondaryLabel
                         }
@@ -363,7 +362,7 @@ Rectangle {
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: vm.texts.freeFootnote
+                            text: vm.labels.freeFootnote
                             wrapMode: Text.Wrap
                             font.pixelSize: Theme.caption
                             color: Theme.secondaryLabel

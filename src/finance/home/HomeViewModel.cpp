@@ -1,9 +1,10 @@
 #include "finance/home/HomeViewModel.h"
 
 #include "engine/BudgetSnapshot.h"
-#include "finance/home/LiveRefresh.h"
-#include "finance/home/RowsModel.h"
+#include "finance/home/ActiveBudgetsModel.h"
 #include "finance/home/SpendTodayViewModel.h"
+#include "finance/home/TodaySpendingModel.h"
+#include "finance/home/UpcomingPaymentsModel.h"
 #include "model/Amounts.h"
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
@@ -12,6 +13,7 @@
 #include "model/SpendingLedger.h"
 #include "model/SpendingRecord.h"
 #include "platform/store/ModelContext.h"
+#include "ui/LiveRefresh.h"
 #include "ui/MoneyFormatting.h"
 
 #include <algorithm>
@@ -21,7 +23,7 @@ namespace tarvelo {
 namespace {
 
 // Only the first payments are listed; the rest are in the calendar.
-constexpr int shownPayments = 5;
+constexpr std::size_t shownPayments = 5;
 // Budgets spent beyond this share are tinted red.
 constexpr double highProgress = 0.85;
 
@@ -45,11 +47,8 @@ HomeViewModel::HomeViewModel(QObject *parent) : HomeViewModel(ScreenEnvironment 
 
 HomeViewModel::HomeViewModel(const ScreenEnvironment &env, QObject *parent)
     : QObject(parent), m_env(env),
-      m_today(new RowsModel({ "title", "sourceText", "categoryText", "amountText" }, this)),
-      m_budgets(new RowsModel({ "title", "dailyLimitText", "dailyLimitIsZero", "progress", "progressIsHigh",
-                                "remainingText", "daysLeftText" },
-                              this)),
-      m_upcoming(new RowsModel({ "title", "dueCaption", "amountText" }, this))
+      m_today(new TodaySpendingModel(this)), m_budgets(new ActiveBudgetsModel(this)),
+      m_upcoming(new UpcomingPaymentsModel(this))
 {
     attach();
 }
@@ -80,21 +79,6 @@ void HomeViewModel::attach()
                                 this);
     connect(m_refresh, &LiveRefresh::refreshNeeded, this, &HomeViewModel::recompute);
     recompute();
-}
-
-QVariantMap HomeViewModel::texts()
-{
-    return {
-        { QStringLiteral("allowanceHeading"), QStringLiteral("Сегодня осталось") },
-        { QStringLiteral("expected"), QStringLiteral("Ожидается") },
-        { QStringLiteral("spendButton"), QStringLiteral("Потратил сегодня") },
-        { QStringLiteral("budgetsHeading"), QStringLiteral("Активные бюджеты") },
-        { QStringLiteral("upcomingHeading"), QStringLiteral("Ближайшие платежи") },
-        { QStringLiteral("freeHeading"), QStringLiteral("Свободно после обязательного") },
-        { QStringLiteral("freeFootnote"), QStringLiteral("Минус заложенные бюджеты и спонтанные траты до зарплаты") },
-        { QStringLiteral("edit"), QStringLiteral("Изменить") },
-        { QStringLiteral("delete"), QStringLiteral("Удалить") },
-    };
 }
 
 QString HomeViewModel::sourceLabel(const SpendingRecord &record)
@@ -166,42 +150,41 @@ void HomeViewModel::recompute()
     m_paydayDaysText = QStringLiteral("%1 дн.").arg(snapshot.daysUntilPayday);
     m_expectedAmountText = money(snapshot.nextIncomeAmount);
 
-    QList<QVariantMap> todayRows;
+    std::vector<TodaySpendingRow> todayRows;
     for (const SpendingRecord *record : SpendingLedger::recordsOnDay(spending, calendar, now)) {
-        const QString category = record->budgetCategory().value_or(record->category());
-        todayRows.append({
-            { QStringLiteral("key"), record->identity() },
-            { QStringLiteral("title"), record->title() },
-            { QStringLiteral("sourceText"), sourceLabel(*record) },
-            { QStringLiteral("categoryText"), QStringLiteral("· ") + category },
-            { QStringLiteral("amountText"), QStringLiteral("-") + money(record->amount()) },
+        todayRows.push_back({
+            .key = record->identity(),
+            .title = record->title(),
+            .sourceText = sourceLabel(*record),
+            .categoryText = QStringLiteral("· ") + record->budgetCategory().value_or(record->category()),
+            .amountText = QStringLiteral("-") + money(record->amount()),
         });
     }
     m_todayHeading = QStringLiteral("Сегодня потрачено · ") + money(spentToday);
 
-    QList<QVariantMap> budgetRows;
+    std::vector<ActiveBudgetRow> budgetRows;
     for (const ActiveBudgetInfo &info : snapshot.activeBudgets) {
-        budgetRows.append({
-            { QStringLiteral("key"), info.id.toString(QUuid::WithoutBraces) },
-            { QStringLiteral("title"), info.title },
-            { QStringLiteral("dailyLimitText"), money(info.dailyLimit) + QStringLiteral("/день") },
-            { QStringLiteral("dailyLimitIsZero"), info.dailyLimit.isZero() },
-            { QStringLiteral("progress"), info.progress },
-            { QStringLiteral("progressIsHigh"), info.progress > highProgress },
-            { QStringLiteral("remainingText"), QStringLiteral("Осталось ") + money(info.remaining) },
-            { QStringLiteral("daysLeftText"), QStringLiteral("%1 дн.").arg(info.daysLeft) },
+        budgetRows.push_back({
+            .key = info.identity,
+            .title = info.title,
+            .dailyLimitText = money(info.dailyLimit) + QStringLiteral("/день"),
+            .dailyLimitIsZero = info.dailyLimit.isZero(),
+            .progress = info.progress,
+            .progressIsHigh = info.progress > highProgress,
+            .remainingText = QStringLiteral("Осталось ") + money(info.remaining),
+            .daysLeftText = QStringLiteral("%1 дн.").arg(info.daysLeft),
         });
     }
 
-    QList<QVariantMap> paymentRows;
+    std::vector<UpcomingPaymentRow> paymentRows;
     for (const UpcomingExpense &payment : snapshot.upcomingExpenses) {
         if (paymentRows.size() == shownPayments)
             break;
-        paymentRows.append({
-            { QStringLiteral("key"), payment.id.toString(QUuid::WithoutBraces) },
-            { QStringLiteral("title"), payment.title },
-            { QStringLiteral("dueCaption"), dueCaption(payment.daysUntil) },
-            { QStringLiteral("amountText"), money(payment.amount) },
+        paymentRows.push_back({
+            .key = payment.eventId,
+            .title = payment.title,
+            .dueCaption = dueCaption(payment.daysUntil),
+            .amountText = money(payment.amount),
         });
     }
 

@@ -1,18 +1,20 @@
 #pragma once
 
-#include "finance/home/ScreenEnvironment.h"
+#include "finance/home/HomeLabels.h"
+#include "ui/ScreenEnvironment.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvelo {
 
+class ActiveBudgetsModel;
 class LiveRefresh;
-class RowsModel;
 class SpendTodayViewModel;
+class TodaySpendingModel;
+class UpcomingPaymentsModel;
 class SpendingRecord;
 
 /// Figures and actions of the finance home tab: today's allowance, payday, today's
@@ -20,13 +22,15 @@ class SpendingRecord;
 /// computed afresh from the store whenever something it reads may have changed.
 class HomeViewModel : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE("finance/home/RowsModel.h")
+    Q_MOC_INCLUDE("finance/home/ActiveBudgetsModel.h")
+    Q_MOC_INCLUDE("finance/home/TodaySpendingModel.h")
+    Q_MOC_INCLUDE("finance/home/UpcomingPaymentsModel.h")
     Q_MOC_INCLUDE("finance/home/SpendTodayViewModel.h")
     QML_ELEMENT
     /// The main store context (a ModelContext); the screen sets it once.
     Q_PROPERTY(QObject *modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
-    /// Fixed labels of the screen, by name.
-    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    /// Fixed labels of the screen.
+    Q_PROPERTY(tarvelo::HomeLabels labels READ labels CONSTANT)
 
     /// "Сегодня осталось": the daily allowance.
     Q_PROPERTY(QString allowanceText READ allowanceText NOTIFY changed)
@@ -41,13 +45,12 @@ class HomeViewModel : public QObject {
 
     /// "Сегодня потрачено · " + today's spending, reserve contributions left out.
     Q_PROPERTY(QString todayHeading READ todayHeading NOTIFY changed)
-    /// Today's records, newest first: key, title, sourceText, categoryText, amountText.
-    Q_PROPERTY(RowsModel *todayRecords READ todayRecords CONSTANT)
-    /// Active budgets: key, title, dailyLimitText, dailyLimitIsZero, progress, progressIsHigh,
-    /// remainingText, daysLeftText.
-    Q_PROPERTY(RowsModel *budgets READ budgets CONSTANT)
-    /// The first five upcoming payments: key, title, dueCaption, amountText.
-    Q_PROPERTY(RowsModel *upcoming READ upcoming CONSTANT)
+    /// Today's records, newest first.
+    Q_PROPERTY(TodaySpendingModel *todayRecords READ todayRecords CONSTANT)
+    /// The budgets running today.
+    Q_PROPERTY(ActiveBudgetsModel *budgets READ budgets CONSTANT)
+    /// The first five upcoming payments.
+    Q_PROPERTY(UpcomingPaymentsModel *upcoming READ upcoming CONSTANT)
 
     /// Money free until payday after obligations and budgets.
     Q_PROPERTY(QString freeBalanceText READ freeBalanceText NOTIFY changed)
@@ -65,7 +68,7 @@ public:
 
     [[nodiscard]] QObject *modelContext() const;
     void setModelContext(QObject *context);
-    [[nodiscard]] static QVariantMap texts();
+    [[nodiscard]] static HomeLabels labels() { return {}; }
 
     [[nodiscard]] QString allowanceText() const { return m_allowanceText; }
     [[nodiscard]] QString allowanceFootnote() const { return m_allowanceFootnote; }
@@ -73,9 +76,9 @@ public:
     [[nodiscard]] QString paydayDaysText() const { return m_paydayDaysText; }
     [[nodiscard]] QString expectedAmountText() const { return m_expectedAmountText; }
     [[nodiscard]] QString todayHeading() const { return m_todayHeading; }
-    [[nodiscard]] RowsModel *todayRecords() const { return m_today; }
-    [[nodiscard]] RowsModel *budgets() const { return m_budgets; }
-    [[nodiscard]] RowsModel *upcoming() const { return m_upcoming; }
+    [[nodiscard]] TodaySpendingModel *todayRecords() const { return m_today; }
+    [[nodiscard]] ActiveBudgetsModel *budgets() const { return m_budgets; }
+    [[nodiscard]] UpcomingPaymentsModel *upcoming() const { return m_upcoming; }
     [[nodiscard]] QString freeBalanceText() const { return m_freeBalanceText; }
     [[nodiscard]] bool freeBalanceIsNegative() const { return m_freeBalanceIsNegative; }
     [[nodiscard]] SpendTodayViewModel *editor() const { return m_editor; }
@@ -109,9 +112,9 @@ private:
 
     ScreenEnvironment m_env;
     LiveRefresh *m_refresh = nullptr;
-    RowsModel *m_today;
-    RowsModel *m_budgets;
-    RowsModel *m_upcoming;
+    TodaySpendingModel *m_today;
+    ActiveBudgetsModel *m_budgets;
+    UpcomingPaymentsModel *m_upcoming;
     QPointer<SpendTodayViewModel> m_editor;
 
     QString m_allowanceText;

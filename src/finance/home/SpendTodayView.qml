@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvelo.Kit
 import Tarvelo.Finance.Home
@@ -10,7 +9,7 @@ Item {
     id: root
 
     required property SpendTodayViewModel viewModel
-    readonly property var texts: viewModel.texts
+    readonly property spendTodayLabels labels: viewModel.labels
 
     anchors.fill: parent
 
@@ -36,40 +35,30 @@ Item {
                 x: 16
                 y: 16
                 width: form.width - 32
-                spacing: 8
+                spacing: 20
 
-                FormSectionHeader { text: root.texts.spendSection }
-                CardModifier {
+                FormSection {
                     Layout.fillWidth: true
-                    ColumnLayout {
-                        width: parent.width
-                        spacing: 8
-                        TextField {
-                            objectName: "titleField"
-                            Layout.fillWidth: true
-                            Accessible.name: root.texts.titleLabel
-                            placeholderText: root.texts.titlePrompt
-                            text: root.viewModel.title
-                            onTextEdited: root.viewModel.title = text
-                            font.pixelSize: Theme.body
-                            color: Theme.label
-                            placeholderTextColor: Theme.tertiaryLabel
-                        }
-                        MoneyTextField {
-                            objectName: "amountField"
-                            Layout.fillWidth: true
-                            title: root.texts.amountLabel
-                            prompt: root.texts.amountPrompt
-                            text: root.viewModel.amountText
-                            onEdited: (text) => root.viewModel.amountText = text
-                        }
+                    header: root.labels.spendSection
+                    FormTextField {
+                        objectName: "titleField"
+                        Layout.fillWidth: true
+                        label: root.labels.titleLabel
+                        placeholderText: root.labels.titlePrompt
+                        text: root.viewModel.title
+                        onTextEdited: root.viewModel.title = text
                     }
-                }
-
-                CardModifier {
-                    Layout.fillWidth: true
+                    MoneyTextField {
+                        objectName: "amountField"
+                        Layout.fillWidth: true
+                        title: root.labels.amountLabel
+                        prompt: root.labels.amountPrompt
+                        text: root.viewModel.amountText
+                        onEdited: (text) => root.viewModel.amountText = text
+                    }
                     CategoryPickerSection {
-                        width: parent.width
+                        Layout.fillWidth: true
+                        Layout.bottomMargin: 4
                         kind: root.viewModel.categoryKind
                         presets: root.viewModel.presets
                         selection: root.viewModel.category
@@ -77,113 +66,72 @@ Item {
                     }
                 }
 
-                FormSectionHeader { text: root.texts.planSection }
-                CardModifier {
+                FormSection {
                     Layout.fillWidth: true
-                    ColumnLayout {
-                        width: parent.width
-                        spacing: 8
-                        SegmentedControl {
-                            objectName: "planChoice"
-                            Layout.fillWidth: true
-                            Accessible.name: root.texts.planLabel
-                            model: root.viewModel.planChoices
-                            currentIndex: root.viewModel.isPlanned ? 0 : 1
-                            onActivated: (index) => root.viewModel.isPlanned = index === 0
-                        }
-                        RowLayout {
-                            Layout.fillWidth: true
-                            visible: root.viewModel.showsBudgetPicker
-                            Text {
-                                text: root.texts.budgetLabel
-                                font.pixelSize: Theme.body
-                                color: Theme.label
-                            }
-                            ComboBox {
-                                objectName: "budgetPicker"
-                                Layout.fillWidth: true
-                                model: root.viewModel.budgetOptions
-                                textRole: "label"
-                                valueRole: "key"
-                                currentIndex: root.viewModel.chosenBudgetIndex
-                                onActivated: (index) => root.viewModel.chooseBudget(index)
-                            }
-                        }
-                        Text {
-                            Layout.fillWidth: true
-                            visible: root.viewModel.hintText.length > 0
-                            text: root.viewModel.hintText
-                            wrapMode: Text.Wrap
-                            font.pixelSize: Theme.caption
-                            color: Theme.secondaryLabel
-                        }
+                    header: root.labels.planSection
+                    SegmentedControl {
+                        objectName: "planChoice"
+                        Layout.fillWidth: true
+                        Layout.topMargin: 8
+                        Layout.bottomMargin: 4
+                        Accessible.name: root.labels.planLabel
+                        model: root.viewModel.planChoices
+                        currentIndex: root.viewModel.isPlanned ? 0 : 1
+                        onActivated: (index) => root.viewModel.isPlanned = index === 0
+                    }
+                    MenuPicker {
+                        objectName: "budgetPicker"
+                        Layout.fillWidth: true
+                        visible: root.viewModel.showsBudgetPicker
+                        label: root.labels.budgetLabel
+                        model: root.viewModel.budgetOptions
+                        textRole: "label"
+                        valueRole: "key"
+                        currentIndex: root.viewModel.chosenBudgetIndex
+                        onActivated: (index) => root.viewModel.chooseBudget(index)
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        Layout.topMargin: 4
+                        Layout.bottomMargin: 8
+                        visible: root.viewModel.hintText.length > 0
+                        text: root.viewModel.hintText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: Theme.caption
+                        color: Theme.secondaryLabel
                     }
                 }
 
-                FormSectionHeader {
-                    visible: root.viewModel.showsPreview
-                    text: root.texts.previewSection
-                }
-                CardModifier {
+                FormSection {
                     Layout.fillWidth: true
                     visible: root.viewModel.showsPreview
-                    GridLayout {
-                        width: parent.width
-                        columns: 2
-                        rowSpacing: 8
-                        Text {
-                            Layout.fillWidth: true
-                            text: root.texts.previewRemaining
-                            font.pixelSize: Theme.body
-                            color: Theme.label
-                        }
-                        Text {
-                            text: root.viewModel.previewRemainingText
-                            font.pixelSize: Theme.body
-                            color: root.viewModel.previewOverdrawn ? Theme.appRed : Theme.label
-                        }
-                        Text {
-                            Layout.fillWidth: true
-                            text: root.texts.previewDays
-                            font.pixelSize: Theme.body
-                            color: Theme.label
-                        }
-                        Text {
-                            text: root.viewModel.previewDaysText
-                            font.pixelSize: Theme.body
-                            color: Theme.label
-                        }
-                        Text {
-                            Layout.fillWidth: true
-                            text: root.texts.previewDaily
-                            font.pixelSize: Theme.body
-                            color: Theme.label
-                        }
-                        Text {
-                            text: root.viewModel.previewDailyText
-                            font.pixelSize: Theme.body
-                            color: Theme.accent
-                        }
+                    header: root.labels.previewSection
+                    FormRow {
+                        label: root.labels.previewRemaining
+                        value: root.viewModel.previewRemainingText
+                        valueColor: root.viewModel.previewOverdrawn ? Theme.appRed : Theme.label
+                    }
+                    FormRow {
+                        label: root.labels.previewDays
+                        value: root.viewModel.previewDaysText
+                        valueColor: Theme.label
+                    }
+                    FormRow {
+                        label: root.labels.previewDaily
+                        value: root.viewModel.previewDailyText
+                        valueColor: Theme.accent
                     }
                 }
 
-                CardModifier {
+                FormSection {
                     Layout.fillWidth: true
-                    Layout.topMargin: 8
                     visible: root.viewModel.isEditing
-                    AbstractButton {
+                    ActionButton {
                         objectName: "deleteButton"
-                        width: parent.width
-                        implicitHeight: deleteText.implicitHeight + 8
+                        Layout.fillWidth: true
+                        text: root.labels.deleteButton
+                        destructive: true
                         onClicked: confirmDelete.open()
-                        contentItem: Text {
-                            id: deleteText
-                            text: root.texts.deleteButton
-                            horizontalAlignment: Text.AlignHCenter
-                            font.pixelSize: Theme.body
-                            color: Theme.appRed
-                        }
-                        background: Item {}
                     }
                 }
             }
@@ -192,8 +140,8 @@ Item {
 
     ConfirmDialog {
         id: confirmDelete
-        title: root.texts.deleteQuestion
-        destructiveText: root.texts.deleteConfirm
+        title: root.labels.deleteQuestion
+        destructiveText: root.labels.deleteConfirm
         onConfirmed: root.viewModel.deleteRecord()
     }
 }

@@ -1,10 +1,7 @@
 #include "finance/home/SpendTodayViewModel.h"
 
+#include "finance/home/BudgetOptionsModel.h"
 #include "model/settings/AppSettingsStore.h"
-#include "finance/home/EditorTitle.h"
-#include "finance/home/LiveRefresh.h"
-#include "finance/home/RowsModel.h"
-#include "finance/home/TypedAmount.h"
 #include "model/Amounts.h"
 #include "model/FlexibleBudget.h"
 #include "model/SpendingLedger.h"
@@ -12,7 +9,10 @@
 #include "platform/store/ModelContext.h"
 #include "ui/CustomCategories.h"
 #include "ui/CustomCategoryKind.h"
+#include "ui/EditorTitle.h"
+#include "ui/LiveRefresh.h"
 #include "ui/MoneyFormatting.h"
+#include "ui/TypedAmount.h"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ namespace tarvelo {
 SpendTodayViewModel::SpendTodayViewModel(const ScreenEnvironment &env, const QString &existingIdentity,
                                          const QDateTime &initialDate, QObject *parent)
     : QObject(parent), m_env(env), m_initialDate(initialDate),
-      m_options(new RowsModel({ "title", "label" }, this)), m_category(QStringLiteral("Еда"))
+      m_options(new BudgetOptionsModel(this)), m_category(QStringLiteral("Еда"))
 {
     if (SpendingRecord *record = m_env.store ? m_env.store->find<SpendingRecord>(existingIdentity) : nullptr) {
         m_existing = existingIdentity;
@@ -40,28 +40,6 @@ SpendTodayViewModel::SpendTodayViewModel(const ScreenEnvironment &env, const QSt
 }
 
 SpendTodayViewModel::~SpendTodayViewModel() = default;
-
-QVariantMap SpendTodayViewModel::texts()
-{
-    return {
-        { QStringLiteral("cancel"), QStringLiteral("Отмена") },
-        { QStringLiteral("spendSection"), QStringLiteral("Трата") },
-        { QStringLiteral("titleLabel"), QStringLiteral("На что") },
-        { QStringLiteral("titlePrompt"), QStringLiteral("Продукты в Пятёрочке") },
-        { QStringLiteral("amountLabel"), QStringLiteral("Сумма") },
-        { QStringLiteral("amountPrompt"), QStringLiteral("2 000") },
-        { QStringLiteral("planSection"), QStringLiteral("Из плана?") },
-        { QStringLiteral("planLabel"), QStringLiteral("Тип") },
-        { QStringLiteral("budgetLabel"), QStringLiteral("Бюджет") },
-        { QStringLiteral("previewSection"), QStringLiteral("После траты") },
-        { QStringLiteral("previewRemaining"), QStringLiteral("Останется в бюджете") },
-        { QStringLiteral("previewDays"), QStringLiteral("Дней") },
-        { QStringLiteral("previewDaily"), QStringLiteral("В день дальше") },
-        { QStringLiteral("deleteButton"), QStringLiteral("Удалить трату") },
-        { QStringLiteral("deleteQuestion"), QStringLiteral("Удалить трату?") },
-        { QStringLiteral("deleteConfirm"), QStringLiteral("Удалить") },
-    };
-}
 
 const QStringList &SpendTodayViewModel::presets()
 {
@@ -136,10 +114,8 @@ std::vector<FlexibleBudget *> SpendTodayViewModel::activeBudgets() const
     std::vector<FlexibleBudget *> out;
     if (!m_env.store)
         return out;
-    const Calendar &calendar = m_env.calendar;
-    const QDateTime day = calendar.startOfDay(m_initialDate);
     for (FlexibleBudget *budget : m_env.store->fetch<FlexibleBudget>())
-        if (calendar.startOfDay(budget->startDate()) <= day && day <= calendar.startOfDay(budget->endDate()))
+        if (budget->runsOn(m_initialDate, m_env.calendar))
             out.push_back(budget);
     return out;
 }
@@ -168,7 +144,7 @@ void SpendTodayViewModel::chooseBudget(int index)
 {
     if (index < 0 || index >= m_options->count())
         return;
-    m_selectedBudgetTitle = m_options->row(index).value(QStringLiteral("title")).toString();
+    m_selectedBudgetTitle = m_options->row(index).title;
     recompute();
 }
 
@@ -178,7 +154,7 @@ void SpendTodayViewModel::recompute()
     const auto money = [round](const Decimal &amount) { return formatMoney(amount, round); };
     const std::vector<FlexibleBudget *> active = activeBudgets();
 
-    QList<QVariantMap> rows;
+    std::vector<BudgetOptionRow> rows;
     m_chosenIndex = -1;
     const FlexibleBudget *chosen = nullptr;
     for (const FlexibleBudget *budget : active) {
@@ -186,11 +162,10 @@ void SpendTodayViewModel::recompute()
             chosen = budget;
             m_chosenIndex = int(rows.size());
         }
-        rows.append({
-            { QStringLiteral("key"), budget->identity() },
-            { QStringLiteral("title"), budget->title() },
-            { QStringLiteral("label"), budget->title() + QStringLiteral(" (") + money(budget->remaining())
-                                           + QStringLiteral(" ост.)") },
+        rows.push_back({
+            .key = budget->identity(),
+            .title = budget->title(),
+            .label = budget->title() + QStringLiteral(" (") + money(budget->remaining()) + QStringLiteral(" ост.)"),
         });
     }
     m_options->setRows(std::move(rows));
@@ -258,34 +233,13 @@ bool SpendTodayViewModel::save()
         SpendingLedger::saveSpendToday(*record, title, *amount, m_category, budgetCategory, budgetTitle, m_isPlanned,
                                        m_env.ledgerScope());
     else
-        insertNew(title, *amount, budgetCategory, budgetTitle);
+        SpendingLedger::recordSpendToday(title, *amount, m_category, budgetCategory, budgetTitle, m_isPlanned,
+                                         m_initialDate, m_env.ledgerScope());
 
     if (!presets().contains(m_category))
         customcategories::add(m_env.settingsStore(), m_category, CustomCategoryKind::spend);
     emit closeRequested();
     return true;
-}
-
-void SpendTodayViewModel::insertNew(const QString &title, const Decimal &amount,
-                                    const std::optional<QString> &budgetCategory,
-                                    const std::optional<QString> &budgetTitle)
-{
-    const LedgerScope scope = m_env.ledgerScope();
-    const QDateTime day = m_env.calendar.startOfDay(m_initialDate);
-    scope.context.insert(SpendingRecord::create(
-        SpendingRecord::Init {
-            .title = title,
-            .amount = amount,
-            .date = day,
-            .category = m_category,
-            .budgetCategory = budgetCategory,
-            .isPlanned = m_isPlanned,
-            .note = SpendingLedger::appendBudgetTag(QString(), budgetTitle),
-        },
-        scope.now));
-    if (FlexibleBudget *budget = SpendingLedger::budgetByTitleOrCategory(budgetTitle, budgetCategory, day, scope))
-        budget->setSpentAmount(budget->spentAmount() + amount);
-    scope.requestPush();
 }
 
 void SpendTodayViewModel::deleteRecord()

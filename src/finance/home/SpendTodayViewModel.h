@@ -1,14 +1,14 @@
 #pragma once
 
-#include "finance/home/ScreenEnvironment.h"
+#include "finance/home/SpendTodayLabels.h"
 #include "platform/Decimal.h"
+#include "ui/ScreenEnvironment.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -16,9 +16,9 @@
 
 namespace tarvelo {
 
+class BudgetOptionsModel;
 class FlexibleBudget;
 class LiveRefresh;
-class RowsModel;
 class SpendingRecord;
 
 /// The quick spending editor: records one spending, or edits or deletes a recorded one,
@@ -29,11 +29,11 @@ class SpendingRecord;
 /// delete, which then close the sheet without writing.
 class SpendTodayViewModel : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE("finance/home/RowsModel.h")
+    Q_MOC_INCLUDE("finance/home/BudgetOptionsModel.h")
     QML_ELEMENT
     QML_UNCREATABLE("Opened by the screen that shows it")
-    /// Fixed labels of the form, by name.
-    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    /// Fixed labels of the form.
+    Q_PROPERTY(tarvelo::SpendTodayLabels labels READ labels CONSTANT)
     /// An existing record is being edited.
     Q_PROPERTY(bool isEditing READ isEditing CONSTANT)
     /// "Потратил сегодня" or "Изменить трату".
@@ -58,8 +58,8 @@ class SpendTodayViewModel : public QObject {
 
     /// Whether the budget picker is shown.
     Q_PROPERTY(bool showsBudgetPicker READ showsBudgetPicker NOTIFY changed)
-    /// The budgets running on the spending's day: key (identity), title, label.
-    Q_PROPERTY(RowsModel *budgetOptions READ budgetOptions CONSTANT)
+    /// The budgets running on the spending's day.
+    Q_PROPERTY(BudgetOptionsModel *budgetOptions READ budgetOptions CONSTANT)
     /// The row of the chosen budget in budgetOptions, -1 when none is.
     Q_PROPERTY(int chosenBudgetIndex READ chosenBudgetIndex NOTIFY changed)
     /// The caption under the plan choice; empty when none is shown.
@@ -86,7 +86,7 @@ public:
                         QObject *parent = nullptr);
     ~SpendTodayViewModel() override;
 
-    [[nodiscard]] static QVariantMap texts();
+    [[nodiscard]] static SpendTodayLabels labels() { return {}; }
     [[nodiscard]] static const QStringList &presets();
     [[nodiscard]] static QStringList planChoices();
     [[nodiscard]] static QString categoryKind();
@@ -108,7 +108,7 @@ public:
     [[nodiscard]] std::optional<QString> selectedBudgetTitle() const { return m_selectedBudgetTitle; }
 
     [[nodiscard]] bool showsBudgetPicker() const { return m_showsBudgetPicker; }
-    [[nodiscard]] RowsModel *budgetOptions() const { return m_options; }
+    [[nodiscard]] BudgetOptionsModel *budgetOptions() const { return m_options; }
     [[nodiscard]] int chosenBudgetIndex() const { return m_chosenIndex; }
     [[nodiscard]] QString hintText() const { return m_hintText; }
     [[nodiscard]] bool showsPreview() const { return m_showsPreview; }
@@ -139,15 +139,13 @@ private:
     [[nodiscard]] std::vector<FlexibleBudget *> activeBudgets() const;
     [[nodiscard]] bool isChosen(const FlexibleBudget &budget, const std::vector<FlexibleBudget *> &active) const;
     void preselectBudget();
-    void insertNew(const QString &title, const Decimal &amount, const std::optional<QString> &budgetCategory,
-                   const std::optional<QString> &budgetTitle);
 
     ScreenEnvironment m_env;
     QString m_existing;
     QPointer<SpendingRecord> m_record;
     QDateTime m_initialDate;
     LiveRefresh *m_refresh = nullptr;
-    RowsModel *m_options;
+    BudgetOptionsModel *m_options;
 
     QString m_title;
     QString m_amountText;

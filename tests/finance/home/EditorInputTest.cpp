@@ -1,5 +1,5 @@
-#include "finance/home/EditorTitle.h"
-#include "finance/home/TypedAmount.h"
+#include "ui/EditorTitle.h"
+#include "ui/TypedAmount.h"
 
 #include "support/TestSupport.h"
 

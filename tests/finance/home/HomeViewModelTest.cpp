@@ -1,9 +1,11 @@
 #include "finance/home/HomeViewModel.h"
 
-#include "finance/home/LiveRefresh.h"
-#include "finance/home/RowsModel.h"
+#include "finance/home/ActiveBudgetsModel.h"
 #include "finance/home/SpendTodayViewModel.h"
 #include "finance/home/HomeFixture.h"
+#include "finance/home/TodaySpendingModel.h"
+#include "finance/home/UpcomingPaymentsModel.h"
+#include "ui/LiveRefresh.h"
 
 #include <QAbstractItemModelTester>
 
@@ -16,15 +18,12 @@ protected:
     {
         if (!vm) {
             vm = std::make_unique<HomeViewModel>(env());
-            for (RowsModel *model : { vm->todayRecords(), vm->budgets(), vm->upcoming() })
+            for (QAbstractItemModel *model : std::initializer_list<QAbstractItemModel *> {
+                     vm->todayRecords(), vm->budgets(), vm->upcoming() })
                 testers.push_back(std::make_unique<QAbstractItemModelTester>(
                     model, QAbstractItemModelTester::FailureReportingMode::Fatal));
         }
         return *vm;
-    }
-    static QString cell(const RowsModel *model, int row, const char *role)
-    {
-        return model->row(row).value(QString::fromLatin1(role)).toString();
     }
 
     std::unique_ptr<HomeViewModel> vm;
@@ -63,9 +62,9 @@ TEST_P(HomeViewModelTest, PlannedSpendingLowersTheAllowanceToZeroNotBelow)
 
     EXPECT_EQ(h.editor(), nullptr);
     EXPECT_EQ(food->spentAmount(), Decimal(100));
-    EXPECT_EQ(cell(h.budgets(), 0, "remainingText"), "Осталось 900 ₽");
-    EXPECT_EQ(cell(h.budgets(), 0, "dailyLimitText"), "90 ₽/день");
-    EXPECT_EQ(cell(h.budgets(), 0, "daysLeftText"), "10 дн.");
+    EXPECT_EQ(h.budgets()->row(0).remainingText, "Осталось 900 ₽");
+    EXPECT_EQ(h.budgets()->row(0).dailyLimitText, "90 ₽/день");
+    EXPECT_EQ(h.budgets()->row(0).daysLeftText, "10 дн.");
     EXPECT_EQ(h.allowanceText(), "0 ₽"); // max(90 - 100, 0)
     EXPECT_EQ(h.allowanceFootnote(), "Продукты · 90 ₽/день · потрачено сегодня 100 ₽");
     EXPECT_EQ(h.todayHeading(), "Сегодня потрачено · 100 ₽");
@@ -87,7 +86,7 @@ TEST_P(HomeViewModelTest, AllowanceSumsUnroundedDailyLimits)
     budget("A", "Еда", 1000, 0, 0, 2);
     budget("B", "Быт", 1000, 0, 0, 2);
     HomeViewModel &h = home();
-    EXPECT_EQ(cell(h.budgets(), 0, "dailyLimitText"), "333,33 ₽/день");
+    EXPECT_EQ(h.budgets()->row(0).dailyLimitText, "333,33 ₽/день");
     EXPECT_EQ(h.allowanceText(), "666,67 ₽");
 }
 
@@ -98,11 +97,11 @@ TEST_P(HomeViewModelTest, ReserveContributionIsListedButNotCounted)
     spending("Кофе", 150, "Еда", false);
     HomeViewModel &h = home();
     ASSERT_EQ(h.todayRecords()->count(), 2);
-    EXPECT_EQ(cell(h.todayRecords(), 0, "title"), "Кофе"); // newest first
-    EXPECT_EQ(cell(h.todayRecords(), 0, "sourceText"), "вне плана");
-    EXPECT_EQ(cell(h.todayRecords(), 0, "amountText"), "-150 ₽");
-    EXPECT_EQ(cell(h.todayRecords(), 1, "sourceText"), "накопление");
-    EXPECT_EQ(cell(h.todayRecords(), 1, "categoryText"), "· Накопление");
+    EXPECT_EQ(h.todayRecords()->row(0).title, "Кофе"); // newest first
+    EXPECT_EQ(h.todayRecords()->row(0).sourceText, "вне плана");
+    EXPECT_EQ(h.todayRecords()->row(0).amountText, "-150 ₽");
+    EXPECT_EQ(h.todayRecords()->row(1).sourceText, "накопление");
+    EXPECT_EQ(h.todayRecords()->row(1).categoryText, "· Накопление");
     EXPECT_EQ(h.todayHeading(), "Сегодня потрачено · 150 ₽");
     EXPECT_EQ(h.allowanceText(), "100 ₽"); // neither the reserve nor the unplanned coffee lowers it
 }
@@ -132,8 +131,8 @@ TEST_P(HomeViewModelTest, CaptionPrefersTheBudgetCategory)
 {
     spending("Сыр", 300, "Продукты", true, "budget:Еда на неделю", QStringLiteral("Еда"));
     HomeViewModel &h = home();
-    EXPECT_EQ(cell(h.todayRecords(), 0, "sourceText"), "из бюджета");
-    EXPECT_EQ(cell(h.todayRecords(), 0, "categoryText"), "· Еда");
+    EXPECT_EQ(h.todayRecords()->row(0).sourceText, "из бюджета");
+    EXPECT_EQ(h.todayRecords()->row(0).categoryText, "· Еда");
 }
 
 TEST_P(HomeViewModelTest, YesterdaysRecordsAreNotListed)
@@ -152,12 +151,12 @@ TEST_P(HomeViewModelTest, ShowsTheFirstFiveOfSevenPayments)
         expense(QString::fromUtf8(titles[i]), 100 * (i + 1), cal.dateOf(now()).addDays(offsets[i]).day());
     HomeViewModel &h = home();
     ASSERT_EQ(h.upcoming()->count(), 5);
-    EXPECT_EQ(cell(h.upcoming(), 0, "title"), "Связь");
-    EXPECT_EQ(cell(h.upcoming(), 0, "dueCaption"), "Сегодня");
-    EXPECT_EQ(cell(h.upcoming(), 0, "amountText"), "100 ₽");
-    EXPECT_EQ(cell(h.upcoming(), 1, "dueCaption"), "Завтра");
-    EXPECT_EQ(cell(h.upcoming(), 2, "dueCaption"), "Через 12 дн.");
-    EXPECT_EQ(cell(h.upcoming(), 4, "title"), "Подписка");
+    EXPECT_EQ(h.upcoming()->row(0).title, "Связь");
+    EXPECT_EQ(h.upcoming()->row(0).dueCaption, "Сегодня");
+    EXPECT_EQ(h.upcoming()->row(0).amountText, "100 ₽");
+    EXPECT_EQ(h.upcoming()->row(1).dueCaption, "Завтра");
+    EXPECT_EQ(h.upcoming()->row(2).dueCaption, "Через 12 дн.");
+    EXPECT_EQ(h.upcoming()->row(4).title, "Подписка");
 }
 
 TEST_P(HomeViewModelTest, BudgetTintTurnsRedAboveEightyFivePercent)
@@ -166,13 +165,13 @@ TEST_P(HomeViewModelTest, BudgetTintTurnsRedAboveEightyFivePercent)
     budget("Больше", "Быт", 100, 86, 0, 4);
     budget("Пусто", "Кино", 100, 120, 0, 4);
     HomeViewModel &h = home();
-    const RowsModel *rows = h.budgets();
-    EXPECT_FALSE(rows->row(0).value("progressIsHigh").toBool());
-    EXPECT_TRUE(rows->row(1).value("progressIsHigh").toBool());
-    EXPECT_FALSE(rows->row(0).value("dailyLimitIsZero").toBool());
-    EXPECT_TRUE(rows->row(2).value("dailyLimitIsZero").toBool());
-    EXPECT_EQ(cell(rows, 2, "dailyLimitText"), "0 ₽/день");
-    EXPECT_DOUBLE_EQ(rows->row(2).value("progress").toDouble(), 1.0);
+    const ActiveBudgetsModel *rows = h.budgets();
+    EXPECT_FALSE(rows->row(0).progressIsHigh);
+    EXPECT_TRUE(rows->row(1).progressIsHigh);
+    EXPECT_FALSE(rows->row(0).dailyLimitIsZero);
+    EXPECT_TRUE(rows->row(2).dailyLimitIsZero);
+    EXPECT_EQ(rows->row(2).dailyLimitText, "0 ₽/день");
+    EXPECT_DOUBLE_EQ(rows->row(2).progress, 1.0);
 }
 
 TEST_P(HomeViewModelTest, EndedBudgetLeavesTheList)

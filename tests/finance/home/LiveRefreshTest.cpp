@@ -1,4 +1,4 @@
-#include "finance/home/LiveRefresh.h"
+#include "ui/LiveRefresh.h"
 
 #include "finance/home/HomeFixture.h"
 

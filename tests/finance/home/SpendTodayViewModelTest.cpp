@@ -1,6 +1,6 @@
 #include "finance/home/SpendTodayViewModel.h"
 
-#include "finance/home/RowsModel.h"
+#include "finance/home/BudgetOptionsModel.h"
 #include "finance/home/HomeFixture.h"
 #include "model/SpendingLedger.h"
 #include "ui/CustomCategories.h"
@@ -33,8 +33,8 @@ TEST_P(SpendTodayViewModelTest, NewRecordPreselectsTheBudgetOfItsCategory)
     EXPECT_EQ(editor->chosenBudgetIndex(), 1);
     EXPECT_EQ(editor->selectedBudgetTitle(), QStringLiteral("Продукты"));
     ASSERT_EQ(editor->budgetOptions()->count(), 2);
-    EXPECT_EQ(editor->budgetOptions()->row(1).value("label").toString(), "Продукты (2 000 ₽ ост.)");
-    EXPECT_EQ(editor->budgetOptions()->row(1).value("key").toString(), food->identity());
+    EXPECT_EQ(editor->budgetOptions()->row(1).label, "Продукты (2 000 ₽ ост.)");
+    EXPECT_EQ(editor->budgetOptions()->row(1).key, food->identity());
     EXPECT_EQ(editor->hintText(), "");
 
     EXPECT_FALSE(editor->canSave());

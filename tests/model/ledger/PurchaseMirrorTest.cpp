@@ -292,6 +292,47 @@ TEST_P(QuickSpending, ATitleWithoutARunningBudgetIsWrittenAndTheCategoryCharged)
     EXPECT_EQ(food->spentAmount(), dec("200"));
 }
 
+TEST_P(QuickSpending, ANewSpendingIsDatedOnItsDayAndChargesTheNamedBudget)
+{
+    FlexibleBudget *a = marchBudget("A", "Еда", "500");
+    FlexibleBudget *b = marchBudget("B", "Еда");
+    SpendingRecord *r = recordSpendToday("обед", dec("200"), "Кафе", QStringLiteral("Еда"), QStringLiteral("B"), true,
+                                         at(2025, 3, 12, 23, 30), scope());
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(records().size(), 1u);
+    EXPECT_EQ(r->date(), at(2025, 3, 12)) << "the start of the spending's day";
+    EXPECT_EQ(r->title(), "обед");
+    EXPECT_EQ(r->amount(), dec("200"));
+    EXPECT_EQ(r->category(), "Кафе");
+    EXPECT_EQ(r->budgetCategory(), std::optional<QString>("Еда"));
+    EXPECT_TRUE(r->isPlanned());
+    EXPECT_EQ(r->note(), "budget:B");
+    EXPECT_EQ(a->spentAmount(), dec("500"));
+    EXPECT_EQ(b->spentAmount(), dec("200"));
+    EXPECT_EQ(push.count, 1);
+}
+
+TEST_P(QuickSpending, ANewSpendingFallsBackToTheCategoryOrChargesNothing)
+{
+    FlexibleBudget *food = marchBudget("Продукты", "Еда");
+    FlexibleBudget *april = budget("Апрель", "Дом", { 2025, 4, 1 }, { 2025, 4, 30 });
+    // A title no budget of that day has: the budget of the category is charged.
+    recordSpendToday("хлеб", dec("50"), "Еда", QStringLiteral("Еда"), QStringLiteral("Старый"), true, now, scope());
+    EXPECT_EQ(food->spentAmount(), dec("50"));
+    // A budget that does not run on the spending's day is never charged.
+    SpendingRecord *early = recordSpendToday("лампа", dec("300"), "Дом", QStringLiteral("Дом"),
+                                             QStringLiteral("Апрель"), true, now, scope());
+    EXPECT_EQ(april->spentAmount(), dec("0"));
+    EXPECT_EQ(early->note(), "budget:Апрель");
+    // Unplanned: no tag, no charge.
+    SpendingRecord *taxi = recordSpendToday("такси", dec("100"), "Транспорт", std::nullopt, std::nullopt, false, now,
+                                            scope());
+    EXPECT_FALSE(taxi->isPlanned());
+    EXPECT_EQ(taxi->note(), "");
+    EXPECT_EQ(food->spentAmount(), dec("50"));
+    EXPECT_EQ(push.count, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, ShoppingPurchases, ::testing::ValuesIn(testZones()), ZoneName());
 INSTANTIATE_TEST_SUITE_P(Zones, OneTimeMirrors, ::testing::ValuesIn(testZones()), ZoneName());
 INSTANTIATE_TEST_SUITE_P(Zones, QuickSpending, ::testing::ValuesIn(testZones()), ZoneName());

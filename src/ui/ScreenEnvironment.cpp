@@ -1,4 +1,4 @@
-#include "finance/home/ScreenEnvironment.h"
+#include "ui/ScreenEnvironment.h"
 
 #include "model/settings/AppSettingsStore.h"
 #include "model/PushScheduler.h"

@@ -1,4 +1,4 @@
-#include "finance/home/EditorTitle.h"
+#include "ui/EditorTitle.h"
 
 namespace tarvelo {
 

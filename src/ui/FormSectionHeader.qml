@@ -1,15 +1,14 @@
 import QtQuick
 import QtQuick.Layouts
 import Tarvelo.Kit
-import Tarvelo.Finance.Home
 
-// The small grey caption above a group of form rows.
+// The caption above a group of form rows, written as given (not upper-cased).
 Text {
     Layout.fillWidth: true
     Layout.leftMargin: 16
     Layout.topMargin: 8
     textFormat: Text.PlainText
+    wrapMode: Text.Wrap
     font.pixelSize: Theme.footnote
-    font.capitalization: Font.AllUppercase
     color: Theme.secondaryLabel
 }

@@ -1,4 +1,4 @@
-#include "finance/home/TypedAmount.h"
+#include "ui/TypedAmount.h"
 
 namespace tarvelo {
 

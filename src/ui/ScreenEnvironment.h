@@ -12,7 +12,7 @@ class AppSettingsStore;
 class ModelContext;
 class PushScheduler;
 
-/// What a finance screen's view-model reads and writes: the main store context, the clock,
+/// What a screen's view-model reads and writes: the main store context, the clock,
 /// the device calendar, the settings store and where push requests go. Tests fill in their
 /// own; the screens take the process-wide ones.
 struct ScreenEnvironment {

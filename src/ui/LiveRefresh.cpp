@@ -1,4 +1,4 @@
-#include "finance/home/LiveRefresh.h"
+#include "ui/LiveRefresh.h"
 
 #include "model/settings/AppSettingsStore.h"
 #include "platform/store/ModelContext.h"

@@ -1,0 +1,70 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tarvelo.Kit
+
+// The bar of a sheet: "Отмена" on the left, the title in the middle, the confirm button on the
+// right. A long title first shrinks (down to 70 %), and only then is cut.
+//   SheetTitleRow { title: "Изменить трату"; confirmText: "Сохранить"
+//                   onCancelClicked: sheet.close(); onConfirmClicked: vm.save() }
+Item {
+    id: root
+
+    property string title
+    /// Text of the confirm button; no confirm button when empty.
+    property string confirmText
+    property bool confirmEnabled: true
+    property string cancelText: UiTexts.cancel
+
+    signal cancelClicked()
+    signal confirmClicked()
+
+    implicitHeight: 52
+
+    ToolButton {
+        id: cancelButton
+        objectName: "sheetCancel"
+        anchors.left: parent.left
+        anchors.leftMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        onClicked: root.cancelClicked()
+        background: Item {}
+        contentItem: Text {
+            text: root.cancelText
+            font.pixelSize: Theme.body
+            color: Theme.accent
+        }
+    }
+    Text {
+        objectName: "sheetTitle"
+        anchors.centerIn: parent
+        width: parent.width - 2 * Math.max(cancelButton.width, confirmButton.visible ? confirmButton.width : 0) - 24
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        maximumLineCount: 1
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: Math.round(Theme.headline * 0.7)
+        elide: Text.ElideRight
+        textFormat: Text.PlainText
+        text: root.title
+        font.pixelSize: Theme.headline
+        font.weight: Font.DemiBold
+        color: Theme.label
+    }
+    ToolButton {
+        id: confirmButton
+        objectName: "sheetConfirm"
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        visible: root.confirmText.length > 0
+        enabled: root.confirmEnabled
+        onClicked: root.confirmClicked()
+        background: Item {}
+        contentItem: Text {
+            text: root.confirmText
+            font.pixelSize: Theme.body
+            font.weight: Font.DemiBold
+            color: confirmButton.enabled ? Theme.accent : Theme.tertiaryLabel
+        }
+    }
+}

@@ -1,0 +1,255 @@
+#include "QmlHarness.h"
+#include "ui/Theme.h"
+
+#include <QDir>
+#include <QFontInfo>
+#include <QMetaObject>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <ostream>
+
+namespace tarvelo::test {
+namespace {
+
+/// One kit control on a screen, and the text whose contrast with what is drawn behind it counts.
+struct ControlCase {
+    const char *name;
+    const char *body;       ///< QML placed on a screen-coloured page
+    const char *shownText;  ///< the text item checked for contrast
+    const char *openMethod = nullptr; ///< invoked on the object named "subject" before checking
+};
+
+const ControlCase controls[] = {
+    { "FormTextField",
+      R"(FormSection { width: 358; header: "Трата"
+            FormTextField { Layout.fillWidth: true; label: "На что"; placeholderText: "Продукты"; text: "Кофе" } })",
+      "Кофе" },
+    { "FormTextArea",
+      R"(FormSection { width: 358
+            FormTextArea { Layout.fillWidth: true; label: "Заметка"; text: "Купить молоко" } })",
+      "Купить молоко" },
+    { "MoneyTextField",
+      R"(FormSection { width: 358
+            MoneyTextField { Layout.fillWidth: true; title: "Сумма"; prompt: "2 000"; text: "12,50" } })",
+      "12,50" },
+    { "MenuPicker",
+      R"qml(FormSection { width: 358
+            MenuPicker { objectName: "subject"; Layout.fillWidth: true; label: "Бюджет"
+                         model: ["Продукты (2 000 ₽ ост.)", "Кино"]; currentIndex: 0 } })qml",
+      "Бюджет" },
+    { "MenuPickerEntry",
+      R"(FormSection { width: 358
+            MenuPicker { objectName: "subject"; Layout.fillWidth: true; label: "Бюджет"
+                         model: ["Продукты", "Кино"]; currentIndex: 0 } })",
+      "Кино", "popup.open" },
+    { "SegmentedControl",
+      R"(FormSection { width: 358
+            SegmentedControl { Layout.fillWidth: true; model: ["Из бюджета", "Вне плана"]; currentIndex: 0 } })",
+      "Из бюджета" },
+    { "FormSwitch",
+      R"(FormSection { width: 358
+            FormSwitch { Layout.fillWidth: true; text: "Напоминания"; checked: true } })",
+      "Напоминания" },
+    { "FormStepper",
+      R"(FormSection { width: 358
+            FormStepper { label: "Длительность"; value: 5; from: 1; to: 60; valueText: "5 дн." } })",
+      "Длительность" },
+    { "DateField",
+      R"(FormSection { width: 358
+            DateField { Layout.fillWidth: true; title: "Дата"; isoDate: "2026-03-05" } })",
+      "Дата" },
+    { "TimeField",
+      R"(FormSection { width: 358
+            TimeField { objectName: "subject"; label: "Напоминание"; hour: 9; minute: 30 } })",
+      "09:30" },
+    { "FormRow",
+      R"(FormSection { width: 358; header: "После траты"
+            FormRow { label: "Останется в бюджете"; value: "850 ₽"; valueColor: Theme.label } })",
+      "Останется в бюджете" },
+    { "FormSectionHeader", R"(FormSection { width: 358; header: "Из плана?"; FormRow { label: "Тип" } })",
+      "Из плана?" },
+    { "PlainButton", R"(ActionButton { text: "Подробнее" })", "Подробнее" },
+    { "BorderedButton", R"(ActionButton { kind: ActionButton.Bordered; text: "Добавить" })", "Добавить" },
+    { "ProminentButton", R"(ActionButton { kind: ActionButton.Prominent; width: 358; text: "Продолжить" })",
+      "Продолжить" },
+    { "DestructiveButton",
+      R"(FormSection { width: 358
+            ActionButton { Layout.fillWidth: true; destructive: true; text: "Удалить трату" } })",
+      "Удалить трату" },
+    { "DestructiveProminentButton",
+      R"(ActionButton { kind: ActionButton.Prominent; destructive: true; text: "Удалить всё" })", "Удалить всё" },
+    { "SheetTitleRow",
+      R"(SheetTitleRow { width: 390; title: "Изменить трату"; confirmText: "Сохранить" })", "Изменить трату" },
+    { "ContextMenu",
+      R"(Item { width: 358; height: 100
+            ContextMenu { objectName: "subject"
+                ContextMenuItem { text: "Изменить"; symbol: "pencil" }
+                ContextMenuItem { text: "Удалить"; destructive: true } } })",
+      "Изменить", "open" },
+    { "ContextMenuDestructive",
+      R"(Item { width: 358; height: 100
+            ContextMenu { objectName: "subject"
+                ContextMenuItem { text: "Изменить" }
+                ContextMenuItem { text: "Удалить"; destructive: true } } })",
+      "Удалить", "open" },
+};
+
+struct Scheme {
+    const char *name;
+    bool dark;
+};
+const Scheme schemes[] = { { "light", false }, { "dark", true } };
+
+struct ControlInScheme {
+    ControlCase control;
+    Scheme scheme;
+};
+
+void PrintTo(const ControlInScheme &c, std::ostream *os)
+{
+    *os << c.control.name << " (" << c.scheme.name << ")";
+}
+
+std::vector<ControlInScheme> everyControlInEveryScheme()
+{
+    std::vector<ControlInScheme> out;
+    for (const ControlCase &control : controls)
+        for (const Scheme &scheme : schemes)
+            out.push_back({ control, scheme });
+    return out;
+}
+
+/// The visible text item (Text, TextInput or TextEdit) showing exactly `text`.
+QQuickItem *findText(QQuickItem *item, const QString &text)
+{
+    if (!item->isVisible() || item->opacity() == 0)
+        return nullptr;
+    const bool isText = item->inherits("QQuickText") || item->inherits("QQuickTextInput")
+        || item->inherits("QQuickTextEdit");
+    if (isText && item->property("text").toString() == text)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findText(child, text))
+            return found;
+    return nullptr;
+}
+
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+/// The contrast ratio of two opaque colours, 1 (same) to 21 (black on white).
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor over(const QColor &top, const QColor &bottom)
+{
+    const double a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
+                            float(top.greenF() * a + bottom.greenF() * (1 - a)),
+                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
+}
+
+/// What is drawn behind a text: the most frequent colour inside its box (glyphs cover little of it).
+QColor backgroundBehind(const QImage &image, const QRect &box)
+{
+    std::map<QRgb, int> counts;
+    const QRect inside = box.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xff000000u];
+    if (counts.empty())
+        return {};
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto &a, const auto &b) { return a.second < b.second; });
+    return QColor::fromRgb(most->first);
+}
+
+class KitControlsTest : public ::testing::TestWithParam<ControlInScheme> {
+protected:
+    void SetUp() override { Theme::shared()->setDark(GetParam().scheme.dark); }
+    void TearDown() override { Theme::shared()->setDark(false); }
+};
+
+// Each control renders in the scheme without a QML warning, and its text stands out from what
+// is drawn behind it (contrast ratio at least 3, the floor for large text and controls).
+TEST_P(KitControlsTest, RendersWithReadableText)
+{
+    const ControlInScheme &c = GetParam();
+    QmlHarness harness;
+    const QByteArray body = QByteArray("Rectangle { anchors.fill: parent; color: Theme.screenBackground\n"
+                                       "  Item { x: 16; y: 60; width: 358; height: 700\n")
+        + c.control.body + "\n} }";
+    ASSERT_NE(harness.load(body), nullptr) << harness.warnings().join(u'\n').toStdString();
+    if (c.control.openMethod) {
+        QObject *subject = harness.find(QStringLiteral("subject"));
+        ASSERT_NE(subject, nullptr);
+        const QString method = QString::fromLatin1(c.control.openMethod);
+        if (method.contains(u'.'))
+            subject = subject->property(method.section(u'.', 0, 0).toLatin1()).value<QObject *>();
+        ASSERT_NE(subject, nullptr);
+        EXPECT_TRUE(QMetaObject::invokeMethod(subject, method.section(u'.', -1).toLatin1().constData()));
+        QTest::qWait(400); // let the opening transition finish
+    }
+    const QImage picture = harness.render();
+    ASSERT_FALSE(picture.isNull());
+    QDir().mkpath(QStringLiteral(TARVELO_TEST_OUTPUT_DIR "/kit"));
+    picture.save(QStringLiteral(TARVELO_TEST_OUTPUT_DIR "/kit/%1-%2.png")
+                     .arg(QLatin1String(c.control.name), QLatin1String(c.scheme.name)));
+
+    QQuickItem *text = findText(harness.window()->contentItem(), QString::fromUtf8(c.control.shownText));
+    ASSERT_NE(text, nullptr) << c.control.shownText;
+    const QRect box = text->mapRectToScene(QRectF(0, 0, text->width(), text->height())).toAlignedRect();
+    const QColor background = backgroundBehind(picture, box);
+    const QColor ink = over(text->property("color").value<QColor>(), background);
+    EXPECT_GE(contrast(ink, background), 3.0)
+        << "text " << ink.name().toStdString() << " on " << background.name().toStdString();
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, KitControlsTest, ::testing::ValuesIn(everyControlInEveryScheme()),
+                         [](const ::testing::TestParamInfo<ControlInScheme> &info) {
+                             return std::string(info.param.control.name) + "_" + info.param.scheme.name;
+                         });
+
+TEST(KitTheme, TheRoundedFaceIsBundled)
+{
+    EXPECT_EQ(Theme::roundedFamily(), "Comfortaa");
+    QFont font(Theme::roundedFamily());
+    EXPECT_EQ(QFontInfo(font).family(), "Comfortaa");
+}
+
+// A misspelt label name is a warning (which fails the screen harness), not a blank text.
+TEST(KitLabels, AMisspeltLabelIsAWarning)
+{
+    {
+        QmlHarness harness;
+        ASSERT_NE(harness.load(R"(HomeViewModel { id: vm }
+                                 Text { objectName: "shown"; text: vm.labels.allowanceHeading })",
+                               "import Tarvelo.Finance.Home"),
+                  nullptr);
+        EXPECT_EQ(harness.find(QStringLiteral("shown"))->property("text").toString(), "Сегодня осталось");
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+    }
+    QmlHarness harness;
+    ASSERT_NE(harness.load(R"(HomeViewModel { id: vm }
+                             Text { text: vm.labels.allowanceHeadin })",
+                           "import Tarvelo.Finance.Home"),
+              nullptr);
+    EXPECT_FALSE(harness.warnings().isEmpty());
+}
+
+} // namespace
+} // namespace tarvelo::test
