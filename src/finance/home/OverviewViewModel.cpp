@@ -1,8 +1,8 @@
 #include "finance/home/OverviewViewModel.h"
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 #include "engine/AnalyticsEngine.h"
-#include "finance/home/LiveRefresh.h"
+#include "ui/LiveRefresh.h"
 #include "finance/home/OverviewModels.h"
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"

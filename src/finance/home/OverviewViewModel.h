@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finance/home/OverviewLabels.h"
-#include "finance/home/ScreenEnvironment.h"
+#include "ui/ScreenEnvironment.h"
 
 #include <QObject>
 #include <QString>

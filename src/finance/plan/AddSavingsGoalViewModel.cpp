@@ -1,8 +1,8 @@
 #include "finance/plan/AddSavingsGoalViewModel.h"
 
 #include "engine/AnalyticsEngine.h"
-#include "finance/home/EditorTitle.h"
-#include "finance/home/TypedAmount.h"
+#include "ui/EditorTitle.h"
+#include "ui/TypedAmount.h"
 #include "model/PushScheduler.h"
 #include "model/RussianWords.h"
 #include "model/SavingsGoal.h"

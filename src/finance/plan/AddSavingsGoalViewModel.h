@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/SavingsPlan.h"
-#include "finance/home/ScreenEnvironment.h"
+#include "ui/ScreenEnvironment.h"
 #include "finance/plan/SavingsLabels.h"
 
 #include <QDateTime>

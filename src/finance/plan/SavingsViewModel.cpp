@@ -1,7 +1,7 @@
 #include "finance/plan/SavingsViewModel.h"
 
 #include "engine/AnalyticsEngine.h"
-#include "finance/home/LiveRefresh.h"
+#include "ui/LiveRefresh.h"
 #include "finance/plan/AddSavingsGoalViewModel.h"
 #include "finance/plan/SavingsAmounts.h"
 #include "finance/plan/SavingsGoalsModel.h"

@@ -3,7 +3,7 @@
 #include "finance/plan/SavingsGoalsModel.h"
 #include "finance/plan/SavingsViewModel.h"
 
-#include "home/HomeFixture.h"
+#include "finance/home/HomeFixture.h"
 #include "model/SavingsGoal.h"
 
 namespace tarvelo::test {

@@ -2,7 +2,7 @@
 
 #include "finance/home/OverviewModels.h"
 
-#include "home/HomeFixture.h"
+#include "finance/home/HomeFixture.h"
 #include "model/OneTimeTransaction.h"
 #include "ui/MoneyFormatting.h"
 
