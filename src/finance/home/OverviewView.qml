@@ -1,8 +1,390 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvelo.Core
 import Tarvelo.Kit
 import Tarvelo.Finance.Home
 
-// The finance overview; shown by the router with `modelContext`. Not built yet.
-ScreenPlaceholder {
-    title: UiTexts.tabTitle("finance", "overview")
+// The finance overview tab: the period picker, the week pulse, received / spent / on hand,
+// the forecast, the expense breakdown, the period's budgets and spending by category.
+// Read-only; every text and figure comes from OverviewViewModel.
+Rectangle {
+    id: root
+
+    /// The main store context, handed in by the tab router.
+    property QtObject modelContext
+    /// The screen's view-model, for the shell and for tests.
+    readonly property OverviewViewModel viewModel: vm
+
+    color: Theme.screenBackground
+
+    OverviewViewModel {
+        id: vm
+        modelContext: root.modelContext
+    }
+
+    component Caption: Text {
+        font.pixelSize: Theme.caption
+        color: Theme.secondaryLabel
+    }
+    component Heading: Text {
+        font.pixelSize: Theme.headline
+        font.weight: Font.DemiBold
+        color: Theme.label
+    }
+    component Figure: Text {
+        font.family: Theme.roundedFamily
+        font.pixelSize: Theme.title3
+        font.bold: true
+        maximumLineCount: 1
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 12
+    }
+    component StatTile: CardModifier {
+        id: tile
+        property string title
+        property string amountText
+        property color amountColor
+        property string subtitle
+        ColumnLayout {
+            width: parent.width
+            spacing: 6
+            Caption { text: tile.title }
+            Figure {
+                Layout.fillWidth: true
+                text: tile.amountText
+                color: tile.amountColor
+            }
+            Text {
+                Layout.fillWidth: true
+                text: tile.subtitle
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font.pixelSize: Theme.caption2
+                color: Theme.secondaryLabel
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        TarveloTitleRow {
+            Layout.fillWidth: true
+            title: vm.labels.title
+        }
+
+        ScrollView {
+            id: scroll
+            objectName: "overviewScroll"
+            clip: true
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+
+            ColumnLayout {
+                width: scroll.availableWidth - 32
+                x: 16
+                spacing: 16
+
+                Item { implicitHeight: 0 }
+
+                AccentPeriodPicker {
+                    objectName: "periodPicker"
+                    Layout.fillWidth: true
+                    period: vm.period
+                    onSelected: (period) => vm.period = period
+                }
+
+                CardModifier {
+                    objectName: "pulseCard"
+                    Layout.fillWidth: true
+                    visible: vm.showsPulse
+                    ColumnLayout {
+                        width: parent.width
+                        spacing: 10
+                        RowLayout {
+                            Layout.fillWidth: true
+                            Heading { Layout.fillWidth: true; text: vm.labels.pulseTitle }
+                            SymbolIcon { name: "waveform.path.ecg"; color: Theme.accent; size: 20 }
+                        }
+                        RowLayout {
+                            Layout.fillWidth: true
+                            ColumnLayout {
+                                Caption { text: vm.labels.spent }
+                                Figure { text: vm.pulseSpentText; color: Theme.appRed }
+                            }
+                            Item { Layout.fillWidth: true }
+                            ColumnLayout {
+                                Caption { Layout.alignment: Qt.AlignRight; text: vm.labels.pulsePlan }
+                                Figure { Layout.alignment: Qt.AlignRight; text: vm.pulsePlanText; color: Theme.accent }
+                            }
+                        }
+                        TintedProgressBar {
+                            Layout.fillWidth: true
+                            visible: vm.pulseShowsBar
+                            value: vm.pulseFraction
+                            tint: vm.pulseIsOver ? Theme.appRed : Theme.accent
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 4
+                            Text {
+                                visible: vm.householdLine.length > 0
+                                text: vm.householdLine
+                                font.pixelSize: Theme.caption2
+                                color: Theme.label
+                            }
+                            Text {
+                                visible: vm.installmentLine.length > 0
+                                text: vm.installmentLine
+                                font.pixelSize: Theme.caption2
+                                color: Theme.secondaryLabel
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: vm.pulseNote
+                                wrapMode: Text.Wrap
+                                font.pixelSize: Theme.caption2
+                                color: Theme.secondaryLabel
+                            }
+                        }
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 12
+                        StatTile {
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            Layout.fillHeight: true
+                            title: vm.labels.received
+                            amountText: vm.receivedText
+                            amountColor: Theme.appGreen
+                            subtitle: vm.receivedSubtitle
+                        }
+                        StatTile {
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            Layout.fillHeight: true
+                            title: vm.labels.spent
+                            amountText: vm.spentSoFarText
+                            amountColor: Theme.appRed
+                            subtitle: vm.labels.spentSubtitle
+                        }
+                    }
+                    CardModifier {
+                        Layout.fillWidth: true
+                        RowLayout {
+                            width: parent.width
+                            ColumnLayout {
+                                spacing: 2
+                                Heading { text: vm.labels.onHand }
+                                Caption { text: vm.onHandCaption }
+                            }
+                            Item { Layout.fillWidth: true }
+                            Text {
+                                text: vm.onHandText
+                                font.family: Theme.roundedFamily
+                                font.pixelSize: Theme.title2
+                                font.bold: true
+                                color: vm.onHandIsNegative ? Theme.appRed : Theme.appGreen
+                            }
+                        }
+                    }
+                }
+
+                CardModifier {
+                    objectName: "forecastCard"
+                    Layout.fillWidth: true
+                    visible: vm.showsForecast
+                    ColumnLayout {
+                        width: parent.width
+                        spacing: 10
+                        Heading { text: vm.forecastTitle }
+                        RowLayout {
+                            Layout.fillWidth: true
+                            ColumnLayout {
+                                spacing: 2
+                                Caption { text: vm.labels.incomes }
+                                Text {
+                                    text: vm.forecastIncomeText
+                                    font.pixelSize: Theme.subheadline
+                                    font.weight: Font.Medium
+                                    color: Theme.appGreen
+                                }
+                            }
+                            Item { Layout.fillWidth: true }
+                            ColumnLayout {
+                                spacing: 2
+                                Caption { Layout.alignment: Qt.AlignRight; text: vm.labels.expenses }
+                                Text {
+                                    Layout.alignment: Qt.AlignRight
+                                    text: vm.forecastExpenseText
+                                    font.pixelSize: Theme.subheadline
+                                    font.weight: Font.Medium
+                                    color: Theme.appRed
+                                }
+                            }
+                        }
+                        Caption {
+                            visible: vm.upcomingLine.length > 0
+                            text: vm.upcomingLine
+                        }
+                        Rectangle {
+                            Layout.fillWidth: true
+                            implicitHeight: 1
+                            color: Theme.separator
+                        }
+                        RowLayout {
+                            Layout.fillWidth: true
+                            Text {
+                                Layout.fillWidth: true
+                                text: vm.labels.left
+                                font.pixelSize: Theme.subheadline
+                                font.weight: Font.Medium
+                                color: Theme.label
+                            }
+                            Figure {
+                                text: vm.forecastLeftText
+                                color: vm.forecastLeftIsNegative ? Theme.appRed : Theme.appGreen
+                            }
+                        }
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    Heading { text: vm.labels.breakdownTitle }
+                    Repeater {
+                        model: vm.breakdown
+                        delegate: CardModifier {
+                            id: line
+                            required property string title
+                            required property string subtitle
+                            required property string amountText
+                            required property bool isPositive
+                            Layout.fillWidth: true
+                            RowLayout {
+                                width: parent.width
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 2
+                                    Text {
+                                        text: line.title
+                                        font.pixelSize: Theme.subheadline
+                                        font.weight: Font.Medium
+                                        color: Theme.label
+                                    }
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: line.subtitle
+                                        wrapMode: Text.Wrap
+                                        font.pixelSize: Theme.caption2
+                                        color: Theme.secondaryLabel
+                                    }
+                                }
+                                Text {
+                                    text: line.amountText
+                                    font.pixelSize: Theme.subheadline
+                                    color: line.isPositive ? Theme.appRed : Theme.secondaryLabel
+                                }
+                            }
+                        }
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    Heading { text: vm.labels.budgetsTitle }
+                    CardModifier {
+                        Layout.fillWidth: true
+                        RowLayout {
+                            width: parent.width
+                            ColumnLayout {
+                                Caption { text: vm.labels.allocated }
+                                Text {
+                                    text: vm.budgetAllocatedText
+                                    font.pixelSize: Theme.body
+                                    color: Theme.label
+                                }
+                            }
+                            Item { Layout.fillWidth: true }
+                            ColumnLayout {
+                                Caption { Layout.alignment: Qt.AlignRight; text: vm.labels.spent }
+                                Text {
+                                    Layout.alignment: Qt.AlignRight
+                                    text: vm.budgetSpentText
+                                    font.pixelSize: Theme.body
+                                    color: Theme.appRed
+                                }
+                            }
+                        }
+                    }
+                    TintedProgressBar {
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 4
+                        Layout.rightMargin: 4
+                        visible: vm.budgetShowsBar
+                        value: vm.budgetFraction
+                    }
+                }
+
+                ColumnLayout {
+                    objectName: "categoriesBlock"
+                    Layout.fillWidth: true
+                    spacing: 12
+                    visible: vm.showsCategories
+                    Heading { text: vm.labels.categoriesTitle }
+                    Repeater {
+                        model: vm.categories
+                        delegate: CardModifier {
+                            id: categoryCard
+                            required property string category
+                            required property string amountText
+                            required property bool showsBar
+                            required property real fraction
+                            Layout.fillWidth: true
+                            ColumnLayout {
+                                width: parent.width
+                                spacing: 6
+                                RowLayout {
+                                    Layout.fillWidth: true
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: categoryCard.category
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        font.pixelSize: Theme.subheadline
+                                        color: Theme.label
+                                    }
+                                    Text {
+                                        text: categoryCard.amountText
+                                        font.pixelSize: Theme.subheadline
+                                        color: Theme.appRed
+                                    }
+                                }
+                                TintedProgressBar {
+                                    Layout.fillWidth: true
+                                    visible: categoryCard.showsBar
+                                    value: categoryCard.fraction
+                                    tint: Theme.appRed
+                                }
+                            }
+                        }
+                    }
+                }
+
+                Item { implicitHeight: 8 }
+            }
+        }
+    }
 }

@@ -1,0 +1,201 @@
+#include "finance/home/OverviewViewModel.h"
+
+#include "model/settings/AppSettingsStore.h"
+#include "engine/AnalyticsEngine.h"
+#include "ui/LiveRefresh.h"
+#include "finance/home/OverviewModels.h"
+#include "model/FixedExpense.h"
+#include "model/FlexibleBudget.h"
+#include "model/Income.h"
+#include "model/OneTimeTransaction.h"
+#include "model/SpendingRecord.h"
+#include "platform/store/ModelContext.h"
+#include "ui/MoneyFormatting.h"
+
+namespace tarvelo {
+
+namespace {
+
+template <class T> std::vector<const T *> activeOnly(const std::vector<T *> &records)
+{
+    std::vector<const T *> out;
+    out.reserve(records.size());
+    for (const T *record : records)
+        if (record->isActive())
+            out.push_back(record);
+    return out;
+}
+
+template <class T> std::vector<const T *> constView(const std::vector<T *> &records)
+{
+    return { records.begin(), records.end() };
+}
+
+double fractionOf(const Decimal &part, const Decimal &whole)
+{
+    return (part / whole).toDouble();
+}
+
+} // namespace
+
+OverviewViewModel::OverviewViewModel(QObject *parent) : OverviewViewModel(ScreenEnvironment {}, parent) {}
+
+OverviewViewModel::OverviewViewModel(const ScreenEnvironment &env, QObject *parent)
+    : QObject(parent), m_env(env), m_breakdown(new BreakdownModel(this)), m_categories(new CategoryTotalsModel(this))
+{
+    AppSettingsStore &settings = m_env.settingsStore();
+    for (auto signal : { &AppSettingsStore::showWeekPulseChanged, &AppSettingsStore::showOverviewForecastChanged,
+                         &AppSettingsStore::weekStartsOnMondayChanged,
+                         &AppSettingsStore::pulseIncludeInstallmentsChanged })
+        connect(&settings, signal, this, &OverviewViewModel::recompute);
+    attach();
+}
+
+OverviewViewModel::~OverviewViewModel() = default;
+
+QObject *OverviewViewModel::modelContext() const
+{
+    return m_env.store;
+}
+
+void OverviewViewModel::setModelContext(QObject *context)
+{
+    auto *store = qobject_cast<ModelContext *>(context);
+    if (store == m_env.store)
+        return;
+    m_env.store = store;
+    attach();
+    emit modelContextChanged();
+}
+
+QString OverviewViewModel::period() const
+{
+    return AnalyticsEngine::rawValue(m_year ? AnalyticsEngine::Period::year : AnalyticsEngine::Period::month);
+}
+
+void OverviewViewModel::setPeriod(const QString &period)
+{
+    const bool year = period == AnalyticsEngine::rawValue(AnalyticsEngine::Period::year);
+    if (year == m_year)
+        return;
+    m_year = year;
+    recompute();
+}
+
+bool OverviewViewModel::showsCategories() const
+{
+    return m_categories->count() > 0;
+}
+
+void OverviewViewModel::attach()
+{
+    delete m_refresh;
+    m_refresh = new LiveRefresh(m_env,
+                                { RecordKind::Income, RecordKind::FixedExpense, RecordKind::FlexibleBudget,
+                                  RecordKind::OneTimeTransaction, RecordKind::SpendingRecord },
+                                this);
+    connect(m_refresh, &LiveRefresh::refreshNeeded, this, &OverviewViewModel::recompute);
+    recompute();
+}
+
+void OverviewViewModel::recompute()
+{
+    const AppSettingsStore &settings = m_env.settingsStore();
+    const bool round = m_env.roundMoney();
+    const auto money = [round](const Decimal &amount) { return formatMoney(amount, round); };
+    const QDateTime now = m_env.now();
+    const Calendar &calendar = m_env.calendar;
+
+    std::vector<const Income *> incomes;
+    std::vector<const FixedExpense *> expenses;
+    std::vector<const OneTimeTransaction *> oneTimes;
+    std::vector<const SpendingRecord *> spending;
+    std::vector<const FlexibleBudget *> budgets;
+    if (const ModelContext *store = m_env.store) {
+        incomes = activeOnly(store->fetch<Income>());
+        expenses = activeOnly(store->fetch<FixedExpense>());
+        oneTimes = constView(store->fetch<OneTimeTransaction>());
+        spending = constView(store->fetch<SpendingRecord>());
+        budgets = constView(store->fetch<FlexibleBudget>());
+    }
+    const AnalyticsEngine::Period period = m_year ? AnalyticsEngine::Period::year : AnalyticsEngine::Period::month;
+    const PeriodSummary s
+        = AnalyticsEngine::summary(incomes, expenses, oneTimes, spending, budgets, period, now, calendar);
+    const WeekPulse pulse = AnalyticsEngine::weekPulse(spending, budgets, settings.pulseIncludeInstallments(),
+                                                       settings.weekStartsOnMonday(), now, calendar);
+    const QString periodWord = m_year ? QStringLiteral("года") : QStringLiteral("месяца");
+
+    Figures f;
+    f.showsPulse = settings.showWeekPulse();
+    f.pulseSpentText = money(pulse.spent);
+    f.pulsePlanText = money(pulse.plan);
+    f.pulseShowsBar = pulse.plan.signum() > 0;
+    f.pulseFraction = f.pulseShowsBar ? fractionOf(pulse.householdSpent, pulse.plan) : 0;
+    f.pulseIsOver = pulse.plan < pulse.householdSpent;
+    if (pulse.householdSpent.signum() > 0)
+        f.householdLine = QStringLiteral("Бытовые: ") + money(pulse.householdSpent);
+    if (pulse.installmentSpent.signum() > 0)
+        f.installmentLine = QStringLiteral("Рассрочка: ") + money(pulse.installmentSpent);
+    f.pulseNote = pulse.plan.isZero()
+        ? QStringLiteral("План = остаток бюджетов на эту неделю. Создай бюджет в Плане.")
+        : QStringLiteral("План = сумма недельных долей всех активных бюджетов (сумма ÷ дни × 7)");
+
+    const Decimal spentSoFar = s.expensePaidFixed + s.actualSpendingTotal;
+    const Decimal onHand = s.incomeReceived - spentSoFar;
+    const Decimal forecastExpenses = spentSoFar + s.expenseUpcomingFixed;
+    const Decimal forecastLeft = (s.incomeReceived + s.incomeExpected) - forecastExpenses;
+    f.receivedText = money(s.incomeReceived);
+    f.receivedSubtitle = s.incomeExpected.signum() > 0 ? QStringLiteral("ещё ") + money(s.incomeExpected)
+                                                       : QStringLiteral("всё получено");
+    f.spentSoFarText = money(spentSoFar);
+    f.onHandText = money(onHand);
+    f.onHandIsNegative = onHand.isNegative();
+    f.onHandCaption = QStringLiteral("с начала ") + periodWord;
+
+    f.showsForecast = settings.showOverviewForecast();
+    f.forecastTitle = QStringLiteral("Прогноз к концу ") + periodWord;
+    f.forecastIncomeText = money(s.incomeTotal);
+    f.forecastExpenseText = money(forecastExpenses);
+    if (s.expenseUpcomingFixed.signum() > 0)
+        f.upcomingLine = QStringLiteral("Впереди плановых: ") + money(s.expenseUpcomingFixed);
+    f.forecastLeftText = money(forecastLeft);
+    f.forecastLeftIsNegative = forecastLeft.isNegative();
+
+    std::vector<BreakdownRow> breakdown;
+    const auto breakdownRow = [&](const char *key, const QString &title, const QString &subtitle,
+                                  const Decimal &amount) {
+        breakdown.push_back({ QString::fromLatin1(key), title, subtitle, money(amount), amount.signum() > 0 });
+    };
+    breakdownRow("paid", QStringLiteral("Прошедшие платежи"), QStringLiteral("аренда, подписки — дата уже прошла"),
+                 s.expensePaidFixed);
+    breakdownRow("upcoming", QStringLiteral("Предстоящие"), QStringLiteral("ещё не наступили в этом периоде"),
+                 s.expenseUpcomingFixed);
+    breakdownRow("planned", QStringLiteral("Траты из бюджетов"), QStringLiteral("еда, записанные вручную"),
+                 s.plannedSpendingTotal);
+    breakdownRow("spontaneous", QStringLiteral("Спонтанные"), QStringLiteral("вне плана"),
+                 s.spontaneousSpendingTotal);
+    breakdownRow("installments", QStringLiteral("Рассрочка"), QStringLiteral("внесённые платежи"),
+                 s.installmentPaidTotal);
+
+    f.budgetAllocatedText = money(s.budgetAllocatedTotal);
+    f.budgetSpentText = money(s.budgetSpentTotal);
+    f.budgetShowsBar = s.budgetAllocatedTotal.signum() > 0;
+    f.budgetFraction = f.budgetShowsBar ? fractionOf(s.budgetSpentTotal, s.budgetAllocatedTotal) : 0;
+
+    Decimal categoryTotal;
+    for (const CategoryTotal &c : s.actualByCategory)
+        categoryTotal += c.amount;
+    const bool categoryBars = categoryTotal.signum() > 0;
+    std::vector<CategoryRow> categories;
+    categories.reserve(s.actualByCategory.size());
+    for (const CategoryTotal &c : s.actualByCategory)
+        categories.push_back({ c.id(), c.category, money(c.amount), categoryBars,
+                                 categoryBars ? fractionOf(c.amount, categoryTotal) : 0 });
+
+    m = std::move(f);
+    m_breakdown->setRows(std::move(breakdown));
+    m_categories->setRows(std::move(categories));
+    emit changed();
+}
+
+} // namespace tarvelo

@@ -1,0 +1,135 @@
+#include "finance/plan/SavingsViewModel.h"
+
+#include "engine/AnalyticsEngine.h"
+#include "ui/LiveRefresh.h"
+#include "finance/plan/AddSavingsGoalViewModel.h"
+#include "finance/plan/SavingsAmounts.h"
+#include "finance/plan/SavingsGoalsModel.h"
+#include "model/PushScheduler.h"
+#include "model/SavingsGoal.h"
+#include "platform/store/ModelContext.h"
+#include "ui/MoneyFormatting.h"
+
+#include <algorithm>
+
+namespace tarvelo {
+
+SavingsViewModel::SavingsViewModel(QObject *parent) : SavingsViewModel(ScreenEnvironment {}, parent) {}
+
+SavingsViewModel::SavingsViewModel(const ScreenEnvironment &env, QObject *parent)
+    : QObject(parent), m_env(env), m_goals(new SavingsGoalsModel(this))
+{
+    attach();
+}
+
+SavingsViewModel::~SavingsViewModel() = default;
+
+QObject *SavingsViewModel::modelContext() const
+{
+    return m_env.store;
+}
+
+void SavingsViewModel::setModelContext(QObject *context)
+{
+    auto *store = qobject_cast<ModelContext *>(context);
+    if (store == m_env.store)
+        return;
+    m_env.store = store;
+    attach();
+    emit modelContextChanged();
+}
+
+bool SavingsViewModel::isEmpty() const
+{
+    return m_goals->count() == 0;
+}
+
+void SavingsViewModel::attach()
+{
+    delete m_refresh;
+    m_refresh = new LiveRefresh(m_env, { RecordKind::SavingsGoal }, this);
+    connect(m_refresh, &LiveRefresh::refreshNeeded, this, &SavingsViewModel::recompute);
+    recompute();
+}
+
+void SavingsViewModel::recompute()
+{
+    std::vector<SavingsGoal *> goals;
+    if (m_env.store)
+        goals = m_env.store->fetch<SavingsGoal>();
+    std::stable_sort(goals.begin(), goals.end(),
+                     [](const SavingsGoal *a, const SavingsGoal *b) { return a->createdAt() > b->createdAt(); });
+    const bool round = m_env.roundMoney();
+    const auto money = [round](const Decimal &amount) { return formatMoney(amount, round); };
+    const QDateTime now = m_env.now();
+
+    std::vector<SavingsGoalRow> rows;
+    rows.reserve(goals.size());
+    for (const SavingsGoal *goal : goals) {
+        SavingsGoalRow row;
+        row.key = goal->identity();
+        row.title = goal->title();
+        row.percentText = QString::number(savings::percentSaved(goal->savedAmount(), goal->targetAmount())) + u'%';
+        row.progress = goal->progress();
+        row.savedText = money(goal->savedAmount());
+        row.targetText = QStringLiteral("из ") + money(goal->targetAmount());
+        if (const auto plan = AnalyticsEngine::savingsPlan(goal->targetAmount(), goal->savedAmount(),
+                                                           goal->targetDate(), goal->plannedMonthly(), now,
+                                                           m_env.calendar)) {
+            row.hasPlan = true;
+            row.monthlyText = QStringLiteral("Откладывать ") + money(plan->monthlyNeeded) + QStringLiteral("/мес.");
+            row.monthsText = QStringLiteral("Накопишь за %1 мес.").arg(plan->monthsNeeded);
+        }
+        const savings::SavedChoices choices = savings::savedChoices(goal->targetAmount(), goal->savedAmount());
+        row.savedChoices.reserve(choices.count);
+        for (qint64 i = 0; i < choices.count; ++i)
+            row.savedChoices.append(money(choices.value(i)));
+        row.savedChoice = choices.selected;
+        rows.push_back(std::move(row));
+    }
+    m_goals->setRows(std::move(rows));
+    emit changed();
+}
+
+void SavingsViewModel::newGoal()
+{
+    closeEditor();
+    m_editor = new AddSavingsGoalViewModel(m_env, this);
+    connect(m_editor, &AddSavingsGoalViewModel::closeRequested, this, &SavingsViewModel::closeEditor);
+    emit editorChanged();
+}
+
+void SavingsViewModel::closeEditor()
+{
+    if (!m_editor)
+        return;
+    m_editor->deleteLater();
+    m_editor = nullptr;
+    emit editorChanged();
+}
+
+void SavingsViewModel::deleteGoal(const QString &identity)
+{
+    if (!m_env.store)
+        return;
+    if (SavingsGoal *goal = m_env.store->find<SavingsGoal>(identity)) {
+        m_env.store->remove(goal);
+        m_env.pushScheduler().schedulePush(*m_env.store);
+    }
+}
+
+void SavingsViewModel::chooseSaved(const QString &identity, int choice)
+{
+    if (!m_env.store)
+        return;
+    SavingsGoal *goal = m_env.store->find<SavingsGoal>(identity);
+    if (!goal)
+        return;
+    const savings::SavedChoices choices = savings::savedChoices(goal->targetAmount(), goal->savedAmount());
+    if (choice < 0 || choice >= choices.count)
+        return;
+    goal->setSavedAmount(choices.value(choice));
+    m_env.pushScheduler().schedulePush(*m_env.store);
+}
+
+} // namespace tarvelo

@@ -1,0 +1,204 @@
+#include "finance/home/OverviewViewModel.h"
+
+#include "finance/home/OverviewModels.h"
+
+#include "finance/home/HomeFixture.h"
+#include "model/OneTimeTransaction.h"
+#include "ui/MoneyFormatting.h"
+
+namespace tarvelo::test {
+namespace {
+
+// Today is Monday 10 March 2025, 14:00 (HomeFixture); the week starts today by default.
+class OverviewViewModelTest : public HomeFixture {
+protected:
+    OverviewViewModel &overview()
+    {
+        if (!vm)
+            vm = std::make_unique<OverviewViewModel>(env());
+        return *vm;
+    }
+    OneTimeTransaction *oneTime(const QString &title, Decimal amount, int dayOffset, bool isIncome = false)
+    {
+        return store->insert(OneTimeTransaction::create(
+            { .title = title, .amount = amount, .date = day(dayOffset), .isIncome = isIncome, .category = "Другое" },
+            created()));
+    }
+    QString breakdownAmount(const char *key)
+    {
+        for (const auto &row : overview().breakdown()->rows())
+            if (row.key == QLatin1String(key))
+                return row.amountText;
+        return QStringLiteral("<missing>");
+    }
+
+    std::unique_ptr<OverviewViewModel> vm;
+};
+
+TEST_P(OverviewViewModelTest, EmptyStoreShowsZeroesAndTheHints)
+{
+    OverviewViewModel &o = overview();
+    EXPECT_EQ(o.period(), "month");
+    EXPECT_EQ(o.receivedText(), "0 ₽");
+    EXPECT_EQ(o.receivedSubtitle(), "всё получено");
+    EXPECT_EQ(o.spentSoFarText(), "0 ₽");
+    EXPECT_EQ(o.onHandText(), "0 ₽");
+    EXPECT_FALSE(o.onHandIsNegative());
+    EXPECT_EQ(o.onHandCaption(), "с начала месяца");
+    EXPECT_EQ(o.forecastTitle(), "Прогноз к концу месяца");
+    EXPECT_EQ(o.upcomingLine(), "");
+    EXPECT_EQ(o.forecastLeftText(), "0 ₽");
+    EXPECT_FALSE(o.forecastLeftIsNegative());
+    ASSERT_EQ(o.breakdown()->rows().size(), 5u);
+    const char *titles[] = { "Прошедшие платежи", "Предстоящие", "Траты из бюджетов", "Спонтанные", "Рассрочка" };
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(o.breakdown()->rows()[i].title, QString::fromUtf8(titles[i]));
+        EXPECT_EQ(o.breakdown()->rows()[i].amountText, "0 ₽");
+        EXPECT_FALSE(o.breakdown()->rows()[i].isPositive);
+    }
+    EXPECT_FALSE(o.budgetShowsBar());
+    EXPECT_TRUE(o.categories()->rows().empty());
+    EXPECT_FALSE(o.showsCategories());
+    EXPECT_EQ(o.pulseSpentText(), "0 ₽");
+    EXPECT_FALSE(o.pulseShowsBar());
+    EXPECT_EQ(o.householdLine(), "");
+    EXPECT_EQ(o.installmentLine(), "");
+    EXPECT_EQ(o.pulseNote(), "План = остаток бюджетов на эту неделю. Создай бюджет в Плане.");
+}
+
+TEST_P(OverviewViewModelTest, FixedPaymentsSplitAtToday)
+{
+    expense("Аренда", 30000, 5);
+    expense("Связь", 5000, 20);
+    income("Аванс", 40000, 10);   // due today: received
+    income("Зарплата", 60000, 11); // due tomorrow: still expected
+    OverviewViewModel &o = overview();
+    EXPECT_EQ(breakdownAmount("paid"), "30 000 ₽");
+    EXPECT_EQ(breakdownAmount("upcoming"), "5 000 ₽");
+    EXPECT_EQ(o.spentSoFarText(), "30 000 ₽");
+    EXPECT_EQ(o.receivedText(), "40 000 ₽");
+    EXPECT_EQ(o.receivedSubtitle(), "ещё 60 000 ₽");
+    EXPECT_EQ(o.onHandText(), "10 000 ₽");
+    EXPECT_EQ(o.forecastIncomeText(), "100 000 ₽");
+    EXPECT_EQ(o.forecastExpenseText(), "35 000 ₽");
+    EXPECT_EQ(o.upcomingLine(), "Впереди плановых: 5 000 ₽");
+    EXPECT_EQ(o.forecastLeftText(), "65 000 ₽");
+}
+
+TEST_P(OverviewViewModelTest, OneTimeExpensesCountAheadOrThroughTheirMirrors)
+{
+    oneTime("Билеты", 4000, 3);  // after today: upcoming
+    oneTime("Подарок", 1500, -2); // earlier: only its mirror counts, and there is none
+    OverviewViewModel &o = overview();
+    EXPECT_EQ(breakdownAmount("upcoming"), "4 000 ₽");
+    EXPECT_EQ(o.spentSoFarText(), "0 ₽");
+    EXPECT_EQ(o.forecastExpenseText(), "4 000 ₽");
+    EXPECT_EQ(o.forecastLeftText(), "-4 000 ₽");
+    EXPECT_TRUE(o.forecastLeftIsNegative());
+}
+
+TEST_P(OverviewViewModelTest, ReserveContributionsCountAsSpendingButNotInThePulse)
+{
+    spending("Отпуск", 900, "Накопление", true, "reserve-x-2025-3");
+    spending("Рынок", 500, "Еда", true);
+    spending("Кафе", 500, "Еда", false);
+    spending("Такси", 700, "Транспорт", false, {}, {}, 5); // later this month
+    OverviewViewModel &o = overview();
+    EXPECT_EQ(breakdownAmount("planned"), "1 400 ₽");
+    EXPECT_EQ(breakdownAmount("spontaneous"), "1 200 ₽");
+    EXPECT_EQ(o.pulseSpentText(), "1 700 ₽");
+    ASSERT_EQ(o.categories()->rows().size(), 3u);
+    EXPECT_EQ(o.categories()->rows()[0].category, "Еда");
+    EXPECT_EQ(o.categories()->rows()[0].amountText, "1 000 ₽");
+    EXPECT_EQ(o.categories()->rows()[0].key, "false-Еда");
+    EXPECT_DOUBLE_EQ(o.categories()->rows()[0].fraction, 1000.0 / 2600.0);
+    EXPECT_EQ(o.categories()->rows()[1].category, "Накопление");
+    EXPECT_EQ(o.categories()->rows()[2].category, "Транспорт");
+    EXPECT_DOUBLE_EQ(o.categories()->rows()[2].fraction, 700.0 / 2600.0);
+}
+
+struct PulseCase {
+    const char *name;
+    bool includeInstallments;
+    int household;
+    const char *spent;
+    bool over;
+};
+
+class OverviewPulseTest : public OverviewViewModelTest {};
+
+TEST_P(OverviewPulseTest, InstallmentsMoveTheFigureButNeverTheBar)
+{
+    const PulseCase cases[] = {
+        { "with installments", true, 2000, "5 000 ₽", false },
+        { "without installments", false, 2000, "2 000 ₽", false },
+        { "household equal to the plan", false, 5000, "5 000 ₽", false },
+        { "one rouble over the plan", false, 5001, "5 001 ₽", true },
+    };
+    budget("Неделя", "Еда", 5000, 0, 0, 6); // 5 000 x 7 / 7 days
+    SpendingRecord *household = spending("Продукты", 0, "Еда", true);
+    spending("Телефон", 3000, "Рассрочка", true, "installment-x-2025-3");
+    for (const PulseCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.setPulseIncludeInstallments(c.includeInstallments);
+        household->setAmount(c.household);
+        endTurn();
+        OverviewViewModel &o = overview();
+        o.recompute();
+        EXPECT_EQ(o.pulseSpentText(), QString::fromUtf8(c.spent));
+        EXPECT_EQ(o.pulsePlanText(), "5 000 ₽");
+        EXPECT_TRUE(o.pulseShowsBar());
+        EXPECT_DOUBLE_EQ(o.pulseFraction(), c.household / 5000.0);
+        EXPECT_EQ(o.pulseIsOver(), c.over);
+        EXPECT_EQ(o.householdLine(), QStringLiteral("Бытовые: ") + formatMoney(c.household, false));
+        EXPECT_EQ(o.installmentLine(), "Рассрочка: 3 000 ₽");
+        EXPECT_EQ(o.pulseNote(), "План = сумма недельных долей всех активных бюджетов (сумма ÷ дни × 7)");
+    }
+}
+
+TEST_P(OverviewViewModelTest, AFortnightBudgetAddsHalfItsTotalToTheWeek)
+{
+    budget("Две недели", "Еда", 7000, 0, -9, 4); // 14 days
+    budget("Будущий", "Еда", 7000, 0, 1, 14);    // starts tomorrow: nothing
+    EXPECT_EQ(overview().pulsePlanText(), "3 500 ₽");
+}
+
+TEST_P(OverviewViewModelTest, PeriodAndSettingsChangeTheCards)
+{
+    OverviewViewModel &o = overview();
+    int changes = 0;
+    QObject::connect(&o, &OverviewViewModel::changed, [&] { ++changes; });
+    o.setPeriod("year");
+    EXPECT_EQ(o.period(), "year");
+    EXPECT_EQ(o.onHandCaption(), "с начала года");
+    EXPECT_EQ(o.forecastTitle(), "Прогноз к концу года");
+    settings.setShowWeekPulse(false);
+    settings.setShowOverviewForecast(false);
+    EXPECT_FALSE(o.showsPulse());
+    EXPECT_FALSE(o.showsForecast());
+    EXPECT_EQ(changes, 3);
+}
+
+TEST_P(OverviewViewModelTest, BudgetsOfThePeriodOverspentKeepAFullBar)
+{
+    budget("Стык месяцев", "Еда", 1000, 1500, -14, -5); // 24 February ... 5 March
+    OverviewViewModel &o = overview();
+    EXPECT_EQ(o.budgetAllocatedText(), "1 000 ₽");
+    EXPECT_EQ(o.budgetSpentText(), "1 500 ₽");
+    EXPECT_TRUE(o.budgetShowsBar());
+    EXPECT_DOUBLE_EQ(o.budgetFraction(), 1.5);
+}
+
+TEST_P(OverviewViewModelTest, NewSpendingIsSeenWithoutAskingAgain)
+{
+    OverviewViewModel &o = overview();
+    spending("Рынок", 800, "Еда", false);
+    endTurn();
+    EXPECT_EQ(o.spentSoFarText(), "800 ₽");
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, OverviewViewModelTest, ::testing::ValuesIn(testZones()), ZoneName());
+INSTANTIATE_TEST_SUITE_P(Zones, OverviewPulseTest, ::testing::ValuesIn(testZones()), ZoneName());
+
+} // namespace
+} // namespace tarvelo::test

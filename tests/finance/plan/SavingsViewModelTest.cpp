@@ -1,0 +1,231 @@
+#include "finance/plan/AddSavingsGoalViewModel.h"
+#include "finance/plan/SavingsAmounts.h"
+#include "finance/plan/SavingsGoalsModel.h"
+#include "finance/plan/SavingsViewModel.h"
+
+#include "finance/home/HomeFixture.h"
+#include "model/SavingsGoal.h"
+
+namespace tarvelo::test {
+namespace {
+
+struct PercentCase {
+    const char *saved;
+    const char *target;
+    int percent;
+};
+void PrintTo(const PercentCase &c, std::ostream *os) { *os << c.saved << " of " << c.target; }
+
+TEST(SavingsAmounts, PercentIsTruncatedInDecimals)
+{
+    const PercentCase cases[] = {
+        { "29000", "100000", 29 }, // through a double this reads 28
+        { "1000", "1234", 81 },   { "700", "1234", 56 }, { "0", "0", 0 },   { "5", "-10", 0 },
+        { "-5", "10", 0 },         { "150", "100", 100 }, { "99.99", "100", 99 },
+    };
+    for (const PercentCase &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c));
+        EXPECT_EQ(savings::percentSaved(*Decimal::parse(std::string_view(c.saved)),
+                                        *Decimal::parse(std::string_view(c.target))),
+                  c.percent);
+    }
+}
+
+struct ChoicesCase {
+    const char *target;
+    const char *saved;
+    const char *step;
+    qint64 count;
+    int selected;
+};
+void PrintTo(const ChoicesCase &c, std::ostream *os) { *os << c.saved << " of " << c.target; }
+
+TEST(SavingsAmounts, SavedChoicesStepBy500AndStayBounded)
+{
+    const ChoicesCase cases[] = {
+        { "1234", "700", "500", 3, -1 },  // 0, 500, 1 000; 700 is none of them
+        { "1234", "1000", "500", 3, 2 },
+        { "1234", "1000.75", "500", 3, 2 }, // the whole part is shown
+        { "400", "0", "500", 1, 0 },      // below 500: only 0
+        { "400", "300", "500", 1, -1 },
+        { "1000", "2600", "500", 6, -1 }, // the saved amount above the target widens the range
+        { "1000000", "0", "500", 2001, 0 }, // exactly 2 000 steps
+        { "1000500", "0", "1000", 1001, 0 }, // one step more doubles the step
+        { "1000000000000000000000000", "500000", "500000000000000000000", 2001, -1 },
+        { "-100", "0", "500", 1, 0 },
+    };
+    for (const ChoicesCase &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c));
+        const auto choices = savings::savedChoices(*Decimal::parse(std::string_view(c.target)),
+                                                   *Decimal::parse(std::string_view(c.saved)));
+        EXPECT_EQ(choices.step, *Decimal::parse(std::string_view(c.step)));
+        EXPECT_EQ(choices.count, c.count);
+        EXPECT_EQ(choices.selected, c.selected);
+        EXPECT_LE(choices.count, savings::SavedChoices::maxSteps + 1);
+    }
+}
+
+class SavingsViewModelTest : public HomeFixture {
+protected:
+    SavingsGoal *goal(const QString &title, Decimal target, Decimal saved, std::optional<QDateTime> date = {},
+                      std::optional<Decimal> monthly = {})
+    {
+        return store->insert(SavingsGoal::create(
+            { .title = title, .targetAmount = target, .savedAmount = saved, .targetDate = date,
+              .plannedMonthly = monthly },
+            created()));
+    }
+};
+
+TEST_P(SavingsViewModelTest, RowsShowProgressPlanAndChoicesNewestFirst)
+{
+    goal("Старая", 1234, 700);
+    goal("Ноутбук", 150000, 12000, {}, Decimal(15000));
+    SavingsViewModel vm(env());
+    ASSERT_EQ(vm.goals()->rows().size(), 2u);
+    const SavingsGoalRow &laptop = vm.goals()->rows()[0];
+    EXPECT_EQ(laptop.title, "Ноутбук");
+    EXPECT_EQ(laptop.percentText, "8%");
+    EXPECT_EQ(laptop.savedText, "12 000 ₽");
+    EXPECT_EQ(laptop.targetText, "из 150 000 ₽");
+    EXPECT_TRUE(laptop.hasPlan);
+    EXPECT_EQ(laptop.monthlyText, "Откладывать 15 000 ₽/мес.");
+    EXPECT_EQ(laptop.monthsText, "Накопишь за 10 мес.");
+    const SavingsGoalRow &old = vm.goals()->rows()[1];
+    EXPECT_FALSE(old.hasPlan);
+    EXPECT_EQ(old.savedChoices, QStringList({ "0 ₽", "500 ₽", "1 000 ₽" }));
+    EXPECT_EQ(old.savedChoice, -1);
+}
+
+TEST_P(SavingsViewModelTest, ChoosingASavedAmountWritesItAndAsksForAPush)
+{
+    SavingsGoal *g = goal("Велосипед", 1234, 700);
+    SavingsViewModel vm(env());
+    vm.chooseSaved(g->identity(), 2);
+    endTurn();
+    EXPECT_EQ(g->savedAmount(), Decimal(1000));
+    EXPECT_EQ(push.requests, 1);
+    EXPECT_EQ(vm.goals()->rows()[0].percentText, "81%");
+    EXPECT_EQ(vm.goals()->rows()[0].savedChoice, 2);
+    vm.chooseSaved(g->identity(), 7); // out of range
+    vm.chooseSaved("SavingsGoal/00000000000000000000000000000000", 0);
+    EXPECT_EQ(push.requests, 1);
+}
+
+TEST_P(SavingsViewModelTest, ReachedAndPastDueGoals)
+{
+    goal("Готово", 1000, 1200);
+    goal("Просрочено", 10000, 4000, day(-30));
+    SavingsViewModel vm(env());
+    const auto &past = vm.goals()->rows()[0];
+    EXPECT_TRUE(past.hasPlan);
+    EXPECT_EQ(past.monthlyText, "Откладывать 6 000 ₽/мес.");
+    EXPECT_EQ(past.monthsText, "Накопишь за 1 мес.");
+    const auto &reached = vm.goals()->rows()[1];
+    EXPECT_FALSE(reached.hasPlan);
+    EXPECT_EQ(reached.percentText, "100%");
+}
+
+TEST_P(SavingsViewModelTest, SwipeDeleteRemovesTheGoalAndPushes)
+{
+    SavingsGoal *g = goal("Телефон", 50000, 0);
+    SavingsViewModel vm(env());
+    EXPECT_FALSE(vm.isEmpty());
+    vm.deleteGoal(g->identity());
+    endTurn();
+    EXPECT_TRUE(vm.isEmpty());
+    EXPECT_EQ(push.requests, 1);
+}
+
+struct PreviewCase {
+    const char *name;
+    const char *target;
+    const char *saved;
+    bool byMonthly;
+    const char *monthly;
+    bool hasPlan;
+    const char *remaining;
+    const char *perMonth;
+    const char *months;
+};
+
+TEST_P(SavingsViewModelTest, EditorPreviewTable)
+{
+    const PreviewCase cases[] = {
+        { "15 000 a month", "150 000", "15000", true, "15 000", true, "135 000 ₽", "15 000 ₽", "9 мес." },
+        { "14 000 a month", "150000", "15000", true, "14000", true, "135 000 ₽", "14 000 ₽", "10 мес." },
+        { "default deadline", "7000", "", false, "", true, "7 000 ₽", "1 000 ₽", "7 мес." },
+        { "saved reaches the target", "1000", "1000", false, "", false, "", "", "" },
+        { "monthly empty", "1000", "", true, "", false, "", "", "" },
+        { "monthly zero", "1000", "", true, "0", false, "", "", "" },
+        { "target unreadable", "1,2,3", "", false, "", false, "", "", "" },
+        { "saved unreadable counts as 0", "700", "abc", true, "100", true, "700 ₽", "100 ₽", "7 мес." },
+    };
+    for (const PreviewCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        AddSavingsGoalViewModel editor(env());
+        editor.setTitle(QStringLiteral("Цель"));
+        editor.setTargetText(QString::fromUtf8(c.target));
+        editor.setSavedText(QString::fromUtf8(c.saved));
+        editor.setPlanMode(c.byMonthly ? 1 : 0);
+        editor.setMonthlyText(QString::fromUtf8(c.monthly));
+        EXPECT_EQ(editor.showsPreview(), c.hasPlan);
+        EXPECT_EQ(editor.canSave(), c.hasPlan);
+        EXPECT_EQ(editor.previewRemainingText(), QString::fromUtf8(c.remaining));
+        EXPECT_EQ(editor.previewMonthlyText(), QString::fromUtf8(c.perMonth));
+        EXPECT_EQ(editor.previewMonthsText(), QString::fromUtf8(c.months));
+    }
+}
+
+TEST_P(SavingsViewModelTest, EditorDatesAndTitle)
+{
+    AddSavingsGoalViewModel editor(env());
+    EXPECT_EQ(editor.targetDateIso(), "2025-09-10");
+    EXPECT_EQ(editor.minimumDateIso(), "2025-03-10");
+    editor.setTargetDateIso("2025-01-01"); // before today: today
+    EXPECT_EQ(editor.targetDateIso(), "2025-03-10");
+    editor.setPlanMode(1);
+    editor.setTargetText("150000");
+    editor.setSavedText("15000");
+    editor.setMonthlyText("15000");
+    EXPECT_EQ(editor.previewDateText(), "10 декабря 2025 г.");
+    editor.setTitle(" \t ");
+    EXPECT_FALSE(editor.canSave());
+    EXPECT_FALSE(editor.save());
+    EXPECT_TRUE(store->fetch<SavingsGoal>().empty());
+}
+
+TEST_P(SavingsViewModelTest, SaveFillsBothOptionalFieldsAndPushes)
+{
+    SavingsViewModel vm(env());
+    for (int mode : { 0, 1 }) {
+        SCOPED_TRACE(mode);
+        vm.newGoal();
+        AddSavingsGoalViewModel *editor = vm.editor();
+        ASSERT_NE(editor, nullptr);
+        editor->setTitle(QStringLiteral("  Ноутбук\t"));
+        editor->setTargetText(QStringLiteral("150 000"));
+        editor->setSavedText(QStringLiteral("15 000"));
+        editor->setPlanMode(mode);
+        editor->setMonthlyText(QStringLiteral("15000"));
+        ASSERT_TRUE(editor->save());
+        endTurn();
+        EXPECT_EQ(vm.editor(), nullptr);
+    }
+    const auto goals = store->fetch<SavingsGoal>();
+    ASSERT_EQ(goals.size(), 2u);
+    const SavingsGoal &byDate = *goals[0];
+    EXPECT_EQ(byDate.title(), "Ноутбук");
+    EXPECT_EQ(cal.dateOf(*byDate.targetDate()), QDate(2025, 9, 10));
+    EXPECT_EQ(*byDate.plannedMonthly(), Decimal(135000) / Decimal(7));
+    const SavingsGoal &byMonth = *goals[1];
+    EXPECT_EQ(*byMonth.plannedMonthly(), Decimal(15000));
+    EXPECT_EQ(cal.dateOf(*byMonth.targetDate()), QDate(2025, 12, 10));
+    EXPECT_EQ(push.requests, 2);
+    EXPECT_EQ(vm.goals()->rows().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, SavingsViewModelTest, ::testing::ValuesIn(testZones()), ZoneName());
+
+} // namespace
+} // namespace tarvelo::test
