@@ -136,10 +136,7 @@ void HomeViewModel::recompute()
     const bool round = m_env.roundMoney();
     const auto money = [round](const Decimal &amount) { return formatMoney(amount, round); };
 
-    std::vector<SpendingRecord *> spending = store.fetch<SpendingRecord>();
-    std::stable_sort(spending.begin(), spending.end(), [](const SpendingRecord *a, const SpendingRecord *b) {
-        return a->createdAt() > b->createdAt();
-    });
+    const std::vector<SpendingRecord *> spending = store.fetch<SpendingRecord>();
     const std::vector<const Income *> incomes = activeOnly(store.fetch<Income>());
     const std::vector<const FixedExpense *> expenses = activeOnly(store.fetch<FixedExpense>());
     const std::vector<const FlexibleBudget *> budgets = constView(store.fetch<FlexibleBudget>());
@@ -148,8 +145,11 @@ void HomeViewModel::recompute()
     const BudgetSnapshot snapshot
         = BudgetSnapshot::compute(incomes, expenses, budgets, oneTimes, spendingView, now, calendar);
 
-    const Decimal plannedToday = SpendingLedger::plannedSpentOnDay(spending, calendar, now);
-    const Decimal spentToday = SpendingLedger::spentOnDay(spending, calendar, now);
+    // One walk for today's records and sums; only those records are sorted, newest entry first.
+    SpendingLedger::DaySpending today = SpendingLedger::spendingOnDay(spending, calendar, now);
+    std::stable_sort(today.records.begin(), today.records.end(),
+                     [](const SpendingRecord *a, const SpendingRecord *b) { return a->createdAt() > b->createdAt(); });
+    const Decimal &plannedToday = today.planned;
     m_allowanceText = money(positivePart(snapshot.totalDailyLimit - plannedToday));
     const std::size_t activeCount = snapshot.activeBudgets.size();
     if (activeCount == 0) {
@@ -167,7 +167,7 @@ void HomeViewModel::recompute()
     m_expectedAmountText = money(snapshot.nextIncomeAmount);
 
     QList<QVariantMap> todayRows;
-    for (const SpendingRecord *record : SpendingLedger::recordsOnDay(spending, calendar, now)) {
+    for (const SpendingRecord *record : today.records) {
         const QString category = record->budgetCategory().value_or(record->category());
         todayRows.append({
             { QStringLiteral("key"), record->identity() },
@@ -177,7 +177,7 @@ void HomeViewModel::recompute()
             { QStringLiteral("amountText"), QStringLiteral("-") + money(record->amount()) },
         });
     }
-    m_todayHeading = QStringLiteral("Сегодня потрачено · ") + money(spentToday);
+    m_todayHeading = QStringLiteral("Сегодня потрачено · ") + money(today.spent);
 
     QList<QVariantMap> budgetRows;
     for (const ActiveBudgetInfo &info : snapshot.activeBudgets) {

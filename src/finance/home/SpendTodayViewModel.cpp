@@ -133,15 +133,9 @@ SpendingRecord *SpendTodayViewModel::existingRecord() const
 
 std::vector<FlexibleBudget *> SpendTodayViewModel::activeBudgets() const
 {
-    std::vector<FlexibleBudget *> out;
     if (!m_env.store)
-        return out;
-    const Calendar &calendar = m_env.calendar;
-    const QDateTime day = calendar.startOfDay(m_initialDate);
-    for (FlexibleBudget *budget : m_env.store->fetch<FlexibleBudget>())
-        if (calendar.startOfDay(budget->startDate()) <= day && day <= calendar.startOfDay(budget->endDate()))
-            out.push_back(budget);
-    return out;
+        return {};
+    return SpendingLedger::budgetsRunningOn(m_env.store->fetch<FlexibleBudget>(), m_initialDate, m_env.calendar);
 }
 
 bool SpendTodayViewModel::isChosen(const FlexibleBudget &budget, const std::vector<FlexibleBudget *> &active) const
