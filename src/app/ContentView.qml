@@ -16,6 +16,7 @@ Rectangle {
     ContentViewModel {
         id: vm
         modelContext: root.modelContext
+        window: root.Window.window
     }
 
     ColumnLayout {
