@@ -51,38 +51,60 @@ SpendingRecord *linkedOneTimeRecord(const OneTimeTransaction &transaction, const
     return linked.empty() ? nullptr : linked.front();
 }
 
-DaySpending spendingOnDay(std::span<SpendingRecord *const> records, const Calendar &calendar, const QDateTime &now)
+namespace {
+
+/// One walk over the records for a day's records and sums, whatever the pointers' constness.
+template <class Pointer> void gatherDay(std::span<Pointer const> records, const Calendar &calendar,
+                                        const QDateTime &now, std::vector<Pointer> &dayRecords, Decimal &planned,
+                                        Decimal &spent)
 {
     const DayGrid day = DayGrid::between(calendar, now, now);
-    DaySpending out;
-    for (SpendingRecord *record : records) {
+    for (Pointer record : records) {
         if (!day.contains(record->date()))
             continue;
-        out.records.push_back(record);
+        dayRecords.push_back(record);
         if (record->category() == reserveCategory)
             continue;
-        out.spent += record->amount();
+        spent += record->amount();
         if (record->isPlanned())
-            out.planned += record->amount();
+            planned += record->amount();
     }
+}
+
+} // namespace
+
+DaySpending spendingOnDay(std::span<const SpendingRecord *const> records, const Calendar &calendar,
+                          const QDateTime &now)
+{
+    DaySpending out;
+    gatherDay(records, calendar, now, out.records, out.planned, out.spent);
     return out;
 }
 
 std::vector<SpendingRecord *> recordsOnDay(const std::vector<SpendingRecord *> &records, const Calendar &calendar,
                                            const QDateTime &now)
 {
-    return spendingOnDay(records, calendar, now).records;
+    std::vector<SpendingRecord *> out;
+    Decimal planned, spent;
+    gatherDay<SpendingRecord *>(records, calendar, now, out, planned, spent);
+    return out;
 }
 
 Decimal plannedSpentOnDay(const std::vector<SpendingRecord *> &records, const Calendar &calendar,
                           const QDateTime &now)
 {
-    return spendingOnDay(records, calendar, now).planned;
+    std::vector<SpendingRecord *> day;
+    Decimal planned, spent;
+    gatherDay<SpendingRecord *>(records, calendar, now, day, planned, spent);
+    return planned;
 }
 
 Decimal spentOnDay(const std::vector<SpendingRecord *> &records, const Calendar &calendar, const QDateTime &now)
 {
-    return spendingOnDay(records, calendar, now).spent;
+    std::vector<SpendingRecord *> day;
+    Decimal planned, spent;
+    gatherDay<SpendingRecord *>(records, calendar, now, day, planned, spent);
+    return spent;
 }
 
 Decimal unplannedSpentBetween(const std::vector<SpendingRecord *> &records, const QDateTime &firstDay,

@@ -42,12 +42,13 @@ SpendingRecord *linkedOneTimeRecord(const OneTimeTransaction &transaction, const
 
 /// The spending of one day, gathered in one walk over the records.
 struct DaySpending {
-    std::vector<SpendingRecord *> records; ///< dated on the day, in input order
-    Decimal planned;                       ///< planned spending, reserve contributions left out
-    Decimal spent;                         ///< all spending, reserve contributions left out
+    std::vector<const SpendingRecord *> records; ///< dated on the day, in input order
+    Decimal planned;                             ///< planned spending, reserve contributions left out
+    Decimal spent;                               ///< all spending, reserve contributions left out
 };
 /// The records of the day of `now` and their sums.
-DaySpending spendingOnDay(std::span<SpendingRecord *const> records, const Calendar &calendar, const QDateTime &now);
+DaySpending spendingOnDay(std::span<const SpendingRecord *const> records, const Calendar &calendar,
+                          const QDateTime &now);
 /// The records dated on the day of `now`, in input order.
 std::vector<SpendingRecord *> recordsOnDay(const std::vector<SpendingRecord *> &records, const Calendar &calendar,
                                            const QDateTime &now);

@@ -136,17 +136,21 @@ void HomeViewModel::recompute()
     const bool round = m_env.roundMoney();
     const auto money = [round](const Decimal &amount) { return formatMoney(amount, round); };
 
-    const std::vector<SpendingRecord *> spending = store.fetch<SpendingRecord>();
+    // One reused buffer: a fresh copy of every spending pointer per recompute costs more
+    // in page faults than the walk itself.
+    m_spending.clear();
+    m_spending.reserve(store.records(RecordKind::SpendingRecord).size());
+    for (const Record *record : store.records(RecordKind::SpendingRecord))
+        m_spending.push_back(static_cast<const SpendingRecord *>(record));
     const std::vector<const Income *> incomes = activeOnly(store.fetch<Income>());
     const std::vector<const FixedExpense *> expenses = activeOnly(store.fetch<FixedExpense>());
     const std::vector<const FlexibleBudget *> budgets = constView(store.fetch<FlexibleBudget>());
     const std::vector<const OneTimeTransaction *> oneTimes = constView(store.fetch<OneTimeTransaction>());
-    const std::vector<const SpendingRecord *> spendingView = constView(spending);
     const BudgetSnapshot snapshot
-        = BudgetSnapshot::compute(incomes, expenses, budgets, oneTimes, spendingView, now, calendar);
+        = BudgetSnapshot::compute(incomes, expenses, budgets, oneTimes, m_spending, now, calendar);
 
     // One walk for today's records and sums; only those records are sorted, newest entry first.
-    SpendingLedger::DaySpending today = SpendingLedger::spendingOnDay(spending, calendar, now);
+    SpendingLedger::DaySpending today = SpendingLedger::spendingOnDay(m_spending, calendar, now);
     std::stable_sort(today.records.begin(), today.records.end(),
                      [](const SpendingRecord *a, const SpendingRecord *b) { return a->createdAt() > b->createdAt(); });
     const Decimal &plannedToday = today.planned;

@@ -8,6 +8,8 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <vector>
+
 namespace tarvelo {
 
 class LiveRefresh;
@@ -113,6 +115,7 @@ private:
     RowsModel *m_budgets;
     RowsModel *m_upcoming;
     QPointer<SpendTodayViewModel> m_editor;
+    std::vector<const SpendingRecord *> m_spending; ///< the store's spending, refilled by each recompute
 
     QString m_allowanceText;
     QString m_allowanceFootnote;
