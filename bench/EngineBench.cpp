@@ -1,6 +1,8 @@
-// The planning engine over a heavy household: ten years of data, 30 spending records a day.
+// The planning engine over the generated ten-year household (bench/support/Household.h).
 // Every figure is set against one plain pass that sums the amounts of all spending records;
 // the engine is meant to stay within 3x that pass.
+
+#include "support/Household.h"
 
 #include "engine/AnalyticsEngine.h"
 #include "engine/BudgetSnapshot.h"
@@ -20,7 +22,6 @@
 
 #include <cstdio>
 #include <map>
-#include <random>
 
 using namespace tarvelo;
 
@@ -29,7 +30,7 @@ namespace {
 struct Household {
     Calendar calendar { QTimeZone("America/New_York") };
     std::unique_ptr<ModelContext> store = ModelContext::openInMemory(modelSchema());
-    QDateTime now;
+    QDateTime now = calendar.date(2025, 5, 31, 14, 30);
     std::vector<const Income *> incomes;
     std::vector<const FixedExpense *> expenses;
     std::vector<const FlexibleBudget *> budgets;
@@ -38,60 +39,17 @@ struct Household {
 
     Household()
     {
-        std::mt19937 rng(20250314);
-        const QDate first(2015, 6, 1);
-        const QDate last = first.addYears(10).addDays(-1);
-        const int dayCount = int(first.daysTo(last)) + 1;
-        now = calendar.date(last.year(), last.month(), last.day(), 14, 30);
-        const QDateTime created = calendar.startOfDay(first);
-        auto money = [&](int low, int high) {
-            return Decimal(std::uniform_int_distribution<int>(low, high)(rng)) / Decimal(100);
-        };
-        auto moment = [&](int day) {
-            const QDate d = first.addDays(day);
-            return calendar.date(d.year(), d.month(), d.day(), std::uniform_int_distribution<int>(0, 23)(rng),
-                                 std::uniform_int_distribution<int>(0, 59)(rng));
-        };
-        const QStringList categories { "Еда", "Транспорт", "Дом", "Здоровье", "Одежда", "Развлечения",
-                                       "Подарки", "Связь", "Рассрочка", "Накопление", "Кафе", "Дети" };
-        const Recurrence rules[] = { Recurrence::monthly, Recurrence::monthly, Recurrence::monthly,
-                                     Recurrence::every6Months, Recurrence::yearly, Recurrence::every2Years,
-                                     Recurrence::once };
-        auto day = [&] { return std::uniform_int_distribution<int>(0, dayCount - 1)(rng); };
-        for (int i = 0; i < 40; ++i)
-            incomes.push_back(store->insert(Income::create(
-                { .title = QStringLiteral("Доход %1").arg(i), .amount = money(500000, 15000000),
-                  .dayOfMonth = 1 + i % 31, .category = categories[i % 3], .recurrence = rules[i % 7],
-                  .anchorDate = moment(day()), .isActive = i % 10 != 9 },
-                created)));
-        for (int i = 0; i < 60; ++i)
-            expenses.push_back(store->insert(FixedExpense::create(
-                { .title = QStringLiteral("Платёж %1").arg(i), .amount = money(10000, 5000000),
-                  .dayOfMonth = 1 + (i * 7) % 31, .category = categories[i % categories.size()],
-                  .recurrence = rules[i % 7], .anchorDate = moment(day()), .isActive = i % 12 != 11,
-                  .monthlyReserveEnabled = false, .monthlyReserveAmount = {}, .reservedAmount = {} },
-                created)));
-        for (int i = 0; i < 240; ++i) {
-            const int start = i * dayCount / 240;
-            budgets.push_back(store->insert(FlexibleBudget::create(
-                { .title = QStringLiteral("Бюджет %1").arg(i), .totalAmount = money(1000000, 9000000),
-                  .spentAmount = money(0, 9000000), .startDate = moment(start), .endDate = moment(start + 29),
-                  .category = categories[i % categories.size()] },
-                created)));
-        }
-        for (int i = 0; i < 5000; ++i)
-            oneTimes.push_back(store->insert(OneTimeTransaction::create(
-                { .title = QStringLiteral("Разовая %1").arg(i), .amount = money(1000, 3000000), .date = moment(day()),
-                  .isIncome = i % 4 == 0, .category = categories[i % categories.size()], .note = {} },
-                created)));
-        spending.reserve(std::size_t(dayCount) * 30);
-        for (int d = 0; d < dayCount; ++d)
-            for (int k = 0; k < 30; ++k)
-                spending.push_back(store->insert(SpendingRecord::create(
-                    { .title = QStringLiteral("Покупка"), .amount = money(100, 500000), .date = moment(d),
-                      .category = categories[std::size_t(k) % categories.size()], .budgetCategory = {},
-                      .isPlanned = k % 3 == 0, .note = {} },
-                    created)));
+        bench::generateHousehold(*store, calendar, calendar.dateOf(now));
+        addAll(incomes);
+        addAll(expenses);
+        addAll(budgets);
+        addAll(oneTimes);
+        addAll(spending);
+    }
+    template <class T> void addAll(std::vector<const T *> &out) const
+    {
+        for (T *record : store->fetch<T>())
+            out.push_back(record);
     }
 };
 

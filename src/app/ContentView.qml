@@ -19,6 +19,7 @@ Rectangle {
     ContentViewModel {
         id: vm
         modelContext: root.modelContext
+        window: root.Window.window
     }
 
     ColumnLayout {

@@ -59,6 +59,14 @@ void ContentViewModel::setModelContext(ModelContext *context)
     emit modelContextChanged();
 }
 
+void ContentViewModel::setWindow(QQuickWindow *window)
+{
+    if (window == m_firstFrame.window())
+        return;
+    m_firstFrame.setWindow(window);
+    emit windowChanged();
+}
+
 QObject *ContentViewModel::modelContextObject() const
 {
     return m_context.data();
@@ -113,9 +121,13 @@ void ContentViewModel::appeared()
     m_onScreen = true;
     m_signedIn = m_services.account->isSignedIn();
     m_online = m_services.network->isOnline();
+    m_activeSinceAppeared = m_appState == Qt::ApplicationActive;
     refreshOnlineFlag();
     resyncSelectedTab();
-    reconcile();
+    m_firstFrame.afterNextFrame([this] {
+        if (m_onScreen)
+            reconcile();
+    });
     startUpdateAndReschedule(true);
     restartSignedInTask();
 }
@@ -123,6 +135,7 @@ void ContentViewModel::appeared()
 void ContentViewModel::disappeared()
 {
     m_onScreen = false;
+    m_firstFrame.cancel();
     cancelSignedInTask();
 }
 
@@ -142,7 +155,11 @@ void ContentViewModel::handleApplicationStateChange(Qt::ApplicationState state)
     if (!m_onScreen || state != Qt::ApplicationActive)
         return;
     refreshOnlineFlag();
-    reconcile();
+    // The activation that comes with the start is covered by the reconciliation after the
+    // first frame; only later activations reconcile again.
+    if (m_activeSinceAppeared && !m_firstFrame.isWaiting())
+        reconcile();
+    m_activeSinceAppeared = true;
     startUpdateAndReschedule(false);
     // Started at once, alongside the update check.
     if (m_services.account->authToken() && m_services.network->isOnline())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FirstFrameGate.h"
 #include "app/ShellServices.h"
 #include "model/settings/AppContextID.h"
 #include "model/settings/AppTab.h"
@@ -23,10 +24,13 @@ namespace tarvelo {
 /// Change reactions only run for changes after appeared(), never for the initial values.
 class ContentViewModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE(<QQuickWindow>)
     QML_ELEMENT
 
     /// The store's main context (set once by the view).
     Q_PROPERTY(QObject *modelContext READ modelContextObject WRITE setModelContextObject NOTIFY modelContextChanged)
+    /// The window the shell is shown in: the start's reconciliation waits for its first frame.
+    Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
     /// Raw value of the tab on screen.
     Q_PROPERTY(QString selectedTab READ selectedTabRaw WRITE setSelectedTabRaw NOTIFY selectedTabChanged)
     /// Raw value of the context the routed content belongs to.
@@ -55,11 +59,19 @@ public:
     [[nodiscard]] bool showsSwitcherBar() const { return m_selectedTab != AppTab::settings; }
     [[nodiscard]] bool isOnScreen() const { return m_onScreen; }
     [[nodiscard]] bool signedInTaskRunning() const;
+    [[nodiscard]] QQuickWindow *window() const { return m_firstFrame.window(); }
+    void setWindow(QQuickWindow *window);
+    /// The start's reconciliation is waiting for the shell's first frame.
+    [[nodiscard]] bool reconciliationWaiting() const { return m_firstFrame.isWaiting(); }
 
-    /// The shell came on screen: refresh the online flag, re-select the remembered tab,
-    /// reconcile the store, then check for updates and, past the welcome screen, ask once for
-    /// notification permission and reschedule the reminders. Starts the signed-in task.
+    /// The shell came on screen: refresh the online flag, re-select the remembered tab, then
+    /// check for updates and, past the welcome screen, ask once for notification permission
+    /// and reschedule the reminders. Starts the signed-in task. The store is reconciled once
+    /// the shell's first frame is shown, so the first picture never waits for it.
     Q_INVOKABLE void appeared();
+    /// The shell's first frame is on screen (the window reports it; tests without a window
+    /// call it): runs the start's reconciliation.
+    void firstFrameShown() { m_firstFrame.frameShown(); }
     /// The shell left the screen: the signed-in task ends and reactions stop.
     Q_INVOKABLE void disappeared();
     /// End of a drag on the tab content, with its translation.
@@ -77,6 +89,7 @@ public:
 
 signals:
     void modelContextChanged();
+    void windowChanged();
     void selectedTabChanged();
     void routeChanged();
 
@@ -114,6 +127,9 @@ private:
     bool m_signedIn = false;
     bool m_online = true;
     Qt::ApplicationState m_appState;
+    FirstFrameGate m_firstFrame;
+    /// The application has been active since the shell appeared: a new activation is a later one.
+    bool m_activeSinceAppeared = false;
     int m_signedInGeneration = 0;
     bool m_signedInActive = false;
     QTimer m_pollTimer;

@@ -14,7 +14,15 @@ Item {
     readonly property alias screen: loader.item
     readonly property string routeKey: context + "-" + tab
 
+    /// The route whose screen was built last.
+    property string builtKey
+
     function reload() {
+        // Building a screen computes all its figures: a route is built once, however many
+        // changes lead to it within one turn (the first bindings of a start among them).
+        if (builtKey === routeKey && loader.item)
+            return
+        builtKey = routeKey
         loader.source = ""
         loader.setSource(ScreenRoutes.screenFor(context, tab),
                          ScreenRoutes.screenProperties(context, tab, modelContext))

@@ -4,7 +4,7 @@ import Tarvelo.Account
 import Tarvelo.App
 
 // The welcome screen until the user has passed it, then the tab shell; applies the chosen
-// colour scheme, and runs the launch task when it comes on screen.
+// colour scheme, and runs the launch task once its first frame is on screen.
 Item {
     id: root
 
@@ -16,6 +16,7 @@ Item {
     RootViewModel {
         id: vm
         modelContext: root.modelContext
+        window: root.Window.window
     }
     Binding {
         target: Theme

@@ -47,10 +47,20 @@ bool RootViewModel::deviceIsDark()
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
+void RootViewModel::setWindow(QQuickWindow *window)
+{
+    if (window == m_firstFrame.window())
+        return;
+    m_firstFrame.setWindow(window);
+    emit windowChanged();
+}
+
 void RootViewModel::appeared()
 {
-    if (m_context)
-        m_launchTask.run(*m_context);
+    m_firstFrame.afterNextFrame([this] {
+        if (m_context)
+            m_launchTask.run(*m_context);
+    });
 }
 
 QObject *RootViewModel::modelContextObject() const

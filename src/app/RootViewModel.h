@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FirstFrameGate.h"
 #include "app/LaunchTask.h"
 
 #include "platform/store/ModelContext.h"
@@ -13,13 +14,17 @@ namespace tarvelo {
 class AppSettingsStore;
 
 /// The window's root: the welcome screen until the user has passed it, then the tab shell;
-/// the colour scheme chosen in the settings; the launch task each time it comes on screen.
+/// the colour scheme chosen in the settings; the launch task each time it comes on screen,
+/// held back until the window has shown a frame.
 class RootViewModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE(<QQuickWindow>)
     QML_ELEMENT
 
     /// The store's main context (set once by the view).
     Q_PROPERTY(QObject *modelContext READ modelContextObject WRITE setModelContextObject NOTIFY modelContextChanged)
+    /// The window the root is shown in: the launch task waits for its next frame.
+    Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
     /// The user has continued past the welcome screen, with or without an account.
     Q_PROPERTY(bool showsShell READ showsShell NOTIFY showsShellChanged)
     /// Dark appearance: forced by the setting, else the device's.
@@ -35,11 +40,18 @@ public:
     /// The device's appearance when the setting leaves the choice to it.
     [[nodiscard]] static bool deviceIsDark();
 
-    /// The root came on screen: runs the launch task.
+    [[nodiscard]] QQuickWindow *window() const { return m_firstFrame.window(); }
+    void setWindow(QQuickWindow *window);
+
+    /// The root came on screen: runs the launch task once a frame is shown, so the first
+    /// picture never waits for a backup being written.
     Q_INVOKABLE void appeared();
+    /// A frame is on screen (the window reports it; tests without a window call it).
+    void frameShown() { m_firstFrame.frameShown(); }
 
 signals:
     void modelContextChanged();
+    void windowChanged();
     void showsShellChanged();
     void darkAppearanceChanged();
 
@@ -50,6 +62,7 @@ private:
     AppSettingsStore &m_settings;
     LaunchTask m_launchTask;
     QPointer<ModelContext> m_context;
+    FirstFrameGate m_firstFrame;
 };
 
 } // namespace tarvelo

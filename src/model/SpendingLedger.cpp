@@ -1,5 +1,6 @@
 #include "model/SpendingLedger.h"
 
+#include "engine/DayGrid.h"
 #include "model/Amounts.h"
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
@@ -13,13 +14,6 @@ namespace tarvelo::SpendingLedger {
 
 namespace {
 
-bool isPurchaseRecordOf(const SpendingRecord &record, const ShoppingItem &item, const Calendar &calendar,
-                        const QDateTime &now)
-{
-    return linksTo(record.note(), shoppingTag(item))
-        && calendar.isSameDay(record.date(), item.purchasedAt().value_or(now));
-}
-
 // A reserve or installment record deleted as a plain spending record still counts in its
 // object's running total; take it out so the month reads unpaid and the totals match.
 void lowerMonthlyTotal(const SpendingRecord &record, const LedgerScope &scope)
@@ -28,86 +22,110 @@ void lowerMonthlyTotal(const SpendingRecord &record, const LedgerScope &scope)
     if (!key)
         return;
     if (key->kind == MonthKey::Kind::reserve) {
-        for (FixedExpense *expense : scope.context.fetch<FixedExpense>()) {
-            if (expense->identity() == key->identity) {
-                expense->setReservedAmount(positivePart(expense->reservedAmount() - record.amount()));
-                return;
-            }
-        }
-    } else {
-        for (InstallmentPlan *plan : scope.context.fetch<InstallmentPlan>()) {
-            if (plan->identity() == key->identity) {
-                plan->setPaidAmount(positivePart(plan->paidAmount() - record.amount()));
-                return;
-            }
-        }
+        if (FixedExpense *expense = scope.context.find<FixedExpense>(key->identity))
+            expense->setReservedAmount(positivePart(expense->reservedAmount() - record.amount()));
+    } else if (InstallmentPlan *plan = scope.context.find<InstallmentPlan>(key->identity)) {
+        plan->setPaidAmount(positivePart(plan->paidAmount() - record.amount()));
     }
 }
 
 } // namespace
 
-SpendingRecord *linkedShoppingRecord(const ShoppingItem &item, const std::vector<SpendingRecord *> &records,
+SpendingRecord *linkedShoppingRecord(const ShoppingItem &item, const SpendingLinks &links,
                                      const Calendar &calendar, const QDateTime &now)
 {
-    for (SpendingRecord *record : records)
-        if (isPurchaseRecordOf(*record, item, calendar, now))
+    const std::span<SpendingRecord *const> linked = links.linkedTo(shoppingTag(item));
+    if (linked.empty())
+        return nullptr;
+    const QDateTime purchase = item.purchasedAt().value_or(now);
+    const DayGrid day = DayGrid::between(calendar, purchase, purchase);
+    for (SpendingRecord *record : linked)
+        if (day.contains(record->date()))
             return record;
     return nullptr;
 }
 
-SpendingRecord *linkedOneTimeRecord(const OneTimeTransaction &transaction,
-                                    const std::vector<SpendingRecord *> &records)
+SpendingRecord *linkedOneTimeRecord(const OneTimeTransaction &transaction, const SpendingLinks &links)
 {
-    const QString tag = oneTimeTag(transaction);
-    for (SpendingRecord *record : records)
-        if (linksTo(record->note(), tag))
-            return record;
-    return nullptr;
+    const std::span<SpendingRecord *const> linked = links.linkedTo(oneTimeTag(transaction));
+    return linked.empty() ? nullptr : linked.front();
+}
+
+namespace {
+
+/// One walk over the records for a day's records and sums, whatever the pointers' constness.
+template <class Pointer> void gatherDay(std::span<Pointer const> records, const Calendar &calendar,
+                                        const QDateTime &now, std::vector<Pointer> &dayRecords, Decimal &planned,
+                                        Decimal &spent)
+{
+    const DayGrid day = DayGrid::between(calendar, now, now);
+    for (Pointer record : records) {
+        if (!day.contains(record->date()))
+            continue;
+        dayRecords.push_back(record);
+        if (record->category() == reserveCategory)
+            continue;
+        spent += record->amount();
+        if (record->isPlanned())
+            planned += record->amount();
+    }
+}
+
+} // namespace
+
+DaySpending spendingOnDay(std::span<const SpendingRecord *const> records, const Calendar &calendar,
+                          const QDateTime &now)
+{
+    DaySpending out;
+    gatherDay(records, calendar, now, out.records, out.planned, out.spent);
+    return out;
 }
 
 std::vector<SpendingRecord *> recordsOnDay(const std::vector<SpendingRecord *> &records, const Calendar &calendar,
                                            const QDateTime &now)
 {
     std::vector<SpendingRecord *> out;
-    for (SpendingRecord *record : records)
-        if (calendar.isSameDay(record->date(), now))
-            out.push_back(record);
+    Decimal planned, spent;
+    gatherDay<SpendingRecord *>(records, calendar, now, out, planned, spent);
     return out;
 }
 
 Decimal plannedSpentOnDay(const std::vector<SpendingRecord *> &records, const Calendar &calendar,
                           const QDateTime &now)
 {
-    Decimal sum;
-    for (const SpendingRecord *record : recordsOnDay(records, calendar, now))
-        if (record->isPlanned() && record->category() != reserveCategory)
-            sum += record->amount();
-    return sum;
+    std::vector<SpendingRecord *> day;
+    Decimal planned, spent;
+    gatherDay<SpendingRecord *>(records, calendar, now, day, planned, spent);
+    return planned;
 }
 
 Decimal spentOnDay(const std::vector<SpendingRecord *> &records, const Calendar &calendar, const QDateTime &now)
 {
-    Decimal sum;
-    for (const SpendingRecord *record : recordsOnDay(records, calendar, now))
-        if (record->category() != reserveCategory)
-            sum += record->amount();
-    return sum;
+    std::vector<SpendingRecord *> day;
+    Decimal planned, spent;
+    gatherDay<SpendingRecord *>(records, calendar, now, day, planned, spent);
+    return spent;
 }
 
 Decimal unplannedSpentBetween(const std::vector<SpendingRecord *> &records, const QDateTime &firstDay,
                               const QDateTime &lastDay, const Calendar &calendar)
 {
-    const QDateTime start = calendar.startOfDay(firstDay);
-    const QDateTime end = calendar.startOfDay(lastDay);
+    const DayGrid days = DayGrid::between(calendar, firstDay, lastDay);
     Decimal sum;
-    for (const SpendingRecord *record : records) {
-        if (record->isPlanned())
-            continue;
-        const QDateTime day = calendar.startOfDay(record->date());
-        if (start <= day && day <= end)
+    for (const SpendingRecord *record : records)
+        if (!record->isPlanned() && days.contains(record->date()))
             sum += record->amount();
-    }
     return sum;
+}
+
+std::vector<FlexibleBudget *> budgetsRunningOn(std::span<FlexibleBudget *const> budgets, const QDateTime &date,
+                                               const Calendar &calendar)
+{
+    std::vector<FlexibleBudget *> out;
+    for (FlexibleBudget *budget : budgets)
+        if (budget->runsOn(date, calendar))
+            out.push_back(budget);
+    return out;
 }
 
 FlexibleBudget *activeBudgetMatching(const QString &value, const QDateTime &date, BudgetField field,
@@ -159,14 +177,20 @@ void deleteSpending(SpendingRecord &record, const LedgerScope &scope)
 
 void clearLinkedShoppingPurchase(const SpendingRecord &record, const LedgerScope &scope)
 {
-    if (!record.note().startsWith(QStringLiteral("shopping-")))
+    const QString &note = record.note();
+    const QString prefix = QStringLiteral("shopping-");
+    if (!note.startsWith(prefix))
         return;
-    for (ShoppingItem *item : scope.context.fetch<ShoppingItem>()) {
-        if (item->isPurchased() && isPurchaseRecordOf(record, *item, scope.calendar, scope.now)) {
-            item->setIsPurchased(false);
-            item->setPurchasedAt(std::nullopt);
-            return;
-        }
+    // A link is the note's first piece; identities hold no ";".
+    const qsizetype end = note.indexOf(u';');
+    const QString identity = note.mid(prefix.size(), end < 0 ? -1 : end - prefix.size());
+    ShoppingItem *item = scope.context.find<ShoppingItem>(identity);
+    if (!item || !item->isPurchased())
+        return;
+    const QDateTime purchaseDay = item->purchasedAt().value_or(scope.now);
+    if (DayGrid::between(scope.calendar, purchaseDay, purchaseDay).contains(record.date())) {
+        item->setIsPurchased(false);
+        item->setPurchasedAt(std::nullopt);
     }
 }
 
@@ -175,16 +199,13 @@ void deleteLinkedOneTimeTransaction(const SpendingRecord &record, const LedgerSc
     const std::optional<QString> tag = leadingOneTimeTag(record.note());
     if (!tag)
         return;
-    const std::vector<OneTimeTransaction *> transactions = scope.context.fetch<OneTimeTransaction>();
-    for (OneTimeTransaction *transaction : transactions) {
-        if (oneTimeTag(*transaction) == *tag) {
-            scope.context.remove(transaction);
-            return;
-        }
+    if (OneTimeTransaction *linked = scope.context.find<OneTimeTransaction>(tag->mid(QStringLiteral("onetime-").size()))) {
+        scope.context.remove(linked);
+        return;
     }
     // The link names no current transaction (say, one recreated under a new identity):
     // find the expense by what it looks like.
-    for (OneTimeTransaction *transaction : transactions) {
+    for (OneTimeTransaction *transaction : scope.context.fetch<OneTimeTransaction>()) {
         if (!transaction->isIncome() && transaction->title() == record.title()
             && transaction->amount() == record.amount()
             && scope.calendar.isSameDay(transaction->date(), record.date())) {
@@ -196,24 +217,18 @@ void deleteLinkedOneTimeTransaction(const SpendingRecord &record, const LedgerSc
 
 void reconcileShoppingPurchases(const std::vector<ShoppingItem *> &items, const LedgerScope &scope)
 {
-    const auto untick = [](ShoppingItem &item) {
-        item.setIsPurchased(false);
-        item.setPurchasedAt(std::nullopt);
-    };
-    const std::vector<SpendingRecord *> records = scope.context.fetch<SpendingRecord>();
-    for (ShoppingItem *item : items)
-        if (item->isPurchased() && !linkedShoppingRecord(*item, records, scope.calendar, scope.now))
-            untick(*item);
-
+    const SpendingLinks links(scope.context.fetch<SpendingRecord>());
+    const DayGrid today = DayGrid::between(scope.calendar, scope.now, scope.now);
     for (ShoppingItem *item : items) {
         if (!item->isPurchased())
             continue;
-        std::optional<QDateTime> day = item->purchasedAt();
-        if (!day)
-            if (const SpendingRecord *linked = linkedShoppingRecord(*item, records, scope.calendar, scope.now))
-                day = linked->date();
-        if (!day || !scope.calendar.isSameDay(*day, scope.now))
-            untick(*item);
+        // Kept only while its purchase record exists and the purchase was made today.
+        const SpendingRecord *linked = linkedShoppingRecord(*item, links, scope.calendar, scope.now);
+        const std::optional<QDateTime> day = linked ? item->purchasedAt().value_or(linked->date()) : std::optional<QDateTime>();
+        if (!day || !today.contains(*day)) {
+            item->setIsPurchased(false);
+            item->setPurchasedAt(std::nullopt);
+        }
     }
 }
 

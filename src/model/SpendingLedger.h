@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/LedgerScope.h"
+#include "model/SpendingLinks.h"
 #include "model/SpendingTags.h"
 #include "platform/Decimal.h"
 
@@ -8,10 +9,12 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tarvelo {
 
+class DayGrid;
 class FixedExpense;
 class FlexibleBudget;
 class InstallmentPlan;
@@ -21,7 +24,8 @@ class SpendingRecord;
 
 /// Writes and reads the spending records that mirror every outflow, and keeps the running
 /// totals of budgets, reserves and installment plans in step with them. Stateless: lookups
-/// scan whole tables in store order and take the first match.
+/// take the first match in store order. Links are found through a `SpendingLinks` index and
+/// days through bounds computed once, so no operation walks the spending more than once.
 namespace SpendingLedger {
 
 // ---- Link finders (pure) ----
@@ -29,14 +33,22 @@ namespace SpendingLedger {
 /// The purchase record of a ticked item: linked to "shopping-<id>" and dated on the item's
 /// purchase day (`purchasedAt`, or the day of `now` when absent). Records of earlier
 /// purchases stay as history and are not it.
-SpendingRecord *linkedShoppingRecord(const ShoppingItem &item, const std::vector<SpendingRecord *> &records,
+SpendingRecord *linkedShoppingRecord(const ShoppingItem &item, const SpendingLinks &links,
                                      const Calendar &calendar, const QDateTime &now);
 /// The first record linked to "onetime-<id>" of the transaction.
-SpendingRecord *linkedOneTimeRecord(const OneTimeTransaction &transaction,
-                                    const std::vector<SpendingRecord *> &records);
+SpendingRecord *linkedOneTimeRecord(const OneTimeTransaction &transaction, const SpendingLinks &links);
 
 // ---- Day and window queries (pure) ----
 
+/// The spending of one day, gathered in one walk over the records.
+struct DaySpending {
+    std::vector<const SpendingRecord *> records; ///< dated on the day, in input order
+    Decimal planned;                             ///< planned spending, reserve contributions left out
+    Decimal spent;                               ///< all spending, reserve contributions left out
+};
+/// The records of the day of `now` and their sums.
+DaySpending spendingOnDay(std::span<const SpendingRecord *const> records, const Calendar &calendar,
+                          const QDateTime &now);
 /// The records dated on the day of `now`, in input order.
 std::vector<SpendingRecord *> recordsOnDay(const std::vector<SpendingRecord *> &records, const Calendar &calendar,
                                            const QDateTime &now);
@@ -50,6 +62,10 @@ Decimal unplannedSpentBetween(const std::vector<SpendingRecord *> &records, cons
                               const QDateTime &lastDay, const Calendar &calendar);
 
 // ---- Budget lookups (read the store) ----
+
+/// The budgets running on the day of `date`, in input order.
+std::vector<FlexibleBudget *> budgetsRunningOn(std::span<FlexibleBudget *const> budgets, const QDateTime &date,
+                                               const Calendar &calendar);
 
 /// Which text of a budget a lookup compares.
 enum class BudgetField { title, category };
@@ -111,11 +127,11 @@ SpendingRecord *recordSpendToday(const QString &title, const Decimal &amount, co
 // ---- Reserves and installments ----
 
 /// A reserve contribution is recorded for the month of `now`.
-bool isReservePaid(const FixedExpense &expense, const std::vector<SpendingRecord *> &records,
-                   const Calendar &calendar, const QDateTime &now);
+bool isReservePaid(const FixedExpense &expense, const SpendingLinks &links, const Calendar &calendar,
+                   const QDateTime &now);
 /// An installment payment is recorded for the month of `now`.
-bool isInstallmentPaid(const InstallmentPlan &plan, const std::vector<SpendingRecord *> &records,
-                       const Calendar &calendar, const QDateTime &now);
+bool isInstallmentPaid(const InstallmentPlan &plan, const SpendingLinks &links, const Calendar &calendar,
+                       const QDateTime &now);
 /// Records this month's reserve contribution: the custom amount, else the expense's monthly
 /// reserve, else the suggested one; capped at what is still to reserve; once a month.
 void addReserveContribution(FixedExpense &expense, const std::optional<Decimal> &custom, const LedgerScope &scope);
@@ -133,8 +149,7 @@ void toggleReserveContribution(FixedExpense &expense, const std::optional<Decima
 void toggleInstallmentPayment(InstallmentPlan &plan, const std::optional<Decimal> &custom,
                               const LedgerScope &scope);
 /// The plan's payments, newest first (stable for equal dates).
-std::vector<SpendingRecord *> installmentPayments(const InstallmentPlan &plan,
-                                                  const std::vector<SpendingRecord *> &records);
+std::vector<SpendingRecord *> installmentPayments(const InstallmentPlan &plan, const SpendingLinks &links);
 /// Deletes one payment of the plan's history and lowers its paid amount, never below 0.
 void deleteInstallmentPayment(SpendingRecord &record, InstallmentPlan &plan, const LedgerScope &scope);
 

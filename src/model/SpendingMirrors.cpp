@@ -2,6 +2,7 @@
 // expense or a quick spending entry.
 #include "model/SpendingLedger.h"
 
+#include "engine/DayGrid.h"
 #include "model/FlexibleBudget.h"
 #include "model/OneTimeTransaction.h"
 #include "model/ShoppingItem.h"
@@ -30,51 +31,10 @@ void deleteWithCharge(SpendingRecord &record, const LedgerScope &scope)
     scope.context.remove(&record);
 }
 
-} // namespace
-
-void recordShoppingPurchase(ShoppingItem &item, const LedgerScope &scope)
+/// Writes the mirror of a one-time transaction that has none: nothing for incomes and
+/// future dates.
+void writeOneTimeMirror(OneTimeTransaction &transaction, const LedgerScope &scope)
 {
-    if (!item.isPurchased())
-        return;
-    const std::optional<Decimal> amount = item.totalPrice();
-    if (!amount || amount->signum() <= 0)
-        return;
-    if (linkedShoppingRecord(item, scope.context.fetch<SpendingRecord>(), scope.calendar, scope.now))
-        return;
-
-    const QDateTime day = scope.calendar.startOfDay(item.purchasedAt().value_or(scope.now));
-    const FlexibleBudget *budget = budgetByCategory(item.budgetCategory(), day, scope);
-    scope.context.insert(SpendingRecord::create(
-        {
-            .title = item.name(),
-            .amount = *amount,
-            .date = day,
-            .category = item.budgetCategory(),
-            .budgetCategory = item.budgetCategory(),
-            .isPlanned = true,
-            .note = appendBudgetTag(shoppingTag(item), titleOf(budget)),
-        },
-        scope.now));
-    charge(titleOf(budget), item.budgetCategory(), day, *amount, scope);
-    scope.requestPush();
-}
-
-void removeShoppingSpending(ShoppingItem &item, const LedgerScope &scope)
-{
-    SpendingRecord *record = linkedShoppingRecord(item, scope.context.fetch<SpendingRecord>(), scope.calendar,
-                                                  scope.now);
-    if (!record)
-        return;
-    deleteWithCharge(*record, scope);
-    item.setPurchasedAt(std::nullopt);
-    scope.requestPush();
-}
-
-void syncOneTimeTransaction(OneTimeTransaction &transaction, const LedgerScope &scope)
-{
-    // The mirror is always rebuilt from scratch.
-    if (SpendingRecord *old = linkedOneTimeRecord(transaction, scope.context.fetch<SpendingRecord>()))
-        deleteWithCharge(*old, scope);
     if (transaction.isIncome())
         return;
     const QDateTime day = scope.calendar.startOfDay(transaction.date());
@@ -123,21 +83,71 @@ void syncOneTimeTransaction(OneTimeTransaction &transaction, const LedgerScope &
     scope.requestPush();
 }
 
+} // namespace
+
+void recordShoppingPurchase(ShoppingItem &item, const LedgerScope &scope)
+{
+    if (!item.isPurchased())
+        return;
+    const std::optional<Decimal> amount = item.totalPrice();
+    if (!amount || amount->signum() <= 0)
+        return;
+    if (linkedShoppingRecord(item, SpendingLinks(scope.context.fetch<SpendingRecord>()), scope.calendar, scope.now))
+        return;
+
+    const QDateTime day = scope.calendar.startOfDay(item.purchasedAt().value_or(scope.now));
+    const FlexibleBudget *budget = budgetByCategory(item.budgetCategory(), day, scope);
+    scope.context.insert(SpendingRecord::create(
+        {
+            .title = item.name(),
+            .amount = *amount,
+            .date = day,
+            .category = item.budgetCategory(),
+            .budgetCategory = item.budgetCategory(),
+            .isPlanned = true,
+            .note = appendBudgetTag(shoppingTag(item), titleOf(budget)),
+        },
+        scope.now));
+    charge(titleOf(budget), item.budgetCategory(), day, *amount, scope);
+    scope.requestPush();
+}
+
+void removeShoppingSpending(ShoppingItem &item, const LedgerScope &scope)
+{
+    SpendingRecord *record = linkedShoppingRecord(item, SpendingLinks(scope.context.fetch<SpendingRecord>()),
+                                                  scope.calendar, scope.now);
+    if (!record)
+        return;
+    deleteWithCharge(*record, scope);
+    item.setPurchasedAt(std::nullopt);
+    scope.requestPush();
+}
+
+void syncOneTimeTransaction(OneTimeTransaction &transaction, const LedgerScope &scope)
+{
+    // The mirror is always rebuilt from scratch.
+    if (SpendingRecord *old = linkedOneTimeRecord(transaction, SpendingLinks(scope.context.fetch<SpendingRecord>())))
+        deleteWithCharge(*old, scope);
+    writeOneTimeMirror(transaction, scope);
+}
+
 void removeOneTimeSpending(OneTimeTransaction &transaction, const LedgerScope &scope)
 {
-    if (SpendingRecord *record = linkedOneTimeRecord(transaction, scope.context.fetch<SpendingRecord>()))
+    if (SpendingRecord *record = linkedOneTimeRecord(transaction, SpendingLinks(scope.context.fetch<SpendingRecord>())))
         deleteWithCharge(*record, scope);
     scope.requestPush();
 }
 
 void syncDueOneTimeMirrors(const LedgerScope &scope)
 {
-    const QDateTime today = scope.today();
-    const std::vector<SpendingRecord *> records = scope.context.fetch<SpendingRecord>();
+    const SpendingLinks links(scope.context.fetch<SpendingRecord>());
+    // Due means dated before tomorrow starts; an undated one is left to the writer's own check.
+    const qint64 tomorrow = DayGrid::between(scope.calendar, scope.now, scope.now).endMs();
     for (OneTimeTransaction *transaction : scope.context.fetch<OneTimeTransaction>()) {
-        if (!transaction->isIncome() && scope.calendar.startOfDay(transaction->date()) <= today
-            && !linkedOneTimeRecord(*transaction, records))
-            syncOneTimeTransaction(*transaction, scope);
+        const QDateTime &date = transaction->date();
+        if (!transaction->isIncome() && (!date.isValid() || date.toMSecsSinceEpoch() < tomorrow)
+            && !linkedOneTimeRecord(*transaction, links))
+            writeOneTimeMirror(*transaction, scope);
     }
 }
 

@@ -15,11 +15,12 @@ namespace tarvelo::SpendingLedger {
 
 namespace {
 
-SpendingRecord *recordWithNote(const std::vector<SpendingRecord *> &records, const QString &key)
+// One key is looked up by one walk; many keys go through a SpendingLinks index.
+SpendingRecord *recordWithNote(const ModelContext &context, const QString &key)
 {
-    for (SpendingRecord *record : records)
-        if (record->note() == key)
-            return record;
+    for (Record *record : context.records(RecordKind::SpendingRecord))
+        if (auto *spending = static_cast<SpendingRecord *>(record); spending->note() == key)
+            return spending;
     return nullptr;
 }
 
@@ -29,7 +30,7 @@ template <class Object>
 void addMonthRecord(Object &object, const Decimal &amount, const QString &key, const QString &category,
                     const Decimal &(Object::*total)() const, void (Object::*setTotal)(Decimal), const LedgerScope &scope)
 {
-    if (recordWithNote(scope.context.fetch<SpendingRecord>(), key))
+    if (recordWithNote(scope.context, key))
         return;
     (object.*setTotal)((object.*total)() + amount);
     scope.context.insert(SpendingRecord::create(
@@ -50,7 +51,7 @@ template <class Object>
 void undoMonthRecord(Object &object, const QString &key, const Decimal &(Object::*total)() const,
                      void (Object::*setTotal)(Decimal), const LedgerScope &scope)
 {
-    SpendingRecord *record = recordWithNote(scope.context.fetch<SpendingRecord>(), key);
+    SpendingRecord *record = recordWithNote(scope.context, key);
     if (!record)
         return;
     (object.*setTotal)(positivePart((object.*total)() - record->amount()));
@@ -60,16 +61,16 @@ void undoMonthRecord(Object &object, const QString &key, const Decimal &(Object:
 
 } // namespace
 
-bool isReservePaid(const FixedExpense &expense, const std::vector<SpendingRecord *> &records,
-                   const Calendar &calendar, const QDateTime &now)
+bool isReservePaid(const FixedExpense &expense, const SpendingLinks &links, const Calendar &calendar,
+                   const QDateTime &now)
 {
-    return recordWithNote(records, reserveKey(expense, now, calendar)) != nullptr;
+    return links.withMonthKey(reserveKey(expense, now, calendar)) != nullptr;
 }
 
-bool isInstallmentPaid(const InstallmentPlan &plan, const std::vector<SpendingRecord *> &records,
-                       const Calendar &calendar, const QDateTime &now)
+bool isInstallmentPaid(const InstallmentPlan &plan, const SpendingLinks &links, const Calendar &calendar,
+                       const QDateTime &now)
 {
-    return recordWithNote(records, installmentKey(plan, now, calendar)) != nullptr;
+    return links.withMonthKey(installmentKey(plan, now, calendar)) != nullptr;
 }
 
 void addReserveContribution(FixedExpense &expense, const std::optional<Decimal> &custom, const LedgerScope &scope)
@@ -110,7 +111,7 @@ void undoInstallmentPayment(InstallmentPlan &plan, const LedgerScope &scope)
 void toggleReserveContribution(FixedExpense &expense, const std::optional<Decimal> &custom,
                                const LedgerScope &scope)
 {
-    if (isReservePaid(expense, scope.context.fetch<SpendingRecord>(), scope.calendar, scope.now))
+    if (recordWithNote(scope.context, reserveKey(expense, scope.now, scope.calendar)))
         undoReserveContribution(expense, scope);
     else
         addReserveContribution(expense, custom, scope);
@@ -119,20 +120,16 @@ void toggleReserveContribution(FixedExpense &expense, const std::optional<Decima
 void toggleInstallmentPayment(InstallmentPlan &plan, const std::optional<Decimal> &custom,
                               const LedgerScope &scope)
 {
-    if (isInstallmentPaid(plan, scope.context.fetch<SpendingRecord>(), scope.calendar, scope.now))
+    if (recordWithNote(scope.context, installmentKey(plan, scope.now, scope.calendar)))
         undoInstallmentPayment(plan, scope);
     else
         addInstallmentPayment(plan, custom, scope);
 }
 
-std::vector<SpendingRecord *> installmentPayments(const InstallmentPlan &plan,
-                                                  const std::vector<SpendingRecord *> &records)
+std::vector<SpendingRecord *> installmentPayments(const InstallmentPlan &plan, const SpendingLinks &links)
 {
-    const QString prefix = QStringLiteral("installment-") + plan.identity() + u'-';
-    std::vector<SpendingRecord *> out;
-    for (SpendingRecord *record : records)
-        if (record->note().startsWith(prefix))
-            out.push_back(record);
+    const std::span<SpendingRecord *const> payments = links.monthRecordsOf(QStringLiteral("installment-") + plan.identity());
+    std::vector<SpendingRecord *> out(payments.begin(), payments.end());
     std::stable_sort(out.begin(), out.end(),
                      [](const SpendingRecord *a, const SpendingRecord *b) { return a->date() > b->date(); });
     return out;

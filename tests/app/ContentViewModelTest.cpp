@@ -1,7 +1,10 @@
 #include "app/ContentViewModel.h"
 #include "support/TestSupport.h"
 #include "app/ShellFakes.h"
+#include "model/OneTimeTransaction.h"
+#include "model/SpendingRecord.h"
 
+#include <QQuickWindow>
 #include <QTest>
 
 namespace tarvelo::test {
@@ -19,7 +22,84 @@ protected:
         shell->setModelContext(store.get());
     }
     AppSettingsStore &settings() { return *world.settings; }
+
+    /// A one-time expense saved while its day was ahead and due since yesterday: a
+    /// reconciliation gives it its spending mirror, so the mirror count tells one happened.
+    void addDueExpense()
+    {
+        const QDateTime now = Clock::system().now();
+        store->insert(OneTimeTransaction::create({ .title = QStringLiteral("Лампа"), .amount = Decimal(500),
+                                                   .date = now.addDays(-1), .category = QStringLiteral("Дом") },
+                                                 now));
+    }
+    [[nodiscard]] std::size_t mirrors() const { return store->records(RecordKind::SpendingRecord).size(); }
+    void deleteMirrors()
+    {
+        for (SpendingRecord *record : store->fetch<SpendingRecord>())
+            store->remove(record);
+    }
 };
+
+TEST_F(ContentViewModelTest, TheStoreIsReconciledOnceAfterTheFirstFrameAndAgainOnLaterActivations)
+{
+    addDueExpense();
+    makeShell();
+    shell->handleApplicationStateChange(Qt::ApplicationInactive);
+    shell->appeared();
+    shell->handleApplicationStateChange(Qt::ApplicationActive); // the start's own activation
+    EXPECT_EQ(mirrors(), 0u) << "nothing runs before the first frame";
+    EXPECT_TRUE(shell->reconciliationWaiting());
+
+    shell->firstFrameShown();
+    EXPECT_EQ(mirrors(), 1u);
+    EXPECT_FALSE(shell->reconciliationWaiting());
+
+    deleteMirrors();
+    shell->firstFrameShown(); // later frames: nothing
+    EXPECT_EQ(mirrors(), 0u);
+
+    shell->handleApplicationStateChange(Qt::ApplicationInactive);
+    shell->handleApplicationStateChange(Qt::ApplicationActive);
+    EXPECT_EQ(mirrors(), 1u) << "a later activation reconciles";
+}
+
+TEST_F(ContentViewModelTest, TheStartsActivationAfterTheFirstFrameAddsNoReconciliation)
+{
+    addDueExpense();
+    makeShell();
+    shell->handleApplicationStateChange(Qt::ApplicationInactive);
+    shell->appeared();
+    shell->firstFrameShown();
+    ASSERT_EQ(mirrors(), 1u);
+    deleteMirrors();
+    shell->handleApplicationStateChange(Qt::ApplicationActive);
+    EXPECT_EQ(mirrors(), 0u);
+    EXPECT_EQ(world.log, (QStringList { "check", "check" })) << "the activation's other work still runs";
+}
+
+TEST_F(ContentViewModelTest, LeavingTheScreenBeforeTheFirstFrameDropsTheReconciliation)
+{
+    addDueExpense();
+    makeShell();
+    shell->appeared();
+    shell->disappeared();
+    shell->firstFrameShown();
+    EXPECT_EQ(mirrors(), 0u);
+}
+
+TEST_F(ContentViewModelTest, AWindowsFirstFrameRunsTheReconciliation)
+{
+    addDueExpense();
+    QQuickWindow window;
+    window.resize(390, 844);
+    makeShell();
+    shell->setWindow(&window);
+    shell->appeared();
+    endTurn();
+    EXPECT_EQ(mirrors(), 0u) << "the window has shown nothing yet";
+    window.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mirrors() == 1u; }, 10000));
+}
 
 TEST_F(ContentViewModelTest, AppearingSelectsTheRememberedTabOrTheFirstVisibleOne)
 {

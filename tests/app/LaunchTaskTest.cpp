@@ -1,4 +1,5 @@
 #include "app/LaunchTask.h"
+#include "app/RootViewModel.h"
 #include "app/ShellFakes.h"
 #include "support/TestSupport.h"
 
@@ -57,6 +58,20 @@ TEST_F(LaunchTaskTest, AFailingBackupIsSwallowed)
 {
     world.settings->setCloudSyncEnabled(true);
     EXPECT_EQ(launch(true), LaunchTask::Outcome::backup);
+    EXPECT_EQ(backups, 1);
+}
+
+TEST_F(LaunchTaskTest, TheRootRunsItOnlyOnceAFrameIsShown)
+{
+    world.settings->setCloudSyncEnabled(true);
+    RootViewModel root(*world.settings,
+                       LaunchTask(world.network, world.account, *world.settings, [this](ModelContext &) { ++backups; }));
+    root.setProperty("modelContext", QVariant::fromValue<QObject *>(store.get()));
+    root.appeared();
+    EXPECT_EQ(backups, 0) << "the first picture never waits for the backup";
+    root.frameShown();
+    EXPECT_EQ(backups, 1);
+    root.frameShown();
     EXPECT_EQ(backups, 1);
 }
 

@@ -120,20 +120,24 @@ void HomeViewModel::recompute()
     const bool round = m_env.roundMoney();
     const auto money = [round](const Decimal &amount) { return formatMoney(amount, round); };
 
-    std::vector<SpendingRecord *> spending = store.fetch<SpendingRecord>();
-    std::stable_sort(spending.begin(), spending.end(), [](const SpendingRecord *a, const SpendingRecord *b) {
-        return a->createdAt() > b->createdAt();
-    });
+    // One reused buffer: a fresh copy of every spending pointer per recompute costs more
+    // in page faults than the walk itself.
+    m_spending.clear();
+    m_spending.reserve(store.records(RecordKind::SpendingRecord).size());
+    for (const Record *record : store.records(RecordKind::SpendingRecord))
+        m_spending.push_back(static_cast<const SpendingRecord *>(record));
     const std::vector<const Income *> incomes = activeOnly(store.fetch<Income>());
     const std::vector<const FixedExpense *> expenses = activeOnly(store.fetch<FixedExpense>());
     const std::vector<const FlexibleBudget *> budgets = constView(store.fetch<FlexibleBudget>());
     const std::vector<const OneTimeTransaction *> oneTimes = constView(store.fetch<OneTimeTransaction>());
-    const std::vector<const SpendingRecord *> spendingView = constView(spending);
     const BudgetSnapshot snapshot
-        = BudgetSnapshot::compute(incomes, expenses, budgets, oneTimes, spendingView, now, calendar);
+        = BudgetSnapshot::compute(incomes, expenses, budgets, oneTimes, m_spending, now, calendar);
 
-    const Decimal plannedToday = SpendingLedger::plannedSpentOnDay(spending, calendar, now);
-    const Decimal spentToday = SpendingLedger::spentOnDay(spending, calendar, now);
+    // One walk for today's records and sums; only those records are sorted, newest entry first.
+    SpendingLedger::DaySpending today = SpendingLedger::spendingOnDay(m_spending, calendar, now);
+    std::stable_sort(today.records.begin(), today.records.end(),
+                     [](const SpendingRecord *a, const SpendingRecord *b) { return a->createdAt() > b->createdAt(); });
+    const Decimal &plannedToday = today.planned;
     m_allowanceText = money(positivePart(snapshot.totalDailyLimit - plannedToday));
     const std::size_t activeCount = snapshot.activeBudgets.size();
     if (activeCount == 0) {
@@ -151,7 +155,7 @@ void HomeViewModel::recompute()
     m_expectedAmountText = money(snapshot.nextIncomeAmount);
 
     std::vector<TodaySpendingRow> todayRows;
-    for (const SpendingRecord *record : SpendingLedger::recordsOnDay(spending, calendar, now)) {
+    for (const SpendingRecord *record : today.records) {
         todayRows.push_back({
             .key = record->identity(),
             .title = record->title(),
@@ -160,7 +164,7 @@ void HomeViewModel::recompute()
             .amountText = QStringLiteral("-") + money(record->amount()),
         });
     }
-    m_todayHeading = QStringLiteral("Сегодня потрачено · ") + money(spentToday);
+    m_todayHeading = QStringLiteral("Сегодня потрачено · ") + money(today.spent);
 
     std::vector<ActiveBudgetRow> budgetRows;
     for (const ActiveBudgetInfo &info : snapshot.activeBudgets) {

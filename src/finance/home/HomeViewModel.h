@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <vector>
+
 namespace tarvelo {
 
 class ActiveBudgetsModel;
@@ -116,6 +118,7 @@ private:
     ActiveBudgetsModel *m_budgets;
     UpcomingPaymentsModel *m_upcoming;
     QPointer<SpendTodayViewModel> m_editor;
+    std::vector<const SpendingRecord *> m_spending; ///< the store's spending, refilled by each recompute
 
     QString m_allowanceText;
     QString m_allowanceFootnote;

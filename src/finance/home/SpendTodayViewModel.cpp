@@ -112,13 +112,9 @@ SpendingRecord *SpendTodayViewModel::existingRecord() const
 
 std::vector<FlexibleBudget *> SpendTodayViewModel::activeBudgets() const
 {
-    std::vector<FlexibleBudget *> out;
     if (!m_env.store)
-        return out;
-    for (FlexibleBudget *budget : m_env.store->fetch<FlexibleBudget>())
-        if (budget->runsOn(m_initialDate, m_env.calendar))
-            out.push_back(budget);
-    return out;
+        return {};
+    return SpendingLedger::budgetsRunningOn(m_env.store->fetch<FlexibleBudget>(), m_initialDate, m_env.calendar);
 }
 
 bool SpendTodayViewModel::isChosen(const FlexibleBudget &budget, const std::vector<FlexibleBudget *> &active) const

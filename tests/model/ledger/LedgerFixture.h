@@ -45,6 +45,7 @@ protected:
     [[nodiscard]] LedgerScope scope() { return { .context = *store, .calendar = cal, .now = now, .push = push }; }
     [[nodiscard]] QDateTime at(int y, int m, int d, int h = 0, int mi = 0) const { return cal.date(y, m, d, h, mi); }
     [[nodiscard]] std::vector<SpendingRecord *> records() const { return store->fetch<SpendingRecord>(); }
+    [[nodiscard]] SpendingLinks links() const { return SpendingLinks(records()); }
 
     FlexibleBudget *budget(const QString &title, const QString &category, QDate first, QDate last,
                            const char *spent = "0")

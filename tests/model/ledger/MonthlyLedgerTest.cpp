@@ -58,7 +58,7 @@ TEST_P(MonthlyLedger, AContributionIsCappedAtWhatRemainsAndRecordedOncePerMonth)
     EXPECT_EQ(r->createdAt(), now);
     EXPECT_EQ(e->reservedAmount(), dec("12000"));
     EXPECT_EQ(push.count, 1);
-    EXPECT_TRUE(isReservePaid(*e, records(), cal, now));
+    EXPECT_TRUE(isReservePaid(*e, links(), cal, now));
 
     e->setReservedAmount(dec("0"));
     addReserveContribution(*e, std::nullopt, scope());
@@ -67,7 +67,7 @@ TEST_P(MonthlyLedger, AContributionIsCappedAtWhatRemainsAndRecordedOncePerMonth)
 
     e->setReservedAmount(dec("12000"));
     now = at(2025, 4, 1, 9);
-    EXPECT_FALSE(isReservePaid(*e, records(), cal, now));
+    EXPECT_FALSE(isReservePaid(*e, links(), cal, now));
     addReserveContribution(*e, std::nullopt, scope());
     EXPECT_EQ(records().size(), 1u) << "fully reserved";
     EXPECT_EQ(push.count, 1);
@@ -161,9 +161,9 @@ TEST_P(MonthlyLedger, AJanuaryPaymentDoesNotPayFebruary)
     InstallmentPlan *p = plan("4000", "40000");
     now = at(2025, 1, 31, 23, 30);
     toggleInstallmentPayment(*p, std::nullopt, scope());
-    EXPECT_TRUE(isInstallmentPaid(*p, records(), cal, now));
+    EXPECT_TRUE(isInstallmentPaid(*p, links(), cal, now));
     now = at(2025, 2, 1, 0, 30);
-    EXPECT_FALSE(isInstallmentPaid(*p, records(), cal, now));
+    EXPECT_FALSE(isInstallmentPaid(*p, links(), cal, now));
     toggleInstallmentPayment(*p, std::nullopt, scope());
     ASSERT_EQ(records().size(), 2u);
     EXPECT_EQ(records().back()->note(), installmentKey(*p, at(2025, 2, 1), cal));
@@ -187,7 +187,7 @@ TEST_P(MonthlyLedger, HistoryListsThePlansPaymentsNewestFirst)
     SpendingRecord *febAgain = spending("Телефон", "500", at(2025, 2, 5), prefix + "2025-2");
     spending("Телефон", "1000", at(2025, 3, 6), "installment-" + other->identity() + "-2025-3");
     spending("Страховка", "100", at(2025, 3, 7), reserveKey(*e, now, cal));
-    EXPECT_EQ(installmentPayments(*p, records()), (std::vector<SpendingRecord *> { mar, feb, febAgain, jan }));
+    EXPECT_EQ(installmentPayments(*p, links()), (std::vector<SpendingRecord *> { mar, feb, febAgain, jan }));
 }
 
 TEST_P(MonthlyLedger, DeletingAHistoryPaymentLowersThePaidAmountNotBelowZero)
@@ -211,7 +211,7 @@ TEST_P(MonthlyLedger, DeletingAMonthRecordAsSpendingLowersTheRunningTotal)
 
     deleteSpending(*records().front(), scope());
     EXPECT_EQ(e->reservedAmount(), dec("1000"));
-    EXPECT_FALSE(isReservePaid(*e, records(), cal, now));
+    EXPECT_FALSE(isReservePaid(*e, links(), cal, now));
     deleteSpending(*records().front(), scope());
     EXPECT_EQ(p->paidAmount(), dec("2000"));
     EXPECT_EQ(push.count, 2);

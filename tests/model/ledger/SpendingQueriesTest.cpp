@@ -48,7 +48,75 @@ TEST_P(SpendingQueries, BudgetLookupsUseWholeDaysAndStoreOrder)
     EXPECT_EQ(budgetByTitleOrCategory(std::nullopt, std::nullopt, at(2025, 3, 12), scope()), nullptr);
 }
 
+// Every day query must agree with placing each record on its day through the time zone, one
+// by one, for instants all around the day of `now`.
+TEST_P(SpendingQueries, DayQueriesAgreeWithTheZoneRecordByRecord)
+{
+    std::vector<QDateTime> instants;
+    for (int hour = -30; hour <= 54; ++hour)
+        for (int minute : { 0, 1, 59 })
+            instants.push_back(at(2025, 3, 12).addSecs(hour * 3600 + minute * 60));
+    instants.push_back(at(2025, 3, 12).addMSecs(-1));
+    instants.push_back(at(2025, 3, 13).addMSecs(-1));
+    for (std::size_t i = 0; i < instants.size(); ++i)
+        spending(QString::number(i), "1", instants[i], "", i % 2 == 0);
+
+    for (const QDateTime &day : { now, at(2025, 3, 11, 0, 0), at(2025, 3, 13, 23, 59) }) {
+        std::vector<SpendingRecord *> expected;
+        Decimal planned;
+        for (SpendingRecord *record : records()) {
+            if (!cal.isSameDay(record->date(), day))
+                continue;
+            expected.push_back(record);
+            if (record->isPlanned())
+                planned += record->amount();
+        }
+        EXPECT_EQ(recordsOnDay(records(), cal, day), expected) << day.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(plannedSpentOnDay(records(), cal, day), planned);
+        EXPECT_EQ(spentOnDay(records(), cal, day), Decimal(int(expected.size())));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, SpendingQueries, ::testing::ValuesIn(testZones()), ZoneName());
+
+// In Havana the clocks go from 00:00 to 01:00 on 9 March 2025: that day starts at 01:00 and
+// lasts 23 hours. Records from its first instant to its last belong to it, and nothing else.
+TEST(SpendingQueriesAcrossClockChange, ADayThatStartsAtOneAfterAMidnightClockChange)
+{
+    auto store = memoryStore();
+    const Calendar cal = calendarIn("America/Havana");
+    const QDateTime dayStart = cal.startOfDay(QDate(2025, 3, 9));
+    ASSERT_EQ(cal.local(dayStart).time(), QTime(1, 0)) << "the zone data no longer has this clock change";
+    const QDateTime now = cal.date(2025, 3, 9, 14, 0);
+    const auto add = [&](const char *title, const QDateTime &date, bool planned) {
+        return store->insert(SpendingRecord::create(
+            { .title = title, .amount = dec("10"), .date = date, .category = "Еда", .isPlanned = planned }, now));
+    };
+    add("накануне", dayStart.addMSecs(-1), true);
+    SpendingRecord *first = add("в 01:00", dayStart, true);
+    SpendingRecord *late = add("в 23:59", cal.date(2025, 3, 9, 23, 59), false);
+    add("назавтра", cal.startOfDay(QDate(2025, 3, 10)), false);
+    const std::vector<SpendingRecord *> all = store->fetch<SpendingRecord>();
+
+    EXPECT_EQ(recordsOnDay(all, cal, now), (std::vector<SpendingRecord *> { first, late }));
+    EXPECT_EQ(recordsOnDay(all, cal, dayStart), (std::vector<SpendingRecord *> { first, late }));
+    EXPECT_EQ(plannedSpentOnDay(all, cal, now), dec("10"));
+    EXPECT_EQ(spentOnDay(all, cal, now), dec("20"));
+    EXPECT_EQ(unplannedSpentBetween(all, now, now, cal), dec("10"));
+    EXPECT_EQ(unplannedSpentBetween(all, dayStart.addMSecs(-1), now, cal), dec("10"));
+
+    FlexibleBudget *running = store->insert(FlexibleBudget::create(
+        { .title = "Б", .totalAmount = dec("100"), .startDate = dayStart, .endDate = dayStart, .category = "Еда" },
+        now));
+    FlexibleBudget *dayBefore = store->insert(FlexibleBudget::create({ .title = "Б", .totalAmount = dec("100"), .startDate = dayStart.addMSecs(-1),
+                                           .endDate = dayStart.addMSecs(-1), .category = "Еда" },
+                                         now));
+    RecordingPushScheduler push;
+    const LedgerScope scope { .context = *store, .calendar = cal, .now = now, .push = push };
+    EXPECT_EQ(budgetByTitle("Б", cal.date(2025, 3, 9, 23, 59), scope), running);
+    EXPECT_EQ(budgetByTitle("Б", dayStart.addMSecs(-1), scope), dayBefore);
+    EXPECT_EQ(budgetsRunningOn(store->fetch<FlexibleBudget>(), now, cal), std::vector<FlexibleBudget *> { running });
+}
 
 } // namespace
 } // namespace tarvelo::test

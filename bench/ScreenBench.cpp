@@ -1,0 +1,188 @@
+// Each screen view-model's full recompute over the generated household (ten years) and over
+// twice that household (twenty years). Every figure is set against one plain pass that
+// compares the date of every spending record with the two bounds of today, measured in the
+// same run: a recompute is meant to stay within 3x that pass, and twice the household within
+// 2.3x the heavy figure.
+//
+// A new screen joins with one line in `screens` below: its view-model must be constructible
+// from a ScreenEnvironment and have a public recompute().
+
+#include "support/Household.h"
+
+#include "app/settings/AppSettingsStore.h"
+#include "engine/DayGrid.h"
+#include "finance/home/HomeViewModel.h"
+#include "finance/home/SpendTodayViewModel.h" // HomeViewModel.h needs it whole
+#include "finance/home/ScreenEnvironment.h"
+#include "model/ModelSchema.h"
+#include "model/PushScheduler.h"
+#include "model/SpendingRecord.h"
+#include "platform/Defaults.h"
+#include "platform/store/ModelContext.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+
+using namespace tarvelo;
+
+namespace {
+
+/// Takes push requests and drops them.
+class NoPush final : public PushScheduler {
+public:
+    void schedulePush(ModelContext &) override {}
+};
+
+/// A generated household in a memory store, with its own settings file, clock and calendar.
+struct World {
+    explicit World(int years)
+    {
+        bench::HouseholdShape shape;
+        shape.years = years;
+        counts = bench::generateHousehold(*store, calendar, calendar.dateOf(clock.now()), shape);
+        store->save();
+    }
+    [[nodiscard]] ScreenEnvironment env()
+    {
+        ScreenEnvironment e;
+        e.store = store.get();
+        e.clock = &clock;
+        e.calendar = calendar;
+        e.settings = &settings;
+        e.push = &push;
+        return e;
+    }
+
+    Calendar calendar { QTimeZone("Europe/Moscow") };
+    FixedClock clock { calendar.date(2025, 5, 31, 14, 30) };
+    QTemporaryDir dir;
+    Defaults defaults { dir.filePath(QStringLiteral("defaults.json")) };
+    AppSettingsStore settings { defaults, clock, calendar };
+    NoPush push;
+    std::unique_ptr<ModelContext> store = ModelContext::openInMemory(modelSchema());
+    bench::HouseholdCounts counts;
+};
+
+World &world(int years)
+{
+    static std::map<int, std::unique_ptr<World>> worlds;
+    std::unique_ptr<World> &w = worlds[years];
+    if (!w)
+        w = std::make_unique<World>(years);
+    return *w;
+}
+
+/// How a screen is made and recomputed.
+struct ScreenLine {
+    const char *name;
+    std::function<std::function<void()>(const ScreenEnvironment &, QObject *parent)> make;
+};
+
+template <class ViewModel> ScreenLine screen(const char *name)
+{
+    return { name, [](const ScreenEnvironment &env, QObject *parent) -> std::function<void()> {
+                auto *vm = new ViewModel(env, parent);
+                return [vm] { vm->recompute(); };
+            } };
+}
+
+// Every screen with a view-model over the store: one line each.
+const ScreenLine screens[] = {
+    screen<HomeViewModel>("home"),
+};
+
+void baseline(benchmark::State &state, int years)
+{
+    World &w = world(years);
+    const DayGrid today = DayGrid::between(w.calendar, w.clock.now(), w.clock.now());
+    const qint64 start = today.startMs();
+    const qint64 end = today.endMs();
+    for (auto _ : state) {
+        int count = 0;
+        for (const Record *record : w.store->records(RecordKind::SpendingRecord)) {
+            const qint64 ms = static_cast<const SpendingRecord *>(record)->date().toMSecsSinceEpoch();
+            count += ms >= start && ms < end;
+        }
+        benchmark::DoNotOptimize(count);
+    }
+    state.counters["spending"] = w.counts.spending;
+}
+
+void recompute(benchmark::State &state, const ScreenLine &line, int years)
+{
+    World &w = world(years);
+    QObject owner;
+    const std::function<void()> run = line.make(w.env(), &owner);
+    for (auto _ : state)
+        run();
+}
+
+/// Prints the usual table, then each figure (the median of the repetitions) against its goal.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const double heavyBase = m_times["baseline/heavy"];
+        const double doubleBase = m_times["baseline/double"];
+        if (heavyBase <= 0)
+            return;
+        std::printf("\nBaseline: one date pass over the spending, %.1f us (twice the household: %.1f us, %.2fx)\n",
+                    heavyBase, doubleBase, doubleBase / heavyBase);
+        std::printf("%-10s %12s %8s %12s %8s %8s\n", "screen", "heavy us", "/pass", "double us", "/heavy", "/pass");
+        for (const ScreenLine &line : screens) {
+            const double heavy = m_times[std::string(line.name) + "/heavy"];
+            const double twice = m_times[std::string(line.name) + "/double"];
+            std::printf("%-10s %12.1f %7.2fx %s %11.1f %7.2fx %s %7.2fx\n", line.name, heavy, heavy / heavyBase,
+                        heavy <= 3 * heavyBase ? "ok  " : "OVER", twice, twice / heavy,
+                        twice <= 2.3 * heavy ? "ok  " : "OVER", twice / doubleBase);
+        }
+        std::printf("(goals: within 3x the pass; twice the household within 2.3x. When the pass itself grows\n"
+                    " more than twofold, the records have outgrown the processor's caches: the last column\n"
+                    " sets the recompute on twice the household against the pass over it)\n");
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    for (const auto &[years, label] : { std::pair { 10, "heavy" }, std::pair { 20, "double" } }) {
+        const int y = years;
+        benchmark::RegisterBenchmark((std::string("baseline/") + label).c_str(),
+                                     [y](benchmark::State &s) { baseline(s, y); })
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+        for (const ScreenLine &line : screens)
+            benchmark::RegisterBenchmark((std::string(line.name) + "/" + label).c_str(),
+                                         [&line, y](benchmark::State &s) { recompute(s, line, y); })
+                ->Unit(benchmark::kMicrosecond)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

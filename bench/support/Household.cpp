@@ -1,0 +1,267 @@
+#include "support/Household.h"
+
+#include "model/ContextEntry.h"
+#include "model/FixedExpense.h"
+#include "model/FlexibleBudget.h"
+#include "model/ImportantDate.h"
+#include "model/Income.h"
+#include "model/InstallmentPlan.h"
+#include "model/ModelSchema.h"
+#include "model/NoteEvent.h"
+#include "model/OneTimeTransaction.h"
+#include "model/SavingsGoal.h"
+#include "model/ShoppingItem.h"
+#include "model/SpendingRecord.h"
+#include "model/SpendingTags.h"
+#include "platform/store/ModelContext.h"
+
+#include <QStringList>
+
+#include <random>
+#include <vector>
+
+namespace tarvelo::bench {
+
+namespace {
+
+const QStringList categories { "Еда", "Транспорт", "Дом", "Здоровье", "Одежда", "Развлечения",
+                               "Подарки", "Связь", "Кафе", "Дети", "Покупки", "Другое" };
+const QStringList titles { "Продукты", "Кофе", "Такси", "Метро", "Обед", "Аптека", "Кино", "Хлеб",
+                           "Овощи", "Бензин", "Книга", "Подарок", "Интернет", "Игрушки", "Ужин", "Молоко" };
+constexpr qint64 hourMs = 3'600'000;
+
+class Generator {
+public:
+    Generator(ModelContext &store, const Calendar &calendar, QDate lastDay, const HouseholdShape &shape, unsigned seed)
+        : m_store(store), m_calendar(calendar), m_shape(shape), m_rng(seed),
+          m_first(lastDay.addYears(-shape.years).addDays(1)), m_last(lastDay),
+          m_dayStarts(calendar.dayStartsMs(m_first, lastDay.addDays(40))),
+          m_dayCount(int(m_first.daysTo(lastDay)) + 1)
+    {
+    }
+
+    void run()
+    {
+        const int years = m_shape.years;
+        makeRecurring(years);
+        makeBudgets(years * m_shape.budgetsPerYear);
+        makeOneTimes(years * m_shape.oneTimesPerYear);
+        makePlans(years * m_shape.installmentsPerYear);
+        makeItems(years * m_shape.shoppingItemsPerYear);
+        for (int day = 0; day < m_dayCount; ++day)
+            writeDay(day);
+        for (int i = 0; i < years; ++i) {
+            m_store.insert(ImportantDate::create(
+                { .title = QStringLiteral("Годовщина %1").arg(i), .date = moment(pick(0, m_dayCount - 1)), .emoji = "🎉" },
+                moment(0)));
+            m_store.insert(SavingsGoal::create({ .title = QStringLiteral("Цель %1").arg(i), .targetAmount = money(10000000, 90000000),
+                                                 .savedAmount = money(0, 10000000) },
+                                               moment(0)));
+        }
+    }
+
+private:
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_rng); }
+    Decimal money(int lowKopecks, int highKopecks) { return Decimal(pick(lowKopecks, highKopecks)) / Decimal(100); }
+    QDateTime dayStart(int day) const
+    {
+        return QDateTime::fromMSecsSinceEpoch(m_dayStarts[std::size_t(day)], Qt::UTC);
+    }
+    /// A moment between 07:00 and 23:00 of a day (offsets from the day's start).
+    QDateTime moment(int day)
+    {
+        return dayStart(day).addMSecs(pick(7 * 60, 23 * 60 - 1) * 60'000LL);
+    }
+    /// The budget started last on or before `day`: it runs on that day.
+    const FlexibleBudget *budgetOn(int day) const
+    {
+        const std::size_t i = std::size_t(qint64(day) * qint64(m_budgets.size()) / m_dayCount);
+        return m_budgets[std::min(i, m_budgets.size() - 1)];
+    }
+
+    void makeRecurring(int years)
+    {
+        const Recurrence rules[] = { Recurrence::monthly, Recurrence::monthly, Recurrence::monthly,
+                                     Recurrence::every6Months, Recurrence::yearly, Recurrence::every2Years,
+                                     Recurrence::once };
+        for (int i = 0; i < years * m_shape.incomesPerYear; ++i)
+            m_store.insert(Income::create({ .title = QStringLiteral("Доход %1").arg(i), .amount = money(500000, 15000000),
+                                            .dayOfMonth = 1 + i % 31, .category = categories[i % 3],
+                                            .recurrence = rules[i % 7], .anchorDate = moment(pick(0, m_dayCount - 1)),
+                                            .isActive = i % 10 != 9 },
+                                          moment(0)));
+        for (int i = 0; i < years * m_shape.expensesPerYear; ++i) {
+            const bool reserve = i % 5 == 0;
+            const int anchorDay = pick(0, m_dayCount - 1);
+            FixedExpense *expense = m_store.insert(FixedExpense::create(
+                { .title = QStringLiteral("Платёж %1").arg(i), .amount = money(10000, 5000000),
+                  .dayOfMonth = 1 + (i * 7) % 31, .category = categories[i % categories.size()],
+                  .recurrence = rules[i % 7], .anchorDate = moment(anchorDay), .isActive = i % 12 != 11,
+                  .monthlyReserveEnabled = reserve,
+                  .monthlyReserveAmount = reserve ? std::optional<Decimal>(money(100000, 900000)) : std::nullopt },
+                moment(0)));
+            if (reserve)
+                m_reserves.push_back({ expense, anchorDay });
+        }
+    }
+
+    void makeBudgets(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const int start = int(qint64(i) * m_dayCount / count);
+            m_budgets.push_back(m_store.insert(FlexibleBudget::create(
+                { .title = QStringLiteral("Бюджет %1").arg(i), .totalAmount = money(1000000, 9000000),
+                  .spentAmount = money(0, 9000000), .startDate = dayStart(start), .endDate = dayStart(start + 29),
+                  .category = categories[i % categories.size()] },
+                moment(start))));
+        }
+    }
+
+    void makeOneTimes(int count)
+    {
+        m_oneTimesByDay.resize(std::size_t(m_dayCount));
+        for (int i = 0; i < count; ++i) {
+            const int day = pick(0, m_dayCount + 29); // some still ahead
+            OneTimeTransaction *t = m_store.insert(OneTimeTransaction::create(
+                { .title = QStringLiteral("Разовая %1").arg(i), .amount = money(1000, 3000000), .date = moment(day),
+                  .isIncome = i % 4 == 0, .category = categories[i % categories.size()],
+                  .note = i % 3 == 0 ? QStringLiteral("unplanned") : QString() },
+                moment(std::min(day, m_dayCount - 1))));
+            if (!t->isIncome() && day < m_dayCount)
+                m_oneTimesByDay[std::size_t(day)].push_back(t);
+        }
+    }
+
+    void makePlans(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const int start = int(qint64(i) * m_dayCount / count);
+            const Decimal monthly = money(300000, 2000000);
+            InstallmentPlan *plan = m_store.insert(InstallmentPlan::create(
+                { .title = QStringLiteral("Рассрочка %1").arg(i), .monthlyPayment = monthly,
+                  .totalAmount = monthly * Decimal(24), .startDate = dayStart(start),
+                  .endDate = m_calendar.addingMonths(24, dayStart(start)) },
+                moment(start)));
+            m_plans.push_back({ plan, start });
+        }
+    }
+
+    void makeItems(int count)
+    {
+        m_itemsByDay.resize(std::size_t(m_dayCount));
+        for (int i = 0; i < count; ++i) {
+            // The last few were ticked today; the others are history, no longer ticked.
+            const bool ticked = i >= count - 3;
+            const int day = ticked ? m_dayCount - 1 : pick(0, m_dayCount - 1);
+            const QDateTime at = moment(day);
+            ShoppingItem *item = m_store.insert(ShoppingItem::create(
+                { .name = titles[i % titles.size()], .quantity = 1 + i % 3, .unitPrice = money(5000, 90000),
+                  .isPurchased = ticked, .purchasedAt = ticked ? std::optional<QDateTime>(at) : std::nullopt,
+                  .budgetCategory = categories[i % categories.size()] },
+                at));
+            m_itemsByDay[std::size_t(day)].push_back(item);
+        }
+    }
+
+    void spend(const SpendingRecord::Init &init, const QDateTime &created)
+    {
+        m_store.insert(SpendingRecord::create(init, created));
+    }
+
+    void writeDay(int day)
+    {
+        const FlexibleBudget *budget = budgetOn(day);
+        for (int k = 0; k < m_shape.spendingPerDay; ++k) {
+            const QDateTime at = moment(day);
+            const bool planned = k % 3 != 0;
+            spend({ .title = titles[pick(0, int(titles.size()) - 1)], .amount = money(100, 500000), .date = at,
+                    .category = planned ? budget->category() : categories[pick(0, int(categories.size()) - 1)],
+                    .budgetCategory = planned ? std::optional<QString>(budget->category()) : std::nullopt,
+                    .isPlanned = planned,
+                    .note = planned ? SpendingLedger::appendBudgetTag(QString(), budget->title())
+                                    : QStringLiteral("unplanned") },
+                  at);
+        }
+        for (OneTimeTransaction *t : m_oneTimesByDay[std::size_t(day)])
+            spend({ .title = t->title(), .amount = t->amount(), .date = dayStart(day), .category = t->category(),
+                    .isPlanned = false, .note = SpendingLedger::oneTimeTag(*t) },
+                  moment(day));
+        for (ShoppingItem *item : m_itemsByDay[std::size_t(day)])
+            spend({ .title = item->name(), .amount = *item->totalPrice(), .date = dayStart(day),
+                    .category = item->budgetCategory(), .budgetCategory = item->budgetCategory(), .isPlanned = true,
+                    .note = SpendingLedger::shoppingTag(*item) },
+                  moment(day));
+        // Month records are made on the 5th, from the month their object starts in.
+        if (m_first.addDays(day).day() != 5)
+            return;
+        const QDateTime at = moment(day);
+        for (auto &[expense, anchorDay] : m_reserves) {
+            if (anchorDay > day)
+                continue;
+            const Decimal amount = *expense->monthlyReserveAmount();
+            expense->setReservedAmount(expense->reservedAmount() + amount);
+            spend({ .title = expense->title(), .amount = amount, .date = at,
+                    .category = SpendingLedger::reserveCategory, .isPlanned = true,
+                    .note = SpendingLedger::reserveKey(*expense, at, m_calendar) },
+                  at);
+        }
+        for (auto &[plan, startDay] : m_plans) {
+            if (startDay > day || plan->paidAmount() >= plan->totalAmount())
+                continue;
+            plan->setPaidAmount(plan->paidAmount() + plan->monthlyPayment());
+            spend({ .title = plan->title(), .amount = plan->monthlyPayment(), .date = at,
+                    .category = SpendingLedger::installmentCategory, .isPlanned = true,
+                    .note = SpendingLedger::installmentKey(*plan, at, m_calendar) },
+                  at);
+        }
+        if (m_shape.moodEveryDay)
+            m_store.insert(ContextEntry::create({ .contextRaw = QStringLiteral("mood"), .date = at,
+                                                  .kind = QStringLiteral("moment"), .value = QString::number(day % 5) },
+                                                at));
+        if (day % 7 == 0)
+            m_store.insert(NoteEvent::create({ .title = QStringLiteral("Заметка %1").arg(day), .date = at }, at));
+    }
+
+    ModelContext &m_store;
+    const Calendar &m_calendar;
+    HouseholdShape m_shape;
+    std::mt19937 m_rng;
+    QDate m_first;
+    QDate m_last;
+    std::vector<qint64> m_dayStarts; ///< the household's days and 40 days beyond
+    int m_dayCount;
+    std::vector<FlexibleBudget *> m_budgets;
+    std::vector<std::pair<FixedExpense *, int>> m_reserves;
+    std::vector<std::pair<InstallmentPlan *, int>> m_plans;
+    std::vector<std::vector<OneTimeTransaction *>> m_oneTimesByDay;
+    std::vector<std::vector<ShoppingItem *>> m_itemsByDay;
+};
+
+} // namespace
+
+HouseholdCounts generateHousehold(ModelContext &store, const Calendar &calendar, QDate lastDay,
+                                  const HouseholdShape &shape, unsigned seed)
+{
+    Generator(store, calendar, lastDay, shape, seed).run();
+    HouseholdCounts counts;
+    const auto size = [&store](RecordKind kind) { return int(store.records(kind).size()); };
+    counts.spending = size(RecordKind::SpendingRecord);
+    counts.oneTimes = size(RecordKind::OneTimeTransaction);
+    counts.budgets = size(RecordKind::FlexibleBudget);
+    counts.incomes = size(RecordKind::Income);
+    counts.expenses = size(RecordKind::FixedExpense);
+    for (int k = 0; k < recordKindCount; ++k)
+        counts.total += size(static_cast<RecordKind>(k));
+    return counts;
+}
+
+HouseholdCounts writeHouseholdFile(const QString &path, const Calendar &calendar, QDate lastDay,
+                                   const HouseholdShape &shape, unsigned seed)
+{
+    const std::unique_ptr<ModelContext> store = ModelContext::open(path, modelSchema());
+    const HouseholdCounts counts = generateHousehold(*store, calendar, lastDay, shape, seed);
+    store->save();
+    return counts;
+}
+
+} // namespace tarvelo::bench

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Calendar.h"
+
+#include <QDate>
+#include <QString>
+
+#include <memory>
+
+namespace tarvelo {
+class ModelContext;
+}
+
+namespace tarvelo::bench {
+
+/// The size of a generated household. Every count grows with the years, so twice the years
+/// is twice the household.
+struct HouseholdShape {
+    int years = 10;
+    int spendingPerDay = 29;        ///< entered by hand; mirrors and month records come on top
+    int incomesPerYear = 4;         ///< 40 in ten years
+    int expensesPerYear = 6;        ///< 60 in ten years, every fifth one with a monthly reserve
+    int budgetsPerYear = 24;        ///< one 30-day budget starting every half month
+    int oneTimesPerYear = 500;      ///< a quarter of them incomes
+    int installmentsPerYear = 1;    ///< two-year plans, paid monthly
+    int shoppingItemsPerYear = 4;   ///< ticked at random moments, one purchase record each
+    bool moodEveryDay = true;       ///< one context entry a day
+};
+
+/// What a generated household holds, by kind.
+struct HouseholdCounts {
+    int spending = 0;
+    int oneTimes = 0;
+    int budgets = 0;
+    int incomes = 0;
+    int expenses = 0;
+    int total = 0; ///< every record of every kind
+};
+
+/// Fills `store` with a household whose days run up to and including `lastDay` in `calendar`,
+/// as the app would have written it: one-time expenses dated up to `lastDay` have their
+/// "onetime-" mirrors, purchases their "shopping-" records, reserves and installments one
+/// month record per month, and most entries a "budget:" tag. The same seed always gives the
+/// same records (identities aside, which the store draws).
+HouseholdCounts generateHousehold(ModelContext &store, const Calendar &calendar, QDate lastDay,
+                                  const HouseholdShape &shape = {}, unsigned seed = 20250314);
+
+/// The same household written to a new store file at `path` and saved.
+HouseholdCounts writeHouseholdFile(const QString &path, const Calendar &calendar, QDate lastDay,
+                                   const HouseholdShape &shape = {}, unsigned seed = 20250314);
+
+} // namespace tarvelo::bench
