@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QUuid>
 
@@ -329,10 +328,14 @@ QString ModelContext::newIdentity(const QString &className)
 
 bool ModelContext::isWellFormedIdentity(const QString &identity, const QString &className)
 {
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{32}$"));
-    return identity.size() == className.size() + 33 && identity.startsWith(className)
-        && identity.at(className.size()) == QLatin1Char('/')
-        && hex.match(QStringView(identity).mid(className.size() + 1)).hasMatch();
+    if (identity.size() != className.size() + 33 || !identity.startsWith(className)
+        || identity.at(className.size()) != QLatin1Char('/'))
+        return false;
+    // Checked for every record of a restore: a plain loop, no pattern engine.
+    for (QChar c : QStringView(identity).mid(className.size() + 1))
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    return true;
 }
 
 Record *ModelContext::insertRecord(std::unique_ptr<Record> record, const QString &identity)
@@ -448,8 +451,12 @@ void ModelContext::bindFields(sqlite3_stmt *s, const Record &record, int firstCo
 void ModelContext::writeInsert(const Record &record, int &counter)
 {
     const EntitySpec &entity = record.entitySpec();
-    QString &sql = m_insertSql[static_cast<std::size_t>(entity.kind)];
-    if (sql.isEmpty()) {
+    // One prepared statement per kind, reused for every row: restores insert a lot of them.
+    sqlite3_stmt *&s = m_insertStatements[static_cast<std::size_t>(entity.kind)];
+    if (s) {
+        sqlite3_reset(s); // every column is bound again below
+    } else {
+        QString sql;
         QStringList columns { QStringLiteral("uid") };
         QStringList marks { QStringLiteral("?") };
         for (const FieldSpec &f : entity.fields) {
@@ -458,8 +465,8 @@ void ModelContext::writeInsert(const Record &record, int &counter)
         }
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(quoted(entity.className), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        s = statement(sql);
     }
-    sqlite3_stmt *s = statement(sql);
     const QByteArray id = record.identity().toUtf8();
     sqlite3_bind_text(s, 1, id.constData(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
     bindFields(s, record, 2);
@@ -526,6 +533,7 @@ void ModelContext::replaceAll(std::vector<Replacement> replacements)
     save();
     // Settle identities first: the snapshot's own when usable, else fresh ones.
     QSet<QString> taken;
+    taken.reserve(static_cast<qsizetype>(replacements.size()));
     for (Replacement &r : replacements) {
         const QString &className = r.record->entitySpec().className;
         if (!isWellFormedIdentity(r.identity, className) || taken.contains(r.identity)) {
@@ -563,6 +571,7 @@ void ModelContext::replaceAll(std::vector<Replacement> replacements)
         list.clear();
     }
     m_byIdentity.clear();
+    m_byIdentity.reserve(static_cast<qsizetype>(replacements.size()));
     for (Replacement &r : replacements) {
         Record *record = r.record.release();
         record->m_context = this;
