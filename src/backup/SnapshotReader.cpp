@@ -7,7 +7,6 @@
 #include "platform/Clock.h"
 
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <algorithm>
@@ -502,10 +501,13 @@ std::variant<Snapshot, SnapshotReadFailure> readSnapshot(const QByteArray &bytes
                                               .arg(bytes.size())
                                               .arg(maxSnapshotBytes));
     SnapshotHandler handler(schema, clock);
-    rapidjson::MemoryStream stream(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // Parsed in place in a copy: strings decode into their own bytes and numbers stay where
+    // they are, so nothing is copied to the parser's side stack.
+    QByteArray text(bytes);
+    rapidjson::InsituStringStream stream(text.data());
     rapidjson::Reader reader;
-    const rapidjson::ParseResult parsed =
-        reader.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag>(stream, handler);
+    const rapidjson::ParseResult parsed = reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag
+                                                       | rapidjson::kParseNumbersAsStringsFlag>(stream, handler);
     QString error;
     if (parsed.IsError()) {
         const char *what = parsed.Code() == rapidjson::kParseErrorTermination && handler.stopReason()
