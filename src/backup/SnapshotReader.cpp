@@ -502,8 +502,10 @@ std::variant<Snapshot, SnapshotReadFailure> readSnapshot(const QByteArray &bytes
                                               .arg(maxSnapshotBytes));
     SnapshotHandler handler(schema, clock);
     // Parsed in place in a copy: strings decode into their own bytes and numbers stay where
-    // they are, so nothing is copied to the parser's side stack.
-    QByteArray text(bytes);
+    // they are, so nothing is copied to the parser's side stack. The UTF-8 check takes up to
+    // three bytes after a lead byte without looking for the end: zero padding keeps it inside.
+    QByteArray text(bytes.size() + 4, '\0');
+    std::memcpy(text.data(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
     rapidjson::InsituStringStream stream(text.data());
     rapidjson::Reader reader;
     const rapidjson::ParseResult parsed = reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag

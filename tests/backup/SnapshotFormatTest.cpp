@@ -218,7 +218,7 @@ TEST(SnapshotFormat, MalformedTextIsCorruptDataWithoutPath)
                                     QByteArray(R"({"incomes":[1]} x)"),
                                     QByteArray(R"({"a":"\udc00"})"), QByteArray(R"({"a":"\ud800"})"),
                                     QByteArray("{\"a\":\"\xed\xa0\x80\"}"), QByteArray("{\"a\":\"\xc0\xaf\"}"),
-                                    QByteArray("{}\0 ", 4), QByteArray("{\"a\":\"\x01\"}") }) {
+                                    QByteArray("{}\0 ", 4), QByteArray("{\"a\":\"\xf0"), QByteArray("{\"a\":\"\xe0\0\"}", 8), QByteArray("{\"a\":\"\x01\"}") }) {
         auto result = read(json);
         ASSERT_TRUE(std::holds_alternative<SnapshotReadFailure>(result)) << json.toStdString();
         EXPECT_EQ(std::get<SnapshotReadFailure>(result).kind, SnapshotReadFailure::Kind::CorruptData);
