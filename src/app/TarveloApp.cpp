@@ -1,16 +1,19 @@
 #include "app/TarveloApp.h"
 
 #include "account/AccountService.h"
+#include "app/SaveFailureNotice.h"
 #include "app/feedback/FeedbackCenter.h"
 #include "app/settings/AppSettingsStore.h"
 #include "model/ModelSchema.h"
 #include "model/PushScheduler.h"
 #include "notifications/NotificationService.h"
+#include "platform/Defaults.h"
 #include "platform/store/ModelContext.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QStandardPaths>
+#include <QWindow>
 
 namespace tarvelo {
 
@@ -19,6 +22,10 @@ TarveloApp::TarveloApp(const QString &storePath, QObject *parent) : QObject(pare
     AppSettingsStore &settings = AppSettingsStore::shared();
     settings.setNotificationRemover(&NotificationService::shared());
     m_store = ModelContext::open(storePath, modelSchema());
+    // Failed saves retry on their own; the user hears of them once.
+    m_saveFailureNotice = std::make_unique<SaveFailureNotice>(*FeedbackCenter::shared());
+    m_saveFailureNotice->watch(*m_store);
+    m_saveFailureNotice->watch(Defaults::standard());
     NotificationService::shared().installDelegate(*FeedbackCenter::shared());
     // Local writers ask the account service for household pushes.
     PushScheduler::setShared(&AccountService::shared());
@@ -42,6 +49,21 @@ void TarveloApp::load(QQmlApplicationEngine &engine) const
     prepareEngine(engine);
     engine.setInitialProperties({ { QStringLiteral("modelContext"), QVariant::fromValue<QObject *>(m_store.get()) } });
     engine.load(QUrl(QStringLiteral("qrc:/Tarvelo/app/Main.qml")));
+}
+
+void TarveloApp::bringToFront(const QQmlApplicationEngine &engine)
+{
+    for (QObject *root : engine.rootObjects()) {
+        auto *window = qobject_cast<QWindow *>(root);
+        if (!window)
+            continue;
+        if (window->windowStates() & Qt::WindowMinimized)
+            window->showNormal();
+        else
+            window->show();
+        window->raise();
+        window->requestActivate();
+    }
 }
 
 } // namespace tarvelo

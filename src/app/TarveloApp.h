@@ -11,6 +11,7 @@ class QQmlEngine;
 namespace tarvelo {
 
 class ModelContext;
+class SaveFailureNotice;
 
 /// The application: brings up the shared settings store, opens the object store, installs
 /// the notification delegate, then shows the window with the root view.
@@ -34,8 +35,12 @@ public:
     /// Creates the window in `engine`; its screens get the store's main context.
     void load(QQmlApplicationEngine &engine) const;
 
+    /// Shows the window of `engine` over the others and gives it the focus (a second start).
+    static void bringToFront(const QQmlApplicationEngine &engine);
+
 private:
     std::unique_ptr<ModelContext> m_store;
+    std::unique_ptr<SaveFailureNotice> m_saveFailureNotice;
 };
 
 } // namespace tarvelo

@@ -1,6 +1,9 @@
+#include "app/SingleInstance.h"
 #include "app/TarveloApp.h"
+#include "app/TerminationSignals.h"
 #include "platform/store/ModelContext.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QtQml/QQmlExtensionPlugin>
@@ -16,10 +19,25 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Tarvelo"));
     QGuiApplication::setApplicationName(QStringLiteral("Tarvelo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tarvelo"));
+    const tarvelo::TerminationSignals quitOnSignals;
+
+    // Nothing in the data folder is read or written before it is ours.
+    const QString storePath = tarvelo::TarveloApp::defaultStorePath();
+    tarvelo::SingleInstance instance(QFileInfo(storePath).absolutePath());
+    QString error;
+    switch (instance.start(&error)) {
+    case tarvelo::SingleInstance::Outcome::HandedOver:
+        return 0;
+    case tarvelo::SingleInstance::Outcome::Failed:
+        std::fprintf(stderr, "Tarvelo: %s\n", qPrintable(error));
+        return 1;
+    case tarvelo::SingleInstance::Outcome::Running:
+        break;
+    }
 
     std::unique_ptr<tarvelo::TarveloApp> tarveloApp;
     try {
-        tarveloApp = std::make_unique<tarvelo::TarveloApp>(tarvelo::TarveloApp::defaultStorePath());
+        tarveloApp = std::make_unique<tarvelo::TarveloApp>(storePath);
     } catch (const tarvelo::StoreError &e) {
         // The one condition that stops the application.
         std::fprintf(stderr, "ModelContainer: %s\n", e.what());
@@ -29,6 +47,8 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(2); }, Qt::QueuedConnection);
+    QObject::connect(&instance, &tarvelo::SingleInstance::activationRequested, &engine,
+                     [&engine] { tarvelo::TarveloApp::bringToFront(engine); });
     tarveloApp->load(engine);
     return QGuiApplication::exec();
 }

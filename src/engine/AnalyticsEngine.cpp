@@ -19,6 +19,21 @@ namespace tarvelo {
 
 namespace {
 
+/// The whole months a saving of `ratio` monthly amounts takes: the ratio rounded up, at least
+/// 1, exact over the whole 64-bit range (a double is not past 2^53) and saturating beyond it.
+qint64 monthsToSave(const Decimal &ratio)
+{
+    static const Decimal largest(std::numeric_limits<qint64>::max());
+    if (ratio.signum() <= 0)
+        return 1;
+    Decimal whole = ratio.rounded(0, Decimal::Rounding::Down);
+    if (whole < ratio)
+        whole += Decimal(1);
+    if (whole >= largest)
+        return std::numeric_limits<qint64>::max();
+    return std::max<qint64>(1, whole.toString().toLongLong());
+}
+
 std::vector<QDate> monthlyDates(int dayOfMonth, QDate lower, QDate upper)
 {
     std::vector<QDate> out;
@@ -301,10 +316,7 @@ std::optional<SavingsPlan> AnalyticsEngine::savingsPlan(const Decimal &targetAmo
         return std::nullopt;
     const QDateTime today = calendar.startOfDay(now);
     if (plannedMonthly && plannedMonthly->signum() > 0) {
-        const double ratio = std::ceil((remaining / *plannedMonthly).toDouble());
-        // Beyond 64 bits the count saturates; no calendar date lies that far anyway.
-        constexpr double limit = 9.2e18;
-        const qint64 months = ratio < 1 ? 1 : (ratio >= limit ? qint64(limit) : qint64(ratio));
+        const qint64 months = monthsToSave(remaining / *plannedMonthly);
         QDateTime target;
         if (months <= std::numeric_limits<int>::max())
             target = calendar.addingMonths(int(months), today);

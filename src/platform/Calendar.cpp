@@ -18,7 +18,22 @@ QDate Calendar::dateOf(const QDateTime &instant) const
 
 QDateTime Calendar::startOfDay(QDate date) const
 {
-    return date.startOfDay(m_zone).toUTC();
+    const QDateTime start = date.startOfDay(m_zone).toUTC();
+    if (!start.isValid() || !m_zone.hasTransitions())
+        return start;
+    // Where the clocks go back across midnight (Havana, 1 Nov 2026: 01:00 back to 00:00), the
+    // midnight occurs twice and Qt gives the second one; the day starts at the first, read
+    // with the offset in force before the change.
+    const QTimeZone::OffsetData change = m_zone.previousTransition(start.addMSecs(1));
+    if (!change.atUtc.isValid())
+        return start;
+    const int before = m_zone.offsetFromUtc(change.atUtc.addMSecs(-1));
+    if (before <= change.offsetFromUtc)
+        return start;
+    const QDateTime earlier = QDateTime(date, QTime(0, 0), Qt::UTC).addSecs(-before);
+    if (earlier < start && m_zone.offsetFromUtc(earlier) == before)
+        return earlier;
+    return start;
 }
 
 QDateTime Calendar::startOfDay(const QDateTime &instant) const

@@ -1,5 +1,10 @@
 #include "platform/Defaults.h"
 
+#include "platform/Calendar.h"
+#include "platform/Clock.h"
+#include "platform/Logging.h"
+#include "platform/OwnerOnly.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -243,17 +248,76 @@ Defaults &Defaults::standard()
 
 void Defaults::load()
 {
-    QFile file(m_path);
+    const QFileInfo info(m_path);
+    if (!info.exists() && !info.isSymLink())
+        return;
+    const QString problem = readValues(info);
+    if (!problem.isEmpty())
+        keepAside(problem);
+}
+
+QString Defaults::readValues(const QFileInfo &info)
+{
+    if (!info.isFile())
+        return QStringLiteral("not a file");
+    QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-    const QJsonObject root = doc.object();
-    if (root.value(QStringLiteral("format")).toInt() != fileFormat)
-        return;
-    const QJsonObject values = root.value(QStringLiteral("values")).toObject();
-    for (auto it = values.begin(); it != values.end(); ++it)
+        return file.errorString();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    QJsonParseError parse {};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
+    if (parse.error != QJsonParseError::NoError)
+        return QStringLiteral("not JSON: %1 at byte %2").arg(parse.errorString()).arg(parse.offset);
+    if (!doc.isObject())
+        return QStringLiteral("not a JSON object");
+    const QJsonValue format = doc.object().value(QStringLiteral("format"));
+    if (!format.isDouble() || format.toDouble() != fileFormat)
+        return QStringLiteral("format %1 instead of %2")
+            .arg(QString::fromUtf8(QJsonDocument(QJsonArray { format }).toJson(QJsonDocument::Compact)))
+            .arg(fileFormat);
+    const QJsonValue values = doc.object().value(QStringLiteral("values"));
+    if (!values.isObject())
+        return QStringLiteral("no values");
+    const QJsonObject members = values.toObject();
+    for (auto it = members.begin(); it != members.end(); ++it)
         if (auto value = untagged(it.value()))
             m_values.insert(it.key(), *value);
+    return {};
+}
+
+void Defaults::keepAside(const QString &problem)
+{
+    // Starting afresh would overwrite the file at the first write: move it out of the way so
+    // whatever it holds can still be recovered.
+    const QString stamp = Calendar::system().local(Clock::system().now()).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = m_path + QStringLiteral(".unreadable-") + stamp;
+    QString aside = base;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = base + QLatin1Char('-') + QString::number(n);
+    if (QFile::rename(m_path, aside)) {
+        OwnerOnly::restrictFile(aside);
+        m_keptAside = aside;
+        qCWarning(lcSettings).noquote()
+            << QStringLiteral("The settings file %1 cannot be read (%2): kept as %3, starting with default settings")
+                   .arg(m_path, problem, aside);
+        return;
+    }
+    m_fileProtected = true;
+    qCWarning(lcSettings).noquote()
+        << QStringLiteral("The settings file %1 cannot be read (%2) nor moved aside: it is left as it is, and "
+                          "settings changed now are not saved")
+               .arg(m_path, problem);
+}
+
+bool Defaults::writeFailure(const QString &reason)
+{
+    qCWarning(lcSettings).noquote()
+        << QStringLiteral("Cannot write the settings file %1: %2 (the changes are kept for the next write)")
+               .arg(m_path, reason);
+    emit writeFailed(reason);
+    return false;
 }
 
 bool Defaults::flush()
@@ -261,29 +325,39 @@ bool Defaults::flush()
     if (!m_dirty)
         return true;
     m_flushTimer.stop();
+    if (m_fileProtected)
+        return writeFailure(QStringLiteral("the unreadable file there is kept"));
 
     QJsonObject values;
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
         values.insert(it.key(), tagged(it.value()));
     const QJsonObject root { { QStringLiteral("format"), fileFormat }, { QStringLiteral("values"), values } };
+    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
 
-    const QFileInfo info(m_path);
-    if (!info.dir().exists()) {
-        if (!QDir().mkpath(info.absolutePath()))
-            return false;
-        QFile::setPermissions(info.absolutePath(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
+    QString error;
+    if (!OwnerOnly::makeFolder(QFileInfo(m_path).absolutePath(), &error))
+        return writeFailure(error);
+    // The new content goes to a temporary file that replaces the old one only when complete.
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // The temporary file gets owner-only rights before any byte is written.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
+    // Unbuffered: a short write (disk full, size limit) shows in write()'s count; through the
+    // buffer it could be lost and a truncated file committed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return writeFailure(file.errorString());
+    // Owner-only before the first byte is written.
+    if (!file.setPermissions(OwnerOnly::filePermissions)) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return writeFailure(reason);
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return writeFailure(reason);
+    }
     if (!file.commit())
-        return false;
-    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return writeFailure(file.errorString());
     m_dirty = false;
+    emit written();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -18,11 +19,14 @@ namespace tarvelo {
 /// Every value keeps its type (bool, integer, double, text, date, data, arrays and maps of
 /// them), so readers can tell a 9.5 from a 10 or a "YES" from a true. Writes change memory at
 /// once; the file is rewritten atomically and owner-only at the end of the event-loop turn,
-/// on quit, on flush() and on destruction.
+/// on quit, on flush() and on destruction. A failed write keeps the changes pending for the
+/// next one. A file that cannot be read is kept aside, never overwritten.
 class Defaults final : public QObject {
     Q_OBJECT
 public:
-    /// Opens the store kept in the given file; a missing or unreadable file starts empty.
+    /// Opens the store kept in the given file; a missing file starts empty. A file that cannot
+    /// be read, or has another format, is renamed to "<file>.unreadable-<yyyyMMdd-HHmmss>"
+    /// (owner-only) with a warning, and the store starts empty.
     explicit Defaults(QString filePath, QObject *parent = nullptr);
     ~Defaults() override;
 
@@ -73,17 +77,34 @@ public:
     void remove(const QString &key);
 
     /// Writes pending changes to the file now. Returns false when the file could not be written
-    /// (the changes stay pending and are tried again on the next write).
+    /// completely: the old file is kept as it was, the failure is logged and writeFailed
+    /// emitted, and the changes stay pending for the next write.
     bool flush();
+
+    /// Where an unreadable file was moved on opening, or empty.
+    [[nodiscard]] const QString &keptAsidePath() const { return m_keptAside; }
+
+signals:
+    /// A write of the file failed; `reason` is for the log (no stored value in it).
+    void writeFailed(const QString &reason);
+    /// Pending changes reached the file.
+    void written();
 
 private:
     void load();
+    /// Loads the values of the file; the reason when it cannot be read.
+    QString readValues(const QFileInfo &info);
+    void keepAside(const QString &problem);
+    bool writeFailure(const QString &reason);
     void markDirty();
 
     QString m_path;
     QHash<QString, QVariant> m_values;
     QTimer m_flushTimer;
     bool m_dirty = false;
+    /// The file on disk could not be read nor moved aside: it is never overwritten.
+    bool m_fileProtected = false;
+    QString m_keptAside;
 };
 
 } // namespace tarvelo

@@ -2,6 +2,8 @@
 
 #include "EngineFixture.h"
 
+#include <limits>
+
 namespace tarvelo {
 namespace {
 
@@ -81,6 +83,37 @@ TEST_P(SavingsPlanTest, WeeklyShare)
     for (const Case &c : cases) {
         const FlexibleBudget *b = budget(c.total, 0, c.start, c.end);
         EXPECT_EQ(AnalyticsEngine::weeklyShare(*b, cal), c.share) << c.total;
+    }
+}
+
+TEST_P(SavingsPlanTest, MonthsNeededIsExactOverSixtyFourBitsAndSaturatesOnlyBeyond)
+{
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    struct Case {
+        const char *remaining;
+        const char *monthly;
+        qint64 months;
+    };
+    const Case cases[] = {
+        { "10", "3", 4 },
+        { "9007199254740993", "1", 9007199254740993 }, // 2^53 + 1: a double says 2^53
+        { "9223372036854775806", "1", largest - 1 },
+        { "9223372036854775806.5", "1", largest },
+        { "9223372036854775807", "1", largest },
+        { "18446744073709551614", "2", largest },
+        { "4611686018427387903.75", "0.5", largest },
+        { "9223372036854775808", "1", largest }, // beyond: saturates
+        { "1000000000000000000000000000000", "3", largest },
+    };
+    const QDateTime now = at(2025, 3, 15, 10);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.remaining) + " / " + c.monthly);
+        const Decimal remaining = *Decimal::parse(std::string_view(c.remaining));
+        const auto plan = AnalyticsEngine::savingsPlan(remaining, 0, std::nullopt,
+                                                       *Decimal::parse(std::string_view(c.monthly)), now, cal);
+        ASSERT_TRUE(plan);
+        EXPECT_EQ(plan->monthsNeeded, c.months);
+        EXPECT_EQ(plan->remaining, remaining);
     }
 }
 

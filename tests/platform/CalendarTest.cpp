@@ -132,5 +132,73 @@ TEST(CalendarDstTest, StartOfDayWhenMidnightIsSkipped)
     EXPECT_EQ(cal.dateOf(cal.date(2018, 11, 4)), QDate(2018, 11, 4));
 }
 
+// Days whose midnight the clocks step over, in zones that change at midnight, next to the two
+// zones every rule runs in: each day starts at its first instant.
+struct DayStartCase {
+    const char *name;
+    QByteArray zone;
+    QDate date;
+    QDateTime expectedUtc;
+};
+
+void PrintTo(const DayStartCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CalendarMidnightChangeTest : public ::testing::TestWithParam<DayStartCase> {};
+
+QDateTime utc(int y, int m, int d, int h)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, 0), Qt::UTC);
+}
+
+TEST_P(CalendarMidnightChangeTest, StartOfDayIsTheFirstInstantOfTheDay)
+{
+    const DayStartCase &c = GetParam();
+    const Calendar cal = test::calendarIn(c.zone);
+    const QDateTime start = cal.startOfDay(c.date);
+    EXPECT_EQ(start, c.expectedUtc);
+    EXPECT_EQ(cal.dateOf(start), c.date);
+    EXPECT_EQ(cal.dateOf(start.addMSecs(-1)), c.date.addDays(-1));
+    // Any instant of the day gives the same start.
+    EXPECT_EQ(cal.startOfDay(start.addSecs(90 * 60)), start);
+    EXPECT_EQ(cal.dayStartsMs(c.date, c.date), std::vector<qint64> { start.toMSecsSinceEpoch() });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, CalendarMidnightChangeTest,
+    ::testing::Values(
+        // 01:00 back to 00:00: midnight occurs at 04:00 and again at 05:00 UTC.
+        DayStartCase { "Havana_midnight_twice", "America/Havana", QDate(2026, 11, 1), utc(2026, 11, 1, 4) },
+        DayStartCase { "Havana_day_after", "America/Havana", QDate(2026, 11, 2), utc(2026, 11, 2, 5) },
+        DayStartCase { "Havana_midnight_skipped", "America/Havana", QDate(2026, 3, 8), utc(2026, 3, 8, 5) },
+        // 00:00 back to 23:00: the Saturday has 25 hours, the Sunday starts once.
+        DayStartCase { "Santiago_long_saturday", "America/Santiago", QDate(2026, 4, 4), utc(2026, 4, 4, 3) },
+        DayStartCase { "Santiago_sunday_after", "America/Santiago", QDate(2026, 4, 5), utc(2026, 4, 5, 4) },
+        DayStartCase { "Santiago_midnight_skipped", "America/Santiago", QDate(2026, 9, 6), utc(2026, 9, 6, 4) },
+        DayStartCase { "Beirut_long_saturday", "Asia/Beirut", QDate(2026, 10, 24), utc(2026, 10, 23, 21) },
+        DayStartCase { "Beirut_sunday_after", "Asia/Beirut", QDate(2026, 10, 25), utc(2026, 10, 24, 22) },
+        DayStartCase { "Beirut_midnight_skipped", "Asia/Beirut", QDate(2026, 3, 29), utc(2026, 3, 28, 22) },
+        DayStartCase { "Moscow", "Europe/Moscow", QDate(2026, 11, 1), utc(2026, 10, 31, 21) },
+        DayStartCase { "New_York_fall_back", "America/New_York", QDate(2026, 11, 1), utc(2026, 11, 1, 4) },
+        DayStartCase { "New_York_spring_forward", "America/New_York", QDate(2026, 3, 8), utc(2026, 3, 8, 5) }),
+    [](const ::testing::TestParamInfo<DayStartCase> &info) { return std::string(info.param.name); });
+
+// Day by day through a year in each of these zones: the start belongs to its day and the
+// instant before it to the day before.
+TEST(CalendarMidnightChangeSweep, EveryDayStartsAtItsFirstInstant)
+{
+    for (const QByteArray zone : { "America/Havana", "America/Santiago", "Asia/Beirut", "Europe/Moscow", "America/New_York" }) {
+        SCOPED_TRACE(zone.toStdString());
+        const Calendar cal = test::calendarIn(zone);
+        for (QDate d(2026, 1, 1); d.year() == 2026; d = d.addDays(1)) {
+            const QDateTime start = cal.startOfDay(d);
+            ASSERT_EQ(cal.dateOf(start), d) << d.toString(Qt::ISODate).toStdString();
+            ASSERT_EQ(cal.dateOf(start.addMSecs(-1)), d.addDays(-1)) << d.toString(Qt::ISODate).toStdString();
+        }
+    }
+}
+
 } // namespace
 } // namespace tarvelo

@@ -9,6 +9,13 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
 
 namespace tarvelo {
 namespace {
@@ -207,6 +214,131 @@ TEST_F(ModelContextTest, ReplaceAllIsAllOrNothing)
     auto reopened = open();
     EXPECT_EQ(reopened->fetch<SpendingRecord>().size(), 6u);
 }
+
+TEST_F(ModelContextTest, AnAutosaveThatFailsIsKeptAndCommittedOnTheRetry)
+{
+    auto ctx = open();
+    QSignalSpy failed(ctx.get(), &ModelContext::saveFailed);
+    QSignalSpy saved(ctx.get(), &ModelContext::saved);
+    int commits = 0;
+    ctx->setFaultHookForTesting([&commits](int, bool commit) { return commit && commits++ == 0; });
+    const QString id = ctx->insert(spending(QStringLiteral("кофе"), "150"))->identity();
+    QCoreApplication::sendPostedEvents(); // the turn ends: the save fails
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(saved.size(), 0) << "nothing is reported saved before its commit";
+    EXPECT_EQ(ctx->commitCount(), 0);
+    EXPECT_TRUE(ctx->hasChanges());
+
+    // No further change: the retry alone commits it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ctx->commitCount() == 1; }, 5000));
+    EXPECT_EQ(saved.size(), 1);
+    EXPECT_EQ(failed.size(), 1);
+    EXPECT_FALSE(ctx->hasChanges());
+    ctx.reset();
+    auto reopened = open();
+    ASSERT_NE(reopened->find<SpendingRecord>(id), nullptr);
+    EXPECT_EQ(reopened->find<SpendingRecord>(id)->amount(), Decimal(150));
+}
+
+TEST_F(ModelContextTest, ASaveWaitsForAnotherConnectionInsteadOfFailing)
+{
+    auto ctx = open();
+    ctx->insert(spending(QStringLiteral("a"), "1"));
+    ctx->save();
+
+    // A second program (a backup tool, sqlite3) holds the write lock for a moment.
+    std::atomic<bool> locked = false;
+    std::thread other([&] {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        locked = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+    while (!locked)
+        std::this_thread::yield();
+    ctx->insert(spending(QStringLiteral("b"), "2"));
+    EXPECT_NO_THROW(ctx->save());
+    other.join();
+    EXPECT_EQ(ctx->commitCount(), 2);
+}
+
+TEST_F(ModelContextTest, AnEditOfARowDeletedByAnotherProgramIsKept)
+{
+    auto ctx = open();
+    auto *record = ctx->insert(spending(QStringLiteral("было"), "1"));
+    const QString id = record->identity();
+    ctx->save();
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "DELETE FROM \"SpendingRecord\"", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    record->setTitle(QStringLiteral("стало"));
+    ctx->save();
+    ctx.reset();
+    auto reopened = open();
+    ASSERT_NE(reopened->find<SpendingRecord>(id), nullptr);
+    EXPECT_EQ(reopened->find<SpendingRecord>(id)->title(), QStringLiteral("стало"));
+}
+
+struct Damage {
+    const char *name;
+    std::function<void(QByteArray &bytes, int pageSize)> apply;
+};
+
+void PrintTo(const Damage &d, std::ostream *os)
+{
+    *os << d.name;
+}
+
+class DamagedStoreTest : public ModelContextTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedStoreTest, IsReportedAsDamagedAndLeftUntouched)
+{
+    {
+        auto ctx = open();
+        for (int i = 0; i < 2000; ++i)
+            ctx->insert(spending(QStringLiteral("запись %1").arg(i), "12.5"));
+        ctx->save();
+    } // closing folds the journal into the file
+    ASSERT_FALSE(QFile::exists(path() + QStringLiteral("-wal")));
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const int pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    ASSERT_GT(bytes.size(), 8 * pageSize);
+    GetParam().apply(bytes, pageSize);
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    const QByteArray before = fileHash(path());
+
+    try {
+        open();
+        FAIL() << "a damaged store was opened";
+    } catch (const StoreError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("damaged"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(fileHash(path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedStoreTest,
+    ::testing::Values(Damage { "page_2_zeroed", [](QByteArray &b, int size) { b.replace(size, size, QByteArray(size, 0)); } },
+                      Damage { "last_page_zeroed",
+                               [](QByteArray &b, int size) { b.replace(b.size() - size, size, QByteArray(size, 0)); } },
+                      Damage { "middle_page_scrambled",
+                               [](QByteArray &b, int size) {
+                                   const qsizetype at = (b.size() / size / 2) * size;
+                                   for (qsizetype i = 0; i < size; ++i)
+                                       b[at + i] = static_cast<char>(i * 37 + 11);
+                               } },
+                      Damage { "header_zeroed", [](QByteArray &b, int) { b.replace(0, 100, QByteArray(100, 0)); } }),
+    [](const ::testing::TestParamInfo<Damage> &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tarvelo

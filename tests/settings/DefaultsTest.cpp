@@ -2,15 +2,21 @@
 
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPoint>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <limits>
+#include <sys/resource.h>
 
 namespace tarvelo::test {
 namespace {
@@ -147,6 +153,149 @@ TEST_F(DefaultsTest, UnreadableFileStartsEmptyAndUnknownValuesAreSkipped)
         f.write(R"({"format":1,"values":{"good":{"bool":true},"bad":{"color":"red"},"worse":{"int":"12x"}}})");
     }
     EXPECT_EQ(Defaults(path()).keys(), QStringList({ "good" }));
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+const auto ownerGroupOther = QFileDevice::Permissions(0x7077);
+
+constexpr char shortWriteVariable[] = "TARVELO_DEFAULTS_SHORT_WRITE_FILE";
+
+// Runs in the child process only: writes a value far larger than the file-size limit allows.
+TEST(DefaultsShortWriteChild, Run)
+{
+    if (!qEnvironmentVariableIsSet(shortWriteVariable))
+        GTEST_SKIP() << "only run as the child of DefaultsTest.ShortWriteKeepsTheOldFileByteIdentical";
+    // Past the limit write() fails with EFBIG instead of the process being killed.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit { 2048, 2048 };
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    Defaults d(qEnvironmentVariable(shortWriteVariable));
+    ASSERT_EQ(d.string("kept"), QStringLiteral("old value"));
+    d.setString("big", QString(64 * 1024, QLatin1Char('x')));
+    std::printf("flush:%s\n", d.flush() ? "true" : "false");
+    std::fflush(stdout);
+}
+
+TEST_F(DefaultsTest, ShortWriteKeepsTheOldFileByteIdentical)
+{
+    {
+        Defaults d(path());
+        d.setString("kept", "old value");
+        ASSERT_TRUE(d.flush());
+    }
+    const QByteArray before = contentOf(path());
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(shortWriteVariable), path());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=DefaultsShortWriteChild.Run") });
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray out = child.readAllStandardOutput();
+    const QByteArray err = child.readAllStandardError();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains("flush:false")) << out.toStdString();
+    EXPECT_TRUE(err.contains("Cannot write the settings file")) << err.toStdString();
+    EXPECT_EQ(contentOf(path()), before);
+    // The cancelled temporary file is gone too.
+    EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({ "defaults.json" }));
+}
+
+TEST_F(DefaultsTest, FailedWriteIsReportedAndTheNextChangeWritesEverything)
+{
+    // The folder's place is taken by a file: no write can succeed until it is gone.
+    QFile blocker(dir.filePath(QStringLiteral("sub")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Defaults d(path());
+    QSignalSpy failed(&d, &Defaults::writeFailed);
+    QSignalSpy written(&d, &Defaults::written);
+    d.setString("first", "1");
+    endTurn();
+    EXPECT_EQ(failed.size(), 1);
+    EXPECT_EQ(written.size(), 0);
+    EXPECT_FALSE(d.flush());
+    EXPECT_EQ(failed.size(), 2);
+
+    ASSERT_TRUE(QFile::remove(blocker.fileName()));
+    d.setString("second", "2");
+    endTurn();
+    EXPECT_EQ(written.size(), 1);
+    const Defaults reread(path());
+    EXPECT_EQ(reread.string("first"), QStringLiteral("1"));
+    EXPECT_EQ(reread.string("second"), QStringLiteral("2"));
+}
+
+struct UnreadableCase {
+    const char *name;
+    QByteArray content;
+};
+
+void PrintTo(const UnreadableCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class UnreadableDefaultsTest : public DefaultsTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableDefaultsTest, IsKeptAsideWithItsBytesAndTheStoreStartsEmpty)
+{
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GetParam().content);
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    }
+    Defaults d(path());
+    EXPECT_TRUE(d.keys().isEmpty());
+    const QString aside = d.keptAsidePath();
+    static const QRegularExpression name(QStringLiteral("^defaults\\.json\\.unreadable-\\d{8}-\\d{6}$"));
+    EXPECT_TRUE(name.match(QFileInfo(aside).fileName()).hasMatch()) << aside.toStdString();
+    EXPECT_EQ(QFileInfo(aside).absolutePath(), QFileInfo(path()).absolutePath());
+    EXPECT_EQ(contentOf(aside), GetParam().content);
+    EXPECT_EQ(QFile::permissions(aside) & ownerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    // The first write starts a new file; the copy stays.
+    d.setBool("fresh", true);
+    endTurn();
+    EXPECT_EQ(Defaults(path()).boolValue("fresh"), true);
+    EXPECT_EQ(contentOf(aside), GetParam().content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableDefaultsTest,
+    ::testing::Values(UnreadableCase { "truncated", QByteArray(R"({"format":1,"values":{"a":{"bool":tr)") },
+                      UnreadableCase { "another_format", QByteArray(R"({"format":2,"values":{"a":{"bool":true}}})") },
+                      UnreadableCase { "format_as_text", QByteArray(R"({"format":"1","values":{}})") },
+                      UnreadableCase { "no_values", QByteArray(R"({"format":1})") },
+                      UnreadableCase { "an_array", QByteArray("[1,2,3]") },
+                      UnreadableCase { "empty", QByteArray() },
+                      UnreadableCase { "binary", QByteArray("\x00\xff\xfe{", 4) }),
+    [](const ::testing::TestParamInfo<UnreadableCase> &info) { return std::string(info.param.name); });
+
+TEST_F(DefaultsTest, TwoUnreadableFilesInOneSecondAreBothKept)
+{
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    QStringList kept;
+    for (const char *content : { "first broken", "second broken" }) {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        kept << Defaults(path()).keptAsidePath();
+    }
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_NE(kept[0], kept[1]);
+    EXPECT_EQ(contentOf(kept[0]), QByteArray("first broken"));
+    EXPECT_EQ(contentOf(kept[1]), QByteArray("second broken"));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "platform/store/ModelContext.h"
 
+#include "platform/Logging.h"
+#include "platform/OwnerOnly.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +16,15 @@ namespace tarvelo {
 namespace {
 
 constexpr const char *kMetaTable = "store_meta";
+// How long a write waits for another connection (a backup tool reading the file) to let go.
+constexpr int kBusyTimeoutMs = 5000;
+// Retries of a failed automatic save after the first one (on the next turn) back off up to this.
+constexpr int kLongestRetryDelayMs = 30000;
+
+bool isDamage(int code)
+{
+    return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
+}
 
 QString sqlType(FieldType type)
 {
@@ -81,8 +93,15 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
         throw StoreError(QStringLiteral("%1 is not a file").arg(path));
-    if (!QDir().mkpath(info.absolutePath()))
-        throw StoreError(QStringLiteral("cannot create the folder %1").arg(info.absolutePath()));
+    QString error;
+    if (!OwnerOnly::makePrivateFolder(info.absolutePath(), &error))
+        throw StoreError(error);
+    // SQLite creates a missing store with the umask's rights and gives its -wal and -shm files
+    // the store's own mode: an empty owner-only file made first keeps all three private.
+    if (!OwnerOnly::createFile(path, &error))
+        throw StoreError(error);
+    for (const char *suffix : { "", "-wal", "-shm", "-journal" })
+        OwnerOnly::restrictFile(path + QLatin1String(suffix));
     sqlite3 *db = nullptr;
     const QByteArray utf8 = path.toUtf8();
     int rc = sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -95,6 +114,7 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
         sqlite3_close(db);
         throw StoreError(QStringLiteral("cannot open %1: the file is read-only").arg(path));
     }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     std::unique_ptr<ModelContext> context(new ModelContext(db, path, schema));
     context->prepareSchema();
     context->loadAll();
@@ -116,23 +136,19 @@ std::unique_ptr<ModelContext> ModelContext::openInMemory(const Schema &schema)
 ModelContext::ModelContext(sqlite3 *db, QString path, const Schema &schema)
     : m_db(db), m_path(std::move(path)), m_schema(schema)
 {
-    if (auto *app = QCoreApplication::instance()) {
-        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
-            try {
-                save();
-            } catch (const StoreError &e) {
-                emit saveFailed(e.message());
-            }
-        });
-    }
+    m_retryTimer.setSingleShot(true);
+    connect(&m_retryTimer, &QTimer::timeout, this, &ModelContext::autosave);
+    if (auto *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &ModelContext::autosave);
 }
 
 ModelContext::~ModelContext()
 {
     try {
         save();
-    } catch (const StoreError &) {
-        // Nothing left to tell: the process is going away. SQLite keeps the file consistent.
+    } catch (const StoreError &e) {
+        // Nobody is left to retry: the process is going away. SQLite keeps the file consistent.
+        qCCritical(lcStore).noquote() << "Changes lost on closing the store:" << e.message();
     }
     for (sqlite3_stmt *s : std::as_const(m_statements))
         sqlite3_finalize(s);
@@ -144,7 +160,10 @@ ModelContext::~ModelContext()
 
 void ModelContext::fail(const QString &what) const
 {
-    throw StoreError(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(m_db))));
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (isDamage(sqlite3_extended_errcode(m_db)))
+        throw StoreError(QStringLiteral("the store %1 is damaged (%2: %3)").arg(m_path, what, reason));
+    throw StoreError(QStringLiteral("%1: %2").arg(what, reason));
 }
 
 void ModelContext::exec(const QString &sql)
@@ -153,6 +172,8 @@ void ModelContext::exec(const QString &sql)
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         QString message = error ? QString::fromUtf8(error) : QStringLiteral("unknown error");
         sqlite3_free(error);
+        if (isDamage(sqlite3_extended_errcode(m_db)))
+            throw StoreError(QStringLiteral("the store %1 is damaged (%2)").arg(m_path, message));
         throw StoreError(message);
     }
 }
@@ -219,14 +240,20 @@ void ModelContext::prepareSchema()
 
     if (!tables.contains(QLatin1String(kMetaTable)))
         throw StoreError(QStringLiteral("%1 is not a store of this application").arg(m_path));
+    checkPages();
     QString version;
     {
         sqlite3_stmt *s = nullptr;
         if (sqlite3_prepare_v2(m_db, "SELECT value FROM store_meta WHERE key = 'schemaVersion'", -1, &s, nullptr) != SQLITE_OK)
             fail(QStringLiteral("cannot read the schema version"));
-        if (sqlite3_step(s) == SQLITE_ROW)
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW)
             version = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
         sqlite3_finalize(s);
+        if (rc == SQLITE_DONE)
+            throw StoreError(QStringLiteral("the store %1 has no schema version").arg(m_path));
+        if (rc != SQLITE_ROW)
+            fail(QStringLiteral("cannot read the schema version"));
     }
     if (version != m_schema.version)
         throw StoreError(QStringLiteral("the store has schema version \"%1\", expected \"%2\"").arg(version, m_schema.version));
@@ -267,6 +294,23 @@ void ModelContext::prepareSchema()
             throw;
         }
     }
+}
+
+void ModelContext::checkPages()
+{
+    // Every page, before anything is written: a damaged store is refused as it is, instead of
+    // failing later at a save or being changed by the schema upgrade below.
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &s, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("cannot check the store"));
+    const int rc = sqlite3_step(s);
+    const QString verdict = rc == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)))
+                                             : QString();
+    sqlite3_finalize(s);
+    if (rc != SQLITE_ROW)
+        fail(QStringLiteral("cannot check the store"));
+    if (verdict != QLatin1String("ok"))
+        throw StoreError(QStringLiteral("the store %1 is damaged (%2)").arg(m_path, verdict));
 }
 
 void ModelContext::loadAll()
@@ -398,14 +442,34 @@ void ModelContext::scheduleTurnEnd()
     QTimer::singleShot(0, this, &ModelContext::endTurn);
 }
 
-void ModelContext::endTurn()
+void ModelContext::autosave()
 {
-    m_turnScheduled = false;
+    if (!hasChanges())
+        return;
     try {
         save();
     } catch (const StoreError &e) {
+        // Nothing was committed and every change is still pending: try again, on the next turn
+        // first, then less and less often while the cause (a full disk) lasts.
+        const int delay = m_failedSaves == 0 ? 0 : std::min(1000 << std::min(m_failedSaves - 1, 5), kLongestRetryDelayMs);
+        ++m_failedSaves;
+        qCWarning(lcStore).noquote()
+            << QStringLiteral("Saving failed, the changes are kept and saved again in %1 ms: %2").arg(delay).arg(e.message());
+        m_retryTimer.start(delay);
         emit saveFailed(e.message());
+        return;
     }
+    if (m_failedSaves > 0)
+        qCInfo(lcStore) << "Saved after" << m_failedSaves << "failed attempts";
+    m_failedSaves = 0;
+    m_retryTimer.stop();
+    emit saved();
+}
+
+void ModelContext::endTurn()
+{
+    m_turnScheduled = false;
+    autosave();
     const auto changed = std::exchange(m_changedKinds, {});
     for (std::size_t i = 0; i < changed.size(); ++i)
         if (changed[i])
@@ -489,6 +553,14 @@ void ModelContext::writeUpdate(const Record &record, int &counter)
     checkFault(counter, false);
     if (sqlite3_step(s) != SQLITE_DONE)
         fail(QStringLiteral("cannot update %1").arg(entity.className));
+    if (sqlite3_changes(m_db) == 0) {
+        // Another program deleted the row under us: write the record whole, so the edit made
+        // here is kept instead of being counted as saved and lost.
+        qCWarning(lcStore).noquote()
+            << QStringLiteral("The record %1 was deleted in the file by another program; written again with this change")
+                   .arg(record.identity());
+        writeInsert(record, counter);
+    }
 }
 
 void ModelContext::writeDelete(RecordKind kind, const QString &identity, int &counter)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -41,8 +42,9 @@ public:
     /// Decides whether write statement `index` (or the commit, when `commit`) fails: a test seam.
     using FaultHook = std::function<bool(int index, bool commit)>;
 
-    /// Opens the store file, creating it when missing. Throws StoreError when the file cannot
-    /// be opened or holds something else; such a file is left untouched.
+    /// Opens the store file, creating it (and its folder) owner-only when missing. Throws
+    /// StoreError when the file cannot be opened, is damaged or holds something else; such a
+    /// file is left untouched.
     static std::unique_ptr<ModelContext> open(const QString &path, const Schema &schema);
     /// A store that lives in memory only.
     static std::unique_ptr<ModelContext> openInMemory(const Schema &schema);
@@ -101,8 +103,11 @@ public:
 signals:
     /// Records of `kind` were inserted, deleted or changed during the last event-loop turn.
     void recordsChanged(tarvelo::RecordKind kind);
-    /// The automatic save failed; the changes stay pending and are tried again.
+    /// The automatic save failed; the changes stay pending and are tried again (on the next
+    /// turn first, then with a growing delay) until a save succeeds.
     void saveFailed(const QString &message);
+    /// The automatic save committed the pending changes.
+    void saved();
 
 private:
     friend class Record;
@@ -113,6 +118,8 @@ private:
     void markKindChanged(RecordKind kind);
     void scheduleTurnEnd();
     void endTurn();
+    void autosave();
+    void checkPages();
     void exec(const QString &sql);
     sqlite3_stmt *statement(const QString &sql);
     void checkFault(int &counter, bool commit);
@@ -134,6 +141,8 @@ private:
     QHash<QString, sqlite3_stmt *> m_statements;
     std::array<sqlite3_stmt *, recordKindCount> m_insertStatements {};
     bool m_turnScheduled = false;
+    QTimer m_retryTimer;
+    int m_failedSaves = 0;
     FaultHook m_faultHook;
     int m_commitCount = 0;
 };

@@ -1,0 +1,137 @@
+#include "app/SingleInstance.h"
+
+#include "platform/Logging.h"
+#include "platform/OwnerOnly.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace tarvelo {
+
+namespace {
+
+const QByteArray activateLine = QByteArrayLiteral("activate\n");
+const QByteArray acknowledgeLine = QByteArrayLiteral("ok\n");
+// sockaddr_un holds 108 bytes with the terminator; stay clear of it.
+constexpr qsizetype longestSocketPath = 100;
+
+} // namespace
+
+SingleInstance::SingleInstance(QString dataFolder, QObject *parent)
+    : QObject(parent), m_folder(QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath())), m_lock(lockFilePath())
+{
+    // Age alone never makes the lock stale: the app runs for days. A lock whose process is
+    // gone is still taken over.
+    m_lock.setStaleLockTime(0);
+    connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+}
+
+SingleInstance::~SingleInstance()
+{
+    m_server.close();
+}
+
+QString SingleInstance::lockFilePath() const
+{
+    return QDir(m_folder).filePath(QStringLiteral("tarvelo.lock"));
+}
+
+QString SingleInstance::serverName() const
+{
+    const QString inFolder = QDir(m_folder).filePath(QStringLiteral("tarvelo.socket"));
+    if (inFolder.toUtf8().size() <= longestSocketPath)
+        return inFolder;
+    const QByteArray digest = QCryptographicHash::hash(m_folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return QDir(runtime).filePath(QStringLiteral("tarvelo-%1.socket").arg(QString::fromLatin1(digest)));
+}
+
+SingleInstance::Outcome SingleInstance::start(QString *error, int waitMs)
+{
+    QString reason;
+    if (!OwnerOnly::makePrivateFolder(m_folder, &reason)) {
+        if (error)
+            *error = reason;
+        return Outcome::Failed;
+    }
+    const QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        if (m_lock.tryLock(0)) {
+            OwnerOnly::restrictFile(lockFilePath());
+            listen();
+            return Outcome::Running;
+        }
+        if (m_lock.error() != QLockFile::LockFailedError) {
+            if (error)
+                *error = QStringLiteral("cannot create the lock file %1").arg(lockFilePath());
+            return Outcome::Failed;
+        }
+        // The holder may still be starting: retry until it listens, or until it has quit and
+        // the lock can be taken after all.
+        if (handOver(static_cast<int>(std::min<qint64>(deadline.remainingTime(), 2000)))) {
+            qCInfo(lcApp).noquote() << "Tarvelo is already running on" << m_folder << "and was brought to the front";
+            return Outcome::HandedOver;
+        }
+        if (deadline.hasExpired())
+            break;
+        QThread::msleep(100);
+    }
+    if (error)
+        *error = QStringLiteral("another Tarvelo holds %1 and does not answer").arg(m_folder);
+    return Outcome::Failed;
+}
+
+bool SingleInstance::handOver(int waitMs) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName());
+    if (!socket.waitForConnected(waitMs))
+        return false;
+    socket.write(activateLine);
+    if (!socket.waitForBytesWritten(waitMs))
+        return false;
+    QByteArray reply;
+    while (!reply.contains('\n') && socket.waitForReadyRead(waitMs))
+        reply += socket.readAll();
+    return reply == acknowledgeLine;
+}
+
+void SingleInstance::listen()
+{
+    // A socket file left by a process that died: the lock is ours, so nobody else uses it.
+    QLocalServer::removeServer(serverName());
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server.listen(serverName()))
+        qCWarning(lcApp).noquote() << QStringLiteral("Cannot listen on %1: %2 (a second start waits for this one to quit)")
+                                          .arg(serverName(), m_server.errorString());
+}
+
+void SingleInstance::acceptConnections()
+{
+    while (QLocalSocket *socket = m_server.nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > activateLine.size())
+                    socket->abort();
+                return;
+            }
+            const QByteArray line = socket->readLine(activateLine.size() + 1);
+            if (line != activateLine) {
+                socket->abort();
+                return;
+            }
+            socket->write(acknowledgeLine);
+            socket->disconnectFromServer();
+            qCInfo(lcApp) << "A second start asked for the window";
+            emit activationRequested();
+        });
+    }
+}
+
+} // namespace tarvelo

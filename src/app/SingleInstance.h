@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+namespace tarvelo {
+
+/// One running application per data folder. The first start holds a lock file in the folder
+/// for as long as it runs and listens on a local socket; a later start finds the lock taken,
+/// hands its activation over that socket to the running one and is done.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    enum class Outcome {
+        Running,    ///< this process holds the folder: go on starting
+        HandedOver, ///< another process holds it and was told to come to the front
+        Failed,     ///< neither: the folder cannot be locked, or its holder does not answer
+    };
+
+    explicit SingleInstance(QString dataFolder, QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    /// Takes the folder (made private first), or hands the activation to the process holding
+    /// it, waiting up to `waitMs` for it to answer. On failure `error` says why.
+    Outcome start(QString *error = nullptr, int waitMs = 10000);
+
+    [[nodiscard]] QString lockFilePath() const;
+    /// The local socket's name: a file in the data folder, or in the user's runtime folder when
+    /// the data folder's path is too long for a socket address.
+    [[nodiscard]] QString serverName() const;
+
+signals:
+    /// A later start asked this process to come to the front.
+    void activationRequested();
+
+private:
+    bool handOver(int waitMs) const;
+    void listen();
+    void acceptConnections();
+
+    QString m_folder;
+    QLockFile m_lock;
+    QLocalServer m_server;
+};
+
+} // namespace tarvelo

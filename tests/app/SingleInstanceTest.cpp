@@ -1,0 +1,105 @@
+#include "app/SingleInstance.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace tarvelo::test {
+namespace {
+
+QString dataFolder(const QString &dataHome)
+{
+    return QDir(dataHome).filePath(QStringLiteral("Tarvelo/Tarvelo"));
+}
+
+// The application as a user starts it, its data folder in a temporary home.
+void startApp(QProcess &app, const QString &dataHome)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(TARVELO_APP_BINARY), {});
+    ASSERT_TRUE(app.waitForStarted(10000));
+}
+
+bool finishes(QProcess &app, int ms)
+{
+    // Spins the event loop meanwhile, so a holder in this process can answer the app.
+    return QTest::qWaitFor([&] { return app.state() == QProcess::NotRunning; }, ms);
+}
+
+TEST(SingleInstanceTest, ASecondStartHandsItsActivationOverExitsZeroAndOpensNothing)
+{
+    QTemporaryDir home;
+    const QString folder = dataFolder(home.path());
+    SingleInstance holder(folder);
+    ASSERT_EQ(holder.start(), SingleInstance::Outcome::Running);
+    QSignalSpy activated(&holder, &SingleInstance::activationRequested);
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+    QProcess second;
+    startApp(second, home.path());
+    ASSERT_TRUE(finishes(second, 30000)) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(activated.size(), 1);
+    // No store, no settings file: the folder is as the holder left it.
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("default.store"))));
+}
+
+TEST(SingleInstanceTest, TwoStartsOfTheAppShareOneWindowAndQuitCleanlyOnSigterm)
+{
+    QTemporaryDir home;
+    const QString store = QDir(dataFolder(home.path())).filePath(QStringLiteral("default.store"));
+    QProcess first;
+    startApp(first, home.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(store); }, 60000));
+
+    QProcess second;
+    startApp(second, home.path());
+    ASSERT_TRUE(finishes(second, 30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_TRUE(second.readAllStandardError().contains("already running"));
+
+    QByteArray firstLog;
+    const bool heard = QTest::qWaitFor(
+        [&] {
+            firstLog += first.readAllStandardError();
+            return firstLog.contains("A second start asked for the window");
+        },
+        10000);
+    EXPECT_TRUE(heard) << firstLog.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate(); // SIGTERM
+    ASSERT_TRUE(finishes(first, 30000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(QDir(dataFolder(home.path())).filePath(QStringLiteral("tarvelo.lock"))));
+}
+
+TEST(SingleInstanceTest, TheLockOfAProcessThatDiedIsTakenOver)
+{
+    QTemporaryDir home;
+    const QString folder = dataFolder(home.path());
+    QProcess app;
+    startApp(app, home.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(QDir(folder).filePath(QStringLiteral("default.store"))); }, 60000));
+    app.kill(); // SIGKILL: lock file and socket stay behind
+    ASSERT_TRUE(finishes(app, 30000));
+    ASSERT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("tarvelo.lock"))));
+
+    SingleInstance next(folder);
+    EXPECT_EQ(next.start(nullptr, 5000), SingleInstance::Outcome::Running);
+}
+
+} // namespace
+} // namespace tarvelo::test
