@@ -1,6 +1,6 @@
 #include "backup/BackupFile.h"
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 #include "backup/BackupFileError.h"
 #include "backup/SnapshotWriter.h"
 #include "platform/Clock.h"
