@@ -1,7 +1,8 @@
 // Writes and restores the snapshot of a heavy household (ten years, about 120 000 records),
-// reporting records per second, and compares a restore with a plain parse of the same bytes.
+// reporting records per second; compares a restore into a store file with RapidJSON's parse of
+// the same bytes (goal: at most 6x), and the restore of twice the household with the heavy one
+// (goal: at most 2.3x).
 #include "backup/BackupService.h"
-#include "backup/JsonTree.h"
 #include "model/ContextEntry.h"
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,15 +33,16 @@ QString identityOf(const Record *r)
     return r->identity();
 }
 
-std::unique_ptr<ModelContext> heavyHousehold()
+/// Ten years of a household, or `scale` times as much (more years, more of everything).
+std::unique_ptr<ModelContext> heavyHousehold(int scale = 1)
 {
     auto ctx = ModelContext::openInMemory(modelSchema());
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 40 * scale; ++i)
         ctx->insert(Income::create({ .title = QStringLiteral("Доход %1").arg(i), .amount = Decimal(50000 + i * 1000),
                                      .dayOfMonth = 1 + i % 28, .category = QStringLiteral("Зарплата"),
                                      .recurrence = Recurrence::monthly, .anchorDate = start, .isActive = true },
                                    start));
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 60 * scale; ++i)
         ctx->insert(FixedExpense::create({ .title = QStringLiteral("Платёж %1").arg(i), .amount = Decimal(1000 + i * 37),
                                            .dayOfMonth = 1 + i % 31, .category = QStringLiteral("Другое"),
                                            .recurrence = Recurrence::monthly, .anchorDate = start, .isActive = true,
@@ -47,18 +50,18 @@ std::unique_ptr<ModelContext> heavyHousehold()
                                            .monthlyReserveAmount = Decimal(100) / Decimal(3),
                                            .reservedAmount = Decimal(i) },
                                          start));
-    for (int i = 0; i < 240; ++i)
+    for (int i = 0; i < 240 * scale; ++i)
         ctx->insert(FlexibleBudget::create({ .title = QStringLiteral("Бюджет %1").arg(i), .totalAmount = Decimal(30000),
                                              .spentAmount = Decimal(i * 11), .startDate = start.addDays(i * 15),
                                              .endDate = start.addDays(i * 15 + 30), .category = QStringLiteral("Еда") },
                                            start));
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 5000 * scale; ++i)
         ctx->insert(OneTimeTransaction::create({ .title = QStringLiteral("Разовая %1").arg(i), .amount = Decimal(i) / Decimal(4),
-                                                 .date = start.addDays(i % 3650), .isIncome = i % 5 == 0,
+                                                 .date = start.addDays(i % (3650 * scale)), .isIncome = i % 5 == 0,
                                                  .category = QStringLiteral("Другое"), .note = QString() },
                                                start));
     const std::vector<OneTimeTransaction *> oneTimes = ctx->fetch<OneTimeTransaction>();
-    for (int day = 0; day < 3650; ++day) {
+    for (int day = 0; day < 3650 * scale; ++day) {
         for (int k = 0; k < 30; ++k) {
             const int i = day * 30 + k;
             const QString note = k == 0 ? QStringLiteral("onetime-") + identityOf(oneTimes[std::size_t(day) % oneTimes.size()])
@@ -88,22 +91,28 @@ int recordCount(const ModelContext &ctx)
 }
 
 struct Household {
-    std::unique_ptr<ModelContext> store = heavyHousehold();
+    explicit Household(int scale) : store(heavyHousehold(scale)) {}
+    std::unique_ptr<ModelContext> store;
     int records = recordCount(*store);
     QByteArray bytes = BackupService::makeSnapshotData(*store, Clock::system());
 };
 
 Household &household()
 {
-    static Household h;
+    static Household h(1);
     return h;
 }
 
+// The library's own parse of the same bytes with the reader's settings: UTF-8 checked,
+// numbers kept as their text.
 void parseOnly(const QByteArray &bytes)
 {
-    auto tree = JsonTree::parse(std::string_view(bytes.constData(), std::size_t(bytes.size())), nullptr,
-                                JsonTree::Limits { std::size_t(BackupService::maxSnapshotBytes), 64 });
-    benchmark::DoNotOptimize(tree);
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag>(bytes.constData(),
+                                                                                            std::size_t(bytes.size()));
+    if (doc.HasParseError())
+        std::abort();
+    benchmark::DoNotOptimize(doc);
 }
 
 void restoreInto(const QString &path, const QByteArray &bytes)
@@ -172,14 +181,22 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
 
     Household &h = household();
-    const double parseMs = bestOfThreeMs([&] { parseOnly(h.bytes); });
     QTemporaryDir dir;
     int run = 0;
-    const double restoreMs = bestOfThreeMs(
-        [&] { restoreInto(dir.filePath(QStringLiteral("restore-%1.store").arg(run++)), h.bytes); });
+    const auto restoreMs = [&](const QByteArray &bytes) {
+        return bestOfThreeMs([&] { restoreInto(dir.filePath(QStringLiteral("restore-%1.store").arg(run++)), bytes); });
+    };
+    const double parseMs = bestOfThreeMs([&] { parseOnly(h.bytes); });
+    const double heavyMs = restoreMs(h.bytes);
     std::printf("household: %d records, %lld snapshot bytes\n", h.records, static_cast<long long>(h.bytes.size()));
-    std::printf("plain parse %.1f ms, restore %.1f ms (%.0f records/s), restore / parse = %.1f\n", parseMs, restoreMs,
-                double(h.records) / (restoreMs / 1000.0), restoreMs / parseMs);
+    std::printf("RapidJSON parse %.1f ms, restore into a store file %.1f ms (%.0f records/s), restore / parse = %.2f "
+                "(goal <= 6)\n",
+                parseMs, heavyMs, double(h.records) / (heavyMs / 1000.0), heavyMs / parseMs);
+
+    const Household twice(2);
+    const double twiceMs = restoreMs(twice.bytes);
+    std::printf("twice the household: %d records, restore %.1f ms, twice / heavy = %.2f (goal <= 2.3)\n",
+                twice.records, twiceMs, twiceMs / heavyMs);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,4 +1,6 @@
-#include "backup/BackupService.h"
+#include "backup/SnapshotReader.h"
+#include "backup/SnapshotFormat.h"
+#include "backup/SnapshotWriter.h"
 #include "platform/Clock.h"
 
 #include <cstdlib>
@@ -6,8 +8,8 @@
 
 using namespace tarvelo;
 
-// Any bytes: the reader either fails with a failure value or yields a snapshot that the
-// writer turns into text the reader takes back unchanged.
+// Any bytes: the reader either fails with a failure value or yields records whose written text
+// the reader takes back to the same text.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     static const FixedClock clock(QDateTime::fromMSecsSinceEpoch(1714521600000, Qt::UTC));
@@ -17,11 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         (void)BackupService::makeDecodeError(*failure).description();
         return 0;
     }
-    const auto &snapshot = std::get<BackupService::Snapshot>(result);
-    const QByteArray written = BackupService::encodeSnapshot(snapshot);
+    const QByteArray written = BackupService::encodeSnapshot(std::get<BackupService::Snapshot>(result));
     auto again = BackupService::readSnapshot(written, clock);
     const auto *reread = std::get_if<BackupService::Snapshot>(&again);
-    if (!reread || !(*reread == snapshot))
+    if (!reread || BackupService::encodeSnapshot(*reread) != written)
         std::abort();
     return 0;
 }

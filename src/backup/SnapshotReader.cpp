@@ -1,23 +1,31 @@
-#include "backup/BackupService.h"
+#include "backup/SnapshotReader.h"
+
 #include "backup/JsonNumber.h"
-#include "backup/SnapshotShapes.h"
+#include "backup/SnapshotFormat.h"
+#include "model/ModelSchema.h"
+#include "model/Recurrence.h"
 #include "platform/Clock.h"
 
-#include <charconv>
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
 
-namespace tarvelo {
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace tarvelo::BackupService {
 
 namespace {
 
 using Kind = SnapshotReadFailure::Kind;
-using Node = JsonTree::Node;
+using Type = JsonValue::Type;
 
-// Dates outside the years 1...9999 are refused: nothing real lies there, and staying in this
-// range keeps every later calendar computation far from overflow.
-constexpr qint64 minDateMs = -62135596800000LL; // 0001-01-01T00:00:00Z
-constexpr qint64 maxDateMs = 253402300799999LL; // 9999-12-31T23:59:59.999Z
+constexpr int maxDepth = 64;
 // The longest plain text an amount read from a JSON number may become.
 constexpr std::size_t maxAmountTextLength = 400;
+constexpr int identitySlot = -2;
+constexpr int unknownSlot = -1;
 
 SnapshotReadFailure failure(Kind kind, const QString &description = {})
 {
@@ -27,429 +35,502 @@ SnapshotReadFailure failure(Kind kind, const QString &description = {})
     return f;
 }
 
-SnapshotReadFailure unsupportedDate()
-{
-    return failure(Kind::CorruptData, QStringLiteral("Unsupported date format"));
-}
-
-std::optional<QDateTime> dateFromMs(qint64 ms)
-{
-    if (ms < minDateMs || ms > maxDateMs)
-        return std::nullopt;
-    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
-}
-
-// Days since 1970-01-01 of a proleptic Gregorian date.
-qint64 daysFromCivil(qint64 y, int m, int d)
-{
-    y -= m <= 2 ? 1 : 0;
-    const qint64 era = (y >= 0 ? y : y - 399) / 400;
-    const qint64 yoe = y - era * 400;
-    const qint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-int daysInMonth(qint64 y, int m)
-{
-    static constexpr int days[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return m == 2 && leap ? 29 : days[m - 1];
-}
-
-// A cursor over an ASCII date text.
-class DateText {
-public:
-    explicit DateText(std::string_view text) : m_text(text) {}
-    bool digits(int count, int &out)
-    {
-        if (m_text.size() - m_pos < static_cast<std::size_t>(count))
-            return false;
-        out = 0;
-        for (int i = 0; i < count; ++i) {
-            const char c = m_text[m_pos++];
-            if (c < '0' || c > '9')
-                return false;
-            out = out * 10 + (c - '0');
-        }
-        return true;
-    }
-    bool literal(char c)
-    {
-        if (m_pos < m_text.size() && m_text[m_pos] == c) {
-            ++m_pos;
-            return true;
-        }
-        return false;
-    }
-    [[nodiscard]] char peek() const { return m_pos < m_text.size() ? m_text[m_pos] : '\0'; }
-    [[nodiscard]] bool atEnd() const { return m_pos == m_text.size(); }
-
-private:
-    std::string_view m_text;
-    std::size_t m_pos = 0;
-};
-
-// The text notations: "yyyy-MM-ddTHH:mm:ss[.fff…]<zone>" and "yyyy-MM-dd HH:mm:ss<zone>", the
-// zone being "Z", "±HH:MM" or "±HHMM".
-std::optional<qint64> parseDateText(std::string_view text)
-{
-    DateText t(text);
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (!t.digits(4, year) || !t.literal('-') || !t.digits(2, month) || !t.literal('-') || !t.digits(2, day))
-        return std::nullopt;
-    const bool internet = t.literal('T');
-    if (!internet && !t.literal(' '))
-        return std::nullopt;
-    if (!t.digits(2, hour) || !t.literal(':') || !t.digits(2, minute) || !t.literal(':') || !t.digits(2, second))
-        return std::nullopt;
-    int millis = 0;
-    if (internet && t.literal('.')) {
-        int digit = 0;
-        int count = 0;
-        while (t.peek() >= '0' && t.peek() <= '9') {
-            t.digits(1, digit);
-            if (count < 3)
-                millis = millis * 10 + digit;
-            ++count;
-        }
-        if (count == 0)
-            return std::nullopt;
-        for (; count < 3; ++count)
-            millis *= 10;
-    }
-    int offsetMinutes = 0;
-    if (t.literal('Z')) {
-        offsetMinutes = 0;
-    } else {
-        const char sign = t.peek();
-        if (!t.literal('+') && !t.literal('-'))
-            return std::nullopt;
-        int oh = 0, om = 0;
-        if (!t.digits(2, oh))
-            return std::nullopt;
-        t.literal(':');
-        if (!t.digits(2, om) || oh > 23 || om > 59)
-            return std::nullopt;
-        offsetMinutes = (oh * 60 + om) * (sign == '-' ? -1 : 1);
-    }
-    if (!t.atEnd())
-        return std::nullopt;
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59
-        || second > 59)
-        return std::nullopt;
-    const qint64 seconds = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second
-        - qint64(offsetMinutes) * 60;
-    return seconds * 1000 + millis;
-}
-
-std::variant<SnapshotString, SnapshotReadFailure> readString(Node n)
-{
-    switch (n.type()) {
-    case JsonTree::Type::Null:
-        return SnapshotString { QStringLiteral("0") };
-    case JsonTree::Type::String:
-        return SnapshotString { n.string() };
-    case JsonTree::Type::Number:
-        if (auto text = JsonNumber(n.text()).plainText(maxAmountTextLength))
-            return SnapshotString { *text };
-        break;
-    default:
-        break;
-    }
-    return failure(Kind::CorruptData, QStringLiteral("Expected string or number"));
-}
-
-std::variant<SnapshotBool, SnapshotReadFailure> readBool(Node n)
-{
-    switch (n.type()) {
-    case JsonTree::Type::Null:
-        return SnapshotBool { false };
-    case JsonTree::Type::Bool:
-        return SnapshotBool { n.boolean() };
-    case JsonTree::Type::Number:
-        if (auto whole = JsonNumber(n.text()).wholeValue())
-            return SnapshotBool { *whole != 0 };
-        break;
-    case JsonTree::Type::String:
-        return SnapshotBool { n.text() == "true" || n.text() == "1" };
-    default:
-        break;
-    }
-    return failure(Kind::CorruptData, QStringLiteral("Expected bool"));
-}
-
-std::optional<qint64> integerText(std::string_view text)
-{
-    std::size_t digitsFrom = 0;
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    else if (!text.empty() && text.front() == '-')
-        digitsFrom = 1;
-    if (text.size() == digitsFrom)
-        return std::nullopt;
-    for (std::size_t i = digitsFrom; i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9')
-            return std::nullopt;
-    qint64 value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-std::variant<SnapshotInt, SnapshotReadFailure> readInt(Node n)
-{
-    std::optional<qint64> value;
-    switch (n.type()) {
-    case JsonTree::Type::Null:
-        return SnapshotInt { 1 };
-    case JsonTree::Type::Number:
-        value = JsonNumber(n.text()).truncatedValue();
-        break;
-    case JsonTree::Type::String:
-        value = integerText(n.text());
-        break;
-    default:
-        break;
-    }
-    if (value)
-        return SnapshotInt { *value };
-    return failure(Kind::CorruptData, QStringLiteral("Expected int"));
-}
-
-// Thrown inside the reader; the first one ends the read.
-struct ReadStop {
+// Thrown while one record is built; the reader keeps it as its array's failure.
+struct FieldFailure {
     SnapshotReadFailure failure;
 };
 
-// Reads one object by its key table (a visitor of SnapshotShapes.h).
-class ObjectReader {
+[[noreturn]] void fail(Kind kind, const char *description)
+{
+    throw FieldFailure { failure(kind, QString::fromLatin1(description)) };
+}
+
+// How one record class is read: its fields in key order and its keys.
+struct EntityPlan {
+    const EntitySpec *entity = nullptr;
+    std::vector<int> readOrder;                      ///< field indices by snapshot rank
+    std::vector<std::pair<QByteArray, int>> keys;    ///< snapshot key -> field index (or identitySlot)
+    int dateField = -1;
+    int unitPriceField = -1;
+    int quantityField = -1;
+
+    explicit EntityPlan(const EntitySpec &spec) : entity(&spec)
+    {
+        for (std::size_t i = 0; i < spec.fields.size(); ++i) {
+            if (spec.fields[i].snapshotKey.isEmpty())
+                continue;
+            readOrder.push_back(static_cast<int>(i));
+            keys.emplace_back(spec.fields[i].snapshotKey, static_cast<int>(i));
+        }
+        std::stable_sort(readOrder.begin(), readOrder.end(), [&spec](int a, int b) {
+            return spec.fields[std::size_t(a)].snapshotRank < spec.fields[std::size_t(b)].snapshotRank;
+        });
+        keys.emplace_back(QByteArrayLiteral("id"), identitySlot);
+        dateField = spec.fieldIndex(QStringLiteral("date"));
+        unitPriceField = spec.fieldIndex(QStringLiteral("unitPrice"));
+        quantityField = spec.fieldIndex(QStringLiteral("quantity"));
+    }
+
+    [[nodiscard]] int slotOf(std::string_view key) const
+    {
+        for (const auto &[name, slot] : keys)
+            if (std::string_view(name.constData(), std::size_t(name.size())) == key)
+                return slot;
+        return unknownSlot;
+    }
+};
+
+// One member value of the record being read.
+struct Slot {
+    bool present = false;
+    Type type = Type::Null;
+    bool boolean = false;
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+};
+
+// One of the snapshot's arrays as it is being read.
+struct ArrayState {
+    bool present = false; ///< an array was given (not missing, not null)
+    std::optional<SnapshotReadFailure> failure;
+    std::vector<ModelContext::Replacement> records;
+
+    void reset()
+    {
+        present = false;
+        failure.reset();
+        records.clear();
+    }
+};
+
+QString keyText(const QByteArray &key)
+{
+    return QString::fromLatin1(key);
+}
+
+QString textOf(const JsonValue &v)
+{
+    return QString::fromUtf8(v.text.data(), static_cast<qsizetype>(v.text.size()));
+}
+
+// Turns one present, non-null member value into the field's stored value by its leniency.
+FieldValue convert(const FieldSpec &field, const JsonValue &v)
+{
+    switch (field.leniency) {
+    case SnapshotLeniency::Text:
+    case SnapshotLeniency::Recurrence: {
+        if (v.type != Type::String)
+            throw FieldFailure { failure(Kind::WrongType) };
+        QString text = textOf(v);
+        if (field.leniency == SnapshotLeniency::Recurrence)
+            return rawValue(readRecurrence(text));
+        return text;
+    }
+    case SnapshotLeniency::Amount:
+        if (v.type == Type::String)
+            return parseAmount(v.text);
+        if (v.type == Type::Number)
+            if (auto text = JsonNumber(v.text).plainText(maxAmountTextLength))
+                return parseAmount(*text);
+        fail(Kind::CorruptData, "Expected string or number");
+    case SnapshotLeniency::Flag:
+        switch (v.type) {
+        case Type::Bool:
+            return v.boolean;
+        case Type::Number:
+            if (auto whole = JsonNumber(v.text).wholeValue())
+                return *whole != 0;
+            break;
+        case Type::String:
+            return v.text == "true" || v.text == "1";
+        default:
+            break;
+        }
+        fail(Kind::CorruptData, "Expected bool");
+    case SnapshotLeniency::Whole:
+    case SnapshotLeniency::DayOfMonth:
+    case SnapshotLeniency::Count: {
+        std::optional<qint64> value;
+        if (v.type == Type::Number)
+            value = JsonNumber(v.text).truncatedValue();
+        else if (v.type == Type::String)
+            value = integerFromText(v.text);
+        if (!value)
+            fail(Kind::CorruptData, "Expected int");
+        qint64 low = std::numeric_limits<int>::min();
+        qint64 high = std::numeric_limits<int>::max();
+        if (field.leniency == SnapshotLeniency::DayOfMonth) {
+            low = 1;
+            high = 31;
+        } else if (field.leniency == SnapshotLeniency::Count) {
+            low = 1;
+        }
+        return std::clamp(*value, low, high);
+    }
+    case SnapshotLeniency::Date: {
+        auto date = decodeDate(v);
+        if (auto *f = std::get_if<SnapshotReadFailure>(&date))
+            throw FieldFailure { std::move(*f) };
+        return std::get<QDateTime>(std::move(date));
+    }
+    }
+    fail(Kind::CorruptData, "Unknown field rule");
+}
+
+// The SAX side of the reader: RapidJSON tokenises, validates UTF-8 and the grammar; this
+// handler keeps only the snapshot's own values and builds each record when its object closes.
+// Reading failures do not stop the parse: malformed text anywhere is reported first.
+class SnapshotHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, SnapshotHandler> {
 public:
-    ObjectReader(Node object, QStringList &path, const Clock &clock) : m_object(object), m_path(path), m_clock(clock) {}
-
-    void text(const char *key, QString &out)
+    SnapshotHandler(const Schema &schema, const Clock &clock) : m_clock(clock)
     {
-        Node n = required(key);
-        out = textOf(key, n);
-    }
-    void text(const char *key, QString &out, const char16_t *fallback)
-    {
-        Node n = present(key);
-        out = n.isValid() ? textOf(key, n) : QString::fromUtf16(fallback);
-    }
-    void optionalText(const char *key, std::optional<QString> &out)
-    {
-        Node n = present(key);
-        out = n.isValid() ? std::optional<QString>(textOf(key, n)) : std::nullopt;
-    }
-    void amount(const char *key, SnapshotString &out)
-    {
-        Node n = present(key);
-        out = n.isValid() ? value(key, readString(n)) : SnapshotString { QStringLiteral("0") };
-    }
-    void optionalAmount(const char *key, std::optional<SnapshotString> &out)
-    {
-        Node n = present(key);
-        out = n.isValid() ? std::optional<SnapshotString>(value(key, readString(n))) : std::nullopt;
-    }
-    void integer(const char *key, SnapshotInt &out, qint64 fallback)
-    {
-        Node n = present(key);
-        out = n.isValid() ? value(key, readInt(n)) : SnapshotInt { fallback };
-    }
-    void flag(const char *key, SnapshotBool &out, bool fallback)
-    {
-        Node n = present(key);
-        out = n.isValid() ? value(key, readBool(n)) : SnapshotBool { fallback };
-    }
-    void date(const char *key, QDateTime &out)
-    {
-        Node n = required(key);
-        out = value(key, BackupService::decodeDate(n));
-    }
-    void date(const char *key, QDateTime &out, const QDateTime &fallback)
-    {
-        Node n = present(key);
-        out = n.isValid() ? value(key, BackupService::decodeDate(n)) : fallback;
-    }
-    void optionalDate(const char *key, std::optional<QDateTime> &out)
-    {
-        Node n = present(key);
-        out = n.isValid() ? std::optional<QDateTime>(value(key, BackupService::decodeDate(n))) : std::nullopt;
-    }
-    void exportedAt(const char *key, QDateTime &out) { date(key, out, m_clock.now()); }
-    // Identities are advisory: a value that is no text simply asks for none.
-    void identity(const char *key, std::optional<QString> &out)
-    {
-        Node n = m_object.member(key);
-        out = n.isValid() && n.type() == JsonTree::Type::String ? std::optional<QString>(n.string()) : std::nullopt;
-    }
-    template <class D> void array(const char *key, std::vector<D> &out)
-    {
-        out.clear();
-        if (Node n = present(key); n.isValid())
-            readArray(key, n, out);
-    }
-    template <class D> void optionalArray(const char *key, std::optional<std::vector<D>> &out)
-    {
-        out.reset();
-        if (Node n = present(key); n.isValid())
-            readArray(key, n, out.emplace());
+        for (const EntitySpec *entity : schema.entities)
+            m_plans.emplace_back(*entity);
+        m_arrays.resize(m_plans.size());
+        std::size_t widest = 0;
+        for (const EntityPlan &plan : m_plans)
+            widest = std::max(widest, plan.entity->fields.size());
+        m_slots.resize(widest);
+        m_text.reserve(4096);
     }
 
-    // Reads `value` as an object of shape D (or the snapshot itself).
-    template <class D> static void readObject(Node value, QStringList &path, const Clock &clock, D &out)
+    bool Null() { return scalar({ Type::Null, false, {} }); }
+    bool Bool(bool b) { return scalar({ Type::Bool, b, {} }); }
+    bool RawNumber(const char *s, rapidjson::SizeType n, bool) { return scalar({ Type::Number, false, { s, n } }); }
+    bool String(const char *s, rapidjson::SizeType n, bool)
     {
-        if (value.type() != JsonTree::Type::Object)
-            throw ReadStop { at(path, failure(value.isNull() ? Kind::EmptyValue : Kind::WrongType)) };
-        ObjectReader reader(value, path, clock);
-        if constexpr (std::is_same_v<D, BackupService::Snapshot>)
-            snapshot_shapes::visitSnapshot(reader, out);
-        else
-            snapshot_shapes::visitShape(reader, out);
+        return wellFormed(s, n) && scalar({ Type::String, false, { s, n } });
+    }
+    bool Key(const char *s, rapidjson::SizeType n, bool)
+    {
+        if (!wellFormed(s, n))
+            return false;
+        if (m_skipFrom != 0)
+            return true;
+        const std::string_view key(s, n);
+        if (m_depth == 1)
+            m_topKey = topKeyOf(key);
+        else if (m_depth == 3)
+            m_slot = m_plans[std::size_t(m_arrayKind)].slotOf(key);
+        return true;
+    }
+    bool StartObject() { return open(Type::Object); }
+    bool EndObject(rapidjson::SizeType) { return close(); }
+    bool StartArray() { return open(Type::Array); }
+    bool EndArray(rapidjson::SizeType) { return close(); }
+
+    /// Why the handler stopped the parse, if it did.
+    [[nodiscard]] const char *stopReason() const { return m_stopReason; }
+
+    /// The snapshot, or the first failure in key order. Call after a successful parse.
+    std::variant<Snapshot, SnapshotReadFailure> result()
+    {
+        if (m_rootType != Type::Object)
+            return failure(m_rootType == Type::Null ? Kind::EmptyValue : Kind::WrongType);
+        Snapshot snapshot;
+        if (m_exportedAt) {
+            const JsonValue v { m_exportedAt->type, m_exportedAt->boolean, m_exportedText };
+            auto date = decodeDate(v);
+            if (auto *f = std::get_if<SnapshotReadFailure>(&date)) {
+                f->path = QStringList { QStringLiteral("exportedAt") };
+                return std::move(*f);
+            }
+            snapshot.exportedAt = std::get<QDateTime>(date);
+        } else {
+            snapshot.exportedAt = m_clock.now();
+        }
+        std::vector<std::size_t> order(m_plans.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+            return m_plans[a].entity->snapshotRank < m_plans[b].entity->snapshotRank;
+        });
+        for (std::size_t i : order)
+            if (m_arrays[i].failure)
+                return std::move(*m_arrays[i].failure);
+        for (std::size_t i = 0; i < m_plans.size(); ++i) {
+            const std::size_t kind = static_cast<std::size_t>(m_plans[i].entity->kind);
+            if (m_arrays[i].present || !m_plans[i].entity->snapshotOptional)
+                snapshot.records[kind] = std::move(m_arrays[i].records);
+        }
+        return snapshot;
     }
 
 private:
-    static SnapshotReadFailure at(const QStringList &path, SnapshotReadFailure f)
+    static constexpr int exportedAtKey = -2;
+
+    // RapidJSON lets a lone low surrogate escape ("\udc00") through as its 3-byte form.
+    bool wellFormed(const char *s, rapidjson::SizeType n)
     {
-        f.path = path;
-        return f;
-    }
-    [[noreturn]] void stop(const char *key, SnapshotReadFailure f) const
-    {
-        f.path = m_path;
-        f.path.append(QLatin1String(key));
-        throw ReadStop { std::move(f) };
-    }
-    // The member, or invalid when it is missing or null.
-    Node present(const char *key) const
-    {
-        Node n = m_object.member(key);
-        return n.isValid() && !n.isNull() ? n : Node();
-    }
-    Node required(const char *key) const
-    {
-        Node n = m_object.member(key);
-        if (!n.isValid()) {
-            SnapshotReadFailure f = failure(Kind::MissingKey);
-            f.path = m_path;
-            f.key = QLatin1String(key);
-            throw ReadStop { std::move(f) };
+        const char *end = s + n;
+        for (const char *p = s; (p = static_cast<const char *>(std::memchr(p, '\xED', std::size_t(end - p))));) {
+            ++p;
+            if (p < end && static_cast<unsigned char>(*p) >= 0xA0) {
+                m_stopReason = "lone surrogate";
+                return false;
+            }
         }
-        if (n.isNull())
-            stop(key, failure(Kind::EmptyValue));
-        return n;
-    }
-    QString textOf(const char *key, Node n) const
-    {
-        if (n.type() != JsonTree::Type::String)
-            stop(key, failure(Kind::WrongType));
-        return n.string();
-    }
-    template <class T> T value(const char *key, std::variant<T, SnapshotReadFailure> result) const
-    {
-        if (auto *f = std::get_if<SnapshotReadFailure>(&result))
-            stop(key, std::move(*f));
-        return std::get<T>(std::move(result));
-    }
-    template <class D> void readArray(const char *key, Node n, std::vector<D> &out)
-    {
-        if (n.type() != JsonTree::Type::Array)
-            stop(key, failure(Kind::WrongType));
-        out.reserve(n.size());
-        m_path.append(QLatin1String(key));
-        int index = 0;
-        for (Node element = n.first(); element.isValid(); element = element.next(), ++index) {
-            m_path.append(QString::number(index));
-            readObject(element, m_path, m_clock, out.emplace_back());
-            m_path.removeLast();
-        }
-        m_path.removeLast();
+        return true;
     }
 
-    Node m_object;
-    QStringList &m_path;
+    [[nodiscard]] int topKeyOf(std::string_view key) const
+    {
+        if (key == "exportedAt")
+            return exportedAtKey;
+        for (std::size_t i = 0; i < m_plans.size(); ++i) {
+            const QByteArray &name = m_plans[i].entity->snapshotKey;
+            if (!name.isEmpty() && std::string_view(name.constData(), std::size_t(name.size())) == key)
+                return static_cast<int>(i);
+        }
+        return unknownSlot;
+    }
+
+    bool scalar(const JsonValue &v)
+    {
+        if (m_skipFrom == 0)
+            land(v);
+        return true;
+    }
+
+    bool open(Type type)
+    {
+        const int at = m_depth++;
+        if (m_depth > maxDepth) {
+            m_stopReason = "nesting too deep";
+            return false;
+        }
+        if (m_skipFrom == 0 && !land(JsonValue { type, false, {} }, at))
+            m_skipFrom = m_depth;
+        return true;
+    }
+
+    bool close()
+    {
+        if (m_skipFrom != 0) {
+            if (m_skipFrom == m_depth)
+                m_skipFrom = 0;
+            --m_depth;
+            return true;
+        }
+        if (m_depth == 3)
+            endRecord();
+        else if (m_depth == 2)
+            m_arrayKind = -1;
+        --m_depth;
+        return true;
+    }
+
+    bool land(const JsonValue &v) { return land(v, m_depth); }
+
+    // Takes a value found inside a container at `depth`; true to read into it (containers only).
+    bool land(const JsonValue &v, int depth)
+    {
+        switch (depth) {
+        case 0:
+            m_rootType = v.type;
+            return v.type == Type::Object;
+        case 1:
+            return topMember(v);
+        case 2:
+            return element(v);
+        case 3:
+            member(v);
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    bool topMember(const JsonValue &v)
+    {
+        if (m_topKey == exportedAtKey) {
+            if (v.type == Type::Null) {
+                m_exportedAt.reset();
+            } else {
+                m_exportedAt = Slot { true, v.type, v.boolean, 0, 0 };
+                m_exportedText.assign(v.text);
+            }
+            return false;
+        }
+        if (m_topKey < 0)
+            return false;
+        ArrayState &array = m_arrays[std::size_t(m_topKey)];
+        array.reset();
+        if (v.type == Type::Null)
+            return false;
+        if (v.type != Type::Array) {
+            SnapshotReadFailure f = failure(Kind::WrongType);
+            f.path = QStringList { keyText(m_plans[std::size_t(m_topKey)].entity->snapshotKey) };
+            array.failure = std::move(f);
+            return false;
+        }
+        array.present = true;
+        m_arrayKind = m_topKey;
+        m_index = 0;
+        return true;
+    }
+
+    bool element(const JsonValue &v)
+    {
+        ArrayState &array = m_arrays[std::size_t(m_arrayKind)];
+        const int index = m_index++;
+        if (array.failure)
+            return false;
+        if (v.type == Type::Object) {
+            m_recordIndex = index;
+            m_text.clear();
+            m_slot = unknownSlot;
+            for (Slot &s : m_slots)
+                s.present = false;
+            m_identity = Slot {};
+            return true;
+        }
+        array.failure = at(index, failure(v.type == Type::Null ? Kind::EmptyValue : Kind::WrongType));
+        return false;
+    }
+
+    void member(const JsonValue &v)
+    {
+        if (m_slot == unknownSlot)
+            return;
+        Slot &s = m_slot == identitySlot ? m_identity : m_slots[std::size_t(m_slot)];
+        s = Slot { true, v.type, v.boolean, static_cast<std::uint32_t>(m_text.size()),
+                   static_cast<std::uint32_t>(v.text.size()) };
+        m_text.append(v.text);
+    }
+
+    SnapshotReadFailure at(int index, SnapshotReadFailure f, const QByteArray &field = {}) const
+    {
+        f.path = QStringList { keyText(m_plans[std::size_t(m_arrayKind)].entity->snapshotKey), QString::number(index) };
+        if (!field.isEmpty())
+            f.path.append(keyText(field));
+        return f;
+    }
+
+    [[nodiscard]] JsonValue valueOf(const Slot &s) const
+    {
+        return JsonValue { s.type, s.boolean, std::string_view(m_text).substr(s.offset, s.length) };
+    }
+
+    void endRecord()
+    {
+        const EntityPlan &plan = m_plans[std::size_t(m_arrayKind)];
+        ArrayState &array = m_arrays[std::size_t(m_arrayKind)];
+        if (array.failure)
+            return;
+        const std::vector<FieldSpec> &fields = plan.entity->fields;
+        std::unique_ptr<Record> record = plan.entity->make();
+        for (int index : plan.readOrder) {
+            const FieldSpec &field = fields[std::size_t(index)];
+            const Slot &slot = m_slots[std::size_t(index)];
+            if (slot.present && slot.type != Type::Null) {
+                try {
+                    field.write(*record, convert(field, valueOf(slot)));
+                } catch (FieldFailure &stop) {
+                    array.failure = at(m_recordIndex, std::move(stop.failure), field.snapshotKey);
+                    return;
+                }
+                continue;
+            }
+            switch (field.whenMissing) {
+            case SnapshotDefault::Required: {
+                if (slot.present) {
+                    array.failure = at(m_recordIndex, failure(Kind::EmptyValue), field.snapshotKey);
+                } else {
+                    SnapshotReadFailure f = at(m_recordIndex, failure(Kind::MissingKey));
+                    f.key = keyText(field.snapshotKey);
+                    array.failure = std::move(f);
+                }
+                return;
+            }
+            case SnapshotDefault::Value:
+                field.write(*record, field.snapshotDefault);
+                break;
+            case SnapshotDefault::Absent:
+                field.write(*record, FieldValue());
+                break;
+            case SnapshotDefault::Now:
+                field.write(*record, m_clock.now());
+                break;
+            case SnapshotDefault::SameAsDate:
+                field.write(*record, fields[std::size_t(plan.dateField)].read(*record));
+                break;
+            case SnapshotDefault::UnitTimesQuantity: {
+                const FieldValue unit = fields[std::size_t(plan.unitPriceField)].read(*record);
+                const FieldValue quantity = fields[std::size_t(plan.quantityField)].read(*record);
+                const Decimal *price = std::get_if<Decimal>(&unit);
+                const qint64 *count = std::get_if<qint64>(&quantity);
+                field.write(*record, price && count ? FieldValue(*price * Decimal(*count)) : FieldValue());
+                break;
+            }
+            }
+        }
+        // Identities are advisory: a value that is no text simply asks for none.
+        QString identity;
+        if (m_identity.present && m_identity.type == Type::String)
+            identity = textOf(valueOf(m_identity));
+        array.records.push_back({ std::move(record), std::move(identity) });
+    }
+
     const Clock &m_clock;
+    std::vector<EntityPlan> m_plans;
+    std::vector<ArrayState> m_arrays;
+    std::vector<Slot> m_slots;
+    Slot m_identity;
+    std::string m_text;
+    std::optional<Slot> m_exportedAt;
+    std::string m_exportedText;
+    Type m_rootType = Type::Null;
+    int m_depth = 0;
+    int m_skipFrom = 0; ///< depth of the container being skipped; 0: none
+    int m_topKey = unknownSlot;
+    int m_arrayKind = -1;
+    int m_index = 0;
+    int m_recordIndex = 0;
+    int m_slot = unknownSlot;
+    const char *m_stopReason = nullptr;
 };
 
 } // namespace
 
-std::variant<QDateTime, SnapshotReadFailure> BackupService::decodeDate(JsonTree::Node value)
+std::variant<Snapshot, SnapshotReadFailure> readSnapshot(const QByteArray &bytes, const Clock &clock,
+                                                         const Schema &schema)
 {
-    std::optional<qint64> ms;
-    switch (value.type()) {
-    case JsonTree::Type::Null:
-        return failure(Kind::EmptyValue, QStringLiteral("Date is null"));
-    case JsonTree::Type::Number:
-        // Sub-millisecond parts cannot be held; they are cut toward zero, as the writer does.
-        ms = JsonNumber(value.text()).truncatedValue();
-        break;
-    case JsonTree::Type::String: {
-        const std::string_view text = value.text();
-        const bool allDigits = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-        ms = allDigits ? integerText(text) : parseDateText(text);
-        break;
+    if (bytes.size() > maxSnapshotBytes)
+        return failure(Kind::CorruptData, QStringLiteral("JSON text too large (%1 bytes, at most %2)")
+                                              .arg(bytes.size())
+                                              .arg(maxSnapshotBytes));
+    SnapshotHandler handler(schema, clock);
+    // Parsed in place in a copy: strings decode into their own bytes and numbers stay where
+    // they are, so nothing is copied to the parser's side stack. The UTF-8 check takes up to
+    // three bytes after a lead byte without looking for the end: zero padding keeps it inside.
+    QByteArray text(bytes.size() + 4, '\0');
+    std::memcpy(text.data(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    rapidjson::InsituStringStream stream(text.data());
+    rapidjson::Reader reader;
+    const rapidjson::ParseResult parsed = reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag
+                                                       | rapidjson::kParseNumbersAsStringsFlag>(stream, handler);
+    QString error;
+    if (parsed.IsError()) {
+        const char *what = parsed.Code() == rapidjson::kParseErrorTermination && handler.stopReason()
+            ? handler.stopReason()
+            : rapidjson::GetParseError_En(parsed.Code());
+        error = QStringLiteral("Invalid JSON at byte %1: %2").arg(parsed.Offset()).arg(QLatin1String(what));
+    } else if (stream.Tell() != static_cast<std::size_t>(bytes.size())) {
+        // A NUL byte reads as the end of the text to the parser.
+        error = QStringLiteral("Invalid JSON at byte %1: unexpected text after the value").arg(stream.Tell());
     }
-    default:
-        break;
-    }
-    if (ms)
-        if (auto date = dateFromMs(*ms))
-            return *date;
-    return unsupportedDate();
+    if (!error.isEmpty())
+        return failure(Kind::CorruptData, error);
+    return handler.result();
 }
 
-std::variant<BackupService::Snapshot, SnapshotReadFailure> BackupService::readSnapshot(const QByteArray &bytes,
-                                                                                       const Clock &clock)
+std::variant<Snapshot, SnapshotReadFailure> readSnapshot(const QByteArray &bytes, const Clock &clock)
 {
-    QString parseError;
-    JsonTree::Limits limits;
-    limits.maxBytes = static_cast<std::size_t>(maxSnapshotBytes);
-    const auto tree = JsonTree::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                      &parseError, limits);
-    if (!tree)
-        return failure(Kind::CorruptData, parseError);
-    Snapshot snapshot;
-    QStringList path;
-    try {
-        ObjectReader::readObject(tree->root(), path, clock, snapshot);
-    } catch (ReadStop &stop) {
-        return std::move(stop.failure);
-    }
-    return snapshot;
+    return readSnapshot(bytes, clock, modelSchema());
 }
 
-BackupError BackupService::makeDecodeError(const SnapshotReadFailure &failure)
-{
-    using Kind = SnapshotReadFailure::Kind;
-    const QString path = failure.path.join(QLatin1Char('.'));
-    QString detail;
-    switch (failure.kind) {
-    case Kind::WrongType:
-    case Kind::EmptyValue:
-        detail = failure.kind == Kind::WrongType ? QStringLiteral("неверный тип") : QStringLiteral("пустое значение");
-        if (!path.isEmpty())
-            detail += QStringLiteral(" в ") + path;
-        break;
-    case Kind::MissingKey:
-        detail = QStringLiteral("нет поля ") + failure.key;
-        if (!path.isEmpty())
-            detail += QStringLiteral(" (") + path + QLatin1Char(')');
-        break;
-    case Kind::CorruptData:
-        detail = failure.description;
-        break;
-    }
-    return BackupError(QStringLiteral("Неверный формат данных из облака: ") + detail);
-}
-
-BackupError BackupService::makeDecodeError(const std::exception &error)
-{
-    return BackupError(QStringLiteral("Неверный формат данных из облака: ") + QString::fromUtf8(error.what()));
-}
-
-BackupService::Snapshot BackupService::decodeSnapshot(const QByteArray &bytes, const Clock &clock)
+Snapshot decodeSnapshot(const QByteArray &bytes, const Clock &clock)
 {
     auto result = readSnapshot(bytes, clock);
     if (auto *f = std::get_if<SnapshotReadFailure>(&result))
@@ -457,4 +538,4 @@ BackupService::Snapshot BackupService::decodeSnapshot(const QByteArray &bytes, c
     return std::get<Snapshot>(std::move(result));
 }
 
-} // namespace tarvelo
+} // namespace tarvelo::BackupService

@@ -1,11 +1,14 @@
-#include "backup/BackupService.h"
-#include "backup/SnapshotShapes.h"
+#include "backup/SnapshotWriter.h"
+
+#include "backup/SnapshotFormat.h"
+#include "model/ModelSchema.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 #include <charconv>
 #include <string>
 
-namespace tarvelo {
+namespace tarvelo::BackupService {
 
 namespace {
 
@@ -58,110 +61,125 @@ void appendString(std::string &out, const QString &text)
     out.push_back('"');
 }
 
-// Writes one object: members are gathered, then emitted with their keys in ascending order.
-class ObjectWriter {
-public:
-    void text(const char *key, const QString &value, const char16_t * = nullptr) { appendString(begin(key), value); }
-    void optionalText(const char *key, const std::optional<QString> &value)
-    {
-        if (value)
-            text(key, *value);
-    }
-    void amount(const char *key, const SnapshotString &value) { appendString(begin(key), value.value); }
-    void optionalAmount(const char *key, const std::optional<SnapshotString> &value)
-    {
-        if (value)
-            amount(key, *value);
-    }
-    void integer(const char *key, const SnapshotInt &value, qint64) { appendInteger(begin(key), value.value); }
-    void flag(const char *key, const SnapshotBool &value, bool) { begin(key) += value.value ? "true" : "false"; }
-    void date(const char *key, const QDateTime &value, const QDateTime & = {})
-    {
-        appendInteger(begin(key), BackupService::encodeDate(value));
-    }
-    void optionalDate(const char *key, const std::optional<QDateTime> &value)
-    {
-        if (value)
-            date(key, *value);
-    }
-    void exportedAt(const char *key, const QDateTime &value) { date(key, value); }
-    void identity(const char *key, const std::optional<QString> &value) { optionalText(key, value); }
-    template <class D> void array(const char *key, const std::vector<D> &values)
-    {
-        std::string &out = begin(key);
-        out.push_back('[');
-        ObjectWriter element;
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (i > 0)
-                out.push_back(',');
-            snapshot_shapes::visitShape(element, values[i]);
-            element.finish(out);
-        }
-        out.push_back(']');
-    }
-    template <class D> void optionalArray(const char *key, const std::optional<std::vector<D>> &values)
-    {
-        if (values)
-            array(key, *values);
-    }
+constexpr int identityMember = -1;
 
-    /// Appends the gathered object to `out` and starts over.
-    void finish(std::string &out)
-    {
-        closeLast();
-        std::sort(m_members.begin(), m_members.end(),
-                  [](const Member &a, const Member &b) { return a.key < b.key; });
-        out.push_back('{');
-        for (std::size_t i = 0; i < m_members.size(); ++i) {
-            const Member &m = m_members[i];
-            if (i > 0)
-                out.push_back(',');
-            out.push_back('"');
-            out.append(m.key);
-            out += "\":";
-            out.append(m_scratch, m.begin, m.end - m.begin);
-        }
-        out.push_back('}');
-        m_members.clear();
-        m_scratch.clear();
-    }
+// The members of one record class in written order (keys ascending), fixed per class.
+struct WritePlan {
+    const EntitySpec *entity = nullptr;
+    std::vector<std::pair<QByteArray, int>> members; ///< key -> field index or identityMember
 
-private:
-    struct Member {
-        std::string_view key;
-        std::size_t begin;
-        std::size_t end;
-    };
-    std::string &begin(const char *key)
+    explicit WritePlan(const EntitySpec &spec) : entity(&spec)
     {
-        closeLast();
-        m_members.push_back(Member { key, m_scratch.size(), std::string::npos });
-        return m_scratch;
+        for (std::size_t i = 0; i < spec.fields.size(); ++i)
+            if (!spec.fields[i].snapshotKey.isEmpty())
+                members.emplace_back(spec.fields[i].snapshotKey, static_cast<int>(i));
+        members.emplace_back(QByteArrayLiteral("id"), identityMember);
+        std::sort(members.begin(), members.end());
     }
-    void closeLast()
-    {
-        if (!m_members.empty() && m_members.back().end == std::string::npos)
-            m_members.back().end = m_scratch.size();
-    }
-
-    std::vector<Member> m_members;
-    std::string m_scratch;
 };
 
-} // namespace
-
-qint64 BackupService::encodeDate(const QDateTime &date)
+void appendValue(std::string &out, const FieldValue &value)
 {
-    return date.isValid() ? date.toMSecsSinceEpoch() : 0;
+    if (const auto *text = std::get_if<QString>(&value))
+        appendString(out, *text);
+    else if (const auto *amount = std::get_if<Decimal>(&value))
+        appendString(out, amountText(*amount));
+    else if (const auto *date = std::get_if<QDateTime>(&value))
+        appendInteger(out, encodeDate(*date));
+    else if (const auto *flag = std::get_if<bool>(&value))
+        out += *flag ? "true" : "false";
+    else if (const auto *whole = std::get_if<qint64>(&value))
+        appendInteger(out, *whole);
 }
 
-QByteArray BackupService::encodeSnapshot(const Snapshot &snapshot)
+void appendRecord(std::string &out, const WritePlan &plan, const Record &record, const QString &identity)
 {
+    out.push_back('{');
+    bool first = true;
+    for (const auto &[key, index] : plan.members) {
+        FieldValue value;
+        if (index == identityMember) {
+            if (identity.isEmpty())
+                continue;
+            value = identity;
+        } else {
+            value = plan.entity->fields[std::size_t(index)].read(record);
+            if (std::holds_alternative<std::monostate>(value))
+                continue;
+        }
+        if (!first)
+            out.push_back(',');
+        first = false;
+        out.push_back('"');
+        out.append(key.constData(), std::size_t(key.size()));
+        out += "\":";
+        appendValue(out, value);
+    }
+    out.push_back('}');
+}
+
+// Writes the top-level object: `exportedAt` and every array `has` admits, keys ascending;
+// `each(entity, visit)` calls `visit(record, identity)` for the records of one array, in order.
+template <class Has, class Each>
+QByteArray encode(const Schema &schema, const QDateTime &exportedAt, Has &&has, Each &&each)
+{
+    std::vector<std::pair<QByteArray, const EntitySpec *>> keys { { QByteArrayLiteral("exportedAt"), nullptr } };
+    for (const EntitySpec *entity : schema.entities)
+        if (!entity->snapshotKey.isEmpty() && has(*entity))
+            keys.emplace_back(entity->snapshotKey, entity);
+    std::sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+
     std::string out;
-    ObjectWriter writer;
-    snapshot_shapes::visitSnapshot(writer, snapshot);
-    writer.finish(out);
+    out.push_back('{');
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const auto &[key, entity] = keys[k];
+        if (k > 0)
+            out.push_back(',');
+        out.push_back('"');
+        out.append(key.constData(), std::size_t(key.size()));
+        out += "\":";
+        if (!entity) {
+            appendInteger(out, encodeDate(exportedAt));
+            continue;
+        }
+        const WritePlan plan(*entity);
+        out.push_back('[');
+        bool first = true;
+        each(*entity, [&](const Record &record, const QString &identity) {
+            if (!first)
+                out.push_back(',');
+            first = false;
+            appendRecord(out, plan, record, identity);
+        });
+        out.push_back(']');
+    }
+    out.push_back('}');
     return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
 }
 
-} // namespace tarvelo
+} // namespace
+
+QByteArray makeSnapshotData(const ModelContext &context, const Clock &clock)
+{
+    return encode(
+        context.schema(), clock.now(), [](const EntitySpec &) { return true; },
+        [&context](const EntitySpec &entity, auto &&visit) {
+            for (const Record *record : context.records(entity.kind))
+                visit(*record, record->identity());
+        });
+}
+
+QByteArray encodeSnapshot(const Snapshot &snapshot)
+{
+    const auto listOf = [&snapshot](const EntitySpec &entity) -> const auto & {
+        return snapshot.records[static_cast<std::size_t>(entity.kind)];
+    };
+    return encode(
+        modelSchema(), snapshot.exportedAt, [&](const EntitySpec &entity) { return listOf(entity).has_value(); },
+        [&](const EntitySpec &entity, auto &&visit) {
+            for (const ModelContext::Replacement &r : *listOf(entity))
+                visit(*r.record, r.identity);
+        });
+}
+
+} // namespace tarvelo::BackupService

@@ -11,13 +11,13 @@ const EntitySpec &ContextEntry::spec()
     static const EntitySpec s = EntitySpecBuilder::entity<ContextEntry>(
         "ContextEntry", staticKind,
         {
-            EntitySpecBuilder::field(&ContextEntry::m_contextRaw, "contextRaw"),
-            EntitySpecBuilder::field(&ContextEntry::m_date, "date"),
-            EntitySpecBuilder::field(&ContextEntry::m_kind, "kind"),
-            EntitySpecBuilder::field(&ContextEntry::m_value, "value"),
-            EntitySpecBuilder::field(&ContextEntry::m_note, "note"),
-            EntitySpecBuilder::field(&ContextEntry::m_createdAt, "createdAt"),
-        });
+            EntitySpecBuilder::field(&ContextEntry::m_contextRaw, "contextRaw").inSnapshot(SnapshotDefault::Required),
+            EntitySpecBuilder::field(&ContextEntry::m_date, "date").inSnapshot(SnapshotDefault::Required),
+            EntitySpecBuilder::field(&ContextEntry::m_kind, "kind").inSnapshot(SnapshotDefault::Required),
+            EntitySpecBuilder::field(&ContextEntry::m_value, "value").inSnapshot(SnapshotDefault::Value, QString()),
+            EntitySpecBuilder::field(&ContextEntry::m_note, "note").inSnapshot(SnapshotDefault::Value, QString()),
+            EntitySpecBuilder::field(&ContextEntry::m_createdAt, "createdAt").inSnapshot(SnapshotDefault::SameAsDate),
+        }).inSnapshot("contextEntries", 8, true);
     return s;
 }
 

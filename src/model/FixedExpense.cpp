@@ -13,18 +13,18 @@ const EntitySpec &FixedExpense::spec()
     static const EntitySpec s = EntitySpecBuilder::entity<FixedExpense>(
         "FixedExpense", staticKind,
         {
-            EntitySpecBuilder::field(&FixedExpense::m_title, "title"),
-            EntitySpecBuilder::field(&FixedExpense::m_amount, "amount"),
-            EntitySpecBuilder::field(&FixedExpense::m_dayOfMonth, "dayOfMonth"),
-            EntitySpecBuilder::field(&FixedExpense::m_category, "category", QStringLiteral("Другое")),
-            EntitySpecBuilder::field(&FixedExpense::m_recurrenceRaw, "recurrenceRaw", QStringLiteral("monthly")),
-            EntitySpecBuilder::field(&FixedExpense::m_anchorDate, "anchorDate", Clock::system().now()),
-            EntitySpecBuilder::field(&FixedExpense::m_isActive, "isActive"),
-            EntitySpecBuilder::field(&FixedExpense::m_createdAt, "createdAt"),
-            EntitySpecBuilder::field(&FixedExpense::m_monthlyReserveEnabled, "monthlyReserveEnabled", false),
-            EntitySpecBuilder::field(&FixedExpense::m_monthlyReserveAmount, "monthlyReserveAmount"),
-            EntitySpecBuilder::field(&FixedExpense::m_reservedAmount, "reservedAmount", qint64(0)),
-        });
+            EntitySpecBuilder::field(&FixedExpense::m_title, "title").inSnapshot(SnapshotDefault::Required),
+            EntitySpecBuilder::field(&FixedExpense::m_amount, "amount").inSnapshot(SnapshotDefault::Value, Decimal()),
+            EntitySpecBuilder::field(&FixedExpense::m_dayOfMonth, "dayOfMonth").inSnapshot(SnapshotDefault::Value, qint64(1)).readAs(SnapshotLeniency::DayOfMonth),
+            EntitySpecBuilder::field(&FixedExpense::m_category, "category", QStringLiteral("Другое")).inSnapshot(SnapshotDefault::Value, QString()),
+            EntitySpecBuilder::field(&FixedExpense::m_recurrenceRaw, "recurrenceRaw", QStringLiteral("monthly")).inSnapshot(SnapshotDefault::Value, QStringLiteral("monthly")).readAs(SnapshotLeniency::Recurrence),
+            EntitySpecBuilder::field(&FixedExpense::m_anchorDate, "anchorDate", Clock::system().now()).inSnapshot(SnapshotDefault::Required),
+            EntitySpecBuilder::field(&FixedExpense::m_isActive, "isActive").inSnapshot(SnapshotDefault::Value, true),
+            EntitySpecBuilder::field(&FixedExpense::m_createdAt, "createdAt").inSnapshot(SnapshotDefault::Now).readAt(11),
+            EntitySpecBuilder::field(&FixedExpense::m_monthlyReserveEnabled, "monthlyReserveEnabled", false).inSnapshot(SnapshotDefault::Value, false),
+            EntitySpecBuilder::field(&FixedExpense::m_monthlyReserveAmount, "monthlyReserveAmount").inSnapshot(SnapshotDefault::Absent),
+            EntitySpecBuilder::field(&FixedExpense::m_reservedAmount, "reservedAmount", qint64(0)).inSnapshot(SnapshotDefault::Value, Decimal()),
+        }).inSnapshot("expenses", 1);
     return s;
 }
 

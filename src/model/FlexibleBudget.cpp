@@ -12,14 +12,14 @@ const EntitySpec &FlexibleBudget::spec()
     static const EntitySpec s = EntitySpecBuilder::entity<FlexibleBudget>(
         "FlexibleBudget", staticKind,
         {
-            EntitySpecBuilder::field(&FlexibleBudget::m_title, "title"),
-            EntitySpecBuilder::field(&FlexibleBudget::m_totalAmount, "totalAmount"),
-            EntitySpecBuilder::field(&FlexibleBudget::m_spentAmount, "spentAmount"),
-            EntitySpecBuilder::field(&FlexibleBudget::m_startDate, "startDate"),
-            EntitySpecBuilder::field(&FlexibleBudget::m_endDate, "endDate"),
-            EntitySpecBuilder::field(&FlexibleBudget::m_category, "category"),
-            EntitySpecBuilder::field(&FlexibleBudget::m_createdAt, "createdAt"),
-        });
+            EntitySpecBuilder::field(&FlexibleBudget::m_title, "title").inSnapshot(SnapshotDefault::Required),
+            EntitySpecBuilder::field(&FlexibleBudget::m_totalAmount, "totalAmount").inSnapshot(SnapshotDefault::Value, Decimal()),
+            EntitySpecBuilder::field(&FlexibleBudget::m_spentAmount, "spentAmount").inSnapshot(SnapshotDefault::Value, Decimal()),
+            EntitySpecBuilder::field(&FlexibleBudget::m_startDate, "startDate").inSnapshot(SnapshotDefault::Required),
+            EntitySpecBuilder::field(&FlexibleBudget::m_endDate, "endDate").inSnapshot(SnapshotDefault::Required),
+            EntitySpecBuilder::field(&FlexibleBudget::m_category, "category").inSnapshot(SnapshotDefault::Value, QString()),
+            EntitySpecBuilder::field(&FlexibleBudget::m_createdAt, "createdAt").inSnapshot(SnapshotDefault::Now),
+        }).inSnapshot("budgets", 3);
     return s;
 }
 

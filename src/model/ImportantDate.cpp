@@ -17,17 +17,17 @@ const EntitySpec &ImportantDate::spec()
     static const EntitySpec s = EntitySpecBuilder::entity<ImportantDate>(
         "ImportantDate", staticKind,
         {
-            EntitySpecBuilder::field(&ImportantDate::m_title, "title"),
-            EntitySpecBuilder::field(&ImportantDate::m_date, "date"),
-            EntitySpecBuilder::field(&ImportantDate::m_emoji, "emoji"),
-            EntitySpecBuilder::field(&ImportantDate::m_createdAt, "createdAt"),
-            EntitySpecBuilder::field(&ImportantDate::m_reminderOffsetsRaw, "reminderOffsetsRaw", QStringLiteral("1440,0")),
-            EntitySpecBuilder::field(&ImportantDate::m_recurrenceRaw, "recurrenceRaw", QStringLiteral("yearly")),
-            EntitySpecBuilder::field(&ImportantDate::m_intervalYears, "intervalYears", qint64(1)),
-            EntitySpecBuilder::field(&ImportantDate::m_isEnded, "isEnded", false),
-            EntitySpecBuilder::field(&ImportantDate::m_endedAt, "endedAt"),
-            EntitySpecBuilder::field(&ImportantDate::m_linkedHolidayId, "linkedHolidayId", QString()),
-        });
+            EntitySpecBuilder::field(&ImportantDate::m_title, "title").inSnapshot(SnapshotDefault::Required),
+            EntitySpecBuilder::field(&ImportantDate::m_date, "date").inSnapshot(SnapshotDefault::Required),
+            EntitySpecBuilder::field(&ImportantDate::m_emoji, "emoji").inSnapshot(SnapshotDefault::Value, QStringLiteral("\u2B50\uFE0F")),
+            EntitySpecBuilder::field(&ImportantDate::m_createdAt, "createdAt").inSnapshot(SnapshotDefault::SameAsDate),
+            EntitySpecBuilder::field(&ImportantDate::m_reminderOffsetsRaw, "reminderOffsetsRaw", QStringLiteral("1440,0")).inSnapshot(SnapshotDefault::Value, QStringLiteral("1440,0")),
+            EntitySpecBuilder::field(&ImportantDate::m_recurrenceRaw, "recurrenceRaw", QStringLiteral("yearly")).inSnapshot(SnapshotDefault::Value, QStringLiteral("yearly")),
+            EntitySpecBuilder::field(&ImportantDate::m_intervalYears, "intervalYears", qint64(1)).inSnapshot(SnapshotDefault::Value, qint64(1)),
+            EntitySpecBuilder::field(&ImportantDate::m_isEnded, "isEnded", false).inSnapshot(SnapshotDefault::Value, false),
+            EntitySpecBuilder::field(&ImportantDate::m_endedAt, "endedAt").inSnapshot(SnapshotDefault::Absent),
+            EntitySpecBuilder::field(&ImportantDate::m_linkedHolidayId, "linkedHolidayId", QString()).inSnapshot(SnapshotDefault::Value, QString()),
+        }).inSnapshot("importantDates", 9, true);
     return s;
 }
 

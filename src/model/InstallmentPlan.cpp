@@ -12,15 +12,15 @@ const EntitySpec &InstallmentPlan::spec()
     static const EntitySpec s = EntitySpecBuilder::entity<InstallmentPlan>(
         "InstallmentPlan", staticKind,
         {
-            EntitySpecBuilder::field(&InstallmentPlan::m_title, "title"),
-            EntitySpecBuilder::field(&InstallmentPlan::m_monthlyPayment, "monthlyPayment"),
-            EntitySpecBuilder::field(&InstallmentPlan::m_totalAmount, "totalAmount"),
-            EntitySpecBuilder::field(&InstallmentPlan::m_paidAmount, "paidAmount"),
-            EntitySpecBuilder::field(&InstallmentPlan::m_startDate, "startDate"),
-            EntitySpecBuilder::field(&InstallmentPlan::m_endDate, "endDate"),
-            EntitySpecBuilder::field(&InstallmentPlan::m_isActive, "isActive"),
-            EntitySpecBuilder::field(&InstallmentPlan::m_createdAt, "createdAt"),
-        });
+            EntitySpecBuilder::field(&InstallmentPlan::m_title, "title").inSnapshot(SnapshotDefault::Required),
+            EntitySpecBuilder::field(&InstallmentPlan::m_monthlyPayment, "monthlyPayment").inSnapshot(SnapshotDefault::Value, Decimal()),
+            EntitySpecBuilder::field(&InstallmentPlan::m_totalAmount, "totalAmount").inSnapshot(SnapshotDefault::Value, Decimal()),
+            EntitySpecBuilder::field(&InstallmentPlan::m_paidAmount, "paidAmount").inSnapshot(SnapshotDefault::Value, Decimal()),
+            EntitySpecBuilder::field(&InstallmentPlan::m_startDate, "startDate").inSnapshot(SnapshotDefault::Required),
+            EntitySpecBuilder::field(&InstallmentPlan::m_endDate, "endDate").inSnapshot(SnapshotDefault::Required),
+            EntitySpecBuilder::field(&InstallmentPlan::m_isActive, "isActive").inSnapshot(SnapshotDefault::Value, true),
+            EntitySpecBuilder::field(&InstallmentPlan::m_createdAt, "createdAt").inSnapshot(SnapshotDefault::Now),
+        }).inSnapshot("installments", 2);
     return s;
 }
 

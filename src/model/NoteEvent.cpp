@@ -11,16 +11,16 @@ const EntitySpec &NoteEvent::spec()
     static const EntitySpec s = EntitySpecBuilder::entity<NoteEvent>(
         "NoteEvent", staticKind,
         {
-            EntitySpecBuilder::field(&NoteEvent::m_title, "title"),
-            EntitySpecBuilder::field(&NoteEvent::m_date, "date"),
-            EntitySpecBuilder::field(&NoteEvent::m_note, "note"),
-            EntitySpecBuilder::field(&NoteEvent::m_emoji, "emoji"),
-            EntitySpecBuilder::field(&NoteEvent::m_isReminder, "isReminder"),
-            EntitySpecBuilder::field(&NoteEvent::m_createdAt, "createdAt"),
-            EntitySpecBuilder::field(&NoteEvent::m_isYearly, "isYearly", false),
-            EntitySpecBuilder::field(&NoteEvent::m_holidayId, "holidayId", QString()),
-            EntitySpecBuilder::field(&NoteEvent::m_linkedToMilestones, "linkedToMilestones", false),
-        });
+            EntitySpecBuilder::field(&NoteEvent::m_title, "title").inSnapshot(SnapshotDefault::Required),
+            EntitySpecBuilder::field(&NoteEvent::m_date, "date").inSnapshot(SnapshotDefault::Required),
+            EntitySpecBuilder::field(&NoteEvent::m_note, "note").inSnapshot(SnapshotDefault::Value, QString()),
+            EntitySpecBuilder::field(&NoteEvent::m_emoji, "emoji").inSnapshot(SnapshotDefault::Value, QStringLiteral("\U0001F4DD")),
+            EntitySpecBuilder::field(&NoteEvent::m_isReminder, "isReminder").inSnapshot(SnapshotDefault::Value, false),
+            EntitySpecBuilder::field(&NoteEvent::m_createdAt, "createdAt").inSnapshot(SnapshotDefault::SameAsDate),
+            EntitySpecBuilder::field(&NoteEvent::m_isYearly, "isYearly", false).inSnapshot(SnapshotDefault::Value, false),
+            EntitySpecBuilder::field(&NoteEvent::m_holidayId, "holidayId", QString()).inSnapshot(SnapshotDefault::Value, QString()),
+            EntitySpecBuilder::field(&NoteEvent::m_linkedToMilestones, "linkedToMilestones", false).inSnapshot(SnapshotDefault::Value, false),
+        }).inSnapshot("noteEvents", 10, true);
     return s;
 }
 

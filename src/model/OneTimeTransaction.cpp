@@ -11,14 +11,14 @@ const EntitySpec &OneTimeTransaction::spec()
     static const EntitySpec s = EntitySpecBuilder::entity<OneTimeTransaction>(
         "OneTimeTransaction", staticKind,
         {
-            EntitySpecBuilder::field(&OneTimeTransaction::m_title, "title"),
-            EntitySpecBuilder::field(&OneTimeTransaction::m_amount, "amount"),
-            EntitySpecBuilder::field(&OneTimeTransaction::m_date, "date"),
-            EntitySpecBuilder::field(&OneTimeTransaction::m_isIncome, "isIncome"),
-            EntitySpecBuilder::field(&OneTimeTransaction::m_category, "category"),
-            EntitySpecBuilder::field(&OneTimeTransaction::m_note, "note"),
-            EntitySpecBuilder::field(&OneTimeTransaction::m_createdAt, "createdAt"),
-        });
+            EntitySpecBuilder::field(&OneTimeTransaction::m_title, "title").inSnapshot(SnapshotDefault::Required),
+            EntitySpecBuilder::field(&OneTimeTransaction::m_amount, "amount").inSnapshot(SnapshotDefault::Value, Decimal()),
+            EntitySpecBuilder::field(&OneTimeTransaction::m_date, "date").inSnapshot(SnapshotDefault::Required),
+            EntitySpecBuilder::field(&OneTimeTransaction::m_isIncome, "isIncome").inSnapshot(SnapshotDefault::Value, false),
+            EntitySpecBuilder::field(&OneTimeTransaction::m_category, "category").inSnapshot(SnapshotDefault::Value, QString()),
+            EntitySpecBuilder::field(&OneTimeTransaction::m_note, "note").inSnapshot(SnapshotDefault::Value, QString()),
+            EntitySpecBuilder::field(&OneTimeTransaction::m_createdAt, "createdAt").inSnapshot(SnapshotDefault::Now),
+        }).inSnapshot("oneTime", 4);
     return s;
 }
 

@@ -12,13 +12,13 @@ const EntitySpec &SavingsGoal::spec()
     static const EntitySpec s = EntitySpecBuilder::entity<SavingsGoal>(
         "SavingsGoal", staticKind,
         {
-            EntitySpecBuilder::field(&SavingsGoal::m_title, "title"),
-            EntitySpecBuilder::field(&SavingsGoal::m_targetAmount, "targetAmount"),
-            EntitySpecBuilder::field(&SavingsGoal::m_savedAmount, "savedAmount"),
-            EntitySpecBuilder::field(&SavingsGoal::m_targetDate, "targetDate"),
-            EntitySpecBuilder::field(&SavingsGoal::m_plannedMonthly, "plannedMonthly"),
-            EntitySpecBuilder::field(&SavingsGoal::m_createdAt, "createdAt"),
-        });
+            EntitySpecBuilder::field(&SavingsGoal::m_title, "title").inSnapshot(SnapshotDefault::Required),
+            EntitySpecBuilder::field(&SavingsGoal::m_targetAmount, "targetAmount").inSnapshot(SnapshotDefault::Value, Decimal()),
+            EntitySpecBuilder::field(&SavingsGoal::m_savedAmount, "savedAmount").inSnapshot(SnapshotDefault::Value, Decimal()),
+            EntitySpecBuilder::field(&SavingsGoal::m_targetDate, "targetDate").inSnapshot(SnapshotDefault::Absent),
+            EntitySpecBuilder::field(&SavingsGoal::m_plannedMonthly, "plannedMonthly").inSnapshot(SnapshotDefault::Absent),
+            EntitySpecBuilder::field(&SavingsGoal::m_createdAt, "createdAt").inSnapshot(SnapshotDefault::Now),
+        }).inSnapshot("goals", 5);
     return s;
 }
 

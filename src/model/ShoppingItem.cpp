@@ -11,15 +11,15 @@ const EntitySpec &ShoppingItem::spec()
     static const EntitySpec s = EntitySpecBuilder::entity<ShoppingItem>(
         "ShoppingItem", staticKind,
         {
-            EntitySpecBuilder::field(&ShoppingItem::m_name, "name"),
-            EntitySpecBuilder::field(&ShoppingItem::m_quantity, "quantity", qint64(1)),
-            EntitySpecBuilder::field(&ShoppingItem::m_unitPrice, "unitPrice"),
-            EntitySpecBuilder::field(&ShoppingItem::m_totalPrice, "totalPrice"),
-            EntitySpecBuilder::field(&ShoppingItem::m_isPurchased, "isPurchased"),
-            EntitySpecBuilder::field(&ShoppingItem::m_purchasedAt, "purchasedAt"),
-            EntitySpecBuilder::field(&ShoppingItem::m_budgetCategory, "budgetCategory"),
-            EntitySpecBuilder::field(&ShoppingItem::m_createdAt, "createdAt"),
-        });
+            EntitySpecBuilder::field(&ShoppingItem::m_name, "name").inSnapshot(SnapshotDefault::Required),
+            EntitySpecBuilder::field(&ShoppingItem::m_quantity, "quantity", qint64(1)).inSnapshot(SnapshotDefault::Value, qint64(1)).readAs(SnapshotLeniency::Count),
+            EntitySpecBuilder::field(&ShoppingItem::m_unitPrice, "unitPrice").inSnapshot(SnapshotDefault::Absent),
+            EntitySpecBuilder::field(&ShoppingItem::m_totalPrice, "totalPrice").inSnapshot(SnapshotDefault::UnitTimesQuantity),
+            EntitySpecBuilder::field(&ShoppingItem::m_isPurchased, "isPurchased").inSnapshot(SnapshotDefault::Value, false),
+            EntitySpecBuilder::field(&ShoppingItem::m_purchasedAt, "purchasedAt").inSnapshot(SnapshotDefault::Absent),
+            EntitySpecBuilder::field(&ShoppingItem::m_budgetCategory, "budgetCategory").inSnapshot(SnapshotDefault::Value, QString()),
+            EntitySpecBuilder::field(&ShoppingItem::m_createdAt, "createdAt").inSnapshot(SnapshotDefault::Now),
+        }).inSnapshot("shopping", 6);
     return s;
 }
 

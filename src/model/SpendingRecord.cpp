@@ -11,15 +11,15 @@ const EntitySpec &SpendingRecord::spec()
     static const EntitySpec s = EntitySpecBuilder::entity<SpendingRecord>(
         "SpendingRecord", staticKind,
         {
-            EntitySpecBuilder::field(&SpendingRecord::m_title, "title"),
-            EntitySpecBuilder::field(&SpendingRecord::m_amount, "amount"),
-            EntitySpecBuilder::field(&SpendingRecord::m_date, "date"),
-            EntitySpecBuilder::field(&SpendingRecord::m_category, "category"),
-            EntitySpecBuilder::field(&SpendingRecord::m_budgetCategory, "budgetCategory"),
-            EntitySpecBuilder::field(&SpendingRecord::m_isPlanned, "isPlanned"),
-            EntitySpecBuilder::field(&SpendingRecord::m_note, "note"),
-            EntitySpecBuilder::field(&SpendingRecord::m_createdAt, "createdAt"),
-        });
+            EntitySpecBuilder::field(&SpendingRecord::m_title, "title").inSnapshot(SnapshotDefault::Required),
+            EntitySpecBuilder::field(&SpendingRecord::m_amount, "amount").inSnapshot(SnapshotDefault::Value, Decimal()),
+            EntitySpecBuilder::field(&SpendingRecord::m_date, "date").inSnapshot(SnapshotDefault::Required),
+            EntitySpecBuilder::field(&SpendingRecord::m_category, "category").inSnapshot(SnapshotDefault::Value, QString()),
+            EntitySpecBuilder::field(&SpendingRecord::m_budgetCategory, "budgetCategory").inSnapshot(SnapshotDefault::Absent),
+            EntitySpecBuilder::field(&SpendingRecord::m_isPlanned, "isPlanned").inSnapshot(SnapshotDefault::Value, false),
+            EntitySpecBuilder::field(&SpendingRecord::m_note, "note").inSnapshot(SnapshotDefault::Value, QString()),
+            EntitySpecBuilder::field(&SpendingRecord::m_createdAt, "createdAt").inSnapshot(SnapshotDefault::SameAsDate),
+        }).inSnapshot("spending", 7, true);
     return s;
 }
 

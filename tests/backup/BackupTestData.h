@@ -11,6 +11,8 @@
 #include "model/SavingsGoal.h"
 #include "model/ShoppingItem.h"
 #include "model/SpendingRecord.h"
+#include "backup/Snapshot.h"
+#include "model/ModelSchema.h"
 #include "platform/store/EntitySpec.h"
 #include "platform/store/ModelContext.h"
 
@@ -37,6 +39,20 @@ inline QDateTime utc(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int 
 inline Decimal dec(const char *text)
 {
     return *Decimal::parse(std::string_view(text));
+}
+
+/// A snapshot holding one record, shaped as the reader gives it: every array a reader may not
+/// find absent is present, if empty.
+inline BackupService::Snapshot snapshotWith(std::unique_ptr<Record> record, const QDateTime &exportedAt)
+{
+    BackupService::Snapshot s;
+    s.exportedAt = exportedAt;
+    for (const EntitySpec *entity : modelSchema().entities)
+        if (!entity->snapshotOptional)
+            s.records[std::size_t(entity->kind)].emplace();
+    const RecordKind kind = record->recordKind();
+    s.records[std::size_t(kind)].emplace().push_back({ std::move(record), QString() });
+    return s;
 }
 
 /// A fixed identity for class `className`: the hex digit `digit` repeated.

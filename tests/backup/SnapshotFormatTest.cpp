@@ -1,5 +1,4 @@
 #include "backup/BackupService.h"
-#include "backup/JsonTree.h"
 #include "platform/Clock.h"
 #include "support/TestSupport.h"
 
@@ -10,7 +9,7 @@
 namespace tarvelo::test {
 namespace {
 
-using B = BackupService;
+namespace B = BackupService;
 
 const FixedClock readClock(utc(2025, 3, 1, 12));
 
@@ -38,7 +37,22 @@ B::Snapshot snapshotOf(const QByteArray &json)
     auto result = read(json);
     if (auto *f = std::get_if<SnapshotReadFailure>(&result))
         ADD_FAILURE() << "read failed: " << B::makeDecodeError(*f).description().toStdString();
-    return std::get_if<B::Snapshot>(&result) ? std::get<B::Snapshot>(result) : B::Snapshot {};
+    return std::get_if<B::Snapshot>(&result) ? std::get<B::Snapshot>(std::move(result)) : B::Snapshot {};
+}
+
+/// The first record of class T in a snapshot; throws (failing the test) when there is none.
+template <class T> const T &first(const B::Snapshot &s)
+{
+    const auto records = s.fetch<T>();
+    if (records.empty())
+        throw std::runtime_error("no record of the class");
+    return *records.front();
+}
+
+/// A snapshot of one income anchored at `anchor`, dated `anchor` too.
+B::Snapshot incomeAt(const QDateTime &anchor)
+{
+    return snapshotWith(Income::create({ .title = QStringLiteral("t"), .anchorDate = anchor }, anchor), anchor);
 }
 
 QByteArray incomeWith(const QByteArray &members)
@@ -55,16 +69,23 @@ TEST(SnapshotFormat, EmptyObjectReadsAsEmptySnapshotDatedAtReading)
 {
     const B::Snapshot s = snapshotOf("{}");
     EXPECT_EQ(s.exportedAt, readClock.now());
-    EXPECT_TRUE(s.incomes.empty() && s.expenses.empty() && s.installments.empty() && s.budgets.empty()
-                && s.oneTime.empty() && s.goals.empty() && s.shopping.empty());
-    EXPECT_FALSE(s.spending || s.contextEntries || s.importantDates || s.noteEvents);
+    for (RecordKind kind : { RecordKind::Income, RecordKind::FixedExpense, RecordKind::InstallmentPlan,
+                             RecordKind::FlexibleBudget, RecordKind::OneTimeTransaction, RecordKind::SavingsGoal,
+                             RecordKind::ShoppingItem }) {
+        ASSERT_TRUE(s.records[std::size_t(kind)]) << int(kind);
+        EXPECT_TRUE(s.records[std::size_t(kind)]->empty());
+    }
+    for (RecordKind kind : { RecordKind::SpendingRecord, RecordKind::ContextEntry, RecordKind::ImportantDate,
+                             RecordKind::NoteEvent })
+        EXPECT_FALSE(s.records[std::size_t(kind)]) << int(kind);
 
     const B::Snapshot withNulls = snapshotOf(
         R"({"exportedAt":null,"incomes":null,"spending":null,"contextEntries":[],"noteEvents":null})");
     EXPECT_EQ(withNulls.exportedAt, readClock.now());
-    EXPECT_FALSE(withNulls.spending);
-    ASSERT_TRUE(withNulls.contextEntries);
-    EXPECT_TRUE(withNulls.contextEntries->empty());
+    EXPECT_FALSE(withNulls.records[std::size_t(RecordKind::SpendingRecord)]);
+    ASSERT_TRUE(withNulls.records[std::size_t(RecordKind::ContextEntry)]);
+    EXPECT_TRUE(withNulls.of(RecordKind::ContextEntry).empty());
+    EXPECT_TRUE(withNulls.of(RecordKind::Income).empty());
 }
 
 TEST(SnapshotFormat, NullOnDefaultedKeysReadsAsMissing)
@@ -84,40 +105,41 @@ TEST(SnapshotFormat, NullOnDefaultedKeysReadsAsMissing)
         R"("recurrenceRaw":null,"intervalYears":null,"isEnded":null,"endedAt":null,"linkedHolidayId":null}],)"
         R"("noteEvents":[{"title":"n","date":6,"emoji":null,"note":null,"isReminder":null,"createdAt":null,)"
         R"("isYearly":null,"holidayId":null,"linkedToMilestones":null}]})");
-    EXPECT_EQ(missing, nulls);
+    EXPECT_EQ(B::encodeSnapshot(missing), B::encodeSnapshot(nulls));
 
-    const B::IncomeDTO &income = missing.incomes.at(0);
-    EXPECT_EQ(income.amount.value, QStringLiteral("0"));
-    EXPECT_EQ(income.dayOfMonth.value, 1);
-    EXPECT_EQ(income.category, QString());
-    EXPECT_EQ(income.recurrenceRaw, QStringLiteral("monthly"));
-    EXPECT_TRUE(income.isActive.value);
-    EXPECT_FALSE(income.createdAt || income.id);
-    const B::ExpenseDTO &expense = missing.expenses.at(0);
-    EXPECT_FALSE(expense.monthlyReserveEnabled.value || expense.monthlyReserveAmount);
-    EXPECT_EQ(expense.reservedAmount.value, QStringLiteral("0"));
-    const B::ShoppingDTO &item = missing.shopping.at(0);
-    EXPECT_EQ(item.quantity.value, 1);
-    EXPECT_FALSE(item.unitPrice || item.totalPrice || item.isPurchased.value || item.purchasedAt);
-    const B::ImportantDateDTO &date = missing.importantDates->at(0);
-    EXPECT_EQ(date.emoji, QString::fromUtf8("\u2B50\uFE0F"));
-    EXPECT_EQ(date.createdAt, date.date);
-    EXPECT_EQ(date.reminderOffsetsRaw, QStringLiteral("1440,0"));
-    EXPECT_EQ(date.recurrenceRaw, QStringLiteral("yearly"));
-    EXPECT_EQ(date.intervalYears.value, 1);
-    EXPECT_FALSE(date.isEnded.value || date.endedAt);
-    const B::NoteEventDTO &note = missing.noteEvents->at(0);
-    EXPECT_EQ(note.emoji, QString::fromUtf8("\U0001F4DD"));
-    EXPECT_EQ(note.createdAt, note.date);
-    EXPECT_FALSE(note.isYearly.value || note.linkedToMilestones.value || note.isReminder.value);
+    const Income &income = first<Income>(missing);
+    EXPECT_EQ(income.amount(), Decimal());
+    EXPECT_EQ(income.dayOfMonth(), 1);
+    EXPECT_EQ(income.category(), QString());
+    EXPECT_EQ(income.recurrenceRaw(), QStringLiteral("monthly"));
+    EXPECT_TRUE(income.isActive());
+    EXPECT_EQ(income.createdAt(), readClock.now());
+    EXPECT_EQ(missing.of(RecordKind::Income).front().identity, QString());
+    const FixedExpense &expense = first<FixedExpense>(missing);
+    EXPECT_FALSE(expense.monthlyReserveEnabled() || expense.monthlyReserveAmount());
+    EXPECT_EQ(expense.reservedAmount(), Decimal());
+    const ShoppingItem &item = first<ShoppingItem>(missing);
+    EXPECT_EQ(item.quantity(), 1);
+    EXPECT_FALSE(item.unitPrice() || item.totalPrice() || item.isPurchased() || item.purchasedAt());
+    const ImportantDate &date = first<ImportantDate>(missing);
+    EXPECT_EQ(date.emoji(), QString::fromUtf8("\u2B50\uFE0F"));
+    EXPECT_EQ(date.createdAt(), date.date());
+    EXPECT_EQ(date.reminderOffsetsRaw(), QStringLiteral("1440,0"));
+    EXPECT_EQ(date.recurrenceRaw(), QStringLiteral("yearly"));
+    EXPECT_EQ(date.intervalYears(), 1);
+    EXPECT_FALSE(date.isEnded() || date.endedAt());
+    const NoteEvent &note = first<NoteEvent>(missing);
+    EXPECT_EQ(note.emoji(), QString::fromUtf8("\U0001F4DD"));
+    EXPECT_EQ(note.createdAt(), note.date());
+    EXPECT_FALSE(note.isYearly() || note.linkedToMilestones() || note.isReminder());
 }
 
 TEST(SnapshotFormat, CreatedAtDefaultsToTheRecordsDate)
 {
     const B::Snapshot s = snapshotOf(R"({"spending":[{"title":"t","date":1714521600000}],)"
                                      R"("contextEntries":[{"contextRaw":"mood","date":1000,"kind":"k"}]})");
-    EXPECT_EQ(s.spending->at(0).createdAt, utc(2024, 5, 1));
-    EXPECT_EQ(s.contextEntries->at(0).createdAt, QDateTime::fromMSecsSinceEpoch(1000, Qt::UTC));
+    EXPECT_EQ(first<SpendingRecord>(s).createdAt(), utc(2024, 5, 1));
+    EXPECT_EQ(first<ContextEntry>(s).createdAt(), QDateTime::fromMSecsSinceEpoch(1000, Qt::UTC));
 }
 
 struct FailureCase {
@@ -160,7 +182,18 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase { "TopLevelNull", "null", QStringLiteral("пустое значение") },
         FailureCase { "TopLevelString", R"("x")", QStringLiteral("неверный тип") },
         FailureCase { "AmountBool", incomeWith(R"("amount":true)"), QStringLiteral("Expected string or number") },
-        FailureCase { "AmountHuge", incomeWith(R"("amount":1e500)"), QStringLiteral("Expected string or number") },
+        FailureCase { "AmountTooLongInPlainNotation", incomeWith(R"("amount":1e-400)"),
+                      QStringLiteral("Expected string or number") },
+        FailureCase { "ArraysInKeyOrderNotTextOrder", R"({"budgets":[{}],"incomes":[{}]})",
+                      QStringLiteral("нет поля title (incomes.0)") },
+        FailureCase { "ExportedAtBeforeArrays", R"({"incomes":[1],"exportedAt":true})",
+                      QStringLiteral("Unsupported date format") },
+        FailureCase { "CreationTimeIsReadLast", R"({"expenses":[{"title":"e","anchorDate":0,"createdAt":true,)"
+                                                R"("reservedAmount":true}]})",
+                      QStringLiteral("Expected string or number") },
+        FailureCase { "RepeatedArrayTakesTheLast", R"({"goals":[1],"goals":[{"title":"g"}],"shopping":[{}]})",
+                      QStringLiteral("нет поля name (shopping.0)") },
+        FailureCase { "FailureInNestedUnknownIgnored", incomeWith(R"("extra":[{"title":null}])"), QStringLiteral("ok") },
         FailureCase { "FlagFraction", shoppingWith(R"("isPurchased":0.5)"), QStringLiteral("Expected bool") },
         FailureCase { "FlagBeyond64Bits", shoppingWith(R"("isPurchased":1e30)"), QStringLiteral("Expected bool") },
         FailureCase { "FlagArray", shoppingWith(R"("isPurchased":[])"), QStringLiteral("Expected bool") },
@@ -178,13 +211,31 @@ TEST(SnapshotFormat, MalformedTextIsCorruptDataWithoutPath)
 {
     for (const QByteArray &json : { QByteArray(""), QByteArray("{"), QByteArray(R"({"incomes":[}])"),
                                     QByteArray("{} x"), QByteArray("{\"a\":\"\xff\"}"), QByteArray("{\"a\":01}"),
-                                    QByteArray(70, '[') + QByteArray(70, ']') }) {
+                                    QByteArray(70, '[') + QByteArray(70, ']'),
+                                    // Beyond a double's range: the parser refuses such numbers.
+                                    QByteArray(R"({"incomes":[{"title":"t","anchorDate":0,"amount":1e500}]})"),
+                                    // A syntax fault wins over a reading failure before it.
+                                    QByteArray(R"({"incomes":[1]} x)"),
+                                    QByteArray(R"({"a":"\udc00"})"), QByteArray(R"({"a":"\ud800"})"),
+                                    QByteArray("{\"a\":\"\xed\xa0\x80\"}"), QByteArray("{\"a\":\"\xc0\xaf\"}"),
+                                    QByteArray("{}\0 ", 4), QByteArray("{\"a\":\"\xf0"), QByteArray("{\"a\":\"\xe0\0\"}", 8), QByteArray("{\"a\":\"\x01\"}") }) {
         auto result = read(json);
         ASSERT_TRUE(std::holds_alternative<SnapshotReadFailure>(result)) << json.toStdString();
         EXPECT_EQ(std::get<SnapshotReadFailure>(result).kind, SnapshotReadFailure::Kind::CorruptData);
         EXPECT_TRUE(errorOf(json).startsWith(QStringLiteral("Неверный формат данных из облака: Invalid JSON")))
             << errorOf(json).toStdString();
     }
+}
+
+TEST(SnapshotFormat, NestingUpToTheCapReads)
+{
+    // The snapshot, an array, a record, then 61 levels inside an unknown key: 64 in all.
+    const QByteArray deep = R"({"incomes":[{"title":"t","anchorDate":0,"x":)" + QByteArray(61, '[') + QByteArray(61, ']')
+        + "}]}";
+    EXPECT_EQ(errorOf(deep), QStringLiteral("ok"));
+    const QByteArray deeper = R"({"incomes":[{"title":"t","anchorDate":0,"x":)" + QByteArray(62, '[')
+        + QByteArray(62, ']') + "}]}";
+    EXPECT_TRUE(errorOf(deeper).contains(QStringLiteral("nesting too deep"))) << errorOf(deeper).toStdString();
 }
 
 TEST(SnapshotFormat, OversizedInputIsRefusedBeforeParsing)
@@ -207,30 +258,26 @@ TEST(SnapshotFormat, BackupErrorHasItsDomainCodeAndPrefix)
     EXPECT_EQ(B::makeDecodeError(other).description(), QStringLiteral("Неверный формат данных из облака: disk on fire"));
 }
 
-struct WrapperCase {
-    QByteArray value;
-    QString text;
-};
-
 TEST(SnapshotFormat, AmountsKeepEveryDigitOfTheirText)
 {
-    const WrapperCase cases[] = {
-        { "1500.5", QStringLiteral("1500.5") },
-        { "\"1500.5\"", QStringLiteral("1500.5") },
-        { "5", QStringLiteral("5") },
-        { "0.1", QStringLiteral("0.1") },
-        { "-20.75", QStringLiteral("-20.75") },
-        { "1.0", QStringLiteral("1") },
-        { "1e3", QStringLiteral("1000") },
-        { "2.5E-3", QStringLiteral("0.0025") },
-        { "-0", QStringLiteral("0") },
-        { "12345678901234567890.123456789012345678", QStringLiteral("12345678901234567890.123456789012345678") },
-        { "\" 12,50 \"", QStringLiteral(" 12,50 ") },
-        { "\"abc\"", QStringLiteral("abc") },
+    const std::pair<QByteArray, const char *> cases[] = {
+        { "1500.5", "1500.5" },
+        { "\"1500.5\"", "1500.5" },
+        { "5", "5" },
+        { "0.1", "0.1" },
+        { "-20.75", "-20.75" },
+        { "1.0", "1" },
+        { "1e3", "1000" },
+        { "2.5E-3", "0.0025" },
+        { "-0", "0" },
+        { "12345678901234567890.123456789012345678", "12345678901234567890.123456789012345678" },
+        { "\" 12,50 \"", "12.5" },
+        { "\"abc\"", "0" },
+        { "\"1e3\"", "0" },
     };
-    for (const WrapperCase &c : cases)
-        EXPECT_EQ(snapshotOf(incomeWith("\"amount\":" + c.value)).incomes.at(0).amount.value, c.text)
-            << c.value.toStdString();
+    for (const auto &[value, amount] : cases)
+        EXPECT_EQ(first<Income>(snapshotOf(incomeWith("\"amount\":" + value))).amount(), dec(amount))
+            << value.toStdString();
 }
 
 TEST(SnapshotFormat, FlagsAndWholeNumbersReadLeniently)
@@ -240,9 +287,12 @@ TEST(SnapshotFormat, FlagsAndWholeNumbersReadLeniently)
         { "\"TRUE\"", false }, { "\"false\"", false }, { "0", false }, { "5", true }, { "-1", true }, { "2.0", true },
     };
     for (const auto &[value, expected] : flags)
-        EXPECT_EQ(snapshotOf(shoppingWith("\"isPurchased\":" + value)).shopping.at(0).isPurchased.value, expected)
+        EXPECT_EQ(first<ShoppingItem>(snapshotOf(shoppingWith("\"isPurchased\":" + value))).isPurchased(), expected)
             << value.toStdString();
 
+    // Whole numbers are read in 64 bits, then kept within the stored int's range.
+    constexpr qint64 intMax = std::numeric_limits<int>::max();
+    constexpr qint64 intMin = std::numeric_limits<int>::min();
     const std::pair<QByteArray, qint64> ints[] = {
         { "12", 12 },
         { "\"12\"", 12 },
@@ -250,13 +300,16 @@ TEST(SnapshotFormat, FlagsAndWholeNumbersReadLeniently)
         { "\"-7\"", -7 },
         { "2.7", 2 },
         { "-3.9", -3 },
-        { "1e18", 1000000000000000000LL },
-        { "9223372036854775807", std::numeric_limits<qint64>::max() },
-        { "\"-9223372036854775808\"", std::numeric_limits<qint64>::min() },
+        { "1e18", intMax },
+        { "9223372036854775807", intMax },
+        { "\"-9223372036854775808\"", intMin },
         { "0.5e-400", 0 },
     };
     for (const auto &[value, expected] : ints)
-        EXPECT_EQ(snapshotOf(shoppingWith("\"quantity\":" + value)).shopping.at(0).quantity.value, expected)
+        EXPECT_EQ(first<ImportantDate>(snapshotOf(R"({"importantDates":[{"title":"d","date":0,"intervalYears":)" + value
+                                                  + "}]}"))
+                      .intervalYears(),
+                  expected)
             << value.toStdString();
 }
 
@@ -275,12 +328,11 @@ TEST(SnapshotFormat, DatesInEveryNotationReadAsTheSameInstant)
         "1.7145216e12",
     };
     for (const QByteArray &n : notations)
-        EXPECT_EQ(snapshotOf(R"({"incomes":[{"title":"t","anchorDate":)" + n + "}]}").incomes.at(0).anchorDate,
+        EXPECT_EQ(first<Income>(snapshotOf(R"({"incomes":[{"title":"t","anchorDate":)" + n + "}]}")).anchorDate(),
                   utc(2024, 5, 1))
             << n.toStdString();
-    EXPECT_EQ(snapshotOf(R"({"incomes":[{"title":"t","anchorDate":"2024-05-01T00:00:00.1239Z"}]})")
-                  .incomes.at(0)
-                  .anchorDate,
+    EXPECT_EQ(first<Income>(snapshotOf(R"({"incomes":[{"title":"t","anchorDate":"2024-05-01T00:00:00.1239Z"}]})"))
+                  .anchorDate(),
               utc(2024, 5, 1, 0, 0, 0, 123));
 }
 
@@ -298,8 +350,11 @@ TEST(SnapshotFormat, UnreadableDatesFail)
         "\"2024-5-1T00:00:00Z\"",
         "\" 1714521600000\"",
         "1e300",
-        "-9e15",
-        "253402300800000",
+        "9223372036854775808",
+        "\"9223372036854775808\"",
+        // Text notations have four-digit years and stay within the years 1...9999.
+        "\"10000-01-01T00:00:00Z\"",
+        "\"0001-01-01T00:00:00+01:00\"",
     };
     for (const QByteArray &value : bad)
         EXPECT_EQ(detailOf(R"({"incomes":[{"title":"t","anchorDate":)" + value + "}]}"),
@@ -311,12 +366,30 @@ TEST(SnapshotFormat, DatesKeepTheirMillisecond)
 {
     for (const QDateTime &d : { utc(2024, 5, 1, 13, 14, 15, 999), utc(1969, 12, 31, 23, 59, 59, 1), utc(1, 1, 1),
                                 utc(9999, 12, 31, 23, 59, 59, 999) }) {
-        B::Snapshot s;
-        s.exportedAt = d;
-        s.incomes.push_back({ .title = QStringLiteral("t"), .anchorDate = d });
-        EXPECT_EQ(snapshotOf(B::encodeSnapshot(s)).incomes.at(0).anchorDate, d);
+        EXPECT_EQ(first<Income>(snapshotOf(B::encodeSnapshot(incomeAt(d)))).anchorDate(), d);
         EXPECT_EQ(B::encodeDate(d), d.toMSecsSinceEpoch());
     }
+}
+
+TEST(SnapshotFormat, EveryDateTheWriterCanWriteReadsBack)
+{
+    // The writer writes any valid date as its milliseconds; the earliest and latest are the
+    // ends of the 64-bit count.
+    const QDateTime earliest = QDateTime::fromMSecsSinceEpoch(std::numeric_limits<qint64>::min(), Qt::UTC);
+    const QDateTime latest = QDateTime::fromMSecsSinceEpoch(std::numeric_limits<qint64>::max(), Qt::UTC);
+    ASSERT_TRUE(earliest.isValid() && latest.isValid());
+    for (const QDateTime &d : { earliest, latest, utc(10000, 1, 1), utc(-1, 12, 31, 23, 59, 59, 999),
+                                QDateTime::fromMSecsSinceEpoch(-9000000000000000LL, Qt::UTC) }) {
+        const QByteArray bytes = B::encodeSnapshot(incomeAt(d));
+        ASSERT_TRUE(bytes.contains("\"anchorDate\":" + QByteArray::number(d.toMSecsSinceEpoch())));
+        const B::Snapshot back = snapshotOf(bytes);
+        EXPECT_EQ(first<Income>(back).anchorDate(), d) << bytes.toStdString();
+        EXPECT_EQ(back.exportedAt, d);
+        EXPECT_EQ(B::encodeSnapshot(back), bytes);
+    }
+    // As digits in a string too, the same count.
+    EXPECT_EQ(first<Income>(snapshotOf(R"({"incomes":[{"title":"t","anchorDate":"253402300800000"}]})")).anchorDate(),
+              utc(10000, 1, 1));
 }
 
 TEST(SnapshotFormat, AmountTextIsPlainWithAtMostTenFractionDigits)
@@ -340,13 +413,13 @@ TEST(SnapshotFormat, UnknownKeysAreIgnoredAndRepeatedKeysTakeTheLast)
 {
     const B::Snapshot s = snapshotOf(
         R"({"version":3,"incomes":[{"title":"a","title":"b","anchorDate":0,"extra":{"deep":[1,2]}}]})");
-    EXPECT_EQ(s.incomes.at(0).title, QStringLiteral("b"));
+    EXPECT_EQ(first<Income>(s).title(), QStringLiteral("b"));
 }
 
 TEST(SnapshotFormat, TextsKeepEscapesAndNonAsciiCharacters)
 {
     const B::Snapshot s = snapshotOf(R"({"incomes":[{"title":"\u0417\u041f \"\\\/\n\t\ud83d\ude00 ₽","anchorDate":0}]})");
-    EXPECT_EQ(s.incomes.at(0).title, QString::fromUtf8("ЗП \"\\/\n\t\U0001F600 ₽"));
+    EXPECT_EQ(first<Income>(s).title(), QString::fromUtf8("ЗП \"\\/\n\t\U0001F600 ₽"));
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 namespace tarvelo::test {
 namespace {
 
-using B = BackupService;
+namespace B = BackupService;
 
 const FixedClock restoreClock(utc(2025, 6, 1, 12));
 

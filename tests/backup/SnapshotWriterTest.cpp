@@ -1,7 +1,6 @@
 #include "model/settings/AppSettingsStore.h"
 #include "backup/BackupFileError.h"
 #include "backup/BackupService.h"
-#include "backup/JsonTree.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "support/TestSupport.h"
@@ -13,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -20,22 +20,31 @@
 namespace tarvelo::test {
 namespace {
 
-using B = BackupService;
+namespace B = BackupService;
 
 /// Every object's keys in written order, checked for ascending order on the way.
-void expectSortedKeys(JsonTree::Node node)
+void expectSortedKeys(const rapidjson::Value &node)
 {
-    if (node.type() == JsonTree::Type::Object) {
+    if (node.IsObject()) {
         std::string_view previous;
-        for (JsonTree::Node m = node.first(); m.isValid(); m = m.next()) {
-            EXPECT_LT(previous, m.key());
-            previous = m.key();
-            expectSortedKeys(m);
+        for (const auto &m : node.GetObject()) {
+            const std::string_view key(m.name.GetString(), m.name.GetStringLength());
+            EXPECT_LT(previous, key);
+            previous = key;
+            expectSortedKeys(m.value);
         }
-    } else if (node.type() == JsonTree::Type::Array) {
-        for (JsonTree::Node e = node.first(); e.isValid(); e = e.next())
+    } else if (node.IsArray()) {
+        for (const auto &e : node.GetArray())
             expectSortedKeys(e);
     }
+}
+
+rapidjson::Document parsed(const QByteArray &bytes)
+{
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseNumbersAsStringsFlag>(bytes.constData(), std::size_t(bytes.size()));
+    EXPECT_FALSE(doc.HasParseError()) << bytes.toStdString();
+    return doc;
 }
 
 TEST(SnapshotWriter, WritesEveryFieldToTheByte)
@@ -45,9 +54,7 @@ TEST(SnapshotWriter, WritesEveryFieldToTheByte)
     const FixedClock clock(utc(2025, 3, 1, 10, 0, 0, 42));
     const QByteArray bytes = B::makeSnapshotData(*store, clock);
     EXPECT_EQ(bytes, fixture("every-kind.json").trimmed());
-    const auto tree = JsonTree::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    ASSERT_TRUE(tree);
-    expectSortedKeys(tree->root());
+    expectSortedKeys(parsed(bytes));
 }
 
 TEST(SnapshotWriter, EmptyStoreWritesAllTwelveKeys)
@@ -80,17 +87,17 @@ TEST(SnapshotWriter, AbsentValuesLeaveTheirKeysOut)
                                          .isActive = true, .monthlyReserveEnabled = false,
                                          .monthlyReserveAmount = std::nullopt, .reservedAmount = Decimal() },
                                        t));
-    const B::Snapshot s = B::makeSnapshot(*store, FixedClock(t));
-    const QByteArray goal = B::encodeSnapshot({ .goals = s.goals });
-    EXPECT_FALSE(goal.contains("targetDate") || goal.contains("plannedMonthly")) << goal.toStdString();
-    const QByteArray item = B::encodeSnapshot({ .shopping = s.shopping });
-    EXPECT_FALSE(item.contains("Price") || item.contains("purchasedAt")) << item.toStdString();
-    const QByteArray spending = B::encodeSnapshot({ .spending = s.spending });
-    EXPECT_FALSE(spending.contains("budgetCategory")) << spending.toStdString();
-    const QByteArray expense = B::encodeSnapshot({ .expenses = s.expenses });
-    EXPECT_FALSE(expense.contains("monthlyReserveAmount")) << expense.toStdString();
-    EXPECT_TRUE(expense.contains(R"("reservedAmount":"0")")) << expense.toStdString();
-    EXPECT_FALSE(B::makeSnapshotData(*store, FixedClock(t)).contains("null"));
+    const QByteArray bytes = B::makeSnapshotData(*store, FixedClock(t));
+    const rapidjson::Document doc = parsed(bytes);
+    const auto &goal = doc["goals"][0];
+    EXPECT_FALSE(goal.HasMember("targetDate") || goal.HasMember("plannedMonthly")) << bytes.toStdString();
+    const auto &item = doc["shopping"][0];
+    EXPECT_FALSE(item.HasMember("unitPrice") || item.HasMember("totalPrice") || item.HasMember("purchasedAt"));
+    EXPECT_FALSE(doc["spending"][0].HasMember("budgetCategory"));
+    const auto &expense = doc["expenses"][0];
+    EXPECT_FALSE(expense.HasMember("monthlyReserveAmount"));
+    EXPECT_EQ(std::string_view(expense["reservedAmount"].GetString()), "0");
+    EXPECT_FALSE(bytes.contains("null"));
 }
 
 TEST(SnapshotWriter, TextsAreWrittenAsStored)
@@ -106,20 +113,23 @@ TEST(SnapshotWriter, TextsAreWrittenAsStored)
     store->insert(SpendingRecord::create({ .title = QStringLiteral(" пробел "), .amount = Decimal(1), .date = t,
                                            .category = {}, .budgetCategory = {}, .isPlanned = false, .note = tags },
                                          t));
-    const B::Snapshot back = B::decodeSnapshot(B::makeSnapshotData(*store, FixedClock(t)), FixedClock(t));
-    EXPECT_EQ(back.incomes.at(0).recurrenceRaw, QStringLiteral("fortnightly"));
-    EXPECT_EQ(back.spending->at(0).note, tags);
-    EXPECT_EQ(back.spending->at(0).title, QStringLiteral(" пробел "));
+    const QByteArray bytes = B::makeSnapshotData(*store, FixedClock(t));
+    EXPECT_TRUE(bytes.contains(R"("recurrenceRaw":"fortnightly")")) << bytes.toStdString();
+    const B::Snapshot back = B::decodeSnapshot(bytes, FixedClock(t));
+    EXPECT_EQ(back.fetch<SpendingRecord>().at(0)->note(), tags);
+    EXPECT_EQ(back.fetch<SpendingRecord>().at(0)->title(), QStringLiteral(" пробел "));
 }
 
 TEST(SnapshotWriter, ControlCharactersAreEscaped)
 {
-    B::Snapshot s;
-    s.exportedAt = utc(2024, 5, 1);
-    s.incomes.push_back({ .title = QString::fromUtf8("a\"\\\n\t\x01/б"), .anchorDate = utc(2024, 5, 1) });
+    const QDateTime t = utc(2024, 5, 1);
+    const QString title = QString::fromUtf8("a\"\\\n\t\x01/б");
+    const B::Snapshot s = snapshotWith(Income::create({ .title = title, .anchorDate = t }, t), t);
     const QByteArray bytes = B::encodeSnapshot(s);
     EXPECT_TRUE(bytes.contains(QByteArray(R"("title":"a\"\\\n\t\u0001/)") + "\xd0\xb1\"")) << bytes.toStdString();
-    EXPECT_EQ(B::decodeSnapshot(bytes, FixedClock(s.exportedAt)), s);
+    const B::Snapshot back = B::decodeSnapshot(bytes, FixedClock(t));
+    EXPECT_EQ(back.fetch<Income>().at(0)->title(), title);
+    EXPECT_EQ(B::encodeSnapshot(back), bytes);
 }
 
 /// Caps the size of files this process writes, for the scope's life; works whatever the rights.

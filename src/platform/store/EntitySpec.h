@@ -2,6 +2,9 @@
 
 #include "platform/store/Record.h"
 
+#include <QByteArray>
+
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -10,6 +13,28 @@ namespace tarvelo {
 
 /// How a field is stored.
 enum class FieldType { Text, Int, Bool, Decimal, Date };
+
+/// How the snapshot reader takes a field's JSON value; the written form follows from the type.
+enum class SnapshotLeniency : std::uint8_t {
+    Text,       ///< a JSON string only
+    Amount,     ///< decimal text or a JSON number; text that is no plain number gives 0
+    Flag,       ///< a boolean, a whole number, or the text "true" or "1"
+    Whole,      ///< a number (truncated toward zero) or integer text, kept within the int range
+    DayOfMonth, ///< as Whole, then kept within 1...31
+    Count,      ///< as Whole, at least 1
+    Recurrence, ///< text; anything but a known repeat rule reads as "monthly"
+    Date,       ///< milliseconds as a number or digits, or one of the text notations
+};
+
+/// What a snapshot key that is missing or null gives.
+enum class SnapshotDefault : std::uint8_t {
+    Required,          ///< fails the read
+    Value,             ///< the field's `snapshotDefault`
+    Absent,            ///< the optional field stays absent
+    Now,               ///< the time of reading
+    SameAsDate,        ///< the value read for the record's "date"
+    UnitTimesQuantity, ///< unit price times quantity when there is a unit price, else absent
+};
 
 /// One stored property of a record class, in declaration order.
 struct FieldSpec {
@@ -20,6 +45,30 @@ struct FieldSpec {
     FieldValue schemaDefault;
     std::function<FieldValue(const Record &)> read;
     std::function<void(Record &, const FieldValue &)> write; ///< without change reporting
+
+    /// The key in the backup snapshot; empty: the field is not carried.
+    QByteArray snapshotKey;
+    SnapshotLeniency leniency = SnapshotLeniency::Text;
+    SnapshotDefault whenMissing = SnapshotDefault::Required;
+    FieldValue snapshotDefault; ///< for SnapshotDefault::Value
+    /// The field's place in the snapshot reader's key order (the first failing key is reported);
+    /// negative: its declaration index.
+    int snapshotRank = -1;
+
+    /// Carries the field in the snapshot under its own name, read leniently by its type.
+    FieldSpec &&inSnapshot(SnapshotDefault missing, FieldValue fallback = {}) &&;
+    /// Reads the snapshot value by a rule other than its type's.
+    FieldSpec &&readAs(SnapshotLeniency rule) &&
+    {
+        leniency = rule;
+        return std::move(*this);
+    }
+    /// Reads the key at `rank` instead of at the field's declaration index.
+    FieldSpec &&readAt(int rank) &&
+    {
+        snapshotRank = rank;
+        return std::move(*this);
+    }
 };
 
 /// A record class as the store sees it: its name, kind, fields and a factory.
@@ -29,7 +78,23 @@ struct EntitySpec {
     std::vector<FieldSpec> fields;
     std::function<std::unique_ptr<Record>()> make;
 
+    /// The key of the class's array in the backup snapshot.
+    QByteArray snapshotKey;
+    /// The array's place in the snapshot reader's key order.
+    int snapshotRank = 0;
+    /// Older snapshots may lack the array (it then reads as absent, not as empty).
+    bool snapshotOptional = false;
+
     [[nodiscard]] int fieldIndex(const QString &name) const;
+
+    /// Names the class's array in the backup snapshot.
+    EntitySpec &&inSnapshot(const char *key, int rank, bool optionalArray = false) &&
+    {
+        snapshotKey = QByteArray(key);
+        snapshotRank = rank;
+        snapshotOptional = optionalArray;
+        return std::move(*this);
+    }
 };
 
 /// A versioned list of record classes; entity i has kind i.
@@ -45,6 +110,18 @@ struct Schema {
 };
 
 namespace detail {
+constexpr SnapshotLeniency defaultLeniency(FieldType type)
+{
+    switch (type) {
+    case FieldType::Text: return SnapshotLeniency::Text;
+    case FieldType::Int: return SnapshotLeniency::Whole;
+    case FieldType::Bool: return SnapshotLeniency::Flag;
+    case FieldType::Decimal: return SnapshotLeniency::Amount;
+    case FieldType::Date: return SnapshotLeniency::Date;
+    }
+    return SnapshotLeniency::Text;
+}
+
 template <class T> struct FieldTraits;
 template <> struct FieldTraits<QString> {
     static constexpr FieldType type = FieldType::Text;
@@ -101,6 +178,14 @@ template <class T> std::optional<T> fromFieldValue(const FieldValue &v, std::opt
 }
 } // namespace detail
 
+inline FieldSpec &&FieldSpec::inSnapshot(SnapshotDefault missing, FieldValue fallback) &&
+{
+    snapshotKey = name.toLatin1();
+    whenMissing = missing;
+    snapshotDefault = std::move(fallback);
+    return std::move(*this);
+}
+
 /// Builds a record class's field table from its members; a friend of every record class.
 struct EntitySpecBuilder {
     template <class C, class T>
@@ -111,6 +196,7 @@ struct EntitySpecBuilder {
         f.type = detail::FieldTraits<T>::type;
         f.optional = detail::FieldTraits<T>::optional;
         f.schemaDefault = std::move(schemaDefault);
+        f.leniency = detail::defaultLeniency(f.type);
         f.read = [member](const Record &r) {
             return detail::toFieldValue(static_cast<const C &>(r).*member);
         };
@@ -127,6 +213,9 @@ struct EntitySpecBuilder {
         s.className = QString::fromLatin1(className);
         s.kind = kind;
         s.fields = std::move(fields);
+        for (std::size_t i = 0; i < s.fields.size(); ++i)
+            if (s.fields[i].snapshotRank < 0)
+                s.fields[i].snapshotRank = static_cast<int>(i);
         s.make = [] { return std::unique_ptr<Record>(new C()); };
         return s;
     }

@@ -655,8 +655,12 @@ void ModelContext::bindFields(sqlite3_stmt *s, const Record &record, int firstCo
 void ModelContext::writeInsert(const Record &record, int &counter)
 {
     const EntitySpec &entity = record.entitySpec();
-    QString &sql = m_insertSql[static_cast<std::size_t>(entity.kind)];
-    if (sql.isEmpty()) {
+    // One prepared statement per kind, reused for every row: restores insert a lot of them.
+    sqlite3_stmt *&s = m_insertStatements[static_cast<std::size_t>(entity.kind)];
+    if (s) {
+        sqlite3_reset(s); // every column is bound again below
+    } else {
+        QString sql;
         QStringList columns { QStringLiteral("uid") };
         QStringList marks { QStringLiteral("?") };
         for (const FieldSpec &f : entity.fields) {
@@ -665,8 +669,8 @@ void ModelContext::writeInsert(const Record &record, int &counter)
         }
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(quoted(entity.className), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        s = statement(sql);
     }
-    sqlite3_stmt *s = statement(sql);
     const QByteArray id = record.identity().toUtf8();
     sqlite3_bind_text(s, 1, id.constData(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
     bindFields(s, record, 2);

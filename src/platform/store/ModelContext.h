@@ -153,7 +153,7 @@ private:
     std::vector<std::pair<RecordKind, QString>> m_deleted;
     std::array<bool, recordKindCount> m_changedKinds {};
     QHash<QString, sqlite3_stmt *> m_statements;
-    std::array<QString, recordKindCount> m_insertSql;
+    std::array<sqlite3_stmt *, recordKindCount> m_insertStatements {};
     bool m_turnScheduled = false;
     QTimer m_retryTimer;
     int m_failedSaves = 0;

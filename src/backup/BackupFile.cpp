@@ -1,33 +1,17 @@
-#include "backup/BackupService.h"
+#include "backup/BackupFile.h"
 
 #include "model/settings/AppSettingsStore.h"
 #include "backup/BackupFileError.h"
+#include "backup/SnapshotWriter.h"
 #include "platform/Clock.h"
 
 #include <QDir>
 #include <QSaveFile>
 #include <QStandardPaths>
 
-namespace tarvelo {
+namespace tarvelo::BackupService {
 
-QString BackupService::amountText(const Decimal &amount)
-{
-    return amount.rounded(10, Decimal::Rounding::HalfEven).toString();
-}
-
-Decimal BackupService::parseAmount(const QString &text)
-{
-    QString plain = text.trimmed();
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    return Decimal::parse(plain).value_or(Decimal());
-}
-
-QByteArray BackupService::makeSnapshotData(const ModelContext &context, const Clock &clock)
-{
-    return encodeSnapshot(makeSnapshot(context, clock));
-}
-
-QString BackupService::writeBackupFile(const ModelContext &context, const Clock &clock, AppSettingsStore &settings,
+QString writeBackupFile(const ModelContext &context, const Clock &clock, AppSettingsStore &settings,
                                        const QString &folder)
 {
     const QByteArray bytes = makeSnapshotData(context, clock);
@@ -57,15 +41,4 @@ QString BackupService::writeBackupFile(const ModelContext &context, const Clock 
     return path;
 }
 
-void BackupService::replaceAllData(ModelContext &context, const Snapshot &snapshot, const Clock &clock)
-{
-    context.replaceAll(makeRecords(snapshot, clock));
-}
-
-void BackupService::restore(const QByteArray &bytes, ModelContext &context, const Clock &clock)
-{
-    const Snapshot snapshot = decodeSnapshot(bytes, clock);
-    replaceAllData(context, snapshot, clock);
-}
-
-} // namespace tarvelo
+} // namespace tarvelo::BackupService

@@ -1,0 +1,32 @@
+#include "backup/SnapshotRestore.h"
+
+#include "backup/SnapshotReader.h"
+
+#include <algorithm>
+
+namespace tarvelo::BackupService {
+
+void replaceAllData(ModelContext &context, Snapshot &&snapshot)
+{
+    std::size_t count = 0;
+    for (const auto &list : snapshot.records)
+        count += list ? list->size() : 0;
+    std::vector<ModelContext::Replacement> replacements;
+    replacements.reserve(count);
+    // The snapshot's array order, which the identities are settled in.
+    std::vector<const EntitySpec *> order(context.schema().entities);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const EntitySpec *a, const EntitySpec *b) { return a->snapshotRank < b->snapshotRank; });
+    for (const EntitySpec *entity : order)
+        if (auto &list = snapshot.records[static_cast<std::size_t>(entity->kind)])
+            for (ModelContext::Replacement &r : *list)
+                replacements.push_back(std::move(r));
+    context.replaceAll(std::move(replacements));
+}
+
+void restore(const QByteArray &bytes, ModelContext &context, const Clock &clock)
+{
+    replaceAllData(context, decodeSnapshot(bytes, clock));
+}
+
+} // namespace tarvelo::BackupService

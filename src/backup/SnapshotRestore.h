@@ -1,0 +1,23 @@
+#pragma once
+
+#include "backup/Snapshot.h"
+
+#include <QByteArray>
+
+namespace tarvelo {
+class Clock;
+class ModelContext;
+}
+
+/// Replaces the whole store with a snapshot's records.
+namespace tarvelo::BackupService {
+
+/// Replaces every stored record by the snapshot's, in one transaction, keeping the identities
+/// the snapshot asks for where it can: on any failure the store keeps its content. Throws
+/// StoreError. The snapshot's records move into the store.
+void replaceAllData(ModelContext &context, Snapshot &&snapshot);
+/// Decodes the bytes, then replaces the store with them. Throws BackupError before touching
+/// anything when they do not decode, StoreError when the store fails.
+void restore(const QByteArray &bytes, ModelContext &context, const Clock &clock);
+
+} // namespace tarvelo::BackupService
