@@ -29,6 +29,11 @@ constexpr std::array<const char16_t *, 12> monthAbbreviations {
     u"июл.", u"авг.", u"сент.", u"окт.", u"нояб.", u"дек.",
 };
 
+constexpr std::array<const char16_t *, 12> monthGenitives {
+    u"января", u"февраля", u"марта", u"апреля", u"мая", u"июня",
+    u"июля", u"августа", u"сентября", u"октября", u"ноября", u"декабря",
+};
+
 } // namespace
 
 QString RussianWords::countForm(qint64 count, Noun noun)
@@ -56,6 +61,20 @@ QString RussianWords::monthAbbreviation(int month)
     if (month < 1 || month > 12)
         return {};
     return QString::fromUtf16(monthAbbreviations[static_cast<std::size_t>(month - 1)]);
+}
+
+QString RussianWords::monthGenitive(int month)
+{
+    if (month < 1 || month > 12)
+        return {};
+    return QString::fromUtf16(monthGenitives[static_cast<std::size_t>(month - 1)]);
+}
+
+QString RussianWords::longDate(QDate date)
+{
+    if (!date.isValid())
+        return {};
+    return QStringLiteral("%1 %2 %3 г.").arg(date.day()).arg(monthGenitive(date.month())).arg(date.year());
 }
 
 } // namespace tarvelo

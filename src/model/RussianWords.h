@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace tarvelo {
@@ -16,6 +17,10 @@ public:
     static QString counted(qint64 count, Noun noun);
     /// The abbreviated month name as a date shows it (1 = "янв.", 5 = "мая"); empty outside 1...12.
     static QString monthAbbreviation(int month);
+    /// The full month name as a date shows it (1 = "января"); empty outside 1...12.
+    static QString monthGenitive(int month);
+    /// A day in the long date style: "5 марта 2026 г."; empty for an invalid date.
+    static QString longDate(QDate date);
 };
 
 } // namespace tarvelo

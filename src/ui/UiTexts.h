@@ -20,6 +20,8 @@ class UiTexts : public QObject {
     Q_PROPERTY(QString accentColor READ accentColor CONSTANT)
     /// "Месяц" and "Год": the analytics period tiles.
     Q_PROPERTY(QString month READ month CONSTANT)
+    /// "Удалить": the swipe and menu action that deletes.
+    Q_PROPERTY(QString remove READ remove CONSTANT)
     Q_PROPERTY(QString year READ year CONSTANT)
     /// "Сбросить цвет по умолчанию" and "Свой цвет": the calendar colour rows.
     Q_PROPERTY(QString resetColor READ resetColor CONSTANT)
@@ -31,6 +33,7 @@ public:
     [[nodiscard]] static QString done() { return QStringLiteral("Готово"); }
     [[nodiscard]] static QString accentColor() { return QStringLiteral("Акцентный цвет"); }
     [[nodiscard]] static QString month() { return QStringLiteral("Месяц"); }
+    [[nodiscard]] static QString remove() { return QStringLiteral("Удалить"); }
     [[nodiscard]] static QString year() { return QStringLiteral("Год"); }
     [[nodiscard]] static QString resetColor() { return QStringLiteral("Сбросить цвет по умолчанию"); }
     [[nodiscard]] static QString customColor() { return QStringLiteral("Свой цвет"); }
