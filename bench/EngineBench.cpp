@@ -10,6 +10,7 @@
 #include "model/ModelSchema.h"
 #include "model/OneTimeTransaction.h"
 #include "model/SpendingRecord.h"
+#include "notifications/ReminderPlanner.h"
 #include "platform/store/ModelContext.h"
 
 #include <benchmark/benchmark.h>
@@ -148,12 +149,24 @@ void BM_WeekPulse(benchmark::State &state)
         benchmark::DoNotOptimize(AnalyticsEngine::weekPulse(h.spending, h.budgets, true, true, h.now, h.calendar));
 }
 
+// Every reminder of the household, as a reschedule builds them, all categories on.
+void BM_Reminders(benchmark::State &state)
+{
+    const Household &h = household();
+    ReminderSettings settings;
+    settings.notifyIncome = settings.notifyMood = true;
+    settings.cyclePeriodStart = h.calendar.adding(Calendar::Component::Day, -40, h.now);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(planReminders(*h.store, settings, h.now, h.calendar));
+}
+
 BENCHMARK(BM_Baseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Snapshot)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MonthEvents)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MonthSummary)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_YearSummary)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WeekPulse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Reminders)->Unit(benchmark::kMicrosecond);
 
 // Prints the usual table, then each figure's ratio to the baseline pass.
 class RatioReporter : public benchmark::ConsoleReporter {

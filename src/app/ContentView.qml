@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
+import Tarvelo.Account
+import Tarvelo.Notifications
+import Tarvelo.App
 
 // The frame of every context and tab: switcher bar, status strips, the routed screen with
 // the context swipe, the transient banners above it, and the tab bar.
@@ -83,6 +86,20 @@ Rectangle {
             selection: vm.selectedTab
             onTabSelected: tab => vm.selectedTab = tab
         }
+    }
+
+    // The reminder permission: asked once, and the app's own page for changing it later.
+    NotificationPermissionModel {
+        id: permission
+    }
+    NotificationPermissionPrompt {
+        model: permission
+        shown: permission.promptVisible && root.Window.window !== null
+    }
+    NotificationSettingsPage {
+        objectName: "notificationSettingsPage"
+        model: permission
+        shown: permission.pageVisible && root.Window.window !== null
     }
 
     Component.onCompleted: vm.appeared()

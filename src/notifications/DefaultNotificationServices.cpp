@@ -1,53 +1,33 @@
 #include "notifications/DefaultNotificationServices.h"
 
+#include "BuildInfo.h"
 #include "notifications/AppUpdateService.h"
-#include "notifications/NotificationService.h"
+#include "notifications/LocalNotificationService.h"
+#include "notifications/VersionCheckService.h"
+#include "platform/Defaults.h"
 
 namespace tarvelo {
 
 namespace {
 
-// Until the version check exists no newer build is ever announced.
-class NoUpdateService final : public AppUpdateService {
-public:
-    bool hasUpdate() const override { return false; }
-    QString updateVersion() const override { return {}; }
-    int updateBuild() const override { return 0; }
-    QUrl updateInstallUrl() const override { return {}; }
-    void check(std::function<void()> done) override
-    {
-        if (done)
-            done();
-    }
-};
-
-// Until reminders exist there is nothing to schedule or remove.
-class NoNotificationService final : public NotificationService {
-public:
-    void installDelegate(FeedbackCenter &) override {}
-    void requestAuthorization(std::function<void()> done) override
-    {
-        if (done)
-            done();
-    }
-    void rescheduleAllNotifications(ModelContext &, std::function<void()> done) override
-    {
-        if (done)
-            done();
-    }
-    void removeAllAppNotifications() override {}
-};
+/// The build number this build was configured with; "1" when it was left empty.
+QString runningBuildNumber()
+{
+    const QString text = QString::fromUtf8(buildinfo::buildNumber);
+    return text.isEmpty() ? QStringLiteral("1") : text;
+}
 
 } // namespace
 
 std::unique_ptr<AppUpdateService> makeDefaultUpdateService()
 {
-    return std::make_unique<NoUpdateService>();
+    return std::make_unique<VersionCheckService>(VersionCheckService::productionManifestUrl(), runningBuildNumber(),
+                                                 Defaults::standard());
 }
 
 std::unique_ptr<NotificationService> makeDefaultNotificationService()
 {
-    return std::make_unique<NoNotificationService>();
+    return std::make_unique<LocalNotificationService>();
 }
 
 } // namespace tarvelo

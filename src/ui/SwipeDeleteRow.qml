@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tarvelo
+import Tarvelo.Kit
 
 // A list row with a trailing swipe to delete: dragging it left reveals a red "Удалить"; a
 // tap on it, or a swipe past half the row, deletes at once. The owner deletes by identity.

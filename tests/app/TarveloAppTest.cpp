@@ -1,6 +1,7 @@
 #include "app/TarveloApp.h"
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 #include "platform/Defaults.h"
+#include "support/QuietServices.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -47,6 +48,7 @@ bool isOfType(QObject *object, const char *type)
 TEST(TarveloAppTest, StartsSwitchesContextAndTabAndQuitsCleanly)
 {
     QTemporaryDir home;
+    QuietServices services;
     Defaults::setStandardFilePath(QDir(home.path()).filePath(QStringLiteral("defaults.json")));
     QStringList warnings;
     const QString storePath = QDir(home.path()).filePath(QStringLiteral("default.store"));

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Core
+import Tarvelo.Kit
+import Tarvelo.Finance.Home
 
 // The one-time transaction editor sheet. Every text, choice and action comes from its
 // view-model; the sheet opens when created and its owner destroys it when the view-model

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Core
+import Tarvelo.Kit
+import Tarvelo.Finance.Home
 
 // The finance calendar tab: the month bar, the weekday header, the day grid and the month's
 // totals. Every text and figure comes from CalendarViewModel; a tap on a day opens its sheet.

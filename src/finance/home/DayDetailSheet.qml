@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Core
+import Tarvelo.Kit
+import Tarvelo.Finance.Home
 
 // The sheet of one calendar day: spending, one-time transactions and planned payments, each
 // row opening its editor; "+" adds a one-time transaction. Every text comes from its view-model.

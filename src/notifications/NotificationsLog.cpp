@@ -1,0 +1,7 @@
+#include "notifications/NotificationsLog.h"
+
+namespace tarvelo {
+
+Q_LOGGING_CATEGORY(lcNotifications, "tarvelo.notifications")
+
+} // namespace tarvelo

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "notifications/AppUpdateInfo.h"
+#include "notifications/AppUpdateService.h"
+
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QNetworkReply;
+
+namespace tarvelo {
+
+class Defaults;
+class NotificationCenter;
+
+/// The version check: loads the manifest from the product's web host, offers a newer build to
+/// the screens and announces each newer build once by a notification.
+///
+/// Checks are single-flight: a check asked for while one runs finishes with it.
+class VersionCheckService final : public AppUpdateService {
+    Q_OBJECT
+public:
+    /// Where the manifest lives.
+    static QUrl productionManifestUrl();
+    /// Defaults key of the last build announced (or the running build once up to date).
+    static constexpr const char *lastNotifiedKey = "lastNotifiedUpdateBuild";
+    /// A larger manifest is not read.
+    static constexpr qint64 maxManifestBytes = 64 * 1024;
+    static constexpr int timeoutMs = 60'000;
+
+    /// `runningBuild` is the app's build number text; a null centre means the shared one.
+    VersionCheckService(QUrl manifestUrl, QString runningBuild, Defaults &defaults,
+                        NotificationCenter *center = nullptr, QObject *parent = nullptr);
+    ~VersionCheckService() override;
+
+    [[nodiscard]] bool hasUpdate() const override { return m_available.has_value(); }
+    [[nodiscard]] QString updateVersion() const override;
+    [[nodiscard]] int updateBuild() const override;
+    [[nodiscard]] QUrl updateInstallUrl() const override;
+    void check(std::function<void()> done) override;
+
+    [[nodiscard]] const std::optional<AppUpdateInfo> &availableUpdate() const { return m_available; }
+    /// The connection the manifest is loaded over (tests put cookies in its jar).
+    [[nodiscard]] QNetworkAccessManager &network() { return m_network; }
+    void setTimeoutForTesting(int ms) { m_timeoutMs = ms; }
+
+private:
+    void handleReply(QNetworkReply *reply);
+    void announce(const AppUpdateInfo &info);
+    void setAvailableUpdate(const std::optional<AppUpdateInfo> &value);
+    void finish();
+    [[nodiscard]] NotificationCenter &center() const;
+
+    QUrl m_manifestUrl;
+    QString m_runningBuild;
+    Defaults &m_defaults;
+    QPointer<NotificationCenter> m_center;
+    bool m_centerGiven = false;
+    QNetworkAccessManager m_network;
+    std::optional<AppUpdateInfo> m_available;
+    std::vector<std::function<void()>> m_waiting;
+    bool m_inFlight = false;
+    int m_timeoutMs = timeoutMs;
+};
+
+} // namespace tarvelo
