@@ -1,6 +1,6 @@
 #include "finance/home/CalendarViewModel.h"
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 #include "engine/AnalyticsEngine.h"
 #include "finance/home/CalendarDaysModel.h"
 #include "finance/home/DayDetailViewModel.h"
