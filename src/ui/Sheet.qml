@@ -17,6 +17,10 @@ Drawer {
     property string title
     /// Text of the confirm button; no confirm button when empty.
     property string confirmText
+    /// A symbol shown on the confirm button instead of a text (a sheet's "plus").
+    property string confirmSymbol
+    /// Text of the button that closes the sheet: "Отмена", or "Закрыть" for a sheet that edits nothing.
+    property string cancelText: UiTexts.cancel
     property bool confirmEnabled: true
     /// Content of the sheet, below the bar.
     default property alias content: body.data
@@ -61,13 +65,72 @@ Drawer {
     contentItem: ColumnLayout {
         spacing: 0
 
-        SheetTitleRow {
+        Item {
             Layout.fillWidth: true
-            title: root.title
-            confirmText: root.confirmText
-            confirmEnabled: root.confirmEnabled
-            onCancelClicked: root.close()
-            onConfirmClicked: root.confirmed()
+            implicitHeight: 52
+
+            ToolButton {
+                id: cancelButton
+                anchors.left: parent.left
+                anchors.leftMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                onClicked: root.close()
+                background: Item {}
+                contentItem: Text {
+                    text: root.cancelText
+                    font.pixelSize: Theme.body
+                    color: Theme.accent
+                }
+            }
+            Text {
+                anchors.centerIn: parent
+                width: parent.width - 2 * Math.max(cancelButton.width, confirmButton.width) - 32
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                // A long title first shrinks, and only then is cut.
+                maximumLineCount: 1
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: Math.round(Theme.headline * 0.7)
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+                text: root.title
+                font.pixelSize: Theme.headline
+                font.weight: Font.DemiBold
+                color: Theme.label
+            }
+            ToolButton {
+                id: confirmButton
+                objectName: "sheetConfirm"
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.confirmText.length > 0 || root.confirmSymbol.length > 0
+                enabled: root.confirmEnabled
+                onClicked: root.confirmed()
+                Accessible.name: root.confirmText.length > 0 ? root.confirmText : root.confirmSymbol
+                background: Item {}
+                contentItem: Item {
+                    implicitWidth: root.confirmSymbol.length > 0 ? confirmIcon.width : confirmLabel.implicitWidth
+                    implicitHeight: Math.max(confirmIcon.height, confirmLabel.implicitHeight)
+                    Text {
+                        id: confirmLabel
+                        anchors.centerIn: parent
+                        visible: root.confirmSymbol.length === 0
+                        text: root.confirmText
+                        font.pixelSize: Theme.body
+                        font.weight: Font.DemiBold
+                        color: confirmButton.enabled ? Theme.accent : Theme.tertiaryLabel
+                    }
+                    SymbolIcon {
+                        id: confirmIcon
+                        anchors.centerIn: parent
+                        visible: root.confirmSymbol.length > 0
+                        name: root.confirmSymbol.length > 0 ? root.confirmSymbol : "plus"
+                        size: 22
+                        color: confirmButton.enabled ? Theme.accent : Theme.tertiaryLabel
+                    }
+                }
+            }
         }
         Item {
             id: body

@@ -1,0 +1,326 @@
+#include "finance/home/AddOneTimeTransactionViewModel.h"
+
+#include "finance/home/BudgetOptionsModel.h"
+#include "finance/home/EditorTitle.h"
+#include "finance/home/LiveRefresh.h"
+#include "finance/home/TypedAmount.h"
+#include "model/Amounts.h"
+#include "model/FlexibleBudget.h"
+#include "model/OneTimeTransaction.h"
+#include "model/SpendingLedger.h"
+#include "model/SpendingRecord.h"
+#include "platform/store/ModelContext.h"
+#include "ui/CustomCategoryKind.h"
+#include "ui/MoneyFormatting.h"
+
+#include <algorithm>
+
+namespace tarvelo {
+
+namespace {
+
+const QString budgetPrefix = QStringLiteral("budget:");
+
+} // namespace
+
+AddOneTimeTransactionViewModel::AddOneTimeTransactionViewModel(const ScreenEnvironment &env,
+                                                               const QString &existingIdentity,
+                                                               const QDateTime &preselectedDate, QObject *parent)
+    : QObject(parent), m_env(env), m_options(new BudgetOptionsModel(this)),
+      m_date(env.calendar.dateOf(preselectedDate)), m_category(QStringLiteral("Другое"))
+{
+    OneTimeTransaction *existing = m_env.store && !existingIdentity.isEmpty()
+        ? m_env.store->find<OneTimeTransaction>(existingIdentity)
+        : nullptr;
+    if (existing && !existing->isDeleted()) {
+        m_editing = true;
+        m_transaction = existing;
+        m_isIncome = existing->isIncome();
+        m_title = existing->title();
+        m_amountText = formatMoneyForEditing(existing->amount());
+        m_date = m_env.calendar.dateOf(existing->date());
+        m_category = existing->category();
+        m_note = visibleNote(existing->note());
+        m_isPlanned = !m_isIncome && !SpendingLedger::hasUnplannedMark(existing->note());
+        m_selectedBudgetTitle = SpendingLedger::budgetNameOf(existing->note());
+    }
+    if (!m_selectedBudgetTitle)
+        pickBudget();
+    m_refresh = new LiveRefresh(m_env, { RecordKind::FlexibleBudget, RecordKind::SpendingRecord }, this);
+    connect(m_refresh, &LiveRefresh::refreshNeeded, this, &AddOneTimeTransactionViewModel::recompute);
+    recompute();
+}
+
+AddOneTimeTransactionViewModel::~AddOneTimeTransactionViewModel() = default;
+
+const QStringList &AddOneTimeTransactionViewModel::expenseCategories()
+{
+    static const QStringList list = categoryPresets(CustomCategoryKind::oneTimeExpense);
+    return list;
+}
+
+const QStringList &AddOneTimeTransactionViewModel::incomeCategories()
+{
+    static const QStringList list = categoryPresets(CustomCategoryKind::oneTimeIncome);
+    return list;
+}
+
+QString AddOneTimeTransactionViewModel::visibleNote(const QString &storedNote)
+{
+    // A note that is only the budget tag has no user text at all.
+    if (!storedNote.contains(u';' + budgetPrefix) && storedNote.startsWith(budgetPrefix))
+        return {};
+    return SpendingLedger::noteBase(storedNote);
+}
+
+QString AddOneTimeTransactionViewModel::navigationTitle() const
+{
+    return m_editing ? QStringLiteral("Изменить") : QStringLiteral("На дату");
+}
+
+QString AddOneTimeTransactionViewModel::categoryKind() const
+{
+    return rawValue(m_isIncome ? CustomCategoryKind::oneTimeIncome : CustomCategoryKind::oneTimeExpense);
+}
+
+void AddOneTimeTransactionViewModel::setIsIncome(bool isIncome)
+{
+    if (isIncome == m_isIncome)
+        return;
+    m_isIncome = isIncome;
+    // Only a new transaction follows the type with its category.
+    if (!m_editing)
+        setCategory(presets().front());
+    recompute();
+}
+
+void AddOneTimeTransactionViewModel::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    emit changed();
+}
+
+void AddOneTimeTransactionViewModel::setAmountText(const QString &text)
+{
+    if (text == m_amountText)
+        return;
+    m_amountText = text;
+    recompute();
+}
+
+void AddOneTimeTransactionViewModel::setIsoDate(const QString &isoDate)
+{
+    setDate(QDate::fromString(isoDate, Qt::ISODate));
+}
+
+void AddOneTimeTransactionViewModel::setDate(QDate date)
+{
+    // A budget chosen for another day stays chosen.
+    if (!date.isValid() || date == m_date)
+        return;
+    m_date = date;
+    recompute();
+}
+
+void AddOneTimeTransactionViewModel::setCategory(const QString &category)
+{
+    if (category == m_category)
+        return;
+    m_category = category;
+    if (m_isPlanned) {
+        const std::vector<FlexibleBudget *> offered = offeredBudgets();
+        const bool keep = m_selectedBudgetTitle
+            && std::any_of(offered.begin(), offered.end(),
+                           [this](const FlexibleBudget *b) { return b->title() == *m_selectedBudgetTitle; });
+        if (!keep)
+            pickBudget();
+    }
+    recompute();
+}
+
+void AddOneTimeTransactionViewModel::setNote(const QString &note)
+{
+    if (note == m_note)
+        return;
+    m_note = note;
+    emit changed();
+}
+
+void AddOneTimeTransactionViewModel::setIsPlanned(bool planned)
+{
+    if (planned == m_isPlanned)
+        return;
+    m_isPlanned = planned;
+    recompute();
+}
+
+bool AddOneTimeTransactionViewModel::showsPlanSection() const
+{
+    return !m_isIncome && m_date.isValid() && dayStart() <= m_env.calendar.startOfDay(m_env.now());
+}
+
+bool AddOneTimeTransactionViewModel::canSave() const
+{
+    return !trimmedTitle(m_title).isEmpty() && parseTypedAmount(m_amountText).has_value();
+}
+
+OneTimeTransaction *AddOneTimeTransactionViewModel::existingTransaction() const
+{
+    return m_transaction && !m_transaction->isDeleted() ? m_transaction.data() : nullptr;
+}
+
+std::vector<FlexibleBudget *> AddOneTimeTransactionViewModel::offeredBudgets() const
+{
+    std::vector<FlexibleBudget *> out;
+    if (!m_env.store || !m_date.isValid())
+        return out;
+    const QDateTime day = dayStart();
+    for (FlexibleBudget *budget : m_env.store->fetch<FlexibleBudget>())
+        if (budget->isCurrent(day, m_env.calendar))
+            out.push_back(budget);
+    return out;
+}
+
+std::optional<QString> AddOneTimeTransactionViewModel::effectiveBudgetTitle() const
+{
+    if (m_selectedBudgetTitle)
+        return m_selectedBudgetTitle;
+    const std::vector<FlexibleBudget *> offered = offeredBudgets();
+    if (offered.empty())
+        return std::nullopt;
+    return offered.front()->title();
+}
+
+void AddOneTimeTransactionViewModel::pickBudget()
+{
+    const std::vector<FlexibleBudget *> offered = offeredBudgets();
+    const auto sameCategory = std::find_if(offered.begin(), offered.end(),
+                                           [this](const FlexibleBudget *b) { return b->category() == m_category; });
+    if (sameCategory != offered.end())
+        m_selectedBudgetTitle = (*sameCategory)->title();
+    else if (!offered.empty())
+        m_selectedBudgetTitle = offered.front()->title();
+    else
+        m_selectedBudgetTitle.reset();
+}
+
+void AddOneTimeTransactionViewModel::chooseBudget(const QString &identity)
+{
+    const BudgetOptionRow *row = m_options->find(identity);
+    if (!row)
+        return;
+    m_selectedBudgetTitle = row->title;
+    recompute();
+}
+
+void AddOneTimeTransactionViewModel::recompute()
+{
+    const bool round = m_env.roundMoney();
+    const auto money = [round](const Decimal &amount) { return formatMoney(amount, round); };
+    const std::vector<FlexibleBudget *> offered = offeredBudgets();
+    const std::optional<QString> effective = effectiveBudgetTitle();
+
+    std::vector<BudgetOptionRow> rows;
+    const FlexibleBudget *chosen = nullptr;
+    for (const FlexibleBudget *budget : offered) {
+        if (!chosen && effective && budget->title() == *effective)
+            chosen = budget;
+        rows.push_back({ budget->identity(), budget->title(),
+                         budget->title() + QStringLiteral(" (") + money(budget->remaining()) + QStringLiteral(" ост.)") });
+    }
+    m_options->setRows(std::move(rows));
+    m_chosenKey = chosen ? chosen->identity() : QString();
+    m_chosenLabel = chosen ? m_options->find(m_chosenKey)->label : QString();
+
+    const bool planSection = showsPlanSection();
+    m_showsBudgetPicker = planSection && m_isPlanned && !offered.empty();
+    if (!planSection)
+        m_hintText.clear();
+    else if (!m_isPlanned)
+        m_hintText = QStringLiteral("Спишется из «Свободных» денег на главном экране");
+    else if (offered.empty())
+        m_hintText = QStringLiteral("Нет активных бюджетов на эту дату — создай в Плане → Бюджеты");
+    else
+        m_hintText.clear();
+
+    const std::optional<Decimal> amount = parseTypedAmount(m_amountText);
+    m_showsPreview = planSection && m_isPlanned && chosen && amount;
+    if (m_showsPreview) {
+        Decimal remaining = chosen->remaining() - *amount;
+        // The edited expense's old amount comes back only to the budget its mirror is charged to.
+        if (const OneTimeTransaction *transaction = existingTransaction()) {
+            const SpendingRecord *mirror
+                = SpendingLedger::linkedOneTimeRecord(*transaction, m_env.store->fetch<SpendingRecord>());
+            const std::optional<QString> charged = mirror ? SpendingLedger::budgetNameOf(mirror->note()) : std::nullopt;
+            if (charged
+                && SpendingLedger::budgetByTitle(*charged, m_env.calendar.startOfDay(mirror->date()),
+                                                 m_env.ledgerScope())
+                    == chosen)
+                remaining += mirror->amount();
+        }
+        m_previewRemainingText = money(positivePart(remaining));
+        m_previewOverdrawn = remaining.isNegative();
+    } else {
+        m_previewRemainingText.clear();
+        m_previewOverdrawn = false;
+    }
+    emit changed();
+}
+
+bool AddOneTimeTransactionViewModel::save()
+{
+    const std::optional<Decimal> amount = parseTypedAmount(m_amountText);
+    if (!amount || !m_date.isValid())
+        return false;
+    if (!m_env.store || (m_editing && !existingTransaction())) {
+        emit closeRequested(); // the transaction went away meanwhile: nothing left to write
+        return true;
+    }
+    const LedgerScope scope = m_env.ledgerScope();
+    const QString title = trimmedTitle(m_title);
+    const QDateTime day = dayStart();
+    const std::optional<QString> budgetTitle = m_isPlanned ? effectiveBudgetTitle() : std::nullopt;
+    const QString note = m_isIncome || day > scope.today()
+        ? m_note
+        : SpendingLedger::composeNote(m_note, budgetTitle, m_isPlanned);
+
+    OneTimeTransaction *transaction = existingTransaction();
+    if (transaction) {
+        transaction->setTitle(title);
+        transaction->setAmount(*amount);
+        transaction->setDate(day);
+        transaction->setIsIncome(m_isIncome);
+        transaction->setCategory(m_category);
+        transaction->setNote(note);
+        SpendingLedger::removeOneTimeSpending(*transaction, scope);
+    } else {
+        transaction = scope.context.insert(OneTimeTransaction::create(
+            { .title = title, .amount = *amount, .date = day, .isIncome = m_isIncome, .category = m_category,
+              .note = note },
+            scope.now));
+    }
+    SpendingLedger::syncOneTimeTransaction(*transaction, scope);
+    scope.requestPush();
+    emit closeRequested();
+    return true;
+}
+
+void AddOneTimeTransactionViewModel::deleteTransaction()
+{
+    if (OneTimeTransaction *transaction = existingTransaction()) {
+        const LedgerScope scope = m_env.ledgerScope();
+        SpendingLedger::removeOneTimeSpending(*transaction, scope);
+        scope.context.remove(transaction);
+        scope.requestPush();
+    }
+    emit closeRequested();
+}
+
+void AddOneTimeTransactionViewModel::cancel()
+{
+    emit closeRequested();
+}
+
+} // namespace tarvelo

@@ -1,0 +1,145 @@
+#include "finance/home/CalendarMonth.h"
+
+#include "engine/AnalyticsEngine.h"
+#include "engine/DayGrid.h"
+#include "model/FixedExpense.h"
+#include "model/Income.h"
+#include "model/OneTimeTransaction.h"
+#include "model/SpendingRecord.h"
+#include "model/SpendingTags.h"
+#include "platform/store/ModelContext.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace tarvelo::CalendarMonth {
+
+namespace {
+
+template <class T> std::vector<const T *> constView(const std::vector<T *> &records)
+{
+    return { records.begin(), records.end() };
+}
+
+} // namespace
+
+std::optional<Interval> interval(const QDateTime &displayed, const Calendar &calendar)
+{
+    if (!displayed.isValid())
+        return std::nullopt;
+    const QDate local = calendar.dateOf(displayed);
+    const QDateTime first = calendar.date(local.year(), local.month(), 1);
+    if (!first.isValid())
+        return std::nullopt;
+    const QDateTime last = calendar.addingDays(-1, calendar.addingMonths(1, first));
+    if (!last.isValid())
+        return std::nullopt;
+    return Interval { calendar.startOfDay(first), calendar.startOfDay(last) };
+}
+
+CalendarEvent spendingEvent(const QString &identity, const QDateTime &dayStart, const QString &title,
+                            const Decimal &amount, const QString &category)
+{
+    static const QString spending = QStringLiteral("spending");
+    return CalendarEvent {
+        QStringLiteral("spend-") + identity, dayStart, title, amount, false, category, spending, spending, identity,
+    };
+}
+
+std::vector<CalendarEvent> events(const ModelContext &store, const Interval &month, const Calendar &calendar)
+{
+    const DayGrid days(calendar, calendar.dateOf(month.first), calendar.dateOf(month.last));
+    if (days.isEmpty())
+        return {};
+    const std::vector<const Income *> incomes = constView(store.fetch<Income>());
+    const std::vector<const FixedExpense *> expenses = constView(store.fetch<FixedExpense>());
+    const std::vector<const OneTimeTransaction *> oneTimes = constView(store.fetch<OneTimeTransaction>());
+    std::vector<CalendarEvent> out = AnalyticsEngine::events(incomes, expenses, oneTimes, days);
+
+    // Only the month's records are sorted, so a long history costs one pass.
+    std::vector<const SpendingRecord *> spending;
+    static const QString mirrorPrefix = QStringLiteral("onetime-");
+    for (const Record *entry : store.records(RecordKind::SpendingRecord)) {
+        const auto *record = static_cast<const SpendingRecord *>(entry);
+        if (!days.contains(record->date()) || record->note().startsWith(mirrorPrefix)
+            || record->category() == SpendingLedger::reserveCategory)
+            continue;
+        spending.push_back(record);
+    }
+    std::stable_sort(spending.begin(), spending.end(),
+                     [](const SpendingRecord *a, const SpendingRecord *b) { return a->date() < b->date(); });
+    for (const SpendingRecord *record : spending) {
+        const QDateTime dayStart = QDateTime::fromMSecsSinceEpoch(
+            days.startMsAt(days.indexOf(record->date().toMSecsSinceEpoch())), Qt::UTC);
+        out.push_back(spendingEvent(record->identity(), dayStart, record->title(), record->amount(),
+                                    record->category()));
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const CalendarEvent &a, const CalendarEvent &b) { return a.date < b.date; });
+    return out;
+}
+
+std::vector<std::optional<QDate>> gridDays(const Interval &month, bool weekStartsOnMonday, const Calendar &calendar)
+{
+    std::vector<std::optional<QDate>> cells;
+    const QDate first = calendar.dateOf(month.first);
+    const QDate last = calendar.dateOf(month.last);
+    if (!first.isValid() || !last.isValid())
+        return cells;
+    const int firstWeekday = weekStartsOnMonday ? 2 : 1;
+    const int lead = (calendar.weekday(month.first) - firstWeekday + 7) % 7;
+    cells.assign(std::size_t(lead), std::nullopt);
+    for (int day = 1; day <= last.day(); ++day) {
+        const QDate date(first.year(), first.month(), day);
+        cells.push_back(date.isValid() ? std::optional<QDate>(date) : std::nullopt);
+    }
+    while (cells.size() % 7 != 0)
+        cells.push_back(std::nullopt);
+    return cells;
+}
+
+QStringList weekdaySymbols(bool weekStartsOnMonday)
+{
+    if (weekStartsOnMonday)
+        return { QStringLiteral("Пн"), QStringLiteral("Вт"), QStringLiteral("Ср"), QStringLiteral("Чт"),
+                 QStringLiteral("Пт"), QStringLiteral("Сб"), QStringLiteral("Вс") };
+    return { QStringLiteral("Вс"), QStringLiteral("Пн"), QStringLiteral("Вт"), QStringLiteral("Ср"),
+             QStringLiteral("Чт"), QStringLiteral("Пт"), QStringLiteral("Сб") };
+}
+
+QString title(const QDateTime &displayed, const Calendar &calendar)
+{
+    const QDate date = calendar.dateOf(displayed);
+    if (!date.isValid())
+        return {};
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    QString text = russian.standaloneMonthName(date.month(), QLocale::LongFormat) + QLatin1Char(' ')
+        + QString::number(date.year());
+    // Every word starts upper-case and goes on lower-case.
+    bool wordStart = true;
+    for (QChar &c : text) {
+        c = wordStart ? c.toUpper() : c.toLower();
+        wordStart = c.isSpace();
+    }
+    return text;
+}
+
+QString compactAmount(const Decimal &amount)
+{
+    const Decimal thousands = (amount / Decimal(1000)).rounded(0, Decimal::Rounding::Down);
+    if (thousands >= Decimal(1))
+        return thousands.toString() + QStringLiteral("к");
+    return amount.rounded(0, Decimal::Rounding::Down).toString();
+}
+
+Totals totals(const std::vector<CalendarEvent> &events)
+{
+    Totals out;
+    for (const CalendarEvent &event : events)
+        (event.isIncome ? out.income : out.expense) += event.amount;
+    out.balance = out.income - out.expense;
+    return out;
+}
+
+} // namespace tarvelo::CalendarMonth

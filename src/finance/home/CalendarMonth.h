@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/CalendarEvent.h"
+#include "engine/DaySummary.h"
+#include "platform/Calendar.h"
+#include "platform/Decimal.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace tarvelo {
+
+class ModelContext;
+
+/// The month the finance calendar shows, as pure computations over the store's records.
+namespace CalendarMonth {
+
+/// The first and the last day of a month, each as the start of its day.
+struct Interval {
+    QDateTime first;
+    QDateTime last;
+};
+
+/// Income, expense and balance of a month.
+struct Totals {
+    Decimal income;
+    Decimal expense;
+    Decimal balance;
+};
+
+/// The month that holds `displayed`, or none when the calendar cannot form it.
+[[nodiscard]] std::optional<Interval> interval(const QDateTime &displayed, const Calendar &calendar);
+/// The month's events: the engine's (active incomes and fixed expenses, one-time transactions)
+/// followed by the spending records that are neither one-time mirrors nor reserve
+/// contributions, all by date; one day's events keep that order.
+[[nodiscard]] std::vector<CalendarEvent> events(const ModelContext &store, const Interval &month,
+                                                const Calendar &calendar);
+/// The spending event of one record, dated at the start of its day.
+[[nodiscard]] CalendarEvent spendingEvent(const QString &identity, const QDateTime &dayStart, const QString &title,
+                                          const Decimal &amount, const QString &category);
+/// The grid's slots: leading blanks after the week start, the month's days, trailing blanks
+/// up to a whole week.
+[[nodiscard]] std::vector<std::optional<QDate>> gridDays(const Interval &month, bool weekStartsOnMonday,
+                                                         const Calendar &calendar);
+/// The seven weekday labels in the order of the week.
+[[nodiscard]] QStringList weekdaySymbols(bool weekStartsOnMonday);
+/// "Январь 2026".
+[[nodiscard]] QString title(const QDateTime &displayed, const Calendar &calendar);
+/// A day cell's short amount: whole thousands followed by "к", else the whole amount.
+[[nodiscard]] QString compactAmount(const Decimal &amount);
+/// The sums of the month's events.
+[[nodiscard]] Totals totals(const std::vector<CalendarEvent> &events);
+
+} // namespace CalendarMonth
+
+} // namespace tarvelo

@@ -1,0 +1,142 @@
+#include "finance/home/CalendarViewModel.h"
+
+#include "model/settings/AppSettingsStore.h"
+#include "engine/AnalyticsEngine.h"
+#include "finance/home/CalendarDaysModel.h"
+#include "finance/home/DayDetailViewModel.h"
+#include "finance/home/LiveRefresh.h"
+#include "platform/store/ModelContext.h"
+#include "ui/MoneyFormatting.h"
+
+namespace tarvelo {
+
+CalendarViewModel::CalendarViewModel(QObject *parent) : CalendarViewModel(ScreenEnvironment {}, parent) {}
+
+CalendarViewModel::CalendarViewModel(const ScreenEnvironment &env, QObject *parent)
+    : QObject(parent), m_env(env), m_days(new CalendarDaysModel(this)), m_displayedMonth(env.now())
+{
+    connect(&m_env.settingsStore(), &AppSettingsStore::weekStartsOnMondayChanged, this,
+            &CalendarViewModel::recompute);
+    watch();
+    recompute();
+}
+
+CalendarViewModel::~CalendarViewModel() = default;
+
+QObject *CalendarViewModel::modelContext() const
+{
+    return m_env.store;
+}
+
+void CalendarViewModel::setModelContext(QObject *context)
+{
+    auto *store = qobject_cast<ModelContext *>(context);
+    if (store == m_env.store)
+        return;
+    closeDaySheet();
+    m_env.store = store;
+    watch();
+    recompute();
+    emit modelContextChanged();
+}
+
+void CalendarViewModel::watch()
+{
+    delete m_refresh;
+    m_refresh = new LiveRefresh(m_env,
+                                { RecordKind::Income, RecordKind::FixedExpense, RecordKind::OneTimeTransaction,
+                                  RecordKind::SpendingRecord },
+                                this);
+    connect(m_refresh, &LiveRefresh::refreshNeeded, this, &CalendarViewModel::recompute);
+}
+
+const DaySummary *CalendarViewModel::summaryOf(QDate day) const
+{
+    const auto found = m_summaries.find(day);
+    return found == m_summaries.end() ? nullptr : &found->second;
+}
+
+void CalendarViewModel::recompute()
+{
+    const Calendar &calendar = m_env.calendar;
+    const bool mondayFirst = m_env.settingsStore().weekStartsOnMonday();
+    const bool round = m_env.roundMoney();
+    const auto money = [round](const Decimal &amount) { return formatMoney(amount, round); };
+
+    m_monthTitle = CalendarMonth::title(m_displayedMonth, calendar);
+    m_weekdaySymbols = CalendarMonth::weekdaySymbols(mondayFirst);
+    m_summaries.clear();
+
+    std::vector<CalendarEvent> events;
+    std::vector<CalendarDayRow> rows;
+    if (const std::optional<CalendarMonth::Interval> month = CalendarMonth::interval(m_displayedMonth, calendar)) {
+        if (m_env.store)
+            events = CalendarMonth::events(*m_env.store, *month, calendar);
+        for (DaySummary &summary : AnalyticsEngine::daySummaries(events, month->first, month->last, calendar)) {
+            const QDate day = calendar.dateOf(summary.date);
+            m_summaries.emplace(day, std::move(summary));
+        }
+        const QDate today = calendar.dateOf(m_env.now());
+        int position = 0;
+        for (const std::optional<QDate> &slot : CalendarMonth::gridDays(*month, mondayFirst, calendar)) {
+            CalendarDayRow row;
+            if (!slot) {
+                row.key = QStringLiteral("blank-%1").arg(position++);
+                rows.push_back(std::move(row));
+                continue;
+            }
+            ++position;
+            row.key = slot->toString(Qt::ISODate);
+            row.isDay = true;
+            row.dayNumber = QString::number(slot->day());
+            row.isToday = *slot == today;
+            if (const DaySummary *summary = summaryOf(*slot)) {
+                if (summary->income > Decimal())
+                    row.incomeMarker = QStringLiteral("+") + CalendarMonth::compactAmount(summary->income);
+                if (summary->expense > Decimal())
+                    row.expenseMarker = QStringLiteral("-") + CalendarMonth::compactAmount(summary->expense);
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+    m_days->setRows(std::move(rows));
+
+    const CalendarMonth::Totals totals = CalendarMonth::totals(events);
+    m_incomeText = money(totals.income);
+    m_expenseText = money(totals.expense);
+    m_balanceText = money(totals.balance);
+    m_balanceNegative = totals.balance.isNegative();
+    emit changed();
+}
+
+void CalendarViewModel::shiftMonth(int months)
+{
+    const QDateTime moved = m_env.calendar.addingMonths(months, m_displayedMonth);
+    if (!moved.isValid())
+        return;
+    m_displayedMonth = moved;
+    recompute();
+}
+
+void CalendarViewModel::selectDay(const QString &dayKey)
+{
+    const QDate day = QDate::fromString(dayKey, Qt::ISODate);
+    if (!day.isValid() || !m_env.store)
+        return;
+    closeDaySheet();
+    m_daySheet = new DayDetailViewModel(m_env, day, this);
+    connect(m_daySheet, &DayDetailViewModel::closeRequested, this, &CalendarViewModel::closeDaySheet);
+    emit daySheetChanged();
+}
+
+void CalendarViewModel::closeDaySheet()
+{
+    if (!m_daySheet)
+        return;
+    DayDetailViewModel *closing = m_daySheet;
+    m_daySheet = nullptr;
+    emit daySheetChanged(); // the sheet lets go of it first
+    closing->deleteLater();
+}
+
+} // namespace tarvelo

@@ -1,0 +1,160 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvelo.Core
+import Tarvelo.Kit
+import Tarvelo.Finance.Home
+
+// The sheet of one calendar day: spending, one-time transactions and planned payments, each
+// row opening its editor; "+" adds a one-time transaction. Every text comes from its view-model.
+Item {
+    id: root
+
+    required property DayDetailViewModel viewModel
+    /// The open editor sheet, created with its view-model and destroyed before it.
+    property Item editorView: null
+
+    anchors.fill: parent
+
+    Sheet {
+        id: sheet
+        objectName: "daySheet"
+        title: root.viewModel.titleText
+        cancelText: root.viewModel.closeText
+        confirmSymbol: "plus"
+        onConfirmed: root.viewModel.addOneTime()
+        onCancelled: root.viewModel.close()
+        Component.onCompleted: open()
+
+        Flickable {
+            id: list
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: groups.implicitHeight + 32
+            clip: true
+
+            ColumnLayout {
+                id: groups
+                x: 16
+                y: 16
+                width: list.width - 32
+                spacing: 8
+
+                Repeater {
+                    model: [
+                        { header: root.viewModel.spendingHeader, rows: root.viewModel.spending, kind: "spending" },
+                        { header: root.viewModel.oneTimeHeader, rows: root.viewModel.oneTime, kind: "oneTime" },
+                        { header: root.viewModel.plannedHeader, rows: root.viewModel.planned, kind: "planned" }
+                    ]
+                    delegate: ColumnLayout {
+                        id: group
+                        required property var modelData
+                        Layout.fillWidth: true
+                        spacing: 8
+                        visible: modelData.rows.count > 0
+
+                        FormSectionHeader { text: group.modelData.header }
+                        Repeater {
+                            model: group.modelData.rows
+                            delegate: SwipeDeleteRow {
+                                id: row
+                                required property string key
+                                required property string title
+                                required property string caption
+                                required property string amountText
+                                required property bool isIncome
+                                objectName: group.modelData.kind + "-" + title
+                                Layout.fillWidth: true
+                                swipe.enabled: group.modelData.kind !== "planned"
+                                onClicked: {
+                                    if (group.modelData.kind === "spending")
+                                        root.viewModel.editSpending(key)
+                                    else if (group.modelData.kind === "oneTime")
+                                        root.viewModel.editOneTime(key)
+                                    else
+                                        root.viewModel.openPlanned(key)
+                                }
+                                onDeleteRequested: {
+                                    if (group.modelData.kind === "spending")
+                                        root.viewModel.deleteSpending(key)
+                                    else if (group.modelData.kind === "oneTime")
+                                        root.viewModel.deleteOneTime(key)
+                                }
+
+                                // The card look as the row's own background, so taps and swipes reach the row.
+                                padding: Theme.padding
+                                background: Rectangle {
+                                    color: Theme.cardBackground
+                                    radius: 16
+                                }
+
+                                RowLayout {
+                                    width: parent.width
+                                    ColumnLayout {
+                                        Layout.fillWidth: true
+                                        spacing: 2
+                                        Text {
+                                            Layout.fillWidth: true
+                                            text: row.title
+                                            textFormat: Text.PlainText
+                                            elide: Text.ElideRight
+                                            font.pixelSize: Theme.body
+                                            color: Theme.label
+                                        }
+                                        Text {
+                                            Layout.fillWidth: true
+                                            text: row.caption
+                                            textFormat: Text.PlainText
+                                            elide: Text.ElideRight
+                                            font.pixelSize: Theme.caption
+                                            color: Theme.secondaryLabel
+                                        }
+                                    }
+                                    Text {
+                                        text: row.amountText
+                                        font.pixelSize: Theme.body
+                                        font.weight: Font.DemiBold
+                                        color: row.isIncome ? Theme.appGreen : Theme.appRed
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                EmptyState {
+                    objectName: "emptyDay"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 80
+                    visible: root.viewModel.isEmpty
+                    symbol: "calendar"
+                    title: root.viewModel.emptyTitle
+                    description: root.viewModel.emptyDescription
+                }
+            }
+        }
+    }
+
+    Component {
+        id: spendEditorComponent
+        SpendTodayView {}
+    }
+    Component {
+        id: oneTimeEditorComponent
+        AddOneTimeTransactionView {}
+    }
+
+    Connections {
+        target: root.viewModel
+        function onEditorChanged() {
+            if (root.editorView) {
+                root.editorView.destroy()
+                root.editorView = null
+            }
+            if (root.viewModel.spendEditor)
+                root.editorView = spendEditorComponent.createObject(root, { viewModel: root.viewModel.spendEditor })
+            else if (root.viewModel.oneTimeEditor)
+                root.editorView = oneTimeEditorComponent.createObject(root, { viewModel: root.viewModel.oneTimeEditor })
+        }
+    }
+}
