@@ -28,6 +28,11 @@ QString routeName(const Route &route)
     return rawValue(route.context) + QLatin1Char('-') + rawValue(route.tab);
 }
 
+void PrintTo(const Route &route, std::ostream *os)
+{
+    *os << routeName(route).toStdString();
+}
+
 QUrl sourceOf(QObject *object)
 {
     const QQmlContext *context = object ? QQmlEngine::contextForObject(object) : nullptr;

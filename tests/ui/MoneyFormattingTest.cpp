@@ -4,6 +4,9 @@
 
 #include <QLocale>
 
+#include <cctype>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace tarvelo {
@@ -19,6 +22,24 @@ struct MoneyCase {
     const char *plain;   // roundMoney off
     const char *rounded; // roundMoney on
 };
+
+void PrintTo(const MoneyCase &c, std::ostream *os)
+{
+    *os << c.amount;
+}
+
+// "-12500.25" -> "minus_12500_25".
+std::string moneyCaseName(const ::testing::TestParamInfo<MoneyCase> &info)
+{
+    std::string name;
+    for (const char *c = info.param.amount; *c; ++c) {
+        if (*c == '-')
+            name += "minus_";
+        else
+            name += std::isdigit(static_cast<unsigned char>(*c)) ? *c : '_';
+    }
+    return name;
+}
 
 class FormatMoneyTest : public ::testing::TestWithParam<MoneyCase> {};
 
@@ -45,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatMoneyTest,
                                            MoneyCase{ "999999.995", "1 000 000,00 ₽", "1 000 000 ₽" },
                                            // a value that rounds to zero carries no sign
                                            MoneyCase{ "-0.001", "0,00 ₽", "0 ₽" },
-                                           MoneyCase{ "-0.4", "-0,40 ₽", "0 ₽" }));
+                                           MoneyCase{ "-0.4", "-0,40 ₽", "0 ₽" }),
+                         moneyCaseName);
 
 TEST(FormatMoney, IgnoresTheMachineLocale)
 {
