@@ -9,11 +9,14 @@
 
 #include "support/Household.h"
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 #include "engine/DayGrid.h"
+#include "finance/home/CalendarViewModel.h"
 #include "finance/home/HomeViewModel.h"
+#include "finance/home/OverviewViewModel.h"
 #include "finance/home/SpendTodayViewModel.h" // HomeViewModel.h needs it whole
-#include "finance/home/ScreenEnvironment.h"
+#include "ui/ScreenEnvironment.h"
+#include "finance/plan/SavingsViewModel.h"
 #include "model/ModelSchema.h"
 #include "model/PushScheduler.h"
 #include "model/SpendingRecord.h"
@@ -97,6 +100,9 @@ template <class ViewModel> ScreenLine screen(const char *name)
 // Every screen with a view-model over the store: one line each.
 const ScreenLine screens[] = {
     screen<HomeViewModel>("home"),
+    screen<CalendarViewModel>("calendar"),
+    screen<OverviewViewModel>("overview"),
+    screen<SavingsViewModel>("savings"),
 };
 
 void baseline(benchmark::State &state, int years)

@@ -13,7 +13,7 @@
 
 #include "support/Household.h"
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 #include "backup/BackupService.h"
 #include "model/ModelSchema.h"
 #include "platform/Clock.h"

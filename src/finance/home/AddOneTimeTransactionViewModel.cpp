@@ -1,9 +1,9 @@
 #include "finance/home/AddOneTimeTransactionViewModel.h"
 
 #include "finance/home/BudgetOptionsModel.h"
-#include "finance/home/EditorTitle.h"
-#include "finance/home/LiveRefresh.h"
-#include "finance/home/TypedAmount.h"
+#include "ui/EditorTitle.h"
+#include "ui/LiveRefresh.h"
+#include "ui/TypedAmount.h"
 #include "model/Amounts.h"
 #include "model/FlexibleBudget.h"
 #include "model/OneTimeTransaction.h"

@@ -4,7 +4,7 @@
 #include "engine/AnalyticsEngine.h"
 #include "finance/home/CalendarDaysModel.h"
 #include "finance/home/DayDetailViewModel.h"
-#include "finance/home/LiveRefresh.h"
+#include "ui/LiveRefresh.h"
 #include "platform/store/ModelContext.h"
 #include "ui/MoneyFormatting.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finance/home/CalendarMonth.h"
-#include "finance/home/ScreenEnvironment.h"
+#include "ui/ScreenEnvironment.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -4,7 +4,7 @@
 #include "engine/DayGrid.h"
 #include "finance/home/AddOneTimeTransactionViewModel.h"
 #include "finance/home/DayEntriesModel.h"
-#include "finance/home/LiveRefresh.h"
+#include "ui/LiveRefresh.h"
 #include "finance/home/SpendTodayViewModel.h"
 #include "model/FixedExpense.h"
 #include "model/Income.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "finance/home/ScreenEnvironment.h"
+#include "ui/ScreenEnvironment.h"
 
 #include <QDate>
 #include <QObject>
