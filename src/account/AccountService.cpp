@@ -1,7 +1,7 @@
 #include "account/AccountService.h"
 
 #include "account/DefaultAccountService.h"
-#include "app/SharedService.h"
+#include "platform/SharedService.h"
 
 #include <QJSEngine>
 

@@ -1,6 +1,6 @@
 #include "account/WelcomeModel.h"
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 
 namespace tarvelo {
 

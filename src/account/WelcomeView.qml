@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
+import Tarvelo.Account
 
 // The welcome screen shown until the user has passed it. A stand-in: it only continues
 // without an account.

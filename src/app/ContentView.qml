@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
+import Tarvelo.Account
+import Tarvelo.Notifications
+import Tarvelo.App
 
 // The frame of every context and tab: switcher bar, status strips, the routed screen with
 // the context swipe, the transient banners above it, and the tab bar.

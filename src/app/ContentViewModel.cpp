@@ -2,8 +2,8 @@
 
 #include "account/AccountService.h"
 #include "app/ContextSwipe.h"
-#include "app/network/NetworkMonitor.h"
-#include "app/settings/AppSettingsStore.h"
+#include "platform/network/NetworkMonitor.h"
+#include "model/settings/AppSettingsStore.h"
 #include "model/LedgerScope.h"
 #include "model/ShoppingItem.h"
 #include "model/SpendingLedger.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/ShellServices.h"
-#include "app/settings/AppContextID.h"
-#include "app/settings/AppTab.h"
+#include "model/settings/AppContextID.h"
+#include "model/settings/AppTab.h"
 
 #include "platform/store/ModelContext.h"
 

@@ -1,93 +1,23 @@
 #include "app/ContextModeModel.h"
 
 #include "app/ScreenRoutes.h"
-#include "platform/Clock.h"
 
 namespace tarvelo {
 
-ContextModeModel::ContextModeModel(QObject *parent)
-    : QObject(parent), m_clock(Clock::system()), m_calendarAddDate(m_clock.now())
+ContextModeModel::ContextModeModel(QObject *parent) : ContextFrame(parent)
 {
+    connect(this, &ContextFrame::routeChanged, this, &ContextModeModel::contextViewChanged);
 }
 
 ContextModeModel::ContextModeModel(AppContextID context, AppTab tab, const Clock &clock, QObject *parent)
-    : QObject(parent), m_clock(clock), m_context(context), m_tab(tab), m_calendarAddDate(clock.now())
+    : ContextFrame(context, tab, clock, parent)
 {
-}
-
-QString ContextModeModel::title() const
-{
-    return tabTitle(m_context, m_tab);
-}
-
-bool ContextModeModel::showsAddButton() const
-{
-    return showsAddButton(m_context, m_tab);
-}
-
-bool ContextModeModel::showsAddButton(AppContextID context, AppTab tab)
-{
-    if (context == AppContextID::milestones)
-        return tab == AppTab::home || tab == AppTab::calendar || tab == AppTab::overview;
-    return tab == AppTab::calendar && context != AppContextID::finance;
+    connect(this, &ContextFrame::routeChanged, this, &ContextModeModel::contextViewChanged);
 }
 
 QUrl ContextModeModel::contextView() const
 {
-    return ScreenRoutes::contextView(m_context);
-}
-
-void ContextModeModel::setMilestonesAdd(bool value)
-{
-    if (value == m_milestonesAdd)
-        return;
-    m_milestonesAdd = value;
-    emit milestonesAddChanged();
-}
-
-void ContextModeModel::setCalendarAddRequested(bool value)
-{
-    if (value == m_calendarAddRequested)
-        return;
-    m_calendarAddRequested = value;
-    emit calendarAddRequestedChanged();
-}
-
-void ContextModeModel::setCalendarAddDate(const QDateTime &value)
-{
-    if (value == m_calendarAddDate)
-        return;
-    m_calendarAddDate = value;
-    emit calendarAddDateChanged();
-}
-
-void ContextModeModel::requestAdd()
-{
-    if (m_context != AppContextID::milestones || m_tab == AppTab::calendar) {
-        // The date first, so a view reacting to the request reads the new day.
-        setCalendarAddDate(m_clock.now());
-        setCalendarAddRequested(true);
-        return;
-    }
-    setMilestonesAdd(true);
-}
-
-void ContextModeModel::setContextRaw(const QString &raw)
-{
-    const auto context = appContextFromRaw(raw);
-    if (!context || *context == m_context)
-        return;
-    m_context = *context;
-    emit routeChanged();
-}
-
-void ContextModeModel::setTabRaw(const QString &raw)
-{
-    const auto tab = appTabFromRaw(raw);
-    if (!tab || *tab == m_tab)
-        return;
-    m_tab = *tab;
-    emit routeChanged();
+    return ScreenRoutes::contextView(context());
 }
 
 } // namespace tarvelo

@@ -1,9 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
+import Tarvelo.App
 
 // The frame of a life context: the title row with its plus button above the context's view.
-// The view gets `tab`, `modelContext` and `frame` (the ContextModeModel whose requests it
+// The view gets `tab`, `modelContext` and `frame` (the ContextFrame whose requests it
 // answers).
 Rectangle {
     id: root

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/settings/AppContextID.h"
-#include "app/settings/AppTab.h"
+#include "model/settings/AppContextID.h"
+#include "model/settings/AppTab.h"
 
 #include <QList>
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tarvelo
+import Tarvelo.Kit
+import Tarvelo.App
 
 // The row of context chips at the top of the shell; keeps the active chip in view.
 Rectangle {

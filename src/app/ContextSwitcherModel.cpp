@@ -1,6 +1,6 @@
 #include "app/ContextSwitcherModel.h"
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 #include "ui/HexColor.h"
 
 namespace tarvelo {

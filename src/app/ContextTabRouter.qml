@@ -1,5 +1,5 @@
 import QtQuick
-import Tarvelo
+import Tarvelo.App
 
 // Shows the screen of a context and tab (see ScreenRoutes). A new context or tab builds
 // the screen afresh.

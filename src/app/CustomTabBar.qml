@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
+import Tarvelo.App
 
 // The bottom bar: one button per visible tab of the active context, the selected one in the
 // accent colour.

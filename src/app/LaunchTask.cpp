@@ -1,8 +1,8 @@
 #include "app/LaunchTask.h"
 
 #include "account/AccountService.h"
-#include "app/network/NetworkMonitor.h"
-#include "app/settings/AppSettingsStore.h"
+#include "platform/network/NetworkMonitor.h"
+#include "model/settings/AppSettingsStore.h"
 
 #include <exception>
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
-import Tarvelo
+import Tarvelo.Kit
+import Tarvelo.App
 
 // The application's only window.
 Window {

@@ -1,5 +1,7 @@
 import QtQuick
-import Tarvelo
+import Tarvelo.Kit
+import Tarvelo.Account
+import Tarvelo.App
 
 // The welcome screen until the user has passed it, then the tab shell; applies the chosen
 // colour scheme, and runs the launch task when it comes on screen.

@@ -1,6 +1,6 @@
 #include "app/SaveFailureNotice.h"
 
-#include "app/feedback/FeedbackCenter.h"
+#include "platform/feedback/FeedbackCenter.h"
 #include "platform/Defaults.h"
 #include "platform/store/ModelContext.h"
 

@@ -1,12 +1,18 @@
 #include "app/ScreenRoutes.h"
 
+#include "ui/UiTexts.h"
+
 namespace tarvelo {
 
 namespace {
 
-QUrl moduleFile(const char *path)
+// A QML module's files sit in the resources under the module's URI as a path
+// ("Tarvelo.Finance.Home" -> qrc:/Tarvelo/Finance/Home/), each named after its type.
+QUrl screenType(const char *moduleUri, const char *typeName)
 {
-    return QUrl(QStringLiteral("qrc:/Tarvelo/") + QLatin1String(path));
+    QString path = QLatin1String(moduleUri);
+    path.replace(QLatin1Char('.'), QLatin1Char('/'));
+    return QUrl(QStringLiteral("qrc:/") + path + QLatin1Char('/') + QLatin1String(typeName) + QStringLiteral(".qml"));
 }
 
 } // namespace
@@ -23,11 +29,11 @@ QUrl ScreenRoutes::screen(AppContextID context, AppTab tab)
 QUrl ScreenRoutes::financeScreen(AppTab tab)
 {
     switch (tab) {
-    case AppTab::home: return moduleFile("finance/home/HomeView.qml");
-    case AppTab::calendar: return moduleFile("finance/home/CalendarView.qml");
-    case AppTab::overview: return moduleFile("finance/home/OverviewView.qml");
-    case AppTab::savings: return moduleFile("finance/plan/SavingsView.qml");
-    case AppTab::plan: return moduleFile("finance/plan/PlanView.qml");
+    case AppTab::home: return screenType("Tarvelo.Finance.Home", "HomeView");
+    case AppTab::calendar: return screenType("Tarvelo.Finance.Home", "CalendarView");
+    case AppTab::overview: return screenType("Tarvelo.Finance.Home", "OverviewView");
+    case AppTab::savings: return screenType("Tarvelo.Finance.Plan", "SavingsView");
+    case AppTab::plan: return screenType("Tarvelo.Finance.Plan", "PlanView");
     case AppTab::settings: break;
     }
     return {};
@@ -37,25 +43,25 @@ QUrl ScreenRoutes::contextView(AppContextID context)
 {
     switch (context) {
     case AppContextID::finance: break;
-    case AppContextID::notes: return moduleFile("contexts/dates/NotesContextView.qml");
-    case AppContextID::cycle: return moduleFile("contexts/cycle/CycleContextView.qml");
-    case AppContextID::work: return moduleFile("contexts/work/WorkContextView.qml");
-    case AppContextID::mood: return moduleFile("contexts/mood/MoodContextView.qml");
-    case AppContextID::lunar: return moduleFile("contexts/mood/LunarContextView.qml");
-    case AppContextID::intimate: return moduleFile("contexts/cycle/IntimateContextView.qml");
-    case AppContextID::milestones: return moduleFile("contexts/dates/MilestonesContextView.qml");
+    case AppContextID::notes: return screenType("Tarvelo.Contexts.Dates", "NotesContextView");
+    case AppContextID::cycle: return screenType("Tarvelo.Contexts.Cycle", "CycleContextView");
+    case AppContextID::work: return screenType("Tarvelo.Contexts.Work", "WorkContextView");
+    case AppContextID::mood: return screenType("Tarvelo.Contexts.Mood", "MoodContextView");
+    case AppContextID::lunar: return screenType("Tarvelo.Contexts.Mood", "LunarContextView");
+    case AppContextID::intimate: return screenType("Tarvelo.Contexts.Cycle", "IntimateContextView");
+    case AppContextID::milestones: return screenType("Tarvelo.Contexts.Dates", "MilestonesContextView");
     }
     return {};
 }
 
 QUrl ScreenRoutes::settingsScreen()
 {
-    return moduleFile("settings/SettingsView.qml");
+    return screenType("Tarvelo.Settings", "SettingsView");
 }
 
 QUrl ScreenRoutes::contextFrame()
 {
-    return moduleFile("app/ContextModeScreen.qml");
+    return screenType("Tarvelo.App", "ContextModeScreen");
 }
 
 QUrl ScreenRoutes::screenFor(const QString &context, const QString &tab) const
@@ -82,7 +88,7 @@ QVariantMap ScreenRoutes::screenProperties(const QString &context, const QString
 
 QString ScreenRoutes::placeholderNotice() const
 {
-    return QStringLiteral("Этот раздел скоро появится");
+    return UiTexts::placeholderNotice();
 }
 
 QString ScreenRoutes::tabTitle(const QString &context, const QString &tab) const

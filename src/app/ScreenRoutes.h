@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/settings/AppContextID.h"
-#include "app/settings/AppTab.h"
+#include "model/settings/AppContextID.h"
+#include "model/settings/AppTab.h"
 
 #include <QObject>
 #include <QUrl>
@@ -14,8 +14,9 @@ namespace tarvelo {
 ///
 /// The settings tab shows the settings screen in every context; the finance context shows
 /// its own screen per tab; every other context shows the context frame, which holds the
-/// context's own view. Each screen is a QML file at a fixed place in the module; a screen
-/// is added by filling its file, and a new route by one row in the tables of the .cpp.
+/// context's own view. Each screen is a QML type of its subsystem's module, named here by
+/// module URI and type name; a screen is added by filling its file, and a new route by one
+/// row in the tables of the .cpp.
 class ScreenRoutes : public QObject {
     Q_OBJECT
     QML_ELEMENT

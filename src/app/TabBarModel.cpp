@@ -1,6 +1,6 @@
 #include "app/TabBarModel.h"
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 
 namespace tarvelo {
 

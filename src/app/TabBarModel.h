@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/AppTab.h"
+#include "model/settings/AppTab.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>

@@ -2,8 +2,8 @@
 
 #include "account/AccountService.h"
 #include "app/SaveFailureNotice.h"
-#include "app/feedback/FeedbackCenter.h"
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
+#include "platform/feedback/FeedbackCenter.h"
 #include "model/ModelSchema.h"
 #include "model/PushScheduler.h"
 #include "notifications/NotificationService.h"
@@ -48,7 +48,7 @@ void TarveloApp::load(QQmlApplicationEngine &engine) const
 {
     prepareEngine(engine);
     engine.setInitialProperties({ { QStringLiteral("modelContext"), QVariant::fromValue<QObject *>(m_store.get()) } });
-    engine.load(QUrl(QStringLiteral("qrc:/Tarvelo/app/Main.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Tarvelo/App/Main.qml")));
 }
 
 void TarveloApp::bringToFront(const QQmlApplicationEngine &engine)

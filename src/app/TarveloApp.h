@@ -28,8 +28,8 @@ public:
 
     [[nodiscard]] ModelContext &modelContext() const { return *m_store; }
 
-    /// Lets the engine find the module's QML types across its folders (the module's qmldir
-    /// sits at qrc:/Tarvelo/). Every engine that loads the module's files needs it.
+    /// Lets the engine find the QML modules (each module's qmldir sits at its URI as a path
+    /// under qrc:/, e.g. qrc:/Tarvelo/Kit/qmldir). Every engine that loads their files needs it.
     static void prepareEngine(QQmlEngine &engine);
 
     /// Creates the window in `engine`; its screens get the store's main context.

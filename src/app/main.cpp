@@ -6,12 +6,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include <cstdio>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(TarveloPlugin)
 
 int main(int argc, char *argv[])
 {

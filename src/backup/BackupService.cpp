@@ -1,6 +1,6 @@
 #include "backup/BackupService.h"
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 #include "backup/BackupFileError.h"
 #include "platform/Clock.h"
 

@@ -1,6 +1,6 @@
 #include "notifications/AppUpdateService.h"
 
-#include "app/SharedService.h"
+#include "platform/SharedService.h"
 #include "notifications/DefaultNotificationServices.h"
 
 #include <QJSEngine>

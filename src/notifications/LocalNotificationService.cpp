@@ -1,7 +1,7 @@
 #include "notifications/LocalNotificationService.h"
 
-#include "app/feedback/FeedbackCenter.h"
-#include "app/settings/AppSettingsStore.h"
+#include "platform/feedback/FeedbackCenter.h"
+#include "model/settings/AppSettingsStore.h"
 #include "notifications/AppNotifications.h"
 #include "notifications/DesktopNotifier.h"
 #include "notifications/NotificationCenter.h"

@@ -1,6 +1,6 @@
 #include "notifications/NotificationCenter.h"
 
-#include "app/SharedService.h"
+#include "platform/SharedService.h"
 #include "notifications/NotificationsLog.h"
 
 #include <QCoreApplication>

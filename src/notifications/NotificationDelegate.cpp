@@ -1,6 +1,6 @@
 #include "notifications/NotificationDelegate.h"
 
-#include "app/feedback/FeedbackCenter.h"
+#include "platform/feedback/FeedbackCenter.h"
 #include "notifications/DesktopNotifier.h"
 #include "notifications/NotificationCenter.h"
 

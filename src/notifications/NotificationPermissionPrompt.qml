@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
+import Tarvelo.Notifications
 
 // The one-time question whether the app may show reminders; it stays until answered.
 Popup {

@@ -1,6 +1,6 @@
 #include "notifications/NotificationService.h"
 
-#include "app/SharedService.h"
+#include "platform/SharedService.h"
 #include "notifications/DefaultNotificationServices.h"
 
 namespace tarvelo {

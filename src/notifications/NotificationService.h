@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notifications/AppNotificationRemover.h"
+#include "model/settings/AppNotificationRemover.h"
 
 #include <functional>
 

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
+import Tarvelo.Notifications
 
 // The app's own page for the reminder permission, where a phone would send the user to the
 // system settings.

@@ -1,6 +1,6 @@
 #include "notifications/ReminderPlanner.h"
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 #include "engine/AnalyticsEngine.h"
 #include "model/FixedExpense.h"
 #include "model/ImportantDate.h"

@@ -1,6 +1,6 @@
 #include "notifications/VersionCheckService.h"
 
-#include "app/network/InstallLink.h"
+#include "platform/network/InstallLink.h"
 #include "notifications/AppNotifications.h"
 #include "notifications/NotificationCenter.h"
 #include "notifications/RemoteVersionPayload.h"

@@ -1,7 +1,9 @@
 import QtQuick
-import Tarvelo
+import Tarvelo.Core
+import Tarvelo.Kit
+import Tarvelo.Settings
 
 // The settings tab of every context; shown by the router with `modelContext`. Not built yet.
 ScreenPlaceholder {
-    title: ScreenRoutes.tabTitle(AppSettingsStore.activeContextID, "settings")
+    title: UiTexts.tabTitle(AppSettingsStore.activeContextID, "settings")
 }

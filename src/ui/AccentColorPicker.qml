@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
 
 // The accent colour chooser: one swatch per accent preset, the selected one ringed and ticked.
 //   AccentColorPicker { selectedId: AppSettingsStore.accentPreset

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
 
 // The analytics period switch: two equal tiles, "Месяц" then "Год".
 //   AccentPeriodPicker { period: vm.period; onSelected: (period) => vm.period = period }

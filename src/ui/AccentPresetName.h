@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/AccentPreset.h"
+#include "model/settings/AccentPreset.h"
 
 #include <QString>
 

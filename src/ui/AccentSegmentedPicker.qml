@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
 
 // A titled row of equal option tiles; the selected one is filled with the accent colour.
 //   AccentSegmentedPicker { title: "Тема"; options: vm.schemeOptions   // [{ id, label }]

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tarvelo
+import Tarvelo.Kit
 
 // One equal-width tile of the accent pickers: accent fill and white semibold text when
 // selected, tertiary fill otherwise.

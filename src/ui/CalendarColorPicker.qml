@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Dialogs
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
 
 // The calendar colour rows of a context's settings: the preset swatches, the reset button
 // (only while a custom colour is in effect) and "Свой цвет" with the colour dialog.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tarvelo
+import Tarvelo.Kit
 
 // The card look of the finance screens: default padding, card background, radius 16.
 //   CardModifier { Layout.fillWidth: true; ColumnLayout { ... } }

@@ -1,6 +1,6 @@
 #include "ui/CategoryPickerModel.h"
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 #include "ui/CustomCategories.h"
 
 namespace tarvelo {

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Tarvelo
+import Tarvelo.Kit
 
 // The category rows of a money editor: the picker "Категория" and, while "Другое" or an own
 // category is selected, the block that keeps the user's own categories of the kind.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tarvelo
+import Tarvelo.Kit
 
 // A horizontal row of named colour swatches; the one whose hex equals `hex` (ignoring case)
 // carries a checkmark. A swatch whose hex does not parse is drawn gray and can still be chosen.

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
 
 // A confirmation in the form of an action sheet: title, optional message, one destructive
 // button and "Отмена".

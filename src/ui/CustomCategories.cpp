@@ -1,6 +1,6 @@
 #include "ui/CustomCategories.h"
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 
 #include <algorithm>
 

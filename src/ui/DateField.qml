@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
 
 // A date-only form row: the title, then the chosen day as a button that opens a month grid.
 // Days are ISO texts ("2026-03-05"); days before the minimum cannot be tapped (the owner's

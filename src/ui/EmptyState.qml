@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
 
 // The empty-content view: a large symbol, a title and a description, centred.
 ColumnLayout {

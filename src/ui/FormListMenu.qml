@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
 
 // A form row that picks a whole number from a range: the title on the left, "<value> <unit>"
 // and a chevron on the right; a tap opens the list. A value outside the range shows unchanged.

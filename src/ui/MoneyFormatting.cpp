@@ -1,6 +1,6 @@
 #include "ui/MoneyFormatting.h"
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 
 #include <QTextBoundaryFinder>
 

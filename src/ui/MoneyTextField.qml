@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tarvelo
+import Tarvelo.Kit
 
 // The one field through which amounts are typed. Every edit is cleaned (digits, one ",",
 // at most two digits after it); the owner keeps the text:

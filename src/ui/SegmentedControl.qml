@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tarvelo
+import Tarvelo.Kit
 
 // A segmented picker: equal segments in a rounded track, the current one raised.
 //   SegmentedControl { model: vm.kindLabels; currentIndex: vm.kindIndex

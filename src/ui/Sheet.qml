@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
 
 // A modal sheet from the bottom with its own bar: "Отмена" on the left, the inline title,
 // the confirm button on the right. Dragging it down, Escape or "Отмена" cancel it.

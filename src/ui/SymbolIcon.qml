@@ -1,5 +1,5 @@
 import QtQuick
-import Tarvelo
+import Tarvelo.Kit
 
 // A system symbol drawn in one colour:
 //   SymbolIcon { name: "plus.circle.fill"; color: Theme.accent; size: 22 }

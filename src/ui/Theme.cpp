@@ -1,6 +1,6 @@
 #include "ui/Theme.h"
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 
 #include <QJSEngine>
 

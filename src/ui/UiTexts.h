@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/settings/AppContextID.h"
+#include "model/settings/AppTab.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -24,6 +27,8 @@ class UiTexts : public QObject {
     /// "Сбросить цвет по умолчанию" and "Свой цвет": the calendar colour rows.
     Q_PROPERTY(QString resetColor READ resetColor CONSTANT)
     Q_PROPERTY(QString customColor READ customColor CONSTANT)
+    /// "Этот раздел скоро появится": the notice of a screen that is not built yet.
+    Q_PROPERTY(QString placeholderNotice READ placeholderNotice CONSTANT)
 
 public:
     using QObject::QObject;
@@ -34,6 +39,16 @@ public:
     [[nodiscard]] static QString year() { return QStringLiteral("Год"); }
     [[nodiscard]] static QString resetColor() { return QStringLiteral("Сбросить цвет по умолчанию"); }
     [[nodiscard]] static QString customColor() { return QStringLiteral("Свой цвет"); }
+    [[nodiscard]] static QString placeholderNotice() { return QStringLiteral("Этот раздел скоро появится"); }
+
+    /// The title of a tab slot in a context, by raw values; empty for a raw value that
+    /// names nothing.
+    Q_INVOKABLE QString tabTitle(const QString &context, const QString &tab) const
+    {
+        const auto c = appContextFromRaw(context);
+        const auto t = appTabFromRaw(tab);
+        return c && t ? tarvelo::tabTitle(*c, *t) : QString();
+    }
 };
 
 } // namespace tarvelo

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Tarvelo
+import Tarvelo.Kit
 
 // The signed-in account's square picture with rounded corners; the app logo while there is
 // no loadable address or when loading fails, a spinner while it loads.

@@ -1,5 +1,5 @@
 #include "app/SingleInstance.h"
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 #include "backup/BackupService.h"
 #include "model/SpendingRecord.h"
 #include "platform/Clock.h"

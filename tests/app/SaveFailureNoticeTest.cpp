@@ -1,5 +1,5 @@
 #include "app/SaveFailureNotice.h"
-#include "app/feedback/FeedbackCenter.h"
+#include "platform/feedback/FeedbackCenter.h"
 #include "model/SpendingRecord.h"
 #include "platform/Defaults.h"
 #include "support/TestSupport.h"

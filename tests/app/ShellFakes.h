@@ -2,8 +2,8 @@
 
 #include "account/AccountService.h"
 #include "app/ShellServices.h"
-#include "app/network/NetworkMonitor.h"
-#include "app/settings/AppSettingsStore.h"
+#include "platform/network/NetworkMonitor.h"
+#include "model/settings/AppSettingsStore.h"
 #include "notifications/AppUpdateService.h"
 #include "notifications/NotificationService.h"
 #include "platform/Defaults.h"

@@ -2,7 +2,7 @@
 #include "app/ContextModeModel.h"
 #include "app/ContextSwipe.h"
 #include "app/ContextSwitcherModel.h"
-#include "app/ContextTabScrollModel.h"
+#include "contexts/common/ContextTabScrollModel.h"
 #include "app/ScreenRoutes.h"
 #include "app/ShellFakes.h"
 #include "app/TabBarModel.h"
@@ -96,11 +96,11 @@ TEST(ScreenRoutesTest, SettingsEverywhereFinanceScreensElseTheFrame)
 {
     for (C context : allAppContexts)
         EXPECT_EQ(ScreenRoutes::screen(context, T::settings), ScreenRoutes::settingsScreen());
-    EXPECT_EQ(ScreenRoutes::screen(C::finance, T::home), QUrl("qrc:/Tarvelo/finance/home/HomeView.qml"));
-    EXPECT_EQ(ScreenRoutes::screen(C::finance, T::savings), QUrl("qrc:/Tarvelo/finance/plan/SavingsView.qml"));
+    EXPECT_EQ(ScreenRoutes::screen(C::finance, T::home), QUrl("qrc:/Tarvelo/Finance/Home/HomeView.qml"));
+    EXPECT_EQ(ScreenRoutes::screen(C::finance, T::savings), QUrl("qrc:/Tarvelo/Finance/Plan/SavingsView.qml"));
     EXPECT_EQ(ScreenRoutes::screen(C::work, T::home), ScreenRoutes::contextFrame());
     EXPECT_EQ(ScreenRoutes::screen(C::notes, T::savings), ScreenRoutes::contextFrame());
-    EXPECT_EQ(ScreenRoutes::contextView(C::intimate), QUrl("qrc:/Tarvelo/contexts/cycle/IntimateContextView.qml"));
+    EXPECT_EQ(ScreenRoutes::contextView(C::intimate), QUrl("qrc:/Tarvelo/Contexts/Cycle/IntimateContextView.qml"));
     EXPECT_TRUE(ScreenRoutes::contextView(C::finance).isEmpty());
 
     const ScreenRoutes routes;

@@ -1,5 +1,5 @@
 #include "app/TarveloApp.h"
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 #include "platform/Defaults.h"
 #include "support/QuietServices.h"
 #include "support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 #include "backup/BackupFileError.h"
 #include "backup/BackupService.h"
 #include "backup/JsonTree.h"

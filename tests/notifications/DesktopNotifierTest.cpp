@@ -1,4 +1,4 @@
-#include "app/feedback/FeedbackCenter.h"
+#include "platform/feedback/FeedbackCenter.h"
 #include "notifications/DesktopNotifier.h"
 #include "notifications/NotificationDelegate.h"
 #include "notifications/NotificationsFixture.h"

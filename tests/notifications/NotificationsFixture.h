@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dates/ZonedTest.h"
+#include "model/dates/ZonedTest.h"
 #include "notifications/NotificationCenter.h"
 #include "platform/Clock.h"
 

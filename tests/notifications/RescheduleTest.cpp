@@ -1,5 +1,5 @@
-#include "app/feedback/FeedbackCenter.h"
-#include "app/settings/AppSettingsStore.h"
+#include "platform/feedback/FeedbackCenter.h"
+#include "model/settings/AppSettingsStore.h"
 #include "model/FixedExpense.h"
 #include "notifications/AppNotifications.h"
 #include "notifications/LocalNotificationService.h"

@@ -29,7 +29,7 @@ protected:
 
     void show()
     {
-        root = harness.show(QStringLiteral("finance/home/HomeView.qml"));
+        root = harness.show(QStringLiteral("Finance/Home/HomeView.qml"));
         ASSERT_NE(root, nullptr) << harness.warnings().join(QLatin1Char('\n')).toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(root->window()));
     }

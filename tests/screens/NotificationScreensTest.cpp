@@ -1,4 +1,4 @@
-#include "app/feedback/FeedbackCenter.h"
+#include "platform/feedback/FeedbackCenter.h"
 #include "notifications/AppNotifications.h"
 #include "notifications/LocalNotificationService.h"
 #include "notifications/NotificationCenter.h"
@@ -48,7 +48,7 @@ TEST_P(NotificationScreensTest, ThePromptAndThePermissionPageRenderWithoutWarnin
     harness.settings().setNotificationsPermissionAsked(false);
     if (dark)
         harness.settings().setColorSchemeOption(ColorSchemeOption::dark);
-    QQuickItem *root = harness.show(QStringLiteral("app/RootView.qml"));
+    QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
     ASSERT_NE(root, nullptr) << harness.warnings().join('\n').toStdString();
     ASSERT_TRUE(center.isPromptPending());
     harness.render(QStringLiteral("notification-prompt-") + scheme);
@@ -100,7 +100,7 @@ TEST(ReminderScriptedRunTest, ANewUserAllowsRemindersAndSeesTheFirstOneAsABanner
     harness.settings().setVeltSessionActive(false);
     harness.settings().setNotificationsPermissionAsked(false);
 
-    QQuickItem *root = harness.show(QStringLiteral("app/RootView.qml"));
+    QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
     ASSERT_NE(root, nullptr) << harness.warnings().join('\n').toStdString();
     QMetaObject::invokeMethod(objectProperty(objectProperty(root, "content"), "model"), "continueWithoutAccount");
     harness.settle();

@@ -1,6 +1,6 @@
 #include "screens/ScreenFixture.h"
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 #include "model/ContextEntry.h"
 #include "model/FixedExpense.h"
 #include "model/ImportantDate.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 #include "platform/Defaults.h"
 #include "platform/store/ModelContext.h"
 #include "support/QuietServices.h"
@@ -17,12 +17,12 @@
 
 namespace tarvelo::test {
 
-/// Loads screens of the Tarvelo module offscreen, in a phone-sized window, against a small
+/// Loads screens of the Tarvelo modules offscreen, in a phone-sized window, against a small
 /// fixture store and fixture settings; collects every QML warning and error on the way and
 /// renders what is on screen to a PNG.
 ///
 ///   ScreenHarness harness;
-///   QQuickItem *root = harness.show("app/RootView.qml");
+///   QQuickItem *root = harness.show("App/RootView.qml");
 ///   harness.settle();
 ///   EXPECT_TRUE(harness.warnings().isEmpty()) << ...;
 ///   harness.render("finance-home");
@@ -38,8 +38,8 @@ public:
     /// The fixture store: a few records of every finance and life kind.
     [[nodiscard]] ModelContext &store() { return *m_store; }
 
-    /// Creates the QML file (a path under src/) as the window's content, filling it, with the
-    /// given properties (plus modelContext). Null, with the errors in warnings(), on failure.
+    /// Creates the QML file (a path under qrc:/Tarvelo/, "Finance/Home/HomeView.qml") as the
+    /// window's content, filling it, with the given properties (plus modelContext). Null, with the errors in warnings(), on failure.
     QQuickItem *show(const QString &file, QVariantMap properties = {});
     /// Runs the event loop until deferred work (loaders, callLater, layouts) has run.
     void settle();

@@ -53,7 +53,7 @@ TEST_P(EveryRouteTest, LoadsWithoutWarningsAndRenders)
     const Route route = GetParam();
     ScreenHarness harness;
     harness.settings().setActiveContextID(route.context);
-    QQuickItem *root = harness.show(QStringLiteral("app/RootView.qml"));
+    QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
     ASSERT_NE(root, nullptr) << harness.warnings().join('\n').toStdString();
     QObject *shell = objectProperty(root, "content");
     ASSERT_NE(shell, nullptr);
@@ -85,7 +85,7 @@ TEST(WelcomeScreenTest, ShowsUntilPassedThenTheShell)
 {
     ScreenHarness harness;
     harness.settings().setVeltSessionActive(false);
-    QQuickItem *root = harness.show(QStringLiteral("app/RootView.qml"));
+    QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
     ASSERT_NE(root, nullptr) << harness.warnings().join('\n').toStdString();
     QObject *welcome = objectProperty(root, "content");
     ASSERT_NE(welcome, nullptr);
@@ -105,7 +105,7 @@ TEST(DarkScreensTest, TheShellRendersInTheDarkScheme)
 {
     ScreenHarness harness;
     harness.settings().setColorSchemeOption(ColorSchemeOption::dark);
-    ASSERT_NE(harness.show(QStringLiteral("app/RootView.qml")), nullptr);
+    ASSERT_NE(harness.show(QStringLiteral("App/RootView.qml")), nullptr);
     harness.render(QStringLiteral("dark-finance-home"));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
@@ -118,13 +118,13 @@ QQuickItem *plusButton(QQuickItem *root)
 TEST(TitleRowTest, ThePlusButtonNeedsBothTheWishAndAnAction)
 {
     ScreenHarness harness;
-    QQuickItem *noAction = harness.show(QStringLiteral("app/TarveloTitleRow.qml"),
+    QQuickItem *noAction = harness.show(QStringLiteral("Kit/TarveloTitleRow.qml"),
                                         { { "title", QStringLiteral("План") }, { "showsPlus", true } });
     ASSERT_NE(plusButton(noAction), nullptr);
     EXPECT_FALSE(plusButton(noAction)->isVisible());
 
     // The frame hands its action only with the button wished for: milestones home has both.
-    QQuickItem *frame = harness.show(QStringLiteral("app/ContextModeScreen.qml"),
+    QQuickItem *frame = harness.show(QStringLiteral("App/ContextModeScreen.qml"),
                                      { { "context", QStringLiteral("milestones") }, { "tab", QStringLiteral("home") } });
     ASSERT_NE(plusButton(frame), nullptr);
     EXPECT_TRUE(plusButton(frame)->isVisible());
@@ -132,7 +132,7 @@ TEST(TitleRowTest, ThePlusButtonNeedsBothTheWishAndAnAction)
     EXPECT_TRUE(objectProperty(frame, "frame")->property("milestonesAdd").toBool());
     harness.render(QStringLiteral("frame-milestones-home"));
 
-    QQuickItem *none = harness.show(QStringLiteral("app/ContextModeScreen.qml"),
+    QQuickItem *none = harness.show(QStringLiteral("App/ContextModeScreen.qml"),
                                     { { "context", QStringLiteral("work") }, { "tab", QStringLiteral("plan") } });
     EXPECT_FALSE(plusButton(none)->isVisible());
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
@@ -141,7 +141,7 @@ TEST(TitleRowTest, ThePlusButtonNeedsBothTheWishAndAnAction)
 TEST(TitleRowTest, AnActionWithoutTheWishShowsNoButton)
 {
     ScreenHarness harness;
-    QQuickItem *row = harness.show(QStringLiteral("app/TarveloTitleRow.qml"), { { "title", QStringLiteral("План") } });
+    QQuickItem *row = harness.show(QStringLiteral("Kit/TarveloTitleRow.qml"), { { "title", QStringLiteral("План") } });
     ASSERT_NE(row, nullptr);
     QQmlExpression(qmlContext(row), row, QStringLiteral("plusAction = function() {}")).evaluate();
     harness.settle();

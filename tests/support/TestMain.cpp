@@ -1,9 +1,6 @@
 #include <QGuiApplication>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(TarveloPlugin)
 
 // Every test program runs inside a Qt application, offscreen, so event-loop behaviour
 // (coalesced saves, timers) and QML loading are real.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace tarvelo::test {
 namespace {
 
@@ -16,6 +18,8 @@ struct Snippet {
     /// Called after the first render (opens popups, flips state); may be null.
     const char *openMethod = nullptr;
 };
+
+void PrintTo(const Snippet &snippet, std::ostream *os) { *os << snippet.name; }
 
 // Every shared component, created with typical values, rendered offscreen; popups are opened
 // as well so their content is built and drawn.

@@ -29,7 +29,7 @@ QmlHarness::QmlHarness()
 {
     collected().clear();
     previousHandler = qInstallMessageHandler(collect);
-    // The module's qmldir lives at qrc:/Tarvelo/qmldir.
+    // Each module's qmldir lives at its URI as a path under qrc:/ (qrc:/Tarvelo/Kit/qmldir).
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(&m_engine, &QQmlEngine::warnings, [](const QList<QQmlError> &errors) {
         for (const QQmlError &error : errors)
@@ -47,7 +47,7 @@ QmlHarness::~QmlHarness()
 QQuickWindow *QmlHarness::load(const QByteArray &body)
 {
     const QByteArray source = "import QtQuick\nimport QtQuick.Controls.Basic\nimport QtQuick.Layouts\n"
-                              "import Tarvelo\n"
+                              "import Tarvelo.Core\nimport Tarvelo.Kit\nimport Tarvelo.App\n"
                               "Window { id: window; width: 390; height: 844; visible: true\n"
         + body + "\n}\n";
     QQmlComponent component(&m_engine);

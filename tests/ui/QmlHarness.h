@@ -20,8 +20,8 @@ public:
     QmlHarness();
     ~QmlHarness();
 
-    /// Creates a 390 x 844 window holding `body` (QML with the usual imports and Tarvelo) and
-    /// renders it once. Returns nullptr when it does not load; warnings() then tells why.
+    /// Creates a 390 x 844 window holding `body` (QML with the usual imports, Tarvelo.Core,
+    /// Tarvelo.Kit, and Tarvelo.App for the shell's banners) and renders it once. Returns nullptr when it does not load; warnings() then tells why.
     QQuickWindow *load(const QByteArray &body);
     /// The object named `name` inside the loaded window.
     [[nodiscard]] QObject *find(const QString &name) const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 #include "platform/Defaults.h"
 
 #include <QTemporaryDir>

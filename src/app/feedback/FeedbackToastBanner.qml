@@ -1,5 +1,7 @@
 import QtQuick
-import Tarvelo
+import Tarvelo.Core
+import Tarvelo.Kit
+import Tarvelo.App
 
 // The toast line: white semibold text on a dark capsule, sliding in from the top.
 // The shell places it in a top overlay that lets touches through.

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Core
+import Tarvelo.Kit
+import Tarvelo.App
 
 // The in-app notification: a full-width dark card with the title and, when not empty, the body.
 Item {

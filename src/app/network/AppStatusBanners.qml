@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
+import Tarvelo.App
 
 // The shell's status strips: "Нет интернета" while offline (or while the account status
 // says the server is unreachable), then the update announcement, which opens the install page.

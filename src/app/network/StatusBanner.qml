@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
+import Tarvelo.App
 
 // One full-width status strip: symbol, text and, when it reacts to taps, a trailing chevron.
 AbstractButton {

@@ -1,7 +1,7 @@
 #include "app/network/StatusBannersModel.h"
 
-#include "app/network/InstallLink.h"
-#include "app/network/NetworkMonitor.h"
+#include "platform/network/InstallLink.h"
+#include "platform/network/NetworkMonitor.h"
 
 namespace tarvelo {
 

@@ -1,7 +1,8 @@
 import QtQuick
-import Tarvelo
+import Tarvelo.Contexts.Common
+import Tarvelo.Contexts.Work
 
 // The work context's view inside the context frame. The frame hands it `modelContext`,
-// `tab` and `frame` (ContextModeModel): it answers frame.calendarAddRequested (and, for
+// `tab` and `frame` (ContextFrame): it answers frame.calendarAddRequested (and, for
 // milestones, frame.milestonesAdd) and sets them back to false. Not built yet.
 ContextViewPlaceholder {}

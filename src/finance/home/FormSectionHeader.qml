@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
+import Tarvelo.Finance.Home
 
 // The small grey caption above a group of form rows.
 Text {

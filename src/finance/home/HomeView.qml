@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Core
+import Tarvelo.Kit
+import Tarvelo.Finance.Home
 
 // The finance home tab: allowance, payday, spend button, today's records, active budgets,
 // next payments and the free balance. Every text and choice comes from HomeViewModel.

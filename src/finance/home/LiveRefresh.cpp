@@ -1,6 +1,6 @@
 #include "finance/home/LiveRefresh.h"
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 #include "platform/store/ModelContext.h"
 
 #include <QGuiApplication>

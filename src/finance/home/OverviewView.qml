@@ -1,7 +1,8 @@
 import QtQuick
-import Tarvelo
+import Tarvelo.Kit
+import Tarvelo.Finance.Home
 
 // The finance overview; shown by the router with `modelContext`. Not built yet.
 ScreenPlaceholder {
-    title: ScreenRoutes.tabTitle("finance", "overview")
+    title: UiTexts.tabTitle("finance", "overview")
 }

@@ -1,6 +1,6 @@
 #include "finance/home/ScreenEnvironment.h"
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 #include "model/PushScheduler.h"
 #include "platform/store/ModelContext.h"
 

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tarvelo
+import Tarvelo.Kit
+import Tarvelo.Finance.Home
 
 // The quick spending editor sheet. Every text, choice and action comes from its view-model;
 // the sheet opens when created and its owner destroys it when the view-model asks to close.

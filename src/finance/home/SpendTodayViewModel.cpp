@@ -1,6 +1,6 @@
 #include "finance/home/SpendTodayViewModel.h"
 
-#include "app/settings/AppSettingsStore.h"
+#include "model/settings/AppSettingsStore.h"
 #include "finance/home/EditorTitle.h"
 #include "finance/home/LiveRefresh.h"
 #include "finance/home/RowsModel.h"

@@ -1,7 +1,8 @@
 import QtQuick
-import Tarvelo
+import Tarvelo.Kit
+import Tarvelo.Finance.Plan
 
 // The plan; shown by the router with `modelContext`. Not built yet.
 ScreenPlaceholder {
-    title: ScreenRoutes.tabTitle("finance", "plan")
+    title: UiTexts.tabTitle("finance", "plan")
 }

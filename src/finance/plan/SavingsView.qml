@@ -1,7 +1,8 @@
 import QtQuick
-import Tarvelo
+import Tarvelo.Kit
+import Tarvelo.Finance.Plan
 
 // The savings goals; shown by the router with `modelContext`. Not built yet.
 ScreenPlaceholder {
-    title: ScreenRoutes.tabTitle("finance", "savings")
+    title: UiTexts.tabTitle("finance", "savings")
 }

@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Layouts
+import Tarvelo.Kit
+import Tarvelo.Contexts.Common
+
+// A small card: caption title, bold value, caption detail.
+Rectangle {
+    id: root
+
+    property string title
+    property string value
+    property string detail
+
+    implicitHeight: lines.implicitHeight + 2 * Theme.padding
+    radius: 16
+    color: Theme.cardBackground
+
+    ColumnLayout {
+        id: lines
+        anchors.fill: parent
+        anchors.margins: Theme.padding
+        spacing: 6
+
+        Text {
+            Layout.fillWidth: true
+            text: root.title
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            font.pixelSize: Theme.caption
+            color: Theme.secondaryLabel
+        }
+        Text {
+            Layout.fillWidth: true
+            text: root.value
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            font.pixelSize: Theme.title3
+            font.bold: true
+            color: Theme.label
+        }
+        Text {
+            Layout.fillWidth: true
+            text: root.detail
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            font.pixelSize: Theme.caption
+            color: Theme.secondaryLabel
+        }
+    }
+}

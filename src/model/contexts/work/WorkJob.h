@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/contexts/work/WorkPayMode.h"
+#include "model/contexts/work/WorkPaydayRule.h"
+#include "model/contexts/work/WorkScheduleSegment.h"
+#include "platform/Calendar.h"
+#include "platform/Clock.h"
+#include "platform/Decimal.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tarvelo {
+
+/// A job of the work context: its rotating schedule, shift times and pay settings.
+struct WorkJob {
+    /// A UUID text, unique per job.
+    QString id;
+    QString name;
+    /// Six hexadecimal digits.
+    QString colorHex;
+    /// The current rotation (mirrors the latest segment), true = work day.
+    QList<bool> pattern;
+    /// Seconds since 1970 (in spite of the name): the day the current rotation starts.
+    double patternStartMillis = 0;
+    bool isActive = true;
+    /// The schedule history, in any order.
+    QList<WorkScheduleSegment> segments;
+    /// Minutes after midnight.
+    int defaultStartMinutes = 540;
+    int defaultEndMinutes = 1080;
+    WorkPayMode payMode = WorkPayMode::perShift;
+    /// Roubles per hour or per shift; a JSON number on disk.
+    Decimal rate;
+    WorkPaydayRule paydayRule = WorkPaydayRule::monthlyDay;
+    /// Day of the month, number of shifts or number of days, by the payday rule.
+    int paydayValue = 10;
+    bool syncPayToFinance = false;
+    QString financeIncomeTitle = QStringLiteral("Зарплата");
+
+    friend bool operator==(const WorkJob &, const WorkJob &) = default;
+
+    /// A new active job "Основная" working two days and resting two, from the start of today.
+    static WorkJob makeDefault(const Clock &clock, const Calendar &calendar);
+
+    /// Every key is written; none when a number has no JSON form.
+    [[nodiscard]] std::optional<QJsonObject> toJson() const;
+    /// Needs id, name, colorHex, pattern and patternStartMillis; the other keys take their
+    /// defaults when missing, and an unknown pay mode or payday rule makes the job unreadable.
+    /// A job without segments gets one "legacy-<id>" segment from the day of its pattern start.
+    static std::optional<WorkJob> fromJson(const QJsonObject &object, const Calendar &calendar);
+};
+
+} // namespace tarvelo

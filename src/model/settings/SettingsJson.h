@@ -1,0 +1,123 @@
+#pragma once
+
+#include "model/settings/AppContextID.h"
+#include "model/settings/AppTab.h"
+#include "platform/RawEnum.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <set>
+
+namespace tarvelo {
+
+using ContextTabOrders = QMap<AppContextID, QList<AppTab>>;
+using DisabledTabsByContext = QMap<AppContextID, std::set<AppTab>>;
+using LastSelectedTabs = QMap<AppContextID, AppTab>;
+
+/// The JSON forms of the settings collections: compact text, enumerations by raw value, and
+/// whole-value decoding (one unknown raw value makes the whole value unreadable).
+namespace settingsjson {
+
+QByteArray compact(const QJsonArray &array);
+QByteArray compact(const QJsonObject &object);
+/// The top-level array or object stored under a key, when the data parses as one.
+std::optional<QJsonArray> parseArray(const std::optional<QByteArray> &data);
+std::optional<QJsonObject> parseObject(const std::optional<QByteArray> &data);
+
+/// The raw values of enumeration cases, in order.
+template <typename Container>
+QStringList rawValues(const Container &values)
+{
+    QStringList list;
+    for (const auto &value : values)
+        list.append(rawValue(value));
+    return list;
+}
+
+template <typename Container>
+QJsonArray rawArray(const Container &values)
+{
+    return QJsonArray::fromStringList(rawValues(values));
+}
+
+/// Every element must be the raw value of a case.
+template <typename E, std::size_t N>
+std::optional<QList<E>> casesFromArray(const QJsonValue &json, const std::array<E, N> &allCases)
+{
+    if (!json.isArray())
+        return std::nullopt;
+    QList<E> result;
+    for (const QJsonValue &element : json.toArray()) {
+        if (!element.isString())
+            return std::nullopt;
+        const auto value = caseFromRaw(allCases, element.toString());
+        if (!value)
+            return std::nullopt;
+        result.append(*value);
+    }
+    return result;
+}
+
+template <typename E, std::size_t N>
+std::optional<QList<E>> decodeCases(const std::optional<QByteArray> &data, const std::array<E, N> &allCases)
+{
+    const auto array = parseArray(data);
+    if (!array)
+        return std::nullopt;
+    return casesFromArray(QJsonValue(*array), allCases);
+}
+
+QByteArray encodeContextTabOrders(const ContextTabOrders &orders);
+QByteArray encodeDisabledTabs(const DisabledTabsByContext &tabs);
+QByteArray encodeLastSelectedTabs(const LastSelectedTabs &tabs);
+
+QByteArray encodeFlagMap(const QMap<QString, bool> &map);
+std::optional<QMap<QString, bool>> decodeFlagMap(const std::optional<QByteArray> &data);
+QByteArray encodeTextMap(const QMap<QString, QString> &map);
+std::optional<QMap<QString, QString>> decodeTextMap(const std::optional<QByteArray> &data);
+QByteArray encodeTextListMap(const QMap<QString, QStringList> &map);
+std::optional<QMap<QString, QStringList>> decodeTextListMap(const std::optional<QByteArray> &data);
+
+/// A JSON array of records; none when one record cannot be encoded.
+template <typename T>
+std::optional<QByteArray> encodeRecords(const QList<T> &records)
+{
+    QJsonArray array;
+    for (const T &record : records) {
+        const std::optional<QJsonObject> json = record.toJson();
+        if (!json)
+            return std::nullopt;
+        array.append(*json);
+    }
+    return compact(array);
+}
+
+/// A JSON array of records read as a whole: one unreadable record fails the list.
+template <typename T, typename Read>
+std::optional<QList<T>> decodeRecords(const std::optional<QByteArray> &data, Read read)
+{
+    const auto array = parseArray(data);
+    if (!array)
+        return std::nullopt;
+    QList<T> result;
+    for (const QJsonValue &element : *array) {
+        if (!element.isObject())
+            return std::nullopt;
+        std::optional<T> record = read(element.toObject());
+        if (!record)
+            return std::nullopt;
+        result.append(*record);
+    }
+    return result;
+}
+
+} // namespace settingsjson
+} // namespace tarvelo

@@ -1,0 +1,258 @@
+#include "finance/home/HomeViewModel.h"
+
+#include "finance/home/LiveRefresh.h"
+#include "finance/home/RowsModel.h"
+#include "finance/home/SpendTodayViewModel.h"
+#include "finance/home/HomeFixture.h"
+
+#include <QAbstractItemModelTester>
+
+namespace tarvelo::test {
+namespace {
+
+class HomeViewModelTest : public HomeFixture {
+protected:
+    HomeViewModel &home()
+    {
+        if (!vm) {
+            vm = std::make_unique<HomeViewModel>(env());
+            for (RowsModel *model : { vm->todayRecords(), vm->budgets(), vm->upcoming() })
+                testers.push_back(std::make_unique<QAbstractItemModelTester>(
+                    model, QAbstractItemModelTester::FailureReportingMode::Fatal));
+        }
+        return *vm;
+    }
+    static QString cell(const RowsModel *model, int row, const char *role)
+    {
+        return model->row(row).value(QString::fromLatin1(role)).toString();
+    }
+
+    std::unique_ptr<HomeViewModel> vm;
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+};
+
+TEST_P(HomeViewModelTest, EmptyStoreShowsTheFallbacks)
+{
+    HomeViewModel &h = home();
+    EXPECT_EQ(h.allowanceText(), "0 ₽");
+    EXPECT_EQ(h.allowanceFootnote(), "Добавь бюджет в Плане или запиши трату");
+    EXPECT_EQ(h.paydayTitle(), "До зарплата");
+    EXPECT_EQ(h.paydayDaysText(), "30 дн.");
+    EXPECT_EQ(h.expectedAmountText(), "0 ₽");
+    EXPECT_EQ(h.todayRecords()->count(), 0);
+    EXPECT_EQ(h.budgets()->count(), 0);
+    EXPECT_EQ(h.upcoming()->count(), 0);
+    EXPECT_EQ(h.freeBalanceText(), "0 ₽");
+    EXPECT_FALSE(h.freeBalanceIsNegative());
+}
+
+TEST_P(HomeViewModelTest, PlannedSpendingLowersTheAllowanceToZeroNotBelow)
+{
+    FlexibleBudget *food = budget("Продукты", "Еда", 1000, 0, 0, 9);
+    HomeViewModel &h = home();
+    EXPECT_EQ(h.allowanceText(), "100 ₽");
+    EXPECT_EQ(h.allowanceFootnote(), "Продукты · 100 ₽/день · потрачено сегодня 0 ₽");
+
+    h.newSpending();
+    SpendTodayViewModel *editor = h.editor();
+    ASSERT_NE(editor, nullptr);
+    editor->setTitle("Рынок");
+    editor->setAmountText("100");
+    ASSERT_TRUE(editor->save());
+    endTurn();
+
+    EXPECT_EQ(h.editor(), nullptr);
+    EXPECT_EQ(food->spentAmount(), Decimal(100));
+    EXPECT_EQ(cell(h.budgets(), 0, "remainingText"), "Осталось 900 ₽");
+    EXPECT_EQ(cell(h.budgets(), 0, "dailyLimitText"), "90 ₽/день");
+    EXPECT_EQ(cell(h.budgets(), 0, "daysLeftText"), "10 дн.");
+    EXPECT_EQ(h.allowanceText(), "0 ₽"); // max(90 - 100, 0)
+    EXPECT_EQ(h.allowanceFootnote(), "Продукты · 90 ₽/день · потрачено сегодня 100 ₽");
+    EXPECT_EQ(h.todayHeading(), "Сегодня потрачено · 100 ₽");
+}
+
+TEST_P(HomeViewModelTest, FootnoteCountsSeveralBudgets)
+{
+    budget("Продукты", "Еда", 1000, 0, -3, 9);
+    budget("Кино", "Развлечения", 700, 0, 0, 6);
+    budget("Будущий", "Быт", 500, 0, 2, 9); // not yet running
+    HomeViewModel &h = home();
+    EXPECT_EQ(h.allowanceFootnote(), "Сумма по 2 активным бюджетам");
+    EXPECT_EQ(h.allowanceText(), "200 ₽");
+    EXPECT_EQ(h.budgets()->count(), 2);
+}
+
+TEST_P(HomeViewModelTest, AllowanceSumsUnroundedDailyLimits)
+{
+    budget("A", "Еда", 1000, 0, 0, 2);
+    budget("B", "Быт", 1000, 0, 0, 2);
+    HomeViewModel &h = home();
+    EXPECT_EQ(cell(h.budgets(), 0, "dailyLimitText"), "333,33 ₽/день");
+    EXPECT_EQ(h.allowanceText(), "666,67 ₽");
+}
+
+TEST_P(HomeViewModelTest, ReserveContributionIsListedButNotCounted)
+{
+    budget("Продукты", "Еда", 1000, 0, 0, 9);
+    spending("Квартплата", 3000, "Накопление", true, "reserve-FixedExpense/00000000000000000000000000000001-2025-3");
+    spending("Кофе", 150, "Еда", false);
+    HomeViewModel &h = home();
+    ASSERT_EQ(h.todayRecords()->count(), 2);
+    EXPECT_EQ(cell(h.todayRecords(), 0, "title"), "Кофе"); // newest first
+    EXPECT_EQ(cell(h.todayRecords(), 0, "sourceText"), "вне плана");
+    EXPECT_EQ(cell(h.todayRecords(), 0, "amountText"), "-150 ₽");
+    EXPECT_EQ(cell(h.todayRecords(), 1, "sourceText"), "накопление");
+    EXPECT_EQ(cell(h.todayRecords(), 1, "categoryText"), "· Накопление");
+    EXPECT_EQ(h.todayHeading(), "Сегодня потрачено · 150 ₽");
+    EXPECT_EQ(h.allowanceText(), "100 ₽"); // neither the reserve nor the unplanned coffee lowers it
+}
+
+TEST_P(HomeViewModelTest, UnplannedSpendingLowersTheFreeBalance)
+{
+    income("Зарплата", 50000, cal.dateOf(now()).addDays(5).day());
+    HomeViewModel &h = home();
+    EXPECT_EQ(h.freeBalanceText(), "50 000 ₽");
+    EXPECT_EQ(h.paydayTitle(), "До зарплата");
+    EXPECT_EQ(h.paydayDaysText(), "5 дн.");
+    EXPECT_EQ(h.expectedAmountText(), "50 000 ₽");
+    spending("Такси", dec("450.5"), "Транспорт", false);
+    endTurn();
+    EXPECT_EQ(h.freeBalanceText(), "49 549,50 ₽");
+}
+
+TEST_P(HomeViewModelTest, NegativeFreeBalanceIsFlagged)
+{
+    budget("Продукты", "Еда", dec("12500.25"), 0, 0, 9);
+    HomeViewModel &h = home();
+    EXPECT_EQ(h.freeBalanceText(), "-12 500,25 ₽");
+    EXPECT_TRUE(h.freeBalanceIsNegative());
+}
+
+TEST_P(HomeViewModelTest, CaptionPrefersTheBudgetCategory)
+{
+    spending("Сыр", 300, "Продукты", true, "budget:Еда на неделю", QStringLiteral("Еда"));
+    HomeViewModel &h = home();
+    EXPECT_EQ(cell(h.todayRecords(), 0, "sourceText"), "из бюджета");
+    EXPECT_EQ(cell(h.todayRecords(), 0, "categoryText"), "· Еда");
+}
+
+TEST_P(HomeViewModelTest, YesterdaysRecordsAreNotListed)
+{
+    spending("Вчера", 100, "Еда", false, {}, {}, -1);
+    spending("Завтра", 100, "Еда", false, {}, {}, 1);
+    EXPECT_EQ(home().todayRecords()->count(), 0);
+}
+
+TEST_P(HomeViewModelTest, ShowsTheFirstFiveOfSevenPayments)
+{
+    income("Зарплата", 90000, cal.dateOf(now()).addDays(20).day());
+    const char *titles[] = { "Связь", "Интернет", "Кредит", "Страховка", "Подписка", "Спорт", "Аренда" };
+    const int offsets[] = { 0, 1, 12, 13, 14, 15, 16 };
+    for (int i = 0; i < 7; ++i)
+        expense(QString::fromUtf8(titles[i]), 100 * (i + 1), cal.dateOf(now()).addDays(offsets[i]).day());
+    HomeViewModel &h = home();
+    ASSERT_EQ(h.upcoming()->count(), 5);
+    EXPECT_EQ(cell(h.upcoming(), 0, "title"), "Связь");
+    EXPECT_EQ(cell(h.upcoming(), 0, "dueCaption"), "Сегодня");
+    EXPECT_EQ(cell(h.upcoming(), 0, "amountText"), "100 ₽");
+    EXPECT_EQ(cell(h.upcoming(), 1, "dueCaption"), "Завтра");
+    EXPECT_EQ(cell(h.upcoming(), 2, "dueCaption"), "Через 12 дн.");
+    EXPECT_EQ(cell(h.upcoming(), 4, "title"), "Подписка");
+}
+
+TEST_P(HomeViewModelTest, BudgetTintTurnsRedAboveEightyFivePercent)
+{
+    budget("Ровно", "Еда", 100, 85, 0, 4);
+    budget("Больше", "Быт", 100, 86, 0, 4);
+    budget("Пусто", "Кино", 100, 120, 0, 4);
+    HomeViewModel &h = home();
+    const RowsModel *rows = h.budgets();
+    EXPECT_FALSE(rows->row(0).value("progressIsHigh").toBool());
+    EXPECT_TRUE(rows->row(1).value("progressIsHigh").toBool());
+    EXPECT_FALSE(rows->row(0).value("dailyLimitIsZero").toBool());
+    EXPECT_TRUE(rows->row(2).value("dailyLimitIsZero").toBool());
+    EXPECT_EQ(cell(rows, 2, "dailyLimitText"), "0 ₽/день");
+    EXPECT_DOUBLE_EQ(rows->row(2).value("progress").toDouble(), 1.0);
+}
+
+TEST_P(HomeViewModelTest, EndedBudgetLeavesTheList)
+{
+    income("Зарплата", 10000, cal.dateOf(now()).addDays(10).day());
+    budget("Прошлый", "Еда", 2000, 0, -10, -1);
+    HomeViewModel &h = home();
+    EXPECT_EQ(h.budgets()->count(), 0);
+    EXPECT_EQ(h.allowanceFootnote(), "Добавь бюджет в Плане или запиши трату");
+}
+
+TEST_P(HomeViewModelTest, SourceWords)
+{
+    struct Case {
+        const char *note;
+        const char *category;
+        bool planned;
+        const char *word;
+    };
+    const Case cases[] = {
+        { "shopping-ShoppingItem/1", "Еда", false, "покупка" },
+        { "shopping-ShoppingItem/1;budget:Еда", "Еда", true, "покупка" },
+        { "onetime-OneTimeTransaction/1", "Еда", true, "календарь" },
+        { "installment-InstallmentPlan/1-2025-3", "Рассрочка", true, "рассрочка" },
+        { "reserve-FixedExpense/1-2025-3", "Накопление", true, "накопление" },
+        { "budget:Еда", "Еда", true, "из бюджета" },
+        { "budget:Еда;shopping-ShoppingItem/1", "Еда", true, "из бюджета" },
+        { "unplanned;shopping-ShoppingItem/1", "Еда", false, "вне плана" },
+        { "Shopping-ShoppingItem/1", "Еда", false, "вне плана" },
+        { "", "Еда", false, "вне плана" },
+    };
+    for (const Case &c : cases) {
+        SpendingRecord *record = spending("x", 1, QString::fromUtf8(c.category), c.planned, QString::fromUtf8(c.note));
+        EXPECT_EQ(HomeViewModel::sourceLabel(*record), QString::fromUtf8(c.word)) << c.note;
+    }
+}
+
+TEST_P(HomeViewModelTest, DueCaptions)
+{
+    EXPECT_EQ(HomeViewModel::dueCaption(0), "Сегодня");
+    EXPECT_EQ(HomeViewModel::dueCaption(1), "Завтра");
+    EXPECT_EQ(HomeViewModel::dueCaption(2), "Через 2 дн.");
+    EXPECT_EQ(HomeViewModel::dueCaption(12), "Через 12 дн.");
+}
+
+TEST_P(HomeViewModelTest, DeleteGivesTheAmountBackToItsBudget)
+{
+    FlexibleBudget *food = budget("Продукты", "Еда", 1000, 300, 0, 9);
+    SpendingRecord *record = spending("Сыр", 300, "Еда", true, "budget:Продукты", QStringLiteral("Еда"));
+    HomeViewModel &h = home();
+    h.deleteRecord(record->identity());
+    endTurn();
+    EXPECT_EQ(food->spentAmount(), Decimal(0));
+    EXPECT_EQ(h.todayRecords()->count(), 0);
+    EXPECT_EQ(h.allowanceText(), "100 ₽");
+    EXPECT_EQ(push.requests, 1);
+    h.deleteRecord(QStringLiteral("SpendingRecord/00000000000000000000000000000000")); // gone: nothing happens
+    EXPECT_EQ(push.requests, 1);
+}
+
+TEST_P(HomeViewModelTest, RecomputesOnSettingsAndAtMidnight)
+{
+    budget("Продукты", "Еда", 1000, 0, 0, 2);
+    spending("Кофе", 150, "Еда", false);
+    HomeViewModel &h = home();
+    EXPECT_EQ(h.allowanceText(), "333,33 ₽");
+    settings.setRoundMoney(true);
+    EXPECT_EQ(h.allowanceText(), "333 ₽");
+
+    const QDateTime midnight = day(1);
+    EXPECT_EQ(h.liveRefresh()->msecsToNextDay(), now().msecsTo(midnight));
+    EXPECT_GE(h.liveRefresh()->rolloverInterval(), now().msecsTo(midnight));
+    clock.set(midnight.addSecs(1));
+    h.liveRefresh()->dayTurned();
+    EXPECT_EQ(h.todayRecords()->count(), 0);
+    EXPECT_EQ(h.allowanceText(), "500 ₽"); // two days left
+    EXPECT_EQ(h.liveRefresh()->msecsToNextDay(), clock.now().msecsTo(day(1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, HomeViewModelTest, ::testing::ValuesIn(testZones()), ZoneName());
+
+} // namespace
+} // namespace tarvelo::test

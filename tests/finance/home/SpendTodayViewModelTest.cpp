@@ -1,0 +1,288 @@
+#include "finance/home/SpendTodayViewModel.h"
+
+#include "finance/home/RowsModel.h"
+#include "finance/home/HomeFixture.h"
+#include "model/SpendingLedger.h"
+#include "ui/CustomCategories.h"
+
+#include <QSignalSpy>
+
+namespace tarvelo::test {
+namespace {
+
+class SpendTodayViewModelTest : public HomeFixture {
+protected:
+    std::unique_ptr<SpendTodayViewModel> editorFor(const SpendingRecord *record = nullptr)
+    {
+        return std::make_unique<SpendTodayViewModel>(env(), record ? record->identity() : QString(), now());
+    }
+    std::vector<SpendingRecord *> records() const { return store->fetch<SpendingRecord>(); }
+};
+
+TEST_P(SpendTodayViewModelTest, NewRecordPreselectsTheBudgetOfItsCategory)
+{
+    budget("Развлечения", "Кино", 1000, 0, -1, 5);
+    FlexibleBudget *food = budget("Продукты", "Еда", 2000, 0, 0, 9);
+    auto editor = editorFor();
+    EXPECT_FALSE(editor->isEditing());
+    EXPECT_EQ(editor->navigationTitle(), "Потратил сегодня");
+    EXPECT_EQ(editor->confirmText(), "Записать");
+    EXPECT_EQ(editor->category(), "Еда");
+    EXPECT_TRUE(editor->isPlanned());
+    EXPECT_TRUE(editor->showsBudgetPicker());
+    EXPECT_EQ(editor->chosenBudgetIndex(), 1);
+    EXPECT_EQ(editor->selectedBudgetTitle(), QStringLiteral("Продукты"));
+    ASSERT_EQ(editor->budgetOptions()->count(), 2);
+    EXPECT_EQ(editor->budgetOptions()->row(1).value("label").toString(), "Продукты (2 000 ₽ ост.)");
+    EXPECT_EQ(editor->budgetOptions()->row(1).value("key").toString(), food->identity());
+    EXPECT_EQ(editor->hintText(), "");
+
+    EXPECT_FALSE(editor->canSave());
+    editor->setTitle("  Продукты в Пятёрочке\t");
+    editor->setAmountText("1 234,5");
+    EXPECT_TRUE(editor->canSave());
+    QSignalSpy closed(editor.get(), &SpendTodayViewModel::closeRequested);
+    ASSERT_TRUE(editor->save());
+    EXPECT_EQ(closed.count(), 1);
+
+    ASSERT_EQ(records().size(), 1u);
+    const SpendingRecord *r = records().front();
+    EXPECT_EQ(r->title(), "Продукты в Пятёрочке");
+    EXPECT_EQ(r->amount(), dec("1234.5"));
+    EXPECT_EQ(r->date(), day(0));
+    EXPECT_EQ(r->category(), "Еда");
+    EXPECT_EQ(r->budgetCategory(), QStringLiteral("Еда"));
+    EXPECT_TRUE(r->isPlanned());
+    EXPECT_EQ(r->note(), "budget:Продукты");
+    EXPECT_EQ(r->createdAt(), now());
+    EXPECT_EQ(food->spentAmount(), dec("1234.5"));
+    EXPECT_EQ(push.requests, 1);
+}
+
+TEST_P(SpendTodayViewModelTest, WithoutACategoryMatchTheFirstBudgetIsChosen)
+{
+    budget("Кино", "Развлечения", 1000, 0, -1, 5);
+    budget("Дом", "Быт", 1000, 0, -1, 5);
+    auto editor = editorFor();
+    EXPECT_EQ(editor->chosenBudgetIndex(), 0);
+    editor->chooseBudget(1);
+    EXPECT_EQ(editor->chosenBudgetIndex(), 1);
+    editor->setIsPlanned(false);
+    editor->setIsPlanned(true);
+    EXPECT_EQ(editor->selectedBudgetTitle(), QStringLiteral("Дом")); // kept across switching the type
+}
+
+TEST_P(SpendTodayViewModelTest, UnplannedRecordTouchesNoBudget)
+{
+    FlexibleBudget *food = budget("Продукты", "Еда", 2000, 0, 0, 9);
+    auto editor = editorFor();
+    editor->setIsPlanned(false);
+    EXPECT_FALSE(editor->showsBudgetPicker());
+    EXPECT_FALSE(editor->showsPreview());
+    EXPECT_EQ(editor->hintText(), "Спишется из «Свободных» денег на главном экране");
+    editor->setTitle("Кофе");
+    editor->setAmountText("0");
+    ASSERT_TRUE(editor->save());
+    const SpendingRecord *r = records().front();
+    EXPECT_EQ(r->note(), "");
+    EXPECT_EQ(r->budgetCategory(), std::nullopt);
+    EXPECT_FALSE(r->isPlanned());
+    EXPECT_EQ(r->amount(), Decimal(0));
+    EXPECT_EQ(food->spentAmount(), Decimal(0));
+}
+
+TEST_P(SpendTodayViewModelTest, PlannedWithoutBudgetKeepsTheCategory)
+{
+    budget("Прошлый", "Еда", 2000, 0, -9, -1);
+    auto editor = editorFor();
+    EXPECT_FALSE(editor->showsBudgetPicker());
+    EXPECT_FALSE(editor->showsPreview());
+    EXPECT_EQ(editor->hintText(), "Нет активных бюджетов — создай в Плане → Бюджеты");
+    editor->setTitle("Хлеб");
+    editor->setCategory("Быт");
+    editor->setAmountText("50");
+    ASSERT_TRUE(editor->save());
+    const SpendingRecord *r = records().front();
+    EXPECT_TRUE(r->isPlanned());
+    EXPECT_EQ(r->budgetCategory(), QStringLiteral("Быт"));
+    EXPECT_EQ(r->note(), "");
+}
+
+TEST_P(SpendTodayViewModelTest, InvalidAmountsDisableSaveAndCountAsZeroInThePreview)
+{
+    budget("Продукты", "Еда", 1000, 0, 0, 9);
+    auto editor = editorFor();
+    editor->setTitle("Хлеб");
+    for (const char *text : { "", ",", "1,2,3", "12,345" }) {
+        editor->setAmountText(QString::fromUtf8(text));
+        EXPECT_FALSE(editor->canSave()) << text;
+        EXPECT_EQ(editor->previewRemainingText(), "1 000 ₽") << text;
+        EXPECT_FALSE(editor->save()) << text;
+    }
+    editor->setTitle(" \t ");
+    editor->setAmountText("10");
+    EXPECT_FALSE(editor->canSave());
+    EXPECT_TRUE(records().empty());
+}
+
+TEST_P(SpendTodayViewModelTest, PreviewShowsWhatIsLeftAndPerDay)
+{
+    budget("Продукты", "Еда", 1000, 100, -2, 9);
+    auto editor = editorFor();
+    editor->setAmountText("300");
+    EXPECT_TRUE(editor->showsPreview());
+    EXPECT_EQ(editor->previewRemainingText(), "600 ₽");
+    EXPECT_FALSE(editor->previewOverdrawn());
+    EXPECT_EQ(editor->previewDaysText(), "10");
+    EXPECT_EQ(editor->previewDailyText(), "60 ₽");
+
+    editor->setAmountText("1000");
+    EXPECT_EQ(editor->previewRemainingText(), "0 ₽");
+    EXPECT_TRUE(editor->previewOverdrawn());
+    EXPECT_EQ(editor->previewDailyText(), "0 ₽");
+}
+
+TEST_P(SpendTodayViewModelTest, EditingGivesTheOldAmountBackOnlyToItsOwnBudget)
+{
+    FlexibleBudget *food = budget("Продукты", "Еда", 1000, 300, -2, 9);
+    budget("Дом", "Быт", 1000, 0, -2, 9);
+    SpendingRecord *record = spending("Сыр", 300, "Еда", true, "budget:Продукты", QStringLiteral("Еда"));
+    auto editor = editorFor(record);
+    EXPECT_TRUE(editor->isEditing());
+    EXPECT_EQ(editor->navigationTitle(), "Изменить трату");
+    EXPECT_EQ(editor->confirmText(), "Сохранить");
+    EXPECT_EQ(editor->amountText(), "300");
+    EXPECT_EQ(editor->chosenBudgetIndex(), 0);
+    editor->setAmountText("500");
+    EXPECT_EQ(editor->previewRemainingText(), "500 ₽"); // 700 - 500 + 300
+
+    editor->chooseBudget(1);
+    EXPECT_EQ(editor->previewRemainingText(), "500 ₽"); // 1000 - 500: the 300 was never drawn from it
+    ASSERT_TRUE(editor->save());
+    EXPECT_EQ(food->spentAmount(), Decimal(0));
+    EXPECT_EQ(SpendingLedger::budgetByTitle("Дом", now(), env().ledgerScope())->spentAmount(), Decimal(500));
+    EXPECT_EQ(SpendingLedger::budgetNameOf(record->note()), QStringLiteral("Дом"));
+    EXPECT_EQ(record->budgetCategory(), QStringLiteral("Быт"));
+    EXPECT_EQ(record->amount(), Decimal(500));
+}
+
+TEST_P(SpendTodayViewModelTest, EditingAnUnplannedRecordAddsNothingBack)
+{
+    budget("Продукты", "Еда", 1000, 0, -2, 9);
+    SpendingRecord *record = spending("Такси", 300, "Еда", false, "unplanned");
+    auto editor = editorFor(record);
+    EXPECT_FALSE(editor->isPlanned());
+    editor->setIsPlanned(true);
+    EXPECT_EQ(editor->previewRemainingText(), "700 ₽");
+}
+
+TEST_P(SpendTodayViewModelTest, EditingStartsOnTheBudgetNamedAfterTheLinkTag)
+{
+    budget("Продукты", "Еда", 1000, 0, -2, 9);
+    budget("Праздник", "Еда", 1000, 0, -2, 9);
+    SpendingRecord *record = spending("Торт", 900, "Еда", true, "shopping-ShoppingItem/1;budget:Праздник",
+                                      QStringLiteral("Еда"));
+    auto editor = editorFor(record);
+    EXPECT_EQ(editor->selectedBudgetTitle(), QStringLiteral("Праздник"));
+    EXPECT_EQ(editor->chosenBudgetIndex(), 1);
+}
+
+TEST_P(SpendTodayViewModelTest, EditingKeepsTheRecordsDay)
+{
+    FlexibleBudget *lastWeek = budget("Прошлая неделя", "Еда", 700, 200, -8, -2);
+    budget("Эта неделя", "Еда", 700, 0, -1, 5);
+    SpendingRecord *record = spending("Сыр", 200, "Еда", true, "budget:Прошлая неделя", QStringLiteral("Еда"), -4);
+    auto editor = std::make_unique<SpendTodayViewModel>(env(), record->identity(), now());
+    EXPECT_EQ(editor->initialDate(), day(-4));
+    ASSERT_EQ(editor->budgetOptions()->count(), 1);
+    EXPECT_EQ(editor->previewDaysText(), "3");
+    EXPECT_EQ(editor->previewRemainingText(), "500 ₽"); // 500 - 200 + 200
+    editor->setAmountText("250");
+    ASSERT_TRUE(editor->save());
+    EXPECT_EQ(record->date(), day(-4));
+    EXPECT_EQ(lastWeek->spentAmount(), Decimal(250));
+}
+
+TEST_P(SpendTodayViewModelTest, DeleteUndoesTheCharge)
+{
+    FlexibleBudget *food = budget("Продукты", "Еда", 1000, 300, -2, 9);
+    SpendingRecord *record = spending("Сыр", 300, "Еда", true, "budget:Продукты", QStringLiteral("Еда"));
+    auto editor = editorFor(record);
+    QSignalSpy closed(editor.get(), &SpendTodayViewModel::closeRequested);
+    editor->deleteRecord();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(food->spentAmount(), Decimal(0));
+    endTurn();
+    EXPECT_TRUE(records().empty());
+}
+
+TEST_P(SpendTodayViewModelTest, ARecordGoneMeanwhileClosesTheEditorWithoutWriting)
+{
+    FlexibleBudget *food = budget("Продукты", "Еда", 1000, 300, -2, 9);
+    SpendingRecord *record = spending("Сыр", 300, "Еда", true, "budget:Продукты", QStringLiteral("Еда"));
+    auto saving = editorFor(record);
+    auto deleting = editorFor(record);
+    store->remove(record); // deleted elsewhere, without its ledger bookkeeping
+    endTurn();
+
+    saving->setAmountText("400");
+    QSignalSpy closedSave(saving.get(), &SpendTodayViewModel::closeRequested);
+    EXPECT_TRUE(saving->save());
+    EXPECT_EQ(closedSave.count(), 1);
+    QSignalSpy closedDelete(deleting.get(), &SpendTodayViewModel::closeRequested);
+    deleting->deleteRecord();
+    EXPECT_EQ(closedDelete.count(), 1);
+    EXPECT_TRUE(records().empty());
+    EXPECT_EQ(food->spentAmount(), Decimal(300));
+    EXPECT_EQ(push.requests, 0);
+}
+
+TEST_P(SpendTodayViewModelTest, ARecordReplacedByAPullClosesTheEditorWithoutWriting)
+{
+    SpendingRecord *record = spending("Сыр", 300, "Еда", false);
+    const QString identity = record->identity();
+    auto editor = editorFor(record);
+    std::vector<ModelContext::Replacement> pulled;
+    pulled.push_back({ SpendingRecord::create({ .title = QStringLiteral("Сыр"), .amount = 300, .date = day(0),
+                                                .category = QStringLiteral("Еда") },
+                                              now()),
+                       identity });
+    store->replaceAll(std::move(pulled));
+    endTurn();
+    editor->setAmountText("400");
+    EXPECT_TRUE(editor->save());
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records().front()->identity(), identity);
+    EXPECT_EQ(records().front()->amount(), Decimal(300));
+    editor->deleteRecord();
+    EXPECT_EQ(records().size(), 1u);
+    EXPECT_EQ(push.requests, 0);
+}
+
+TEST_P(SpendTodayViewModelTest, FollowsBudgetChangesWhileOpen)
+{
+    auto editor = editorFor();
+    EXPECT_FALSE(editor->showsBudgetPicker());
+    budget("Продукты", "Еда", 1000, 0, 0, 9);
+    endTurn();
+    EXPECT_TRUE(editor->showsBudgetPicker());
+    EXPECT_EQ(editor->chosenBudgetIndex(), 0);
+}
+
+TEST_P(SpendTodayViewModelTest, AnOwnCategoryIsKeptForNextTime)
+{
+    for (const char *category : { "Кофейни", "Еда", "Кофейни" }) {
+        auto editor = editorFor();
+        editor->setTitle("Латте");
+        editor->setAmountText("300");
+        editor->setCategory(QString::fromUtf8(category));
+        ASSERT_TRUE(editor->save());
+    }
+    EXPECT_EQ(customcategories::list(settings, CustomCategoryKind::spend), QStringList { "Кофейни" });
+    EXPECT_EQ(records().front()->category(), "Кофейни");
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, SpendTodayViewModelTest, ::testing::ValuesIn(testZones()), ZoneName());
+
+} // namespace
+} // namespace tarvelo::test
