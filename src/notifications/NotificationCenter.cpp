@@ -3,6 +3,7 @@
 #include "platform/SharedService.h"
 #include "notifications/NotificationsLog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +64,9 @@ NotificationCenter::NotificationCenter(QString filePath, const Clock &clock, Cal
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setInterval(0);
     connect(&m_flushTimer, &QTimer::timeout, this, [this] { flush(); });
+    // The app's centre lives for the process: what changed in the last turn is written on quit.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { flush(); });
     load();
     arm();
 }

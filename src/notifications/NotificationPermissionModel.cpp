@@ -1,5 +1,6 @@
 #include "notifications/NotificationPermissionModel.h"
 
+#include "notifications/AppNotifications.h"
 #include "notifications/NotificationCenter.h"
 
 namespace tarvelo {
@@ -96,6 +97,12 @@ void NotificationPermissionModel::setAllowed(bool value)
 {
     if (m_center)
         m_center->setAuthorization(value ? NotificationAuthorization::authorized : NotificationAuthorization::denied);
+}
+
+void NotificationPermissionModel::openSystemSettings()
+{
+    if (m_center)
+        tarvelo::openSystemSettings(*m_center);
 }
 
 void NotificationPermissionModel::closePage()

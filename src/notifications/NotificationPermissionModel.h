@@ -56,6 +56,8 @@ public:
     /// The page's switch.
     Q_INVOKABLE void setAllowed(bool value);
     Q_INVOKABLE void closePage();
+    /// Opens the permission page (where a phone would open the system settings).
+    Q_INVOKABLE void openSystemSettings();
 
 signals:
     void changed();
