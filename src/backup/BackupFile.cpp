@@ -1,6 +1,5 @@
 #include "backup/BackupFile.h"
 
-#include "model/settings/AppSettingsStore.h"
 #include "backup/BackupFileError.h"
 #include "backup/SnapshotWriter.h"
 #include "platform/Clock.h"
@@ -11,8 +10,8 @@
 
 namespace tarvelo::BackupService {
 
-QString writeBackupFile(const ModelContext &context, const Clock &clock, AppSettingsStore &settings,
-                                       const QString &folder)
+QString writeBackupFile(const ModelContext &context, const Clock &clock,
+                        const std::function<void(const QDateTime &)> &recordBackupDate, const QString &folder)
 {
     const QByteArray bytes = makeSnapshotData(context, clock);
     const QString documents = folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
@@ -37,7 +36,8 @@ QString writeBackupFile(const ModelContext &context, const Clock &clock, AppSett
     if (!file.commit())
         throw BackupFileError(file.errorString());
 
-    settings.setLastBackupDate(clock.now());
+    if (recordBackupDate)
+        recordBackupDate(clock.now());
     return path;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 namespace tarvelo {
-class AppSettingsStore;
 class Clock;
 class ModelContext;
 }
@@ -17,9 +19,10 @@ inline QString backupFileName()
 }
 
 /// Writes "tarvelo-backup.json" atomically, readable by the owner only, into `folder` (empty:
-/// the user's documents folder), then stores the time in the settings' last-backup date.
+/// the user's documents folder), then hands the time to `recordBackupDate` (the caller stores
+/// it as the last-backup date).
 /// Returns the file's path. Throws BackupFileError; a failed write keeps the previous file and date.
-QString writeBackupFile(const ModelContext &context, const Clock &clock, AppSettingsStore &settings,
-                        const QString &folder = {});
+QString writeBackupFile(const ModelContext &context, const Clock &clock,
+                        const std::function<void(const QDateTime &)> &recordBackupDate, const QString &folder = {});
 
 } // namespace tarvelo::BackupService

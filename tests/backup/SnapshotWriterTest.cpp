@@ -177,7 +177,10 @@ protected:
     QString folder;
     std::unique_ptr<Defaults> defaults;
     std::unique_ptr<AppSettingsStore> settings;
-    QString write() { return B::writeBackupFile(*store, clock, *settings, folder); }
+    QString write()
+    {
+        return B::writeBackupFile(*store, clock, [this](const QDateTime &at) { settings->setLastBackupDate(at); }, folder);
+    }
     std::optional<QDateTime> lastBackup() const { return settings->lastBackupDate(); }
 };
 
