@@ -12,10 +12,12 @@
 #include "model/settings/AppSettingsStore.h"
 #include "engine/DayGrid.h"
 #include "finance/home/CalendarViewModel.h"
+#include "finance/home/DayDetailViewModel.h" // CalendarViewModel.h needs it whole
 #include "finance/home/HomeViewModel.h"
 #include "finance/home/OverviewViewModel.h"
 #include "finance/home/SpendTodayViewModel.h" // HomeViewModel.h needs it whole
 #include "ui/ScreenEnvironment.h"
+#include "finance/plan/AddSavingsGoalViewModel.h" // SavingsViewModel.h needs it whole
 #include "finance/plan/SavingsViewModel.h"
 #include "model/ModelSchema.h"
 #include "model/PushScheduler.h"

@@ -237,7 +237,7 @@ Decimal Decimal::rounded(int scale, Rounding mode) const
     if (m_mantissa == 0 || -m_exponent <= scale)
         return *this;
     int drop = -m_exponent - scale;
-    return fromWide(divRound(Wide(m_mantissa), drop, mode), -scale);
+    return fromWide(divRound(Wide(Int(m_mantissa)), drop, mode), -scale);
 }
 
 Decimal Decimal::abs() const
@@ -276,7 +276,7 @@ Decimal operator+(const Decimal &a, const Decimal &b)
             }
         }
     }
-    Wide m = Wide(hi.m_mantissa) * pow10Wide(shift) + Wide(lo.m_mantissa);
+    Wide m = Wide(Int(hi.m_mantissa)) * pow10Wide(shift) + Wide(Int(lo.m_mantissa));
     return Decimal::fromWide(m, lo.m_exponent);
 }
 
@@ -293,15 +293,15 @@ Decimal operator*(const Decimal &a, const Decimal &b)
     if (!__builtin_mul_overflow(a.m_mantissa, b.m_mantissa, &product) && product > -kLimit
         && product < kLimit)
         return Decimal::fromWide(product, a.m_exponent + b.m_exponent);
-    return Decimal::fromWide(Wide(a.m_mantissa) * Wide(b.m_mantissa), a.m_exponent + b.m_exponent);
+    return Decimal::fromWide(Wide(Int(a.m_mantissa)) * Wide(Int(b.m_mantissa)), a.m_exponent + b.m_exponent);
 }
 
 Decimal operator/(const Decimal &a, const Decimal &b)
 {
     if (a.m_mantissa == 0 || b.m_mantissa == 0)
         return {};
-    Wide num(a.m_mantissa);
-    Wide den(b.m_mantissa);
+    Wide num(Int(a.m_mantissa));
+    Wide den(Int(b.m_mantissa));
     // Scale the numerator so the quotient has at least 40 digits: 38 plus guard digits.
     int k = std::max(0, Decimal::maxDigits + 2 + digitCount(den) - digitCount(num));
     Wide q = (num * pow10Wide(k)) / den;

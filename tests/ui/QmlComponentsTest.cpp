@@ -21,7 +21,6 @@ struct Snippet {
     const char *openMethod = nullptr;
 };
 
-void PrintTo(const Snippet &snippet, std::ostream *os) { *os << snippet.name; }
 
 // Every shared component, created with typical values, rendered offscreen; popups are opened
 // as well so their content is built and drawn.

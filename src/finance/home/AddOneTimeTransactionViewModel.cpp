@@ -8,6 +8,7 @@
 #include "model/FlexibleBudget.h"
 #include "model/OneTimeTransaction.h"
 #include "model/SpendingLedger.h"
+#include "model/SpendingLinks.h"
 #include "model/SpendingRecord.h"
 #include "platform/store/ModelContext.h"
 #include "ui/CustomCategoryKind.h"
@@ -34,7 +35,8 @@ AddOneTimeTransactionViewModel::AddOneTimeTransactionViewModel(const ScreenEnvir
         : nullptr;
     if (existing && !existing->isDeleted()) {
         m_editing = true;
-        m_transaction = existing;
+        m_transactionId = existing->identity();
+        m_transactionSerial = existing->serial();
         m_isIncome = existing->isIncome();
         m_title = existing->title();
         m_amountText = formatMoneyForEditing(existing->amount());
@@ -168,7 +170,12 @@ bool AddOneTimeTransactionViewModel::canSave() const
 
 OneTimeTransaction *AddOneTimeTransactionViewModel::existingTransaction() const
 {
-    return m_transaction && !m_transaction->isDeleted() ? m_transaction.data() : nullptr;
+    // The very record opened: one deleted, or replaced by a pull under the same identity, is gone.
+    OneTimeTransaction *transaction = m_env.store && !m_transactionId.isEmpty()
+        ? m_env.store->find<OneTimeTransaction>(m_transactionId)
+        : nullptr;
+    return transaction && !transaction->isDeleted() && transaction->serial() == m_transactionSerial ? transaction
+                                                                                                    : nullptr;
 }
 
 std::vector<FlexibleBudget *> AddOneTimeTransactionViewModel::offeredBudgets() const
@@ -251,8 +258,8 @@ void AddOneTimeTransactionViewModel::recompute()
         Decimal remaining = chosen->remaining() - *amount;
         // The edited expense's old amount comes back only to the budget its mirror is charged to.
         if (const OneTimeTransaction *transaction = existingTransaction()) {
-            const SpendingRecord *mirror
-                = SpendingLedger::linkedOneTimeRecord(*transaction, m_env.store->fetch<SpendingRecord>());
+            const std::vector<SpendingRecord *> spending = m_env.store->fetch<SpendingRecord>();
+            const SpendingRecord *mirror = SpendingLedger::linkedOneTimeRecord(*transaction, SpendingLinks(spending));
             const std::optional<QString> charged = mirror ? SpendingLedger::budgetNameOf(mirror->note()) : std::nullopt;
             if (charged
                 && SpendingLedger::budgetByTitle(*charged, m_env.calendar.startOfDay(mirror->date()),

@@ -209,7 +209,8 @@ private:
 
     ScreenEnvironment m_env;
     bool m_editing = false;
-    QPointer<OneTimeTransaction> m_transaction;
+    QString m_transactionId;         ///< the transaction being edited, empty for a new one
+    quint64 m_transactionSerial = 0; ///< and which record object it was, so a pulled replacement is noticed
     LiveRefresh *m_refresh = nullptr;
     BudgetOptionsModel *m_options;
 
