@@ -42,7 +42,7 @@ protected:
 
     void show()
     {
-        root = harness.show(QStringLiteral("finance/home/CalendarView.qml"));
+        root = harness.show(QStringLiteral("Finance/Home/CalendarView.qml"));
         ASSERT_NE(root, nullptr) << harness.warnings().join(QLatin1Char('\n')).toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(root->window()));
     }
