@@ -2,6 +2,7 @@
 
 #include "engine/AnalyticsEngine.h"
 #include "engine/DayGrid.h"
+#include "model/RecordViews.h"
 #include "model/FixedExpense.h"
 #include "model/Income.h"
 #include "model/OneTimeTransaction.h"
@@ -14,15 +15,6 @@
 #include <algorithm>
 
 namespace tarvelo::CalendarMonth {
-
-namespace {
-
-template <class T> std::vector<const T *> constView(const std::vector<T *> &records)
-{
-    return { records.begin(), records.end() };
-}
-
-} // namespace
 
 std::optional<Interval> interval(const QDateTime &displayed, const Calendar &calendar)
 {

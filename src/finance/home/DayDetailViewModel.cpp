@@ -6,6 +6,7 @@
 #include "finance/home/DayEntriesModel.h"
 #include "ui/LiveRefresh.h"
 #include "finance/home/SpendTodayViewModel.h"
+#include "model/RecordViews.h"
 #include "model/FixedExpense.h"
 #include "model/Income.h"
 #include "model/OneTimeTransaction.h"
@@ -20,11 +21,6 @@
 namespace tarvelo {
 
 namespace {
-
-template <class T> std::vector<const T *> constView(const std::vector<T *> &records)
-{
-    return { records.begin(), records.end() };
-}
 
 template <class T> T *liveRecord(const ModelContext *store, const QString &identity)
 {

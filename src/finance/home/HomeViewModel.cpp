@@ -5,6 +5,7 @@
 #include "finance/home/SpendTodayViewModel.h"
 #include "finance/home/TodaySpendingModel.h"
 #include "finance/home/UpcomingPaymentsModel.h"
+#include "model/RecordViews.h"
 #include "model/Amounts.h"
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
@@ -26,20 +27,6 @@ namespace {
 constexpr std::size_t shownPayments = 5;
 // Budgets spent beyond this share are tinted red.
 constexpr double highProgress = 0.85;
-
-template <class T> std::vector<const T *> activeOnly(const std::vector<T *> &records)
-{
-    std::vector<const T *> out;
-    for (const T *record : records)
-        if (record->isActive())
-            out.push_back(record);
-    return out;
-}
-
-template <class T> std::vector<const T *> constView(const std::vector<T *> &records)
-{
-    return { records.begin(), records.end() };
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "finance/home/OverviewViewModel.h"
 
+#include "model/RecordViews.h"
 #include "model/settings/AppSettingsStore.h"
 #include "engine/AnalyticsEngine.h"
 #include "ui/LiveRefresh.h"
@@ -15,21 +16,6 @@
 namespace tarvelo {
 
 namespace {
-
-template <class T> std::vector<const T *> activeOnly(const std::vector<T *> &records)
-{
-    std::vector<const T *> out;
-    out.reserve(records.size());
-    for (const T *record : records)
-        if (record->isActive())
-            out.push_back(record);
-    return out;
-}
-
-template <class T> std::vector<const T *> constView(const std::vector<T *> &records)
-{
-    return { records.begin(), records.end() };
-}
 
 double fractionOf(const Decimal &part, const Decimal &whole)
 {
