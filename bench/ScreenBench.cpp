@@ -19,6 +19,10 @@
 #include "ui/ScreenEnvironment.h"
 #include "finance/plan/AddSavingsGoalViewModel.h" // SavingsViewModel.h needs it whole
 #include "finance/plan/SavingsViewModel.h"
+#include "finance/plan/ExpensesViewModel.h"
+#include "finance/plan/IncomesViewModel.h"
+#include "finance/plan/RecurringEditorViewModel.h" // RecurringListViewModel.h needs it whole
+#include "finance/plan/RecurringRowsModel.h"
 #include "model/ModelSchema.h"
 #include "model/PushScheduler.h"
 #include "model/SpendingRecord.h"
@@ -105,6 +109,8 @@ const ScreenLine screens[] = {
     screen<CalendarViewModel>("calendar"),
     screen<OverviewViewModel>("overview"),
     screen<SavingsViewModel>("savings"),
+    screen<IncomesViewModel>("incomes"),
+    screen<ExpensesViewModel>("expenses"),
 };
 
 void baseline(benchmark::State &state, int years)

@@ -247,7 +247,7 @@ Rectangle {
                 root.sheetView = null
             }
             if (vm.daySheet)
-                root.sheetView = sheetComponent.createObject(root, { viewModel: vm.daySheet })
+                root.sheetView = sheetComponent.createObject(root, { viewModel: vm.daySheet, modelContext: root.modelContext })
         }
     }
 }

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Tarvelo.Core
 import Tarvelo.Kit
 import Tarvelo.Finance.Home
+import Tarvelo.Finance.Plan
 
 // The sheet of one calendar day: spending, one-time transactions and planned payments, each
 // row opening its editor; "+" adds a one-time transaction. Every text comes from its view-model.
@@ -11,6 +12,8 @@ Item {
     id: root
 
     required property DayDetailViewModel viewModel
+    /// The main store context, for the plan's editors of the planned rows.
+    property QtObject modelContext
     /// The open editor sheet, created with its view-model and destroyed before it.
     property Item editorView: null
 
@@ -144,8 +147,40 @@ Item {
         AddOneTimeTransactionView {}
     }
 
+    // Planned rows open the plan's own income and fixed-expense editors.
+    PlanEditorOpener {
+        id: planEditors
+        modelContext: root.modelContext
+    }
+    Component {
+        id: incomeEditorComponent
+        AddIncomeView {}
+    }
+    Component {
+        id: expenseEditorComponent
+        AddExpenseView {}
+    }
+    property Item planEditorView: null
+
+    Connections {
+        target: planEditors
+        function onEditorChanged() {
+            if (root.planEditorView) {
+                root.planEditorView.destroy()
+                root.planEditorView = null
+            }
+            if (planEditors.incomeEditor)
+                root.planEditorView = incomeEditorComponent.createObject(root, { viewModel: planEditors.incomeEditor })
+            else if (planEditors.expenseEditor)
+                root.planEditorView = expenseEditorComponent.createObject(root, { viewModel: planEditors.expenseEditor })
+        }
+    }
+
     Connections {
         target: root.viewModel
+        function onPlannedRecordOpened(kind, identity) {
+            planEditors.open(kind, identity)
+        }
         function onEditorChanged() {
             if (root.editorView) {
                 root.editorView.destroy()

@@ -1,22 +1,31 @@
 import QtQuick
 import Tarvelo.Kit
+import Tarvelo.Finance.Plan
 
-// A section of the plan tab that is not built yet. The host sets `modelContext` and calls
-// `addNew()` from its "+".
+// The fixed-expenses section of the plan tab: "В месяц" in red and one row per expense; the host's
+// "+" calls addNew(). Every text and action comes from ExpensesViewModel.
 Item {
     id: root
 
     /// The main store context, handed in by the plan tab.
     property QtObject modelContext
+    /// The section's view-model, for tests.
+    readonly property ExpensesViewModel viewModel: vm
 
-    /// Opens the section's new-item editor; none yet.
-    function addNew() {}
+    /// Opens the new-expense editor.
+    function addNew() { vm.addNew() }
 
-    ContextComingSoon {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.margins: Theme.padding
-        text: UiTexts.placeholderNotice
+    ExpensesViewModel {
+        id: vm
+        modelContext: root.modelContext
+    }
+
+    RecurringList {
+        anchors.fill: parent
+        viewModel: vm
+        amountColor: Theme.appRed
+        editorComponent: Component {
+            AddExpenseView {}
+        }
     }
 }

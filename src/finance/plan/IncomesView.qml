@@ -1,22 +1,31 @@
 import QtQuick
 import Tarvelo.Kit
+import Tarvelo.Finance.Plan
 
-// A section of the plan tab that is not built yet. The host sets `modelContext` and calls
-// `addNew()` from its "+".
+// The incomes section of the plan tab: "В месяц" in green and one row per income; the host's
+// "+" calls addNew(). Every text and action comes from IncomesViewModel.
 Item {
     id: root
 
     /// The main store context, handed in by the plan tab.
     property QtObject modelContext
+    /// The section's view-model, for tests.
+    readonly property IncomesViewModel viewModel: vm
 
-    /// Opens the section's new-item editor; none yet.
-    function addNew() {}
+    /// Opens the new-income editor.
+    function addNew() { vm.addNew() }
 
-    ContextComingSoon {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.margins: Theme.padding
-        text: UiTexts.placeholderNotice
+    IncomesViewModel {
+        id: vm
+        modelContext: root.modelContext
+    }
+
+    RecurringList {
+        anchors.fill: parent
+        viewModel: vm
+        amountColor: Theme.appGreen
+        editorComponent: Component {
+            AddIncomeView {}
+        }
     }
 }

@@ -1,0 +1,307 @@
+#include "finance/home/HomeViewModel.h"
+#include "finance/home/SpendTodayViewModel.h" // HomeViewModel.h needs it whole
+#include "finance/plan/AddExpenseViewModel.h"
+#include "finance/plan/AddIncomeViewModel.h"
+#include "finance/plan/ExpensesViewModel.h"
+#include "finance/plan/IncomesViewModel.h"
+#include "finance/plan/PlanViewModel.h"
+#include "finance/plan/RecurringRowsModel.h"
+#include "model/FixedExpense.h"
+#include "model/Income.h"
+#include "model/settings/AppSettingsStore.h"
+#include "screens/ScreenHarness.h"
+#include "support/TestSupport.h"
+#include "ui/Theme.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QTest>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace tarvelo::test {
+namespace {
+
+using S = PlanSectionID;
+
+/// The incomes and fixed-expenses sections of the plan tab and their editors in the screen
+/// harness, in both colour schemes.
+class RecurringScreenTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        Theme::shared()->setDark(GetParam());
+        harness.settings().setPlanSectionOrder({ allPlanSections.begin(), allPlanSections.end() });
+    }
+    void TearDown() override
+    {
+        Theme::shared()->setDark(false);
+        endTurn();
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n')).toStdString();
+    }
+    QString scheme() const { return GetParam() ? QStringLiteral("dark-") : QString(); }
+
+    void show(const char *file = "Finance/Plan/PlanView.qml")
+    {
+        root = harness.show(QString::fromLatin1(file));
+        ASSERT_NE(root, nullptr) << harness.warnings().join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(root->window()));
+    }
+    QQuickItem *find(const QString &name) const { return findNamed(root->window()->contentItem(), name); }
+    QQuickItem *section() const { return root->property("sectionItem").value<QQuickItem *>(); }
+    template <class VM> VM *sectionModel() const
+    {
+        QQuickItem *item = section();
+        return item ? item->property("viewModel").value<VM *>() : nullptr;
+    }
+    /// Scrolls the chip row to a section's chip, as a finger would, and taps it.
+    void choose(PlanSectionID s) const
+    {
+        QQuickItem *item = find(QStringLiteral("planChip-") + rawValue(s));
+        ASSERT_NE(item, nullptr) << rawValue(s).toStdString();
+        QQuickItem *row = find(QStringLiteral("planChips"));
+        const qreal maxX = std::max(0.0, row->property("contentWidth").toReal() - row->width());
+        row->setProperty("contentX", std::clamp(item->x(), 0.0, maxX));
+        harness.settle();
+        tap(item);
+        harness.settle();
+    }
+    static QQuickItem *findNamed(QQuickItem *item, const QString &name)
+    {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findNamed(child, name))
+                return found;
+        return nullptr;
+    }
+    QQuickItem *textItem(const QString &text) const { return findText(root->window()->contentItem(), text); }
+    static QQuickItem *findText(QQuickItem *item, const QString &text)
+    {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->inherits("QQuickText") && item->property("text").toString() == text)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findText(child, text))
+                return found;
+        return nullptr;
+    }
+    void tap(QQuickItem *item) const
+    {
+        ASSERT_NE(item, nullptr);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(root->window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    void tapText(const QString &text) const
+    {
+        QQuickItem *item = textItem(text);
+        ASSERT_NE(item, nullptr) << text.toStdString();
+        tap(item);
+    }
+    void pressPlus() const { tap(find(QStringLiteral("plusButton"))); }
+    QObject *sheet(const char *name) const { return root->findChild<QObject *>(QString::fromLatin1(name)); }
+    bool waitForSheet(const char *name, bool open) const
+    {
+        return QTest::qWaitFor([&] {
+            QObject *s = sheet(name);
+            return open ? s && s->property("opened").toBool() : !s;
+        });
+    }
+    void typeInto(const char *objectName, const QString &text) const
+    {
+        auto *field = root->findChild<QQuickItem *>(QString::fromLatin1(objectName));
+        ASSERT_NE(field, nullptr) << objectName;
+        field->forceActiveFocus();
+        QWindow *window = root->window();
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_Backspace);
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QGuiApplication::sendEvent(window, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QGuiApplication::sendEvent(window, &release);
+        }
+    }
+
+    mutable ScreenHarness harness;
+    QQuickItem *root = nullptr;
+};
+
+TEST_P(RecurringScreenTest, BothSectionsAndBothEditorsOverTheFixture)
+{
+    show();
+    ASSERT_NE(sectionModel<IncomesViewModel>(), nullptr);
+    EXPECT_NE(textItem(QStringLiteral("В месяц")), nullptr);
+    harness.render(scheme() + QStringLiteral("finance-plan-incomes-list"));
+    pressPlus();
+    ASSERT_TRUE(waitForSheet("incomeSheet", true));
+    EXPECT_NE(textItem(QStringLiteral("Новый доход")), nullptr);
+    harness.render(scheme() + QStringLiteral("finance-plan-income-editor"));
+    sectionModel<IncomesViewModel>()->closeEditor();
+    ASSERT_TRUE(waitForSheet("incomeSheet", false));
+
+    choose(S::expenses);
+    auto *expenses = sectionModel<ExpensesViewModel>();
+    ASSERT_NE(expenses, nullptr);
+    harness.render(scheme() + QStringLiteral("finance-plan-expenses-list"));
+    pressPlus();
+    ASSERT_TRUE(waitForSheet("expenseSheet", true));
+    auto *editor = qobject_cast<AddExpenseViewModel *>(expenses->editor());
+    ASSERT_NE(editor, nullptr);
+    editor->setAmountText(QStringLiteral("12000"));
+    editor->setRecurrence(Recurrence::yearly);
+    editor->setMonthlyReserveEnabled(true);
+    harness.settle();
+    EXPECT_NE(textItem(QStringLiteral("Накопление")), nullptr);
+    EXPECT_NE(textItem(QStringLiteral("Откладывать ежемесячно")), nullptr);
+    QTest::qWait(300); // the switch slides over
+    harness.render(scheme() + QStringLiteral("finance-plan-expense-editor"));
+    expenses->closeEditor();
+    ASSERT_TRUE(waitForSheet("expenseSheet", false));
+
+    if (!expenses->isEmpty()) {
+        expenses->edit(expenses->rows()->row(0).key);
+        ASSERT_TRUE(waitForSheet("expenseSheet", true));
+        EXPECT_NE(textItem(QStringLiteral("Изменить расход")), nullptr);
+        EXPECT_NE(textItem(QStringLiteral("Удалить расход")), nullptr);
+        harness.render(scheme() + QStringLiteral("finance-plan-expense-edit"));
+        expenses->closeEditor();
+    }
+}
+
+TEST_P(RecurringScreenTest, EmptySectionsShowTheirEmptyState)
+{
+    harness.store().replaceAll({});
+    show();
+    EXPECT_NE(textItem(QStringLiteral("Нет доходов")), nullptr);
+    EXPECT_EQ(textItem(QStringLiteral("В месяц")), nullptr);
+    harness.render(scheme() + QStringLiteral("finance-plan-incomes-empty"));
+    choose(S::expenses);
+    EXPECT_NE(textItem(QStringLiteral("Нет обязательных расходов")), nullptr);
+    EXPECT_NE(textItem(QStringLiteral("Аренда, подписки раз в год, кредиты")), nullptr);
+    harness.render(scheme() + QStringLiteral("finance-plan-expenses-empty"));
+}
+
+TEST_P(RecurringScreenTest, PlusOpensTheShownSectionsEditorOnEveryPress)
+{
+    show();
+    for (PlanSectionID s : { S::incomes, S::expenses }) {
+        SCOPED_TRACE(rawValue(s).toStdString());
+        choose(s);
+        const char *name = s == S::incomes ? "incomeSheet" : "expenseSheet";
+        for (int press = 0; press < 2; ++press) {
+            pressPlus();
+            ASSERT_TRUE(waitForSheet(name, true)) << "press " << press;
+            tapText(QStringLiteral("Отмена"));
+            ASSERT_TRUE(waitForSheet(name, false)) << "press " << press;
+        }
+    }
+}
+
+// A newcomer adds a monthly salary, finds it in the list and on the home screen's payday
+// card, switches it off, and deletes it.
+TEST_P(RecurringScreenTest, NewcomerAddsASalarySwitchesItOffAndDeletesIt)
+{
+    harness.store().replaceAll({});
+    show();
+    EXPECT_NE(textItem(QStringLiteral("Нет доходов")), nullptr);
+    pressPlus();
+    ASSERT_TRUE(waitForSheet("incomeSheet", true));
+    typeInto("titleField", QStringLiteral("Зарплата"));
+    typeInto("amountField", QStringLiteral("80000"));
+    EXPECT_NE(textItem(QStringLiteral("В среднем")), nullptr);
+    EXPECT_NE(textItem(QStringLiteral("960 000 ₽")), nullptr); // "В год"
+    tapText(QStringLiteral("Сохранить"));
+    ASSERT_TRUE(waitForSheet("incomeSheet", false));
+    endTurn();
+    harness.settle();
+    ASSERT_EQ(harness.store().fetch<Income>().size(), 1u);
+    Income *salary = harness.store().fetch<Income>().front();
+    EXPECT_EQ(salary->dayOfMonth(), 15);
+    EXPECT_TRUE(salary->isActive());
+    EXPECT_NE(textItem(QStringLiteral("Зарплата")), nullptr);
+    EXPECT_NE(textItem(QStringLiteral("15-е число")), nullptr);
+    EXPECT_EQ(sectionModel<IncomesViewModel>()->monthlyTotalText(), "80 000 ₽");
+    harness.render(scheme() + QStringLiteral("finance-plan-newcomer-salary"));
+
+    show("Finance/Home/HomeView.qml");
+    auto *home = root->property("viewModel").value<HomeViewModel *>();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->paydayTitle(), "До зарплата");
+    EXPECT_EQ(home->expectedAmountText(), "80 000 ₽");
+
+    show();
+    tapText(QStringLiteral("Зарплата"));
+    ASSERT_TRUE(waitForSheet("incomeSheet", true));
+    EXPECT_NE(textItem(QStringLiteral("Изменить доход")), nullptr);
+    tap(find(QStringLiteral("activeSwitch")));
+    tapText(QStringLiteral("Сохранить"));
+    ASSERT_TRUE(waitForSheet("incomeSheet", false));
+    endTurn();
+    EXPECT_FALSE(salary->isActive());
+    EXPECT_EQ(sectionModel<IncomesViewModel>()->monthlyTotalText(), "0 ₽");
+    EXPECT_TRUE(sectionModel<IncomesViewModel>()->rows()->row(0).dimmed);
+
+    tapText(QStringLiteral("Зарплата"));
+    ASSERT_TRUE(waitForSheet("incomeSheet", true));
+    tap(find(QStringLiteral("deleteButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textItem(QStringLiteral("Удалить доход?")) != nullptr; }));
+    tapText(QStringLiteral("Удалить"));
+    ASSERT_TRUE(waitForSheet("incomeSheet", false));
+    endTurn();
+    EXPECT_TRUE(harness.store().fetch<Income>().empty());
+    EXPECT_NE(textItem(QStringLiteral("Нет доходов")), nullptr);
+}
+
+// The calendar's day sheet opens the plan's editors from its planned rows.
+TEST_P(RecurringScreenTest, DaySheetPlannedRowsOpenTheIncomeAndExpenseEditors)
+{
+    harness.store().replaceAll({});
+    const Calendar calendar = Calendar::system();
+    const QDateTime now = Clock::system().now();
+    const QDate today = calendar.dateOf(now);
+    Income *salary = harness.store().insert(Income::create(
+        { .title = "Зарплата", .amount = 90000, .dayOfMonth = today.day(),
+          .anchorDate = calendar.startOfDay(today).addDays(-60) },
+        now));
+    FixedExpense *rent = harness.store().insert(FixedExpense::create(
+        { .title = "Аренда", .amount = 30000, .dayOfMonth = today.day(),
+          .anchorDate = calendar.startOfDay(today).addDays(-60) },
+        now));
+    show("Finance/Home/CalendarView.qml");
+    tap(findNamed(root->window()->contentItem(), QStringLiteral("day-") + today.toString(Qt::ISODate)));
+    ASSERT_TRUE(waitForSheet("daySheet", true));
+
+    tapText(QStringLiteral("Зарплата"));
+    ASSERT_TRUE(waitForSheet("incomeSheet", true));
+    EXPECT_NE(textItem(QStringLiteral("Изменить доход")), nullptr);
+    harness.render(scheme() + QStringLiteral("finance-calendar-day-income-editor"));
+    typeInto("amountField", QStringLiteral("95000"));
+    tapText(QStringLiteral("Сохранить"));
+    ASSERT_TRUE(waitForSheet("incomeSheet", false));
+    endTurn();
+    EXPECT_EQ(salary->amount(), Decimal(95000));
+
+    tapText(QStringLiteral("Аренда"));
+    ASSERT_TRUE(waitForSheet("expenseSheet", true));
+    EXPECT_NE(textItem(QStringLiteral("Изменить расход")), nullptr);
+    harness.render(scheme() + QStringLiteral("finance-calendar-day-expense-editor"));
+    tapText(QStringLiteral("Отмена"));
+    ASSERT_TRUE(waitForSheet("expenseSheet", false));
+    EXPECT_EQ(rent->amount(), Decimal(30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return root->findChild<QObject *>(QStringLiteral("daySheet")) != nullptr; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, RecurringScreenTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "dark" : "light");
+                         });
+
+} // namespace
+} // namespace tarvelo::test
