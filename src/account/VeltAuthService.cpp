@@ -82,12 +82,17 @@ void VeltAuthService::setMembers(const QList<VeltMember> &members)
 
 void VeltAuthService::setAuthToken(const std::optional<QString> &token)
 {
+    if (m_authToken != token)
+        ++m_sessionGeneration;
     if (assignChanged(m_authToken, token, this, &VeltAuthService::authTokenChanged))
         emit isSignedInChanged();
 }
 
 void VeltAuthService::setUserID(const std::optional<QString> &userID)
 {
+    // Raised before the signal, so its handlers already see the new generation.
+    if (m_userID != userID)
+        ++m_sessionGeneration;
     if (assignChanged(m_userID, userID, this, &VeltAuthService::userIDChanged))
         emit isSignedInChanged();
 }
