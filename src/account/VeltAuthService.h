@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QList>
 
+#include <memory>
 #include <optional>
 
 namespace tarvelo {
@@ -21,6 +22,7 @@ class Clock;
 class Defaults;
 class NetworkMonitor;
 class SecretStore;
+class SyncCoordinator;
 
 /// The VeltID account service: the session (user id and token), the signed-in profile, the
 /// household and its members, and the sync bookkeeping.
@@ -135,6 +137,14 @@ public:
     /// Leaves the household (the owner dissolves it) and forgets it here.
     void leaveHousehold(AccountDone done);
 
+    // --- Sync ---
+    /// The household sync: pulls, pushes and their one serial queue.
+    [[nodiscard]] SyncCoordinator &sync() { return *m_sync; }
+    /// Pushes the store now, putting local data back over a newer server version.
+    void syncNow(ModelContext &context, AccountDone done);
+    /// The first pull of a newly signed-in account: the server's snapshot replaces the store.
+    void firstPull(ModelContext &context, AccountDone done);
+
     // --- AccountService ---
     void pullSnapshot(ModelContext &context, bool automatic, PullDone done) override;
     void revalidateSession(std::function<void()> done) override;
@@ -168,6 +178,7 @@ private:
     const Clock &m_clock;
     VeltApiClient m_client;
     VeltAccountStore m_accountStore;
+    std::unique_ptr<SyncCoordinator> m_sync;
 
     std::optional<VeltUser> m_currentUser;
     std::optional<VeltHousehold> m_household;
