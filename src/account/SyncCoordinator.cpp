@@ -87,6 +87,14 @@ SyncCoordinator::SyncCoordinator(VeltAuthService &service, Defaults &defaults, c
         }
     }
     connect(&m_service, &VeltAuthService::userIDChanged, this, &SyncCoordinator::onUserChanged);
+    // Changes left pending by the last run go out once the rights are known.
+    connect(&m_service, &VeltAuthService::householdLoadSucceeded, this, [this] {
+        ModelContext *context = m_pushContext ? m_pushContext.data() : m_lastContext.data();
+        if ((m_pending || m_keptUnrestored) && context && m_service.mayWriteHouseholdData() && !m_timer.isActive()) {
+            m_pushContext = context;
+            m_timer.start();
+        }
+    });
 }
 
 SyncCoordinator::~SyncCoordinator() = default;
@@ -255,9 +263,16 @@ void SyncCoordinator::runPull(const Ticket &t, ModelContext &context, bool autom
         return done(VeltAPIError::unauthorized());
     if (m_needsFirstPull) {
         automatic = false;
-    } else if (automatic && (m_pending || m_keptUnrestored) && m_service.mayWriteHouseholdData()) {
+    } else if (automatic && (m_pending || m_keptUnrestored)) {
         // Pending local changes are pushed over the server's version, not replaced by it.
-        return runSyncNow(t, context, std::move(done));
+        if (m_service.mayWriteHouseholdData())
+            return runSyncNow(t, context, std::move(done));
+        // Until the household is loaded nobody knows whether they may be pushed: the pull
+        // waits for the push the load starts.
+        if (!m_service.householdLoaded()) {
+            qCDebug(lcAccount) << "automatic pull put off: local changes wait for the household";
+            return done(std::nullopt);
+        }
     }
     QPointer<ModelContext> guard(&context);
     fetch(t, [this, guard, automatic, done = std::move(done)](const AccountResult<PullReply> &result) mutable {

@@ -73,6 +73,8 @@ void VeltAuthService::loadHousehold(AccountDone done)
                 }
                 self->applyHouseholdReply(reply);
                 self->setHouseholdLoadError(std::nullopt);
+                self->m_householdLoaded = true;
+                emit self->householdLoadSucceeded();
                 finish(std::nullopt);
             });
 }

@@ -87,8 +87,10 @@ void VeltAuthService::setMembers(const QList<VeltMember> &members)
 
 void VeltAuthService::setAuthToken(const std::optional<QString> &token)
 {
-    if (m_authToken != token)
+    if (m_authToken != token) {
         ++m_sessionGeneration;
+        m_householdLoaded = false;
+    }
     if (assignChanged(m_authToken, token, this, &VeltAuthService::authTokenChanged))
         emit isSignedInChanged();
 }
@@ -96,8 +98,10 @@ void VeltAuthService::setAuthToken(const std::optional<QString> &token)
 void VeltAuthService::setUserID(const std::optional<QString> &userID)
 {
     // Raised before the signal, so its handlers already see the new generation.
-    if (m_userID != userID)
+    if (m_userID != userID) {
         ++m_sessionGeneration;
+        m_householdLoaded = false;
+    }
     if (assignChanged(m_userID, userID, this, &VeltAuthService::userIDChanged))
         emit isSignedInChanged();
 }

@@ -110,6 +110,8 @@ public:
     // --- Household ---
     /// Loads the household: GET "household", applied when it still belongs to this session.
     void loadHousehold(AccountDone done);
+    /// A household load of this session succeeded: the current user's rights are known.
+    [[nodiscard]] bool householdLoaded() const { return m_householdLoaded; }
     /// Takes a household reply into `household`, `members` and `isHouseholdOwner`, and lowers
     /// the known server version when the reply's snapshot version is smaller.
     void applyHouseholdReply(const QJsonObject &reply);
@@ -159,6 +161,8 @@ signals:
     void cloudVersionChanged();
     void isHouseholdOwnerChanged();
     void householdLoadErrorChanged();
+    /// A household load of this session was applied.
+    void householdLoadSucceeded();
 
 private:
     /// The start-up restore of a stored session.
@@ -192,6 +196,7 @@ private:
     std::optional<QString> m_householdLoadError;
     bool m_startedRestore = false;
     quint64 m_sessionGeneration = 0;
+    bool m_householdLoaded = false;
 };
 
 } // namespace tarvelo

@@ -156,12 +156,15 @@ TEST_F(SyncTest, ThreeEditsWithinTheDebounceGiveOnePutHalfASecondAfterTheLast)
     QElapsedTimer sinceLast;
     for (int i = 0; i < 2; ++i) {
         device->edit(QStringLiteral("e%1").arg(i));
-        QTest::qWait(150);
+        QTest::qWait(100);
     }
     device->edit(QStringLiteral("e2"));
     sinceLast.start();
-    QTest::qWait(400);
-    EXPECT_EQ(puts(), 0) << "a PUT went out before the debounce ended";
+    // Nothing may leave before the half second after the last edit is over.
+    while (sinceLast.elapsed() < 450) {
+        EXPECT_EQ(puts(), 0) << "a PUT went out " << sinceLast.elapsed() << " ms after the last edit";
+        QTest::qWait(20);
+    }
     ASSERT_TRUE(test::waitUntil([&] { return puts() == 1; }));
     const qint64 putAfter = sinceLast.elapsed();
     ASSERT_TRUE(device->waitIdle());
@@ -347,6 +350,28 @@ TEST_F(SyncTest, EditThenQuitInsideTheDebounceSurvivesARestartAgainstANewerServe
     serverHolds({ QStringLiteral("peer") }, 5);
 
     EXPECT_FALSE(device->pull(true));
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("before quit") });
+    EXPECT_EQ(serverNames(), QStringList { QStringLiteral("before quit") });
+    EXPECT_FALSE(device->sync().hasPendingChanges());
+}
+
+TEST_F(SyncTest, PendingChangesWaitForTheHouseholdAfterARestartThenGoOut)
+{
+    EXPECT_FALSE(device->syncNow());
+    device->edit(QStringLiteral("before quit"));
+    test::endTurn();
+    device->restart(false);
+    serverHolds({ QStringLiteral("peer") }, 5);
+    server.clearLog();
+
+    // Signed in, rights not known yet: the automatic pull must not replace the pending edit.
+    EXPECT_FALSE(device->pull(true));
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("before quit") });
+
+    ASSERT_TRUE(device->loadHousehold());
+    ASSERT_TRUE(test::waitUntil([&] { return puts() > 0; }));
+    ASSERT_TRUE(device->waitIdle());
     EXPECT_EQ(device->names(), QStringList { QStringLiteral("before quit") });
     EXPECT_EQ(serverNames(), QStringList { QStringLiteral("before quit") });
     EXPECT_FALSE(device->sync().hasPendingChanges());

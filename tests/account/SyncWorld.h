@@ -92,8 +92,9 @@ struct Device {
                                                     VeltEndpoints::at(server.origin()));
     }
 
-    /// Quits as the app does (pending records saved, settings written) and starts again.
-    void restart()
+    /// Quits as the app does (pending records saved, settings written) and starts again,
+    /// signed in; the household is loaded unless told otherwise.
+    void restart(bool withHousehold = true)
     {
         service.reset();
         if (store->hasChanges())
@@ -104,7 +105,8 @@ struct Device {
         defaults.reset();
         open();
         AccountWorld::signIn(*service, userID, QStringLiteral("tok-") + userID);
-        loadHousehold();
+        if (withHousehold)
+            loadHousehold();
     }
 
     bool loadHousehold()
