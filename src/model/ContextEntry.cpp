@@ -1,5 +1,6 @@
 #include "model/ContextEntry.h"
 
+#include "model/contexts/ContextEntries.h"
 #include "platform/store/EntitySpec.h"
 
 #include <algorithm>
@@ -31,6 +32,16 @@ std::unique_ptr<ContextEntry> ContextEntry::create(const Init &init, const QDate
     r->m_note = init.note;
     r->m_createdAt = now;
     return r;
+}
+
+QString ContextEntry::jobID() const
+{
+    return ContextEntries::jobIDOfNote(m_note);
+}
+
+QString ContextEntry::userNote() const
+{
+    return ContextEntries::userNoteOfNote(m_note);
 }
 
 } // namespace tarvelo

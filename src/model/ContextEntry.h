@@ -32,6 +32,11 @@ public:
     TARVELO_FIELD(4, QString, note, setNote)
     TARVELO_FIELD(5, QDateTime, createdAt, setCreatedAt)
 
+    /// The job the note is tagged with ("job:<id>" at its start); empty for none.
+    [[nodiscard]] QString jobID() const;
+    /// The user's part of the note, without the job tag.
+    [[nodiscard]] QString userNote() const;
+
 private:
     ContextEntry() = default;
 };
