@@ -32,7 +32,7 @@ struct Identity {
         const qint64 ms = date.toMSecsSinceEpoch();
         if (ms < dayStartMs || ms >= dayEndMs)
             return false;
-        return entry.kind() == kind && jobIDOfNote(entry.note()) == jobID;
+        return entry.kind() == kind && entry.jobID() == jobID;
     }
 };
 
@@ -48,22 +48,6 @@ std::optional<Identity> identity(AppContextID context, const QDateTime &date, co
 }
 
 } // namespace
-
-QString jobIDOfNote(const QString &note)
-{
-    if (!note.startsWith(jobPrefix()))
-        return {};
-    const qsizetype feed = note.indexOf(QLatin1Char('\n'), jobPrefix().size());
-    return feed < 0 ? note.mid(jobPrefix().size()) : note.mid(jobPrefix().size(), feed - jobPrefix().size());
-}
-
-QString userNoteOfNote(const QString &note)
-{
-    if (!note.startsWith(jobPrefix()))
-        return note;
-    const qsizetype feed = note.indexOf(QLatin1Char('\n'), jobPrefix().size());
-    return feed < 0 ? QString() : note.mid(feed + 1);
-}
 
 QString composeJobNote(const QString &jobID, const QString &userNote)
 {

@@ -21,11 +21,6 @@ class ContextEntry;
 /// feed and the user's note. No job and the empty job id are the same thing everywhere.
 namespace ContextEntries {
 
-/// The job id a note carries: after a leading "job:", up to the first line feed; else empty.
-[[nodiscard]] QString jobIDOfNote(const QString &note);
-/// The user's part of a note: a note without the tag unchanged; after the tag, whatever
-/// follows the first line feed (empty when there is none).
-[[nodiscard]] QString userNoteOfNote(const QString &note);
 /// "job:" + `jobID`, and a line feed and the note when the note is not blank once trimmed.
 [[nodiscard]] QString composeJobNote(const QString &jobID, const QString &userNote);
 
