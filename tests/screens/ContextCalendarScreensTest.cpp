@@ -1,3 +1,5 @@
+#include "contexts/common/ChartGeometry.h"
+#include "contexts/common/ChartModels.h"
 #include "contexts/common/ContextCalendarActions.h"
 #include "contexts/common/ContextFrame.h"
 #include "contexts/common/ContextMonthCalendarModel.h"
@@ -14,7 +16,7 @@
 namespace tarvelo::test {
 namespace {
 
-/// The context month calendar in the screen harness, in each colour scheme,
+/// The context month calendar and the two charts in the screen harness, in each colour scheme,
 /// over a clock standing on 12 March 2026.
 class ContextCommonScreenTest : public ::testing::TestWithParam<ColorSchemeOption> {
 protected:
@@ -150,6 +152,59 @@ TEST_P(ContextCommonScreenTest, CalendarAsANewUserUsesIt)
     EXPECT_EQ(calendar.stripMonths()->row(2).key, QStringLiteral("2026-9"));
     EXPECT_EQ(actions.calendarMonth(), cal.date(2026, 9, 1));
     render("calendar-strip-september");
+}
+
+const QByteArray chartsScreen = R"(
+Rectangle {
+    id: screen
+    required property TrendLineChartModel trend
+    required property TrendLineChartModel empty
+    required property MiniBarChartModel bars
+    color: Theme.screenBackground
+    ColumnLayout {
+        x: 16; y: 16
+        width: screen.width - 32
+        spacing: 16
+        TrendLineChart { objectName: "trend"; Layout.fillWidth: true; chart: screen.trend }
+        TrendLineChart { objectName: "empty"; Layout.fillWidth: true; chart: screen.empty }
+        MiniBarChart { objectName: "bars"; Layout.fillWidth: true; chart: screen.bars }
+    }
+}
+)";
+
+TEST_P(ContextCommonScreenTest, ChartsDrawTheirGeometry)
+{
+    const QColor accent = systemColor(SystemColor::pink, dark());
+    auto &trend = make<TrendLineChartModel>();
+    trend.setAccent(accent);
+    trend.setMaxValue(5);
+    trend.setMarks({ { "1", 1 }, { "2", 2 }, { "3", 3 }, { "4", 4 }, { "5", 5 } });
+    trend.setPoints({ { "пн", 3 }, { "вт", 0 }, { "ср", 4 }, { "чт", 5 }, { "пт", 2 }, { "сб", 7 }, { "вс", 1 } });
+    auto &empty = make<TrendLineChartModel>();
+    empty.setAccent(accent);
+    empty.setMarks({ { "1", 1 }, { "5", 5 } });
+    auto &bars = make<MiniBarChartModel>();
+    bars.setAccent(accent);
+    bars.setLabels(ChartGeometry::recentWeekLabels());
+    bars.setValues({ 0, 12, 36, 40, 20, 8 });
+
+    show(chartsScreen, { { QStringLiteral("trend"), QVariant::fromValue<QObject *>(&trend) },
+                         { QStringLiteral("empty"), QVariant::fromValue<QObject *>(&empty) },
+                         { QStringLiteral("bars"), QVariant::fromValue<QObject *>(&bars) } });
+    harness.settle();
+    render("charts");
+
+    // The plot told its size: the last point sits on the right edge, the line is drawn.
+    QQuickItem *plot = findNamed(findNamed(root, QStringLiteral("trend")), QStringLiteral("plot"));
+    ASSERT_NE(plot, nullptr);
+    EXPECT_GT(plot->width(), 200);
+    EXPECT_DOUBLE_EQ(trend.points()->row(6).x, plot->width());
+    EXPECT_TRUE(trend.showsLine());
+    QQuickItem *noData = findNamed(findNamed(root, QStringLiteral("empty")), QStringLiteral("noData"));
+    ASSERT_NE(noData, nullptr);
+    EXPECT_TRUE(noData->isVisible());
+    // The tallest bar fills the row, not more.
+    EXPECT_DOUBLE_EQ(bars.bars()->row(3).barHeight, 120);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, ContextCommonScreenTest,
