@@ -322,11 +322,12 @@ void MilestonesViewModel::recompute()
     const QString key = selectedKey();
     if (key != m_dialKey) {
         // Another date gets a dial of its own, turned back to the start.
-        if (m_dial)
-            m_dial->deleteLater();
+        CountdownDialModel *old = m_dial;
         m_dial = m_selected ? new CountdownDialModel(m_env, target, this) : nullptr;
         m_dialKey = key;
         emit dialChanged();
+        if (old)
+            old->deleteLater();
     } else if (m_dial) {
         m_dial->setTargetDate(target);
     }
@@ -408,8 +409,7 @@ void MilestonesViewModel::next()
 
 void MilestonesViewModel::openEditor(const QString &identity, const QDateTime &start)
 {
-    if (m_editor)
-        m_editor->deleteLater();
+    closeEditor();
     m_editor = new ImportantDateEditorModel(m_env, identity, start, this);
     connect(m_editor, &ImportantDateEditorModel::closeRequested, this, &MilestonesViewModel::closeEditor);
     emit editorChanged();
@@ -431,9 +431,11 @@ void MilestonesViewModel::closeEditor()
 {
     if (!m_editor)
         return;
-    m_editor->deleteLater();
+    // The sheet lets go of its view-model before the view-model goes.
+    ImportantDateEditorModel *closing = m_editor;
     m_editor = nullptr;
     emit editorChanged();
+    closing->deleteLater();
 }
 
 void MilestonesViewModel::requestDelete(const QString &key)
@@ -515,8 +517,7 @@ void MilestonesViewModel::openDay(const QDateTime &day)
     m_calendarAddDate = day;
     if (m_frame)
         m_frame->setCalendarAddDate(day);
-    if (m_daySheet)
-        m_daySheet->deleteLater();
+    closeDaySheet();
     m_daySheet = new MilestoneDaySheetModel(m_env, this);
     connect(m_daySheet, &MilestoneDaySheetModel::closeRequested, this, &MilestonesViewModel::closeDaySheet);
     connect(m_daySheet, &MilestoneDaySheetModel::deleteRequested, this, [this](const QString &key) {
@@ -540,9 +541,10 @@ void MilestonesViewModel::closeDaySheet()
 {
     if (!m_daySheet)
         return;
-    m_daySheet->deleteLater();
+    MilestoneDaySheetModel *closing = m_daySheet;
     m_daySheet = nullptr;
     emit daySheetChanged();
+    closing->deleteLater();
 }
 
 } // namespace tarvelo
