@@ -14,6 +14,7 @@
 #include "model/ContextEntry.h"
 #include "model/contexts/ContextEntries.h"
 #include "model/contexts/RecordSorts.h"
+#include "contexts/dates/MilestonesViewModel.h"
 #include "engine/DayGrid.h"
 #include "finance/home/CalendarViewModel.h"
 #include "finance/home/DayDetailViewModel.h" // CalendarViewModel.h needs it whole
@@ -137,6 +138,7 @@ const ScreenLine screens[] = {
     screen<OverviewViewModel>("overview"),
     screen<SavingsViewModel>("savings"),
     screen<ContextCalendarTab>("context-calendar"),
+    screen<MilestonesViewModel>("milestones"),
 };
 
 void baseline(benchmark::State &state, int years)
