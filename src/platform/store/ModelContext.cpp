@@ -855,6 +855,11 @@ void ModelContext::replaceAll(std::vector<Replacement> replacements)
     save();
     // Settle identities first: the snapshot's own when usable, else fresh ones.
     std::array<QSet<RecordUuid>, recordKindCount> taken;
+    std::array<qsizetype, recordKindCount> counts {};
+    for (const Replacement &r : replacements)
+        ++counts[static_cast<std::size_t>(r.record->recordKind())];
+    for (std::size_t k = 0; k < taken.size(); ++k)
+        taken[k].reserve(counts[k]);
     for (Replacement &r : replacements) {
         Record &record = *r.record;
         Q_ASSERT(!record.m_context && record.m_serial == 0);
@@ -868,7 +873,6 @@ void ModelContext::replaceAll(std::vector<Replacement> replacements)
         takenOfKind.insert(*uuid);
         record.m_uuid = *uuid;
         record.m_serial = ++m_lastSerial;
-        r.identity = record.identity();
     }
     // A restore rewrites every page of the file, most of them more than once (the identity
     // index grows in random order): with the default page cache of a couple of megabytes SQLite
@@ -907,8 +911,11 @@ void ModelContext::replaceAll(std::vector<Replacement> replacements)
         }
         list.clear();
     }
-    for (auto &index : m_byUuid)
-        index.clear();
+    for (std::size_t k = 0; k < m_byUuid.size(); ++k) {
+        m_byUuid[k].clear();
+        m_byUuid[k].reserve(counts[k]);
+        m_records[k].reserve(std::size_t(counts[k]));
+    }
     m_texts = TextPool();
     for (Replacement &r : replacements) {
         Record *record = r.record.release();
