@@ -22,12 +22,16 @@
 #include "finance/home/OverviewViewModel.h"
 #include "finance/home/SpendTodayViewModel.h" // HomeViewModel.h needs it whole
 #include "ui/ScreenEnvironment.h"
+#include "finance/plan/AddBudgetViewModel.h" // BudgetsViewModel.h needs it whole
 #include "finance/plan/AddSavingsGoalViewModel.h" // SavingsViewModel.h needs it whole
+#include "finance/plan/AddShoppingItemViewModel.h" // ShoppingViewModel.h needs it whole
+#include "finance/plan/BudgetsViewModel.h"
 #include "finance/plan/SavingsViewModel.h"
 #include "finance/plan/ExpensesViewModel.h"
 #include "finance/plan/IncomesViewModel.h"
 #include "finance/plan/RecurringEditorViewModel.h" // RecurringListViewModel.h needs it whole
 #include "finance/plan/RecurringRowsModel.h"
+#include "finance/plan/ShoppingViewModel.h"
 #include "model/ModelSchema.h"
 #include "model/PushScheduler.h"
 #include "model/SpendingRecord.h"
@@ -143,6 +147,8 @@ const ScreenLine screens[] = {
     screen<SavingsViewModel>("savings"),
     screen<IncomesViewModel>("incomes"),
     screen<ExpensesViewModel>("expenses"),
+    screen<BudgetsViewModel>("budgets"),
+    screen<ShoppingViewModel>("shopping"),
     screen<ContextCalendarTab>("context-calendar"),
     screen<MilestonesViewModel>("milestones"),
 };
