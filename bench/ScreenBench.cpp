@@ -18,6 +18,8 @@
 #include "finance/home/SpendTodayViewModel.h" // HomeViewModel.h needs it whole
 #include "ui/ScreenEnvironment.h"
 #include "finance/plan/AddSavingsGoalViewModel.h" // SavingsViewModel.h needs it whole
+#include "finance/plan/InstallmentsViewModel.h"
+#include "finance/plan/ReservesViewModel.h"
 #include "finance/plan/SavingsViewModel.h"
 #include "model/ModelSchema.h"
 #include "model/PushScheduler.h"
@@ -105,6 +107,8 @@ const ScreenLine screens[] = {
     screen<CalendarViewModel>("calendar"),
     screen<OverviewViewModel>("overview"),
     screen<SavingsViewModel>("savings"),
+    screen<ReservesViewModel>("reserves"),
+    screen<InstallmentsViewModel>("installments"),
 };
 
 void baseline(benchmark::State &state, int years)

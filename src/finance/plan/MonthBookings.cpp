@@ -13,9 +13,16 @@ namespace tarvelo::MonthBookings {
 std::vector<SpendingRecord *> recordsWithPrefix(const ModelContext &store, const QString &prefix)
 {
     std::vector<SpendingRecord *> out;
-    for (Record *record : store.records(RecordKind::SpendingRecord))
-        if (auto *spending = static_cast<SpendingRecord *>(record); spending->note().startsWith(prefix))
+    if (prefix.isEmpty())
+        return out;
+    // Most notes are empty or start otherwise; their first letter settles it.
+    const QChar first = prefix.front();
+    for (Record *record : store.records(RecordKind::SpendingRecord)) {
+        auto *spending = static_cast<SpendingRecord *>(record);
+        const QString &note = spending->note();
+        if (!note.isEmpty() && note.front() == first && note.startsWith(prefix))
             out.push_back(spending);
+    }
     return out;
 }
 
