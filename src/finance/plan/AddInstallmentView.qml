@@ -18,6 +18,8 @@ Item {
 
     Sheet {
         id: sheet
+        // Over the whole window, not only the plan section it was opened from.
+        parent: root.Window.contentItem
         objectName: "installmentSheet"
         title: root.viewModel.navigationTitle
         confirmText: root.labels.save
@@ -28,6 +30,7 @@ Item {
 
         Flickable {
             id: form
+            objectName: "installmentForm"
             anchors.fill: parent
             contentWidth: width
             contentHeight: formColumn.implicitHeight + 32

@@ -16,6 +16,8 @@ Item {
 
     Sheet {
         id: sheet
+        // Over the whole window, not only the plan section it was opened from.
+        parent: root.Window.contentItem
         objectName: "customAmountSheet"
         title: root.viewModel.navigationTitle
         confirmText: root.viewModel.confirmText

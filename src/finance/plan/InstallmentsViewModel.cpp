@@ -141,9 +141,11 @@ void InstallmentsViewModel::closeCustomAmount()
 {
     if (!m_custom)
         return;
-    m_custom->deleteLater();
+    // The sheet's item goes first, so that no binding of it reads a deleted view-model.
+    QObject *closing = m_custom;
     m_custom = nullptr;
     emit customAmountChanged();
+    closing->deleteLater();
 }
 
 void InstallmentsViewModel::newPlan()
@@ -171,9 +173,11 @@ void InstallmentsViewModel::closeEditor()
 {
     if (!m_editor)
         return;
-    m_editor->deleteLater();
+    // The sheet's item goes first, so that no binding of it reads a deleted view-model.
+    QObject *closing = m_editor;
     m_editor = nullptr;
     emit editorChanged();
+    closing->deleteLater();
 }
 
 void InstallmentsViewModel::deletePlan(const QString &identity)

@@ -147,9 +147,11 @@ void ReservesViewModel::closeCustomAmount()
 {
     if (!m_custom)
         return;
-    m_custom->deleteLater();
+    // The sheet's item goes first, so that no binding of it reads a deleted view-model.
+    QObject *closing = m_custom;
     m_custom = nullptr;
     emit customAmountChanged();
+    closing->deleteLater();
 }
 
 void ReservesViewModel::editExpense(const QString &identity)
