@@ -10,6 +10,11 @@
 #include "support/Household.h"
 
 #include "model/settings/AppSettingsStore.h"
+#include "contexts/common/ContextMonthCalendarModel.h"
+#include "model/ContextEntry.h"
+#include "model/contexts/ContextEntries.h"
+#include "model/contexts/RecordSorts.h"
+#include "contexts/dates/MilestonesViewModel.h"
 #include "engine/DayGrid.h"
 #include "finance/home/CalendarViewModel.h"
 #include "finance/home/DayDetailViewModel.h" // CalendarViewModel.h needs it whole
@@ -87,6 +92,33 @@ World &world(int years)
     return *w;
 }
 
+/// What a context's calendar tab recomputes: the context's entries of the shown month, one
+/// mark per day, and the calendar's cells.
+class ContextCalendarTab : public QObject {
+public:
+    ContextCalendarTab(const ScreenEnvironment &env, QObject *parent)
+        : QObject(parent), m_env(env), m_calendar(env, AppContextID::mood)
+    {
+        m_calendar.setMonth(env.now());
+    }
+    void recompute()
+    {
+        const std::vector<ContextEntry *> month = ContextEntries::contextEntriesInMonth(
+            AppContextID::mood, std::nullopt, m_calendar.displayedMonth(), m_env.store->fetch<ContextEntry>(),
+            m_env.calendar);
+        ContextCalendarMarks marks;
+        DayKeyer days(m_env.calendar);
+        for (const ContextEntry *entry : month)
+            marks.dayEmojis.insert(days.dayOf(entry->date()), entry->value());
+        m_calendar.setMarks(std::move(marks));
+        m_calendar.recompute();
+    }
+
+private:
+    ScreenEnvironment m_env;
+    ContextMonthCalendarModel m_calendar;
+};
+
 /// How a screen is made and recomputed.
 struct ScreenLine {
     const char *name;
@@ -109,6 +141,8 @@ const ScreenLine screens[] = {
     screen<SavingsViewModel>("savings"),
     screen<ReservesViewModel>("reserves"),
     screen<InstallmentsViewModel>("installments"),
+    screen<ContextCalendarTab>("context-calendar"),
+    screen<MilestonesViewModel>("milestones"),
 };
 
 void baseline(benchmark::State &state, int years)
