@@ -13,11 +13,6 @@
 namespace tarvelo::test {
 namespace {
 
-template <class T = QObject> T *objectProperty(QObject *object, const char *name)
-{
-    return object ? qobject_cast<T *>(object->property(name).value<QObject *>()) : nullptr;
-}
-
 /// The item with the objectName anywhere in the window, popups included.
 QObject *findInWindow(QQuickItem *root, const QString &name)
 {
@@ -104,7 +99,7 @@ TEST(ReminderScriptedRunTest, ANewUserAllowsRemindersAndSeesTheFirstOneAsABanner
 
     QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
     ASSERT_NE(root, nullptr) << harness.warnings().join('\n').toStdString();
-    QMetaObject::invokeMethod(objectProperty(objectProperty(root, "content"), "model"), "continueWithoutAccount");
+    QMetaObject::invokeMethod(ScreenHarness::objectProperty(ScreenHarness::objectProperty(root, "content"), "model"), "continueWithoutAccount");
     harness.settle();
     ASSERT_TRUE(center.isPromptPending());
     EXPECT_TRUE(center.pendingRequests().empty());
