@@ -67,8 +67,6 @@ TEST_P(FinanceTabsScreenTest, OverviewShowsEveryCardAndSwitchesPeriod)
 // A newcomer opens the savings tab, adds a goal, moves its saved amount and sees the percentage.
 TEST_P(FinanceTabsScreenTest, NewcomerAddsAGoalAndMovesItsSavedAmount)
 {
-    GTEST_SKIP() << "the saved-amount picker inside a swipe row does not take the tap yet; the same run "
-                    "through the view-model is SavingsViewModelTest.ChoosingASavedAmountWritesItAndAsksForAPush";
     harness.store().replaceAll({});
     show("Finance/Plan/SavingsView.qml");
     auto *vm = root->property("viewModel").value<SavingsViewModel *>();
@@ -77,7 +75,8 @@ TEST_P(FinanceTabsScreenTest, NewcomerAddsAGoalAndMovesItsSavedAmount)
     harness.render(scheme() + QStringLiteral("finance-savings-empty"));
 
     harness.tap(root->findChild<QQuickItem *>(QStringLiteral("plusButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Новая цель")) != nullptr; }));
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("goalSheet"), true));
+    EXPECT_NE(harness.textItem(QStringLiteral("Новая цель")), nullptr);
     harness.typeInto(QStringLiteral("goalTitleField"), QStringLiteral("Велосипед"));
     harness.typeInto(QStringLiteral("targetField"), QStringLiteral("1234"));
     harness.typeInto(QStringLiteral("savedField"), QStringLiteral("700"));
@@ -94,7 +93,7 @@ TEST_P(FinanceTabsScreenTest, NewcomerAddsAGoalAndMovesItsSavedAmount)
     EXPECT_NE(harness.textItem(QStringLiteral("56%")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("из 1 234 ₽")), nullptr);
 
-    harness.tap(root->findChild<QQuickItem *>(QStringLiteral("savedPicker")));
+    harness.tap(harness.named(QStringLiteral("savedPicker")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("1 000 ₽")) != nullptr; }));
     harness.tapText(QStringLiteral("1 000 ₽"));
     endTurn();

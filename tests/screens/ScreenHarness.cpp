@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace tarvelo::test {
@@ -110,7 +111,7 @@ QQuickItem *ScreenHarness::showUnsettled(const QString &file, QVariantMap proper
     return item;
 }
 
-void ScreenHarness::settle()
+void ScreenHarness::settle() const
 {
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::sendPostedEvents();
@@ -154,9 +155,28 @@ QQuickItem *ScreenHarness::named(const QString &name) const
     return findVisible(m_window->contentItem(), [&](QQuickItem *item) { return item->objectName() == name; });
 }
 
+void ScreenHarness::scrollIntoView(QQuickItem *item) const
+{
+    for (QQuickItem *parent = item->parentItem(); parent; parent = parent->parentItem()) {
+        if (!parent->inherits("QQuickFlickable"))
+            continue;
+        const QRectF box = item->mapRectToItem(parent, QRectF(0, 0, item->width(), item->height()));
+        if (box.top() >= 0 && box.bottom() <= parent->height())
+            continue;
+        // Scrolls the least that shows the item whole (its top when it is taller than the view).
+        const qreal contentY = parent->property("contentY").toReal();
+        const qreal by = box.top() < 0 || box.height() > parent->height() ? box.top() : box.bottom() - parent->height();
+        const qreal top = parent->property("originY").toReal();
+        const qreal bottom = top + std::max<qreal>(0, parent->property("contentHeight").toReal() - parent->height());
+        parent->setProperty("contentY", std::clamp(contentY + by, top, bottom));
+        settle();
+    }
+}
+
 void ScreenHarness::tap(QQuickItem *item) const
 {
     ASSERT_NE(item, nullptr);
+    scrollIntoView(item);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
 }

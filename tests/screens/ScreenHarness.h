@@ -46,7 +46,7 @@ public:
     /// the screen's very first frame.
     QQuickItem *showUnsettled(const QString &file, QVariantMap properties = {});
     /// Runs the event loop until deferred work (loaders, callLater, layouts) has run.
-    void settle();
+    void settle() const;
     /// Grabs the window and writes "<name>.png" into the screens output folder. Returns the image.
     QImage render(const QString &name);
     /// Grabs and writes the window without running the event loop first (after showUnsettled()).
@@ -66,7 +66,9 @@ public:
     [[nodiscard]] QQuickItem *textItem(const QString &text) const;
     /// The visible item with the objectName; null when there is none.
     [[nodiscard]] QQuickItem *named(const QString &name) const;
-    /// Clicks the middle of the item; fails the test when it is null.
+    /// Scrolls every view the item sits in until the item is on screen, as a user would.
+    void scrollIntoView(QQuickItem *item) const;
+    /// Clicks the middle of the item, scrolled into view first; fails the test when it is null.
     void tap(QQuickItem *item) const;
     /// Taps the visible text item showing exactly `text`; fails the test when there is none.
     void tapText(const QString &text) const;
