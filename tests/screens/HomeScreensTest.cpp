@@ -165,16 +165,46 @@ TEST_F(HomeScreenTest, LongPressOnARecordOpensOnlyTheMenu)
     EXPECT_NE(vm().editor(), nullptr);
 }
 
-// The first frame of a long list already has every row below the heading.
-TEST_F(HomeScreenTest, FirstFrameKeepsTheHeadingAboveManyRecords)
+/// Every row of today's list lies below the heading and below the row before it, in scene
+/// coordinates as drawn.
+void expectRowsBelowHeading(QQuickItem *heading)
+{
+    ASSERT_NE(heading, nullptr);
+    const auto box = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    qreal above = box(heading).bottom();
+    int rows = 0;
+    for (QQuickItem *row : heading->parentItem()->childItems()) {
+        if (row == heading || !row->isVisible() || row->height() <= 0)
+            continue;
+        const QRectF drawn = box(row);
+        EXPECT_GE(drawn.top(), above) << "row " << rows << " at " << drawn.top() << ", what is above ends at " << above;
+        above = drawn.bottom();
+        ++rows;
+    }
+    EXPECT_GT(rows, 0);
+}
+
+/// Today's records and ten years of older ones, newest first.
+void fillManyRecords(ModelContext &store)
 {
     const Calendar calendar = Calendar::system();
     const QDateTime now = Clock::system().now();
     for (int i = 0; i < 60; ++i)
-        store().insert(SpendingRecord::create({ .title = QStringLiteral("Покупка %1").arg(i), .amount = 100 + i,
-                                                .date = calendar.startOfDay(now), .category = QStringLiteral("Еда"),
-                                                .isPlanned = false },
-                                              now.addSecs(-i)));
+        store.insert(SpendingRecord::create({ .title = QStringLiteral("Покупка %1").arg(i), .amount = 100 + i,
+                                              .date = calendar.startOfDay(now), .category = QStringLiteral("Еда"),
+                                              .isPlanned = false },
+                                            now.addSecs(-i)));
+    for (int day = 1; day < 3650; ++day)
+        store.insert(SpendingRecord::create({ .title = QStringLiteral("Раньше %1").arg(day), .amount = 50,
+                                              .date = calendar.startOfDay(now).addDays(-day),
+                                              .category = QStringLiteral("Еда"), .isPlanned = true },
+                                            now.addDays(-day)));
+}
+
+// The first frame of a long list already has every row below the heading.
+TEST_F(HomeScreenTest, FirstFrameKeepsTheHeadingAboveManyRecords)
+{
+    fillManyRecords(store());
     endTurn();
     root = harness.showUnsettled(QStringLiteral("Finance/Home/HomeView.qml"));
     ASSERT_NE(root, nullptr);
@@ -188,6 +218,27 @@ TEST_F(HomeScreenTest, FirstFrameKeepsTheHeadingAboveManyRecords)
     const QRectF rowBox = firstRow->mapRectToScene(QRectF(0, 0, firstRow->width(), firstRow->height()));
     EXPECT_LE(headingBox.bottom(), rowBox.top()) << "heading at " << headingBox.top() << ", first row at "
                                                  << rowBox.top();
+    expectRowsBelowHeading(heading);
+}
+
+// The same in the whole shell, as the app starts: the first frame that shows the home screen.
+TEST_F(HomeScreenTest, FirstShellFrameKeepsTheHeadingAboveManyRecords)
+{
+    fillManyRecords(store());
+    endTurn();
+    root = harness.showUnsettled(QStringLiteral("App/RootView.qml"));
+    ASSERT_NE(root, nullptr);
+    QQuickItem *heading = nullptr;
+    for (int turn = 0; turn < 20 && !heading; ++turn) {
+        harness.renderFirstFrame(QStringLiteral("finance-home-many-records-shell-frame"));
+        for (QQuickItem *item : root->findChildren<QQuickItem *>())
+            if (item->inherits("QQuickText") && item->property("text").toString().startsWith(QStringLiteral("Сегодня потрачено")) && item->isVisible())
+                heading = item;
+        if (!heading)
+            QCoreApplication::processEvents();
+    }
+    ASSERT_NE(heading, nullptr) << "the home screen never showed its list";
+    expectRowsBelowHeading(heading);
 }
 
 // The editor in the dark scheme: typed text and the category list stay readable.
