@@ -231,9 +231,7 @@ TEST_F(HomeScreenTest, FirstShellFrameKeepsTheHeadingAboveManyRecords)
     QQuickItem *heading = nullptr;
     for (int turn = 0; turn < 20 && !heading; ++turn) {
         harness.renderFirstFrame(QStringLiteral("finance-home-many-records-shell-frame"));
-        for (QQuickItem *item : root->findChildren<QQuickItem *>())
-            if (item->inherits("QQuickText") && item->property("text").toString().startsWith(QStringLiteral("Сегодня потрачено")) && item->isVisible())
-                heading = item;
+        heading = harness.textItem(QStringLiteral("Сегодня потрачено · 7 770 ₽")); // 100 ₽ to 159 ₽
         if (!heading)
             QCoreApplication::processEvents();
     }
