@@ -2,7 +2,9 @@
 // reporting records per second; compares a restore into a store file with RapidJSON's parse of
 // the same bytes (goal: at most 6x), and the restore of twice the household with the heavy one
 // (goal: at most 2.3x).
-#include "backup/BackupService.h"
+#include "backup/SnapshotReader.h"
+#include "backup/SnapshotRestore.h"
+#include "backup/SnapshotWriter.h"
 #include "model/ContextEntry.h"
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
@@ -94,7 +96,7 @@ struct Household {
     explicit Household(int scale) : store(heavyHousehold(scale)) {}
     std::unique_ptr<ModelContext> store;
     int records = recordCount(*store);
-    QByteArray bytes = BackupService::makeSnapshotData(*store, Clock::system());
+    QByteArray bytes = SnapshotWriter::makeSnapshotData(*store, Clock::system());
 };
 
 Household &household()
@@ -118,14 +120,14 @@ void parseOnly(const QByteArray &bytes)
 void restoreInto(const QString &path, const QByteArray &bytes)
 {
     auto target = ModelContext::open(path, modelSchema());
-    BackupService::restore(bytes, *target, Clock::system());
+    SnapshotRestore::restore(bytes, *target, Clock::system());
 }
 
 void BM_WriteSnapshot(benchmark::State &state)
 {
     Household &h = household();
     for (auto _ : state)
-        benchmark::DoNotOptimize(BackupService::makeSnapshotData(*h.store, Clock::system()));
+        benchmark::DoNotOptimize(SnapshotWriter::makeSnapshotData(*h.store, Clock::system()));
     state.counters["records/s"] = benchmark::Counter(double(h.records) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["bytes"] = double(h.bytes.size());
 }
@@ -144,7 +146,7 @@ void BM_DecodeSnapshot(benchmark::State &state)
 {
     Household &h = household();
     for (auto _ : state)
-        benchmark::DoNotOptimize(BackupService::decodeSnapshot(h.bytes, Clock::system()));
+        benchmark::DoNotOptimize(SnapshotReader::decodeSnapshot(h.bytes, Clock::system()));
     state.counters["records/s"] = benchmark::Counter(double(h.records) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DecodeSnapshot)->Unit(benchmark::kMillisecond)->Iterations(3);

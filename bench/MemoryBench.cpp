@@ -3,7 +3,7 @@
 // (goal: growth <= 2 x snapshot) and twice the household compared to the heavy one (<= 2.3 x).
 #include "HeavyHousehold.h"
 
-#include "backup/BackupService.h"
+#include "backup/SnapshotWriter.h"
 #include "model/ModelSchema.h"
 #include "platform/Clock.h"
 
@@ -72,7 +72,7 @@ qint64 writeStore(const QString &path, const std::optional<bench::HouseholdSize>
         return 0;
     bench::fillHousehold(*ctx, *size);
     ctx->save();
-    return BackupService::makeSnapshotData(*ctx, Clock::system()).size();
+    return SnapshotWriter::makeSnapshotData(*ctx, Clock::system()).size();
 }
 
 QTemporaryDir &folder()
