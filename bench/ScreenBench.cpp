@@ -10,6 +10,7 @@
 #include "support/Household.h"
 
 #include "model/settings/AppSettingsStore.h"
+#include "contexts/dates/MilestonesViewModel.h"
 #include "engine/DayGrid.h"
 #include "finance/home/CalendarViewModel.h"
 #include "finance/home/DayDetailViewModel.h" // CalendarViewModel.h needs it whole
@@ -105,6 +106,7 @@ const ScreenLine screens[] = {
     screen<CalendarViewModel>("calendar"),
     screen<OverviewViewModel>("overview"),
     screen<SavingsViewModel>("savings"),
+    screen<MilestonesViewModel>("milestones"),
 };
 
 void baseline(benchmark::State &state, int years)

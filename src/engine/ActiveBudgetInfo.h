@@ -5,7 +5,12 @@
 #include <QString>
 #include <QUuid>
 
+#include <optional>
+
 namespace tarvelo {
+
+class DayGrid;
+class FlexibleBudget;
 
 /// A budget running today and what it still allows per day.
 struct ActiveBudgetInfo {
@@ -17,6 +22,10 @@ struct ActiveBudgetInfo {
     Decimal dailyLimit; ///< remaining / daysLeft
     int daysLeft = 1;   ///< today through the last day, both counted
     double progress = 0; ///< share already spent, 0...1
+
+    /// The figures of `budget` on the one day of `today`, or none when the budget does not run
+    /// that day. The home snapshot and the budgets list both build their rows with it.
+    static std::optional<ActiveBudgetInfo> build(const FlexibleBudget &budget, const DayGrid &today);
 };
 
 } // namespace tarvelo

@@ -2,7 +2,6 @@
 
 #include "engine/AnalyticsEngine.h"
 #include "engine/DayGrid.h"
-#include "model/Amounts.h"
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
 #include "model/Income.h"
@@ -94,15 +93,10 @@ BudgetSnapshot BudgetSnapshot::compute(std::span<const Income *const> incomes,
     s.freeBalance = incomeSum - expenseSum - budgetSum - unplanned;
 
     for (const FlexibleBudget *budget : budgets) {
-        if (!todayOnly.overlaps(budget->startDate(), budget->endDate()))
-            continue;
-        const int daysLeft = std::max(1, int(today.daysTo(calendar.dateOf(budget->endDate()))) + 1);
-        const Decimal remaining = budget->remaining();
-        const Decimal dailyLimit = remaining / Decimal(daysLeft);
-        s.activeBudgets.push_back(ActiveBudgetInfo { QUuid::createUuid(), budget->identity(), budget->title(), budget->category(), remaining,
-                                                     dailyLimit, daysLeft,
-                                                     progressShare(budget->spentAmount(), budget->totalAmount()) });
-        s.totalDailyLimit += dailyLimit;
+        if (std::optional<ActiveBudgetInfo> info = ActiveBudgetInfo::build(*budget, todayOnly)) {
+            s.totalDailyLimit += info->dailyLimit;
+            s.activeBudgets.push_back(std::move(*info));
+        }
     }
     return s;
 }

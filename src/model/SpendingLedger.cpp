@@ -224,10 +224,16 @@ void reconcileShoppingPurchases(const std::vector<ShoppingItem *> &items, const 
     for (ShoppingItem *item : items) {
         if (!item->isPurchased())
             continue;
-        // Kept only while its purchase record exists and the purchase was made today.
+        // Kept only while its purchase record exists and the purchase was made today. An item
+        // without a positive total never gets a record, so only its day counts; without it a
+        // list kept without prices could never be ticked off.
         const SpendingRecord *linked = linkedShoppingRecord(*item, links, scope.calendar, scope.now);
-        const std::optional<QDateTime> day = linked ? item->purchasedAt().value_or(linked->date()) : std::optional<QDateTime>();
-        if (!day || !today.contains(*day)) {
+        const std::optional<Decimal> &total = item->totalPrice();
+        const bool recorded = total && total->signum() > 0;
+        std::optional<QDateTime> day = item->purchasedAt();
+        if (linked && !day)
+            day = linked->date();
+        if ((recorded && !linked) || !day || !today.contains(*day)) {
             item->setIsPurchased(false);
             item->setPurchasedAt(std::nullopt);
         }

@@ -94,8 +94,8 @@ void deleteSpending(SpendingRecord &record, const LedgerScope &scope);
 void clearLinkedShoppingPurchase(const SpendingRecord &record, const LedgerScope &scope);
 /// Deletes the one-time expense the record mirrors (by link, else by title, amount and day).
 void deleteLinkedOneTimeTransaction(const SpendingRecord &record, const LedgerScope &scope);
-/// Unticks the items whose purchase record is gone or which were ticked on an earlier day.
-/// Never touches spending records; requests no push.
+/// Unticks the items which were ticked on an earlier day, and those with a positive total whose
+/// purchase record is gone. Never touches spending records; requests no push.
 void reconcileShoppingPurchases(const std::vector<ShoppingItem *> &items, const LedgerScope &scope);
 
 } // namespace SpendingLedger

@@ -129,7 +129,10 @@ TEST(TitleRowTest, ThePlusButtonNeedsBothTheWishAndAnAction)
     ASSERT_NE(plusButton(frame), nullptr);
     EXPECT_TRUE(plusButton(frame)->isVisible());
     QMetaObject::invokeMethod(plusButton(frame), "clicked");
-    EXPECT_TRUE(ScreenHarness::objectProperty(frame, "frame")->property("milestonesAdd").toBool());
+    // The milestones view answers at once: the request is back to false and its editor is open.
+    harness.settle();
+    EXPECT_FALSE(ScreenHarness::objectProperty(frame, "frame")->property("milestonesAdd").toBool());
+    EXPECT_NE(frame->findChild<QObject *>(QStringLiteral("importantDateSheet")), nullptr);
     harness.render(QStringLiteral("frame-milestones-home"));
 
     QQuickItem *none = harness.show(QStringLiteral("App/ContextModeScreen.qml"),

@@ -167,6 +167,7 @@ void AppSettingsStore::load()
     m_zodiacSignRaw = d.string(QStringLiteral("zodiacSignRaw")).value_or(m_zodiacSignRaw);
     m_disabledHolidayIds = d.stringArray(QStringLiteral("disabledHolidayIds")).value_or(QStringList());
     m_holidaysMasterEnabled = readBool(QStringLiteral("holidaysMasterEnabled"), m_holidaysMasterEnabled);
+    m_milestoneSamplesSeeded = readBool(QStringLiteral("milestoneSamplesSeeded"), m_milestoneSamplesSeeded);
     if (auto types = settingsjson::decodeRecords<IntimateTypeItem>(d.data(QStringLiteral("intimateTypes")),
                                                                    IntimateTypeItem::fromJson);
         types && !types->isEmpty())
@@ -373,6 +374,7 @@ TARVELO_BOOL_SETTING(setNotifyNotes, m_notifyNotes, QStringLiteral("notifyNotes"
 TARVELO_INT_SETTING(setMoodReminderHour, m_moodReminderHour, QStringLiteral("moodReminderHour"), moodReminderHourChanged)
 TARVELO_TEXT_LIST_SETTING(setDisabledHolidayIds, m_disabledHolidayIds, QStringLiteral("disabledHolidayIds"), disabledHolidayIdsChanged)
 TARVELO_BOOL_SETTING(setHolidaysMasterEnabled, m_holidaysMasterEnabled, QStringLiteral("holidaysMasterEnabled"), holidaysMasterEnabledChanged)
+TARVELO_BOOL_SETTING(setMilestoneSamplesSeeded, m_milestoneSamplesSeeded, QStringLiteral("milestoneSamplesSeeded"), milestoneSamplesSeededChanged)
 TARVELO_TEXT_LIST_SETTING(setCycleCustomSymptoms, m_cycleCustomSymptoms, QStringLiteral("cycleCustomSymptoms"), cycleCustomSymptomsChanged)
 TARVELO_TEXT_LIST_SETTING(setCycleCustomDischarge, m_cycleCustomDischarge, QStringLiteral("cycleCustomDischarge"), cycleCustomDischargeChanged)
 TARVELO_INT_SETTING(setCyclePatchWeekday, m_cyclePatchWeekday, QStringLiteral("cyclePatchWeekday"), cyclePatchWeekdayChanged)

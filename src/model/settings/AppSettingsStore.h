@@ -122,6 +122,8 @@ class AppSettingsStore final : public QObject {
     Q_PROPERTY(QString zodiacSignRaw READ zodiacSignRaw WRITE setZodiacSignRaw NOTIFY zodiacSignRawChanged)
     Q_PROPERTY(QStringList disabledHolidayIds READ disabledHolidayIds WRITE setDisabledHolidayIds NOTIFY disabledHolidayIdsChanged)
     Q_PROPERTY(bool holidaysMasterEnabled READ holidaysMasterEnabled WRITE setHolidaysMasterEnabled NOTIFY holidaysMasterEnabledChanged)
+    /// The two sample important dates were offered once on this installation.
+    Q_PROPERTY(bool milestoneSamplesSeeded READ milestoneSamplesSeeded WRITE setMilestoneSamplesSeeded NOTIFY milestoneSamplesSeededChanged)
     /// The intimate types as maps with "id", "name" and "isBuiltIn".
     Q_PROPERTY(QVariantList intimateTypes READ intimateTypesVariant NOTIFY intimateTypesChanged)
     Q_PROPERTY(QStringList cycleCustomSymptoms READ cycleCustomSymptoms WRITE setCycleCustomSymptoms NOTIFY cycleCustomSymptomsChanged)
@@ -268,6 +270,8 @@ public:
     [[nodiscard]] const QStringList &disabledHolidayIds() const { return m_disabledHolidayIds; }
     void setDisabledHolidayIds(const QStringList &value);
     [[nodiscard]] bool holidaysMasterEnabled() const { return m_holidaysMasterEnabled; }
+    [[nodiscard]] bool milestoneSamplesSeeded() const { return m_milestoneSamplesSeeded; }
+    void setMilestoneSamplesSeeded(bool value);
     void setHolidaysMasterEnabled(bool value);
     [[nodiscard]] const QList<IntimateTypeItem> &intimateTypes() const { return m_intimateTypes; }
     void setIntimateTypes(const QList<IntimateTypeItem> &value);
@@ -404,6 +408,7 @@ signals:
     void zodiacSignRawChanged();
     void disabledHolidayIdsChanged();
     void holidaysMasterEnabledChanged();
+    void milestoneSamplesSeededChanged();
     void intimateTypesChanged();
     void cycleCustomSymptomsChanged();
     void cycleCustomDischargeChanged();
@@ -523,6 +528,7 @@ private:
     QString m_zodiacSignRaw = QStringLiteral("leo");
     QStringList m_disabledHolidayIds;
     bool m_holidaysMasterEnabled = true;
+    bool m_milestoneSamplesSeeded = false;
     QList<IntimateTypeItem> m_intimateTypes;
     QStringList m_cycleCustomSymptoms;
     QStringList m_cycleCustomDischarge;

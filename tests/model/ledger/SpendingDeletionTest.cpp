@@ -121,8 +121,38 @@ TEST_P(SpendingDeletion, ReconcileUnticksStaleAndOrphanedItemsWithoutTouchingRec
     EXPECT_FALSE(yesterday->purchasedAt());
     EXPECT_TRUE(today->isPurchased());
     EXPECT_FALSE(orphan->isPurchased());
-    EXPECT_FALSE(priceless->isPurchased());
+    EXPECT_TRUE(priceless->isPurchased()) << "an item without a total never has a record";
     EXPECT_EQ(records().size(), 2u) << "an earlier day's purchase keeps its record";
+    EXPECT_EQ(push.count, 0);
+}
+
+TEST_P(SpendingDeletion, ReconcileKeepsAnItemWithoutATotalTickedForItsDayOnly)
+{
+    struct Case {
+        const char *name;
+        std::optional<Decimal> total;
+    };
+    const Case cases[] = { { "no total", std::nullopt }, { "zero total", Decimal() }, { "negative total", -Decimal(5) } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        now = at(2025, 3, 12, 14);
+        ShoppingItem *salt = item("Соль", c.total);
+        tick(*salt);
+        ASSERT_EQ(records().size(), 0u);
+        reconcileShoppingPurchases({ salt }, scope());
+        EXPECT_TRUE(salt->isPurchased());
+        EXPECT_EQ(salt->purchasedAt(), now);
+
+        now = at(2025, 3, 13, 0, 5);
+        reconcileShoppingPurchases({ salt }, scope());
+        EXPECT_FALSE(salt->isPurchased()) << "after midnight it is back on the list";
+        EXPECT_FALSE(salt->purchasedAt());
+
+        // Ticked without a purchase moment (say, by a peer): its day is unknown, so it goes back.
+        salt->setIsPurchased(true);
+        reconcileShoppingPurchases({ salt }, scope());
+        EXPECT_FALSE(salt->isPurchased());
+    }
     EXPECT_EQ(push.count, 0);
 }
 

@@ -166,6 +166,7 @@ TEST_F(AssignmentTest, EverySettingSurvivesARestart)
     s.setZodiacSignRaw(QStringLiteral("pisces"));
     s.setDisabledHolidayIds({ "unity", "halloween" });
     s.setHolidaysMasterEnabled(false);
+    s.setMilestoneSamplesSeeded(true);
     s.setIntimateTypes({ { "x", QStringLiteral("Свой"), false } });
     s.setCycleCustomSymptoms({ "Икота" });
     s.setCycleCustomDischarge({ "Иные" });
@@ -226,6 +227,7 @@ TEST_F(AssignmentTest, EverySettingSurvivesARestart)
     EXPECT_EQ(r.zodiacSignRaw(), QStringLiteral("pisces"));
     EXPECT_EQ(r.disabledHolidayIds(), QStringList({ "unity", "halloween" }));
     EXPECT_FALSE(r.holidaysMasterEnabled());
+    EXPECT_TRUE(r.milestoneSamplesSeeded());
     EXPECT_EQ(r.intimateTypes(), s.intimateTypes());
     EXPECT_EQ(r.cycleCustomSymptoms(), QStringList({ "Икота" }));
     EXPECT_EQ(r.cycleCustomDischarge(), QStringList({ "Иные" }));

@@ -65,6 +65,7 @@ TEST_F(StartupTest, FreshStoreHasEveryDefault)
     EXPECT_EQ(s.zodiacSignRaw(), QStringLiteral("leo"));
     EXPECT_TRUE(s.disabledHolidayIds().isEmpty());
     EXPECT_TRUE(s.holidaysMasterEnabled());
+    EXPECT_FALSE(s.milestoneSamplesSeeded());
     EXPECT_EQ(s.intimateTypes(), IntimateTypeItem::builtIns());
     EXPECT_TRUE(s.cycleCustomSymptoms().isEmpty());
     EXPECT_TRUE(s.cycleCustomDischarge().isEmpty());

@@ -1,0 +1,174 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvelo.Core
+import Tarvelo.Kit
+import Tarvelo.Contexts.Dates
+
+// The important-date editor sheet: title, day and time, emoji, repeat rule with its interval,
+// reminders; for an existing date also stop or restart and delete. Every text, choice and
+// action comes from its view-model; the sheet opens when created and its owner destroys it
+// when the view-model asks to close.
+Item {
+    id: root
+
+    required property ImportantDateEditorModel viewModel
+
+    anchors.fill: parent
+
+    Sheet {
+        id: sheet
+        objectName: "importantDateSheet"
+        title: root.viewModel.navigationTitle
+        confirmText: root.viewModel.confirmText
+        confirmEnabled: root.viewModel.canSave
+        onConfirmed: root.viewModel.save()
+        onCancelled: root.viewModel.cancel()
+        Component.onCompleted: open()
+
+        Flickable {
+            id: form
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: formColumn.implicitHeight + 32
+            clip: true
+
+            ColumnLayout {
+                id: formColumn
+                x: 16
+                y: 16
+                width: form.width - 32
+                spacing: 8
+
+                CardModifier {
+                    Layout.fillWidth: true
+                    ColumnLayout {
+                        width: parent.width
+                        spacing: 4
+                        FormTextField {
+                            objectName: "titleField"
+                            Layout.fillWidth: true
+                            placeholderText: root.viewModel.labels.titlePrompt
+                            text: root.viewModel.title
+                            onTextEdited: root.viewModel.title = text
+                        }
+                        DateField {
+                            objectName: "dateField"
+                            Layout.fillWidth: true
+                            title: root.viewModel.labels.dateLabel
+                            isoDate: root.viewModel.isoDate
+                            onPicked: (iso) => root.viewModel.isoDate = iso
+                        }
+                        TimeField {
+                            objectName: "timeField"
+                            Layout.fillWidth: true
+                            label: root.viewModel.labels.timeLabel
+                            hour: root.viewModel.hour
+                            minute: root.viewModel.minute
+                            onPicked: (hour, minute) => root.viewModel.setTime(hour, minute)
+                        }
+                        FormTextField {
+                            objectName: "emojiField"
+                            Layout.fillWidth: true
+                            placeholderText: root.viewModel.labels.emojiPrompt
+                            text: root.viewModel.emoji
+                            onTextEdited: root.viewModel.emoji = text
+                        }
+                        MenuPicker {
+                            objectName: "repeatPicker"
+                            Layout.fillWidth: true
+                            label: root.viewModel.labels.repeatLabel
+                            model: root.viewModel.recurrenceChoices
+                            currentIndex: root.viewModel.recurrenceIndex
+                            onActivated: (index) => root.viewModel.recurrenceIndex = index
+                        }
+                        FormStepper {
+                            objectName: "intervalStepper"
+                            Layout.fillWidth: true
+                            visible: root.viewModel.showsInterval
+                            label: root.viewModel.intervalText
+                            value: root.viewModel.intervalYears
+                            from: 1
+                            to: 100
+                            valueText: " "
+                            onValueModified: (value) => root.viewModel.intervalYears = value
+                        }
+                    }
+                }
+
+                FormSectionHeader { text: root.viewModel.labels.notificationsSection }
+                CardModifier {
+                    Layout.fillWidth: true
+                    ColumnLayout {
+                        width: parent.width
+                        spacing: 0
+                        Repeater {
+                            model: root.viewModel.reminders
+                            delegate: FormSwitch {
+                                required property string key
+                                required property string label
+                                required property int minutes
+                                required property bool on
+                                objectName: "reminder-" + key
+                                Layout.fillWidth: true
+                                text: label
+                                checked: on
+                                onToggled: root.viewModel.setReminder(minutes, checked)
+                            }
+                        }
+                    }
+                }
+
+                CardModifier {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    visible: root.viewModel.isEditing
+                    ColumnLayout {
+                        width: parent.width
+                        spacing: 8
+                        ActionButton {
+                            objectName: "restartButton"
+                            Layout.fillWidth: true
+                            visible: root.viewModel.isEnded
+                            kind: ActionButton.Plain
+                            text: root.viewModel.labels.restart
+                            onClicked: root.viewModel.restartTimer()
+                        }
+                        ActionButton {
+                            objectName: "stopButton"
+                            Layout.fillWidth: true
+                            visible: !root.viewModel.isEnded
+                            kind: ActionButton.Plain
+                            destructive: true
+                            text: root.viewModel.labels.stop
+                            onClicked: confirmStop.open()
+                        }
+                        ActionButton {
+                            objectName: "deleteButton"
+                            Layout.fillWidth: true
+                            kind: ActionButton.Plain
+                            destructive: true
+                            text: root.viewModel.labels.deleteText
+                            onClicked: confirmDelete.open()
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    ConfirmDialog {
+        id: confirmStop
+        objectName: "confirmStop"
+        title: root.viewModel.labels.stopQuestion
+        destructiveText: root.viewModel.labels.stopConfirm
+        onConfirmed: root.viewModel.stopTimer()
+    }
+    ConfirmDialog {
+        id: confirmDelete
+        objectName: "confirmDelete"
+        title: root.viewModel.labels.deleteQuestion
+        destructiveText: root.viewModel.labels.deleteConfirm
+        onConfirmed: root.viewModel.deleteDate()
+    }
+}

@@ -1,0 +1,550 @@
+#include "contexts/dates/MilestonesViewModel.h"
+
+#include "contexts/common/ContextFrame.h"
+#include "contexts/dates/CountdownDialModel.h"
+#include "contexts/dates/ImportantDateEditorModel.h"
+#include "contexts/dates/MilestoneDaySheetModel.h"
+#include "contexts/dates/MilestoneListModel.h"
+#include "model/ImportantDate.h"
+#include "model/MilestoneRecurrence.h"
+#include "model/PushScheduler.h"
+#include "model/RussianWords.h"
+#include "model/contexts/dates/HolidayDefinition.h"
+#include "model/settings/AppSettingsStore.h"
+#include "platform/store/ModelContext.h"
+#include "ui/HexColor.h"
+#include "ui/LiveRefresh.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace tarvelo {
+
+namespace {
+
+bool isOnce(const ImportantDate &date)
+{
+    return readMilestoneRecurrence(date.recurrenceRaw()) == MilestoneRecurrence::once;
+}
+
+QColor withOpacity(QColor colour, double opacity)
+{
+    colour.setAlphaF(opacity);
+    return colour;
+}
+
+} // namespace
+
+MilestonesViewModel::MilestonesViewModel(QObject *parent)
+    : MilestonesViewModel(ScreenEnvironment {}, AppTab::home, nullptr, parent)
+{
+}
+
+MilestonesViewModel::MilestonesViewModel(const ScreenEnvironment &env, AppTab tab, ContextFrame *frame,
+                                         QObject *parent)
+    : QObject(parent), m_env(env), m_tab(tab), m_calendarMonth(env.now()), m_calendarAddDate(env.now()),
+      m_upcomingList(new MilestoneListModel(this)), m_activeTimers(new MilestoneListModel(this)),
+      m_finishedTimers(new MilestoneListModel(this))
+{
+    AppSettingsStore &settings = m_env.settingsStore();
+    for (auto signal : { &AppSettingsStore::holidaysMasterEnabledChanged, &AppSettingsStore::disabledHolidayIdsChanged,
+                         &AppSettingsStore::calendarVerticalScrollByContextChanged,
+                         &AppSettingsStore::contextColorHexChanged, &AppSettingsStore::accentPresetChanged })
+        connect(&settings, signal, this, &MilestonesViewModel::recompute);
+    setFrame(frame);
+    attach();
+}
+
+MilestonesViewModel::~MilestonesViewModel() = default;
+
+QObject *MilestonesViewModel::modelContext() const
+{
+    return m_env.store;
+}
+
+void MilestonesViewModel::setModelContext(QObject *context)
+{
+    auto *store = qobject_cast<ModelContext *>(context);
+    if (store == m_env.store)
+        return;
+    m_env.store = store;
+    attach();
+    emit modelContextChanged();
+}
+
+void MilestonesViewModel::setTabRaw(const QString &raw)
+{
+    const AppTab tab = appTabFromRaw(raw).value_or(AppTab::home);
+    if (tab == m_tab)
+        return;
+    m_tab = tab;
+    emit tabChanged();
+}
+
+void MilestonesViewModel::setFrame(ContextFrame *frame)
+{
+    if (frame == m_frame)
+        return;
+    if (m_frame)
+        disconnect(m_frame, nullptr, this, nullptr);
+    m_frame = frame;
+    if (m_frame) {
+        connect(m_frame, &ContextFrame::milestonesAddChanged, this, &MilestonesViewModel::answerFrame);
+        connect(m_frame, &ContextFrame::calendarAddRequestedChanged, this, &MilestonesViewModel::answerFrame);
+    }
+    emit frameChanged();
+}
+
+QString MilestonesViewModel::content() const
+{
+    switch (m_tab) {
+    case AppTab::home: return QStringLiteral("home");
+    case AppTab::calendar: return QStringLiteral("calendar");
+    case AppTab::overview: return QStringLiteral("overview");
+    default: return QStringLiteral("other");
+    }
+}
+
+void MilestonesViewModel::attach()
+{
+    delete m_refresh;
+    m_refresh = nullptr;
+    if (!m_env.store)
+        return;
+    m_refresh = new LiveRefresh(m_env, { RecordKind::ImportantDate }, this);
+    connect(m_refresh, &LiveRefresh::refreshNeeded, this, &MilestonesViewModel::recompute);
+    appear();
+}
+
+void MilestonesViewModel::appear()
+{
+    seedSampleDates();
+    m_appeared = true;
+    m_lastDateCount = -1; // restores the selection on the first pass
+    recompute();
+}
+
+void MilestonesViewModel::answerFrame()
+{
+    if (!m_frame)
+        return;
+    // Changes back to false are the view's own answers.
+    if (m_frame->milestonesAdd()) {
+        m_frame->setMilestonesAdd(false);
+        m_calendarAddDate = m_env.now();
+        m_frame->setCalendarAddDate(m_calendarAddDate);
+        openEditor({}, m_calendarAddDate);
+    }
+    if (m_frame->calendarAddRequested()) {
+        m_frame->setCalendarAddRequested(false);
+        m_calendarAddDate = m_frame->calendarAddDate();
+        openEditor({}, m_calendarAddDate);
+    }
+}
+
+std::vector<ImportantDate *> MilestonesViewModel::datesInQueryOrder() const
+{
+    std::vector<ImportantDate *> dates;
+    if (!m_env.store)
+        return dates;
+    for (ImportantDate *date : m_env.store->fetch<ImportantDate>())
+        if (!date->isDeleted())
+            dates.push_back(date);
+    std::stable_sort(dates.begin(), dates.end(),
+                     [](const ImportantDate *a, const ImportantDate *b) { return a->date() < b->date(); });
+    return dates;
+}
+
+ImportantDate *MilestonesViewModel::record(const QString &key) const
+{
+    ImportantDate *date = m_env.store ? m_env.store->find<ImportantDate>(key) : nullptr;
+    return date && !date->isDeleted() ? date : nullptr;
+}
+
+void MilestonesViewModel::seedSampleDates()
+{
+    AppSettingsStore &settings = m_env.settingsStore();
+    if (!m_env.store || settings.milestoneSamplesSeeded())
+        return;
+    // Once per installation: deleting every date later must not bring the samples back.
+    settings.setMilestoneSamplesSeeded(true);
+    if (!datesInQueryOrder().empty())
+        return;
+    const QDateTime now = m_env.now();
+    auto sample = [&](const QString &title, const QString &emoji, int days) {
+        const QDateTime date = m_env.calendar.addingDays(days, now);
+        m_env.store->insert(ImportantDate::create({ .title = title,
+                                                    .date = date.isValid() ? date : now,
+                                                    .emoji = emoji,
+                                                    .reminderOffsetsRaw = QStringLiteral("1440,0"),
+                                                    .recurrenceRaw = QStringLiteral("yearly"),
+                                                    .intervalYears = 1,
+                                                    .linkedHolidayId = {} },
+                                                  now));
+    };
+    sample(QStringLiteral("Отпуск"), QStringLiteral("\U0001F3D6\uFE0F"), 24);
+    sample(QStringLiteral("День рождения"), QStringLiteral("\U0001F382"), 41);
+}
+
+void MilestonesViewModel::computeUpcoming(const std::vector<ImportantDate *> &dates, const QDateTime &now)
+{
+    struct Entry {
+        ImportantDate *date;
+        QDateTime target;
+    };
+    std::vector<Entry> entries;
+    for (ImportantDate *date : dates)
+        if (!date->isEnded() && (!isOnce(*date) || date->daysUntil(now, m_env.calendar) >= 0))
+            entries.push_back({ date, date->targetDate(now, m_env.calendar) });
+    // One moment for the whole sort, so two targets never compare at different times.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.target < b.target; });
+    m_upcoming.clear();
+    for (const Entry &e : entries)
+        m_upcoming.push_back(e.date);
+}
+
+void MilestonesViewModel::restoreSelection()
+{
+    if (m_upcoming.empty())
+        return;
+    if (const std::optional<QString> &key = m_env.settingsStore().selectedMilestoneKey()) {
+        for (std::size_t i = 0; i < m_upcoming.size(); ++i)
+            if (m_upcoming[i]->identity() == *key) {
+                m_selectedIndex = int(i);
+                return;
+            }
+    }
+    m_selectedIndex = std::min(m_selectedIndex, int(m_upcoming.size()) - 1);
+}
+
+QColor MilestonesViewModel::markerColour() const
+{
+    const AppSettingsStore &settings = m_env.settingsStore();
+    const QString hex = settings.contextColorHexMap().value(QStringLiteral("milestones"), QStringLiteral("14B8A6"));
+    return colorFromHex(hex).value_or(settings.accentColor());
+}
+
+void MilestonesViewModel::computeMarks(const std::vector<ImportantDate *> &dates, const QDateTime &now)
+{
+    const Calendar &cal = m_env.calendar;
+    const QColor colour = markerColour();
+    m_marks.clear();
+    for (const ImportantDate *date : dates) {
+        if (date->isEnded())
+            continue;
+        m_marks[cal.dateOf(date->targetDate(now, cal))] = colour;
+        if (!isOnce(*date))
+            m_marks[cal.dateOf(date->date())] = withOpacity(colour, 0.55);
+    }
+    const AppSettingsStore &settings = m_env.settingsStore();
+    if (!settings.holidaysMasterEnabled())
+        return;
+    const QStringList &disabled = settings.disabledHolidayIds();
+    const int year = cal.component(Calendar::Component::Year, m_calendarMonth);
+    // Linked dates by holiday, found in one pass.
+    std::multimap<QString, QDate> linked;
+    for (const ImportantDate *date : dates)
+        if (!date->linkedHolidayId().isEmpty())
+            linked.emplace(date->linkedHolidayId(), cal.dateOf(date->date()));
+    for (const auto &[holiday, day] : holidaysInYear(year, QSet<QString>(disabled.begin(), disabled.end()), cal)) {
+        const QDate d = cal.dateOf(day);
+        const auto [first, last] = linked.equal_range(holiday.id);
+        if (std::any_of(first, last, [&](const auto &entry) { return entry.second == d; }))
+            continue;
+        m_marks[d] = withOpacity(colour, 0.45);
+    }
+}
+
+QVariantMap MilestonesViewModel::markedDays() const
+{
+    QVariantMap out;
+    for (const auto &[day, colour] : m_marks)
+        out.insert(day.toString(Qt::ISODate), colour);
+    return out;
+}
+
+bool MilestonesViewModel::upcomingAsChips() const
+{
+    return m_env.settingsStore().calendarVerticalScroll(AppContextID::milestones) && !m_showAllUpcoming;
+}
+
+bool MilestonesViewModel::showsMoreButton() const
+{
+    return m_env.settingsStore().calendarVerticalScroll(AppContextID::milestones) && m_upcoming.size() >= 3;
+}
+
+QString MilestonesViewModel::moreButtonText() const
+{
+    if (m_showAllUpcoming)
+        return labels().collapse;
+    return QStringLiteral("Ещё %1").arg(qsizetype(m_upcoming.size()) - 2);
+}
+
+bool MilestonesViewModel::showsTimersEmpty() const
+{
+    return m_activeTimers->count() == 0 && m_finishedTimers->count() == 0;
+}
+
+QString MilestonesViewModel::selectedKey() const
+{
+    return m_selected ? m_selected->identity() : QString();
+}
+
+QString MilestonesViewModel::selectedTitle() const
+{
+    return m_selected ? m_selected->title() : QString();
+}
+
+QString MilestonesViewModel::selectedEmoji() const
+{
+    return m_selected ? m_selected->emoji() : QString();
+}
+
+void MilestonesViewModel::recompute()
+{
+    const QDateTime now = m_env.now();
+    const Calendar &cal = m_env.calendar;
+    const std::vector<ImportantDate *> dates = datesInQueryOrder();
+    computeUpcoming(dates, now);
+    if (int(dates.size()) != m_lastDateCount) {
+        m_lastDateCount = int(dates.size());
+        restoreSelection();
+    }
+
+    // The dial.
+    const int n = int(m_upcoming.size());
+    m_selected = n == 0 ? nullptr : m_upcoming[std::size_t(std::clamp(m_selectedIndex, 0, n - 1))];
+    const QDateTime target = m_selected ? m_selected->targetDate(now, cal) : QDateTime();
+    m_selectedDateText = m_selected ? RussianWords::longDate(cal.dateOf(target)) : QString();
+    m_positionLabel = n >= 2 ? QStringLiteral("%1 из %2").arg(std::clamp(m_selectedIndex, 0, n - 1) + 1).arg(n)
+                             : QString();
+    const QString key = selectedKey();
+    if (key != m_dialKey) {
+        // Another date gets a dial of its own, turned back to the start.
+        CountdownDialModel *old = m_dial;
+        m_dial = m_selected ? new CountdownDialModel(m_env, target, this) : nullptr;
+        m_dialKey = key;
+        emit dialChanged();
+        if (old)
+            old->deleteLater();
+    } else if (m_dial) {
+        m_dial->setTargetDate(target);
+    }
+
+    // "Ближайшие".
+    computeMarks(dates, now);
+    const bool strip = m_env.settingsStore().calendarVerticalScroll(AppContextID::milestones);
+    const int limit = !strip || m_showAllUpcoming ? 5 : 2;
+    std::vector<MilestoneRow> nearest;
+    std::vector<MilestoneRow> active;
+    for (int i = 0; i < n; ++i) {
+        MilestoneRow row = MilestoneRow::of(*m_upcoming[std::size_t(i)], now, cal, i);
+        if (i < limit)
+            nearest.push_back(row);
+        active.push_back(std::move(row));
+    }
+    m_upcomingList->setRows(std::move(nearest));
+    m_activeTimers->setRows(std::move(active));
+
+    // Finished timers: the last stopped first; one without a stop time by its date.
+    std::vector<ImportantDate *> finished;
+    for (ImportantDate *date : dates)
+        if (date->isEnded())
+            finished.push_back(date);
+    auto stopKey = [](const ImportantDate *d) { return d->endedAt().value_or(d->date()); };
+    std::stable_sort(finished.begin(), finished.end(),
+                     [&](const ImportantDate *a, const ImportantDate *b) { return stopKey(a) > stopKey(b); });
+    std::vector<MilestoneRow> finishedRows;
+    for (const ImportantDate *date : finished)
+        finishedRows.push_back(MilestoneRow::of(*date, now, cal));
+    m_finishedTimers->setRows(std::move(finishedRows));
+
+    refreshDaySheet(dates, now);
+    emit changed();
+}
+
+void MilestonesViewModel::refreshDaySheet(const std::vector<ImportantDate *> &dates, const QDateTime &now)
+{
+    if (!m_daySheet)
+        return;
+    const Calendar &cal = m_env.calendar;
+    const QDateTime day = m_calendarAddDate;
+    std::vector<ImportantDate *> events;
+    for (ImportantDate *date : dates)
+        if (cal.isSameDay(date->date(), day) || (!isOnce(*date) && cal.isSameDay(date->targetDate(now, cal), day)))
+            events.push_back(date);
+    std::vector<HolidayOnDate> holidays;
+    const AppSettingsStore &settings = m_env.settingsStore();
+    if (settings.holidaysMasterEnabled()) {
+        const QStringList &disabled = settings.disabledHolidayIds();
+        holidays = holidaysOnDay(day, QSet<QString>(disabled.begin(), disabled.end()), cal);
+    }
+    m_daySheet->setContent(day, events, std::move(holidays));
+}
+
+void MilestonesViewModel::selectIndex(int index)
+{
+    m_selectedIndex = index;
+    if (index >= 0 && index < int(m_upcoming.size()))
+        m_env.settingsStore().setSelectedMilestoneKey(m_upcoming[std::size_t(index)]->identity());
+    recompute();
+}
+
+void MilestonesViewModel::previous()
+{
+    const int n = int(m_upcoming.size());
+    if (n <= 1)
+        return;
+    selectIndex((m_selectedIndex - 1 + n) % n);
+}
+
+void MilestonesViewModel::next()
+{
+    const int n = int(m_upcoming.size());
+    if (n <= 1)
+        return;
+    selectIndex((m_selectedIndex + 1) % n);
+}
+
+void MilestonesViewModel::openEditor(const QString &identity, const QDateTime &start)
+{
+    closeEditor();
+    m_editor = new ImportantDateEditorModel(m_env, identity, start, this);
+    connect(m_editor, &ImportantDateEditorModel::closeRequested, this, &MilestonesViewModel::closeEditor);
+    emit editorChanged();
+}
+
+void MilestonesViewModel::edit(const QString &key)
+{
+    if (record(key))
+        openEditor(key, m_env.now());
+}
+
+void MilestonesViewModel::addNew(const QDateTime &start)
+{
+    m_calendarAddDate = start;
+    openEditor({}, start);
+}
+
+void MilestonesViewModel::closeEditor()
+{
+    if (!m_editor)
+        return;
+    // The sheet lets go of its view-model before the view-model goes.
+    ImportantDateEditorModel *closing = m_editor;
+    m_editor = nullptr;
+    emit editorChanged();
+    closing->deleteLater();
+}
+
+void MilestonesViewModel::requestDelete(const QString &key)
+{
+    if (!record(key))
+        return;
+    m_deleteKey = key;
+    emit changed();
+}
+
+void MilestonesViewModel::cancelDelete()
+{
+    m_deleteKey.clear();
+    emit changed();
+}
+
+void MilestonesViewModel::deleteNow(ImportantDate *date)
+{
+    m_env.store->remove(date);
+    m_env.pushScheduler().schedulePush(*m_env.store);
+    recompute();
+}
+
+void MilestonesViewModel::confirmDelete()
+{
+    if (ImportantDate *date = record(m_deleteKey))
+        deleteNow(date);
+    m_deleteKey.clear();
+    recompute();
+}
+
+void MilestonesViewModel::openOnHome(const QString &key)
+{
+    for (std::size_t i = 0; i < m_upcoming.size(); ++i)
+        if (m_upcoming[i]->identity() == key) {
+            m_selectedIndex = int(i);
+            AppSettingsStore &settings = m_env.settingsStore();
+            settings.setSelectedMilestoneKey(key);
+            settings.setPendingTabSwitchRaw(rawValue(AppTab::home));
+            recompute();
+            return;
+        }
+}
+
+void MilestonesViewModel::stopTimer(const QString &key)
+{
+    if (ImportantDate *date = record(key)) {
+        date->markEnded(m_env.now());
+        m_env.pushScheduler().schedulePush(*m_env.store);
+        recompute();
+    }
+}
+
+void MilestonesViewModel::restartTimer(const QString &key)
+{
+    if (ImportantDate *date = record(key)) {
+        date->resume();
+        m_env.pushScheduler().schedulePush(*m_env.store);
+        recompute();
+    }
+}
+
+void MilestonesViewModel::toggleShowAllUpcoming()
+{
+    m_showAllUpcoming = !m_showAllUpcoming;
+    recompute();
+}
+
+void MilestonesViewModel::showMonth(const QDateTime &month)
+{
+    if (!month.isValid())
+        return;
+    m_calendarMonth = month;
+    recompute();
+}
+
+void MilestonesViewModel::openDay(const QDateTime &day)
+{
+    m_calendarAddDate = day;
+    if (m_frame)
+        m_frame->setCalendarAddDate(day);
+    closeDaySheet();
+    m_daySheet = new MilestoneDaySheetModel(m_env, this);
+    connect(m_daySheet, &MilestoneDaySheetModel::closeRequested, this, &MilestonesViewModel::closeDaySheet);
+    connect(m_daySheet, &MilestoneDaySheetModel::deleteRequested, this, [this](const QString &key) {
+        if (ImportantDate *date = record(key))
+            deleteNow(date);
+    });
+    // Editing and adding close the sheet first and open the editor on the next turn.
+    connect(m_daySheet, &MilestoneDaySheetModel::editRequested, this, [this](const QString &key) {
+        closeDaySheet();
+        QTimer::singleShot(0, this, [this, key] { edit(key); });
+    });
+    connect(m_daySheet, &MilestoneDaySheetModel::addNewRequested, this, [this] {
+        closeDaySheet();
+        QTimer::singleShot(0, this, [this] { openEditor({}, m_calendarAddDate); });
+    });
+    refreshDaySheet(datesInQueryOrder(), m_env.now());
+    emit daySheetChanged();
+}
+
+void MilestonesViewModel::closeDaySheet()
+{
+    if (!m_daySheet)
+        return;
+    MilestoneDaySheetModel *closing = m_daySheet;
+    m_daySheet = nullptr;
+    emit daySheetChanged();
+    closing->deleteLater();
+}
+
+} // namespace tarvelo

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "finance/plan/BudgetsLabels.h"
+#include "ui/ScreenEnvironment.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvelo {
+
+class AddBudgetViewModel;
+class BudgetsModel;
+class LiveRefresh;
+
+/// The budgets section of the plan tab: every budget, soonest ending first, with what it still
+/// allows per day; swipe delete; opens the budget editor for a new or a tapped budget.
+class BudgetsViewModel : public QObject {
+    Q_OBJECT
+    Q_MOC_INCLUDE("finance/plan/AddBudgetViewModel.h")
+    Q_MOC_INCLUDE("finance/plan/BudgetsModel.h")
+    QML_ELEMENT
+    /// Fixed labels of the list.
+    Q_PROPERTY(tarvelo::BudgetsLabels labels READ labels CONSTANT)
+    /// The main store context (a ModelContext); the screen sets it once.
+    Q_PROPERTY(QObject *modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
+    /// There is no budget: the empty state is shown.
+    Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
+    /// Every budget, soonest ending first.
+    Q_PROPERTY(BudgetsModel *budgets READ budgets CONSTANT)
+    /// The open editor sheet, or null.
+    Q_PROPERTY(AddBudgetViewModel *editor READ editor NOTIFY editorChanged)
+
+public:
+    explicit BudgetsViewModel(QObject *parent = nullptr);
+    explicit BudgetsViewModel(const ScreenEnvironment &env, QObject *parent = nullptr);
+    ~BudgetsViewModel() override;
+
+    [[nodiscard]] QObject *modelContext() const;
+    void setModelContext(QObject *context);
+    [[nodiscard]] static BudgetsLabels labels() { return {}; }
+    [[nodiscard]] bool isEmpty() const;
+    [[nodiscard]] BudgetsModel *budgets() const { return m_budgets; }
+    [[nodiscard]] AddBudgetViewModel *editor() const { return m_editor; }
+
+    /// Recomputes every row from the store.
+    Q_INVOKABLE void recompute();
+    /// Opens the editor for a new budget.
+    Q_INVOKABLE void newBudget();
+    /// Opens the editor for the budget `identity`; nothing when it is gone.
+    Q_INVOKABLE void editBudget(const QString &identity);
+    /// Closes the editor without writing.
+    Q_INVOKABLE void closeEditor();
+    /// Deletes a budget at once and asks for a push; its spending records keep their tags.
+    Q_INVOKABLE void deleteBudget(const QString &identity);
+
+signals:
+    void modelContextChanged();
+    void changed();
+    void editorChanged();
+
+private:
+    void attach();
+    void openEditor(const QString &identity);
+
+    ScreenEnvironment m_env;
+    LiveRefresh *m_refresh = nullptr;
+    BudgetsModel *m_budgets;
+    QPointer<AddBudgetViewModel> m_editor;
+};
+
+} // namespace tarvelo
