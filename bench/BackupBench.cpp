@@ -1,18 +1,16 @@
-// Writes and restores the snapshot of a heavy household (ten years, about 120 000 records),
+// Writes and restores the snapshot of the generated ten-year household (bench/support),
 // reporting records per second; compares a restore into a store file with RapidJSON's parse of
 // the same bytes (goal: at most 6x), and the restore of twice the household with the heavy one
 // (goal: at most 2.3x).
+#include "support/Household.h"
+
 #include "backup/SnapshotReader.h"
 #include "backup/SnapshotRestore.h"
 #include "backup/SnapshotWriter.h"
-#include "model/ContextEntry.h"
-#include "model/FixedExpense.h"
-#include "model/FlexibleBudget.h"
-#include "model/Income.h"
 #include "model/ModelSchema.h"
-#include "model/OneTimeTransaction.h"
-#include "model/SpendingRecord.h"
+#include "platform/Calendar.h"
 #include "platform/Clock.h"
+#include "platform/store/ModelContext.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -28,80 +26,24 @@ namespace {
 
 using namespace tarvelo;
 
-const QDateTime start(QDate(2015, 1, 1), QTime(9, 0), Qt::UTC);
-
-QString identityOf(const Record *r)
-{
-    return r->identity();
-}
-
-/// Ten years of a household, or `scale` times as much (more years, more of everything).
-std::unique_ptr<ModelContext> heavyHousehold(int scale = 1)
-{
-    auto ctx = ModelContext::openInMemory(modelSchema());
-    for (int i = 0; i < 40 * scale; ++i)
-        ctx->insert(Income::create({ .title = QStringLiteral("Доход %1").arg(i), .amount = Decimal(50000 + i * 1000),
-                                     .dayOfMonth = 1 + i % 28, .category = QStringLiteral("Зарплата"),
-                                     .recurrence = Recurrence::monthly, .anchorDate = start, .isActive = true },
-                                   start));
-    for (int i = 0; i < 60 * scale; ++i)
-        ctx->insert(FixedExpense::create({ .title = QStringLiteral("Платёж %1").arg(i), .amount = Decimal(1000 + i * 37),
-                                           .dayOfMonth = 1 + i % 31, .category = QStringLiteral("Другое"),
-                                           .recurrence = Recurrence::monthly, .anchorDate = start, .isActive = true,
-                                           .monthlyReserveEnabled = i % 2 == 0,
-                                           .monthlyReserveAmount = Decimal(100) / Decimal(3),
-                                           .reservedAmount = Decimal(i) },
-                                         start));
-    for (int i = 0; i < 240 * scale; ++i)
-        ctx->insert(FlexibleBudget::create({ .title = QStringLiteral("Бюджет %1").arg(i), .totalAmount = Decimal(30000),
-                                             .spentAmount = Decimal(i * 11), .startDate = start.addDays(i * 15),
-                                             .endDate = start.addDays(i * 15 + 30), .category = QStringLiteral("Еда") },
-                                           start));
-    for (int i = 0; i < 5000 * scale; ++i)
-        ctx->insert(OneTimeTransaction::create({ .title = QStringLiteral("Разовая %1").arg(i), .amount = Decimal(i) / Decimal(4),
-                                                 .date = start.addDays(i % (3650 * scale)), .isIncome = i % 5 == 0,
-                                                 .category = QStringLiteral("Другое"), .note = QString() },
-                                               start));
-    const std::vector<OneTimeTransaction *> oneTimes = ctx->fetch<OneTimeTransaction>();
-    for (int day = 0; day < 3650 * scale; ++day) {
-        for (int k = 0; k < 30; ++k) {
-            const int i = day * 30 + k;
-            const QString note = k == 0 ? QStringLiteral("onetime-") + identityOf(oneTimes[std::size_t(day) % oneTimes.size()])
-                                        : QStringLiteral("budget:Бюджет %1").arg(day / 15);
-            ctx->insert(SpendingRecord::create({ .title = QStringLiteral("Покупка %1").arg(i),
-                                                 .amount = Decimal(100 + i % 900) / Decimal(7),
-                                                 .date = start.addSecs(qint64(day) * 86400 + k * 600),
-                                                 .category = QStringLiteral("Еда"),
-                                                 .budgetCategory = QStringLiteral("Еда"), .isPlanned = k % 3 != 0,
-                                                 .note = note },
-                                               start));
-        }
-        ctx->insert(ContextEntry::create({ .contextRaw = QStringLiteral("mood"), .date = start.addDays(day),
-                                           .kind = QStringLiteral("moment"), .value = QString::number(day % 5),
-                                           .note = QString() },
-                                         start));
-    }
-    return ctx;
-}
-
-int recordCount(const ModelContext &ctx)
-{
-    int n = 0;
-    for (int k = 0; k < recordKindCount; ++k)
-        n += int(ctx.records(static_cast<RecordKind>(k)).size());
-    return n;
-}
-
+/// The generated household of `years` years, held in memory, with its snapshot.
 struct Household {
-    explicit Household(int scale) : store(heavyHousehold(scale)) {}
+    explicit Household(int years) : store(ModelContext::openInMemory(modelSchema()))
+    {
+        bench::HouseholdShape shape;
+        shape.years = years;
+        const Calendar calendar = Calendar::system();
+        records = bench::generateHousehold(*store, calendar, calendar.dateOf(Clock::system().now()), shape).total;
+        bytes = SnapshotWriter::makeSnapshotData(*store, Clock::system());
+    }
     std::unique_ptr<ModelContext> store;
-    int records = recordCount(*store);
-    QByteArray bytes = SnapshotWriter::makeSnapshotData(*store, Clock::system());
+    int records = 0;
+    QByteArray bytes;
 };
 
 Household &household()
 {
-    static Household h(1);
+    static Household h(10);
     return h;
 }
 
@@ -195,7 +137,7 @@ int main(int argc, char **argv)
                 "(goal <= 6)\n",
                 parseMs, heavyMs, double(h.records) / (heavyMs / 1000.0), heavyMs / parseMs);
 
-    const Household twice(2);
+    const Household twice(20);
     const double twiceMs = restoreMs(twice.bytes);
     std::printf("twice the household: %d records, restore %.1f ms, twice / heavy = %.2f (goal <= 2.3)\n",
                 twice.records, twiceMs, twiceMs / heavyMs);

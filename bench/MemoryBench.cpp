@@ -1,10 +1,12 @@
 // Resident memory of the opened store: a heavy ten-year household against an empty store,
 // each opened in a fresh process, with the growth compared to the household's snapshot size
 // (goal: growth <= 2 x snapshot) and twice the household compared to the heavy one (<= 2.3 x).
-#include "HeavyHousehold.h"
+#include "support/Household.h"
 
 #include "backup/SnapshotWriter.h"
 #include "model/ModelSchema.h"
+#include "model/SpendingRecord.h"
+#include "platform/Calendar.h"
 #include "platform/Clock.h"
 
 #include <QCoreApplication>
@@ -18,6 +20,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -42,13 +45,21 @@ qint64 residentBytes()
     return -1;
 }
 
+int recordCount(const ModelContext &ctx)
+{
+    int n = 0;
+    for (int k = 0; k < recordKindCount; ++k)
+        n += int(ctx.records(static_cast<RecordKind>(k)).size());
+    return n;
+}
+
 // The child side: open the store the way the application does and report what it costs.
 int reportOpened(const QString &path)
 {
     auto ctx = ModelContext::open(path, modelSchema());
     const struct mallinfo2 info = mallinfo2();
     std::printf("%lld %llu %d\n", static_cast<long long>(residentBytes()),
-                static_cast<unsigned long long>(info.uordblks + info.hblkhd), bench::recordCount(*ctx));
+                static_cast<unsigned long long>(info.uordblks + info.hblkhd), recordCount(*ctx));
     return 0;
 }
 
@@ -64,13 +75,17 @@ Footprint measureInChild(const QString &path)
     return { parts[0].toDouble(), parts[1].toDouble(), parts[2].toInt() };
 }
 
-/// Writes a store file holding the household; returns its snapshot size in bytes.
-qint64 writeStore(const QString &path, const std::optional<bench::HouseholdSize> &size)
+/// Writes a store file holding `years` of the household (none: an empty store); returns its
+/// snapshot size in bytes.
+qint64 writeStore(const QString &path, int years)
 {
     auto ctx = ModelContext::open(path, modelSchema());
-    if (!size)
+    if (years == 0)
         return 0;
-    bench::fillHousehold(*ctx, *size);
+    bench::HouseholdShape shape;
+    shape.years = years;
+    const Calendar calendar = Calendar::system();
+    bench::generateHousehold(*ctx, calendar, calendar.dateOf(Clock::system().now()), shape);
     ctx->save();
     return SnapshotWriter::makeSnapshotData(*ctx, Clock::system()).size();
 }
@@ -81,23 +96,23 @@ QTemporaryDir &folder()
     return dir;
 }
 
-QString heavyStorePath()
+/// The heavy store file, written once, and its snapshot size.
+const std::pair<QString, qint64> &heavyStore()
 {
-    static const QString path = [] {
+    static const std::pair<QString, qint64> store = [] {
         const QString p = folder().filePath(QStringLiteral("heavy.store"));
-        writeStore(p, bench::HouseholdSize {});
-        return p;
+        return std::pair(p, writeStore(p, 10));
     }();
-    return path;
+    return store;
 }
 
 void BM_OpenHeavyStore(benchmark::State &state)
 {
-    const QString path = heavyStorePath();
+    const QString path = heavyStore().first;
     int records = 0;
     for (auto _ : state) {
         auto ctx = ModelContext::open(path, modelSchema());
-        records = bench::recordCount(*ctx);
+        records = recordCount(*ctx);
     }
     state.counters["records/s"] = benchmark::Counter(double(records) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -127,12 +142,12 @@ int main(int argc, char **argv)
 
     const QString emptyPath = folder().filePath(QStringLiteral("empty.store"));
     const QString doublePath = folder().filePath(QStringLiteral("double.store"));
-    writeStore(emptyPath, std::nullopt);
-    const qint64 heavySnapshot = writeStore(folder().filePath(QStringLiteral("heavy-snapshot.store")), bench::HouseholdSize {});
-    const qint64 doubleSnapshot = writeStore(doublePath, bench::doubleHousehold());
+    writeStore(emptyPath, 0);
+    const qint64 heavySnapshot = heavyStore().second;
+    const qint64 doubleSnapshot = writeStore(doublePath, 20);
 
     const Footprint empty = measureInChild(emptyPath);
-    const Footprint heavy = measureInChild(heavyStorePath());
+    const Footprint heavy = measureInChild(heavyStore().first);
     const Footprint twice = measureInChild(doublePath);
     printGrowth("heavy household", empty, heavy, heavySnapshot);
     printGrowth("twice the household", empty, twice, doubleSnapshot);

@@ -10,6 +10,10 @@
 #include "support/Household.h"
 
 #include "model/settings/AppSettingsStore.h"
+#include "contexts/common/ContextMonthCalendarModel.h"
+#include "model/ContextEntry.h"
+#include "model/contexts/ContextEntries.h"
+#include "model/contexts/RecordSorts.h"
 #include "contexts/dates/MilestonesViewModel.h"
 #include "engine/DayGrid.h"
 #include "finance/home/CalendarViewModel.h"
@@ -86,6 +90,33 @@ World &world(int years)
     return *w;
 }
 
+/// What a context's calendar tab recomputes: the context's entries of the shown month, one
+/// mark per day, and the calendar's cells.
+class ContextCalendarTab : public QObject {
+public:
+    ContextCalendarTab(const ScreenEnvironment &env, QObject *parent)
+        : QObject(parent), m_env(env), m_calendar(env, AppContextID::mood)
+    {
+        m_calendar.setMonth(env.now());
+    }
+    void recompute()
+    {
+        const std::vector<ContextEntry *> month = ContextEntries::contextEntriesInMonth(
+            AppContextID::mood, std::nullopt, m_calendar.displayedMonth(), m_env.store->fetch<ContextEntry>(),
+            m_env.calendar);
+        ContextCalendarMarks marks;
+        DayKeyer days(m_env.calendar);
+        for (const ContextEntry *entry : month)
+            marks.dayEmojis.insert(days.dayOf(entry->date()), entry->value());
+        m_calendar.setMarks(std::move(marks));
+        m_calendar.recompute();
+    }
+
+private:
+    ScreenEnvironment m_env;
+    ContextMonthCalendarModel m_calendar;
+};
+
 /// How a screen is made and recomputed.
 struct ScreenLine {
     const char *name;
@@ -106,6 +137,7 @@ const ScreenLine screens[] = {
     screen<CalendarViewModel>("calendar"),
     screen<OverviewViewModel>("overview"),
     screen<SavingsViewModel>("savings"),
+    screen<ContextCalendarTab>("context-calendar"),
     screen<MilestonesViewModel>("milestones"),
 };
 

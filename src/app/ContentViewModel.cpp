@@ -125,11 +125,14 @@ void ContentViewModel::appeared()
     m_activeSinceAppeared = m_appState == Qt::ApplicationActive;
     refreshOnlineFlag();
     resyncSelectedTab();
+    // The update check brings up networking (TLS, name lookups): like the reconciliation it
+    // waits for the first frame, which waits for nothing but the store.
     m_firstFrame.afterNextFrame([this] {
-        if (m_onScreen)
-            reconcile();
+        if (!m_onScreen)
+            return;
+        startUpdateAndReschedule(true);
+        reconcile();
     });
-    startUpdateAndReschedule(true);
     restartSignedInTask();
 }
 

@@ -33,4 +33,42 @@ std::unique_ptr<ContextEntry> ContextEntry::create(const Init &init, const QDate
     return r;
 }
 
+namespace {
+
+// Notes bound to a job begin with this tag, then the job's id.
+const QString &jobPrefix()
+{
+    static const QString prefix = QStringLiteral("job:");
+    return prefix;
+}
+
+} // namespace
+
+QString ContextEntry::jobIDOfNote(const QString &note)
+{
+    if (!note.startsWith(jobPrefix()))
+        return {};
+    const qsizetype start = jobPrefix().size();
+    const qsizetype feed = note.indexOf(QLatin1Char('\n'), start);
+    return feed < 0 ? note.mid(start) : note.mid(start, feed - start);
+}
+
+QString ContextEntry::userNoteOfNote(const QString &note)
+{
+    if (!note.startsWith(jobPrefix()))
+        return note;
+    const qsizetype feed = note.indexOf(QLatin1Char('\n'), jobPrefix().size());
+    return feed < 0 ? QString() : note.mid(feed + 1);
+}
+
+QString ContextEntry::jobID() const
+{
+    return jobIDOfNote(m_note);
+}
+
+QString ContextEntry::userNote() const
+{
+    return userNoteOfNote(m_note);
+}
+
 } // namespace tarvelo

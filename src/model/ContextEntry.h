@@ -32,6 +32,17 @@ public:
     TARVELO_FIELD(4, QString, note, setNote)
     TARVELO_FIELD(5, QDateTime, createdAt, setCreatedAt)
 
+    /// The job the note is tagged with ("job:<id>" at its start); empty for none.
+    [[nodiscard]] QString jobID() const;
+    /// The user's part of the note, without the job tag.
+    [[nodiscard]] QString userNote() const;
+
+    /// The job id a note carries: after a leading "job:", up to the first line feed; else empty.
+    [[nodiscard]] static QString jobIDOfNote(const QString &note);
+    /// The user's part of a note: a note without the tag unchanged; after the tag, whatever
+    /// follows the first line feed (empty when there is none).
+    [[nodiscard]] static QString userNoteOfNote(const QString &note);
+
 private:
     ContextEntry() = default;
 };

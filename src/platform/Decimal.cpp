@@ -180,6 +180,13 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
             digits.back() = '6'; // a tie that is really above half
         exponent += static_cast<int>(extra);
     }
+    if (digits.size() <= static_cast<std::size_t>(maxDigits)) {
+        // Every stored amount: within the mantissa's own range, no wide arithmetic needed.
+        Int m = 0;
+        for (const char c : digits)
+            m = m * 10 + (c - '0');
+        return fromWide(negative ? -m : m, exponent);
+    }
     Wide m(digits);
     if (negative)
         m = -m;

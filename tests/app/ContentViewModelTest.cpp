@@ -200,6 +200,8 @@ TEST_F(ContentViewModelTest, AppearingPastTheWelcomeScreenChecksAsksOnceAndResch
     settings().setVeltSessionActive(true); // passed without an account
     makeShell();
     shell->appeared();
+    EXPECT_TRUE(world.log.isEmpty()) << "the update check waits for the first frame";
+    shell->firstFrameShown();
     EXPECT_EQ(world.log, (QStringList { "check", "permission", "reschedule" }));
     EXPECT_TRUE(settings().notificationsPermissionAsked());
 
@@ -207,6 +209,7 @@ TEST_F(ContentViewModelTest, AppearingPastTheWelcomeScreenChecksAsksOnceAndResch
     again.setModelContext(store.get());
     world.log.clear();
     again.appeared();
+    again.firstFrameShown();
     EXPECT_EQ(world.log, (QStringList { "check", "reschedule" }));
 }
 
@@ -214,6 +217,7 @@ TEST_F(ContentViewModelTest, BeforeTheWelcomeScreenIsPassedOnlyTheUpdateCheckRun
 {
     makeShell();
     shell->appeared();
+    shell->firstFrameShown();
     EXPECT_EQ(world.log, QStringList { "check" });
     EXPECT_FALSE(settings().notificationsPermissionAsked());
 }
@@ -251,6 +255,7 @@ TEST_F(ContentViewModelTest, ActivationWithoutATokenDoesNotPull)
 {
     makeShell();
     shell->appeared();
+    shell->firstFrameShown();
     shell->handleApplicationStateChange(Qt::ApplicationInactive);
     shell->handleApplicationStateChange(Qt::ApplicationActive);
     EXPECT_EQ(world.account.count("pull"), 0);

@@ -1,4 +1,3 @@
-#include "app/ContextEntryOrder.h"
 #include "app/ContextModeModel.h"
 #include "app/ContextSwipe.h"
 #include "app/ContextSwitcherModel.h"
@@ -190,16 +189,6 @@ TEST(ContextSwitcherModelTest, ChipsFollowTheOrderAndTheActiveColour)
     // A colour text that is no colour gives the accent colour.
     settings.setContextColorHexMap({ { QStringLiteral("cycle"), QStringLiteral("nothex") } });
     EXPECT_EQ(chips.activeChipColor(), settings.accentColor());
-}
-
-TEST(ContextEntryOrderTest, OlderCreationFirst)
-{
-    const QDateTime t(QDate(2026, 3, 10), QTime(9, 0), QTimeZone::utc());
-    auto a = ContextEntry::create({ .contextRaw = "mood", .date = t, .kind = "mood", .value = "3" }, t);
-    auto b = ContextEntry::create({ .contextRaw = "mood", .date = t, .kind = "mood", .value = "4" }, t.addSecs(1));
-    EXPECT_TRUE(contextEntryCreatedBefore(*a, *b));
-    EXPECT_FALSE(contextEntryCreatedBefore(*b, *a));
-    EXPECT_FALSE(contextEntryCreatedBefore(*a, *a));
 }
 
 } // namespace

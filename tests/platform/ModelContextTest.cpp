@@ -111,6 +111,48 @@ TEST_F(ModelContextTest, ChangesOfOneTurnAreSavedInOneTransactionAndReportedOnce
     EXPECT_EQ(reopened->fetch<SpendingRecord>()[4]->identity(), editedId) << "updates keep the order";
 }
 
+TEST_F(ModelContextTest, RemovesManyAtOnceWithTheirPendingChanges)
+{
+    auto ctx = open();
+    std::vector<SpendingRecord *> made;
+    for (int i = 0; i < 20; ++i)
+        made.push_back(ctx->insert(spending(QStringLiteral("r%1").arg(i), "1")));
+    auto *income = ctx->insert(Income::create({ .title = QStringLiteral("Зарплата"), .amount = Decimal(1000), .dayOfMonth = 5 }, kNow));
+    ctx->save();
+    made[2]->setTitle(QStringLiteral("изменено и удалено"));
+    auto *fresh = ctx->insert(spending(QStringLiteral("не сохранена"), "2")); // inserted this turn
+    const QString keptId = made[1]->identity();
+    const QString removedId = made[0]->identity();
+    auto other = ModelContext::openInMemory(modelSchema());
+    auto *foreign = other->insert(spending(QStringLiteral("чужая"), "3"));
+
+    // Every even record, one twice, with an unsaved one, a record of another kind and records
+    // that are not this store's to delete.
+    std::vector<Record *> doomed { nullptr, foreign, fresh, income, made[0] };
+    for (std::size_t i = 0; i < made.size(); i += 2)
+        doomed.push_back(made[i]);
+    ctx->remove(doomed);
+
+    EXPECT_EQ(ctx->fetch<SpendingRecord>().size(), 10u);
+    EXPECT_TRUE(ctx->fetch<Income>().empty());
+    EXPECT_EQ(ctx->record(removedId), nullptr);
+    EXPECT_EQ(ctx->fetch<SpendingRecord>().front()->identity(), keptId) << "the rest keep their order";
+    EXPECT_TRUE(made[0]->isDeleted());
+    EXPECT_TRUE(fresh->isDeleted());
+    EXPECT_FALSE(foreign->isDeleted());
+    EXPECT_EQ(other->fetch<SpendingRecord>().size(), 1u);
+    test::endTurn();
+    EXPECT_FALSE(ctx->hasChanges());
+
+    ctx.reset();
+    auto reopened = open();
+    const auto left = reopened->fetch<SpendingRecord>();
+    ASSERT_EQ(left.size(), 10u);
+    for (std::size_t i = 0; i < left.size(); ++i)
+        EXPECT_EQ(left[i]->title(), QStringLiteral("r%1").arg(2 * i + 1));
+    EXPECT_TRUE(reopened->fetch<Income>().empty());
+}
+
 TEST_F(ModelContextTest, IdentitiesAreWellFormedUniqueAndNeverContainSeparators)
 {
     auto ctx = ModelContext::openInMemory(modelSchema());

@@ -96,6 +96,28 @@ QQuickItem *ScreenHarness::showUnsettled(const QString &file, QVariantMap proper
         return nullptr;
     }
     properties.insert(QStringLiteral("modelContext"), QVariant::fromValue<QObject *>(m_store.get()));
+    return place(component, properties);
+}
+
+QQuickItem *ScreenHarness::showInline(const QByteArray &qml, const QVariantMap &properties)
+{
+    delete m_content;
+    m_content = nullptr;
+    QQmlComponent component(m_engine.get());
+    component.setData(qml, QUrl(QStringLiteral("qrc:/Tarvelo/Inline.qml")));
+    if (component.isError()) {
+        for (const QQmlError &e : component.errors())
+            s_warnings << e.toString();
+        return nullptr;
+    }
+    QQuickItem *item = place(component, properties);
+    if (item)
+        settle();
+    return item;
+}
+
+QQuickItem *ScreenHarness::place(QQmlComponent &component, const QVariantMap &properties)
+{
     QObject *object = component.createWithInitialProperties(properties);
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {

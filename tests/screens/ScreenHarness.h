@@ -6,6 +6,7 @@
 #include "support/QuietServices.h"
 
 #include <QImage>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -45,6 +46,9 @@ public:
     /// Like show(), but returns before any event is processed, so that the next render() is
     /// the screen's very first frame.
     QQuickItem *showUnsettled(const QString &file, QVariantMap properties = {});
+    /// Creates inline QML (with its own imports) as the window's content, filling it, with the
+    /// given properties only: for shared pieces that screens embed (a calendar, a chart).
+    QQuickItem *showInline(const QByteArray &qml, const QVariantMap &properties = {});
     /// Runs the event loop until deferred work (loaders, callLater, layouts) has run.
     void settle() const;
     /// Grabs the window and writes "<name>.png" into the screens output folder. Returns the image.
@@ -91,6 +95,7 @@ public:
 
 private:
     QImage grab(bool settleFirst);
+    QQuickItem *place(QQmlComponent &component, const QVariantMap &properties);
     static QImage save(QImage image, const QString &name);
     static void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message);
 

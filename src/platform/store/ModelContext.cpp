@@ -6,11 +6,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUuid>
 
 #include <sqlite3.h>
 
+#include <future>
 #include <unordered_set>
 
 namespace tarvelo {
@@ -22,6 +24,8 @@ constexpr const char *kMetaTable = "store_meta";
 constexpr int kBusyTimeoutMs = 5000;
 // Retries of a failed automatic save after the first one (on the next turn) back off up to this.
 constexpr int kLongestRetryDelayMs = 30000;
+// The page cache a restore may fill (KiB): the whole file of a large household.
+constexpr int kRestoreCacheKiB = 256 * 1024;
 
 bool isDamage(int code)
 {
@@ -87,6 +91,43 @@ const EntitySpec *entityNamed(const Schema &schema, QStringView className)
         if (e->className == className)
             return e;
     return nullptr;
+}
+
+/// What `PRAGMA quick_check` found on a store file.
+struct PageVerdict {
+    bool damaged = false;
+    QString text; ///< the damage, or why the check could not run; empty: every page is sound
+};
+
+// Checks every page of the file on a connection of its own that only reads, so it can run
+// beside the load of the records.
+PageVerdict checkPages(const QByteArray &path)
+{
+    sqlite3 *db = nullptr;
+    PageVerdict verdict;
+    const auto failure = [&verdict, &db] {
+        verdict.damaged = isDamage(sqlite3_extended_errcode(db));
+        verdict.text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    };
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        failure();
+        sqlite3_close(db);
+        return verdict;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s, nullptr) != SQLITE_OK) {
+        failure();
+    } else if (sqlite3_step(s) != SQLITE_ROW) {
+        failure();
+    } else {
+        const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+        if (text != QLatin1String("ok"))
+            verdict = { true, text };
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return verdict;
 }
 
 } // namespace
@@ -199,8 +240,35 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     std::unique_ptr<ModelContext> context(new ModelContext(db, path, schema));
-    context->prepareSchema();
-    context->loadAll();
+    const std::optional<Upgrade> upgrade = context->prepareSchema();
+    if (!upgrade) // a new store: nothing to check or load
+        return context;
+
+    // Every page of an existing store is checked before anything is written to it or any of
+    // its records handed out: a damaged store is refused as it is, instead of failing later at
+    // a save or being changed by an upgrade. Both the check and the load only read, so the
+    // check runs on its own connection beside the load.
+    std::future<PageVerdict> check = std::async(std::launch::async, checkPages, utf8);
+    const auto refuseDamage = [&check, &path](bool always) {
+        const PageVerdict verdict = check.get();
+        if (verdict.damaged)
+            throw StoreError(QStringLiteral("the store %1 is damaged (%2)").arg(path, verdict.text));
+        if (always && !verdict.text.isEmpty())
+            throw StoreError(QStringLiteral("cannot check the store %1: %2").arg(path, verdict.text));
+    };
+    try {
+        if (upgrade->toWal || !upgrade->additions.isEmpty()) {
+            refuseDamage(true);
+            context->applyUpgrade(*upgrade);
+        }
+        context->loadAll();
+    } catch (const StoreError &) {
+        if (check.valid())
+            refuseDamage(false); // the damage is the better explanation of a failed load
+        throw;
+    }
+    if (check.valid())
+        refuseDamage(true);
     return context;
 }
 
@@ -306,7 +374,7 @@ sqlite3_stmt *ModelContext::statement(const QString &sql)
     return s;
 }
 
-void ModelContext::prepareSchema()
+std::optional<ModelContext::Upgrade> ModelContext::prepareSchema()
 {
     // Read before writing anything: a file that is not ours must stay byte-identical.
     QSet<QString> tables;
@@ -348,12 +416,11 @@ void ModelContext::prepareSchema()
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
-        return;
+        return std::nullopt;
     }
 
     if (!tables.contains(QLatin1String(kMetaTable)))
         throw StoreError(QStringLiteral("%1 is not a store of this application").arg(m_path));
-    checkPages();
     QString version;
     {
         sqlite3_stmt *s = nullptr;
@@ -372,7 +439,8 @@ void ModelContext::prepareSchema()
         throw StoreError(QStringLiteral("the store has schema version \"%1\", expected \"%2\"").arg(version, m_schema.version));
 
     // Columns a class gained since the file was written are added with their schema default.
-    QStringList additions;
+    Upgrade upgrade;
+    QStringList &additions = upgrade.additions;
     for (const EntitySpec *entity : m_schema.entities) {
         if (!tables.contains(entity->className))
             throw StoreError(QStringLiteral("the store lacks the table %1").arg(entity->className));
@@ -395,11 +463,24 @@ void ModelContext::prepareSchema()
                                   literal.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + literal);
         }
     }
-    exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-    if (!additions.isEmpty()) {
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA journal_mode", -1, &s, nullptr) != SQLITE_OK || sqlite3_step(s) != SQLITE_ROW) {
+        sqlite3_finalize(s);
+        fail(QStringLiteral("cannot read the journal mode"));
+    }
+    upgrade.toWal = qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), "wal") != 0;
+    sqlite3_finalize(s);
+    return upgrade;
+}
+
+void ModelContext::applyUpgrade(const Upgrade &upgrade)
+{
+    if (upgrade.toWal)
+        exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (!upgrade.additions.isEmpty()) {
         exec(QStringLiteral("BEGIN"));
         try {
-            for (const QString &sql : std::as_const(additions))
+            for (const QString &sql : upgrade.additions)
                 exec(sql);
             exec(QStringLiteral("COMMIT"));
         } catch (...) {
@@ -409,21 +490,18 @@ void ModelContext::prepareSchema()
     }
 }
 
-void ModelContext::checkPages()
+qint64 ModelContext::pragmaValue(const char *name)
 {
-    // Every page, before anything is written: a damaged store is refused as it is, instead of
-    // failing later at a save or being changed by the schema upgrade below.
     sqlite3_stmt *s = nullptr;
-    if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &s, nullptr) != SQLITE_OK)
-        fail(QStringLiteral("cannot check the store"));
+    const QByteArray sql = QByteArrayLiteral("PRAGMA ") + name;
+    if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("cannot read the setting %1").arg(QLatin1String(name)));
     const int rc = sqlite3_step(s);
-    const QString verdict = rc == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)))
-                                             : QString();
+    const qint64 value = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
     sqlite3_finalize(s);
     if (rc != SQLITE_ROW)
-        fail(QStringLiteral("cannot check the store"));
-    if (verdict != QLatin1String("ok"))
-        throw StoreError(QStringLiteral("the store %1 is damaged (%2)").arg(m_path, verdict));
+        fail(QStringLiteral("cannot read the setting %1").arg(QLatin1String(name)));
+    return value;
 }
 
 void ModelContext::loadAll()
@@ -530,22 +608,42 @@ Record *ModelContext::insertRecord(std::unique_ptr<Record> record, const QString
 
 void ModelContext::remove(Record *record)
 {
-    if (!record || record->m_context != this || record->m_deleted)
+    remove(std::span<Record *const>(&record, 1));
+}
+
+void ModelContext::remove(std::span<Record *const> records)
+{
+    // Mark first, then sweep each affected list once: removing one at a time would scan the
+    // kind's list per record.
+    std::vector<Record *> doomed;
+    doomed.reserve(records.size());
+    std::array<bool, recordKindCount> kinds {};
+    for (Record *record : records) {
+        if (!record || record->m_context != this || record->m_deleted)
+            continue;
+        record->m_deleted = true;
+        doomed.push_back(record);
+        kinds[static_cast<std::size_t>(record->recordKind())] = true;
+    }
+    if (doomed.empty())
         return;
-    const RecordKind kind = record->recordKind();
-    auto &list = m_records[static_cast<std::size_t>(kind)];
-    list.erase(std::find(list.begin(), list.end(), record));
-    m_byUuid[static_cast<std::size_t>(kind)].remove(record->m_uuid);
-    m_updated.remove(record);
-    auto ins = std::find(m_inserted.begin(), m_inserted.end(), record);
-    if (ins != m_inserted.end())
-        m_inserted.erase(ins);
-    else
-        m_deleted.emplace_back(kind, record->identity());
-    record->m_deleted = true;
-    record->m_context = nullptr;
-    m_retired.emplace_back(record);
-    markKindChanged(kind);
+    const auto isDoomed = [](const Record *r) { return r->m_deleted; };
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+        if (kinds[k])
+            std::erase_if(m_records[k], isDoomed);
+    // Records inserted in this turn were never written: they leave no row to delete.
+    std::unordered_set<const Record *> unsaved;
+    std::erase_if(m_inserted, [&unsaved](const Record *r) { return r->m_deleted && unsaved.insert(r).second; });
+    for (Record *record : doomed) {
+        const RecordKind kind = record->recordKind();
+        m_byUuid[static_cast<std::size_t>(kind)].remove(record->m_uuid);
+        m_updated.remove(record);
+        if (!unsaved.contains(record))
+            m_deleted.emplace_back(kind, record->identity());
+        record->m_context = nullptr;
+        m_retired.emplace_back(record);
+        markKindChanged(kind);
+    }
 }
 
 void ModelContext::recordTouched(Record *record, int field)
@@ -631,6 +729,10 @@ void ModelContext::checkFault(int &counter, bool commit)
 void ModelContext::bindFields(sqlite3_stmt *s, const Record &record, int firstColumn)
 {
     const EntitySpec &entity = record.entitySpec();
+    // Texts are bound without a copy of SQLite's own: each column's bytes are held here until
+    // the next row is bound, after the statement has stepped.
+    if (m_boundTexts.size() < entity.fields.size() + 1)
+        m_boundTexts.resize(entity.fields.size() + 1);
     for (std::size_t i = 0; i < entity.fields.size(); ++i) {
         const FieldValue v = entity.fields[i].read(record);
         const int col = static_cast<int>(i) + firstColumn;
@@ -639,17 +741,26 @@ void ModelContext::bindFields(sqlite3_stmt *s, const Record &record, int firstCo
         } else if (const auto *n = std::get_if<qint64>(&v)) {
             sqlite3_bind_int64(s, col, *n);
         } else if (const auto *t = std::get_if<QString>(&v)) {
-            const QByteArray utf8 = t->toUtf8();
-            sqlite3_bind_text(s, col, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+            QByteArray &utf8 = m_boundTexts[i] = t->toUtf8();
+            sqlite3_bind_text(s, col, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC);
         } else if (const auto *d = std::get_if<Decimal>(&v)) {
-            const std::string text = d->toStdString();
-            sqlite3_bind_text(s, col, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            QByteArray &text = m_boundTexts[i] = QByteArray::fromStdString(d->toStdString());
+            sqlite3_bind_text(s, col, text.constData(), static_cast<int>(text.size()), SQLITE_STATIC);
         } else if (const auto *dt = std::get_if<QDateTime>(&v); dt && dt->isValid()) {
             sqlite3_bind_int64(s, col, dt->toMSecsSinceEpoch());
         } else {
             sqlite3_bind_null(s, col);
         }
     }
+}
+
+void ModelContext::bindIdentity(sqlite3_stmt *s, const Record &record, int column)
+{
+    QByteArray &id = m_boundTexts.back() = record.entitySpec().className.toLatin1();
+    id.reserve(id.size() + 33);
+    id += '/';
+    id += record.m_uuid.toHex().toLatin1();
+    sqlite3_bind_text(s, column, id.constData(), static_cast<int>(id.size()), SQLITE_STATIC);
 }
 
 void ModelContext::writeInsert(const Record &record, int &counter)
@@ -671,9 +782,8 @@ void ModelContext::writeInsert(const Record &record, int &counter)
                   .arg(quoted(entity.className), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         s = statement(sql);
     }
-    const QByteArray id = record.identity().toUtf8();
-    sqlite3_bind_text(s, 1, id.constData(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
     bindFields(s, record, 2);
+    bindIdentity(s, record, 1);
     checkFault(counter, false);
     if (sqlite3_step(s) != SQLITE_DONE)
         fail(QStringLiteral("cannot insert into %1").arg(entity.className));
@@ -688,8 +798,7 @@ void ModelContext::writeUpdate(const Record &record, int &counter)
     sqlite3_stmt *s = statement(QStringLiteral("UPDATE %1 SET %2 WHERE uid = ?")
                                     .arg(quoted(entity.className), assignments.join(QLatin1Char(','))));
     bindFields(s, record, 1);
-    const QByteArray id = record.identity().toUtf8();
-    sqlite3_bind_text(s, static_cast<int>(entity.fields.size()) + 1, id.constData(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+    bindIdentity(s, record, static_cast<int>(entity.fields.size()) + 1);
     checkFault(counter, false);
     if (sqlite3_step(s) != SQLITE_DONE)
         fail(QStringLiteral("cannot update %1").arg(entity.className));
@@ -746,6 +855,11 @@ void ModelContext::replaceAll(std::vector<Replacement> replacements)
     save();
     // Settle identities first: the snapshot's own when usable, else fresh ones.
     std::array<QSet<RecordUuid>, recordKindCount> taken;
+    std::array<qsizetype, recordKindCount> counts {};
+    for (const Replacement &r : replacements)
+        ++counts[static_cast<std::size_t>(r.record->recordKind())];
+    for (std::size_t k = 0; k < taken.size(); ++k)
+        taken[k].reserve(counts[k]);
     for (Replacement &r : replacements) {
         Record &record = *r.record;
         Q_ASSERT(!record.m_context && record.m_serial == 0);
@@ -759,8 +873,18 @@ void ModelContext::replaceAll(std::vector<Replacement> replacements)
         takenOfKind.insert(*uuid);
         record.m_uuid = *uuid;
         record.m_serial = ++m_lastSerial;
-        r.identity = record.identity();
     }
+    // A restore rewrites every page of the file, most of them more than once (the identity
+    // index grows in random order): with the default page cache of a couple of megabytes SQLite
+    // reads them back from the file again and again. The larger cache lasts for this
+    // transaction only and is handed back afterwards.
+    const qint64 cacheSize = pragmaValue("cache_size");
+    exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kRestoreCacheKiB));
+    const auto restoreCache = qScopeGuard([this, cacheSize] {
+        sqlite3_exec(m_db, QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize).toUtf8().constData(), nullptr,
+                     nullptr, nullptr);
+        sqlite3_db_release_memory(m_db);
+    });
     int counter = 0;
     exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
@@ -787,8 +911,11 @@ void ModelContext::replaceAll(std::vector<Replacement> replacements)
         }
         list.clear();
     }
-    for (auto &index : m_byUuid)
-        index.clear();
+    for (std::size_t k = 0; k < m_byUuid.size(); ++k) {
+        m_byUuid[k].clear();
+        m_byUuid[k].reserve(counts[k]);
+        m_records[k].reserve(std::size_t(counts[k]));
+    }
     m_texts = TextPool();
     for (Replacement &r : replacements) {
         Record *record = r.record.release();

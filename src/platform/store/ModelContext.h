@@ -7,11 +7,14 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
+#include <QStringList>
 #include <QTimer>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -63,6 +66,9 @@ public:
     /// Deletes the record; the object itself is destroyed at the end of the turn, so pointers
     /// held for the rest of this turn stay valid (and report `isDeleted()`).
     void remove(Record *record);
+    /// Deletes every record of `records` as `remove` does, in one pass over the store: the way
+    /// to delete many (a record listed twice, not in this store or already deleted is skipped).
+    void remove(std::span<Record *const> records);
 
     /// Every record of a kind, in insertion order (stable across restarts).
     [[nodiscard]] const std::vector<Record *> &records(RecordKind kind) const
@@ -116,7 +122,14 @@ signals:
 private:
     friend class Record;
     ModelContext(sqlite3 *db, QString path, const Schema &schema);
-    void prepareSchema();
+    /// What opening an existing store still writes, once its pages are known to be sound.
+    struct Upgrade {
+        bool toWal = false;     ///< the file still keeps a rollback journal
+        QStringList additions;  ///< columns added since the file was written
+    };
+    /// Creates a new store's tables (nullopt), or reads an existing one's layout without writing.
+    std::optional<Upgrade> prepareSchema();
+    void applyUpgrade(const Upgrade &upgrade);
     void loadAll();
     void recordTouched(Record *record, int field);
     QString sharedText(const QString &text) { return m_texts.intern(text); }
@@ -130,11 +143,12 @@ private:
     void scheduleTurnEnd();
     void endTurn();
     void autosave();
-    void checkPages();
+    qint64 pragmaValue(const char *name);
     void exec(const QString &sql);
     sqlite3_stmt *statement(const QString &sql);
     void checkFault(int &counter, bool commit);
     void bindFields(sqlite3_stmt *s, const Record &record, int firstColumn);
+    void bindIdentity(sqlite3_stmt *s, const Record &record, int column);
     void writeInsert(const Record &record, int &counter);
     void writeUpdate(const Record &record, int &counter);
     void writeDelete(RecordKind kind, const QString &identity, int &counter);
@@ -154,6 +168,7 @@ private:
     std::array<bool, recordKindCount> m_changedKinds {};
     QHash<QString, sqlite3_stmt *> m_statements;
     std::array<sqlite3_stmt *, recordKindCount> m_insertStatements {};
+    std::vector<QByteArray> m_boundTexts; ///< the bound texts of the row being written; last: its identity
     bool m_turnScheduled = false;
     QTimer m_retryTimer;
     int m_failedSaves = 0;
