@@ -2,12 +2,14 @@
 
 #include "account/AccountLogging.h"
 #include "account/SecretStore.h"
+#include "account/SyncCoordinator.h"
 #include "account/VeltProfile.h"
 #include "platform/network/NetworkMonitor.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 namespace tarvelo {
@@ -53,6 +55,9 @@ VeltAuthService::VeltAuthService(Defaults &defaults, AppSettingsStore &settings,
     m_userID = m_defaults.string(userIDKey);
     m_lastSyncDate = m_defaults.date(lastSyncDateKey);
     m_cloudVersion = m_defaults.integerValue(cloudVersionKey).value_or(0);
+    // The recovery files live beside the settings file, in the app's own data folder.
+    m_sync = std::make_unique<SyncCoordinator>(*this, m_defaults, m_clock,
+                                               QFileInfo(m_defaults.filePath()).absolutePath());
     if (m_authToken && m_userID) {
         m_startedRestore = true;
         QTimer::singleShot(0, this, &VeltAuthService::restoreSession);
@@ -82,12 +87,21 @@ void VeltAuthService::setMembers(const QList<VeltMember> &members)
 
 void VeltAuthService::setAuthToken(const std::optional<QString> &token)
 {
+    if (m_authToken != token) {
+        ++m_sessionGeneration;
+        m_householdLoaded = false;
+    }
     if (assignChanged(m_authToken, token, this, &VeltAuthService::authTokenChanged))
         emit isSignedInChanged();
 }
 
 void VeltAuthService::setUserID(const std::optional<QString> &userID)
 {
+    // Raised before the signal, so its handlers already see the new generation.
+    if (m_userID != userID) {
+        ++m_sessionGeneration;
+        m_householdLoaded = false;
+    }
     if (assignChanged(m_userID, userID, this, &VeltAuthService::userIDChanged))
         emit isSignedInChanged();
 }
@@ -194,12 +208,22 @@ void VeltAuthService::restoreSession()
     qCDebug(lcAccount) << "stored session found";
 }
 
-void VeltAuthService::pullSnapshot(ModelContext &, bool, PullDone done)
+void VeltAuthService::pullSnapshot(ModelContext &context, bool automatic, PullDone done)
 {
-    // Only the signed-in test is answered yet: the household pull arrives with the sync.
-    const VeltAPIError error = isSignedIn() ? VeltAPIError::notConfigured() : VeltAPIError::unauthorized();
-    QMetaObject::invokeMethod(
-        this, [done = std::move(done), text = error.text()] { if (done) done(text); }, Qt::QueuedConnection);
+    m_sync->pullSnapshot(context, automatic, [done = std::move(done)](const std::optional<AccountError> &error) {
+        if (done)
+            done(error ? std::optional<QString>(errorText(*error)) : std::nullopt);
+    });
+}
+
+void VeltAuthService::syncNow(ModelContext &context, AccountDone done)
+{
+    m_sync->syncNow(context, std::move(done));
+}
+
+void VeltAuthService::firstPull(ModelContext &context, AccountDone done)
+{
+    m_sync->firstPull(context, std::move(done));
 }
 
 void VeltAuthService::revalidateSession(std::function<void()> done)
@@ -209,9 +233,9 @@ void VeltAuthService::revalidateSession(std::function<void()> done)
         this, [done = std::move(done)] { if (done) done(); }, Qt::QueuedConnection);
 }
 
-void VeltAuthService::schedulePush(ModelContext &)
+void VeltAuthService::schedulePush(ModelContext &context)
 {
-    // Pushes are sent once the sync exists; until then there is nobody signed in to push for.
+    m_sync->schedulePush(context);
 }
 
 } // namespace tarvelo

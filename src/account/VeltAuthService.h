@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QList>
 
+#include <memory>
 #include <optional>
 
 namespace tarvelo {
@@ -21,6 +22,7 @@ class Clock;
 class Defaults;
 class NetworkMonitor;
 class SecretStore;
+class SyncCoordinator;
 
 /// The VeltID account service: the session (user id and token), the signed-in profile, the
 /// household and its members, and the sync bookkeeping.
@@ -100,6 +102,51 @@ public:
     /// An avatar address made absolute against the maker's web origin.
     [[nodiscard]] std::optional<QString> normalizedAvatarURL(const std::optional<QString> &avatar) const;
 
+    // --- Session generation ---
+    /// Moves on whenever the user id or the token changes (sign-in, account switch,
+    /// sign-out). A reply whose operation started under another generation applies nothing.
+    [[nodiscard]] quint64 sessionGeneration() const { return m_sessionGeneration; }
+
+    // --- Household ---
+    /// Loads the household: GET "household", applied when it still belongs to this session.
+    void loadHousehold(AccountDone done);
+    /// A household load of this session succeeded: the current user's rights are known.
+    [[nodiscard]] bool householdLoaded() const { return m_householdLoaded; }
+    /// Takes a household reply into `household`, `members` and `isHouseholdOwner`, and lowers
+    /// the known server version when the reply's snapshot version is smaller.
+    void applyHouseholdReply(const QJsonObject &reply);
+    /// One element of "members", read leniently.
+    [[nodiscard]] static VeltMember parseMember(const QJsonObject &member);
+    /// The name a member is shown by: its display name, its invited e-mail, its user id, or
+    /// "Участник".
+    [[nodiscard]] static QString memberDisplayName(const QJsonValue &displayName,
+                                                   const std::optional<QString> &invitedEmail, const QString &userID);
+    /// Whether `id`, trimmed, names the signed-in user.
+    [[nodiscard]] bool isCurrentUser(const std::optional<QString> &id) const;
+    /// The owner rule of every owner-only action.
+    [[nodiscard]] bool canManageHousehold() const;
+    [[nodiscard]] bool currentUserCanAdd() const;
+    [[nodiscard]] bool currentUserCanEdit() const;
+    [[nodiscard]] bool currentUserCanDelete() const;
+    /// Signed in with at least one of the three rights: the household data may be pushed.
+    [[nodiscard]] bool mayWriteHouseholdData() const;
+    /// Invites an address (sent trimmed) with the rights it will have; owner only.
+    void inviteMember(const QString &email, bool canAdd, bool canEdit, bool canDelete, AccountDone done);
+    /// Changes a member's three rights (PATCH "household/members/<id>"), then reloads; owner only.
+    void updateMemberRights(const QString &memberId, bool canAdd, bool canEdit, bool canDelete, AccountDone done);
+    /// Removes a member, then reloads; owner only.
+    void removeMember(const QString &memberId, AccountDone done);
+    /// Leaves the household (the owner dissolves it) and forgets it here.
+    void leaveHousehold(AccountDone done);
+
+    // --- Sync ---
+    /// The household sync: pulls, pushes and their one serial queue.
+    [[nodiscard]] SyncCoordinator &sync() { return *m_sync; }
+    /// Pushes the store now, putting local data back over a newer server version.
+    void syncNow(ModelContext &context, AccountDone done);
+    /// The first pull of a newly signed-in account: the server's snapshot replaces the store.
+    void firstPull(ModelContext &context, AccountDone done);
+
     // --- AccountService ---
     void pullSnapshot(ModelContext &context, bool automatic, PullDone done) override;
     void revalidateSession(std::function<void()> done) override;
@@ -114,10 +161,19 @@ signals:
     void cloudVersionChanged();
     void isHouseholdOwnerChanged();
     void householdLoadErrorChanged();
+    /// A household load of this session was applied.
+    void householdLoadSucceeded();
 
 private:
     /// The start-up restore of a stored session.
     void restoreSession();
+    /// Calls `done` on a later turn with `error`.
+    void failLater(AccountDone done, const AccountError &error);
+    /// The member entry of the signed-in user, first in list order.
+    [[nodiscard]] const VeltMember *currentMember() const;
+    /// Sends an owner operation, checks its reply and reloads the household.
+    void operationThenReload(const QString &path, const QString &method, const std::optional<QJsonObject> &body,
+                             AccountDone done, std::function<void()> afterReload = {});
 
     Defaults &m_defaults;
     AppSettingsStore &m_settings;
@@ -126,6 +182,7 @@ private:
     const Clock &m_clock;
     VeltApiClient m_client;
     VeltAccountStore m_accountStore;
+    std::unique_ptr<SyncCoordinator> m_sync;
 
     std::optional<VeltUser> m_currentUser;
     std::optional<VeltHousehold> m_household;
@@ -138,6 +195,8 @@ private:
     bool m_isHouseholdOwner = false;
     std::optional<QString> m_householdLoadError;
     bool m_startedRestore = false;
+    quint64 m_sessionGeneration = 0;
+    bool m_householdLoaded = false;
 };
 
 } // namespace tarvelo

@@ -66,6 +66,24 @@ struct AccountWorld {
             secrets.secrets.insert(SecretStore::sessionTokenKey(), *token);
     }
 
+    /// Makes the service signed in as `userID` (token "tok-<id>" unless given) without asking
+    /// the accounts API.
+    static void signIn(VeltAuthService &service, const QString &userID = QStringLiteral("7"),
+                       const std::optional<QString> &token = std::nullopt)
+    {
+        service.setAuthToken(token.value_or(QStringLiteral("tok-") + userID));
+        service.setUserID(userID);
+        service.setCurrentUser(VeltUser { userID, QStringLiteral("user%1@example.org").arg(userID),
+                                          QStringLiteral("Пользователь"), std::nullopt });
+    }
+
+    /// Adds the account `userID` (token "tok-<id>") to the server.
+    void addAccount(const QString &userID)
+    {
+        server.addAccount({ userID, QStringLiteral("tok-") + userID, QStringLiteral("user%1@example.org").arg(userID),
+                            {}, {}, {}, {} });
+    }
+
     /// Reopens the defaults file, as the next launch would.
     void relaunchDefaults()
     {

@@ -178,6 +178,13 @@ struct LoopbackAccountServer::State {
             if (script.times > 0 && --script.times == 0)
                 scripts.removeAt(i);
             lock.unlock();
+            if (scripted.modelled) {
+                if (scripted.delay.count() > 0)
+                    std::this_thread::sleep_for(scripted.delay);
+                lock.lock();
+                route(entry, cookiesOf(req), res);
+                return;
+            }
             play(scripted, res);
             return;
         }
@@ -398,6 +405,13 @@ LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::overs
     ScriptedReply r;
     r.oversizedBytes = bytes;
     r.announceLength = announceLength;
+    return r;
+}
+
+LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::asModelled()
+{
+    ScriptedReply r;
+    r.modelled = true;
     return r;
 }
 

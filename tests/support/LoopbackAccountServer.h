@@ -41,7 +41,7 @@ namespace tarvelo::test {
 /// method and decoded path (e.g. "/tarvelo/v1/sync") get the scripted reply instead of the
 /// modelled one (times < 0: every one). A reply sets the status, headers and body (any bytes:
 /// wrong types, invalid JSON), and may be delayed, dropped after its headers, oversized or a
-/// redirect. Scripts skip the cookie check.
+/// redirect. Scripts skip the cookie check, except asModelled() ones (the modelled reply, delayed).
 ///
 /// Request log: every request as it arrived (method, raw target, decoded path, headers with
 /// lower-case names, body), in arrival order, also those that were scripted.
@@ -69,12 +69,16 @@ public:
         qint64 oversizedBytes = 0;
         /// With oversizedBytes: announce the length (else the body is chunked).
         bool announceLength = true;
+        /// Answers as the modelled API would (cookie check included), after `delay`.
+        bool modelled = false;
 
         [[nodiscard]] static ScriptedReply json(int status, const QJsonObject &body);
         [[nodiscard]] static ScriptedReply raw(int status, const QByteArray &body);
         [[nodiscard]] static ScriptedReply redirect(const QUrl &target, int status = 302);
         [[nodiscard]] static ScriptedReply dropped();
         [[nodiscard]] static ScriptedReply oversized(qint64 bytes, bool announceLength = true);
+        /// The modelled reply; with after(), a slow server that still does its work.
+        [[nodiscard]] static ScriptedReply asModelled();
         [[nodiscard]] ScriptedReply after(std::chrono::milliseconds wait) const;
     };
 

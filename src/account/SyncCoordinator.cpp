@@ -1,0 +1,645 @@
+#include "account/SyncCoordinator.h"
+
+#include "account/AccountLogging.h"
+#include "account/LooseJson.h"
+#include "account/VeltAuthService.h"
+#include "account/VeltReplies.h"
+#include "backup/BackupService.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/store/ModelContext.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace tarvelo {
+
+namespace {
+
+const QString syncPath = QStringLiteral("sync");
+/// The user id whose local changes wait for an accepted push.
+const QString pendingKey = QStringLiteral("veltPendingChanges");
+const QString storeErrorDomain = QStringLiteral("Store");
+
+QString conflictText()
+{
+    return QStringLiteral("На сервере более новая версия — подтянули изменения");
+}
+
+bool storeHoldsRecords(const ModelContext &context)
+{
+    for (const EntitySpec *entity : context.schema().entities)
+        if (!context.records(entity->kind).empty())
+            return true;
+    return false;
+}
+
+/// JSON bytes of any JSON value, scalars included, for the snapshot reader to judge.
+QByteArray bytesOf(const QJsonValue &value)
+{
+    if (value.isObject())
+        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    if (value.isArray())
+        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    const QByteArray wrapped = QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+AccountError storeError(const StoreError &error)
+{
+    return VeltApiClient::cloudError(PassedOnError { storeErrorDomain, error.message() });
+}
+
+} // namespace
+
+SyncCoordinator::SyncCoordinator(VeltAuthService &service, Defaults &defaults, const Clock &clock,
+                                 QString recoveryFolder, QObject *parent)
+    : QObject(parent), m_service(service), m_defaults(defaults), m_clock(clock), m_recovery(std::move(recoveryFolder))
+{
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(debounce);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (m_pushContext)
+            enqueue(Job { Kind::Push, false, m_pushContext, {} });
+    });
+
+    m_activeUser = m_service.userID();
+    m_storeOwner = m_activeUser;
+    if (const std::optional<QString> marked = m_defaults.string(pendingKey)) {
+        if (m_activeUser && *marked == *m_activeUser) {
+            m_pending = true;
+        } else {
+            // Left by an account that is no longer signed in (a quit in the middle of a
+            // switch): its data is still in the store and is parked before anything replaces it.
+            m_storeOwner = *marked;
+            m_parkLater = *marked;
+            m_defaults.remove(pendingKey);
+        }
+    }
+    if (m_activeUser) {
+        // A push that never got accepted before the last quit: its data is still owed.
+        const SyncRecovery kept = m_recovery.read(*m_activeUser);
+        if (kept.unpushed) {
+            m_kept = kept.unpushed;
+            m_keptUnrestored = kept.unrestored;
+            markPending();
+        }
+    }
+    connect(&m_service, &VeltAuthService::userIDChanged, this, &SyncCoordinator::onUserChanged);
+    // Changes left pending by the last run go out once the rights are known.
+    connect(&m_service, &VeltAuthService::householdLoadSucceeded, this, [this] {
+        ModelContext *context = m_pushContext ? m_pushContext.data() : m_lastContext.data();
+        if ((m_pending || m_keptUnrestored) && context && m_service.mayWriteHouseholdData() && !m_timer.isActive()) {
+            m_pushContext = context;
+            m_timer.start();
+        }
+    });
+}
+
+SyncCoordinator::~SyncCoordinator() = default;
+
+// --- Requests ---
+
+void SyncCoordinator::schedulePush(ModelContext &context)
+{
+    if (!m_service.mayWriteHouseholdData())
+        return;
+    m_pushContext = &context;
+    m_lastContext = &context;
+    ++m_changeSerial;
+    markPending();
+    m_timer.start();
+}
+
+void SyncCoordinator::pullSnapshot(ModelContext &context, bool automatic, AccountDone done)
+{
+    m_lastContext = &context;
+    enqueue(Job { Kind::Pull, automatic, &context, std::move(done) });
+}
+
+void SyncCoordinator::syncNow(ModelContext &context, AccountDone done)
+{
+    m_lastContext = &context;
+    enqueue(Job { Kind::SyncNow, false, &context, std::move(done) });
+}
+
+void SyncCoordinator::firstPull(ModelContext &context, AccountDone done)
+{
+    m_lastContext = &context;
+    enqueue(Job { Kind::FirstPull, false, &context, std::move(done) });
+}
+
+bool SyncCoordinator::hasPendingChanges() const
+{
+    return m_pending;
+}
+
+bool SyncCoordinator::isBusy() const
+{
+    return m_current.has_value() || !m_queue.empty() || m_timer.isActive();
+}
+
+// --- The queue ---
+
+void SyncCoordinator::enqueue(Job job)
+{
+    // A push waiting behind another push or a sync-now adds nothing: that one sends the
+    // store as it will be then.
+    if (job.kind == Kind::Push) {
+        for (const Job &waiting : m_queue)
+            if (waiting.kind == Kind::Push || waiting.kind == Kind::SyncNow)
+                return;
+    }
+    m_queue.push_back(std::move(job));
+    QMetaObject::invokeMethod(this, &SyncCoordinator::runNext, Qt::QueuedConnection);
+}
+
+SyncCoordinator::Ticket SyncCoordinator::ticket() const
+{
+    return { m_service.sessionGeneration(), m_generation };
+}
+
+bool SyncCoordinator::live(const Ticket &t)
+{
+    if (t.session == m_service.sessionGeneration() && t.own == m_generation)
+        return true;
+    if (m_current && m_currentTicket.session == t.session && m_currentTicket.own == t.own) {
+        qCDebug(lcAccount) << "sync reply dropped: the session changed meanwhile";
+        AccountDone done = std::move(m_current->done);
+        m_current.reset();
+        if (done)
+            done(VeltAPIError::unauthorized());
+        QMetaObject::invokeMethod(this, &SyncCoordinator::runNext, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void SyncCoordinator::runNext()
+{
+    if (m_current || m_queue.empty())
+        return;
+    m_current = std::move(m_queue.front());
+    m_queue.pop_front();
+    const Ticket t = ticket();
+    m_currentTicket = t;
+    ModelContext *context = m_current->context.data();
+    auto done = [this, t](const std::optional<AccountError> &error) { finish(t, error); };
+    if (!context) {
+        finish(t, VeltAPIError::server(QStringLiteral("Хранилище данных закрыто")));
+        return;
+    }
+    switch (m_current->kind) {
+    case Kind::Pull:
+        runPull(t, *context, m_current->automatic, done);
+        break;
+    case Kind::FirstPull:
+        m_needsFirstPull = true;
+        runPull(t, *context, false, done);
+        break;
+    case Kind::SyncNow:
+    case Kind::Push:
+        runSyncNow(t, *context, done);
+        break;
+    }
+}
+
+void SyncCoordinator::finish(const Ticket &t, const std::optional<AccountError> &error)
+{
+    if (!live(t) || !m_current)
+        return;
+    AccountDone done = std::move(m_current->done);
+    m_current.reset();
+    if (error)
+        qCDebug(lcAccount) << "sync operation failed:" << errorText(*error);
+    if (done)
+        done(error);
+    QMetaObject::invokeMethod(this, &SyncCoordinator::runNext, Qt::QueuedConnection);
+}
+
+void SyncCoordinator::resetQueue()
+{
+    ++m_generation;
+    m_timer.stop();
+    std::deque<Job> dropped = std::move(m_queue);
+    m_queue.clear();
+    if (m_current) {
+        dropped.push_front(std::move(*m_current));
+        m_current.reset();
+    }
+    for (Job &job : dropped)
+        if (job.done)
+            QMetaObject::invokeMethod(
+                this, [done = std::move(job.done)] { done(VeltAPIError::unauthorized()); }, Qt::QueuedConnection);
+}
+
+void SyncCoordinator::onUserChanged()
+{
+    const std::optional<QString> user = m_service.userID();
+    if (user == m_activeUser)
+        return;
+    // Nothing of one account's pending data may reach another account's household.
+    if (m_activeUser && (m_pending || m_kept))
+        park(*m_activeUser);
+    resetQueue();
+    m_pending = false;
+    m_defaults.remove(pendingKey);
+    m_kept.reset();
+    m_keptUnrestored = false;
+    m_pushContext.clear();
+    m_needsFirstPull = m_activeUser.has_value() && user.has_value();
+    // Data kept without an account becomes the first account's; after that the store stays
+    // the previous account's until a pull for the new one replaces it.
+    if (!m_storeOwner)
+        m_storeOwner = user;
+    m_activeUser = user;
+}
+
+// --- Pull ---
+
+void SyncCoordinator::runPull(const Ticket &t, ModelContext &context, bool automatic, Step done)
+{
+    if (!m_service.isSignedIn())
+        return done(VeltAPIError::unauthorized());
+    if (m_needsFirstPull) {
+        automatic = false;
+    } else if (automatic && (m_pending || m_keptUnrestored)) {
+        // Pending local changes are pushed over the server's version, not replaced by it.
+        if (m_service.mayWriteHouseholdData())
+            return runSyncNow(t, context, std::move(done));
+        // Until the household is loaded nobody knows whether they may be pushed: the pull
+        // waits for the push the load starts.
+        if (!m_service.householdLoaded()) {
+            qCDebug(lcAccount) << "automatic pull put off: local changes wait for the household";
+            return done(std::nullopt);
+        }
+    }
+    QPointer<ModelContext> guard(&context);
+    fetch(t, [this, guard, automatic, done = std::move(done)](const AccountResult<PullReply> &result) mutable {
+        if (!result)
+            return done(result.error());
+        if (!guard)
+            return done(VeltAPIError::server(QStringLiteral("Хранилище данных закрыто")));
+        const std::optional<AccountError> error = applyPull(*guard, automatic, result.value());
+        if (!error && m_needsFirstPull) {
+            m_needsFirstPull = false;
+            m_storeOwner = m_activeUser;
+        }
+        done(error);
+    });
+}
+
+void SyncCoordinator::fetch(const Ticket &t, PullReplyDone done)
+{
+    m_service.request(
+        syncPath, QStringLiteral("GET"), std::nullopt,
+        [this, t, done = std::move(done)](const AccountResult<QByteArray> &result) {
+            if (!live(t))
+                return;
+            if (!result)
+                return done(result.error());
+            const AccountResult<TarveloSyncPullResponse> decoded = TarveloSyncPullResponse::decode(result.value());
+            if (!decoded)
+                return done(VeltAPIError::server(QStringLiteral("Некорректный ответ сервера: ") + errorText(decoded.error())));
+            if (decoded.value().success == false)
+                return done(VeltAPIError::server(decoded.value().message.value_or(QStringLiteral("Не удалось получить данные"))));
+            auto snapshot = extractSnapshot(result.value(), m_clock);
+            if (!snapshot)
+                return done(snapshot.error());
+            PullReply reply;
+            reply.version = decoded.value().version.value_or(0);
+            if (snapshot.value())
+                reply.snapshot = *snapshot.value();
+            done(std::move(reply));
+        },
+        VeltApiClient::syncReplyCap());
+}
+
+AccountResult<std::optional<std::shared_ptr<BackupService::Snapshot>>>
+SyncCoordinator::extractSnapshot(const QByteArray &body, const Clock &clock)
+{
+    const AccountResult<QJsonValue> parsed = parseJson(body);
+    if (!parsed)
+        return parsed.error();
+    if (!parsed.value().isObject())
+        return VeltAPIError::server(QStringLiteral("Некорректный ответ сервера"));
+    const QJsonValue member = parsed.value().toObject().value(QStringLiteral("snapshot"));
+    if (member.isUndefined() || member.isNull())
+        return std::optional<std::shared_ptr<BackupService::Snapshot>>();
+    try {
+        return std::optional(std::make_shared<BackupService::Snapshot>(BackupService::decodeSnapshot(bytesOf(member), clock)));
+    } catch (const BackupError &error) {
+        return VeltApiClient::cloudError(PassedOnError { BackupError::domain(), error.description() });
+    }
+}
+
+std::optional<AccountError> SyncCoordinator::applyPull(ModelContext &context, bool automatic, const PullReply &reply,
+                                                       bool *replaced)
+{
+    const qint64 local = m_service.cloudVersion();
+    const qint64 server = reply.version;
+    if (replaced)
+        *replaced = false;
+    if (reply.snapshot) {
+        QString status;
+        if (local < server)
+            status = QStringLiteral("Получено из облака");
+        else if (server < local)
+            status = QStringLiteral("Синхронизация восстановлена");
+        else if (!automatic)
+            status = QStringLiteral("Обновлено");
+        if (!status.isEmpty()) {
+            if (std::optional<AccountError> error = replaceStore(context, std::move(*reply.snapshot)))
+                return error;
+            m_service.recordSync(server, status);
+            if (replaced)
+                *replaced = true;
+            return std::nullopt;
+        }
+    }
+    if (local < server)
+        m_service.recordSync(std::nullopt, QStringLiteral("Есть обновления в облаке"));
+    else if (server >= 1)
+        m_service.recordSync(server, QStringLiteral("Данные актуальны"));
+    else if (server == 0 && !automatic)
+        m_service.recordSync(0, QStringLiteral("В облаке пока нет данных"));
+    return std::nullopt;
+}
+
+std::optional<AccountError> SyncCoordinator::replaceStore(ModelContext &context, BackupService::Snapshot &&snapshot)
+{
+    if (storeHoldsRecords(context) && (m_storeOwner || m_activeUser)) {
+        const QString owner = m_storeOwner ? *m_storeOwner : *m_activeUser;
+        const QByteArray content = BackupService::makeSnapshotData(context, m_clock);
+        const bool parkHere = m_parkLater == owner;
+        const bool kept = updateRecovery(owner, [&](SyncRecovery &r) {
+            r.replaced = content;
+            if (parkHere)
+                r.parked = content;
+        });
+        // Without a copy the store is not replaced: an empty or wrong snapshot from the
+        // server must never be the only thing left of the household's data.
+        if (!kept)
+            return VeltAPIError::server(QStringLiteral("Не удалось сохранить копию данных перед заменой"));
+    }
+    m_parkLater.reset();
+    try {
+        BackupService::replaceAllData(context, std::move(snapshot));
+    } catch (const StoreError &error) {
+        return storeError(error);
+    }
+    m_storeOwner = m_activeUser;
+    return std::nullopt;
+}
+
+// --- Push ---
+
+void SyncCoordinator::runSyncNow(const Ticket &t, ModelContext &context, Step done)
+{
+    if (!m_service.isSignedIn())
+        return done(VeltAPIError::unauthorized());
+    QPointer<ModelContext> guard(&context);
+    if (m_needsFirstPull) {
+        // After a change of account the store still holds the previous account's data.
+        return runPull(t, context, false, [this, t, guard, done = std::move(done)](const std::optional<AccountError> &error) {
+            if (error)
+                return done(error);
+            if (!guard)
+                return done(VeltAPIError::server(QStringLiteral("Хранилище данных закрыто")));
+            runSyncNow(t, *guard, done);
+        });
+    }
+    if (m_kept && m_keptUnrestored) {
+        if (std::optional<AccountError> error = putBackKept(context)) {
+            m_service.setSyncStatus(errorText(*error));
+            return done(error);
+        }
+    }
+    auto secondPush = [this, t, guard, done](auto &&) {
+        if (!guard)
+            return done(VeltAPIError::server(QStringLiteral("Хранилище данных закрыто")));
+        push(t, *guard, [this, done](PushOutcome outcome, const std::optional<AccountError> &error) {
+            if (outcome == PushOutcome::Conflict)
+                m_service.setSyncStatus(errorText(*error)); // the local data is back in the store
+            done(error);
+        });
+    };
+    push(t, context, [this, t, guard, done, secondPush](PushOutcome outcome, const std::optional<AccountError> &error) {
+        if (outcome == PushOutcome::Accepted)
+            return done(std::nullopt);
+        if (outcome == PushOutcome::Conflict)
+            return secondPush(0);
+        const bool newerOnServer = error && errorText(*error).contains(QStringLiteral("новая версия"));
+        if (!newerOnServer || !guard)
+            return done(error);
+        // A refusal that speaks of a newer version: take it, put the local data back, retry.
+        conflictPull(t, *guard, [done, secondPush](const std::optional<AccountError> &pullError) {
+            if (pullError)
+                return done(pullError);
+            secondPush(0);
+        });
+    });
+}
+
+void SyncCoordinator::probe(const Ticket &t, Step done)
+{
+    m_service.request(
+        syncPath, QStringLiteral("GET"), std::nullopt,
+        [this, t, done = std::move(done)](const AccountResult<QByteArray> &result) {
+            if (!live(t))
+                return;
+            if (!result)
+                return done(result.error());
+            const AccountResult<QJsonValue> parsed = parseJson(result.value());
+            if (!parsed)
+                return done(parsed.error());
+            if (!parsed.value().isObject())
+                return done(std::nullopt);
+            const qint64 server = looseInt(parsed.value().toObject().value(QStringLiteral("version"))).value_or(0);
+            if (server < m_service.cloudVersion())
+                m_service.recordSync(server, m_service.syncStatus());
+            done(std::nullopt);
+        },
+        VeltApiClient::syncReplyCap());
+}
+
+void SyncCoordinator::push(const Ticket &t, ModelContext &context, PushDone done)
+{
+    if (!m_service.isSignedIn())
+        return done(PushOutcome::Failed, VeltAPIError::unauthorized());
+    if (!m_service.mayWriteHouseholdData())
+        return done(PushOutcome::Failed, VeltAPIError::server(QStringLiteral("Нет права сохранять семейные данные")));
+    QPointer<ModelContext> guard(&context);
+    probe(t, [this, t, guard, done = std::move(done)](const std::optional<AccountError> &probeError) {
+        if (probeError)
+            return done(PushOutcome::Failed, probeError);
+        if (!guard)
+            return done(PushOutcome::Failed, VeltAPIError::server(QStringLiteral("Хранилище данных закрыто")));
+        const QByteArray data = BackupService::makeSnapshotData(*guard, m_clock);
+        const quint64 serial = m_changeSerial;
+        keep(data);
+        const AccountResult<QJsonValue> parsed = parseJson(data);
+        if (!parsed)
+            return done(PushOutcome::Failed, parsed.error());
+        if (!parsed.value().isObject())
+            return done(PushOutcome::Failed, VeltAPIError::server(QStringLiteral("Некорректный снимок данных")));
+        const QJsonObject body { { QStringLiteral("snapshot"), parsed.value().toObject() },
+                                 { QStringLiteral("base_version"), m_service.cloudVersion() } };
+        m_service.request(
+            syncPath, QStringLiteral("PUT"), body,
+            [this, t, guard, serial, done](const AccountResult<QByteArray> &result) {
+                if (!live(t))
+                    return;
+                if (!result)
+                    return done(PushOutcome::Failed, result.error());
+                const AccountResult<QJsonValue> reply = parseJson(result.value());
+                if (!reply)
+                    return done(PushOutcome::Failed, reply.error());
+                if (!reply.value().isObject())
+                    return done(PushOutcome::Failed, VeltAPIError::server(QStringLiteral("Некорректный ответ сервера")));
+                const QJsonObject object = reply.value().toObject();
+                if (looseBool(object.value(QStringLiteral("conflict"))) == true) {
+                    if (!guard)
+                        return done(PushOutcome::Failed, VeltAPIError::server(QStringLiteral("Хранилище данных закрыто")));
+                    return conflictPull(t, *guard, [done](const std::optional<AccountError> &pullError) {
+                        if (pullError)
+                            return done(PushOutcome::Failed, pullError);
+                        done(PushOutcome::Conflict, VeltAPIError::server(conflictText()));
+                    });
+                }
+                if (looseBool(object.value(QStringLiteral("success"))) != false) {
+                    m_service.recordSync(looseInt(object.value(QStringLiteral("version"))),
+                                         QStringLiteral("Сохранено в облаке"));
+                    accepted(serial);
+                    return done(PushOutcome::Accepted, std::nullopt);
+                }
+                const QJsonValue message = object.value(QStringLiteral("message"));
+                done(PushOutcome::Failed, VeltAPIError::server(message.isString() ? message.toString()
+                                                                                 : QStringLiteral("Не удалось отправить данные")));
+            });
+    });
+}
+
+void SyncCoordinator::conflictPull(const Ticket &t, ModelContext &context, Step done)
+{
+    QPointer<ModelContext> guard(&context);
+    fetch(t, [this, guard, done = std::move(done)](const AccountResult<PullReply> &result) mutable {
+        if (!result)
+            return done(result.error());
+        if (!guard)
+            return done(VeltAPIError::server(QStringLiteral("Хранилище данных закрыто")));
+        // The local data as it is now, edits made while the push was out included.
+        if (!m_keptUnrestored)
+            keep(BackupService::makeSnapshotData(*guard, m_clock));
+        bool replaced = false;
+        if (std::optional<AccountError> error = applyPull(*guard, false, result.value(), &replaced))
+            return done(error);
+        // In the same turn: screens never see the server's data in between.
+        if (replaced && m_kept) {
+            m_keptUnrestored = true;
+            if (std::optional<AccountError> error = putBackKept(*guard)) {
+                m_service.setSyncStatus(errorText(*error));
+                return done(error);
+            }
+        }
+        done(std::nullopt);
+    });
+}
+
+std::optional<AccountError> SyncCoordinator::putBackKept(ModelContext &context)
+{
+    std::optional<AccountError> error;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::optional<BackupService::Snapshot> snapshot;
+        try {
+            snapshot = BackupService::decodeSnapshot(*m_kept, m_clock);
+        } catch (const BackupError &decodeError) {
+            error = VeltApiClient::cloudError(PassedOnError { BackupError::domain(), decodeError.description() });
+            break; // the same bytes will not read better the second time
+        }
+        error = replaceStore(context, std::move(*snapshot));
+        if (!error) {
+            m_keptUnrestored = false;
+            saveKept();
+            return std::nullopt;
+        }
+        qCWarning(lcAccount) << "putting the local data back failed:" << errorText(*error);
+    }
+    // Still owed: it goes back before anything else next time.
+    m_keptUnrestored = true;
+    saveKept();
+    return error;
+}
+
+// --- Pending changes and recovery ---
+
+void SyncCoordinator::keep(const QByteArray &snapshot)
+{
+    m_kept = snapshot;
+    m_keptUnrestored = false;
+    saveKept();
+}
+
+void SyncCoordinator::accepted(quint64 serial)
+{
+    m_kept.reset();
+    m_keptUnrestored = false;
+    saveKept();
+    if (serial == m_changeSerial)
+        clearPending();
+}
+
+void SyncCoordinator::markPending()
+{
+    const std::optional<QString> user = m_service.userID();
+    if (!user)
+        return;
+    m_pending = true;
+    if (m_defaults.string(pendingKey) != user)
+        m_defaults.setString(pendingKey, *user);
+}
+
+void SyncCoordinator::clearPending()
+{
+    m_pending = false;
+    m_defaults.remove(pendingKey);
+}
+
+bool SyncCoordinator::updateRecovery(const QString &userId, const std::function<void(SyncRecovery &)> &change)
+{
+    SyncRecovery recovery = m_recovery.read(userId);
+    change(recovery);
+    return m_recovery.write(userId, recovery);
+}
+
+void SyncCoordinator::saveKept()
+{
+    if (!m_activeUser)
+        return;
+    if (!updateRecovery(*m_activeUser, [this](SyncRecovery &r) {
+            r.unpushed = m_kept;
+            r.unrestored = m_kept && m_keptUnrestored;
+        }))
+        qCWarning(lcAccount) << "the local data owed to the server is kept in memory only";
+}
+
+void SyncCoordinator::park(const QString &userId)
+{
+    std::optional<QByteArray> data;
+    if (m_lastContext && !m_keptUnrestored && m_storeOwner == userId)
+        data = BackupService::makeSnapshotData(*m_lastContext, m_clock);
+    else
+        data = m_kept;
+    const bool parked = data && updateRecovery(userId, [&](SyncRecovery &r) {
+        r.parked = data;
+        r.unpushed.reset();
+        r.unrestored = false;
+    });
+    if (!parked) {
+        // The store still holds it: it is parked before a pull replaces the store.
+        m_parkLater = userId;
+        qCWarning(lcAccount) << "pending local data of the previous account could not be parked yet";
+    }
+}
+
+} // namespace tarvelo

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "account/AccountResult.h"
+#include "account/SyncRecoveryFile.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tarvelo {
+
+class Clock;
+class Defaults;
+class ModelContext;
+class VeltAuthService;
+
+namespace BackupService {
+struct Snapshot;
+}
+
+/// Keeps the store in step with the household's snapshot on the sync server: versioned
+/// pulls, debounced pushes with a version probe, sync-now with its conflict path.
+///
+/// Everything runs on the GUI thread through one serial queue: a pull, a push and a sync-now
+/// never interleave, and an operation asked for while another runs waits for it. Every
+/// operation takes a ticket when it starts; a reply that comes back after a sign-out, an
+/// account switch or a reset of the queue applies nothing.
+///
+/// Local changes not yet accepted by the server are never dropped: a persisted marker says
+/// they are pending (an automatic pull then pushes them instead of replacing them), and the
+/// data pushed is kept in an owner-only recovery file until the server takes it. Before a
+/// pull replaces a store that holds anything, its content goes to that file.
+class SyncCoordinator final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds debounce { 500 };
+
+    /// `recoveryFolder` holds the per-account recovery files.
+    SyncCoordinator(VeltAuthService &service, Defaults &defaults, const Clock &clock, QString recoveryFolder,
+                    QObject *parent = nullptr);
+    ~SyncCoordinator() override;
+
+    /// Asks for a push after a local change: only for a signed-in member allowed to write.
+    /// Marks the change pending and (re)starts the one 0.5 s timer; returns at once.
+    void schedulePush(ModelContext &context);
+    /// Pulls the household snapshot. An automatic pull while local changes are pending runs
+    /// sync-now instead, so they are pushed, not replaced.
+    void pullSnapshot(ModelContext &context, bool automatic, AccountDone done);
+    /// Pushes the store now; on a conflict takes the server's version, puts the local data
+    /// back and pushes it once more.
+    void syncNow(ModelContext &context, AccountDone done);
+    /// The first pull for a newly signed-in account: the server's snapshot replaces the store
+    /// whatever the versions. Also runs on its own before anything else after a change of account.
+    void firstPull(ModelContext &context, AccountDone done);
+
+    /// Reads the "snapshot" member of a sync reply: none when it is missing or null.
+    [[nodiscard]] static AccountResult<std::optional<std::shared_ptr<BackupService::Snapshot>>>
+    extractSnapshot(const QByteArray &body, const Clock &clock);
+
+    /// Local changes of the signed-in account wait for an accepted push.
+    [[nodiscard]] bool hasPendingChanges() const;
+    /// An operation runs or waits, or the push timer runs.
+    [[nodiscard]] bool isBusy() const;
+    [[nodiscard]] bool pushTimerActive() const { return m_timer.isActive(); }
+    /// Where an account's local data is kept for recovery.
+    [[nodiscard]] QString recoveryFilePath(const QString &userId) const { return m_recovery.path(userId); }
+    [[nodiscard]] SyncRecovery recovery(const QString &userId) const { return m_recovery.read(userId); }
+
+private:
+    enum class Kind { Pull, SyncNow, Push, FirstPull };
+    struct Job {
+        Kind kind = Kind::Pull;
+        bool automatic = false;
+        QPointer<ModelContext> context;
+        AccountDone done;
+    };
+    struct Ticket {
+        quint64 session = 0;
+        quint64 own = 0;
+    };
+    using Step = std::function<void(const std::optional<AccountError> &error)>;
+    /// The server's reply to GET "sync", read for a pull.
+    struct PullReply {
+        qint64 version = 0;
+        std::shared_ptr<BackupService::Snapshot> snapshot;
+    };
+    using PullReplyDone = std::function<void(const AccountResult<PullReply> &reply)>;
+    /// A push's outcome: accepted, refused by a conflict (the server's snapshot already taken
+    /// and the local data put back), or failed.
+    enum class PushOutcome { Accepted, Conflict, Failed };
+    using PushDone = std::function<void(PushOutcome outcome, const std::optional<AccountError> &error)>;
+
+    void enqueue(Job job);
+    void runNext();
+    void finish(const Ticket &ticket, const std::optional<AccountError> &error);
+    [[nodiscard]] Ticket ticket() const;
+    /// The operation of `ticket` may still apply what it gets back. When it may not and it is
+    /// still the current one (the session moved on without a reset), it ends here.
+    [[nodiscard]] bool live(const Ticket &ticket);
+    /// Ends every operation and the timer: their completions hear "unauthorized".
+    void resetQueue();
+    void onUserChanged();
+
+    void runPull(const Ticket &t, ModelContext &context, bool automatic, Step done);
+    void runSyncNow(const Ticket &t, ModelContext &context, Step done);
+    void fetch(const Ticket &t, PullReplyDone done);
+    /// Applies a pull reply by the version rules; returns the failure of a replacement.
+    [[nodiscard]] std::optional<AccountError> applyPull(ModelContext &context, bool automatic, const PullReply &reply,
+                                                        bool *replaced = nullptr);
+    void push(const Ticket &t, ModelContext &context, PushDone done);
+    void probe(const Ticket &t, Step done);
+    /// Takes the server's snapshot after a conflict, then puts the local data back, in one turn.
+    void conflictPull(const Ticket &t, ModelContext &context, Step done);
+
+    /// Replaces the store with a snapshot, keeping its previous content in the recovery file
+    /// first when it holds anything. StoreError and a failed recovery write come back as errors.
+    [[nodiscard]] std::optional<AccountError> replaceStore(ModelContext &context, BackupService::Snapshot &&snapshot);
+    /// Puts the kept local data back into the store; one retry when the first try fails.
+    [[nodiscard]] std::optional<AccountError> putBackKept(ModelContext &context);
+    /// Keeps the local data about to be pushed, in memory and in the recovery file.
+    void keep(const QByteArray &snapshot);
+    /// Accepted by the server: the kept data goes, the marker too when nothing changed since.
+    void accepted(quint64 serial);
+    void markPending();
+    void clearPending();
+    /// Changes the recovery file of `userId`; false when it could not be written.
+    bool updateRecovery(const QString &userId, const std::function<void(SyncRecovery &)> &change);
+    /// Keeps the in-memory kept data in the current account's recovery file.
+    void saveKept();
+    /// The data of an account that is no longer signed in goes to its recovery file.
+    void park(const QString &userId);
+
+    VeltAuthService &m_service;
+    Defaults &m_defaults;
+    const Clock &m_clock;
+    SyncRecoveryFile m_recovery;
+    QTimer m_timer;
+    QPointer<ModelContext> m_pushContext;
+    QPointer<ModelContext> m_lastContext;
+
+    std::deque<Job> m_queue;
+    std::optional<Job> m_current;
+    Ticket m_currentTicket;
+    quint64 m_generation = 0;
+
+    /// The account whose session the coordinator serves.
+    std::optional<QString> m_activeUser;
+    /// The first operation for this account must be a plain pull.
+    bool m_needsFirstPull = false;
+    /// The account whose data the store holds (it stays the previous one after a switch
+    /// until a pull replaces it).
+    std::optional<QString> m_storeOwner;
+    /// An account switched away from while its data could not be read: parked at the next
+    /// chance, before anything replaces the store.
+    std::optional<QString> m_parkLater;
+
+    /// Counts local changes; a push clears the marker only when it carried the latest one.
+    quint64 m_changeSerial = 0;
+    bool m_pending = false;
+    /// The local data of the last push not yet accepted, and whether the store lacks it.
+    std::optional<QByteArray> m_kept;
+    bool m_keptUnrestored = false;
+};
+
+} // namespace tarvelo

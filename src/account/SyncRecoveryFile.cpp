@@ -1,0 +1,109 @@
+#include "account/SyncRecoveryFile.h"
+
+#include "account/AccountLogging.h"
+#include "platform/OwnerOnly.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace tarvelo {
+
+namespace {
+
+const QString unpushedKey = QStringLiteral("unpushed");
+const QString unrestoredKey = QStringLiteral("unrestored");
+const QString parkedKey = QStringLiteral("parked");
+const QString replacedKey = QStringLiteral("replaced");
+
+std::optional<QByteArray> snapshotMember(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isObject())
+        return std::nullopt;
+    return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+}
+
+/// Snapshot bytes as an object of the file; false when they are not one.
+bool putSnapshot(QJsonObject &object, const QString &key, const std::optional<QByteArray> &bytes)
+{
+    if (!bytes)
+        return true;
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes);
+    if (!document.isObject())
+        return false;
+    object.insert(key, document.object());
+    return true;
+}
+
+} // namespace
+
+QString SyncRecoveryFile::path(const QString &userId) const
+{
+    const QString name = QString::fromLatin1(userId.toUtf8().toPercentEncoding());
+    return QDir(m_folder).filePath(QStringLiteral("tarvelo-sync-recovery-%1.json").arg(name));
+}
+
+SyncRecovery SyncRecoveryFile::read(const QString &userId) const
+{
+    SyncRecovery recovery;
+    QFile file(path(userId));
+    if (!file.exists())
+        return recovery;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcAccount) << "the sync recovery file could not be read:" << file.errorString();
+        return recovery;
+    }
+    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+    recovery.unpushed = snapshotMember(object, unpushedKey);
+    recovery.unrestored = recovery.unpushed && object.value(unrestoredKey).toBool();
+    recovery.parked = snapshotMember(object, parkedKey);
+    recovery.replaced = snapshotMember(object, replacedKey);
+    return recovery;
+}
+
+bool SyncRecoveryFile::write(const QString &userId, const SyncRecovery &recovery) const
+{
+    const QString target = path(userId);
+    if (recovery == SyncRecovery {}) {
+        if (QFile::exists(target) && !QFile::remove(target)) {
+            qCWarning(lcAccount) << "the sync recovery file could not be removed";
+            return false;
+        }
+        return true;
+    }
+    QJsonObject object;
+    if (!putSnapshot(object, unpushedKey, recovery.unpushed) || !putSnapshot(object, parkedKey, recovery.parked)
+        || !putSnapshot(object, replacedKey, recovery.replaced)) {
+        qCWarning(lcAccount) << "a snapshot kept for recovery is not a JSON object";
+        return false;
+    }
+    object.insert(unrestoredKey, recovery.unrestored);
+    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
+
+    QString error;
+    if (!OwnerOnly::makeFolder(m_folder, &error)) {
+        qCWarning(lcAccount) << "no folder for the sync recovery file:" << error;
+        return false;
+    }
+    QSaveFile file(target);
+    // Unbuffered, so a short write shows in write()'s count instead of a truncated commit.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        qCWarning(lcAccount) << "the sync recovery file could not be opened:" << file.errorString();
+        return false;
+    }
+    if (!file.setPermissions(OwnerOnly::filePermissions) || file.write(bytes) != bytes.size()) {
+        qCWarning(lcAccount) << "the sync recovery file could not be written:" << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        qCWarning(lcAccount) << "the sync recovery file could not be committed:" << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace tarvelo

@@ -1,0 +1,545 @@
+#include "account/SyncWorld.h"
+
+#include <QElapsedTimer>
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+
+namespace tarvelo {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Device;
+using test::SyncOutcome;
+using test::outcomeText;
+using test::syncRoute;
+using Reply = test::LoopbackAccountServer::ScriptedReply;
+using Account = test::LoopbackAccountServer::Account;
+
+const QString saved = QStringLiteral("Сохранено в облаке");
+const QString conflict = QStringLiteral("На сервере более новая версия — подтянули изменения");
+
+Account account(const QString &id)
+{
+    return { id, QStringLiteral("tok-") + id, QStringLiteral("user%1@example.org").arg(id), {}, {}, {}, {} };
+}
+
+class SyncTest : public ::testing::Test {
+protected:
+    test::LoopbackAccountServer server;
+    FixedClock clock { QDateTime(QDate(2026, 3, 10), QTime(20, 0), Qt::UTC) };
+    std::unique_ptr<Device> device;
+
+    void SetUp() override
+    {
+        server.addAccount(account(QStringLiteral("7")));
+        device = std::make_unique<Device>(server, QStringLiteral("7"), clock);
+        server.clearLog();
+    }
+
+    /// Puts a snapshot with these names on the server at `version`.
+    void serverHolds(const QStringList &names, qint64 version, const QString &user = QStringLiteral("7"))
+    {
+        server.setSnapshot(user, version, test::snapshotOf(names, clock));
+    }
+    QStringList serverNames(const QString &user = QStringLiteral("7"))
+    {
+        return test::namesIn(server.snapshot(user));
+    }
+    void scriptSync(const char *body, int times = 1)
+    {
+        server.script(QStringLiteral("GET"), syncRoute, Reply::raw(200, QByteArray(body)), times);
+    }
+    int puts() { return test::countRequests(server, QStringLiteral("PUT"), syncRoute); }
+};
+
+// --- Pull: the status and version table ---
+
+enum class Served { None, Null, Data, Empty, Array };
+
+struct PullCase {
+    const char *name;
+    qint64 local;
+    bool automatic;
+    const char *reply; ///< the reply without its snapshot
+    Served snapshot;
+    bool replaced;
+    const char *status; ///< or the error text
+    qint64 version;
+    bool fails = false;
+};
+
+void PrintTo(const PullCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PullTable : public SyncTest, public ::testing::WithParamInterface<PullCase> {};
+
+TEST_P(PullTable, StatusVersionAndStoreFollowTheTable)
+{
+    const PullCase &c = GetParam();
+    test::addItem(*device->store, QStringLiteral("local"), clock);
+    device->service->recordSync(c.local, QStringLiteral("исходный"));
+    const QDateTime before = clock.now();
+    clock.advanceSeconds(60);
+
+    QJsonObject reply = QJsonDocument::fromJson(QByteArray(c.reply)).object();
+    switch (c.snapshot) {
+    case Served::None: break;
+    case Served::Null: reply.insert(QStringLiteral("snapshot"), QJsonValue::Null); break;
+    case Served::Data: reply.insert(QStringLiteral("snapshot"), test::snapshotOf({ QStringLiteral("server") }, clock)); break;
+    case Served::Empty: reply.insert(QStringLiteral("snapshot"), QJsonObject {}); break;
+    case Served::Array: reply.insert(QStringLiteral("snapshot"), QJsonArray { 1 }); break;
+    }
+    server.script(QStringLiteral("GET"), syncRoute, Reply::json(200, reply));
+    const SyncOutcome outcome = device->pull(c.automatic);
+
+    if (c.fails) {
+        ASSERT_TRUE(outcome);
+        EXPECT_TRUE(outcomeText(outcome).startsWith(QString::fromUtf8(c.status))) << outcomeText(outcome).toStdString();
+        EXPECT_EQ(device->names(), QStringList { QStringLiteral("local") });
+        EXPECT_EQ(device->service->lastSyncDate(), before);
+        EXPECT_EQ(device->service->cloudVersion(), c.local);
+        return;
+    }
+    ASSERT_FALSE(outcome) << outcomeText(outcome).toStdString();
+    const QStringList expected = !c.replaced ? QStringList { QStringLiteral("local") }
+                                 : c.snapshot == Served::Empty ? QStringList {}
+                                                               : QStringList { QStringLiteral("server") };
+    EXPECT_EQ(device->names(), expected);
+    EXPECT_EQ(device->service->syncStatus(), QString::fromUtf8(c.status));
+    EXPECT_EQ(device->service->cloudVersion(), c.version);
+    const bool recorded = QString::fromUtf8(c.status) != u"исходный";
+    EXPECT_EQ(device->service->lastSyncDate(), recorded ? clock.now() : before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PullTable,
+    ::testing::Values(
+        PullCase { "equal_automatic", 3, true, R"({"success":true,"version":3})", Served::Data, false, "Данные актуальны", 3 },
+        PullCase { "equal_manual", 3, false, R"({"success":true,"version":3})", Served::Data, true, "Обновлено", 3 },
+        PullCase { "server_newer", 3, true, R"({"version":4})", Served::Data, true, "Получено из облака", 4 },
+        PullCase { "server_below_local", 5, true, R"({"version":2})", Served::Data, true, "Синхронизация восстановлена", 2 },
+        PullCase { "no_version", 4, true, R"({"success":true})", Served::Data, true, "Синхронизация восстановлена", 0 },
+        PullCase { "no_snapshot_while_newer", 2, true, R"({"version":5})", Served::None, false, "Есть обновления в облаке", 2 },
+        PullCase { "version_0_manual_without_snapshot", 0, false, R"({"version":0})", Served::None, false, "В облаке пока нет данных", 0 },
+        PullCase { "version_0_automatic_without_snapshot", 0, true, R"({"version":0})", Served::None, false, "исходный", 0 },
+        PullCase { "snapshot_null", 1, true, R"({"version":1})", Served::Null, false, "Данные актуальны", 1 },
+        PullCase { "empty_object_snapshot", 1, true, R"({"version":2})", Served::Empty, true, "Получено из облака", 2 },
+        PullCase { "success_false", 1, true, R"({"success":false,"version":9})", Served::Data, false, "Не удалось получить данные", 1, true },
+        PullCase { "success_false_with_message", 1, true, R"({"success":false,"message":"Сервер занят"})", Served::None, false, "Сервер занят", 1, true },
+        PullCase { "string_version", 1, true, R"({"version":"9"})", Served::Data, false, "Некорректный ответ сервера: ", 1, true },
+        PullCase { "snapshot_not_an_object", 1, true, R"({"version":9})", Served::Array, false, "Неверный формат данных из облака: ", 1, true }),
+    [](const ::testing::TestParamInfo<PullCase> &info) { return std::string(info.param.name); });
+
+TEST_F(SyncTest, PullWithoutSessionIsUnauthorizedAndSendsNothing)
+{
+    auto signedOut = std::make_unique<VeltAuthService>(*device->defaults, *device->settings, device->network,
+                                                       device->secrets, clock, VeltEndpoints::at(server.origin()));
+    signedOut->signOut();
+    test::Completion<SyncOutcome> done;
+    signedOut->sync().pullSnapshot(*device->store, true, done.callback());
+    ASSERT_TRUE(done.wait());
+    EXPECT_EQ(outcomeText(*done.value), QStringLiteral("Нужен вход в VeltID"));
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+// --- Push ---
+
+TEST_F(SyncTest, ThreeEditsWithinTheDebounceGiveOnePutHalfASecondAfterTheLast)
+{
+    QElapsedTimer sinceLast;
+    for (int i = 0; i < 2; ++i) {
+        device->edit(QStringLiteral("e%1").arg(i));
+        QTest::qWait(100);
+    }
+    device->edit(QStringLiteral("e2"));
+    sinceLast.start();
+    // Nothing may leave before the half second after the last edit is over.
+    while (sinceLast.elapsed() < 450) {
+        EXPECT_EQ(puts(), 0) << "a PUT went out " << sinceLast.elapsed() << " ms after the last edit";
+        QTest::qWait(20);
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return puts() == 1; }));
+    const qint64 putAfter = sinceLast.elapsed();
+    ASSERT_TRUE(device->waitIdle());
+    QTest::qWait(600);
+    std::cout << "PUT " << putAfter << " ms after the last of three edits\n";
+    EXPECT_EQ(puts(), 1);
+    EXPECT_GE(putAfter, 500);
+    EXPECT_EQ(serverNames(), device->names());
+    EXPECT_EQ(device->service->syncStatus(), saved);
+    EXPECT_EQ(device->service->cloudVersion(), 1);
+    EXPECT_FALSE(device->sync().hasPendingChanges());
+    // The push probes the version first, then sends.
+    const auto log = server.requests();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0].method, QStringLiteral("GET"));
+    EXPECT_EQ(log[1].jsonBody().value(QStringLiteral("base_version")).toInteger(), 0);
+}
+
+TEST_F(SyncTest, HundredPushRequestsInOneSecondSendAtMostTwoPuts)
+{
+    for (int i = 0; i < 100; ++i) {
+        device->edit(QStringLiteral("n%1").arg(i, 3, 10, QLatin1Char('0')));
+        QTest::qWait(10);
+    }
+    ASSERT_TRUE(device->waitIdle());
+    std::cout << "100 push requests gave " << puts() << " PUT(s)\n";
+    EXPECT_GE(puts(), 1);
+    EXPECT_LE(puts(), 2);
+    EXPECT_EQ(serverNames().size(), 100);
+    EXPECT_EQ(serverNames(), device->names());
+    EXPECT_FALSE(device->sync().hasPendingChanges());
+}
+
+TEST_F(SyncTest, AddOnlyMemberPushesAndMemberWithoutRightsDoesNot)
+{
+    server.addAccount(account(QStringLiteral("8")));
+    server.addAccount(account(QStringLiteral("9")));
+    server.addMember(QStringLiteral("7"), QStringLiteral("8"), true, false, false);
+    server.addMember(QStringLiteral("7"), QStringLiteral("9"), false, false, false);
+    Device adder(server, QStringLiteral("8"), clock);
+    Device reader(server, QStringLiteral("9"), clock);
+    server.clearLog();
+
+    reader.edit(QStringLiteral("от читателя"));
+    EXPECT_FALSE(reader.sync().pushTimerActive());
+    EXPECT_FALSE(reader.sync().hasPendingChanges());
+    EXPECT_EQ(outcomeText(reader.syncNow()), QStringLiteral("Нет права сохранять семейные данные"));
+
+    adder.edit(QStringLiteral("от добавляющего"));
+    ASSERT_TRUE(adder.waitIdle());
+    EXPECT_EQ(puts(), 1);
+    EXPECT_EQ(serverNames(), QStringList { QStringLiteral("от добавляющего") });
+}
+
+struct PushReplyCase {
+    const char *name;
+    const char *reply;
+    const char *status;
+    qint64 version;
+};
+
+void PrintTo(const PushReplyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PushReply : public SyncTest, public ::testing::WithParamInterface<PushReplyCase> {};
+
+TEST_P(PushReply, LooseRepliesCountAsTheyShould)
+{
+    device->service->recordSync(0, QStringLiteral("исходный"));
+    clock.advanceSeconds(60);
+    device->edit(QStringLiteral("a"));
+    server.script(QStringLiteral("PUT"), syncRoute, Reply::raw(200, QByteArray(GetParam().reply)));
+    ASSERT_TRUE(device->waitIdle());
+    EXPECT_EQ(device->service->syncStatus(), QString::fromUtf8(GetParam().status));
+    EXPECT_EQ(device->service->cloudVersion(), GetParam().version);
+    EXPECT_EQ(device->service->lastSyncDate(), clock.now());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PushReply,
+    ::testing::Values(PushReplyCase { "success_without_version", R"({"success":true})", "Сохранено в облаке", 0 },
+                      PushReplyCase { "empty_object", R"({})", "Сохранено в облаке", 0 },
+                      PushReplyCase { "version_as_text", R"({"success":"1","version":"6"})", "Сохранено в облаке", 6 }),
+    [](const ::testing::TestParamInfo<PushReplyCase> &info) { return std::string(info.param.name); });
+
+TEST_F(SyncTest, RefusedPushKeepsTheChangePending)
+{
+    device->edit(QStringLiteral("a"));
+    server.script(QStringLiteral("PUT"), syncRoute, Reply::json(200, { { QStringLiteral("success"), "no" } }));
+    EXPECT_EQ(outcomeText(device->syncNow()), QStringLiteral("Не удалось отправить данные"));
+    EXPECT_TRUE(device->sync().hasPendingChanges());
+}
+
+TEST_F(SyncTest, ConflictGivenAsTextTakesTheConflictPath)
+{
+    serverHolds({ QStringLiteral("peer") }, 3);
+    device->edit(QStringLiteral("mine"));
+    server.script(QStringLiteral("PUT"), syncRoute, Reply::raw(200, R"({"conflict":"1"})"));
+    ASSERT_TRUE(device->waitIdle());
+    // Pulled the server's version, put the local data back and pushed it over.
+    EXPECT_EQ(puts(), 2);
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("mine") });
+    EXPECT_EQ(serverNames(), QStringList { QStringLiteral("mine") });
+    EXPECT_EQ(device->service->cloudVersion(), 4);
+    EXPECT_EQ(device->service->syncStatus(), saved);
+    EXPECT_FALSE(device->sync().hasPendingChanges());
+}
+
+TEST_F(SyncTest, ProbeWithoutVersionLowersTheBaseToZero)
+{
+    device->service->recordSync(5, QStringLiteral("исходный"));
+    scriptSync(R"({"success":true})");
+    server.script(QStringLiteral("PUT"), syncRoute, Reply::raw(200, R"({"success":true,"version":1})"));
+    EXPECT_FALSE(device->syncNow());
+    const auto log = server.requests();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[1].jsonBody().value(QStringLiteral("base_version")).toInteger(), 0);
+    EXPECT_EQ(device->service->cloudVersion(), 1);
+}
+
+TEST_F(SyncTest, ProbeReadsAVersionWrittenAsText)
+{
+    device->service->recordSync(5, QStringLiteral("исходный"));
+    scriptSync(R"({"version":"2"})");
+    server.script(QStringLiteral("PUT"), syncRoute, Reply::raw(200, R"({})"));
+    EXPECT_FALSE(device->syncNow());
+    EXPECT_EQ(server.requests()[1].jsonBody().value(QStringLiteral("base_version")).toInteger(), 2);
+}
+
+// --- Faults ---
+
+TEST_F(SyncTest, SlowPutAndARequestedPullRunInOrder)
+{
+    device->edit(QStringLiteral("a"));
+    server.script(QStringLiteral("PUT"), syncRoute, Reply::asModelled().after(2000ms));
+    ASSERT_TRUE(test::waitUntil([&] { return puts() == 1; }));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    test::Completion<SyncOutcome> pulled;
+    device->sync().pullSnapshot(*device->store, true, pulled.callback());
+    ASSERT_TRUE(pulled.wait());
+    std::cout << "pull asked during a PUT delayed 2000 ms ended after " << elapsed.elapsed() << " ms\n";
+    EXPECT_FALSE(*pulled.value);
+    const auto log = server.requests();
+    ASSERT_EQ(log.size(), 3);
+    EXPECT_EQ(log[0].method, QStringLiteral("GET")); // probe
+    EXPECT_EQ(log[1].method, QStringLiteral("PUT"));
+    EXPECT_EQ(log[2].method, QStringLiteral("GET")); // the pull, only after the PUT was answered
+    EXPECT_EQ(device->service->cloudVersion(), server.snapshotVersion(QStringLiteral("7")));
+    EXPECT_EQ(device->names(), serverNames());
+    EXPECT_EQ(device->service->syncStatus(), QStringLiteral("Данные актуальны"));
+}
+
+TEST_F(SyncTest, EditPushedOfflineSurvivesAPeersNewerVersionAndIsPushedLater)
+{
+    EXPECT_FALSE(device->syncNow());
+    server.clearLog();
+    device->edit(QStringLiteral("offline edit"));
+    server.script(QStringLiteral("GET"), syncRoute, Reply::dropped());
+    ASSERT_TRUE(device->waitIdle());
+    EXPECT_EQ(puts(), 0);
+    EXPECT_TRUE(device->sync().hasPendingChanges());
+
+    serverHolds({ QStringLiteral("peer") }, 2);
+    EXPECT_FALSE(device->pull(true));
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("offline edit") });
+    EXPECT_EQ(serverNames(), QStringList { QStringLiteral("offline edit") });
+    EXPECT_EQ(device->service->cloudVersion(), 3);
+    EXPECT_FALSE(device->sync().hasPendingChanges());
+}
+
+TEST_F(SyncTest, EditThenQuitInsideTheDebounceSurvivesARestartAgainstANewerServer)
+{
+    EXPECT_FALSE(device->syncNow());
+    server.clearLog();
+    device->edit(QStringLiteral("before quit"));
+    test::endTurn();
+    device->restart();
+    EXPECT_EQ(puts(), 0);
+    EXPECT_TRUE(device->sync().hasPendingChanges());
+    serverHolds({ QStringLiteral("peer") }, 5);
+
+    EXPECT_FALSE(device->pull(true));
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("before quit") });
+    EXPECT_EQ(serverNames(), QStringList { QStringLiteral("before quit") });
+    EXPECT_FALSE(device->sync().hasPendingChanges());
+}
+
+TEST_F(SyncTest, PendingChangesWaitForTheHouseholdAfterARestartThenGoOut)
+{
+    EXPECT_FALSE(device->syncNow());
+    device->edit(QStringLiteral("before quit"));
+    test::endTurn();
+    device->restart(false);
+    serverHolds({ QStringLiteral("peer") }, 5);
+    server.clearLog();
+
+    // Signed in, rights not known yet: the automatic pull must not replace the pending edit.
+    EXPECT_FALSE(device->pull(true));
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("before quit") });
+
+    ASSERT_TRUE(device->loadHousehold());
+    ASSERT_TRUE(test::waitUntil([&] { return puts() > 0; }));
+    ASSERT_TRUE(device->waitIdle());
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("before quit") });
+    EXPECT_EQ(serverNames(), QStringList { QStringLiteral("before quit") });
+    EXPECT_FALSE(device->sync().hasPendingChanges());
+}
+
+TEST_F(SyncTest, ConflictOnEveryPutKeepsTheLocalDataAndTheMarker)
+{
+    serverHolds({ QStringLiteral("peer") }, 4);
+    server.script(QStringLiteral("PUT"), syncRoute, Reply::raw(200, R"({"success":false,"conflict":true})"), -1);
+    device->edit(QStringLiteral("mine"));
+    ASSERT_TRUE(device->waitIdle());
+    std::cout << "PUTs tried with a conflict on each: " << puts() << '\n';
+    EXPECT_EQ(puts(), 2);
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("mine") });
+    EXPECT_TRUE(device->sync().hasPendingChanges());
+    EXPECT_EQ(device->service->syncStatus(), conflict);
+    const SyncRecovery kept = device->sync().recovery(QStringLiteral("7"));
+    EXPECT_EQ(test::namesInBytes(kept.unpushed), QStringList { QStringLiteral("mine") });
+    EXPECT_FALSE(kept.unrestored);
+    EXPECT_EQ(outcomeText(device->syncNow()), conflict);
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("mine") });
+
+    // Once the server takes pushes again, the kept data goes and nothing is owed.
+    server.clearScripts();
+    EXPECT_FALSE(device->syncNow());
+    EXPECT_EQ(serverNames(), QStringList { QStringLiteral("mine") });
+    EXPECT_FALSE(device->sync().recovery(QStringLiteral("7")).unpushed);
+    EXPECT_FALSE(device->sync().hasPendingChanges());
+}
+
+struct RestoreFault {
+    const char *name;
+    int failingCommits; ///< commits that fail after the server's data went in
+};
+
+void PrintTo(const RestoreFault &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RestoreFailure : public SyncTest, public ::testing::WithParamInterface<RestoreFault> {};
+
+TEST_P(RestoreFailure, LocalDataIsNeverDropped)
+{
+    serverHolds({ QStringLiteral("peer") }, 4);
+    device->edit(QStringLiteral("mine"));
+    device->edit(QStringLiteral("mine 2"));
+    test::endTurn(); // the edits are saved before the fault goes in
+    const QStringList local = device->names();
+    int commits = 0;
+    const int failing = GetParam().failingCommits;
+    // Commit 1 takes the server's data; the next ones put the local data back.
+    device->store->setFaultHookForTesting([&commits, failing](int, bool commit) {
+        if (!commit)
+            return false;
+        ++commits;
+        return commits >= 2 && commits < 2 + failing;
+    });
+    ASSERT_TRUE(device->waitIdle());
+    std::cout << "commits tried: " << commits << ", failing: " << std::min(failing, commits - 1) << '\n';
+    if (failing == 1) {
+        // The second try put it back, and it was pushed.
+        EXPECT_EQ(device->service->syncStatus(), saved);
+        EXPECT_EQ(device->names(), local);
+        EXPECT_EQ(serverNames(), local);
+        EXPECT_FALSE(device->sync().hasPendingChanges());
+        return;
+    }
+    const SyncRecovery kept = device->sync().recovery(QStringLiteral("7"));
+    EXPECT_TRUE(device->service->syncStatus().startsWith(QStringLiteral("Неверный формат данных из облака: ")))
+        << device->service->syncStatus().toStdString();
+    EXPECT_EQ(test::namesInBytes(kept.unpushed), local);
+    EXPECT_TRUE(kept.unrestored);
+    EXPECT_TRUE(device->sync().hasPendingChanges());
+    EXPECT_EQ(serverNames(), QStringList { QStringLiteral("peer") });
+
+    // The store works again: the local data goes back first, then to the server.
+    device->store->setFaultHookForTesting({});
+    EXPECT_FALSE(device->syncNow());
+    EXPECT_EQ(device->names(), local);
+    EXPECT_EQ(serverNames(), local);
+    EXPECT_FALSE(device->sync().hasPendingChanges());
+    EXPECT_FALSE(device->sync().recovery(QStringLiteral("7")).unpushed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RestoreFailure,
+                         ::testing::Values(RestoreFault { "once", 1 }, RestoreFault { "until_repaired", 1000 }),
+                         [](const ::testing::TestParamInfo<RestoreFault> &info) { return std::string(info.param.name); });
+
+TEST_F(SyncTest, SyncReplyArrivingAfterAnAccountSwitchLeavesTheStoreAlone)
+{
+    server.addAccount(account(QStringLiteral("8")));
+    test::addItem(*device->store, QStringLiteral("local"), clock);
+    serverHolds({ QStringLiteral("server") }, 6);
+    server.script(QStringLiteral("GET"), syncRoute, Reply::asModelled().after(500ms));
+    const QDateTime lastSync = device->service->lastSyncDate().value_or(QDateTime());
+    test::Completion<SyncOutcome> pulled;
+    device->sync().pullSnapshot(*device->store, true, pulled.callback());
+    ASSERT_TRUE(test::waitUntil([&] { return server.requestCount() == 1; }));
+    test::AccountWorld::signIn(*device->service, QStringLiteral("8"), QStringLiteral("tok-8"));
+    ASSERT_TRUE(pulled.wait());
+    QTest::qWait(700); // the delayed reply has come back by now
+    EXPECT_EQ(outcomeText(*pulled.value), QStringLiteral("Нужен вход в VeltID"));
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("local") });
+    EXPECT_EQ(device->service->cloudVersion(), 0);
+    EXPECT_EQ(device->service->lastSyncDate().value_or(QDateTime()), lastSync);
+}
+
+TEST_F(SyncTest, AccountSwitchWithPendingChangesSendsNothingOfThemToTheNewHousehold)
+{
+    server.addAccount(account(QStringLiteral("8")));
+    serverHolds({ QStringLiteral("b data") }, 1, QStringLiteral("8"));
+    device->edit(QStringLiteral("a pending"));
+    test::endTurn();
+    const QStringList aData = device->names();
+    test::AccountWorld::signIn(*device->service, QStringLiteral("8"), QStringLiteral("tok-8"));
+    device->service->persistSession();
+    ASSERT_TRUE(device->loadHousehold());
+    EXPECT_FALSE(device->sync().hasPendingChanges());
+    QTest::qWait(700); // the old push timer would have fired by now
+
+    // The first operation for the new account is a plain pull.
+    EXPECT_FALSE(device->pull(true));
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("b data") });
+    device->edit(QStringLiteral("b edit"));
+    ASSERT_TRUE(device->waitIdle());
+
+    for (const auto &request : server.requests()) {
+        if (request.method != u"PUT")
+            continue;
+        EXPECT_TRUE(request.header("cookie").contains("userid=8"));
+        EXPECT_FALSE(test::namesIn(request.jsonBody().value(QStringLiteral("snapshot"))).contains(QStringLiteral("a pending")));
+    }
+    EXPECT_EQ(serverNames(QStringLiteral("8")), (QStringList { QStringLiteral("b data"), QStringLiteral("b edit") }));
+    EXPECT_EQ(serverNames(QStringLiteral("7")), QStringList {});
+    const SyncRecovery parked = device->sync().recovery(QStringLiteral("7"));
+    EXPECT_EQ(test::namesInBytes(parked.parked), aData);
+    const QFileDevice::Permissions permissions = QFileInfo(device->sync().recoveryFilePath(QStringLiteral("7"))).permissions();
+    EXPECT_TRUE(permissions.testFlag(QFileDevice::ReadOwner));
+    EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                | QFileDevice::WriteOther));
+}
+
+TEST_F(SyncTest, EmptySnapshotFromTheServerLeavesTheOldContentInTheRecoveryFile)
+{
+    test::addItem(*device->store, QStringLiteral("x"), clock);
+    test::addItem(*device->store, QStringLiteral("y"), clock);
+    test::endTurn();
+    const QByteArray old = BackupService::makeSnapshotData(*device->store, clock);
+    server.setSnapshot(QStringLiteral("7"), 3, QJsonObject {});
+    EXPECT_FALSE(device->pull(true));
+    EXPECT_TRUE(device->names().isEmpty());
+    const SyncRecovery kept = device->sync().recovery(QStringLiteral("7"));
+    ASSERT_TRUE(kept.replaced);
+    EXPECT_EQ(QJsonDocument::fromJson(*kept.replaced), QJsonDocument::fromJson(old));
+}
+
+TEST_F(SyncTest, PullIsRefusedWhenTheOldContentCannotBeKept)
+{
+    test::addItem(*device->store, QStringLiteral("x"), clock);
+    test::endTurn();
+    serverHolds({}, 3);
+    // A folder where the recovery file should go: it cannot be written.
+    QDir().mkpath(device->sync().recoveryFilePath(QStringLiteral("7")));
+    EXPECT_EQ(outcomeText(device->pull(true)), QStringLiteral("Не удалось сохранить копию данных перед заменой"));
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("x") });
+    EXPECT_EQ(device->service->cloudVersion(), 0);
+}
+
+} // namespace
+} // namespace tarvelo

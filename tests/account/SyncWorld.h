@@ -1,0 +1,157 @@
+#pragma once
+
+#include "account/AccountWorld.h"
+#include "account/SyncCoordinator.h"
+#include "backup/BackupService.h"
+#include "model/ModelSchema.h"
+#include "model/ShoppingItem.h"
+#include "support/TestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace tarvelo::test {
+
+using SyncOutcome = std::optional<AccountError>;
+
+inline QString outcomeText(const SyncOutcome &outcome)
+{
+    return outcome ? errorText(*outcome) : QStringLiteral("<success>");
+}
+
+/// The shopping-item names of a snapshot object, sorted: the records the sync tests edit.
+inline QStringList namesIn(const QJsonValue &snapshot)
+{
+    QStringList names;
+    for (const QJsonValue &item : snapshot.toObject().value(QStringLiteral("shopping")).toArray())
+        names << item.toObject().value(QStringLiteral("name")).toString();
+    names.sort();
+    return names;
+}
+
+inline QStringList namesIn(const ModelContext &store)
+{
+    QStringList names;
+    for (const ShoppingItem *item : store.fetch<ShoppingItem>())
+        names << item->name();
+    names.sort();
+    return names;
+}
+
+inline QStringList namesInBytes(const std::optional<QByteArray> &snapshot)
+{
+    return snapshot ? namesIn(QJsonDocument::fromJson(*snapshot).object()) : QStringList { QStringLiteral("<none>") };
+}
+
+inline void addItem(ModelContext &store, const QString &name, const Clock &clock)
+{
+    store.insert(ShoppingItem::create({ .name = name }, clock.now()));
+}
+
+/// A snapshot object holding shopping items with these names, as a client would push it.
+inline QJsonObject snapshotOf(const QStringList &names, const Clock &clock)
+{
+    auto store = memoryStore();
+    for (const QString &name : names)
+        addItem(*store, name, clock);
+    return QJsonDocument::fromJson(BackupService::makeSnapshotData(*store, clock)).object();
+}
+
+/// One device: its own settings file, secrets, store file and account service, against a
+/// shared loopback server. Restart() closes and reopens everything from the files.
+struct Device {
+    QTemporaryDir dir;
+    LoopbackAccountServer &server;
+    QString userID;
+    FixedClock &clock;
+    std::unique_ptr<Defaults> defaults;
+    std::unique_ptr<AppSettingsStore> settings;
+    NetworkMonitor network { nullptr };
+    MemorySecretStore secrets;
+    std::unique_ptr<ModelContext> store;
+    std::unique_ptr<VeltAuthService> service;
+
+    Device(LoopbackAccountServer &server, QString userID, FixedClock &clock)
+        : server(server), userID(std::move(userID)), clock(clock)
+    {
+        open();
+        AccountWorld::signIn(*service, this->userID, QStringLiteral("tok-") + this->userID);
+        service->persistSession();
+        loadHousehold();
+    }
+
+    void open()
+    {
+        defaults = std::make_unique<Defaults>(dir.filePath(QStringLiteral("defaults.json")));
+        settings = std::make_unique<AppSettingsStore>(*defaults);
+        store = ModelContext::open(dir.filePath(QStringLiteral("default.store")), modelSchema());
+        service = std::make_unique<VeltAuthService>(*defaults, *settings, network, secrets, clock,
+                                                    VeltEndpoints::at(server.origin()));
+    }
+
+    /// Quits as the app does (pending records saved, settings written) and starts again,
+    /// signed in; the household is loaded unless told otherwise.
+    void restart(bool withHousehold = true)
+    {
+        service.reset();
+        if (store->hasChanges())
+            store->save();
+        store.reset();
+        defaults->flush();
+        settings.reset();
+        defaults.reset();
+        open();
+        AccountWorld::signIn(*service, userID, QStringLiteral("tok-") + userID);
+        if (withHousehold)
+            loadHousehold();
+    }
+
+    bool loadHousehold()
+    {
+        Completion<SyncOutcome> done;
+        service->loadHousehold(done.callback());
+        return done.wait() && !*done.value;
+    }
+
+    SyncCoordinator &sync() { return service->sync(); }
+
+    void edit(const QString &name)
+    {
+        addItem(*store, name, clock);
+        service->schedulePush(*store);
+    }
+
+    SyncOutcome pull(bool automatic)
+    {
+        Completion<SyncOutcome> done;
+        sync().pullSnapshot(*store, automatic, done.callback());
+        EXPECT_TRUE(waitUntil([&] { return done.value.has_value(); }));
+        return done.value.value_or(SyncOutcome());
+    }
+
+    SyncOutcome syncNow()
+    {
+        Completion<SyncOutcome> done;
+        service->syncNow(*store, done.callback());
+        EXPECT_TRUE(waitUntil([&] { return done.value.has_value(); }));
+        return done.value.value_or(SyncOutcome());
+    }
+
+    bool waitIdle() { return waitUntil([&] { return !sync().isBusy(); }); }
+
+    [[nodiscard]] QStringList names() const { return namesIn(*store); }
+};
+
+inline int countRequests(const LoopbackAccountServer &server, const QString &method, const QString &path)
+{
+    const auto log = server.requests();
+    return int(std::count_if(log.begin(), log.end(),
+                             [&](const auto &r) { return r.method == method && r.path == path; }));
+}
+
+inline const QString syncRoute = QStringLiteral("/tarvelo/v1/sync");
+
+} // namespace tarvelo::test
