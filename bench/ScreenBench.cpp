@@ -22,8 +22,12 @@
 #include "finance/home/OverviewViewModel.h"
 #include "finance/home/SpendTodayViewModel.h" // HomeViewModel.h needs it whole
 #include "ui/ScreenEnvironment.h"
+#include "finance/plan/AddBudgetViewModel.h" // BudgetsViewModel.h needs it whole
 #include "finance/plan/AddSavingsGoalViewModel.h" // SavingsViewModel.h needs it whole
+#include "finance/plan/AddShoppingItemViewModel.h" // ShoppingViewModel.h needs it whole
+#include "finance/plan/BudgetsViewModel.h"
 #include "finance/plan/SavingsViewModel.h"
+#include "finance/plan/ShoppingViewModel.h"
 #include "model/ModelSchema.h"
 #include "model/PushScheduler.h"
 #include "model/SpendingRecord.h"
@@ -137,6 +141,8 @@ const ScreenLine screens[] = {
     screen<CalendarViewModel>("calendar"),
     screen<OverviewViewModel>("overview"),
     screen<SavingsViewModel>("savings"),
+    screen<BudgetsViewModel>("budgets"),
+    screen<ShoppingViewModel>("shopping"),
     screen<ContextCalendarTab>("context-calendar"),
     screen<MilestonesViewModel>("milestones"),
 };

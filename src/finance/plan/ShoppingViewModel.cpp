@@ -231,9 +231,11 @@ void ShoppingViewModel::closeEditor()
 {
     if (!m_editor)
         return;
-    m_editor->deleteLater();
+    // The sheet lets go of its view-model first, so no binding of it ever reads a deleted one.
+    AddShoppingItemViewModel *editor = m_editor;
     m_editor = nullptr;
     emit editorChanged();
+    editor->deleteLater();
 }
 
 } // namespace tarvelo
