@@ -26,6 +26,8 @@
 #include "finance/plan/AddSavingsGoalViewModel.h" // SavingsViewModel.h needs it whole
 #include "finance/plan/AddShoppingItemViewModel.h" // ShoppingViewModel.h needs it whole
 #include "finance/plan/BudgetsViewModel.h"
+#include "finance/plan/InstallmentsViewModel.h"
+#include "finance/plan/ReservesViewModel.h"
 #include "finance/plan/SavingsViewModel.h"
 #include "finance/plan/ExpensesViewModel.h"
 #include "finance/plan/IncomesViewModel.h"
@@ -147,6 +149,8 @@ const ScreenLine screens[] = {
     screen<SavingsViewModel>("savings"),
     screen<IncomesViewModel>("incomes"),
     screen<ExpensesViewModel>("expenses"),
+    screen<ReservesViewModel>("reserves"),
+    screen<InstallmentsViewModel>("installments"),
     screen<BudgetsViewModel>("budgets"),
     screen<ShoppingViewModel>("shopping"),
     screen<ContextCalendarTab>("context-calendar"),
