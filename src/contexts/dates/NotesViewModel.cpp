@@ -1,6 +1,8 @@
 #include "contexts/dates/NotesViewModel.h"
 
+#include "contexts/common/ContextCalendarMarks.h"
 #include "contexts/common/ContextFrame.h"
+#include "contexts/common/ContextMonthCalendarModel.h"
 #include "contexts/dates/NoteEventListModel.h"
 #include "contexts/dates/NotesDaySheetModel.h"
 #include "model/ImportantDate.h"
@@ -38,8 +40,13 @@ NotesViewModel::NotesViewModel(QObject *parent) : NotesViewModel(ScreenEnvironme
 
 NotesViewModel::NotesViewModel(const ScreenEnvironment &env, AppTab tab, ContextFrame *frame, QObject *parent)
     : QObject(parent), m_env(env), m_tab(tab), m_today(new NoteEventListModel(this)),
-      m_upcoming(new NoteEventListModel(this)), m_calendarMonth(env.now()), m_calendarAddDate(env.now())
+      m_upcoming(new NoteEventListModel(this)), m_calendarMonth(env.now()), m_calendarAddDate(env.now()),
+      m_calendar(new ContextMonthCalendarModel(env, AppContextID::notes, this))
 {
+    m_calendar->setMonth(m_calendarMonth);
+    m_calendar->setTappable(true);
+    connect(m_calendar, &ContextMonthCalendarModel::monthStepped, this, &NotesViewModel::showMonth);
+    connect(m_calendar, &ContextMonthCalendarModel::dayTapped, this, &NotesViewModel::openDay);
     AppSettingsStore &settings = m_env.settingsStore();
     for (auto signal : { &AppSettingsStore::holidaysMasterEnabledChanged, &AppSettingsStore::disabledHolidayIdsChanged,
                          &AppSettingsStore::accentPresetChanged })
@@ -84,6 +91,16 @@ void NotesViewModel::setFrame(ContextFrame *frame)
     if (m_frame)
         connect(m_frame, &ContextFrame::calendarAddRequestedChanged, this, &NotesViewModel::answerFrame);
     emit frameChanged();
+}
+
+QColor NotesViewModel::reminderColor(bool dark)
+{
+    return systemColor(SystemColor::orange, dark);
+}
+
+QColor NotesViewModel::linkedColor(bool dark)
+{
+    return systemColor(SystemColor::teal, dark);
 }
 
 QString NotesViewModel::content() const
@@ -187,18 +204,20 @@ void NotesViewModel::computeMarks(const std::vector<NoteEvent *> &notes, const s
     const QColor orange = systemColor(SystemColor::orange, false);
     // Later writes win: notes, then important dates, then holidays.
     m_marks.clear();
+    DayKeyer days(cal); // the notes come in stored-date order
     for (const NoteEvent *note : notes) {
         if (note->isYearly()) {
             const QDate day = yearlyDay(*note, year, cal);
             if (day.isValid())
                 m_marks[day] = orange;
-        } else if (const QDate day = cal.dateOf(note->date()); day.isValid()) {
+        } else if (const QDate day = days.dayOf(note->date()); day.isValid()) {
             m_marks[day] = note->isReminder() ? orange : settings.accentColor();
         }
     }
     const QColor teal = systemColor(SystemColor::teal, false);
+    DayKeyer dateDays(cal);
     for (const ImportantDate *date : dates)
-        if (const QDate day = cal.dateOf(date->date()); day.isValid())
+        if (const QDate day = dateDays.dayOf(date->date()); day.isValid())
             m_marks[day] = teal;
     if (!settings.holidaysMasterEnabled())
         return;
@@ -207,6 +226,15 @@ void NotesViewModel::computeMarks(const std::vector<NoteEvent *> &notes, const s
     const QStringList &disabled = settings.disabledHolidayIds();
     for (const auto &[holiday, day] : holidaysInYear(year, QSet<QString>(disabled.begin(), disabled.end()), cal))
         m_marks[cal.dateOf(day)] = pink;
+}
+
+void NotesViewModel::feedCalendar()
+{
+    ContextCalendarMarks marks;
+    for (const auto &[day, colour] : m_marks)
+        marks.markedDays.insert(day, colour);
+    marks.hint = labels().calendarHint;
+    m_calendar->setMarks(std::move(marks));
 }
 
 QVariantMap NotesViewModel::markedDays() const
@@ -223,17 +251,23 @@ void NotesViewModel::recompute()
     const Calendar &cal = m_env.calendar;
     const std::vector<NoteEvent *> notes = notesInQueryOrder();
     const std::vector<ImportantDate *> dates = datesInQueryOrder();
+    // Today's bounds once; every note is then two comparisons of milliseconds.
     const QDateTime todayStart = cal.startOfDay(now);
-    const QDate today = cal.dateOf(now);
+    const qint64 startMs = todayStart.toMSecsSinceEpoch();
+    const qint64 endMs = cal.startOfDay(cal.dateOf(now).addDays(1)).toMSecsSinceEpoch();
+    const auto isToday = [&](const QDateTime &moment) {
+        const qint64 ms = RecordSorts::sortMs(moment);
+        return ms >= startMs && ms < endMs;
+    };
 
     // Today's notes keep the stored-date order: yearly ones of earlier years come first.
     std::vector<NoteEventRow> todayRows;
     std::vector<NoteEvent *> upcoming;
     for (NoteEvent *note : notes) {
         const QDateTime next = note->nextOccurrence(now, cal);
-        if (cal.dateOf(note->date()) == today || (note->isYearly() && cal.dateOf(next) == today))
+        if (isToday(note->date()) || (note->isYearly() && isToday(next)))
             todayRows.push_back(NoteEventRow::of(*note, now, cal));
-        if (next.isValid() && next >= todayStart)
+        if (RecordSorts::sortMs(next) >= startMs)
             upcoming.push_back(note);
     }
     m_today->setRows(std::move(todayRows));
@@ -248,6 +282,7 @@ void NotesViewModel::recompute()
     m_upcoming->setRows(std::move(upcomingRows));
 
     computeMarks(notes, dates);
+    feedCalendar();
     refreshDaySheet(notes, dates);
     emit changed();
 }

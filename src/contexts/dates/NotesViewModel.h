@@ -19,6 +19,7 @@
 namespace tarvelo {
 
 class ImportantDate;
+class ContextMonthCalendarModel;
 class LiveRefresh;
 class NoteEvent;
 class NoteEventListModel;
@@ -53,6 +54,7 @@ class NotesViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("contexts/dates/NoteEventListModel.h")
+    Q_MOC_INCLUDE("contexts/common/ContextMonthCalendarModel.h")
     /// The main store context, handed down by the router.
     Q_PROPERTY(QObject *modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
     /// The tab shown, by raw value.
@@ -76,6 +78,8 @@ class NotesViewModel : public QObject {
     Q_PROPERTY(QDateTime calendarMonth READ calendarMonth NOTIFY changed)
     /// The marked days of that month's year: "yyyy-MM-dd" to colour.
     Q_PROPERTY(QVariantMap markedDays READ markedDays NOTIFY changed)
+    /// The month calendar of the calendar tab, fed with the marks and the hint.
+    Q_PROPERTY(ContextMonthCalendarModel *calendar READ calendar CONSTANT)
 
     /// The open day sheet; null while none is open.
     Q_PROPERTY(NotesDaySheetModel *daySheet READ daySheet NOTIFY daySheetChanged)
@@ -110,6 +114,7 @@ public:
     [[nodiscard]] QVariantMap markedDays() const;
     /// The marks by day, as the calendar draws them.
     [[nodiscard]] const std::map<QDate, QColor> &marks() const { return m_marks; }
+    [[nodiscard]] ContextMonthCalendarModel *calendar() const { return m_calendar; }
     [[nodiscard]] NotesDaySheetModel *daySheet() const { return m_daySheet; }
     /// The day the day sheet shows (or last showed).
     [[nodiscard]] QDateTime calendarAddDate() const { return m_calendarAddDate; }
@@ -119,6 +124,10 @@ public:
     [[nodiscard]] std::vector<NoteEvent *> eventsOn(const QDateTime &day) const;
     /// The holidays of `day`, in catalogue order; none while holidays are off.
     [[nodiscard]] std::vector<HolidayOnDate> holidaysOn(const QDateTime &day) const;
+
+    /// The bell of a reminder and the timer of a note sent to the dates, in the scheme.
+    Q_INVOKABLE static QColor reminderColor(bool dark);
+    Q_INVOKABLE static QColor linkedColor(bool dark);
 
     /// Recomputes everything from the store and the settings.
     Q_INVOKABLE void recompute();
@@ -144,6 +153,7 @@ private:
     void answerFrame();
     void openSheet(const QDateTime &day, const QString &editing);
     void computeMarks(const std::vector<NoteEvent *> &notes, const std::vector<ImportantDate *> &dates);
+    void feedCalendar();
     void refreshDaySheet(const std::vector<NoteEvent *> &notes, const std::vector<ImportantDate *> &dates);
     [[nodiscard]] NoteEvent *record(const QString &key) const;
     [[nodiscard]] std::vector<NoteEvent *> notesInQueryOrder() const;
@@ -162,6 +172,7 @@ private:
     QDateTime m_calendarMonth;
     QDateTime m_calendarAddDate;
     std::map<QDate, QColor> m_marks;
+    ContextMonthCalendarModel *m_calendar;
     QPointer<NotesDaySheetModel> m_daySheet;
 };
 
