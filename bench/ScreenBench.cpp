@@ -26,6 +26,8 @@
 #include "finance/plan/AddSavingsGoalViewModel.h" // SavingsViewModel.h needs it whole
 #include "finance/plan/AddShoppingItemViewModel.h" // ShoppingViewModel.h needs it whole
 #include "finance/plan/BudgetsViewModel.h"
+#include "finance/plan/InstallmentsViewModel.h"
+#include "finance/plan/ReservesViewModel.h"
 #include "finance/plan/SavingsViewModel.h"
 #include "finance/plan/ShoppingViewModel.h"
 #include "model/ModelSchema.h"
@@ -141,6 +143,8 @@ const ScreenLine screens[] = {
     screen<CalendarViewModel>("calendar"),
     screen<OverviewViewModel>("overview"),
     screen<SavingsViewModel>("savings"),
+    screen<ReservesViewModel>("reserves"),
+    screen<InstallmentsViewModel>("installments"),
     screen<BudgetsViewModel>("budgets"),
     screen<ShoppingViewModel>("shopping"),
     screen<ContextCalendarTab>("context-calendar"),

@@ -523,7 +523,7 @@ TEST_F(SyncTest, EmptySnapshotFromTheServerLeavesTheOldContentInTheRecoveryFile)
     test::addItem(*device->store, QStringLiteral("x"), clock);
     test::addItem(*device->store, QStringLiteral("y"), clock);
     test::endTurn();
-    const QByteArray old = BackupService::makeSnapshotData(*device->store, clock);
+    const QByteArray old = SnapshotWriter::makeSnapshotData(*device->store, clock);
     server.setSnapshot(QStringLiteral("7"), 3, QJsonObject {});
     EXPECT_FALSE(device->pull(true));
     EXPECT_TRUE(device->names().isEmpty());
