@@ -23,8 +23,14 @@
 #include "finance/home/OverviewViewModel.h"
 #include "finance/home/SpendTodayViewModel.h" // HomeViewModel.h needs it whole
 #include "ui/ScreenEnvironment.h"
+#include "finance/plan/AddBudgetViewModel.h" // BudgetsViewModel.h needs it whole
 #include "finance/plan/AddSavingsGoalViewModel.h" // SavingsViewModel.h needs it whole
+#include "finance/plan/AddShoppingItemViewModel.h" // ShoppingViewModel.h needs it whole
+#include "finance/plan/BudgetsViewModel.h"
+#include "finance/plan/InstallmentsViewModel.h"
+#include "finance/plan/ReservesViewModel.h"
 #include "finance/plan/SavingsViewModel.h"
+#include "finance/plan/ShoppingViewModel.h"
 #include "model/ModelSchema.h"
 #include "model/PushScheduler.h"
 #include "model/SpendingRecord.h"
@@ -138,6 +144,10 @@ const ScreenLine screens[] = {
     screen<CalendarViewModel>("calendar"),
     screen<OverviewViewModel>("overview"),
     screen<SavingsViewModel>("savings"),
+    screen<ReservesViewModel>("reserves"),
+    screen<InstallmentsViewModel>("installments"),
+    screen<BudgetsViewModel>("budgets"),
+    screen<ShoppingViewModel>("shopping"),
     screen<ContextCalendarTab>("context-calendar"),
     screen<MilestonesViewModel>("milestones"),
     screen<NotesViewModel>("notes"),

@@ -7,6 +7,8 @@ cmake --preset default >/dev/null
 cmake --build --preset default
 export QT_QPA_PLATFORM=offscreen
 for bin in build/bench/tarvelo_bench_*; do
+  # Programs only: the glob also meets their generated-source folders.
+  if [ ! -f "$bin" ] || [ ! -x "$bin" ]; then continue; fi
   name=${bin##*/tarvelo_bench_}
   if [ $# -gt 0 ] && [ "$1" != "$name" ]; then continue; fi
   echo "== $name"

@@ -4,8 +4,8 @@ import QtQuick.Templates as T
 import QtQuick.Layouts
 import Tarvelo.Kit
 
-// A confirmation in the form of an action sheet: title, optional message, one destructive
-// button and "Отмена".
+// A confirmation in the form of an action sheet: title, optional message, one action button
+// (destructive unless told otherwise) and "Отмена".
 //   ConfirmDialog { id: ask; title: "Удалить запись?"; destructiveText: "Удалить"
 //                   onConfirmed: vm.deleteRecord(id) }   ...   ask.open()
 Popup {
@@ -14,8 +14,10 @@ Popup {
     property string title
     /// Optional second line; hidden when empty.
     property string message
-    /// Text of the destructive button.
+    /// Text of the action button.
     property string destructiveText
+    /// The action destroys something: red; otherwise (a confirmation such as "Куплено") the accent colour.
+    property bool destructive: true
     /// The user chose the destructive button.
     signal confirmed()
 
@@ -87,7 +89,7 @@ Popup {
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         font.pixelSize: Theme.body + 3
-                        color: Theme.appRed
+                        color: root.destructive ? Theme.appRed : Theme.accent
                     }
                 }
             }

@@ -132,8 +132,10 @@ TEST_F(MilestonesScreenTest, EveryTabInLightAndDark)
 
         show("calendar");
         EXPECT_NE(textItem(QStringLiteral("Ближайшие")), nullptr);
+        EXPECT_NE(textItem(QStringLiteral("Нажми день — добавить. Тап по событию — изменить.")), nullptr);
         render(QStringLiteral("milestones-calendar") + scheme);
-        vm().openDay(calendar.startOfDay(calendar.addingDays(2, now)));
+        // Today's cell is in the month shown.
+        tap(named(QStringLiteral("day-") + calendar.dateOf(now).toString(Qt::ISODate)));
         waitForSheet("milestoneDaySheet", true);
         EXPECT_NE(textItem(QStringLiteral("События дня")), nullptr);
         render(QStringLiteral("milestones-day-sheet") + scheme);
@@ -240,11 +242,16 @@ TEST_F(MilestonesScreenTest, NewcomerAddsTurnsStopsRestartsAndDeletes)
     EXPECT_FALSE(exam->isEnded());
     EXPECT_TRUE(QTest::qWaitFor([&] { return named(QStringLiteral("active-Экзамен")) != nullptr; }));
 
-    // A holiday of the calendar becomes a date.
+    // A holiday of the calendar becomes a date: the chevrons lead to 31 December.
     show("calendar");
     const Calendar calendar = Calendar::system();
     const int year = calendar.component(Calendar::Component::Year, Clock::system().now());
-    vm().openDay(calendar.startOfDay(QDate(year, 12, 31)));
+    const QString eve = QStringLiteral("day-") + QDate(year, 12, 31).toString(Qt::ISODate);
+    for (int step = 0; step < 12 && !named(eve); ++step) {
+        tap(named(QStringLiteral("nextMonth")));
+        harness.settle();
+    }
+    tap(named(eve));
     waitForSheet("milestoneDaySheet", true);
     EXPECT_NE(textItem(QStringLiteral("Канун Нового года")), nullptr);
     tap(named(QStringLiteral("addHoliday-ny_eve")));

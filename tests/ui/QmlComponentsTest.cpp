@@ -32,6 +32,10 @@ const Snippet snippets[] = {
     { "ConfirmDialog",
       R"(ConfirmDialog { objectName: "subject"; title: "Удалить?"; message: "Запись исчезнет"; destructiveText: "Удалить" })",
       "open" },
+    { "ConfirmDialogNotDestructive",
+      R"(ConfirmDialog { objectName: "subject"; title: "Отметить как купленное?"; message: "Молоко — 120 ₽"
+                         destructiveText: "Куплено"; destructive: false })",
+      "open" },
     { "Sheet",
       R"(Sheet { objectName: "subject"; title: "Новый расход"; confirmText: "Сохранить"
                  ColumnLayout { Text { text: "Поле" } } })",

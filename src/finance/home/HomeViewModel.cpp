@@ -13,6 +13,7 @@
 #include "model/OneTimeTransaction.h"
 #include "model/SpendingLedger.h"
 #include "model/SpendingRecord.h"
+#include "model/SpendingTags.h"
 #include "platform/store/ModelContext.h"
 #include "ui/LiveRefresh.h"
 #include "ui/MoneyFormatting.h"
@@ -77,7 +78,7 @@ QString HomeViewModel::sourceLabel(const SpendingRecord &record)
         return QStringLiteral("календарь");
     if (note.startsWith(QStringLiteral("installment-")))
         return QStringLiteral("рассрочка");
-    if (record.category() == SpendingLedger::reserveCategory)
+    if (record.category() == SpendingTags::reserveCategory)
         return QStringLiteral("накопление");
     if (record.isPlanned())
         return QStringLiteral("из бюджета");

@@ -117,9 +117,11 @@ void BudgetsViewModel::closeEditor()
 {
     if (!m_editor)
         return;
-    m_editor->deleteLater();
+    // The sheet lets go of its view-model first, so no binding of it ever reads a deleted one.
+    AddBudgetViewModel *editor = m_editor;
     m_editor = nullptr;
     emit editorChanged();
+    editor->deleteLater();
 }
 
 void BudgetsViewModel::deleteBudget(const QString &identity)
