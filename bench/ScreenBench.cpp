@@ -15,6 +15,7 @@
 #include "model/contexts/ContextEntries.h"
 #include "model/contexts/RecordSorts.h"
 #include "contexts/dates/MilestonesViewModel.h"
+#include "contexts/dates/NotesViewModel.h"
 #include "engine/DayGrid.h"
 #include "finance/home/CalendarViewModel.h"
 #include "finance/home/DayDetailViewModel.h" // CalendarViewModel.h needs it whole
@@ -155,6 +156,7 @@ const ScreenLine screens[] = {
     screen<ShoppingViewModel>("shopping"),
     screen<ContextCalendarTab>("context-calendar"),
     screen<MilestonesViewModel>("milestones"),
+    screen<NotesViewModel>("notes"),
 };
 
 void baseline(benchmark::State &state, int years)

@@ -174,7 +174,12 @@ QQuickItem *ScreenHarness::textItem(const QString &text) const
 
 QQuickItem *ScreenHarness::named(const QString &name) const
 {
-    return findVisible(m_window->contentItem(), [&](QQuickItem *item) { return item->objectName() == name; });
+    return named(m_window->contentItem(), name);
+}
+
+QQuickItem *ScreenHarness::named(QQuickItem *within, const QString &name) const
+{
+    return within ? findVisible(within, [&](QQuickItem *item) { return item->objectName() == name; }) : nullptr;
 }
 
 void ScreenHarness::scrollIntoView(QQuickItem *item) const
@@ -195,19 +200,20 @@ void ScreenHarness::scrollIntoView(QQuickItem *item) const
     }
 }
 
-void ScreenHarness::tap(QQuickItem *item) const
+void ScreenHarness::tap(QQuickItem *item, Qt::MouseButton button) const
 {
     ASSERT_NE(item, nullptr);
+    // Rows made since the last frame are placed only when a frame is drawn.
+    (void)m_window->grabWindow();
     scrollIntoView(item);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
+    QTest::mouseClick(m_window.get(), button, {}, centre.toPoint());
 }
 
 void ScreenHarness::tapText(const QString &text) const
 {
-    QQuickItem *item = textItem(text);
-    ASSERT_NE(item, nullptr) << text.toStdString();
-    tap(item);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textItem(text) != nullptr; })) << text.toStdString();
+    tap(textItem(text));
 }
 
 void ScreenHarness::typeInto(const QString &name, const QString &text) const

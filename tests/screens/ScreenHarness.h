@@ -70,11 +70,16 @@ public:
     [[nodiscard]] QQuickItem *textItem(const QString &text) const;
     /// The visible item with the objectName; null when there is none.
     [[nodiscard]] QQuickItem *named(const QString &name) const;
+    /// The visible item with the objectName below `within` (one chart of several); null when
+    /// there is none or `within` is null.
+    [[nodiscard]] QQuickItem *named(QQuickItem *within, const QString &name) const;
     /// Scrolls every view the item sits in until the item is on screen, as a user would.
     void scrollIntoView(QQuickItem *item) const;
-    /// Clicks the middle of the item, scrolled into view first; fails the test when it is null.
-    void tap(QQuickItem *item) const;
-    /// Taps the visible text item showing exactly `text`; fails the test when there is none.
+    /// Clicks the middle of the item (with `button`: the right one opens a context menu), laid
+    /// out as drawn and scrolled into view first; fails the test when it is null.
+    void tap(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton) const;
+    /// Taps the visible text item showing exactly `text`, once it shows (a menu or dialog opens
+    /// a moment after the tap before); fails the test when it does not.
     void tapText(const QString &text) const;
     /// Focuses the visible field named `name`, clears it and types `text` key by key.
     void typeInto(const QString &name, const QString &text) const;
