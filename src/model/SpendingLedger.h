@@ -2,7 +2,6 @@
 
 #include "model/LedgerScope.h"
 #include "model/SpendingLinks.h"
-#include "model/SpendingMonths.h"
 #include "model/SpendingTags.h"
 #include "platform/Decimal.h"
 
@@ -98,23 +97,6 @@ void deleteLinkedOneTimeTransaction(const SpendingRecord &record, const LedgerSc
 /// Unticks the items which were ticked on an earlier day, and those with a positive total whose
 /// purchase record is gone. Never touches spending records; requests no push.
 void reconcileShoppingPurchases(const std::vector<ShoppingItem *> &items, const LedgerScope &scope);
-
-// The month and tag names under their old namespace, for the plan screens written before
-// the ledger was split; callers name SpendingMonths and SpendingTags. To be removed once none
-// is left.
-using SpendingMonths::addInstallmentPayment;
-using SpendingMonths::addReserveContribution;
-using SpendingMonths::deleteInstallmentPayment;
-using SpendingMonths::installmentPayments;
-using SpendingMonths::isInstallmentPaid;
-using SpendingMonths::isReservePaid;
-using SpendingMonths::toggleInstallmentPayment;
-using SpendingMonths::toggleReserveContribution;
-using SpendingMonths::undoInstallmentPayment;
-using SpendingMonths::undoReserveContribution;
-using SpendingTags::installmentCategory;
-using SpendingTags::installmentKey;
-using SpendingTags::reserveKey;
 
 } // namespace SpendingLedger
 

@@ -7,6 +7,7 @@
 #include "model/FixedExpense.h"
 #include "model/InstallmentPlan.h"
 #include "model/SpendingLedger.h"
+#include "model/SpendingMonths.h"
 #include "model/SpendingRecord.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
@@ -193,7 +194,7 @@ TEST_P(MonthPlanScreenTest, ReservesShowOpenAndBookedMonths)
     reserve(QStringLiteral("Страховка"), 12000, Recurrence::yearly, calendar.addingMonths(6, now()));
     FixedExpense *domain = reserve(QStringLiteral("Подписка на облако"), 3600, Recurrence::yearly,
                                    calendar.addingMonths(9, now()), Decimal(300), Decimal(900));
-    SpendingLedger::addReserveContribution(*domain, std::nullopt, scope());
+    SpendingMonths::addReserveContribution(*domain, std::nullopt, scope());
     endTurn();
     ASSERT_EQ(vm<ReservesViewModel>().reserves()->count(), 2);
     EXPECT_EQ(textItem(QStringLiteral("Нет накоплений")), nullptr);
@@ -211,6 +212,21 @@ TEST_P(MonthPlanScreenTest, ReservesShowOpenAndBookedMonths)
     render(QStringLiteral("reserves-custom-amount"));
 }
 
+// A tap on a reserve opens its expense in the fixed-expense editor.
+TEST_P(MonthPlanScreenTest, ReserveRowTapOpensTheExpenseEditor)
+{
+    show("Finance/Plan/ReservesView.qml");
+    reserve(QStringLiteral("Страховка"), 12000, Recurrence::yearly, calendar.addingMonths(6, now()));
+    endTurn();
+
+    tapText(QStringLiteral("Страховка"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return root->property("expenseEditorView").value<QQuickItem *>() != nullptr; }));
+    QQuickItem *title = named(QStringLiteral("titleField"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Страховка"));
+    render(QStringLiteral("reserves-expense-editor"));
+}
+
 TEST_P(MonthPlanScreenTest, InstallmentsShowPaidAndOpenMonthsAndTheEditorWithItsHistory)
 {
     show("Finance/Plan/InstallmentsView.qml");
@@ -220,7 +236,7 @@ TEST_P(MonthPlanScreenTest, InstallmentsShowPaidAndOpenMonthsAndTheEditorWithIts
     plan(QStringLiteral("Ноутбук"), 5000, 60000, 0, 11);
     InstallmentPlan *card = plan(QStringLiteral("Кредитка"), 3000, 36000, 9000, 8);
     plan(QStringLiteral("Телефон"), 2000, 24000, 24000, -2);
-    SpendingLedger::addInstallmentPayment(*card, std::nullopt, scope());
+    SpendingMonths::addInstallmentPayment(*card, std::nullopt, scope());
     endTurn();
     auto &list = vm<InstallmentsViewModel>();
     ASSERT_EQ(list.plans()->count(), 3);

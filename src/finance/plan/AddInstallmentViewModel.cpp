@@ -7,6 +7,7 @@
 #include "model/PushScheduler.h"
 #include "model/RussianWords.h"
 #include "model/SpendingLedger.h"
+#include "model/SpendingMonths.h"
 #include "model/SpendingRecord.h"
 #include "platform/store/ModelContext.h"
 #include "ui/EditorTitle.h"
@@ -165,7 +166,7 @@ InstallmentPlan *AddInstallmentViewModel::existingPlan() const
 std::vector<SpendingRecord *> AddInstallmentViewModel::paymentsOf(const InstallmentPlan &plan) const
 {
     const QString owner = QStringLiteral("installment-") + plan.identity() + u'-';
-    return SpendingLedger::installmentPayments(plan, MonthBookings::monthLinks(*m_env.store, owner));
+    return SpendingMonths::installmentPayments(plan, MonthBookings::monthLinks(*m_env.store, owner));
 }
 
 void AddInstallmentViewModel::recompute()
@@ -227,7 +228,7 @@ void AddInstallmentViewModel::undoPayment(const QString &recordIdentity)
                                  [&](const SpendingRecord *r) { return r->identity() == recordIdentity; });
     if (it == payments.end())
         return;
-    SpendingLedger::deleteInstallmentPayment(**it, *plan, m_env.ledgerScope());
+    SpendingMonths::deleteInstallmentPayment(**it, *plan, m_env.ledgerScope());
     // The field follows the new paid amount unless the user has typed their own, so that a
     // later save does not write the old figure back.
     if (!m_paidEdited)

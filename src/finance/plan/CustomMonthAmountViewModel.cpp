@@ -4,6 +4,7 @@
 #include "model/FixedExpense.h"
 #include "model/InstallmentPlan.h"
 #include "model/SpendingLedger.h"
+#include "model/SpendingMonths.h"
 #include "platform/store/ModelContext.h"
 #include "ui/LiveRefresh.h"
 #include "ui/MoneyFormatting.h"
@@ -84,13 +85,13 @@ std::optional<Decimal> CustomMonthAmountViewModel::bookable() const
     const QDateTime now = m_env.now();
     if (const FixedExpense *e = expense()) {
         const SpendingLinks links = MonthBookings::monthLinks(*m_env.store, QStringLiteral("reserve-") + m_identity);
-        return SpendingLedger::isReservePaid(*e, links, m_env.calendar, now) ? Decimal()
+        return SpendingMonths::isReservePaid(*e, links, m_env.calendar, now) ? Decimal()
                                                                            : MonthBookings::reserveStillToPutAside(*e);
     }
     if (const InstallmentPlan *p = plan()) {
         const SpendingLinks links
             = MonthBookings::monthLinks(*m_env.store, QStringLiteral("installment-") + m_identity);
-        return SpendingLedger::isInstallmentPaid(*p, links, m_env.calendar, now) ? Decimal() : p->remainingAmount();
+        return SpendingMonths::isInstallmentPaid(*p, links, m_env.calendar, now) ? Decimal() : p->remainingAmount();
     }
     return std::nullopt;
 }
@@ -136,9 +137,9 @@ bool CustomMonthAmountViewModel::submit()
         return false;
     const LedgerScope scope = m_env.ledgerScope();
     if (FixedExpense *e = expense())
-        SpendingLedger::addReserveContribution(*e, amount, scope);
+        SpendingMonths::addReserveContribution(*e, amount, scope);
     else if (InstallmentPlan *p = plan())
-        SpendingLedger::addInstallmentPayment(*p, amount, scope);
+        SpendingMonths::addInstallmentPayment(*p, amount, scope);
     m_closed = true;
     emit closeRequested();
     return true;

@@ -7,6 +7,7 @@
 #include "model/InstallmentPlan.h"
 #include "model/PushScheduler.h"
 #include "model/SpendingLedger.h"
+#include "model/SpendingMonths.h"
 #include "platform/store/ModelContext.h"
 #include "ui/LiveRefresh.h"
 #include "ui/MoneyFormatting.h"
@@ -77,7 +78,7 @@ void InstallmentsViewModel::recompute()
     rows.reserve(plans.size());
     for (const InstallmentPlan *plan : plans) {
         const Decimal remaining = plan->remainingAmount();
-        const bool booked = SpendingLedger::isInstallmentPaid(*plan, links, m_env.calendar, now);
+        const bool booked = SpendingMonths::isInstallmentPaid(*plan, links, m_env.calendar, now);
         const bool open = remaining.signum() > 0;
         const int monthsLeft = plan->monthsLeft(now, m_env.calendar);
 
@@ -121,9 +122,9 @@ void InstallmentsViewModel::toggle(const QString &identity)
         return;
     // A paid-off plan can only take this month's payment back.
     if (plan->remainingAmount().signum() > 0)
-        SpendingLedger::toggleInstallmentPayment(*plan, std::nullopt, m_env.ledgerScope());
+        SpendingMonths::toggleInstallmentPayment(*plan, std::nullopt, m_env.ledgerScope());
     else
-        SpendingLedger::undoInstallmentPayment(*plan, m_env.ledgerScope());
+        SpendingMonths::undoInstallmentPayment(*plan, m_env.ledgerScope());
 }
 
 void InstallmentsViewModel::openCustomAmount(const QString &identity)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/SpendingLinks.h"
+#include "model/SpendingMonths.h"
 #include "platform/Calendar.h"
 #include "platform/Decimal.h"
 
@@ -25,7 +26,7 @@ namespace MonthBookings {
 std::vector<SpendingRecord *> recordsWithPrefix(const ModelContext &store, const QString &prefix);
 
 /// The ledger's link index over only the records whose note starts with `prefix`: enough for
-/// `SpendingLedger::isReservePaid` ("reserve-"), `isInstallmentPaid` and `installmentPayments`
+/// `SpendingMonths::isReservePaid` ("reserve-"), `isInstallmentPaid` and `installmentPayments`
 /// ("installment-"), without indexing every purchase and one-time mirror.
 SpendingLinks monthLinks(const ModelContext &store, const QString &prefix);
 

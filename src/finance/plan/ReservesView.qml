@@ -20,11 +20,8 @@ Item {
     ReservesViewModel {
         id: vm
         modelContext: root.modelContext
-        onEditExpenseRequested: (identity) => root.editExpenseRequested(identity)
+        onEditExpenseRequested: (identity) => expenseEditors.open("expense", identity)
     }
-
-    /// "Изменить" or a tap on a row: the expense `identity` is to open in its editor.
-    signal editExpenseRequested(string identity)
 
     EmptyState {
         objectName: "reservesEmpty"
@@ -61,6 +58,28 @@ Item {
 
     // One sheet at a time, created with its view-model and destroyed before it.
     property Item customView: null
+    /// The open expense editor sheet ("Изменить" or a row tap), for tests.
+    property Item expenseEditorView: null
+
+    PlanEditorOpener {
+        id: expenseEditors
+        modelContext: root.modelContext
+    }
+    Component {
+        id: expenseEditorComponent
+        AddExpenseView {}
+    }
+    Connections {
+        target: expenseEditors
+        function onEditorChanged() {
+            if (root.expenseEditorView) {
+                root.expenseEditorView.destroy()
+                root.expenseEditorView = null
+            }
+            if (expenseEditors.expenseEditor)
+                root.expenseEditorView = expenseEditorComponent.createObject(root, { viewModel: expenseEditors.expenseEditor })
+        }
+    }
 
     Component {
         id: customComponent

@@ -5,6 +5,7 @@
 #include "finance/plan/MonthToggleModel.h"
 #include "model/FixedExpense.h"
 #include "model/SpendingLedger.h"
+#include "model/SpendingMonths.h"
 #include "platform/store/ModelContext.h"
 #include "ui/LiveRefresh.h"
 #include "ui/MoneyFormatting.h"
@@ -91,7 +92,7 @@ void ReservesViewModel::recompute()
     for (const FixedExpense *expense : expenses) {
         const Decimal monthly = MonthBookings::reserveMonthlyAmount(*expense, m_env.calendar, now);
         const Decimal remaining = MonthBookings::reserveStillToPutAside(*expense);
-        const bool booked = SpendingLedger::isReservePaid(*expense, links, m_env.calendar, now);
+        const bool booked = SpendingMonths::isReservePaid(*expense, links, m_env.calendar, now);
         const bool open = remaining.signum() > 0;
 
         MonthToggleItem row;
@@ -127,9 +128,9 @@ void ReservesViewModel::toggle(const QString &identity)
         return;
     // With nothing left to put aside the toggle can only take this month back.
     if (MonthBookings::reserveStillToPutAside(*expense).signum() > 0)
-        SpendingLedger::toggleReserveContribution(*expense, std::nullopt, m_env.ledgerScope());
+        SpendingMonths::toggleReserveContribution(*expense, std::nullopt, m_env.ledgerScope());
     else
-        SpendingLedger::undoReserveContribution(*expense, m_env.ledgerScope());
+        SpendingMonths::undoReserveContribution(*expense, m_env.ledgerScope());
 }
 
 void ReservesViewModel::openCustomAmount(const QString &identity)

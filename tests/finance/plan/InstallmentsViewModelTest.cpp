@@ -41,7 +41,7 @@ TEST_P(InstallmentsViewModelTest, OneTapPaysTheMonthAndASecondTapUndoesIt)
     vm.toggle(p->identity());
     endTurn();
     EXPECT_EQ(p->paidAmount(), Decimal(5000));
-    const auto records = recordsNoted(SpendingLedger::installmentKey(*p, now(), cal));
+    const auto records = recordsNoted(SpendingTags::installmentKey(*p, now(), cal));
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0]->category(), "Рассрочка");
     EXPECT_EQ(push.requests, 1);
@@ -57,7 +57,7 @@ TEST_P(InstallmentsViewModelTest, OneTapPaysTheMonthAndASecondTapUndoesIt)
     vm.toggle(p->identity());
     endTurn();
     EXPECT_EQ(p->paidAmount(), Decimal(0));
-    EXPECT_TRUE(recordsNoted(SpendingLedger::installmentKey(*p, now(), cal)).empty());
+    EXPECT_TRUE(recordsNoted(SpendingTags::installmentKey(*p, now(), cal)).empty());
     EXPECT_EQ(push.requests, 2);
     EXPECT_FALSE(only(vm).booked);
 }
@@ -70,7 +70,7 @@ TEST_P(InstallmentsViewModelTest, TheLastPaymentIsWhatIsLeftAndTurnsTheBarGreen)
     vm.toggle(p->identity());
     endTurn();
     EXPECT_EQ(p->paidAmount(), Decimal(60000));
-    EXPECT_EQ(recordsNoted(SpendingLedger::installmentKey(*p, now(), cal)).at(0)->amount(), Decimal(3000));
+    EXPECT_EQ(recordsNoted(SpendingTags::installmentKey(*p, now(), cal)).at(0)->amount(), Decimal(3000));
     EXPECT_EQ(only(vm).leftText, "Осталось 0 ₽");
     EXPECT_TRUE(only(vm).progressDone);
     EXPECT_TRUE(only(vm).canToggle);
@@ -226,7 +226,7 @@ TEST_P(InstallmentsViewModelTest, AnotherAmountIsCappedAtWhatIsOwed)
         EXPECT_EQ(sheet->canSubmit(), c.canSubmit);
         EXPECT_EQ(sheet->submit(), c.canSubmit);
         endTurn();
-        const auto records = recordsNoted(SpendingLedger::installmentKey(*p, now(), cal));
+        const auto records = recordsNoted(SpendingTags::installmentKey(*p, now(), cal));
         if (!c.canSubmit) {
             EXPECT_TRUE(records.empty());
             EXPECT_EQ(p->paidAmount(), Decimal(57000));

@@ -53,9 +53,9 @@ protected:
         return store->insert(SpendingRecord::create({ .title = p.title(),
                                                       .amount = amount,
                                                       .date = cal.startOfDay(date),
-                                                      .category = SpendingLedger::installmentCategory,
+                                                      .category = SpendingTags::installmentCategory,
                                                       .isPlanned = true,
-                                                      .note = SpendingLedger::installmentKey(p, date, cal) },
+                                                      .note = SpendingTags::installmentKey(p, date, cal) },
                                                     created()));
     }
 

@@ -1,4 +1,5 @@
 #include "finance/plan/CustomMonthAmountViewModel.h"
+#include "model/SpendingMonths.h"
 #include "finance/plan/MonthToggleModel.h"
 #include "finance/plan/ReservesViewModel.h"
 
@@ -83,7 +84,7 @@ TEST_P(ReservesViewModelTest, OneTapBooksTheMonthlyShareAndASecondTapUndoesIt)
         endTurn();
         const Decimal booked = dec(c.booked);
         EXPECT_EQ(e->reservedAmount(), Decimal(c.reserved) + booked);
-        const auto records = recordsNoted(SpendingLedger::reserveKey(*e, now(), cal));
+        const auto records = recordsNoted(SpendingTags::reserveKey(*e, now(), cal));
         ASSERT_EQ(records.size(), 1u);
         EXPECT_EQ(records[0]->amount(), booked);
         EXPECT_EQ(records[0]->category(), "Накопление");
@@ -99,7 +100,7 @@ TEST_P(ReservesViewModelTest, OneTapBooksTheMonthlyShareAndASecondTapUndoesIt)
         vm.toggle(e->identity());
         endTurn();
         EXPECT_EQ(e->reservedAmount(), Decimal(c.reserved));
-        EXPECT_TRUE(recordsNoted(SpendingLedger::reserveKey(*e, now(), cal)).empty());
+        EXPECT_TRUE(recordsNoted(SpendingTags::reserveKey(*e, now(), cal)).empty());
         EXPECT_EQ(push.requests, pushes + 2);
         EXPECT_FALSE(only(vm).booked);
     }
@@ -138,7 +139,7 @@ TEST_P(ReservesViewModelTest, AFullyReservedExpenseCanOnlyUndoItsMonth)
     vm.toggle(e->identity()); // a disabled toggle books nothing
     endTurn();
     EXPECT_EQ(e->reservedAmount(), Decimal(12000));
-    EXPECT_TRUE(recordsNoted(SpendingLedger::reserveKey(*e, now(), cal)).empty());
+    EXPECT_TRUE(recordsNoted(SpendingTags::reserveKey(*e, now(), cal)).empty());
 }
 
 TEST_P(ReservesViewModelTest, ThreeThirdsLeaveLessThanHalfAKopeckAndCountAsComplete)
@@ -265,7 +266,7 @@ TEST_P(ReservesViewModelTest, AnotherAmountIsCappedAtWhatIsLeft)
         const int pushes = push.requests;
         EXPECT_EQ(sheet->submit(), c.canSubmit);
         endTurn();
-        const auto records = recordsNoted(SpendingLedger::reserveKey(*e, now(), cal));
+        const auto records = recordsNoted(SpendingTags::reserveKey(*e, now(), cal));
         if (c.booked) {
             ASSERT_EQ(records.size(), 1u);
             EXPECT_EQ(records[0]->amount(), dec(c.booked));
@@ -289,7 +290,7 @@ TEST_P(ReservesViewModelTest, AnotherAmountIsOfferedOnlyWhileTheMonthIsOpen)
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->canSubmit());
     // The month gets booked while the sheet is open (another device, say).
-    SpendingLedger::addReserveContribution(*e, std::nullopt, env().ledgerScope());
+    SpendingMonths::addReserveContribution(*e, std::nullopt, env().ledgerScope());
     endTurn();
     EXPECT_FALSE(sheet->canSubmit());
     EXPECT_FALSE(sheet->submit());
