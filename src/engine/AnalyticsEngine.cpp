@@ -417,6 +417,19 @@ PeriodSummary AnalyticsEngine::summary(std::span<const Income *const> incomes,
     return s;
 }
 
+qint64 AnalyticsEngine::overviewSpendingStartMs(Period period, const QDateTime &reference,
+                                               const Calendar &calendar)
+{
+    const QDate today = calendar.dateOf(reference);
+    const QDate periodFirst = period == Period::month ? QDate(today.year(), today.month(), 1)
+                                                      : QDate(today.year(), 1, 1);
+    // A week starts at most six days back; one more day keeps the bound below both windows'
+    // own starts however each computes a day's start.
+    const QDate first = std::min(periodFirst, today.addDays(-6)).addDays(-1);
+    const QDateTime start = first.isValid() ? calendar.startOfDay(first) : QDateTime();
+    return start.isValid() ? start.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+}
+
 WeekPulse AnalyticsEngine::weekPulse(std::span<const SpendingRecord *const> spending,
                                      std::span<const FlexibleBudget *const> budgets,
                                      bool includeInstallments, bool weekStartsOnMonday,

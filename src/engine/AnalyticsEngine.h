@@ -100,6 +100,11 @@ PeriodSummary summary(std::span<const Income *const> incomes,
                       std::span<const FlexibleBudget *const> budgets, Period period,
                       const QDateTime &reference, const Calendar &calendar);
 
+/// The earliest instant (UTC ms) `summary` of `period` and `weekPulse` read spending from
+/// for the day of `reference`: both ignore older records, so a caller may hand them only
+/// the records dated from there on.
+qint64 overviewSpendingStartMs(Period period, const QDateTime &reference, const Calendar &calendar);
+
 /// Spending since the start of the week (Monday, or six days back for a rolling week),
 /// reserve contributions left out, against the weekly shares of the budgets active today.
 WeekPulse weekPulse(std::span<const SpendingRecord *const> spending,

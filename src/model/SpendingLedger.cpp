@@ -107,6 +107,17 @@ Decimal spentOnDay(const std::vector<SpendingRecord *> &records, const Calendar 
     return spent;
 }
 
+void recordsFrom(std::span<Record *const> records, qint64 fromMs, std::vector<const SpendingRecord *> &out)
+{
+    out.clear();
+    for (const Record *entry : records) {
+        const auto *record = static_cast<const SpendingRecord *>(entry);
+        const QDateTime &date = record->date();
+        if (date.isValid() && date.toMSecsSinceEpoch() >= fromMs)
+            out.push_back(record);
+    }
+}
+
 Decimal unplannedSpentBetween(const std::vector<SpendingRecord *> &records, const QDateTime &firstDay,
                               const QDateTime &lastDay, const Calendar &calendar)
 {

@@ -61,14 +61,18 @@ std::vector<CalendarEvent> events(const ModelContext &store, const Interval &mon
     }
     std::stable_sort(spending.begin(), spending.end(),
                      [](const SpendingRecord *a, const SpendingRecord *b) { return a->date() < b->date(); });
+    const std::size_t eventCount = out.size();
+    out.reserve(eventCount + spending.size());
     for (const SpendingRecord *record : spending) {
         const QDateTime dayStart = QDateTime::fromMSecsSinceEpoch(
             days.startMsAt(days.indexOf(record->date().toMSecsSinceEpoch())), Qt::UTC);
         out.push_back(spendingEvent(record->identity(), dayStart, record->title(), record->amount(),
                                     record->category()));
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const CalendarEvent &a, const CalendarEvent &b) { return a.date < b.date; });
+    // Both runs are in date order already (a record's day start follows its date): a stable
+    // merge keeps the planned events ahead of the spending of the same day.
+    std::inplace_merge(out.begin(), out.begin() + std::ptrdiff_t(eventCount), out.end(),
+                       [](const CalendarEvent &a, const CalendarEvent &b) { return a.date < b.date; });
     return out;
 }
 
