@@ -11,6 +11,7 @@
 #include "ui/MoneyFormatting.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace tarvelo {
@@ -70,10 +71,13 @@ void SavingsViewModel::recompute()
     const auto textsOf = [&](const savings::SavedChoices &choices) {
         auto it = std::find_if(choiceTexts.begin(), choiceTexts.end(),
                                [&](const auto &entry) { return entry.first == choices.step; });
-        if (it == choiceTexts.end())
-            it = choiceTexts.insert(choiceTexts.end(), { choices.step, {} });
+        if (it == choiceTexts.end()) {
+            choiceTexts.emplace_back(choices.step, QStringList());
+            it = std::prev(choiceTexts.end());
+        }
         QStringList &texts = it->second;
-        texts.reserve(choices.count);
+        if (texts.size() < choices.count)
+            texts.reserve(choices.count);
         for (qint64 i = texts.size(); i < choices.count; ++i)
             texts.append(money(choices.value(i)));
         return texts.mid(0, choices.count);
