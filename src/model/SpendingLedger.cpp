@@ -112,8 +112,9 @@ void recordsFrom(std::span<Record *const> records, qint64 fromMs, std::vector<co
     out.clear();
     for (const Record *entry : records) {
         const auto *record = static_cast<const SpendingRecord *>(entry);
+        // One read per record, as in DayGrid::contains; validity only for those kept.
         const QDateTime &date = record->date();
-        if (date.isValid() && date.toMSecsSinceEpoch() >= fromMs)
+        if (date.toMSecsSinceEpoch() >= fromMs && date.isValid())
             out.push_back(record);
     }
 }
