@@ -62,7 +62,8 @@ std::vector<CalendarEvent> events(std::span<const Income *const> incomes,
                                   std::span<const OneTimeTransaction *const> oneTimes,
                                   const DayGrid &days);
 /// One summary per day of the range that has events, ascending; other events are dropped.
-std::vector<DaySummary> daySummaries(const std::vector<CalendarEvent> &events,
+/// The events move into their summaries: pass them as an rvalue when done with them.
+std::vector<DaySummary> daySummaries(std::vector<CalendarEvent> events,
                                      const QDateTime &rangeStart,
                                      const QDateTime &rangeEnd, const Calendar &calendar);
 /// The events' amounts summed per category (exact text), all labelled `isIncome`,
