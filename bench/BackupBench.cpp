@@ -4,7 +4,9 @@
 // (goal: at most 2.3x).
 #include "support/Household.h"
 
-#include "backup/BackupService.h"
+#include "backup/SnapshotReader.h"
+#include "backup/SnapshotRestore.h"
+#include "backup/SnapshotWriter.h"
 #include "model/ModelSchema.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
@@ -32,7 +34,7 @@ struct Household {
         shape.years = years;
         const Calendar calendar = Calendar::system();
         records = bench::generateHousehold(*store, calendar, calendar.dateOf(Clock::system().now()), shape).total;
-        bytes = BackupService::makeSnapshotData(*store, Clock::system());
+        bytes = SnapshotWriter::makeSnapshotData(*store, Clock::system());
     }
     std::unique_ptr<ModelContext> store;
     int records = 0;
@@ -60,14 +62,14 @@ void parseOnly(const QByteArray &bytes)
 void restoreInto(const QString &path, const QByteArray &bytes)
 {
     auto target = ModelContext::open(path, modelSchema());
-    BackupService::restore(bytes, *target, Clock::system());
+    SnapshotRestore::restore(bytes, *target, Clock::system());
 }
 
 void BM_WriteSnapshot(benchmark::State &state)
 {
     Household &h = household();
     for (auto _ : state)
-        benchmark::DoNotOptimize(BackupService::makeSnapshotData(*h.store, Clock::system()));
+        benchmark::DoNotOptimize(SnapshotWriter::makeSnapshotData(*h.store, Clock::system()));
     state.counters["records/s"] = benchmark::Counter(double(h.records) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["bytes"] = double(h.bytes.size());
 }
@@ -86,7 +88,7 @@ void BM_DecodeSnapshot(benchmark::State &state)
 {
     Household &h = household();
     for (auto _ : state)
-        benchmark::DoNotOptimize(BackupService::decodeSnapshot(h.bytes, Clock::system()));
+        benchmark::DoNotOptimize(SnapshotReader::decodeSnapshot(h.bytes, Clock::system()));
     state.counters["records/s"] = benchmark::Counter(double(h.records) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DecodeSnapshot)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -3,7 +3,7 @@
 // (goal: growth <= 2 x snapshot) and twice the household compared to the heavy one (<= 2.3 x).
 #include "support/Household.h"
 
-#include "backup/BackupService.h"
+#include "backup/SnapshotWriter.h"
 #include "model/ModelSchema.h"
 #include "model/SpendingRecord.h"
 #include "platform/Calendar.h"
@@ -87,7 +87,7 @@ qint64 writeStore(const QString &path, int years)
     const Calendar calendar = Calendar::system();
     bench::generateHousehold(*ctx, calendar, calendar.dateOf(Clock::system().now()), shape);
     ctx->save();
-    return BackupService::makeSnapshotData(*ctx, Clock::system()).size();
+    return SnapshotWriter::makeSnapshotData(*ctx, Clock::system()).size();
 }
 
 QTemporaryDir &folder()

@@ -15,6 +15,7 @@
 #include "model/contexts/ContextEntries.h"
 #include "model/contexts/RecordSorts.h"
 #include "contexts/dates/MilestonesViewModel.h"
+#include "contexts/dates/NotesViewModel.h"
 #include "engine/DayGrid.h"
 #include "finance/home/CalendarViewModel.h"
 #include "finance/home/DayDetailViewModel.h" // CalendarViewModel.h needs it whole
@@ -26,6 +27,8 @@
 #include "finance/plan/AddSavingsGoalViewModel.h" // SavingsViewModel.h needs it whole
 #include "finance/plan/AddShoppingItemViewModel.h" // ShoppingViewModel.h needs it whole
 #include "finance/plan/BudgetsViewModel.h"
+#include "finance/plan/InstallmentsViewModel.h"
+#include "finance/plan/ReservesViewModel.h"
 #include "finance/plan/SavingsViewModel.h"
 #include "finance/plan/ShoppingViewModel.h"
 #include "model/ModelSchema.h"
@@ -141,10 +144,13 @@ const ScreenLine screens[] = {
     screen<CalendarViewModel>("calendar"),
     screen<OverviewViewModel>("overview"),
     screen<SavingsViewModel>("savings"),
+    screen<ReservesViewModel>("reserves"),
+    screen<InstallmentsViewModel>("installments"),
     screen<BudgetsViewModel>("budgets"),
     screen<ShoppingViewModel>("shopping"),
     screen<ContextCalendarTab>("context-calendar"),
     screen<MilestonesViewModel>("milestones"),
+    screen<NotesViewModel>("notes"),
 };
 
 void baseline(benchmark::State &state, int years)

@@ -14,7 +14,7 @@
 #include "support/Household.h"
 
 #include "model/settings/AppSettingsStore.h"
-#include "backup/BackupService.h"
+#include "backup/SnapshotWriter.h"
 #include "model/ModelSchema.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -82,7 +82,7 @@ std::unique_ptr<Setup> makeSetup(const QString &name, const QString &program, in
         shape.years = years;
         setup->records = bench::writeHouseholdFile(path, calendar, calendar.dateOf(Clock::system().now()), shape).total;
         const std::unique_ptr<ModelContext> store = ModelContext::open(path, modelSchema());
-        setup->snapshotBytes = BackupService::makeSnapshotData(*store, Clock::system()).size();
+        setup->snapshotBytes = SnapshotWriter::makeSnapshotData(*store, Clock::system()).size();
     }
     return setup;
 }

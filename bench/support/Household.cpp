@@ -178,18 +178,18 @@ private:
                     .category = planned ? budget->category() : categories[pick(0, int(categories.size()) - 1)],
                     .budgetCategory = planned ? std::optional<QString>(budget->category()) : std::nullopt,
                     .isPlanned = planned,
-                    .note = planned ? SpendingLedger::appendBudgetTag(QString(), budget->title())
+                    .note = planned ? SpendingTags::appendBudgetTag(QString(), budget->title())
                                     : QStringLiteral("unplanned") },
                   at);
         }
         for (OneTimeTransaction *t : m_oneTimesByDay[std::size_t(day)])
             spend({ .title = t->title(), .amount = t->amount(), .date = dayStart(day), .category = t->category(),
-                    .isPlanned = false, .note = SpendingLedger::oneTimeTag(*t) },
+                    .isPlanned = false, .note = SpendingTags::oneTimeTag(*t) },
                   moment(day));
         for (ShoppingItem *item : m_itemsByDay[std::size_t(day)])
             spend({ .title = item->name(), .amount = *item->totalPrice(), .date = dayStart(day),
                     .category = item->budgetCategory(), .budgetCategory = item->budgetCategory(), .isPlanned = true,
-                    .note = SpendingLedger::shoppingTag(*item) },
+                    .note = SpendingTags::shoppingTag(*item) },
                   moment(day));
         // Month records are made on the 5th, from the month their object starts in.
         if (m_first.addDays(day).day() != 5)
@@ -201,8 +201,8 @@ private:
             const Decimal amount = *expense->monthlyReserveAmount();
             expense->setReservedAmount(expense->reservedAmount() + amount);
             spend({ .title = expense->title(), .amount = amount, .date = at,
-                    .category = SpendingLedger::reserveCategory, .isPlanned = true,
-                    .note = SpendingLedger::reserveKey(*expense, at, m_calendar) },
+                    .category = SpendingTags::reserveCategory, .isPlanned = true,
+                    .note = SpendingTags::reserveKey(*expense, at, m_calendar) },
                   at);
         }
         for (auto &[plan, startDay] : m_plans) {
@@ -210,8 +210,8 @@ private:
                 continue;
             plan->setPaidAmount(plan->paidAmount() + plan->monthlyPayment());
             spend({ .title = plan->title(), .amount = plan->monthlyPayment(), .date = at,
-                    .category = SpendingLedger::installmentCategory, .isPlanned = true,
-                    .note = SpendingLedger::installmentKey(*plan, at, m_calendar) },
+                    .category = SpendingTags::installmentCategory, .isPlanned = true,
+                    .note = SpendingTags::installmentKey(*plan, at, m_calendar) },
                   at);
         }
         if (m_shape.moodEveryDay)

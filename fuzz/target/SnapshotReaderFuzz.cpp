@@ -14,15 +14,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     static const FixedClock clock(QDateTime::fromMSecsSinceEpoch(1714521600000, Qt::UTC));
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    auto result = BackupService::readSnapshot(bytes, clock);
+    auto result = SnapshotReader::readSnapshot(bytes, clock);
     if (auto *failure = std::get_if<SnapshotReadFailure>(&result)) {
-        (void)BackupService::makeDecodeError(*failure).description();
+        (void)SnapshotFormat::makeDecodeError(*failure).description();
         return 0;
     }
-    const QByteArray written = BackupService::encodeSnapshot(std::get<BackupService::Snapshot>(result));
-    auto again = BackupService::readSnapshot(written, clock);
-    const auto *reread = std::get_if<BackupService::Snapshot>(&again);
-    if (!reread || BackupService::encodeSnapshot(*reread) != written)
+    const QByteArray written = SnapshotWriter::encodeSnapshot(std::get<Snapshot>(result));
+    auto again = SnapshotReader::readSnapshot(written, clock);
+    const auto *reread = std::get_if<Snapshot>(&again);
+    if (!reread || SnapshotWriter::encodeSnapshot(*reread) != written)
         std::abort();
     return 0;
 }

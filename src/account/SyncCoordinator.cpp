@@ -4,7 +4,11 @@
 #include "account/LooseJson.h"
 #include "account/VeltAuthService.h"
 #include "account/VeltReplies.h"
-#include "backup/BackupService.h"
+#include "backup/BackupError.h"
+#include "backup/Snapshot.h"
+#include "backup/SnapshotReader.h"
+#include "backup/SnapshotRestore.h"
+#include "backup/SnapshotWriter.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/store/ModelContext.h"
@@ -315,7 +319,7 @@ void SyncCoordinator::fetch(const Ticket &t, PullReplyDone done)
         VeltApiClient::syncReplyCap());
 }
 
-AccountResult<std::optional<std::shared_ptr<BackupService::Snapshot>>>
+AccountResult<std::optional<std::shared_ptr<Snapshot>>>
 SyncCoordinator::extractSnapshot(const QByteArray &body, const Clock &clock)
 {
     const AccountResult<QJsonValue> parsed = parseJson(body);
@@ -325,9 +329,9 @@ SyncCoordinator::extractSnapshot(const QByteArray &body, const Clock &clock)
         return VeltAPIError::server(QStringLiteral("Некорректный ответ сервера"));
     const QJsonValue member = parsed.value().toObject().value(QStringLiteral("snapshot"));
     if (member.isUndefined() || member.isNull())
-        return std::optional<std::shared_ptr<BackupService::Snapshot>>();
+        return std::optional<std::shared_ptr<Snapshot>>();
     try {
-        return std::optional(std::make_shared<BackupService::Snapshot>(BackupService::decodeSnapshot(bytesOf(member), clock)));
+        return std::optional(std::make_shared<Snapshot>(SnapshotReader::decodeSnapshot(bytesOf(member), clock)));
     } catch (const BackupError &error) {
         return VeltApiClient::cloudError(PassedOnError { BackupError::domain(), error.description() });
     }
@@ -366,11 +370,11 @@ std::optional<AccountError> SyncCoordinator::applyPull(ModelContext &context, bo
     return std::nullopt;
 }
 
-std::optional<AccountError> SyncCoordinator::replaceStore(ModelContext &context, BackupService::Snapshot &&snapshot)
+std::optional<AccountError> SyncCoordinator::replaceStore(ModelContext &context, Snapshot &&snapshot)
 {
     if (storeHoldsRecords(context) && (m_storeOwner || m_activeUser)) {
         const QString owner = m_storeOwner ? *m_storeOwner : *m_activeUser;
-        const QByteArray content = BackupService::makeSnapshotData(context, m_clock);
+        const QByteArray content = SnapshotWriter::makeSnapshotData(context, m_clock);
         const bool parkHere = m_parkLater == owner;
         const bool kept = updateRecovery(owner, [&](SyncRecovery &r) {
             r.replaced = content;
@@ -384,7 +388,7 @@ std::optional<AccountError> SyncCoordinator::replaceStore(ModelContext &context,
     }
     m_parkLater.reset();
     try {
-        BackupService::replaceAllData(context, std::move(snapshot));
+        SnapshotRestore::replaceAllData(context, std::move(snapshot));
     } catch (const StoreError &error) {
         return storeError(error);
     }
@@ -475,7 +479,7 @@ void SyncCoordinator::push(const Ticket &t, ModelContext &context, PushDone done
             return done(PushOutcome::Failed, probeError);
         if (!guard)
             return done(PushOutcome::Failed, VeltAPIError::server(QStringLiteral("Хранилище данных закрыто")));
-        const QByteArray data = BackupService::makeSnapshotData(*guard, m_clock);
+        const QByteArray data = SnapshotWriter::makeSnapshotData(*guard, m_clock);
         const quint64 serial = m_changeSerial;
         keep(data);
         const AccountResult<QJsonValue> parsed = parseJson(data);
@@ -530,7 +534,7 @@ void SyncCoordinator::conflictPull(const Ticket &t, ModelContext &context, Step 
             return done(VeltAPIError::server(QStringLiteral("Хранилище данных закрыто")));
         // The local data as it is now, edits made while the push was out included.
         if (!m_keptUnrestored)
-            keep(BackupService::makeSnapshotData(*guard, m_clock));
+            keep(SnapshotWriter::makeSnapshotData(*guard, m_clock));
         bool replaced = false;
         if (std::optional<AccountError> error = applyPull(*guard, false, result.value(), &replaced))
             return done(error);
@@ -550,9 +554,9 @@ std::optional<AccountError> SyncCoordinator::putBackKept(ModelContext &context)
 {
     std::optional<AccountError> error;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        std::optional<BackupService::Snapshot> snapshot;
+        std::optional<Snapshot> snapshot;
         try {
-            snapshot = BackupService::decodeSnapshot(*m_kept, m_clock);
+            snapshot = SnapshotReader::decodeSnapshot(*m_kept, m_clock);
         } catch (const BackupError &decodeError) {
             error = VeltApiClient::cloudError(PassedOnError { BackupError::domain(), decodeError.description() });
             break; // the same bytes will not read better the second time
@@ -627,7 +631,7 @@ void SyncCoordinator::park(const QString &userId)
 {
     std::optional<QByteArray> data;
     if (m_lastContext && !m_keptUnrestored && m_storeOwner == userId)
-        data = BackupService::makeSnapshotData(*m_lastContext, m_clock);
+        data = SnapshotWriter::makeSnapshotData(*m_lastContext, m_clock);
     else
         data = m_kept;
     const bool parked = data && updateRecovery(userId, [&](SyncRecovery &r) {

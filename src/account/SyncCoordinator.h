@@ -22,9 +22,7 @@ class Defaults;
 class ModelContext;
 class VeltAuthService;
 
-namespace BackupService {
 struct Snapshot;
-}
 
 /// Keeps the store in step with the household's snapshot on the sync server: versioned
 /// pulls, debounced pushes with a version probe, sync-now with its conflict path.
@@ -62,7 +60,7 @@ public:
     void firstPull(ModelContext &context, AccountDone done);
 
     /// Reads the "snapshot" member of a sync reply: none when it is missing or null.
-    [[nodiscard]] static AccountResult<std::optional<std::shared_ptr<BackupService::Snapshot>>>
+    [[nodiscard]] static AccountResult<std::optional<std::shared_ptr<Snapshot>>>
     extractSnapshot(const QByteArray &body, const Clock &clock);
 
     /// Local changes of the signed-in account wait for an accepted push.
@@ -90,7 +88,7 @@ private:
     /// The server's reply to GET "sync", read for a pull.
     struct PullReply {
         qint64 version = 0;
-        std::shared_ptr<BackupService::Snapshot> snapshot;
+        std::shared_ptr<Snapshot> snapshot;
     };
     using PullReplyDone = std::function<void(const AccountResult<PullReply> &reply)>;
     /// A push's outcome: accepted, refused by a conflict (the server's snapshot already taken
@@ -122,7 +120,7 @@ private:
 
     /// Replaces the store with a snapshot, keeping its previous content in the recovery file
     /// first when it holds anything. StoreError and a failed recovery write come back as errors.
-    [[nodiscard]] std::optional<AccountError> replaceStore(ModelContext &context, BackupService::Snapshot &&snapshot);
+    [[nodiscard]] std::optional<AccountError> replaceStore(ModelContext &context, Snapshot &&snapshot);
     /// Puts the kept local data back into the store; one retry when the first try fails.
     [[nodiscard]] std::optional<AccountError> putBackKept(ModelContext &context);
     /// Keeps the local data about to be pushed, in memory and in the recovery file.

@@ -4,7 +4,7 @@
 #include "account/LooseJson.h"
 #include "account/VeltReplies.h"
 #include "backup/BackupError.h"
-#include "backup/BackupService.h"
+#include "backup/SnapshotFormat.h"
 
 #include <QJsonDocument>
 #include <QNetworkReply>
@@ -94,7 +94,7 @@ VeltApiClient::VeltApiClient(VeltEndpoints endpoints, Options options, QObject *
 
 qint64 VeltApiClient::syncReplyCap()
 {
-    return BackupService::maxSnapshotBytes + smallReplyCap;
+    return SnapshotFormat::maxSnapshotBytes + smallReplyCap;
 }
 
 QUrl VeltApiClient::accountsURL(const QString &path) const

@@ -162,6 +162,7 @@ void VeltAuthService::recordSync(const std::optional<qint64> &version, const QSt
 
 void VeltAuthService::signOut()
 {
+    ++m_sessionAttempt;
     setAuthToken(std::nullopt);
     setUserID(std::nullopt);
     setCurrentUser(std::nullopt);
@@ -199,15 +200,6 @@ std::optional<QString> VeltAuthService::normalizedAvatarURL(const std::optional<
     return tarvelo::normalizedAvatarURL(avatar, m_client.endpoints().webOrigin);
 }
 
-void VeltAuthService::restoreSession()
-{
-    if (!m_userID || !m_authToken)
-        return; // signed out before the restore began
-    // Checking the stored session against the accounts API comes with sign-in; until then the
-    // stored pair waits, not signed in.
-    qCDebug(lcAccount) << "stored session found";
-}
-
 void VeltAuthService::pullSnapshot(ModelContext &context, bool automatic, PullDone done)
 {
     m_sync->pullSnapshot(context, automatic, [done = std::move(done)](const std::optional<AccountError> &error) {
@@ -224,13 +216,6 @@ void VeltAuthService::syncNow(ModelContext &context, AccountDone done)
 void VeltAuthService::firstPull(ModelContext &context, AccountDone done)
 {
     m_sync->firstPull(context, std::move(done));
-}
-
-void VeltAuthService::revalidateSession(std::function<void()> done)
-{
-    // Nothing to re-check offline or without a stored pair; the check itself comes with sign-in.
-    QMetaObject::invokeMethod(
-        this, [done = std::move(done)] { if (done) done(); }, Qt::QueuedConnection);
 }
 
 void VeltAuthService::schedulePush(ModelContext &context)

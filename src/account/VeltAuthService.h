@@ -107,6 +107,27 @@ public:
     /// sign-out). A reply whose operation started under another generation applies nothing.
     [[nodiscard]] quint64 sessionGeneration() const { return m_sessionGeneration; }
 
+    // --- Session ---
+    using UserDone = std::function<void(const AccountResult<VeltUser> &result)>;
+    /// The session check of the stored pair: "auth/me", then "users/<id>". Fails as
+    /// unauthorized, sending nothing, without a stored pair.
+    void validateSession(UserDone done);
+    /// The session check of a given pair, applying nothing.
+    void checkSession(const QString &userID, const QString &authToken, UserDone done);
+    /// Signs in with a pair captured by the web sign-in. The pair is checked before it is taken:
+    /// a failure leaves the previous session as it was, in memory and in storage.
+    void signIn(const QString &userID, const QString &authToken, AccountDone done);
+    /// Switches to a saved account; offline it is taken as saved without any request.
+    void switchAccount(const SavedVeltAccount &account, AccountDone done);
+    /// Re-reads the signed-in profile; any failure is ignored.
+    void refreshProfile(std::function<void()> done);
+    /// The saved account with the stored id, or one made up from the settings (never stored).
+    [[nodiscard]] SavedVeltAccount cachedAccount(const QString &userID, const QString &authToken) const;
+    /// Takes a saved account as the profile without asking the server.
+    void applyCachedAccount(const SavedVeltAccount &account);
+    /// Asks whoever owns the sign-in web data to clear the maker's cookies; nobody waits.
+    void clearWebDataTask();
+
     // --- Household ---
     /// Loads the household: GET "household", applied when it still belongs to this session.
     void loadHousehold(AccountDone done);
@@ -163,10 +184,17 @@ signals:
     void householdLoadErrorChanged();
     /// A household load of this session was applied.
     void householdLoadSucceeded();
+    /// The maker's sign-in cookies should go (after an automatic sign-out).
+    void webDataClearRequested();
 
 private:
     /// The start-up restore of a stored session.
     void restoreSession();
+    /// Takes a checked profile of a new or switched session: the pair, the profile, the settings,
+    /// the saved account, then the household load.
+    void applySignedIn(const QString &userID, const QString &authToken, const VeltUser &user, AccountDone done);
+    /// Forgets the previous account's household and sync bookkeeping when the user changes.
+    void resetForUserChange(const QString &userID);
     /// Calls `done` on a later turn with `error`.
     void failLater(AccountDone done, const AccountError &error);
     /// The member entry of the signed-in user, first in list order.
@@ -197,6 +225,8 @@ private:
     bool m_startedRestore = false;
     quint64 m_sessionGeneration = 0;
     bool m_householdLoaded = false;
+    /// Moves on at each sign-in, switch and sign-out: only the latest one may apply.
+    quint64 m_sessionAttempt = 0;
 };
 
 } // namespace tarvelo

@@ -1,6 +1,6 @@
 #include "app/AutomaticBackup.h"
 
-#include "backup/BackupService.h"
+#include "backup/BackupFile.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/Clock.h"
 
@@ -9,7 +9,7 @@ namespace tarvelo {
 LaunchTask::BackupWriter automaticBackupWriter(AppSettingsStore &settings)
 {
     return [&settings](ModelContext &context) {
-        BackupService::writeBackupFile(context, Clock::system(),
+        BackupFile::writeBackupFile(context, Clock::system(),
                                        [&settings](const QDateTime &at) { settings.setLastBackupDate(at); });
     };
 }

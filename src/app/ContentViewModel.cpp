@@ -3,6 +3,7 @@
 #include "account/AccountService.h"
 #include "app/ContextSwipe.h"
 #include "platform/network/NetworkMonitor.h"
+#include "model/SpendingMirrors.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/LedgerScope.h"
 #include "model/ShoppingItem.h"
@@ -234,7 +235,7 @@ void ContentViewModel::reconcile()
     const LedgerScope scope { *m_context, m_services.calendar, m_services.clock->now() };
     SpendingLedger::reconcileShoppingPurchases(m_context->fetch<ShoppingItem>(), scope);
     // One-time expenses whose day has come since they were saved get their mirrors now.
-    SpendingLedger::syncDueOneTimeMirrors(scope);
+    SpendingMirrors::syncDueOneTimeMirrors(scope);
 }
 
 void ContentViewModel::startUpdateAndReschedule(bool askPermission)

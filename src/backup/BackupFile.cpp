@@ -8,7 +8,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-namespace tarvelo::BackupService {
+namespace tarvelo::BackupFile {
+
+using namespace SnapshotWriter;
 
 QString writeBackupFile(const ModelContext &context, const Clock &clock,
                         const std::function<void(const QDateTime &)> &recordBackupDate, const QString &folder)
@@ -41,4 +43,4 @@ QString writeBackupFile(const ModelContext &context, const Clock &clock,
     return path;
 }
 
-} // namespace tarvelo::BackupService
+} // namespace tarvelo::BackupFile

@@ -11,7 +11,7 @@ class ModelContext;
 }
 
 /// The automatic backup file in the user's documents folder.
-namespace tarvelo::BackupService {
+namespace tarvelo::BackupFile {
 
 inline QString backupFileName()
 {
@@ -25,4 +25,4 @@ inline QString backupFileName()
 QString writeBackupFile(const ModelContext &context, const Clock &clock,
                         const std::function<void(const QDateTime &)> &recordBackupDate, const QString &folder = {});
 
-} // namespace tarvelo::BackupService
+} // namespace tarvelo::BackupFile

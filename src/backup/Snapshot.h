@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace tarvelo::BackupService {
+namespace tarvelo {
 
 /// A decoded snapshot: new records, not yet in any store, each with the identity it asks for.
 ///
@@ -36,4 +36,4 @@ struct Snapshot {
     }
 };
 
-} // namespace tarvelo::BackupService
+} // namespace tarvelo

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <optional>
 
-namespace tarvelo::BackupService {
+namespace tarvelo::SnapshotFormat {
 
 namespace {
 
@@ -240,4 +240,4 @@ BackupError makeDecodeError(const std::exception &error)
     return BackupError(QStringLiteral("Неверный формат данных из облака: ") + QString::fromUtf8(error.what()));
 }
 
-} // namespace tarvelo::BackupService
+} // namespace tarvelo::SnapshotFormat

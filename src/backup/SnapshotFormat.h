@@ -15,7 +15,7 @@
 
 /// The value rules of the backup snapshot: how amounts and dates are written and read, and
 /// the backup error of a reading failure.
-namespace tarvelo::BackupService {
+namespace tarvelo::SnapshotFormat {
 
 /// Snapshots larger than this are refused before parsing.
 inline constexpr qsizetype maxSnapshotBytes = qsizetype(128) << 20;
@@ -43,4 +43,4 @@ BackupError makeDecodeError(const SnapshotReadFailure &failure);
 /// The backup error of any other failure, carrying its description.
 BackupError makeDecodeError(const std::exception &error);
 
-} // namespace tarvelo::BackupService
+} // namespace tarvelo::SnapshotFormat

@@ -14,7 +14,9 @@
 #include <limits>
 #include <string>
 
-namespace tarvelo::BackupService {
+namespace tarvelo::SnapshotReader {
+
+using namespace SnapshotFormat;
 
 namespace {
 
@@ -538,4 +540,4 @@ Snapshot decodeSnapshot(const QByteArray &bytes, const Clock &clock)
     return std::get<Snapshot>(std::move(result));
 }
 
-} // namespace tarvelo::BackupService
+} // namespace tarvelo::SnapshotReader

@@ -13,7 +13,7 @@ struct Schema;
 }
 
 /// Reads snapshot bytes leniently into new records of the model's classes.
-namespace tarvelo::BackupService {
+namespace tarvelo::SnapshotReader {
 
 /// Reads snapshot bytes by the classes' field tables; `clock` dates a missing `exportedAt`
 /// and a finance record's missing creation time. The first failure in key order is reported.
@@ -24,4 +24,4 @@ std::variant<Snapshot, SnapshotReadFailure> readSnapshot(const QByteArray &bytes
 /// Reads snapshot bytes; throws BackupError when they do not decode.
 Snapshot decodeSnapshot(const QByteArray &bytes, const Clock &clock);
 
-} // namespace tarvelo::BackupService
+} // namespace tarvelo::SnapshotReader

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-namespace tarvelo::BackupService {
+namespace tarvelo::SnapshotRestore {
+
+using namespace SnapshotReader;
 
 void replaceAllData(ModelContext &context, Snapshot &&snapshot)
 {
@@ -29,4 +31,4 @@ void restore(const QByteArray &bytes, ModelContext &context, const Clock &clock)
     replaceAllData(context, decodeSnapshot(bytes, clock));
 }
 
-} // namespace tarvelo::BackupService
+} // namespace tarvelo::SnapshotRestore

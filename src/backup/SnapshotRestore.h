@@ -10,7 +10,7 @@ class ModelContext;
 }
 
 /// Replaces the whole store with a snapshot's records.
-namespace tarvelo::BackupService {
+namespace tarvelo::SnapshotRestore {
 
 /// Replaces every stored record by the snapshot's, in one transaction, keeping the identities
 /// the snapshot asks for where it can: on any failure the store keeps its content. Throws
@@ -20,4 +20,4 @@ void replaceAllData(ModelContext &context, Snapshot &&snapshot);
 /// anything when they do not decode, StoreError when the store fails.
 void restore(const QByteArray &bytes, ModelContext &context, const Clock &clock);
 
-} // namespace tarvelo::BackupService
+} // namespace tarvelo::SnapshotRestore

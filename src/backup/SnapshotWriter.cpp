@@ -8,7 +8,9 @@
 #include <charconv>
 #include <string>
 
-namespace tarvelo::BackupService {
+namespace tarvelo::SnapshotWriter {
+
+using namespace SnapshotFormat;
 
 namespace {
 
@@ -182,4 +184,4 @@ QByteArray encodeSnapshot(const Snapshot &snapshot)
         });
 }
 
-} // namespace tarvelo::BackupService
+} // namespace tarvelo::SnapshotWriter

@@ -388,7 +388,7 @@ PeriodSummary AnalyticsEngine::summary(std::span<const Income *const> incomes,
         const Decimal &amount = record->amount();
         s.actualSpendingTotal += amount;
         (record->isPlanned() ? s.plannedSpendingTotal : s.spontaneousSpendingTotal) += amount;
-        if (record->category() == SpendingLedger::installmentCategory)
+        if (record->category() == SpendingTags::installmentCategory)
             s.installmentPaidTotal += amount;
         spent.add(record->category(), amount);
     }
@@ -445,9 +445,9 @@ WeekPulse AnalyticsEngine::weekPulse(std::span<const SpendingRecord *const> spen
         if (!record->date().isValid() || record->date().toMSecsSinceEpoch() < from)
             continue;
         const QString &category = record->category();
-        if (category == SpendingLedger::reserveCategory)
+        if (category == SpendingTags::reserveCategory)
             continue;
-        (category == SpendingLedger::installmentCategory ? pulse.installmentSpent : pulse.householdSpent) += record->amount();
+        (category == SpendingTags::installmentCategory ? pulse.installmentSpent : pulse.householdSpent) += record->amount();
     }
     pulse.spent = includeInstallments ? pulse.householdSpent + pulse.installmentSpent : pulse.householdSpent;
 

@@ -12,6 +12,8 @@
 
 namespace tarvelo::SpendingLedger {
 
+using namespace SpendingTags;
+
 namespace {
 
 // A reserve or installment record deleted as a plain spending record still counts in its

@@ -2,6 +2,7 @@
 
 #include "model/LedgerScope.h"
 #include "model/SpendingLinks.h"
+#include "model/SpendingMonths.h"
 #include "model/SpendingTags.h"
 #include "platform/Decimal.h"
 
@@ -103,60 +104,22 @@ void deleteLinkedOneTimeTransaction(const SpendingRecord &record, const LedgerSc
 /// purchase record is gone. Never touches spending records; requests no push.
 void reconcileShoppingPurchases(const std::vector<ShoppingItem *> &items, const LedgerScope &scope);
 
-// ---- Purchases, one-time mirrors, quick spending ----
-
-/// Records the purchase of a ticked item with a positive total, once per purchase day, and
-/// charges the budget of its category.
-void recordShoppingPurchase(ShoppingItem &item, const LedgerScope &scope);
-/// Removes the item's purchase record and gives its amount back; clears `purchasedAt`.
-void removeShoppingSpending(ShoppingItem &item, const LedgerScope &scope);
-/// Rebuilds the mirror of a one-time transaction: none for incomes and future dates.
-void syncOneTimeTransaction(OneTimeTransaction &transaction, const LedgerScope &scope);
-/// Removes the mirror of a one-time transaction and gives its amount back. Requests a push.
-void removeOneTimeSpending(OneTimeTransaction &transaction, const LedgerScope &scope);
-/// Gives mirrors to the one-time expenses dated today or earlier that have none (those saved
-/// while their day was still ahead).
-void syncDueOneTimeMirrors(const LedgerScope &scope);
-/// Applies an edit of the quick spending sheet to an existing record, moving its charge
-/// between budgets.
-void saveSpendToday(SpendingRecord &record, const QString &title, const Decimal &amount, const QString &category,
-                    const std::optional<QString> &budgetCategory, const std::optional<QString> &budgetTitle,
-                    bool isPlanned, const LedgerScope &scope);
-/// Records a new spending of the quick spending sheet on the day of `date`, charged to the
-/// budget named by `budgetTitle` (else of `budgetCategory`) running that day. Requests a push.
-SpendingRecord *recordSpendToday(const QString &title, const Decimal &amount, const QString &category,
-                                 const std::optional<QString> &budgetCategory,
-                                 const std::optional<QString> &budgetTitle, bool isPlanned, const QDateTime &date,
-                                 const LedgerScope &scope);
-
-// ---- Reserves and installments ----
-
-/// A reserve contribution is recorded for the month of `now`.
-bool isReservePaid(const FixedExpense &expense, const SpendingLinks &links, const Calendar &calendar,
-                   const QDateTime &now);
-/// An installment payment is recorded for the month of `now`.
-bool isInstallmentPaid(const InstallmentPlan &plan, const SpendingLinks &links, const Calendar &calendar,
-                       const QDateTime &now);
-/// Records this month's reserve contribution: the custom amount, else the expense's monthly
-/// reserve, else the suggested one; capped at what is still to reserve; once a month.
-void addReserveContribution(FixedExpense &expense, const std::optional<Decimal> &custom, const LedgerScope &scope);
-/// Records this month's installment payment: the custom amount, else the monthly payment;
-/// capped at what is still owed; once a month.
-void addInstallmentPayment(InstallmentPlan &plan, const std::optional<Decimal> &custom, const LedgerScope &scope);
-/// Takes this month's reserve contribution back.
-void undoReserveContribution(FixedExpense &expense, const LedgerScope &scope);
-/// Takes this month's installment payment back.
-void undoInstallmentPayment(InstallmentPlan &plan, const LedgerScope &scope);
-/// Undoes this month's contribution when there is one, else adds it.
-void toggleReserveContribution(FixedExpense &expense, const std::optional<Decimal> &custom,
-                               const LedgerScope &scope);
-/// Undoes this month's payment when there is one, else adds it.
-void toggleInstallmentPayment(InstallmentPlan &plan, const std::optional<Decimal> &custom,
-                              const LedgerScope &scope);
-/// The plan's payments, newest first (stable for equal dates).
-std::vector<SpendingRecord *> installmentPayments(const InstallmentPlan &plan, const SpendingLinks &links);
-/// Deletes one payment of the plan's history and lowers its paid amount, never below 0.
-void deleteInstallmentPayment(SpendingRecord &record, InstallmentPlan &plan, const LedgerScope &scope);
+// The month and tag names under their old namespace, for the plan screens written before
+// the ledger was split; callers name SpendingMonths and SpendingTags. To be removed once none
+// is left.
+using SpendingMonths::addInstallmentPayment;
+using SpendingMonths::addReserveContribution;
+using SpendingMonths::deleteInstallmentPayment;
+using SpendingMonths::installmentPayments;
+using SpendingMonths::isInstallmentPaid;
+using SpendingMonths::isReservePaid;
+using SpendingMonths::toggleInstallmentPayment;
+using SpendingMonths::toggleReserveContribution;
+using SpendingMonths::undoInstallmentPayment;
+using SpendingMonths::undoReserveContribution;
+using SpendingTags::installmentCategory;
+using SpendingTags::installmentKey;
+using SpendingTags::reserveKey;
 
 } // namespace SpendingLedger
 

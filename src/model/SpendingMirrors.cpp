@@ -1,5 +1,7 @@
 // Writers that keep one spending record in step with a shopping purchase, a one-time
 // expense or a quick spending entry.
+#include "model/SpendingMirrors.h"
+
 #include "model/SpendingLedger.h"
 
 #include "engine/DayGrid.h"
@@ -9,7 +11,10 @@
 #include "model/SpendingRecord.h"
 #include "platform/store/ModelContext.h"
 
-namespace tarvelo::SpendingLedger {
+namespace tarvelo::SpendingMirrors {
+
+using namespace SpendingLedger;
+using namespace SpendingTags;
 
 namespace {
 
@@ -196,4 +201,4 @@ SpendingRecord *recordSpendToday(const QString &title, const Decimal &amount, co
     return record;
 }
 
-} // namespace tarvelo::SpendingLedger
+} // namespace tarvelo::SpendingMirrors

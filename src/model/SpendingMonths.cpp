@@ -1,5 +1,7 @@
 // Monthly reserve contributions and installment payments: one record per object and month,
 // keyed by its whole note, with the object's running total kept beside it.
+#include "model/SpendingMonths.h"
+
 #include "model/SpendingLedger.h"
 
 #include "model/Amounts.h"
@@ -11,7 +13,10 @@
 
 #include <algorithm>
 
-namespace tarvelo::SpendingLedger {
+namespace tarvelo::SpendingMonths {
+
+using namespace SpendingLedger;
+using namespace SpendingTags;
 
 namespace {
 
@@ -142,4 +147,4 @@ void deleteInstallmentPayment(SpendingRecord &record, InstallmentPlan &plan, con
     scope.requestPush();
 }
 
-} // namespace tarvelo::SpendingLedger
+} // namespace tarvelo::SpendingMonths

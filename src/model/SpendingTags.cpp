@@ -7,7 +7,7 @@
 
 #include <QRegularExpression>
 
-namespace tarvelo::SpendingLedger {
+namespace tarvelo::SpendingTags {
 
 namespace {
 
@@ -132,4 +132,4 @@ std::optional<MonthKey> parseMonthKey(const QString &note)
     };
 }
 
-} // namespace tarvelo::SpendingLedger
+} // namespace tarvelo::SpendingTags

@@ -17,7 +17,7 @@ class ShoppingItem;
 /// The tag grammar of spending-record notes: ";"-joined tags tie a record to its source
 /// ("shopping-<id>", "onetime-<id>", month keys) and to the budget it is charged to
 /// ("budget:<title>"), or mark it "unplanned".
-namespace SpendingLedger {
+namespace SpendingTags {
 
 /// Category of reserve contributions; left out of the day sums.
 inline const QString reserveCategory = QStringLiteral("Накопление");
@@ -62,6 +62,6 @@ struct MonthKey {
 /// Reads a reserve or installment month key; any other note gives nothing.
 std::optional<MonthKey> parseMonthKey(const QString &note);
 
-} // namespace SpendingLedger
+} // namespace SpendingTags
 
 } // namespace tarvelo

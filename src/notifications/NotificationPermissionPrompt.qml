@@ -13,8 +13,15 @@ Popup {
     /// Whether the prompt is on screen: the host opens it only once it has a window.
     property bool shown: root.model.promptVisible
 
-    onShownChanged: root.shown ? root.open() : root.close()
-    Component.onCompleted: if (root.shown) root.open()
+    // The host's window arrives a moment before the popup's own: open on the next turn.
+    onShownChanged: Qt.callLater(root.followShown)
+    Component.onCompleted: Qt.callLater(root.followShown)
+    function followShown() {
+        if (root.shown && !root.visible)
+            root.open()
+        else if (!root.shown && root.visible)
+            root.close()
+    }
 
     modal: true
     closePolicy: Popup.NoAutoClose

@@ -20,8 +20,15 @@ Sheet {
     /// Whether the page is on screen: the host opens it only once it has a window.
     property bool shown: root.model.pageVisible
 
-    onShownChanged: root.shown ? root.open() : root.dismiss()
-    Component.onCompleted: if (root.shown) root.open()
+    // The host's window arrives a moment before the sheet's own: open on the next turn.
+    onShownChanged: Qt.callLater(root.followShown)
+    Component.onCompleted: Qt.callLater(root.followShown)
+    function followShown() {
+        if (root.shown && !root.visible)
+            root.open()
+        else if (!root.shown && root.visible)
+            root.dismiss()
+    }
 
     ColumnLayout {
         width: parent.width

@@ -64,7 +64,14 @@ TEST_P(StoredPair, OnlyATokenWithAUserIdStartsTheRestore)
     // A stored pair without a profile is not signed in yet.
     EXPECT_FALSE(service->isSignedIn());
     EXPECT_EQ(service->syncStatus(), notConnected);
-    EXPECT_EQ(world.server.requestCount(), 0);
+    // Only a restore asks the accounts API, and it starts with the session check.
+    if (GetParam().restores) {
+        ASSERT_TRUE(test::waitUntil([&] { return world.server.requestCount() > 0; }));
+        EXPECT_EQ(world.server.requests().first().path, QStringLiteral("/quillfox/v1/auth/me"));
+    } else {
+        test::endTurn();
+        EXPECT_EQ(world.server.requestCount(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StoredPair,

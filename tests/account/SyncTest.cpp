@@ -360,6 +360,8 @@ TEST_F(SyncTest, PendingChangesWaitForTheHouseholdAfterARestartThenGoOut)
     EXPECT_FALSE(device->syncNow());
     device->edit(QStringLiteral("before quit"));
     test::endTurn();
+    // Started offline, so the start-up restore keeps the session without loading the household.
+    device->network.update(QNetworkInformation::Reachability::Disconnected);
     device->restart(false);
     serverHolds({ QStringLiteral("peer") }, 5);
     server.clearLog();
@@ -368,6 +370,7 @@ TEST_F(SyncTest, PendingChangesWaitForTheHouseholdAfterARestartThenGoOut)
     EXPECT_FALSE(device->pull(true));
     EXPECT_EQ(server.requestCount(), 0);
     EXPECT_EQ(device->names(), QStringList { QStringLiteral("before quit") });
+    device->network.update(QNetworkInformation::Reachability::Online);
 
     ASSERT_TRUE(device->loadHousehold());
     ASSERT_TRUE(test::waitUntil([&] { return puts() > 0; }));
@@ -520,7 +523,7 @@ TEST_F(SyncTest, EmptySnapshotFromTheServerLeavesTheOldContentInTheRecoveryFile)
     test::addItem(*device->store, QStringLiteral("x"), clock);
     test::addItem(*device->store, QStringLiteral("y"), clock);
     test::endTurn();
-    const QByteArray old = BackupService::makeSnapshotData(*device->store, clock);
+    const QByteArray old = SnapshotWriter::makeSnapshotData(*device->store, clock);
     server.setSnapshot(QStringLiteral("7"), 3, QJsonObject {});
     EXPECT_FALSE(device->pull(true));
     EXPECT_TRUE(device->names().isEmpty());

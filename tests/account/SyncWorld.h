@@ -2,7 +2,7 @@
 
 #include "account/AccountWorld.h"
 #include "account/SyncCoordinator.h"
-#include "backup/BackupService.h"
+#include "backup/SnapshotWriter.h"
 #include "model/ModelSchema.h"
 #include "model/ShoppingItem.h"
 #include "support/TestSupport.h"
@@ -57,7 +57,7 @@ inline QJsonObject snapshotOf(const QStringList &names, const Clock &clock)
     auto store = memoryStore();
     for (const QString &name : names)
         addItem(*store, name, clock);
-    return QJsonDocument::fromJson(BackupService::makeSnapshotData(*store, clock)).object();
+    return QJsonDocument::fromJson(SnapshotWriter::makeSnapshotData(*store, clock)).object();
 }
 
 /// One device: its own settings file, secrets, store file and account service, against a

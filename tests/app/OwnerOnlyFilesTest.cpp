@@ -1,6 +1,6 @@
 #include "app/SingleInstance.h"
 #include "model/settings/AppSettingsStore.h"
-#include "backup/BackupService.h"
+#include "backup/BackupFile.h"
 #include "model/SpendingRecord.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -66,7 +66,7 @@ TEST_P(OwnerOnlyFilesTest, FoldersAre0700AndFiles0600FromTheStart)
     settings.setCloudSyncEnabled(true);
     ASSERT_TRUE(defaults.flush());
 
-    const QString backup = BackupService::writeBackupFile(*store, Clock::system(), [&settings](const QDateTime &at) { settings.setLastBackupDate(at); },
+    const QString backup = BackupFile::writeBackupFile(*store, Clock::system(), [&settings](const QDateTime &at) { settings.setLastBackupDate(at); },
                                                           home.filePath(QStringLiteral("Documents")));
     SingleInstance instance(folder);
     ASSERT_EQ(instance.start(), SingleInstance::Outcome::Running);

@@ -43,9 +43,9 @@ inline Decimal dec(const char *text)
 
 /// A snapshot holding one record, shaped as the reader gives it: every array a reader may not
 /// find absent is present, if empty.
-inline BackupService::Snapshot snapshotWith(std::unique_ptr<Record> record, const QDateTime &exportedAt)
+inline Snapshot snapshotWith(std::unique_ptr<Record> record, const QDateTime &exportedAt)
 {
-    BackupService::Snapshot s;
+    Snapshot s;
     s.exportedAt = exportedAt;
     for (const EntitySpec *entity : modelSchema().entities)
         if (!entity->snapshotOptional)

@@ -1,4 +1,5 @@
-#include "backup/BackupService.h"
+#include "backup/SnapshotRestore.h"
+#include "backup/SnapshotWriter.h"
 #include "platform/Clock.h"
 #include "support/TestSupport.h"
 
@@ -33,7 +34,7 @@ TEST(RestoreCrashChild, Run)
     const QByteArray bytes = snapshot.readAll();
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
-    BackupService::restore(bytes, *store, Clock::system());
+    SnapshotRestore::restore(bytes, *store, Clock::system());
     std::fputs("done\n", stdout);
     std::fflush(stdout);
 }
@@ -69,7 +70,7 @@ TEST(RestoreCrash, AKilledRestoreLeavesTheOldOrTheNewContent)
         newImage = storeImage(*source);
         QFile f(snapshotPath);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(BackupService::makeSnapshotData(*source, Clock::system()));
+        f.write(SnapshotWriter::makeSnapshotData(*source, Clock::system()));
     }
 
     const QString target = dir.filePath(QStringLiteral("target.sqlite"));

@@ -1,4 +1,8 @@
-#include "backup/BackupService.h"
+#include "backup/BackupError.h"
+#include "backup/SnapshotFormat.h"
+#include "backup/SnapshotReadFailure.h"
+#include "backup/SnapshotReader.h"
+#include "backup/SnapshotWriter.h"
 #include "platform/Clock.h"
 #include "support/TestSupport.h"
 
@@ -9,13 +13,12 @@
 namespace tarvelo::test {
 namespace {
 
-namespace B = BackupService;
 
 const FixedClock readClock(utc(2025, 3, 1, 12));
 
-std::variant<B::Snapshot, SnapshotReadFailure> read(const QByteArray &json)
+std::variant<Snapshot, SnapshotReadFailure> read(const QByteArray &json)
 {
-    return B::readSnapshot(json, readClock);
+    return SnapshotReader::readSnapshot(json, readClock);
 }
 
 /// The backup error text of a failing read, or "ok".
@@ -23,7 +26,7 @@ QString errorOf(const QByteArray &json)
 {
     auto result = read(json);
     if (auto *f = std::get_if<SnapshotReadFailure>(&result))
-        return B::makeDecodeError(*f).description();
+        return SnapshotFormat::makeDecodeError(*f).description();
     return QStringLiteral("ok");
 }
 
@@ -32,16 +35,16 @@ QString detailOf(const QByteArray &json)
     return errorOf(json).remove(QStringLiteral("Неверный формат данных из облака: "));
 }
 
-B::Snapshot snapshotOf(const QByteArray &json)
+Snapshot snapshotOf(const QByteArray &json)
 {
     auto result = read(json);
     if (auto *f = std::get_if<SnapshotReadFailure>(&result))
-        ADD_FAILURE() << "read failed: " << B::makeDecodeError(*f).description().toStdString();
-    return std::get_if<B::Snapshot>(&result) ? std::get<B::Snapshot>(std::move(result)) : B::Snapshot {};
+        ADD_FAILURE() << "read failed: " << SnapshotFormat::makeDecodeError(*f).description().toStdString();
+    return std::get_if<Snapshot>(&result) ? std::get<Snapshot>(std::move(result)) : Snapshot {};
 }
 
 /// The first record of class T in a snapshot; throws (failing the test) when there is none.
-template <class T> const T &first(const B::Snapshot &s)
+template <class T> const T &first(const Snapshot &s)
 {
     const auto records = s.fetch<T>();
     if (records.empty())
@@ -50,7 +53,7 @@ template <class T> const T &first(const B::Snapshot &s)
 }
 
 /// A snapshot of one income anchored at `anchor`, dated `anchor` too.
-B::Snapshot incomeAt(const QDateTime &anchor)
+Snapshot incomeAt(const QDateTime &anchor)
 {
     return snapshotWith(Income::create({ .title = QStringLiteral("t"), .anchorDate = anchor }, anchor), anchor);
 }
@@ -67,7 +70,7 @@ QByteArray shoppingWith(const QByteArray &members)
 
 TEST(SnapshotFormat, EmptyObjectReadsAsEmptySnapshotDatedAtReading)
 {
-    const B::Snapshot s = snapshotOf("{}");
+    const Snapshot s = snapshotOf("{}");
     EXPECT_EQ(s.exportedAt, readClock.now());
     for (RecordKind kind : { RecordKind::Income, RecordKind::FixedExpense, RecordKind::InstallmentPlan,
                              RecordKind::FlexibleBudget, RecordKind::OneTimeTransaction, RecordKind::SavingsGoal,
@@ -79,7 +82,7 @@ TEST(SnapshotFormat, EmptyObjectReadsAsEmptySnapshotDatedAtReading)
                              RecordKind::NoteEvent })
         EXPECT_FALSE(s.records[std::size_t(kind)]) << int(kind);
 
-    const B::Snapshot withNulls = snapshotOf(
+    const Snapshot withNulls = snapshotOf(
         R"({"exportedAt":null,"incomes":null,"spending":null,"contextEntries":[],"noteEvents":null})");
     EXPECT_EQ(withNulls.exportedAt, readClock.now());
     EXPECT_FALSE(withNulls.records[std::size_t(RecordKind::SpendingRecord)]);
@@ -90,11 +93,11 @@ TEST(SnapshotFormat, EmptyObjectReadsAsEmptySnapshotDatedAtReading)
 
 TEST(SnapshotFormat, NullOnDefaultedKeysReadsAsMissing)
 {
-    const B::Snapshot missing = snapshotOf(
+    const Snapshot missing = snapshotOf(
         R"({"incomes":[{"title":"t","anchorDate":0}],"expenses":[{"title":"e","anchorDate":0}],)"
         R"("shopping":[{"name":"s"}],"goals":[{"title":"g"}],"importantDates":[{"title":"d","date":5}],)"
         R"("noteEvents":[{"title":"n","date":6}]})");
-    const B::Snapshot nulls = snapshotOf(
+    const Snapshot nulls = snapshotOf(
         R"({"incomes":[{"title":"t","anchorDate":0,"amount":null,"dayOfMonth":null,"category":null,)"
         R"("recurrenceRaw":null,"isActive":null,"createdAt":null,"id":null}],)"
         R"("expenses":[{"title":"e","anchorDate":0,"monthlyReserveEnabled":null,"monthlyReserveAmount":null,)"
@@ -105,7 +108,7 @@ TEST(SnapshotFormat, NullOnDefaultedKeysReadsAsMissing)
         R"("recurrenceRaw":null,"intervalYears":null,"isEnded":null,"endedAt":null,"linkedHolidayId":null}],)"
         R"("noteEvents":[{"title":"n","date":6,"emoji":null,"note":null,"isReminder":null,"createdAt":null,)"
         R"("isYearly":null,"holidayId":null,"linkedToMilestones":null}]})");
-    EXPECT_EQ(B::encodeSnapshot(missing), B::encodeSnapshot(nulls));
+    EXPECT_EQ(SnapshotWriter::encodeSnapshot(missing), SnapshotWriter::encodeSnapshot(nulls));
 
     const Income &income = first<Income>(missing);
     EXPECT_EQ(income.amount(), Decimal());
@@ -136,7 +139,7 @@ TEST(SnapshotFormat, NullOnDefaultedKeysReadsAsMissing)
 
 TEST(SnapshotFormat, CreatedAtDefaultsToTheRecordsDate)
 {
-    const B::Snapshot s = snapshotOf(R"({"spending":[{"title":"t","date":1714521600000}],)"
+    const Snapshot s = snapshotOf(R"({"spending":[{"title":"t","date":1714521600000}],)"
                                      R"("contextEntries":[{"contextRaw":"mood","date":1000,"kind":"k"}]})");
     EXPECT_EQ(first<SpendingRecord>(s).createdAt(), utc(2024, 5, 1));
     EXPECT_EQ(first<ContextEntry>(s).createdAt(), QDateTime::fromMSecsSinceEpoch(1000, Qt::UTC));
@@ -240,14 +243,14 @@ TEST(SnapshotFormat, NestingUpToTheCapReads)
 
 TEST(SnapshotFormat, OversizedInputIsRefusedBeforeParsing)
 {
-    const QByteArray huge(B::maxSnapshotBytes + 1, ' ');
+    const QByteArray huge(SnapshotFormat::maxSnapshotBytes + 1, ' ');
     EXPECT_TRUE(errorOf(huge).contains(QStringLiteral("too large")));
 }
 
 TEST(SnapshotFormat, BackupErrorHasItsDomainCodeAndPrefix)
 {
     try {
-        (void)B::decodeSnapshot("[1]", readClock);
+        (void)SnapshotReader::decodeSnapshot("[1]", readClock);
         FAIL() << "no error";
     } catch (const BackupError &e) {
         EXPECT_EQ(e.domain(), QStringLiteral("TarveloBackup"));
@@ -255,7 +258,7 @@ TEST(SnapshotFormat, BackupErrorHasItsDomainCodeAndPrefix)
         EXPECT_EQ(e.description(), QStringLiteral("Неверный формат данных из облака: неверный тип"));
     }
     const std::runtime_error other("disk on fire");
-    EXPECT_EQ(B::makeDecodeError(other).description(), QStringLiteral("Неверный формат данных из облака: disk on fire"));
+    EXPECT_EQ(SnapshotFormat::makeDecodeError(other).description(), QStringLiteral("Неверный формат данных из облака: disk on fire"));
 }
 
 TEST(SnapshotFormat, AmountsKeepEveryDigitOfTheirText)
@@ -366,8 +369,8 @@ TEST(SnapshotFormat, DatesKeepTheirMillisecond)
 {
     for (const QDateTime &d : { utc(2024, 5, 1, 13, 14, 15, 999), utc(1969, 12, 31, 23, 59, 59, 1), utc(1, 1, 1),
                                 utc(9999, 12, 31, 23, 59, 59, 999) }) {
-        EXPECT_EQ(first<Income>(snapshotOf(B::encodeSnapshot(incomeAt(d)))).anchorDate(), d);
-        EXPECT_EQ(B::encodeDate(d), d.toMSecsSinceEpoch());
+        EXPECT_EQ(first<Income>(snapshotOf(SnapshotWriter::encodeSnapshot(incomeAt(d)))).anchorDate(), d);
+        EXPECT_EQ(SnapshotFormat::encodeDate(d), d.toMSecsSinceEpoch());
     }
 }
 
@@ -380,12 +383,12 @@ TEST(SnapshotFormat, EveryDateTheWriterCanWriteReadsBack)
     ASSERT_TRUE(earliest.isValid() && latest.isValid());
     for (const QDateTime &d : { earliest, latest, utc(10000, 1, 1), utc(-1, 12, 31, 23, 59, 59, 999),
                                 QDateTime::fromMSecsSinceEpoch(-9000000000000000LL, Qt::UTC) }) {
-        const QByteArray bytes = B::encodeSnapshot(incomeAt(d));
+        const QByteArray bytes = SnapshotWriter::encodeSnapshot(incomeAt(d));
         ASSERT_TRUE(bytes.contains("\"anchorDate\":" + QByteArray::number(d.toMSecsSinceEpoch())));
-        const B::Snapshot back = snapshotOf(bytes);
+        const Snapshot back = snapshotOf(bytes);
         EXPECT_EQ(first<Income>(back).anchorDate(), d) << bytes.toStdString();
         EXPECT_EQ(back.exportedAt, d);
-        EXPECT_EQ(B::encodeSnapshot(back), bytes);
+        EXPECT_EQ(SnapshotWriter::encodeSnapshot(back), bytes);
     }
     // As digits in a string too, the same count.
     EXPECT_EQ(first<Income>(snapshotOf(R"({"incomes":[{"title":"t","anchorDate":"253402300800000"}]})")).anchorDate(),
@@ -406,19 +409,19 @@ TEST(SnapshotFormat, AmountTextIsPlainWithAtMostTenFractionDigits)
         { "123456789012345678901234567890", "123456789012345678901234567890" },
     };
     for (const auto &[amount, text] : cases)
-        EXPECT_EQ(B::amountText(dec(amount)), QString::fromLatin1(text)) << amount;
+        EXPECT_EQ(SnapshotFormat::amountText(dec(amount)), QString::fromLatin1(text)) << amount;
 }
 
 TEST(SnapshotFormat, UnknownKeysAreIgnoredAndRepeatedKeysTakeTheLast)
 {
-    const B::Snapshot s = snapshotOf(
+    const Snapshot s = snapshotOf(
         R"({"version":3,"incomes":[{"title":"a","title":"b","anchorDate":0,"extra":{"deep":[1,2]}}]})");
     EXPECT_EQ(first<Income>(s).title(), QStringLiteral("b"));
 }
 
 TEST(SnapshotFormat, TextsKeepEscapesAndNonAsciiCharacters)
 {
-    const B::Snapshot s = snapshotOf(R"({"incomes":[{"title":"\u0417\u041f \"\\\/\n\t\ud83d\ude00 ₽","anchorDate":0}]})");
+    const Snapshot s = snapshotOf(R"({"incomes":[{"title":"\u0417\u041f \"\\\/\n\t\ud83d\ude00 ₽","anchorDate":0}]})");
     EXPECT_EQ(first<Income>(s).title(), QString::fromUtf8("ЗП \"\\/\n\t\U0001F600 ₽"));
 }
 

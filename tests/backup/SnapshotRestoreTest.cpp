@@ -1,4 +1,7 @@
-#include "backup/BackupService.h"
+#include "backup/BackupError.h"
+#include "backup/SnapshotFormat.h"
+#include "backup/SnapshotRestore.h"
+#include "backup/SnapshotWriter.h"
 #include "platform/Clock.h"
 #include "support/TestSupport.h"
 
@@ -13,7 +16,6 @@
 namespace tarvelo::test {
 namespace {
 
-namespace B = BackupService;
 
 const FixedClock restoreClock(utc(2025, 6, 1, 12));
 
@@ -26,8 +28,8 @@ TEST(SnapshotRestore, AmountRuleReadsPlainNumbersExactlyAndAnythingElseAsZero)
         { "12345678901234567890.123456789", "12345678901234567890.123456789" },
     };
     for (const auto &[text, amount] : cases)
-        EXPECT_EQ(B::parseAmount(QString::fromUtf8(text)), dec(amount)) << text;
-    EXPECT_EQ(B::parseAmount(QString(500, QLatin1Char('9'))), Decimal());
+        EXPECT_EQ(SnapshotFormat::parseAmount(QString::fromUtf8(text)), dec(amount)) << text;
+    EXPECT_EQ(SnapshotFormat::parseAmount(QString(500, QLatin1Char('9'))), Decimal());
 }
 
 TEST(SnapshotRestore, WriteThenRestoreGivesBackTheSameStore)
@@ -35,7 +37,7 @@ TEST(SnapshotRestore, WriteThenRestoreGivesBackTheSameStore)
     auto source = memoryStore();
     fillEveryKind(*source);
     fillMany(*source, 40);
-    const QByteArray bytes = B::makeSnapshotData(*source, restoreClock);
+    const QByteArray bytes = SnapshotWriter::makeSnapshotData(*source, restoreClock);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("store.sqlite"));
@@ -43,10 +45,10 @@ TEST(SnapshotRestore, WriteThenRestoreGivesBackTheSameStore)
         auto target = ModelContext::open(path, modelSchema());
         fillMany(*target, 10); // replaced wholesale
         target->save();
-        B::restore(bytes, *target, restoreClock);
+        SnapshotRestore::restore(bytes, *target, restoreClock);
         EXPECT_EQ(storeImage(*target), storeImage(*source));
         // Writing the restored store again gives the same bytes.
-        EXPECT_EQ(B::makeSnapshotData(*target, restoreClock), bytes);
+        EXPECT_EQ(SnapshotWriter::makeSnapshotData(*target, restoreClock), bytes);
     }
     auto reopened = ModelContext::open(path, modelSchema());
     EXPECT_EQ(storeImage(*reopened), storeImage(*source));
@@ -55,7 +57,7 @@ TEST(SnapshotRestore, WriteThenRestoreGivesBackTheSameStore)
 TEST(SnapshotRestore, OlderSnapshotsTakeTheConversionRulesAndDefaults)
 {
     auto store = memoryStore();
-    B::restore(fixture("older-writer.json"), *store, restoreClock);
+    SnapshotRestore::restore(fixture("older-writer.json"), *store, restoreClock);
     const QDateTime now = restoreClock.now();
 
     const auto incomes = store->fetch<Income>();
@@ -135,7 +137,7 @@ TEST(SnapshotRestore, MissingArraysLeaveNoRecordsOfTheirKinds)
 {
     auto store = memoryStore();
     fillEveryKind(*store);
-    B::restore(R"({"incomes":[{"title":"t","anchorDate":0}]})", *store, restoreClock);
+    SnapshotRestore::restore(R"({"incomes":[{"title":"t","anchorDate":0}]})", *store, restoreClock);
     for (int k = 0; k < recordKindCount; ++k)
         EXPECT_EQ(store->records(static_cast<RecordKind>(k)).size(), k == int(RecordKind::Income) ? 1U : 0U) << k;
 }
@@ -153,7 +155,7 @@ TEST(SnapshotRestore, IdentitiesAreKeptWhenWellFormedAndFree)
                             "{\"title\":\"path\",\"anchorDate\":0,\"id\":\"../../etc/passwd\"},"
                             "{\"title\":\"second\",\"anchorDate\":0,\"id\":\"" + other.toLatin1() + "\"}]}";
     auto store = memoryStore();
-    B::restore(json, *store, restoreClock);
+    SnapshotRestore::restore(json, *store, restoreClock);
     const auto incomes = store->fetch<Income>();
     ASSERT_EQ(incomes.size(), 7U);
     EXPECT_EQ(incomes[0]->identity(), good);
@@ -181,7 +183,7 @@ protected:
 
         auto other = memoryStore();
         fillMany(*other, 60);
-        incoming = B::makeSnapshotData(*other, restoreClock);
+        incoming = SnapshotWriter::makeSnapshotData(*other, restoreClock);
     }
 
     /// The store, in memory and on disk, still holds exactly what it held.
@@ -205,7 +207,7 @@ TEST_F(RestoreFailure, UndecodableBytesTouchNothing)
     QSignalSpy changes(store.get(), &ModelContext::recordsChanged);
     for (const QByteArray &bad : { QByteArray("not json"), QByteArray(R"({"incomes":[{"anchorDate":0}]})"),
                                    QByteArray(R"({"spending":[{"title":"t","date":true}]})") })
-        EXPECT_THROW(B::restore(bad, *store, restoreClock), BackupError);
+        EXPECT_THROW(SnapshotRestore::restore(bad, *store, restoreClock), BackupError);
     endTurn();
     EXPECT_EQ(changes.count(), 0);
     expectUntouched();
@@ -219,7 +221,7 @@ TEST_F(RestoreFailure, AFailedWriteOrCommitLeavesTheStoreAsItWas)
         SCOPED_TRACE(failAt);
         store->setFaultHookForTesting([failAt](int index, bool commit) { return failAt < 0 ? commit : index == failAt; });
         QSignalSpy changes(store.get(), &ModelContext::recordsChanged);
-        EXPECT_THROW(B::restore(incoming, *store, restoreClock), StoreError);
+        EXPECT_THROW(SnapshotRestore::restore(incoming, *store, restoreClock), StoreError);
         endTurn();
         EXPECT_EQ(changes.count(), 0);
         store->setFaultHookForTesting({});
@@ -227,7 +229,7 @@ TEST_F(RestoreFailure, AFailedWriteOrCommitLeavesTheStoreAsItWas)
     }
     // And without a fault the same bytes go in.
     QSignalSpy changes(store.get(), &ModelContext::recordsChanged);
-    B::restore(incoming, *store, restoreClock);
+    SnapshotRestore::restore(incoming, *store, restoreClock);
     endTurn();
     EXPECT_EQ(changes.count(), recordKindCount);
     EXPECT_EQ(store->records(RecordKind::SpendingRecord).size(), 15U);

@@ -1,6 +1,8 @@
 #include "model/settings/AppSettingsStore.h"
+#include "backup/BackupFile.h"
 #include "backup/BackupFileError.h"
-#include "backup/BackupService.h"
+#include "backup/SnapshotReader.h"
+#include "backup/SnapshotWriter.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "support/TestSupport.h"
@@ -20,7 +22,6 @@
 namespace tarvelo::test {
 namespace {
 
-namespace B = BackupService;
 
 /// Every object's keys in written order, checked for ascending order on the way.
 void expectSortedKeys(const rapidjson::Value &node)
@@ -52,7 +53,7 @@ TEST(SnapshotWriter, WritesEveryFieldToTheByte)
     auto store = memoryStore();
     fillEveryKind(*store);
     const FixedClock clock(utc(2025, 3, 1, 10, 0, 0, 42));
-    const QByteArray bytes = B::makeSnapshotData(*store, clock);
+    const QByteArray bytes = SnapshotWriter::makeSnapshotData(*store, clock);
     EXPECT_EQ(bytes, fixture("every-kind.json").trimmed());
     expectSortedKeys(parsed(bytes));
 }
@@ -61,7 +62,7 @@ TEST(SnapshotWriter, EmptyStoreWritesAllTwelveKeys)
 {
     auto store = memoryStore();
     const FixedClock clock(utc(2024, 5, 1));
-    EXPECT_EQ(B::makeSnapshotData(*store, clock),
+    EXPECT_EQ(SnapshotWriter::makeSnapshotData(*store, clock),
               QByteArray(R"({"budgets":[],"contextEntries":[],"expenses":[],"exportedAt":1714521600000,"goals":[],)"
                          R"("importantDates":[],"incomes":[],"installments":[],"noteEvents":[],"oneTime":[],)"
                          R"("shopping":[],"spending":[]})"));
@@ -87,7 +88,7 @@ TEST(SnapshotWriter, AbsentValuesLeaveTheirKeysOut)
                                          .isActive = true, .monthlyReserveEnabled = false,
                                          .monthlyReserveAmount = std::nullopt, .reservedAmount = Decimal() },
                                        t));
-    const QByteArray bytes = B::makeSnapshotData(*store, FixedClock(t));
+    const QByteArray bytes = SnapshotWriter::makeSnapshotData(*store, FixedClock(t));
     const rapidjson::Document doc = parsed(bytes);
     const auto &goal = doc["goals"][0];
     EXPECT_FALSE(goal.HasMember("targetDate") || goal.HasMember("plannedMonthly")) << bytes.toStdString();
@@ -113,9 +114,9 @@ TEST(SnapshotWriter, TextsAreWrittenAsStored)
     store->insert(SpendingRecord::create({ .title = QStringLiteral(" пробел "), .amount = Decimal(1), .date = t,
                                            .category = {}, .budgetCategory = {}, .isPlanned = false, .note = tags },
                                          t));
-    const QByteArray bytes = B::makeSnapshotData(*store, FixedClock(t));
+    const QByteArray bytes = SnapshotWriter::makeSnapshotData(*store, FixedClock(t));
     EXPECT_TRUE(bytes.contains(R"("recurrenceRaw":"fortnightly")")) << bytes.toStdString();
-    const B::Snapshot back = B::decodeSnapshot(bytes, FixedClock(t));
+    const Snapshot back = SnapshotReader::decodeSnapshot(bytes, FixedClock(t));
     EXPECT_EQ(back.fetch<SpendingRecord>().at(0)->note(), tags);
     EXPECT_EQ(back.fetch<SpendingRecord>().at(0)->title(), QStringLiteral(" пробел "));
 }
@@ -124,12 +125,12 @@ TEST(SnapshotWriter, ControlCharactersAreEscaped)
 {
     const QDateTime t = utc(2024, 5, 1);
     const QString title = QString::fromUtf8("a\"\\\n\t\x01/б");
-    const B::Snapshot s = snapshotWith(Income::create({ .title = title, .anchorDate = t }, t), t);
-    const QByteArray bytes = B::encodeSnapshot(s);
+    const Snapshot s = snapshotWith(Income::create({ .title = title, .anchorDate = t }, t), t);
+    const QByteArray bytes = SnapshotWriter::encodeSnapshot(s);
     EXPECT_TRUE(bytes.contains(QByteArray(R"("title":"a\"\\\n\t\u0001/)") + "\xd0\xb1\"")) << bytes.toStdString();
-    const B::Snapshot back = B::decodeSnapshot(bytes, FixedClock(t));
+    const Snapshot back = SnapshotReader::decodeSnapshot(bytes, FixedClock(t));
     EXPECT_EQ(back.fetch<Income>().at(0)->title(), title);
-    EXPECT_EQ(B::encodeSnapshot(back), bytes);
+    EXPECT_EQ(SnapshotWriter::encodeSnapshot(back), bytes);
 }
 
 /// Caps the size of files this process writes, for the scope's life; works whatever the rights.
@@ -179,7 +180,7 @@ protected:
     std::unique_ptr<AppSettingsStore> settings;
     QString write()
     {
-        return B::writeBackupFile(*store, clock, [this](const QDateTime &at) { settings->setLastBackupDate(at); }, folder);
+        return tarvelo::BackupFile::writeBackupFile(*store, clock, [this](const QDateTime &at) { settings->setLastBackupDate(at); }, folder);
     }
     std::optional<QDateTime> lastBackup() const { return settings->lastBackupDate(); }
 };
@@ -188,7 +189,7 @@ TEST_F(BackupFile, HoldsExactlyTheSnapshotBytesReadableByTheOwnerOnly)
 {
     const QString path = write();
     EXPECT_EQ(path, QDir(folder).filePath(QStringLiteral("tarvelo-backup.json")));
-    EXPECT_EQ(fileContent(), B::makeSnapshotData(*store, clock));
+    EXPECT_EQ(fileContent(), SnapshotWriter::makeSnapshotData(*store, clock));
     const auto ownerGroupOther = QFileDevice::Permissions(0x7077);
     EXPECT_EQ(QFile::permissions(path) & ownerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(lastBackup(), clock.now());
@@ -202,7 +203,7 @@ TEST_F(BackupFile, SecondWriteReplacesTheFirstAndAdvancesTheDate)
     store->remove(store->records(RecordKind::Income).front());
     clock.advanceSeconds(60);
     write();
-    EXPECT_EQ(fileContent(), B::makeSnapshotData(*store, clock));
+    EXPECT_EQ(fileContent(), SnapshotWriter::makeSnapshotData(*store, clock));
     EXPECT_FALSE(fileContent().contains("Зарплата"));
     EXPECT_EQ(lastBackup(), clock.now());
 }

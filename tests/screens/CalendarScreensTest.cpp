@@ -19,6 +19,13 @@
 
 #include <gtest/gtest.h>
 
+namespace tarvelo {
+void PrintTo(ColorSchemeOption option, std::ostream *os)
+{
+    *os << rawValue(option).toStdString();
+}
+} // namespace tarvelo
+
 namespace tarvelo::test {
 namespace {
 
@@ -37,14 +44,13 @@ protected:
     {
         Theme::shared()->setDark(false);
         endTurn();
-        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
     }
 
     void show()
     {
         root = harness.show(QStringLiteral("Finance/Home/CalendarView.qml"));
-        ASSERT_NE(root, nullptr) << harness.warnings().join(QLatin1Char('\n')).toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(root->window()));
+        ASSERT_NE(root, nullptr) << harness.warningText();
     }
     CalendarViewModel &vm() const { return *root->property("viewModel").value<CalendarViewModel *>(); }
     ModelContext &store() { return harness.store(); }
@@ -54,66 +60,11 @@ protected:
     QDate today() const { return calendar.dateOf(Clock::system().now()); }
     QDateTime todayStart() const { return calendar.startOfDay(today()); }
 
-    /// The visible text item showing exactly `text`, anywhere in the window (sheets included).
-    QQuickItem *textItem(const QString &text) const { return findText(root->window()->contentItem(), text); }
-    static QQuickItem *findText(QQuickItem *item, const QString &text)
-    {
-        if (!item->isVisible())
-            return nullptr;
-        if (item->inherits("QQuickText") && item->property("text").toString() == text)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findText(child, text))
-                return found;
-        return nullptr;
-    }
-    /// The visible item named `name`, anywhere in the window (sheets included).
-    QQuickItem *named(const QString &name) const { return findNamed(root->window()->contentItem(), name); }
-    static QQuickItem *findNamed(QQuickItem *item, const QString &name)
-    {
-        if (!item->isVisible())
-            return nullptr;
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findNamed(child, name))
-                return found;
-        return nullptr;
-    }
-    void tap(QQuickItem *item) const
-    {
-        ASSERT_NE(item, nullptr);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(root->window(), Qt::LeftButton, {}, centre.toPoint());
-    }
-    void tapText(const QString &text) const
-    {
-        QQuickItem *item = textItem(text);
-        ASSERT_NE(item, nullptr) << text.toStdString();
-        tap(item);
-    }
     /// Waits until the sheet named `name` is open (or gone).
     void waitForSheet(const char *name, bool open) const
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            QObject *s = root->findChild<QObject *>(QString::fromLatin1(name));
-            return open ? s && s->property("opened").toBool() : !s;
-        })) << name << (open ? " did not open" : " did not close");
-    }
-    void typeInto(const char *objectName, const QString &text) const
-    {
-        auto *field = root->findChild<QQuickItem *>(QString::fromLatin1(objectName));
-        ASSERT_NE(field, nullptr) << objectName;
-        field->forceActiveFocus();
-        QWindow *window = root->window();
-        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(window, Qt::Key_Backspace);
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QGuiApplication::sendEvent(window, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QGuiApplication::sendEvent(window, &release);
-        }
+        EXPECT_TRUE(harness.waitForSheet(QString::fromLatin1(name), open))
+            << name << (open ? " did not open" : " did not close");
     }
 
     Calendar calendar = Calendar::system();
@@ -139,24 +90,24 @@ TEST_P(CalendarScreenTest, MonthAndDaySheetWithEveryGroup)
                                           now));
     show();
     EXPECT_EQ(vm().daySheet(), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("Итого за месяц")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("102 345 ₽")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("30 250 ₽")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("72 095 ₽")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("+102к")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("-30к")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Итого за месяц")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("102 345 ₽")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("30 250 ₽")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("72 095 ₽")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("+102к")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("-30к")), nullptr);
     render(QStringLiteral("calendar"));
 
-    tap(named(QStringLiteral("day-") + today().toString(Qt::ISODate)));
+    harness.tap(harness.named(QStringLiteral("day-") + today().toString(Qt::ISODate)));
     waitForSheet("daySheet", true);
     ASSERT_NE(vm().daySheet(), nullptr);
     for (const char *text : { "Траты — нажми, чтобы изменить", "Разовые — нажми, чтобы изменить",
                               "Из Плана — нажми, чтобы изменить", "Кофе <b>", "вне плана · Еда", "Премия",
                               "+12 345 ₽", "Зарплата", "Аренда", "-30 000 ₽", "Закрыть" })
-        EXPECT_NE(textItem(QString::fromUtf8(text)), nullptr) << text;
+        EXPECT_NE(harness.textItem(QString::fromUtf8(text)), nullptr) << text;
     render(QStringLiteral("calendar-day"));
 
-    tapText(QStringLiteral("Закрыть"));
+    harness.tapText(QStringLiteral("Закрыть"));
     waitForSheet("daySheet", false);
     EXPECT_EQ(vm().daySheet(), nullptr);
 }
@@ -166,8 +117,8 @@ TEST_P(CalendarScreenTest, EmptyDay)
     show();
     vm().selectDay(today().toString(Qt::ISODate));
     waitForSheet("daySheet", true);
-    EXPECT_NE(textItem(QStringLiteral("Пустой день")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("Добавь разовую операцию кнопкой +")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Пустой день")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Добавь разовую операцию кнопкой +")), nullptr);
     render(QStringLiteral("calendar-empty-day"));
 }
 
@@ -179,39 +130,39 @@ TEST_P(CalendarScreenTest, NewcomerAddsEditsAndDeletesAOneTimeExpense)
           .endDate = todayStart().addDays(10), .category = "Еда" },
         now));
     show();
-    EXPECT_NE(textItem(QStringLiteral("0 ₽")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("0 ₽")), nullptr);
 
     // Open today and add a one-time expense against the budget.
-    tap(named(QStringLiteral("day-") + today().toString(Qt::ISODate)));
+    harness.tap(harness.named(QStringLiteral("day-") + today().toString(Qt::ISODate)));
     waitForSheet("daySheet", true);
-    EXPECT_NE(textItem(QStringLiteral("Пустой день")), nullptr);
-    tap(named(QStringLiteral("sheetConfirm"))); // "+"
+    EXPECT_NE(harness.textItem(QStringLiteral("Пустой день")), nullptr);
+    harness.tap(harness.named(QStringLiteral("sheetConfirm"))); // "+"
     waitForSheet("oneTimeSheet", true);
-    EXPECT_NE(textItem(QStringLiteral("На дату")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("На дату")), nullptr);
     ASSERT_NE(vm().daySheet()->oneTimeEditor(), nullptr);
     EXPECT_EQ(vm().daySheet()->oneTimeEditor()->chosenBudgetLabel(), "Еда (5 000 ₽ ост.)");
-    typeInto("titleField", QStringLiteral("Наушники"));
-    typeInto("amountField", QStringLiteral("1500"));
-    EXPECT_NE(textItem(QStringLiteral("3 500 ₽")), nullptr); // "Останется в бюджете"
+    harness.typeInto(QStringLiteral("titleField"), QStringLiteral("Наушники"));
+    harness.typeInto(QStringLiteral("amountField"), QStringLiteral("1500"));
+    EXPECT_NE(harness.textItem(QStringLiteral("3 500 ₽")), nullptr); // "Останется в бюджете"
     render(QStringLiteral("one-time-new"));
-    tapText(QStringLiteral("Сохранить"));
+    harness.tapText(QStringLiteral("Сохранить"));
     waitForSheet("oneTimeSheet", false);
     endTurn();
 
     // It shows in the day and in the month's totals.
-    EXPECT_NE(textItem(QStringLiteral("Наушники")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("-1 500 ₽")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Наушники")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("-1 500 ₽")), nullptr);
     EXPECT_EQ(vm().expenseText(), "1 500 ₽");
     EXPECT_EQ(food->spentAmount(), Decimal(1500));
 
     // Edit it to unplanned.
-    tapText(QStringLiteral("Наушники"));
+    harness.tapText(QStringLiteral("Наушники"));
     waitForSheet("oneTimeSheet", true);
-    EXPECT_NE(textItem(QStringLiteral("Изменить")), nullptr);
-    tapText(QStringLiteral("Вне плана (спонтанно)"));
-    EXPECT_NE(textItem(QStringLiteral("Спишется из «Свободных» денег на главном экране")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Изменить")), nullptr);
+    harness.tapText(QStringLiteral("Вне плана (спонтанно)"));
+    EXPECT_NE(harness.textItem(QStringLiteral("Спишется из «Свободных» денег на главном экране")), nullptr);
     render(QStringLiteral("one-time-editing"));
-    tapText(QStringLiteral("Сохранить"));
+    harness.tapText(QStringLiteral("Сохранить"));
     waitForSheet("oneTimeSheet", false);
     endTurn();
     ASSERT_EQ(store().fetch<OneTimeTransaction>().size(), 1u);
@@ -220,15 +171,15 @@ TEST_P(CalendarScreenTest, NewcomerAddsEditsAndDeletesAOneTimeExpense)
     EXPECT_EQ(vm().expenseText(), "1 500 ₽");
 
     // Delete it.
-    tapText(QStringLiteral("Наушники"));
+    harness.tapText(QStringLiteral("Наушники"));
     waitForSheet("oneTimeSheet", true);
-    tapText(QStringLiteral("Удалить операцию"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textItem(QStringLiteral("Удалить эту операцию?")) != nullptr; }));
-    tapText(QStringLiteral("Удалить"));
+    harness.tapText(QStringLiteral("Удалить операцию"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Удалить эту операцию?")) != nullptr; }));
+    harness.tapText(QStringLiteral("Удалить"));
     waitForSheet("oneTimeSheet", false);
     endTurn();
-    EXPECT_EQ(textItem(QStringLiteral("Наушники")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("Пустой день")), nullptr);
+    EXPECT_EQ(harness.textItem(QStringLiteral("Наушники")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Пустой день")), nullptr);
     EXPECT_TRUE(store().fetch<OneTimeTransaction>().empty());
     EXPECT_TRUE(store().fetch<SpendingRecord>().empty());
     EXPECT_EQ(vm().expenseText(), "0 ₽");

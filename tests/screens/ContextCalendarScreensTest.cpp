@@ -29,7 +29,7 @@ protected:
     {
         Theme::shared()->setDark(false);
         endTurn();
-        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
     }
 
     [[nodiscard]] bool dark() const { return GetParam() == ColorSchemeOption::dark; }
@@ -49,27 +49,8 @@ protected:
                                   "import Tarvelo.Contexts.Common\n"
                                   + body,
                                   properties);
-        ASSERT_NE(root, nullptr) << harness.warnings().join(QLatin1Char('\n')).toStdString();
+        ASSERT_NE(root, nullptr) << harness.warningText();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(root->window()));
-    }
-    /// The visible item named `name` anywhere in the window.
-    static QQuickItem *findNamed(QQuickItem *item, const QString &name)
-    {
-        if (!item->isVisible())
-            return nullptr;
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findNamed(child, name))
-                return found;
-        return nullptr;
-    }
-    void tap(const QString &name) const
-    {
-        QQuickItem *item = findNamed(root->window()->contentItem(), name);
-        ASSERT_NE(item, nullptr) << name.toStdString();
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(root->window(), Qt::LeftButton, {}, centre.toPoint());
     }
     void render(const QString &name) { harness.render(QStringLiteral("contexts-%1-%2").arg(name, scheme())); }
 
@@ -128,25 +109,25 @@ TEST_P(ContextCommonScreenTest, CalendarAsANewUserUsesIt)
     EXPECT_EQ(calendar.monthTitle(), QStringLiteral("Март 2026"));
 
     // Next month, then back; each step is the screen's month.
-    tap(QStringLiteral("nextMonth"));
+    harness.tap(harness.named(QStringLiteral("nextMonth")));
     EXPECT_EQ(calendar.monthTitle(), QStringLiteral("Апрель 2026"));
     EXPECT_EQ(actions.calendarMonth(), cal.date(2026, 4, 12, 14));
-    tap(QStringLiteral("previousMonth"));
+    harness.tap(harness.named(QStringLiteral("previousMonth")));
     EXPECT_EQ(calendar.monthTitle(), QStringLiteral("Март 2026"));
 
     // A day opens the day sheet for that day.
     harness.settle();
-    tap(QStringLiteral("day-2026-03-20"));
+    harness.tap(harness.named(QStringLiteral("day-2026-03-20")));
     EXPECT_TRUE(actions.showingCalendarAdd());
     EXPECT_EQ(frame.calendarAddDate(), cal.date(2026, 3, 20));
 
     // The strip: eight months, scrolled to March, ±6 chevrons.
-    tap(QStringLiteral("modeToggle"));
+    harness.tap(harness.named(QStringLiteral("modeToggle")));
     harness.settle();
     ASSERT_TRUE(calendar.stripMode());
     EXPECT_TRUE(harness.settings().calendarVerticalScroll(AppContextID::work));
     render("calendar-strip");
-    tap(QStringLiteral("stripDown"));
+    harness.tap(harness.named(QStringLiteral("stripDown")));
     harness.settle();
     EXPECT_EQ(calendar.stripYearTitle(), QStringLiteral("2026"));
     EXPECT_EQ(calendar.stripMonths()->row(2).key, QStringLiteral("2026-9"));
@@ -195,12 +176,12 @@ TEST_P(ContextCommonScreenTest, ChartsDrawTheirGeometry)
     render("charts");
 
     // The plot told its size: the last point sits on the right edge, the line is drawn.
-    QQuickItem *plot = findNamed(findNamed(root, QStringLiteral("trend")), QStringLiteral("plot"));
+    QQuickItem *plot = harness.named(harness.named(QStringLiteral("trend")), QStringLiteral("plot"));
     ASSERT_NE(plot, nullptr);
     EXPECT_GT(plot->width(), 200);
     EXPECT_DOUBLE_EQ(trend.points()->row(6).x, plot->width());
     EXPECT_TRUE(trend.showsLine());
-    QQuickItem *noData = findNamed(findNamed(root, QStringLiteral("empty")), QStringLiteral("noData"));
+    QQuickItem *noData = harness.named(harness.named(QStringLiteral("empty")), QStringLiteral("noData"));
     ASSERT_NE(noData, nullptr);
     EXPECT_TRUE(noData->isVisible());
     // The tallest bar fills the row, not more.

@@ -30,66 +30,23 @@ protected:
     {
         Theme::shared()->setDark(false);
         endTurn();
-        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
     }
 
     void show()
     {
         root = harness.show(QStringLiteral("Finance/Home/HomeView.qml"));
-        ASSERT_NE(root, nullptr) << harness.warnings().join(QLatin1Char('\n')).toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(root->window()));
+        ASSERT_NE(root, nullptr) << harness.warningText();
     }
     HomeViewModel &vm() const { return *root->property("viewModel").value<HomeViewModel *>(); }
     ModelContext &store() { return harness.store(); }
     QImage render(const QString &name) { return harness.render(name); }
 
-    /// The visible text item showing exactly `text`, anywhere in the window (sheets included).
-    QQuickItem *textItem(const QString &text) const { return findText(root->window()->contentItem(), text); }
-    static QQuickItem *findText(QQuickItem *item, const QString &text)
-    {
-        if (!item->isVisible())
-            return nullptr;
-        if (item->inherits("QQuickText") && item->property("text").toString() == text)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findText(child, text))
-                return found;
-        return nullptr;
-    }
-    void tap(QQuickItem *item) const
-    {
-        ASSERT_NE(item, nullptr);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(root->window(), Qt::LeftButton, {}, centre.toPoint());
-    }
-    void tapText(const QString &text) const
-    {
-        QQuickItem *item = textItem(text);
-        ASSERT_NE(item, nullptr) << text.toStdString();
-        tap(item);
-    }
     QObject *sheet() const { return root->findChild<QObject *>(QStringLiteral("spendSheet")); }
     void waitForSheet(bool open) const
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            QObject *s = sheet();
-            return open ? s && s->property("opened").toBool() : !s;
-        })) << (open ? "sheet did not open" : "sheet did not close");
-    }
-    void typeInto(const char *objectName, const QString &text) const
-    {
-        auto *field = root->findChild<QQuickItem *>(QString::fromLatin1(objectName));
-        ASSERT_NE(field, nullptr) << objectName;
-        field->forceActiveFocus();
-        QWindow *window = root->window();
-        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(window, Qt::Key_Backspace);
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QGuiApplication::sendEvent(window, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QGuiApplication::sendEvent(window, &release);
-        }
+        EXPECT_TRUE(harness.waitForSheet(QStringLiteral("spendSheet"), open))
+            << (open ? "sheet did not open" : "sheet did not close");
     }
 
     ScreenHarness harness;
@@ -105,27 +62,27 @@ TEST_F(HomeScreenTest, ShowsEveryBlock)
     EXPECT_EQ(vm().upcoming()->count(), 5);
     EXPECT_TRUE(vm().freeBalanceIsNegative());
     for (const char *word : { "из бюджета", "вне плана", "покупка", "календарь", "рассрочка", "накопление" })
-        EXPECT_NE(textItem(QString::fromUtf8(word)), nullptr) << word;
-    EXPECT_NE(textItem(QStringLiteral("Сумма по 2 активным бюджетам")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("Ближайшие платежи")), nullptr);
+        EXPECT_NE(harness.textItem(QString::fromUtf8(word)), nullptr) << word;
+    EXPECT_NE(harness.textItem(QStringLiteral("Сумма по 2 активным бюджетам")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Ближайшие платежи")), nullptr);
     render(QStringLiteral("finance-home-every-block"));
     auto *flick = root->findChild<QObject *>(QStringLiteral("homeScroll"))->property("contentItem").value<QObject *>();
     ASSERT_NE(flick, nullptr);
     flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->property("height").toReal());
-    EXPECT_NE(textItem(QStringLiteral("Свободно после обязательного")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Свободно после обязательного")), nullptr);
     render(QStringLiteral("finance-home-every-block-end"));
 
     vm().editSpending(vm().todayRecords()->row(0).key);
     waitForSheet(true);
-    EXPECT_NE(textItem(QStringLiteral("После траты")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("После траты")), nullptr);
     render(QStringLiteral("finance-spend-today-editing"));
 }
 
 TEST_F(HomeScreenTest, NewcomerRecordsEditsAndDeletesASpending)
 {
     show();
-    EXPECT_NE(textItem(QStringLiteral("Добавь бюджет в Плане или запиши трату")), nullptr);
-    EXPECT_EQ(textItem(QStringLiteral("Активные бюджеты")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Добавь бюджет в Плане или запиши трату")), nullptr);
+    EXPECT_EQ(harness.textItem(QStringLiteral("Активные бюджеты")), nullptr);
 
     // A budget made in the plan tab shows up at once.
     const Calendar calendar = Calendar::system();
@@ -137,46 +94,46 @@ TEST_F(HomeScreenTest, NewcomerRecordsEditsAndDeletesASpending)
                                          Clock::system().now()));
     endTurn();
     EXPECT_EQ(vm().allowanceText(), "100 ₽");
-    EXPECT_NE(textItem(QStringLiteral("Активные бюджеты")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Активные бюджеты")), nullptr);
 
-    tap(root->findChild<QQuickItem *>(QStringLiteral("spendButton")));
+    harness.tap(root->findChild<QQuickItem *>(QStringLiteral("spendButton")));
     waitForSheet(true);
-    EXPECT_NE(textItem(QStringLiteral("Потратил сегодня")), nullptr);
-    typeInto("titleField", QStringLiteral("Кофе"));
-    typeInto("amountField", QStringLiteral("150"));
+    EXPECT_NE(harness.textItem(QStringLiteral("Потратил сегодня")), nullptr);
+    harness.typeInto(QStringLiteral("titleField"), QStringLiteral("Кофе"));
+    harness.typeInto(QStringLiteral("amountField"), QStringLiteral("150"));
     ASSERT_NE(vm().editor(), nullptr);
     EXPECT_EQ(vm().editor()->title(), "Кофе");
     EXPECT_TRUE(vm().editor()->canSave());
-    EXPECT_NE(textItem(QStringLiteral("850 ₽")), nullptr); // "Останется в бюджете"
+    EXPECT_NE(harness.textItem(QStringLiteral("850 ₽")), nullptr); // "Останется в бюджете"
     render(QStringLiteral("finance-spend-today-new"));
-    tapText(QStringLiteral("Записать"));
+    harness.tapText(QStringLiteral("Записать"));
     waitForSheet(false);
     endTurn();
 
-    EXPECT_NE(textItem(QStringLiteral("Кофе")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("из бюджета")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("Сегодня потрачено · 150 ₽")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Кофе")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("из бюджета")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Сегодня потрачено · 150 ₽")), nullptr);
     EXPECT_EQ(vm().allowanceText(), "0 ₽"); // 85 a day left, 150 spent today
-    EXPECT_NE(textItem(QStringLiteral("85 ₽/день")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("85 ₽/день")), nullptr);
 
-    tapText(QStringLiteral("Кофе"));
+    harness.tapText(QStringLiteral("Кофе"));
     waitForSheet(true);
-    EXPECT_NE(textItem(QStringLiteral("Изменить трату")), nullptr);
-    typeInto("amountField", QStringLiteral("50"));
-    tapText(QStringLiteral("Сохранить"));
+    EXPECT_NE(harness.textItem(QStringLiteral("Изменить трату")), nullptr);
+    harness.typeInto(QStringLiteral("amountField"), QStringLiteral("50"));
+    harness.tapText(QStringLiteral("Сохранить"));
     waitForSheet(false);
     endTurn();
-    EXPECT_NE(textItem(QStringLiteral("Сегодня потрачено · 50 ₽")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Сегодня потрачено · 50 ₽")), nullptr);
     EXPECT_EQ(vm().allowanceText(), "45 ₽"); // 950 over 10 days, less 50
 
-    tapText(QStringLiteral("Кофе"));
+    harness.tapText(QStringLiteral("Кофе"));
     waitForSheet(true);
-    tapText(QStringLiteral("Удалить трату"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textItem(QStringLiteral("Удалить")) != nullptr; }));
-    tapText(QStringLiteral("Удалить"));
+    harness.tapText(QStringLiteral("Удалить трату"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Удалить")) != nullptr; }));
+    harness.tapText(QStringLiteral("Удалить"));
     waitForSheet(false);
     endTurn();
-    EXPECT_EQ(textItem(QStringLiteral("Кофе")), nullptr);
+    EXPECT_EQ(harness.textItem(QStringLiteral("Кофе")), nullptr);
     EXPECT_EQ(vm().todayRecords()->count(), 0);
     EXPECT_EQ(vm().allowanceText(), "100 ₽");
     EXPECT_EQ(store().fetch<FlexibleBudget>().front()->spentAmount(), Decimal(0));
@@ -188,7 +145,7 @@ TEST_F(HomeScreenTest, LongPressOnARecordOpensOnlyTheMenu)
 {
     ASSERT_TRUE(loadHomeFixture(QStringLiteral("every-block.json"), store(), Calendar::system(), Clock::system().now()));
     show();
-    QQuickItem *record = textItem(vm().todayRecords()->row(0).title);
+    QQuickItem *record = harness.textItem(vm().todayRecords()->row(0).title);
     ASSERT_NE(record, nullptr);
     const QPoint at = record->mapToScene(QPointF(record->width() / 2, record->height() / 2)).toPoint();
     QTest::mousePress(root->window(), Qt::LeftButton, {}, at);
@@ -199,38 +156,87 @@ TEST_F(HomeScreenTest, LongPressOnARecordOpensOnlyTheMenu)
 
     EXPECT_EQ(vm().editor(), nullptr) << "the release opened the editor";
     EXPECT_EQ(sheet(), nullptr);
-    QQuickItem *edit = textItem(QStringLiteral("Изменить"));
+    QQuickItem *edit = harness.textItem(QStringLiteral("Изменить"));
     ASSERT_NE(edit, nullptr) << "the menu did not stay open";
     render(QStringLiteral("finance-home-record-menu"));
 
-    tap(edit);
+    harness.tap(edit);
     waitForSheet(true);
     EXPECT_NE(vm().editor(), nullptr);
+}
+
+/// Every row of today's list lies below the heading and below the row before it, in scene
+/// coordinates as drawn.
+void expectRowsBelowHeading(QQuickItem *heading)
+{
+    ASSERT_NE(heading, nullptr);
+    const auto box = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    qreal above = box(heading).bottom();
+    int rows = 0;
+    for (QQuickItem *row : heading->parentItem()->childItems()) {
+        if (row == heading || !row->isVisible() || row->height() <= 0)
+            continue;
+        const QRectF drawn = box(row);
+        EXPECT_GE(drawn.top(), above) << "row " << rows << " at " << drawn.top() << ", what is above ends at " << above;
+        above = drawn.bottom();
+        ++rows;
+    }
+    EXPECT_GT(rows, 0);
+}
+
+/// Today's records and ten years of older ones, newest first.
+void fillManyRecords(ModelContext &store)
+{
+    const Calendar calendar = Calendar::system();
+    const QDateTime now = Clock::system().now();
+    for (int i = 0; i < 60; ++i)
+        store.insert(SpendingRecord::create({ .title = QStringLiteral("Покупка %1").arg(i), .amount = 100 + i,
+                                              .date = calendar.startOfDay(now), .category = QStringLiteral("Еда"),
+                                              .isPlanned = false },
+                                            now.addSecs(-i)));
+    for (int day = 1; day < 3650; ++day)
+        store.insert(SpendingRecord::create({ .title = QStringLiteral("Раньше %1").arg(day), .amount = 50,
+                                              .date = calendar.startOfDay(now).addDays(-day),
+                                              .category = QStringLiteral("Еда"), .isPlanned = true },
+                                            now.addDays(-day)));
 }
 
 // The first frame of a long list already has every row below the heading.
 TEST_F(HomeScreenTest, FirstFrameKeepsTheHeadingAboveManyRecords)
 {
-    const Calendar calendar = Calendar::system();
-    const QDateTime now = Clock::system().now();
-    for (int i = 0; i < 60; ++i)
-        store().insert(SpendingRecord::create({ .title = QStringLiteral("Покупка %1").arg(i), .amount = 100 + i,
-                                                .date = calendar.startOfDay(now), .category = QStringLiteral("Еда"),
-                                                .isPlanned = false },
-                                              now.addSecs(-i)));
+    fillManyRecords(store());
     endTurn();
     root = harness.showUnsettled(QStringLiteral("Finance/Home/HomeView.qml"));
     ASSERT_NE(root, nullptr);
     const QImage first = harness.renderFirstFrame(QStringLiteral("finance-home-many-records-first-frame"));
     ASSERT_FALSE(first.isNull());
-    QQuickItem *heading = textItem(vm().todayHeading());
-    QQuickItem *firstRow = textItem(QStringLiteral("Покупка 0"));
+    QQuickItem *heading = harness.textItem(vm().todayHeading());
+    QQuickItem *firstRow = harness.textItem(QStringLiteral("Покупка 0"));
     ASSERT_NE(heading, nullptr);
     ASSERT_NE(firstRow, nullptr);
     const QRectF headingBox = heading->mapRectToScene(QRectF(0, 0, heading->width(), heading->height()));
     const QRectF rowBox = firstRow->mapRectToScene(QRectF(0, 0, firstRow->width(), firstRow->height()));
     EXPECT_LE(headingBox.bottom(), rowBox.top()) << "heading at " << headingBox.top() << ", first row at "
                                                  << rowBox.top();
+    expectRowsBelowHeading(heading);
+}
+
+// The same in the whole shell, as the app starts: the first frame that shows the home screen.
+TEST_F(HomeScreenTest, FirstShellFrameKeepsTheHeadingAboveManyRecords)
+{
+    fillManyRecords(store());
+    endTurn();
+    root = harness.showUnsettled(QStringLiteral("App/RootView.qml"));
+    ASSERT_NE(root, nullptr);
+    QQuickItem *heading = nullptr;
+    for (int turn = 0; turn < 20 && !heading; ++turn) {
+        harness.renderFirstFrame(QStringLiteral("finance-home-many-records-shell-frame"));
+        heading = harness.textItem(QStringLiteral("Сегодня потрачено · 7 770 ₽")); // 100 ₽ to 159 ₽
+        if (!heading)
+            QCoreApplication::processEvents();
+    }
+    ASSERT_NE(heading, nullptr) << "the home screen never showed its list";
+    expectRowsBelowHeading(heading);
 }
 
 // The editor in the dark scheme: typed text and the category list stay readable.
@@ -240,10 +246,10 @@ TEST_F(HomeScreenTest, EditorRendersInTheDarkScheme)
     ASSERT_TRUE(loadHomeFixture(QStringLiteral("every-block.json"), store(), Calendar::system(), Clock::system().now()));
     show();
     render(QStringLiteral("dark-finance-home-every-block"));
-    tap(root->findChild<QQuickItem *>(QStringLiteral("spendButton")));
+    harness.tap(root->findChild<QQuickItem *>(QStringLiteral("spendButton")));
     waitForSheet(true);
-    typeInto("titleField", QStringLiteral("Кофе"));
-    typeInto("amountField", QStringLiteral("150"));
+    harness.typeInto(QStringLiteral("titleField"), QStringLiteral("Кофе"));
+    harness.typeInto(QStringLiteral("amountField"), QStringLiteral("150"));
     const QImage image = render(QStringLiteral("dark-finance-spend-today-new"));
     auto *field = root->findChild<QQuickItem *>(QStringLiteral("titleField"));
     ASSERT_NE(field, nullptr);

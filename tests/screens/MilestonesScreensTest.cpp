@@ -11,8 +11,6 @@
 #include "support/TestSupport.h"
 #include "ui/Theme.h"
 
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QQuickItem>
 #include <QTest>
 
@@ -28,7 +26,7 @@ protected:
     {
         Theme::shared()->setDark(false);
         endTurn();
-        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
     }
 
     void show(const char *tab)
@@ -38,70 +36,12 @@ protected:
         root = harness.show(QStringLiteral("Contexts/Dates/MilestonesContextView.qml"),
                             { { "tab", QString::fromLatin1(tab) },
                               { "frame", QVariant::fromValue<QObject *>(frame.get()) } });
-        ASSERT_NE(root, nullptr) << harness.warnings().join(QLatin1Char('\n')).toStdString();
+        ASSERT_NE(root, nullptr) << harness.warningText();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(root->window()));
     }
-    MilestonesViewModel &vm() const { return *root->property("viewModel").value<MilestonesViewModel *>(); }
+    MilestonesViewModel &vm() const { return *ScreenHarness::objectProperty<MilestonesViewModel>(root, "viewModel"); }
     ModelContext &store() { return harness.store(); }
 
-    QQuickItem *textItem(const QString &text) const { return findText(root->window()->contentItem(), text); }
-    static QQuickItem *findText(QQuickItem *item, const QString &text)
-    {
-        if (!item->isVisible())
-            return nullptr;
-        if (item->inherits("QQuickText") && item->property("text").toString() == text)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findText(child, text))
-                return found;
-        return nullptr;
-    }
-    /// The visible item named `name`, anywhere in the window (sheets included).
-    QQuickItem *named(const QString &name) const { return findNamed(root->window()->contentItem(), name); }
-    static QQuickItem *findNamed(QQuickItem *item, const QString &name)
-    {
-        if (!item->isVisible())
-            return nullptr;
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findNamed(child, name))
-                return found;
-        return nullptr;
-    }
-    void tap(QQuickItem *item) const
-    {
-        ASSERT_NE(item, nullptr);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(root->window(), Qt::LeftButton, {}, centre.toPoint());
-    }
-    void tapText(const QString &text) const
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return textItem(text) != nullptr; })) << text.toStdString();
-        tap(textItem(text));
-    }
-    void waitForSheet(const char *name, bool open) const
-    {
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            QObject *s = root->findChild<QObject *>(QString::fromLatin1(name));
-            return open ? s && s->property("opened").toBool() : !s;
-        })) << name << (open ? " did not open" : " did not close");
-    }
-    void typeInto(const char *objectName, const QString &text) const
-    {
-        auto *field = root->findChild<QQuickItem *>(QString::fromLatin1(objectName));
-        ASSERT_NE(field, nullptr) << objectName;
-        field->forceActiveFocus();
-        QWindow *window = root->window();
-        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(window, Qt::Key_Backspace);
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QGuiApplication::sendEvent(window, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QGuiApplication::sendEvent(window, &release);
-        }
-    }
     void render(const QString &name) { harness.render(name); }
 
     ScreenHarness harness;
@@ -126,29 +66,32 @@ TEST_F(MilestonesScreenTest, EveryTabInLightAndDark)
         const QString scheme = dark ? QStringLiteral("-dark") : QString();
         show("home");
         EXPECT_TRUE(vm().hasSelection());
-        EXPECT_NE(named(QStringLiteral("countdownDial")), nullptr);
-        EXPECT_NE(textItem(QStringLiteral("1 из 2")), nullptr); // the fixture's birthday and ours; the stopped one is not upcoming
+        EXPECT_NE(harness.named(QStringLiteral("countdownDial")), nullptr);
+        // The fixture's birthday and ours; the stopped one is not upcoming.
+        EXPECT_NE(harness.textItem(QStringLiteral("1 из 2")), nullptr);
         render(QStringLiteral("milestones-home") + scheme);
 
         show("calendar");
-        EXPECT_NE(textItem(QStringLiteral("Ближайшие")), nullptr);
+        EXPECT_NE(harness.textItem(QStringLiteral("Ближайшие")), nullptr);
+        EXPECT_NE(harness.textItem(QStringLiteral("Нажми день — добавить. Тап по событию — изменить.")), nullptr);
         render(QStringLiteral("milestones-calendar") + scheme);
-        vm().openDay(calendar.startOfDay(calendar.addingDays(2, now)));
-        waitForSheet("milestoneDaySheet", true);
-        EXPECT_NE(textItem(QStringLiteral("События дня")), nullptr);
+        // Today's cell is in the month shown.
+        harness.tap(harness.named(QStringLiteral("day-") + calendar.dateOf(now).toString(Qt::ISODate)));
+        EXPECT_TRUE(harness.waitForSheet(QStringLiteral("milestoneDaySheet"), true));
+        EXPECT_NE(harness.textItem(QStringLiteral("События дня")), nullptr);
         render(QStringLiteral("milestones-day-sheet") + scheme);
 
         show("overview");
-        EXPECT_NE(textItem(QStringLiteral("Активные")), nullptr);
-        EXPECT_NE(textItem(QStringLiteral("Завершённые")), nullptr);
+        EXPECT_NE(harness.textItem(QStringLiteral("Активные")), nullptr);
+        EXPECT_NE(harness.textItem(QStringLiteral("Завершённые")), nullptr);
         render(QStringLiteral("milestones-timers") + scheme);
         vm().edit(vm().finishedTimers()->row(0).key);
-        waitForSheet("importantDateSheet", true);
-        EXPECT_NE(textItem(QStringLiteral("Запустить снова")), nullptr);
+        EXPECT_TRUE(harness.waitForSheet(QStringLiteral("importantDateSheet"), true));
+        EXPECT_NE(harness.textItem(QStringLiteral("Запустить снова")), nullptr);
         render(QStringLiteral("milestones-editor") + scheme);
 
         show("plan");
-        EXPECT_NE(textItem(QStringLiteral("Раздел в разработке")), nullptr);
+        EXPECT_NE(harness.textItem(QStringLiteral("Раздел в разработке")), nullptr);
     }
 }
 
@@ -157,11 +100,11 @@ TEST_F(MilestonesScreenTest, EmptyTabs)
     store().replaceAll({});
     harness.settings().setMilestoneSamplesSeeded(true);
     show("home");
-    EXPECT_NE(textItem(QStringLiteral("Нет событий")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("Добавь важную дату с обратным отсчётом")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Нет событий")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Добавь важную дату с обратным отсчётом")), nullptr);
     render(QStringLiteral("milestones-home-empty"));
     show("overview");
-    EXPECT_NE(textItem(QStringLiteral("Нет таймеров")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Нет таймеров")), nullptr);
     render(QStringLiteral("milestones-timers-empty"));
 }
 
@@ -174,28 +117,28 @@ TEST_F(MilestonesScreenTest, NewcomerAddsTurnsStopsRestartsAndDeletes)
     show("home");
     // The two samples greet a new user.
     EXPECT_EQ(store().fetch<ImportantDate>().size(), 2u);
-    EXPECT_NE(textItem(QStringLiteral("Отпуск")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Отпуск")), nullptr);
 
     // The plus button of the frame opens the editor.
     frame->requestAdd();
-    waitForSheet("importantDateSheet", true);
-    EXPECT_NE(textItem(QStringLiteral("Важная дата")), nullptr);
-    typeInto("titleField", QStringLiteral("Экзамен"));
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("importantDateSheet"), true));
+    EXPECT_NE(harness.textItem(QStringLiteral("Важная дата")), nullptr);
+    harness.typeInto(QStringLiteral("titleField"), QStringLiteral("Экзамен"));
     vm().editor()->setRecurrenceIndex(0); // "Один раз"
     vm().editor()->setDate(Calendar::system().addingDays(3, Clock::system().now()));
     render(QStringLiteral("milestones-editor-new"));
-    tapText(QStringLiteral("Добавить"));
-    waitForSheet("importantDateSheet", false);
+    harness.tapText(QStringLiteral("Добавить"));
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("importantDateSheet"), false));
     endTurn();
     ASSERT_EQ(store().fetch<ImportantDate>().size(), 3u);
 
     // It is the soonest, so the dial shows it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return vm().selectedTitle() == QStringLiteral("Экзамен"); }));
-    EXPECT_NE(textItem(QStringLiteral("Экзамен")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("1 из 3")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Экзамен")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("1 из 3")), nullptr);
 
     // Turn the dial by a drag and let it go: it rests on a wedge.
-    QQuickItem *face = named(QStringLiteral("dialFace"));
+    QQuickItem *face = harness.named(QStringLiteral("dialFace"));
     ASSERT_NE(face, nullptr);
     const qreal scale = face->scale();
     auto scene = [&](QPointF p) { return face->mapToScene(p).toPoint(); };
@@ -216,11 +159,11 @@ TEST_F(MilestonesScreenTest, NewcomerAddsTurnsStopsRestartsAndDeletes)
     render(QStringLiteral("milestones-dial-turned"));
 
     // A tap on the dial opens the date; its timer is stopped after the question.
-    tap(face);
-    waitForSheet("importantDateSheet", true);
-    tapText(QStringLiteral("Остановить таймер"));
-    tapText(QStringLiteral("Остановить"));
-    waitForSheet("importantDateSheet", false);
+    harness.tap(face);
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("importantDateSheet"), true));
+    harness.tapText(QStringLiteral("Остановить таймер"));
+    harness.tapText(QStringLiteral("Остановить"));
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("importantDateSheet"), false));
     endTurn();
     ImportantDate *exam = nullptr;
     for (ImportantDate *d : store().fetch<ImportantDate>())
@@ -231,45 +174,49 @@ TEST_F(MilestonesScreenTest, NewcomerAddsTurnsStopsRestartsAndDeletes)
 
     // On the timers tab it is finished; a tap opens it and it starts again.
     show("overview");
-    EXPECT_NE(textItem(QStringLiteral("Завершённые")), nullptr);
-    tap(named(QStringLiteral("finished-Экзамен")));
-    waitForSheet("importantDateSheet", true);
-    tapText(QStringLiteral("Запустить снова"));
-    waitForSheet("importantDateSheet", false);
+    EXPECT_NE(harness.textItem(QStringLiteral("Завершённые")), nullptr);
+    harness.tap(harness.named(QStringLiteral("finished-Экзамен")));
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("importantDateSheet"), true));
+    harness.tapText(QStringLiteral("Запустить снова"));
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("importantDateSheet"), false));
     endTurn();
     EXPECT_FALSE(exam->isEnded());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return named(QStringLiteral("active-Экзамен")) != nullptr; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.named(QStringLiteral("active-Экзамен")) != nullptr; }));
 
-    // A holiday of the calendar becomes a date.
+    // A holiday of the calendar becomes a date: the chevrons lead to 31 December.
     show("calendar");
     const Calendar calendar = Calendar::system();
     const int year = calendar.component(Calendar::Component::Year, Clock::system().now());
-    vm().openDay(calendar.startOfDay(QDate(year, 12, 31)));
-    waitForSheet("milestoneDaySheet", true);
-    EXPECT_NE(textItem(QStringLiteral("Канун Нового года")), nullptr);
-    tap(named(QStringLiteral("addHoliday-ny_eve")));
+    const QString eve = QStringLiteral("day-") + QDate(year, 12, 31).toString(Qt::ISODate);
+    for (int step = 0; step < 12 && !harness.named(eve); ++step) {
+        harness.tap(harness.named(QStringLiteral("nextMonth")));
+        harness.settle();
+    }
+    harness.tap(harness.named(eve));
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("milestoneDaySheet"), true));
+    EXPECT_NE(harness.textItem(QStringLiteral("Канун Нового года")), nullptr);
+    harness.tap(harness.named(QStringLiteral("addHoliday-ny_eve")));
     endTurn();
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem *linked = named(QStringLiteral("linked-ny_eve"));
+        QQuickItem *linked = harness.named(QStringLiteral("linked-ny_eve"));
         return linked && linked->isVisible();
     }));
     EXPECT_EQ(store().fetch<ImportantDate>().size(), 4u);
     render(QStringLiteral("milestones-day-sheet-holiday"));
-    tapText(QStringLiteral("Готово"));
-    waitForSheet("milestoneDaySheet", false);
+    harness.tapText(QStringLiteral("Готово"));
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("milestoneDaySheet"), false));
 
     // A date is deleted from the timers' menu after the question.
     show("overview");
-    QQuickItem *row = named(QStringLiteral("active-Отпуск"));
+    QQuickItem *row = harness.named(QStringLiteral("active-Отпуск"));
     ASSERT_NE(row, nullptr);
-    QTest::mouseClick(root->window(), Qt::RightButton, {},
-                      row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
-    tapText(QStringLiteral("Удалить"));
+    harness.tap(row, Qt::RightButton);
+    harness.tapText(QStringLiteral("Удалить"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return vm().asksDelete(); }));
-    tapText(QStringLiteral("Удалить"));
+    harness.tapText(QStringLiteral("Удалить"));
     endTurn();
     EXPECT_TRUE(QTest::qWaitFor([&] { return store().fetch<ImportantDate>().size() == 3u; }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return named(QStringLiteral("active-Отпуск")) == nullptr; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.named(QStringLiteral("active-Отпуск")) == nullptr; }));
 }
 
 } // namespace

@@ -13,35 +13,11 @@
 namespace tarvelo::test {
 namespace {
 
-template <class T = QObject> T *objectProperty(QObject *object, const char *name)
-{
-    return object ? qobject_cast<T *>(object->property(name).value<QObject *>()) : nullptr;
-}
-
-/// The item with the objectName anywhere in the window, popups included.
-QObject *findInWindow(QQuickItem *root, const QString &name)
-{
-    QQuickItem *top = root;
-    if (root->window())
-        top = root->window()->contentItem();
-    std::function<QObject *(QQuickItem *)> search = [&](QQuickItem *item) -> QObject * {
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QObject *found = search(child))
-                return found;
-        return nullptr;
-    };
-    return search(top);
-}
-
 class NotificationScreensTest : public ::testing::TestWithParam<bool> {};
 
 // The prompt over the shell and the permission page, in the light and the dark scheme.
 TEST_P(NotificationScreensTest, ThePromptAndThePermissionPageRenderWithoutWarnings)
 {
-    GTEST_SKIP() << "the prompt is not found in the window since the kit's sheet and the welcome restyle; "
-                    "to be mended";
     const bool dark = GetParam();
     const QString scheme = dark ? QStringLiteral("dark") : QStringLiteral("light");
     ScreenHarness harness;
@@ -51,20 +27,18 @@ TEST_P(NotificationScreensTest, ThePromptAndThePermissionPageRenderWithoutWarnin
     if (dark)
         harness.settings().setColorSchemeOption(ColorSchemeOption::dark);
     QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
-    ASSERT_NE(root, nullptr) << harness.warnings().join('\n').toStdString();
+    ASSERT_NE(root, nullptr) << harness.warningText();
     ASSERT_TRUE(center.isPromptPending());
     harness.render(QStringLiteral("notification-prompt-") + scheme);
 
-    QObject *deny = findInWindow(root, QStringLiteral("denyNotifications"));
-    ASSERT_NE(deny, nullptr);
-    QMetaObject::invokeMethod(deny, "clicked");
+    harness.tap(harness.named(QStringLiteral("denyNotifications")));
     harness.settle();
     EXPECT_FALSE(center.isPromptPending());
     EXPECT_EQ(center.authorizationStatus(), NotificationAuthorization::denied);
 
     openSystemSettings(center);
     harness.settle();
-    QObject *toggle = findInWindow(root, QStringLiteral("allowSwitch"));
+    QObject *toggle = harness.named(QStringLiteral("allowSwitch"));
     ASSERT_NE(toggle, nullptr);
     EXPECT_FALSE(toggle->property("checked").toBool());
     QObject *page = root->findChild<QObject *>(QStringLiteral("notificationSettingsPage"));
@@ -78,7 +52,7 @@ TEST_P(NotificationScreensTest, ThePromptAndThePermissionPageRenderWithoutWarnin
     EXPECT_EQ(center.authorizationStatus(), NotificationAuthorization::authorized);
     center.closeSettingsPage();
     harness.settle();
-    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, NotificationScreensTest, ::testing::Values(false, true),
@@ -103,13 +77,13 @@ TEST(ReminderScriptedRunTest, ANewUserAllowsRemindersAndSeesTheFirstOneAsABanner
     harness.settings().setNotificationsPermissionAsked(false);
 
     QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
-    ASSERT_NE(root, nullptr) << harness.warnings().join('\n').toStdString();
-    QMetaObject::invokeMethod(objectProperty(objectProperty(root, "content"), "model"), "continueWithoutAccount");
+    ASSERT_NE(root, nullptr) << harness.warningText();
+    QMetaObject::invokeMethod(ScreenHarness::objectProperty(ScreenHarness::objectProperty(root, "content"), "model"), "continueWithoutAccount");
     harness.settle();
     ASSERT_TRUE(center.isPromptPending());
     EXPECT_TRUE(center.pendingRequests().empty());
 
-    QMetaObject::invokeMethod(findInWindow(root, QStringLiteral("allowNotifications")), "clicked");
+    harness.tap(harness.named(QStringLiteral("allowNotifications")));
     harness.settle();
     EXPECT_FALSE(center.isPromptPending());
     EXPECT_TRUE(harness.settings().notificationsPermissionAsked());
@@ -142,7 +116,7 @@ TEST(ReminderScriptedRunTest, ANewUserAllowsRemindersAndSeesTheFirstOneAsABanner
     EXPECT_EQ(FeedbackCenter::shared()->notificationBody(), first->body);
     QTest::qWait(400); // the banner slides in
     harness.render(QStringLiteral("reminder-banner"));
-    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 
     // The shared banner leaves no trace for the tests after this one.
     FeedbackCenter::shared()->setHideDelaysForTesting(FeedbackCenter::toastHideMs, 0);

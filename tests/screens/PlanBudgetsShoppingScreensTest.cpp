@@ -11,8 +11,6 @@
 #include "support/TestSupport.h"
 #include "ui/Theme.h"
 
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QQuickItem>
 #include <QTest>
 
@@ -37,14 +35,14 @@ protected:
     {
         Theme::shared()->setDark(false);
         endTurn();
-        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
     }
     QString scheme() const { return dark() ? QStringLiteral("dark-") : QString(); }
 
     void show(const char *file)
     {
         root = harness.show(QString::fromLatin1(file));
-        ASSERT_NE(root, nullptr) << harness.warnings().join(QLatin1Char('\n')).toStdString();
+        ASSERT_NE(root, nullptr) << harness.warningText();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(root->window()));
     }
     /// The plan tab showing one section, as the user reaches it.
@@ -56,47 +54,9 @@ protected:
     /// The view-model of the section the plan tab shows.
     template <class VM> VM &vm() const
     {
-        auto *section = root->property("sectionItem").value<QQuickItem *>();
-        return *section->property("viewModel").value<VM *>();
+        return *ScreenHarness::objectProperty<VM>(ScreenHarness::objectProperty(root, "sectionItem"), "viewModel");
     }
     ModelContext &store() { return harness.store(); }
-
-    /// The topmost visible text item showing exactly `text`, anywhere in the window (sheets and
-    /// dialogs included), so a tap on it lands where a finger would.
-    QQuickItem *textItem(const QString &text) const { return findText(root->window()->contentItem(), text); }
-    static QQuickItem *findText(QQuickItem *item, const QString &text)
-    {
-        if (!item->isVisible())
-            return nullptr;
-        const QList<QQuickItem *> children = item->childItems();
-        for (auto child = children.rbegin(); child != children.rend(); ++child)
-            if (QQuickItem *found = findText(*child, text))
-                return found;
-        if (item->inherits("QQuickText") && item->property("text").toString() == text)
-            return item;
-        return nullptr;
-    }
-    void tap(QQuickItem *item) const
-    {
-        ASSERT_NE(item, nullptr);
-        // Rows made since the last frame are placed only when a frame is drawn.
-        (void)root->window()->grabWindow();
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(root->window(), Qt::LeftButton, {}, centre.toPoint());
-    }
-    void tapText(const QString &text) const
-    {
-        QQuickItem *item = textItem(text);
-        ASSERT_NE(item, nullptr) << text.toStdString();
-        tap(item);
-    }
-    void waitForSheet(const char *name, bool open) const
-    {
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            QObject *s = root->findChild<QObject *>(QString::fromLatin1(name));
-            return open ? s && s->property("opened").toBool() : !s;
-        })) << name << (open ? " did not open" : " did not close");
-    }
 
     [[nodiscard]] QDateTime now() const { return Clock::system().now(); }
     [[nodiscard]] QDateTime day(int offset) const
@@ -121,50 +81,17 @@ protected:
                                                    created));
     }
 
-    /// By object name: in the object tree (sheets), else in the visual tree (rows and chips a
-    /// Repeater or ListView made).
-    QQuickItem *find(const char *name) const
-    {
-        const QString objectName = QString::fromUtf8(name);
-        if (auto *item = root->findChild<QQuickItem *>(objectName))
-            return item;
-        return findItem(root->window()->contentItem(), objectName);
-    }
-    static QQuickItem *findItem(QQuickItem *item, const QString &name)
-    {
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findItem(child, name))
-                return found;
-        return nullptr;
-    }
     /// Scrolls the chip row to a chip, as a finger would, and taps it.
     void tapChip(const char *section) const
     {
-        QQuickItem *chip = find((QByteArray("planChip-") + section).constData());
+        QQuickItem *chip = harness.named(QStringLiteral("planChip-") + QString::fromLatin1(section));
         ASSERT_NE(chip, nullptr) << section;
-        QQuickItem *row = find("planChips");
+        QQuickItem *row = harness.named(QStringLiteral("planChips"));
         const qreal maxX = std::max(0.0, row->property("contentWidth").toReal() - row->width());
         row->setProperty("contentX", std::clamp(chip->x(), 0.0, maxX));
         harness.settle();
-        tap(chip);
+        harness.tap(chip);
         harness.settle();
-    }
-    void typeInto(const char *objectName, const QString &text) const
-    {
-        QQuickItem *field = find(objectName);
-        ASSERT_NE(field, nullptr) << objectName;
-        field->forceActiveFocus();
-        QWindow *window = root->window();
-        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(window, Qt::Key_Backspace);
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QGuiApplication::sendEvent(window, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QGuiApplication::sendEvent(window, &release);
-        }
     }
 
     mutable ScreenHarness harness;
@@ -186,60 +113,60 @@ TEST_F(PlanNewcomerTest, AddsABudgetAndTicksAPurchaseSeenOnTheHomeScreen)
 {
     show("Finance/Plan/PlanView.qml");
     tapChip("budgets");
-    EXPECT_NE(textItem(QStringLiteral("Нет бюджетов")), nullptr);
-    tap(find("plusButton"));
-    waitForSheet("budgetSheet", true);
-    EXPECT_NE(textItem(QStringLiteral("Новый бюджет")), nullptr);
-    typeInto("budgetTitleField", QStringLiteral("Продукты"));
-    typeInto("budgetAmountField", QStringLiteral("1 000"));
-    EXPECT_NE(textItem(QStringLiteral("В день (сейчас)")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("100 ₽")), nullptr);
-    tapText(QStringLiteral("Сохранить"));
-    waitForSheet("budgetSheet", false);
+    EXPECT_NE(harness.textItem(QStringLiteral("Нет бюджетов")), nullptr);
+    harness.tap(harness.named(QStringLiteral("plusButton")));
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("budgetSheet"), true));
+    EXPECT_NE(harness.textItem(QStringLiteral("Новый бюджет")), nullptr);
+    harness.typeInto(QStringLiteral("budgetTitleField"), QStringLiteral("Продукты"));
+    harness.typeInto(QStringLiteral("budgetAmountField"), QStringLiteral("1 000"));
+    EXPECT_NE(harness.textItem(QStringLiteral("В день (сейчас)")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("100 ₽")), nullptr);
+    harness.tapText(QStringLiteral("Сохранить"));
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("budgetSheet"), false));
     endTurn();
-    EXPECT_NE(textItem(QStringLiteral("Продукты")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("100 ₽/день")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("10 дн.")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Продукты")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("100 ₽/день")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("10 дн.")), nullptr);
     harness.render(QStringLiteral("plan-newcomer-budget"));
 
     show("Finance/Home/HomeView.qml");
-    EXPECT_NE(textItem(QStringLiteral("Активные бюджеты")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("Продукты")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("100 ₽/день")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Активные бюджеты")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Продукты")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("100 ₽/день")), nullptr);
 
     show("Finance/Plan/PlanView.qml");
     tapChip("shopping");
-    EXPECT_NE(textItem(QStringLiteral("Список пуст")), nullptr);
-    tap(find("plusButton"));
-    waitForSheet("shoppingItemSheet", true);
-    typeInto("itemNameField", QStringLiteral("Молоко"));
-    typeInto("unitPriceField", QStringLiteral("120"));
-    EXPECT_EQ(find("totalPriceField")->property("text").toString(), "120");
-    tapText(QStringLiteral("Сохранить"));
-    waitForSheet("shoppingItemSheet", false);
+    EXPECT_NE(harness.textItem(QStringLiteral("Список пуст")), nullptr);
+    harness.tap(harness.named(QStringLiteral("plusButton")));
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("shoppingItemSheet"), true));
+    harness.typeInto(QStringLiteral("itemNameField"), QStringLiteral("Молоко"));
+    harness.typeInto(QStringLiteral("unitPriceField"), QStringLiteral("120"));
+    EXPECT_EQ(harness.named(QStringLiteral("totalPriceField"))->property("text").toString(), "120");
+    harness.tapText(QStringLiteral("Сохранить"));
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("shoppingItemSheet"), false));
     endTurn();
-    EXPECT_NE(textItem(QStringLiteral("≈ 120 ₽")), nullptr);
-    tap(find("tick-Молоко"));
+    EXPECT_NE(harness.textItem(QStringLiteral("≈ 120 ₽")), nullptr);
+    harness.tap(harness.named(QStringLiteral("tick-Молоко")));
     endTurn();
-    EXPECT_NE(textItem(QStringLiteral("Куплено")), nullptr);
-    EXPECT_EQ(textItem(QStringLiteral("Купить")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Куплено")), nullptr);
+    EXPECT_EQ(harness.textItem(QStringLiteral("Купить")), nullptr);
     harness.render(QStringLiteral("plan-newcomer-bought"));
 
     show("Finance/Home/HomeView.qml");
-    EXPECT_NE(textItem(QStringLiteral("Молоко")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("Сегодня потрачено · 120 ₽")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Молоко")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Сегодня потрачено · 120 ₽")), nullptr);
     EXPECT_EQ(store().fetch<FlexibleBudget>().front()->spentAmount(), Decimal(120));
 
     show("Finance/Plan/PlanView.qml");
     tapChip("shopping");
-    EXPECT_NE(textItem(QStringLiteral("Куплено")), nullptr) << "today's purchase is still listed";
-    tap(find("tick-Молоко"));
+    EXPECT_NE(harness.textItem(QStringLiteral("Куплено")), nullptr) << "today's purchase is still listed";
+    harness.tap(harness.named(QStringLiteral("tick-Молоко")));
     endTurn();
-    EXPECT_NE(textItem(QStringLiteral("Купить")), nullptr);
-    EXPECT_EQ(textItem(QStringLiteral("Куплено")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Купить")), nullptr);
+    EXPECT_EQ(harness.textItem(QStringLiteral("Куплено")), nullptr);
 
     show("Finance/Home/HomeView.qml");
-    EXPECT_EQ(textItem(QStringLiteral("Молоко")), nullptr);
+    EXPECT_EQ(harness.textItem(QStringLiteral("Молоко")), nullptr);
     EXPECT_TRUE(store().fetch<SpendingRecord>().empty());
     EXPECT_EQ(store().fetch<FlexibleBudget>().front()->spentAmount(), Decimal());
 }
@@ -247,8 +174,8 @@ TEST_F(PlanNewcomerTest, AddsABudgetAndTicksAPurchaseSeenOnTheHomeScreen)
 TEST_P(PlanSectionsScreenTest, BudgetsListAndEditor)
 {
     showSection("budgets");
-    EXPECT_NE(textItem(QStringLiteral("Нет бюджетов")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("Например: 10 000 ₽ на еду на 10 дней")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Нет бюджетов")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Например: 10 000 ₽ на еду на 10 дней")), nullptr);
     harness.render(scheme() + QStringLiteral("plan-budgets-empty"));
 
     budget("Продукты", "Еда", 10000, 2500, -2, 7);
@@ -257,34 +184,34 @@ TEST_P(PlanSectionsScreenTest, BudgetsListAndEditor)
     endTurn();
     auto &budgets = vm<BudgetsViewModel>();
     ASSERT_EQ(budgets.budgets()->count(), 3);
-    EXPECT_EQ(textItem(QStringLiteral("Нет бюджетов")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("0 ₽/день")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("1 дн.")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("Завершён")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("Потрачено 12 000 ₽")), nullptr);
+    EXPECT_EQ(harness.textItem(QStringLiteral("Нет бюджетов")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("0 ₽/день")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("1 дн.")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Завершён")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Потрачено 12 000 ₽")), nullptr);
     harness.render(scheme() + QStringLiteral("plan-budgets"));
 
-    tap(find("plusButton"));
-    waitForSheet("budgetSheet", true);
-    EXPECT_NE(textItem(QStringLiteral("Новый бюджет")), nullptr);
+    harness.tap(harness.named(QStringLiteral("plusButton")));
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("budgetSheet"), true));
+    EXPECT_NE(harness.textItem(QStringLiteral("Новый бюджет")), nullptr);
     EXPECT_EQ(budgets.editor()->title(), "Еда на неделю");
     harness.render(scheme() + QStringLiteral("plan-budget-new"));
     budgets.closeEditor();
-    waitForSheet("budgetSheet", false);
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("budgetSheet"), false));
 
-    tap(find("budget-Кафе"));
-    waitForSheet("budgetSheet", true);
+    harness.tap(harness.named(QStringLiteral("budget-Кафе")));
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("budgetSheet"), true));
     ASSERT_NE(budgets.editor(), nullptr);
     EXPECT_EQ(budgets.editor()->amountText(), "10000");
-    EXPECT_NE(textItem(QStringLiteral("Изменить бюджет")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("Уже потрачено")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("Удалить бюджет")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Изменить бюджет")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Уже потрачено")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Удалить бюджет")), nullptr);
     harness.render(scheme() + QStringLiteral("plan-budget-edit"));
-    tapText(QStringLiteral("Удалить бюджет"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textItem(QStringLiteral("Удалить бюджет?")) != nullptr; }));
+    harness.tapText(QStringLiteral("Удалить бюджет"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Удалить бюджет?")) != nullptr; }));
     harness.render(scheme() + QStringLiteral("plan-budget-delete"));
-    tapText(QStringLiteral("Удалить"));
-    waitForSheet("budgetSheet", false);
+    harness.tapText(QStringLiteral("Удалить"));
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("budgetSheet"), false));
     endTurn();
     EXPECT_EQ(store().find<FlexibleBudget>(cafe), nullptr);
     EXPECT_EQ(budgets.budgets()->count(), 2);
@@ -293,7 +220,7 @@ TEST_P(PlanSectionsScreenTest, BudgetsListAndEditor)
 TEST_P(PlanSectionsScreenTest, ShoppingListAndEditor)
 {
     showSection("shopping");
-    EXPECT_NE(textItem(QStringLiteral("Список пуст")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Список пуст")), nullptr);
     harness.render(scheme() + QStringLiteral("plan-shopping-empty"));
 
     ShoppingItem *milk = item("Молоко", 2, Decimal(60), Decimal(120));
@@ -301,47 +228,47 @@ TEST_P(PlanSectionsScreenTest, ShoppingListAndEditor)
     ShoppingItem *soap = item("Мыло", 3, Decimal(40), Decimal(120), "Быт");
     endTurn();
     auto &shopping = vm<ShoppingViewModel>();
-    tap(find("tick-Мыло"));
+    harness.tap(harness.named(QStringLiteral("tick-Мыло")));
     endTurn();
     EXPECT_TRUE(soap->isPurchased());
-    EXPECT_NE(textItem(QStringLiteral("≈ 120 ₽")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("Купить")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("Куплено")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("×2")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("60 ₽ за шт.")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("≈ 120 ₽")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Купить")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Куплено")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("×2")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("60 ₽ за шт.")), nullptr);
     harness.render(scheme() + QStringLiteral("plan-shopping"));
 
     harness.settings().setConfirmShoppingCheck(true);
-    tap(find("tick-Молоко"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textItem(QStringLiteral("Молоко — 120 ₽")) != nullptr; }));
-    EXPECT_NE(textItem(QStringLiteral("Отметить как купленное?")), nullptr);
+    harness.tap(harness.named(QStringLiteral("tick-Молоко")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Молоко — 120 ₽")) != nullptr; }));
+    EXPECT_NE(harness.textItem(QStringLiteral("Отметить как купленное?")), nullptr);
     harness.render(scheme() + QStringLiteral("plan-shopping-confirm"));
-    tapText(QStringLiteral("Отмена"));
+    harness.tapText(QStringLiteral("Отмена"));
     endTurn();
     EXPECT_FALSE(shopping.confirmationOpen());
     EXPECT_FALSE(milk->isPurchased());
     harness.settings().setConfirmShoppingCheck(false);
 
-    tap(find("item-Молоко"));
-    waitForSheet("shoppingItemSheet", true);
+    harness.tap(harness.named(QStringLiteral("item-Молоко")));
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("shoppingItemSheet"), true));
     ASSERT_NE(shopping.editor(), nullptr);
     EXPECT_EQ(shopping.editor()->name(), "Молоко");
-    EXPECT_NE(textItem(QStringLiteral("За всё (2 шт.)")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("Удалить товар")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("За всё (2 шт.)")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Удалить товар")), nullptr);
     harness.render(scheme() + QStringLiteral("plan-shopping-item-edit"));
     shopping.editor()->cancel();
-    waitForSheet("shoppingItemSheet", false);
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("shoppingItemSheet"), false));
 
-    tap(find("plusButton"));
-    waitForSheet("shoppingItemSheet", true);
-    EXPECT_NE(textItem(QStringLiteral("Новая покупка")), nullptr);
+    harness.tap(harness.named(QStringLiteral("plusButton")));
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("shoppingItemSheet"), true));
+    EXPECT_NE(harness.textItem(QStringLiteral("Новая покупка")), nullptr);
     harness.render(scheme() + QStringLiteral("plan-shopping-item-new"));
     shopping.closeEditor();
-    waitForSheet("shoppingItemSheet", false);
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("shoppingItemSheet"), false));
 
     harness.settings().setHidePurchasedItems(true);
     endTurn();
-    EXPECT_EQ(textItem(QStringLiteral("Куплено")), nullptr);
+    EXPECT_EQ(harness.textItem(QStringLiteral("Куплено")), nullptr);
     harness.settings().setHidePurchasedItems(false);
 }
 

@@ -6,11 +6,36 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QSGRendererInterface>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace tarvelo::test {
+
+namespace {
+
+/// The first visible item below `item` (itself included) that `matches`.
+QQuickItem *findVisible(QQuickItem *item, const std::function<bool(QQuickItem *)> &matches)
+{
+    if (!item->isVisible())
+        return nullptr;
+    if (matches(item))
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findVisible(child, matches))
+            return found;
+    return nullptr;
+}
+
+} // namespace
 
 QStringList ScreenHarness::s_warnings;
 
@@ -52,8 +77,11 @@ ScreenHarness::~ScreenHarness()
 QQuickItem *ScreenHarness::show(const QString &file, QVariantMap properties)
 {
     QQuickItem *item = showUnsettled(file, std::move(properties));
-    if (item)
+    if (item) {
         settle();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            s_warnings << QStringLiteral("the window was not exposed");
+    }
     return item;
 }
 
@@ -105,7 +133,7 @@ QQuickItem *ScreenHarness::place(QQmlComponent &component, const QVariantMap &pr
     return item;
 }
 
-void ScreenHarness::settle()
+void ScreenHarness::settle() const
 {
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::sendPostedEvents();
@@ -135,6 +163,81 @@ QImage ScreenHarness::save(QImage image, const QString &name)
     QDir().mkpath(outputDir());
     image.save(QDir(outputDir()).filePath(name + QStringLiteral(".png")));
     return image;
+}
+
+QQuickItem *ScreenHarness::textItem(const QString &text) const
+{
+    return findVisible(m_window->contentItem(), [&](QQuickItem *item) {
+        return item->inherits("QQuickText") && item->property("text").toString() == text;
+    });
+}
+
+QQuickItem *ScreenHarness::named(const QString &name) const
+{
+    return named(m_window->contentItem(), name);
+}
+
+QQuickItem *ScreenHarness::named(QQuickItem *within, const QString &name) const
+{
+    return within ? findVisible(within, [&](QQuickItem *item) { return item->objectName() == name; }) : nullptr;
+}
+
+void ScreenHarness::scrollIntoView(QQuickItem *item) const
+{
+    for (QQuickItem *parent = item->parentItem(); parent; parent = parent->parentItem()) {
+        if (!parent->inherits("QQuickFlickable"))
+            continue;
+        const QRectF box = item->mapRectToItem(parent, QRectF(0, 0, item->width(), item->height()));
+        if (box.top() >= 0 && box.bottom() <= parent->height())
+            continue;
+        // Scrolls the least that shows the item whole (its top when it is taller than the view).
+        const qreal contentY = parent->property("contentY").toReal();
+        const qreal by = box.top() < 0 || box.height() > parent->height() ? box.top() : box.bottom() - parent->height();
+        const qreal top = parent->property("originY").toReal();
+        const qreal bottom = top + std::max<qreal>(0, parent->property("contentHeight").toReal() - parent->height());
+        parent->setProperty("contentY", std::clamp(contentY + by, top, bottom));
+        settle();
+    }
+}
+
+void ScreenHarness::tap(QQuickItem *item, Qt::MouseButton button) const
+{
+    ASSERT_NE(item, nullptr);
+    // Rows made since the last frame are placed only when a frame is drawn.
+    (void)m_window->grabWindow();
+    scrollIntoView(item);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_window.get(), button, {}, centre.toPoint());
+}
+
+void ScreenHarness::tapText(const QString &text) const
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textItem(text) != nullptr; })) << text.toStdString();
+    tap(textItem(text));
+}
+
+void ScreenHarness::typeInto(const QString &name, const QString &text) const
+{
+    QQuickItem *field = named(name);
+    ASSERT_NE(field, nullptr) << name.toStdString();
+    field->forceActiveFocus();
+    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+    // Key by key with the text only, as an on-screen keyboard sends Cyrillic.
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QGuiApplication::sendEvent(m_window.get(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QGuiApplication::sendEvent(m_window.get(), &release);
+    }
+}
+
+bool ScreenHarness::waitForSheet(const QString &name, bool open) const
+{
+    return QTest::qWaitFor([&] {
+        QObject *sheet = m_content ? m_content->findChild<QObject *>(name) : nullptr;
+        return open ? sheet && sheet->property("opened").toBool() : !sheet;
+    });
 }
 
 QString ScreenHarness::outputDir()

@@ -15,6 +15,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <string>
 
 namespace tarvelo::test {
 
@@ -49,7 +50,7 @@ public:
     /// given properties only: for shared pieces that screens embed (a calendar, a chart).
     QQuickItem *showInline(const QByteArray &qml, const QVariantMap &properties = {});
     /// Runs the event loop until deferred work (loaders, callLater, layouts) has run.
-    void settle();
+    void settle() const;
     /// Grabs the window and writes "<name>.png" into the screens output folder. Returns the image.
     QImage render(const QString &name);
     /// Grabs and writes the window without running the event loop first (after showUnsettled()).
@@ -59,11 +60,42 @@ public:
 
     /// Every QML warning or error seen since the harness was made.
     [[nodiscard]] const QStringList &warnings() const { return s_warnings; }
+    /// The warnings, one a line, for a failure message.
+    [[nodiscard]] std::string warningText() const { return s_warnings.join(QLatin1Char('\n')).toStdString(); }
+
+    // What a user sees and touches. Lookups walk the window's visible items, so an open
+    // sheet, menu or dialog is searched as well as the screen.
+
+    /// The visible text item showing exactly `text`; null when there is none.
+    [[nodiscard]] QQuickItem *textItem(const QString &text) const;
+    /// The visible item with the objectName; null when there is none.
+    [[nodiscard]] QQuickItem *named(const QString &name) const;
+    /// The visible item with the objectName below `within` (one chart of several); null when
+    /// there is none or `within` is null.
+    [[nodiscard]] QQuickItem *named(QQuickItem *within, const QString &name) const;
+    /// Scrolls every view the item sits in until the item is on screen, as a user would.
+    void scrollIntoView(QQuickItem *item) const;
+    /// Clicks the middle of the item (with `button`: the right one opens a context menu), laid
+    /// out as drawn and scrolled into view first; fails the test when it is null.
+    void tap(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton) const;
+    /// Taps the visible text item showing exactly `text`, once it shows (a menu or dialog opens
+    /// a moment after the tap before); fails the test when it does not.
+    void tapText(const QString &text) const;
+    /// Focuses the visible field named `name`, clears it and types `text` key by key.
+    void typeInto(const QString &name, const QString &text) const;
+    /// Waits until the sheet (a popup below the shown screen) named `name` is open, or, with
+    /// `open` false, until it is gone; false when it did not happen in time.
+    [[nodiscard]] bool waitForSheet(const QString &name, bool open) const;
 
     /// The first object below `root` with the objectName.
     template <class T = QObject> static T *find(QObject *root, const QString &name)
     {
         return root->findChild<T *>(name);
+    }
+    /// The object held in the QObject-typed property `name` of `object`; null when either is.
+    template <class T = QObject> static T *objectProperty(QObject *object, const char *name)
+    {
+        return object ? qobject_cast<T *>(object->property(name).value<QObject *>()) : nullptr;
     }
 
 private:

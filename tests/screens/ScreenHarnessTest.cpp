@@ -45,11 +45,6 @@ bool isOfType(QObject *object, const char *type)
     return object && QString::fromLatin1(object->metaObject()->className()).startsWith(QLatin1String(type) + QLatin1Char('_'));
 }
 
-template <class T = QObject> T *objectProperty(QObject *object, const char *name)
-{
-    return object ? qobject_cast<T *>(object->property(name).value<QObject *>()) : nullptr;
-}
-
 class EveryRouteTest : public ::testing::TestWithParam<Route> {};
 
 // Every context and tab, shown in the whole shell as the user would reach it.
@@ -60,18 +55,18 @@ TEST_P(EveryRouteTest, LoadsWithoutWarningsAndRenders)
     harness.settings().setActiveContextID(route.context);
     QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
     ASSERT_NE(root, nullptr) << harness.warnings().join('\n').toStdString();
-    QObject *shell = objectProperty(root, "content");
+    QObject *shell = ScreenHarness::objectProperty(root, "content");
     ASSERT_NE(shell, nullptr);
-    QObject *model = objectProperty(shell, "model");
+    QObject *model = ScreenHarness::objectProperty(shell, "model");
     model->setProperty("selectedTab", rawValue(route.tab));
     harness.settle();
 
-    QObject *router = objectProperty(shell, "router");
-    QObject *screen = objectProperty(router, "screen");
+    QObject *router = ScreenHarness::objectProperty(shell, "router");
+    QObject *screen = ScreenHarness::objectProperty(router, "screen");
     ASSERT_NE(screen, nullptr) << harness.warnings().join('\n').toStdString();
     EXPECT_EQ(sourceOf(screen), ScreenRoutes::screen(route.context, route.tab));
     if (ScreenRoutes::screen(route.context, route.tab) == ScreenRoutes::contextFrame()) {
-        QObject *view = objectProperty(screen, "view");
+        QObject *view = ScreenHarness::objectProperty(screen, "view");
         ASSERT_NE(view, nullptr) << harness.warnings().join('\n').toStdString();
         EXPECT_EQ(sourceOf(view), ScreenRoutes::contextView(route.context));
     }
@@ -92,15 +87,15 @@ TEST(WelcomeScreenTest, ShowsUntilPassedThenTheShell)
     harness.settings().setVeltSessionActive(false);
     QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
     ASSERT_NE(root, nullptr) << harness.warnings().join('\n').toStdString();
-    QObject *welcome = objectProperty(root, "content");
+    QObject *welcome = ScreenHarness::objectProperty(root, "content");
     ASSERT_NE(welcome, nullptr);
     EXPECT_TRUE(isOfType(welcome, "WelcomeView")) << welcome->metaObject()->className();
     harness.render(QStringLiteral("welcome"));
 
-    QMetaObject::invokeMethod(objectProperty(welcome, "model"), "continueWithoutAccount");
+    QMetaObject::invokeMethod(ScreenHarness::objectProperty(welcome, "model"), "continueWithoutAccount");
     harness.settle();
     EXPECT_TRUE(harness.settings().veltSessionActive());
-    QObject *shell = objectProperty(root, "content");
+    QObject *shell = ScreenHarness::objectProperty(root, "content");
     ASSERT_NE(shell, nullptr);
     EXPECT_TRUE(isOfType(shell, "ContentView")) << shell->metaObject()->className();
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
@@ -136,7 +131,7 @@ TEST(TitleRowTest, ThePlusButtonNeedsBothTheWishAndAnAction)
     QMetaObject::invokeMethod(plusButton(frame), "clicked");
     // The milestones view answers at once: the request is back to false and its editor is open.
     harness.settle();
-    EXPECT_FALSE(objectProperty(frame, "frame")->property("milestonesAdd").toBool());
+    EXPECT_FALSE(ScreenHarness::objectProperty(frame, "frame")->property("milestonesAdd").toBool());
     EXPECT_NE(frame->findChild<QObject *>(QStringLiteral("importantDateSheet")), nullptr);
     harness.render(QStringLiteral("frame-milestones-home"));
 

@@ -59,10 +59,11 @@ Item {
                             isoDate: root.viewModel.isoDate
                             onPicked: (iso) => root.viewModel.isoDate = iso
                         }
+                        // The time of "Дата и время", on its own row under the day.
                         TimeField {
                             objectName: "timeField"
                             Layout.fillWidth: true
-                            label: root.viewModel.labels.timeLabel
+                            Accessible.name: root.viewModel.labels.dateLabel
                             hour: root.viewModel.hour
                             minute: root.viewModel.minute
                             onPicked: (hour, minute) => root.viewModel.setTime(hour, minute)

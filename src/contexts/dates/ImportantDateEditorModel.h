@@ -21,7 +21,6 @@ struct ImportantDateEditorLabels {
     QML_VALUE_TYPE(importantDateEditorLabels)
     Q_PROPERTY(QString titlePrompt MEMBER titlePrompt CONSTANT)
     Q_PROPERTY(QString dateLabel MEMBER dateLabel CONSTANT)
-    Q_PROPERTY(QString timeLabel MEMBER timeLabel CONSTANT)
     Q_PROPERTY(QString emojiPrompt MEMBER emojiPrompt CONSTANT)
     Q_PROPERTY(QString repeatLabel MEMBER repeatLabel CONSTANT)
     Q_PROPERTY(QString notificationsSection MEMBER notificationsSection CONSTANT)
@@ -35,7 +34,6 @@ struct ImportantDateEditorLabels {
 public:
     QString titlePrompt = QStringLiteral("Событие");
     QString dateLabel = QStringLiteral("Дата и время");
-    QString timeLabel = QStringLiteral("Время");
     QString emojiPrompt = QStringLiteral("Эмодзи");
     QString repeatLabel = QStringLiteral("Повтор");
     QString notificationsSection = QStringLiteral("Уведомления");

@@ -91,13 +91,28 @@ Rectangle {
     Component {
         id: calendarContent
         Item {
+            id: calendarTab
             implicitHeight: calendarColumn.implicitHeight + 2 * Theme.padding
             ColumnLayout {
                 id: calendarColumn
                 x: Theme.padding
                 y: Theme.padding
                 width: parent.width - 2 * Theme.padding
+                // The strip of months fills the tab's height; a single month takes its own.
+                height: vm.calendar.stripMode ? calendarTab.height - 2 * Theme.padding : implicitHeight
                 spacing: 16
+
+                ContextMonthCalendar {
+                    objectName: "milestonesCalendar"
+                    calendar: vm.calendar
+                    // The month grid takes the whole width of the tab, as in every context.
+                    Layout.fillWidth: true
+                    Layout.leftMargin: -Theme.padding
+                    Layout.rightMargin: -Theme.padding
+                    Layout.minimumWidth: 0
+                    Layout.maximumWidth: calendarTab.width
+                    Layout.fillHeight: vm.calendar.stripMode
+                }
 
                 ColumnLayout {
                     objectName: "nearest"

@@ -9,6 +9,7 @@
 #include "model/MilestoneRecurrence.h"
 #include "model/PushScheduler.h"
 #include "model/RussianWords.h"
+#include "model/contexts/RecordSorts.h"
 #include "model/contexts/dates/HolidayDefinition.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/store/ModelContext.h"
@@ -44,9 +45,15 @@ MilestonesViewModel::MilestonesViewModel(QObject *parent)
 MilestonesViewModel::MilestonesViewModel(const ScreenEnvironment &env, AppTab tab, ContextFrame *frame,
                                          QObject *parent)
     : QObject(parent), m_env(env), m_tab(tab), m_calendarMonth(env.now()), m_calendarAddDate(env.now()),
+      m_calendar(new ContextMonthCalendarModel(env, AppContextID::milestones, this)),
       m_upcomingList(new MilestoneListModel(this)), m_activeTimers(new MilestoneListModel(this)),
       m_finishedTimers(new MilestoneListModel(this))
 {
+    // The calendar reports its chevron steps and day taps; the month comes back aligned.
+    m_calendar->setMonth(m_calendarMonth);
+    m_calendar->setTappable(true);
+    connect(m_calendar, &ContextMonthCalendarModel::monthStepped, this, &MilestonesViewModel::showMonth);
+    connect(m_calendar, &ContextMonthCalendarModel::dayTapped, this, &MilestonesViewModel::openDay);
     AppSettingsStore &settings = m_env.settingsStore();
     for (auto signal : { &AppSettingsStore::holidaysMasterEnabledChanged, &AppSettingsStore::disabledHolidayIdsChanged,
                          &AppSettingsStore::calendarVerticalScrollByContextChanged,
@@ -189,19 +196,12 @@ void MilestonesViewModel::seedSampleDates()
 
 void MilestonesViewModel::computeUpcoming(const std::vector<ImportantDate *> &dates, const QDateTime &now)
 {
-    struct Entry {
-        ImportantDate *date;
-        QDateTime target;
-    };
-    std::vector<Entry> entries;
+    m_upcoming.clear();
     for (ImportantDate *date : dates)
         if (!date->isEnded() && (!isOnce(*date) || date->daysUntil(now, m_env.calendar) >= 0))
-            entries.push_back({ date, date->targetDate(now, m_env.calendar) });
+            m_upcoming.push_back(date);
     // One moment for the whole sort, so two targets never compare at different times.
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.target < b.target; });
-    m_upcoming.clear();
-    for (const Entry &e : entries)
-        m_upcoming.push_back(e.date);
+    RecordSorts::sortUpcomingMilestones(m_upcoming, now, m_env.calendar);
 }
 
 void MilestonesViewModel::restoreSelection()
@@ -254,14 +254,6 @@ void MilestonesViewModel::computeMarks(const std::vector<ImportantDate *> &dates
             continue;
         m_marks[d] = withOpacity(colour, 0.45);
     }
-}
-
-QVariantMap MilestonesViewModel::markedDays() const
-{
-    QVariantMap out;
-    for (const auto &[day, colour] : m_marks)
-        out.insert(day.toString(Qt::ISODate), colour);
-    return out;
 }
 
 bool MilestonesViewModel::upcomingAsChips() const
@@ -334,6 +326,11 @@ void MilestonesViewModel::recompute()
 
     // "Ближайшие".
     computeMarks(dates, now);
+    ContextCalendarMarks calendarMarks;
+    for (const auto &[day, colour] : m_marks)
+        calendarMarks.markedDays.insert(day, colour);
+    calendarMarks.hint = labels().calendarHint;
+    m_calendar->setMarks(std::move(calendarMarks));
     const bool strip = m_env.settingsStore().calendarVerticalScroll(AppContextID::milestones);
     const int limit = !strip || m_showAllUpcoming ? 5 : 2;
     std::vector<MilestoneRow> nearest;
@@ -352,9 +349,7 @@ void MilestonesViewModel::recompute()
     for (ImportantDate *date : dates)
         if (date->isEnded())
             finished.push_back(date);
-    auto stopKey = [](const ImportantDate *d) { return d->endedAt().value_or(d->date()); };
-    std::stable_sort(finished.begin(), finished.end(),
-                     [&](const ImportantDate *a, const ImportantDate *b) { return stopKey(a) > stopKey(b); });
+    RecordSorts::sortFinishedMilestones(finished);
     std::vector<MilestoneRow> finishedRows;
     for (const ImportantDate *date : finished)
         finishedRows.push_back(MilestoneRow::of(*date, now, cal));
@@ -506,9 +501,10 @@ void MilestonesViewModel::toggleShowAllUpcoming()
 
 void MilestonesViewModel::showMonth(const QDateTime &month)
 {
-    if (!month.isValid())
+    if (!month.isValid() || month == m_calendarMonth)
         return;
     m_calendarMonth = month;
+    m_calendar->setMonth(month);
     recompute();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contexts/common/ContextFrame.h"
+#include "contexts/common/ContextMonthCalendarModel.h"
 #include "contexts/dates/CountdownDialModel.h"
 #include "contexts/dates/ImportantDateEditorModel.h"
 #include "contexts/dates/MilestoneDaySheetModel.h"
@@ -11,7 +12,6 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <map>
@@ -94,8 +94,8 @@ class MilestonesViewModel : public QObject {
 
     /// A day of the month the calendar shows.
     Q_PROPERTY(QDateTime calendarMonth READ calendarMonth NOTIFY changed)
-    /// The marked days of that month's year: "yyyy-MM-dd" to colour.
-    Q_PROPERTY(QVariantMap markedDays READ markedDays NOTIFY changed)
+    /// The month calendar with the dates and holidays marked.
+    Q_PROPERTY(tarvelo::ContextMonthCalendarModel *calendar READ calendar CONSTANT)
     /// "Ближайшие" shows.
     Q_PROPERTY(bool showsUpcoming READ showsUpcoming NOTIFY changed)
     /// The nearest dates shown there.
@@ -154,7 +154,7 @@ public:
     [[nodiscard]] const std::vector<ImportantDate *> &upcomingDates() const { return m_upcoming; }
 
     [[nodiscard]] QDateTime calendarMonth() const { return m_calendarMonth; }
-    [[nodiscard]] QVariantMap markedDays() const;
+    [[nodiscard]] ContextMonthCalendarModel *calendar() const { return m_calendar; }
     /// The marks by day, as the calendar draws them.
     [[nodiscard]] const std::map<QDate, QColor> &marks() const { return m_marks; }
     [[nodiscard]] bool showsUpcoming() const { return !m_upcoming.empty(); }
@@ -244,6 +244,7 @@ private:
     QDateTime m_calendarMonth;
     QDateTime m_calendarAddDate;
     std::map<QDate, QColor> m_marks;
+    ContextMonthCalendarModel *m_calendar;
     bool m_showAllUpcoming = false;
     MilestoneListModel *m_upcomingList;
     MilestoneListModel *m_activeTimers;

@@ -9,7 +9,9 @@
 #include "model/OneTimeTransaction.h"
 #include "model/SpendingLedger.h"
 #include "model/SpendingLinks.h"
+#include "model/SpendingMirrors.h"
 #include "model/SpendingRecord.h"
+#include "model/SpendingTags.h"
 #include "platform/store/ModelContext.h"
 #include "ui/CustomCategoryKind.h"
 #include "ui/MoneyFormatting.h"
@@ -43,8 +45,8 @@ AddOneTimeTransactionViewModel::AddOneTimeTransactionViewModel(const ScreenEnvir
         m_date = m_env.calendar.dateOf(existing->date());
         m_category = existing->category();
         m_note = visibleNote(existing->note());
-        m_isPlanned = !m_isIncome && !SpendingLedger::hasUnplannedMark(existing->note());
-        m_selectedBudgetTitle = SpendingLedger::budgetNameOf(existing->note());
+        m_isPlanned = !m_isIncome && !SpendingTags::hasUnplannedMark(existing->note());
+        m_selectedBudgetTitle = SpendingTags::budgetNameOf(existing->note());
     }
     if (!m_selectedBudgetTitle)
         pickBudget();
@@ -72,7 +74,7 @@ QString AddOneTimeTransactionViewModel::visibleNote(const QString &storedNote)
     // A note that is only the budget tag has no user text at all.
     if (!storedNote.contains(u';' + budgetPrefix) && storedNote.startsWith(budgetPrefix))
         return {};
-    return SpendingLedger::noteBase(storedNote);
+    return SpendingTags::noteBase(storedNote);
 }
 
 QString AddOneTimeTransactionViewModel::navigationTitle() const
@@ -260,7 +262,7 @@ void AddOneTimeTransactionViewModel::recompute()
         if (const OneTimeTransaction *transaction = existingTransaction()) {
             const std::vector<SpendingRecord *> spending = m_env.store->fetch<SpendingRecord>();
             const SpendingRecord *mirror = SpendingLedger::linkedOneTimeRecord(*transaction, SpendingLinks(spending));
-            const std::optional<QString> charged = mirror ? SpendingLedger::budgetNameOf(mirror->note()) : std::nullopt;
+            const std::optional<QString> charged = mirror ? SpendingTags::budgetNameOf(mirror->note()) : std::nullopt;
             if (charged
                 && SpendingLedger::budgetByTitle(*charged, m_env.calendar.startOfDay(mirror->date()),
                                                  m_env.ledgerScope())
@@ -291,7 +293,7 @@ bool AddOneTimeTransactionViewModel::save()
     const std::optional<QString> budgetTitle = m_isPlanned ? effectiveBudgetTitle() : std::nullopt;
     const QString note = m_isIncome || day > scope.today()
         ? m_note
-        : SpendingLedger::composeNote(m_note, budgetTitle, m_isPlanned);
+        : SpendingTags::composeNote(m_note, budgetTitle, m_isPlanned);
 
     OneTimeTransaction *transaction = existingTransaction();
     if (transaction) {
@@ -301,14 +303,14 @@ bool AddOneTimeTransactionViewModel::save()
         transaction->setIsIncome(m_isIncome);
         transaction->setCategory(m_category);
         transaction->setNote(note);
-        SpendingLedger::removeOneTimeSpending(*transaction, scope);
+        SpendingMirrors::removeOneTimeSpending(*transaction, scope);
     } else {
         transaction = scope.context.insert(OneTimeTransaction::create(
             { .title = title, .amount = *amount, .date = day, .isIncome = m_isIncome, .category = m_category,
               .note = note },
             scope.now));
     }
-    SpendingLedger::syncOneTimeTransaction(*transaction, scope);
+    SpendingMirrors::syncOneTimeTransaction(*transaction, scope);
     scope.requestPush();
     emit closeRequested();
     return true;
@@ -318,7 +320,7 @@ void AddOneTimeTransactionViewModel::deleteTransaction()
 {
     if (OneTimeTransaction *transaction = existingTransaction()) {
         const LedgerScope scope = m_env.ledgerScope();
-        SpendingLedger::removeOneTimeSpending(*transaction, scope);
+        SpendingMirrors::removeOneTimeSpending(*transaction, scope);
         scope.context.remove(transaction);
         scope.requestPush();
     }

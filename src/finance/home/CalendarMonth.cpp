@@ -57,7 +57,7 @@ std::vector<CalendarEvent> events(const ModelContext &store, const Interval &mon
     for (const Record *entry : store.records(RecordKind::SpendingRecord)) {
         const auto *record = static_cast<const SpendingRecord *>(entry);
         if (!days.contains(record->date()) || record->note().startsWith(mirrorPrefix)
-            || record->category() == SpendingLedger::reserveCategory)
+            || record->category() == SpendingTags::reserveCategory)
             continue;
         spending.emplace_back(record->date().toMSecsSinceEpoch(), record);
     }

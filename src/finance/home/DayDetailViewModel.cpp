@@ -12,7 +12,9 @@
 #include "model/OneTimeTransaction.h"
 #include "model/RussianWords.h"
 #include "model/SpendingLedger.h"
+#include "model/SpendingMirrors.h"
 #include "model/SpendingRecord.h"
+#include "model/SpendingTags.h"
 #include "platform/store/ModelContext.h"
 #include "ui/MoneyFormatting.h"
 
@@ -90,7 +92,7 @@ void DayDetailViewModel::recompute()
         for (const Record *entry : store.records(RecordKind::SpendingRecord)) {
             const auto *record = static_cast<const SpendingRecord *>(entry);
             if (days.contains(record->date()) && !record->note().startsWith(mirrorPrefix)
-                && record->category() != SpendingLedger::reserveCategory)
+                && record->category() != SpendingTags::reserveCategory)
                 spending.push_back(record);
         }
         std::stable_sort(spending.begin(), spending.end(), byCreation);
@@ -178,7 +180,7 @@ void DayDetailViewModel::deleteOneTime(const QString &identity)
     if (!transaction)
         return;
     const LedgerScope scope = m_env.ledgerScope();
-    SpendingLedger::removeOneTimeSpending(*transaction, scope);
+    SpendingMirrors::removeOneTimeSpending(*transaction, scope);
     scope.context.remove(transaction);
     scope.requestPush(); // the ledger's push went out before the transaction itself was gone
 }

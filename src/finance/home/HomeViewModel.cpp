@@ -14,6 +14,7 @@
 #include "model/OneTimeTransaction.h"
 #include "model/SpendingLedger.h"
 #include "model/SpendingRecord.h"
+#include "model/SpendingTags.h"
 #include "platform/store/ModelContext.h"
 #include "ui/LiveRefresh.h"
 #include "ui/MoneyFormatting.h"
@@ -78,7 +79,7 @@ QString HomeViewModel::sourceLabel(const SpendingRecord &record)
         return QStringLiteral("календарь");
     if (note.startsWith(QStringLiteral("installment-")))
         return QStringLiteral("рассрочка");
-    if (record.category() == SpendingLedger::reserveCategory)
+    if (record.category() == SpendingTags::reserveCategory)
         return QStringLiteral("накопление");
     if (record.isPlanned())
         return QStringLiteral("из бюджета");

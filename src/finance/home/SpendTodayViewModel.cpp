@@ -1,6 +1,8 @@
 #include "finance/home/SpendTodayViewModel.h"
 
 #include "finance/home/BudgetOptionsModel.h"
+#include "model/SpendingMirrors.h"
+#include "model/SpendingTags.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/Amounts.h"
 #include "model/FlexibleBudget.h"
@@ -31,7 +33,7 @@ SpendTodayViewModel::SpendTodayViewModel(const ScreenEnvironment &env, const QSt
         m_amountText = formatMoneyForEditing(record->amount());
         m_category = record->category();
         m_isPlanned = record->isPlanned();
-        m_selectedBudgetTitle = SpendingLedger::budgetNameOf(record->note());
+        m_selectedBudgetTitle = SpendingTags::budgetNameOf(record->note());
     }
     preselectBudget();
     m_refresh = new LiveRefresh(m_env, { RecordKind::FlexibleBudget, RecordKind::SpendingRecord }, this);
@@ -182,7 +184,7 @@ void SpendTodayViewModel::recompute()
         // budget the record is charged to now.
         if (const SpendingRecord *record = existingRecord(); record && record->isPlanned()) {
             const FlexibleBudget *charged = SpendingLedger::budgetByTitleOrCategory(
-                SpendingLedger::budgetNameOf(record->note()), record->budgetCategory(),
+                SpendingTags::budgetNameOf(record->note()), record->budgetCategory(),
                 m_env.calendar.startOfDay(record->date()), m_env.ledgerScope());
             if (charged == chosen)
                 remaining += record->amount();
@@ -227,10 +229,10 @@ bool SpendTodayViewModel::save()
 
     const QString title = trimmedTitle(m_title);
     if (SpendingRecord *record = existingRecord())
-        SpendingLedger::saveSpendToday(*record, title, *amount, m_category, budgetCategory, budgetTitle, m_isPlanned,
+        SpendingMirrors::saveSpendToday(*record, title, *amount, m_category, budgetCategory, budgetTitle, m_isPlanned,
                                        m_env.ledgerScope());
     else
-        SpendingLedger::recordSpendToday(title, *amount, m_category, budgetCategory, budgetTitle, m_isPlanned,
+        SpendingMirrors::recordSpendToday(title, *amount, m_category, budgetCategory, budgetTitle, m_isPlanned,
                                          m_initialDate, m_env.ledgerScope());
 
     if (!presets().contains(m_category))

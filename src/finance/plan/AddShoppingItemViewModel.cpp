@@ -3,6 +3,7 @@
 #include "model/PushScheduler.h"
 #include "model/ShoppingItem.h"
 #include "model/SpendingLedger.h"
+#include "model/SpendingMirrors.h"
 #include "platform/store/ModelContext.h"
 #include "ui/CustomCategoryKind.h"
 #include "ui/EditorTitle.h"
@@ -151,9 +152,9 @@ bool AddShoppingItemViewModel::save()
         if (wasBought) {
             // The purchase is recorded anew from the edited values, on the day it was made.
             const std::optional<QDateTime> purchasedAt = item->purchasedAt();
-            SpendingLedger::removeShoppingSpending(*item, scope);
+            SpendingMirrors::removeShoppingSpending(*item, scope);
             item->setPurchasedAt(purchasedAt);
-            SpendingLedger::recordShoppingPurchase(*item, scope);
+            SpendingMirrors::recordShoppingPurchase(*item, scope);
         }
     } else {
         m_env.store->insert(ShoppingItem::create({ .name = name,
@@ -175,7 +176,7 @@ void AddShoppingItemViewModel::deleteItem()
     if (ShoppingItem *item = existingRecord()) {
         const LedgerScope scope = m_env.ledgerScope();
         if (item->isPurchased())
-            SpendingLedger::removeShoppingSpending(*item, scope);
+            SpendingMirrors::removeShoppingSpending(*item, scope);
         m_env.store->remove(item);
         scope.requestPush();
     }

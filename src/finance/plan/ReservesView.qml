@@ -1,22 +1,81 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvelo.Core
 import Tarvelo.Kit
+import Tarvelo.Finance.Plan
 
-// A section of the plan tab that is not built yet. The host sets `modelContext` and calls
-// `addNew()` from its "+".
+// The reserves section of the plan tab: the expenses being saved for, each with this month's
+// one-tap contribution, "Изменить" and "Другая сумма". It has no new-item editor: expenses
+// enter it through their editor's reserve switch. Every text and action comes from
+// ReservesViewModel.
 Item {
     id: root
 
     /// The main store context, handed in by the plan tab.
     property QtObject modelContext
+    /// The section's view-model, for tests.
+    readonly property ReservesViewModel viewModel: vm
 
-    /// Opens the section's new-item editor; none yet.
-    function addNew() {}
+    ReservesViewModel {
+        id: vm
+        modelContext: root.modelContext
+        onEditExpenseRequested: (identity) => root.editExpenseRequested(identity)
+    }
 
-    ContextComingSoon {
+    /// "Изменить" or a tap on a row: the expense `identity` is to open in its editor.
+    signal editExpenseRequested(string identity)
+
+    EmptyState {
+        objectName: "reservesEmpty"
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.top: parent.top
+        anchors.verticalCenter: parent.verticalCenter
         anchors.margins: Theme.padding
-        text: UiTexts.placeholderNotice
+        visible: vm.isEmpty
+        symbol: vm.labels.emptySymbol
+        title: vm.labels.emptyTitle
+        description: vm.labels.emptyDescription
+    }
+
+    ListView {
+        id: list
+        objectName: "reservesList"
+        anchors.fill: parent
+        visible: !vm.isEmpty
+        clip: true
+        spacing: 12
+        topMargin: 4
+        bottomMargin: 16
+        model: vm.reserves
+        delegate: MonthToggleRow {
+            x: 16
+            width: list.width - 32
+            editText: vm.labels.edit
+            customText: vm.labels.custom
+            onToggleClicked: vm.toggle(key)
+            onEditClicked: vm.editExpense(key)
+            onCustomClicked: vm.openCustomAmount(key)
+        }
+    }
+
+    // One sheet at a time, created with its view-model and destroyed before it.
+    property Item customView: null
+
+    Component {
+        id: customComponent
+        CustomMonthAmountSheet {}
+    }
+
+    Connections {
+        target: vm
+        function onCustomAmountChanged() {
+            if (root.customView) {
+                root.customView.destroy()
+                root.customView = null
+            }
+            if (vm.customAmount)
+                root.customView = customComponent.createObject(root, { viewModel: vm.customAmount })
+        }
     }
 }

@@ -121,9 +121,10 @@ void SavingsViewModel::closeEditor()
 {
     if (!m_editor)
         return;
-    m_editor->deleteLater();
+    AddSavingsGoalViewModel *closing = m_editor;
     m_editor = nullptr;
-    emit editorChanged();
+    emit editorChanged(); // the sheet lets go of it first
+    closing->deleteLater();
 }
 
 void SavingsViewModel::deleteGoal(const QString &identity)

@@ -4,6 +4,7 @@
 #include "finance/plan/ShoppingItemsModel.h"
 #include "model/PushScheduler.h"
 #include "model/RussianWords.h"
+#include "model/SpendingMirrors.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/ShoppingItem.h"
 #include "model/SpendingLedger.h"
@@ -186,9 +187,9 @@ void ShoppingViewModel::setPurchased(ShoppingItem &item, bool purchased)
     item.setIsPurchased(purchased);
     if (purchased) {
         item.setPurchasedAt(scope.now);
-        SpendingLedger::recordShoppingPurchase(item, scope);
+        SpendingMirrors::recordShoppingPurchase(item, scope);
     } else {
-        SpendingLedger::removeShoppingSpending(item, scope);
+        SpendingMirrors::removeShoppingSpending(item, scope);
         item.setPurchasedAt(std::nullopt); // also when there was no record to take back
     }
     // The tick itself is a write, priced or not; the push is debounced with the ledger's own.
@@ -202,7 +203,7 @@ void ShoppingViewModel::deleteItem(const QString &identity)
         return;
     const LedgerScope scope = m_env.ledgerScope();
     if (item->isPurchased())
-        SpendingLedger::removeShoppingSpending(*item, scope);
+        SpendingMirrors::removeShoppingSpending(*item, scope);
     m_env.store->remove(item);
     scope.requestPush();
 }

@@ -97,7 +97,10 @@ TEST_P(MilestonesViewModelTest, APastOneTimeDateIsNotUpcomingButStaysMarked)
     EXPECT_FALSE(vm->showsUpcoming());
     EXPECT_EQ(vm->upcoming()->count(), 0);
     EXPECT_EQ(mark(*vm, cal.dateOf(day(-1))), teal);
-    EXPECT_EQ(vm->markedDays().value(cal.dateOf(day(-1)).toString(Qt::ISODate)).value<QColor>(), teal);
+    // The calendar draws the same marks, with the hint under it.
+    EXPECT_EQ(vm->calendar()->marks().markedDays.value(cal.dateOf(day(-1))), teal);
+    EXPECT_EQ(vm->calendar()->hint(), "Нажми день — добавить. Тап по событию — изменить.");
+    EXPECT_FALSE(vm->calendar()->showsLegend());
 }
 
 TEST_P(MilestonesViewModelTest, AYearlyDateIsMarkedAtItsNextOccurrenceAndFadedOnItsFirstDay)

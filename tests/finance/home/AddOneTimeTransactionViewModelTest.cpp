@@ -4,6 +4,7 @@
 #include "finance/home/HomeFixture.h"
 #include "model/OneTimeTransaction.h"
 #include "model/SpendingLedger.h"
+#include "model/SpendingMirrors.h"
 
 #include <QSignalSpy>
 
@@ -275,7 +276,7 @@ TEST_P(AddOneTimeTransactionViewModelTest, VanishedTransactionClosesWithoutWriti
     const QString identity = dinner->identity();
     auto saving = editorFor(dinner);
     auto deleting = editorFor(dinner);
-    SpendingLedger::removeOneTimeSpending(*dinner, env().ledgerScope());
+    SpendingMirrors::removeOneTimeSpending(*dinner, env().ledgerScope());
     store->remove(dinner);
     endTurn();
     // A pull brings a record of the same identity back; the open editors must not touch it.

@@ -6,6 +6,7 @@
 #include "finance/home/HomeFixture.h"
 #include "model/OneTimeTransaction.h"
 #include "model/SpendingLedger.h"
+#include "model/SpendingMirrors.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -56,7 +57,7 @@ TEST_P(DayDetailViewModelTest, ThreeGroupsWithTheirCaptionsAndOrder)
     spendingCreated("Завтрашняя", day(1), cal.date(2025, 3, 10, 8));
     spending("Отпуск", 3000, "Накопление", true, "reserve-x-2025-3");
     OneTimeTransaction *gadget = oneTime("Наушники", 500, false, "Еда");
-    SpendingLedger::syncOneTimeTransaction(*gadget, env().ledgerScope());
+    SpendingMirrors::syncOneTimeTransaction(*gadget, env().ledgerScope());
     oneTime("Премия", 2000, true, "Подарки");
     expense("Аренда", 30000, 10);
     income("Зарплата", 90000, 10);
@@ -99,7 +100,7 @@ TEST_P(DayDetailViewModelTest, SwipingAOneTimeExpenseRemovesItsMirrorAndRelieves
 {
     FlexibleBudget *food = budget("Еда", "Еда", 2000, 0, -1, 5);
     OneTimeTransaction *gadget = oneTime("Наушники", 500, false, "Еда");
-    SpendingLedger::syncOneTimeTransaction(*gadget, env().ledgerScope());
+    SpendingMirrors::syncOneTimeTransaction(*gadget, env().ledgerScope());
     ASSERT_EQ(food->spentAmount(), Decimal(500));
     auto vm = sheetFor();
     EXPECT_TRUE(titles(vm->spending()).isEmpty()); // the mirror is listed as the one-time row only

@@ -3,6 +3,7 @@
 #include "finance/home/BudgetOptionsModel.h"
 #include "finance/home/HomeFixture.h"
 #include "model/SpendingLedger.h"
+#include "model/SpendingTags.h"
 #include "ui/CustomCategories.h"
 
 #include <QSignalSpy>
@@ -161,7 +162,7 @@ TEST_P(SpendTodayViewModelTest, EditingGivesTheOldAmountBackOnlyToItsOwnBudget)
     ASSERT_TRUE(editor->save());
     EXPECT_EQ(food->spentAmount(), Decimal(0));
     EXPECT_EQ(SpendingLedger::budgetByTitle("Дом", now(), env().ledgerScope())->spentAmount(), Decimal(500));
-    EXPECT_EQ(SpendingLedger::budgetNameOf(record->note()), QStringLiteral("Дом"));
+    EXPECT_EQ(SpendingTags::budgetNameOf(record->note()), QStringLiteral("Дом"));
     EXPECT_EQ(record->budgetCategory(), QStringLiteral("Быт"));
     EXPECT_EQ(record->amount(), Decimal(500));
 }

@@ -5,6 +5,7 @@
 #include "finance/home/HomeFixture.h"
 #include "model/ShoppingItem.h"
 #include "model/SpendingLedger.h"
+#include "model/SpendingMirrors.h"
 #include "ui/MoneyFormatting.h"
 
 #include <QAbstractItemModelTester>
@@ -344,9 +345,9 @@ TEST_P(BudgetsViewModelTest, TwoBudgetsWithTheSameTitleAreTwoRowsAndPurchasesCha
     ShoppingItem *milk = item("Молоко", 1, {}, Decimal(100));
     milk->setIsPurchased(true);
     milk->setPurchasedAt(now());
-    SpendingLedger::recordShoppingPurchase(*milk, env().ledgerScope());
-    SpendingLedger::removeShoppingSpending(*milk, env().ledgerScope());
-    SpendingLedger::recordShoppingPurchase(*milk, env().ledgerScope());
+    SpendingMirrors::recordShoppingPurchase(*milk, env().ledgerScope());
+    SpendingMirrors::removeShoppingSpending(*milk, env().ledgerScope());
+    SpendingMirrors::recordShoppingPurchase(*milk, env().ledgerScope());
     endTurn();
     EXPECT_EQ(first->spentAmount(), Decimal(100));
     EXPECT_EQ(second->spentAmount(), Decimal());

@@ -6,6 +6,7 @@
 #include "model/OneTimeTransaction.h"
 #include "model/ShoppingItem.h"
 #include "model/SpendingLedger.h"
+#include "model/SpendingMirrors.h"
 #include "model/SpendingRecord.h"
 #include "platform/store/ModelContext.h"
 #include "support/TestSupport.h"
@@ -88,13 +89,13 @@ protected:
     {
         item.setIsPurchased(true);
         item.setPurchasedAt(now);
-        SpendingLedger::recordShoppingPurchase(item, scope());
+        SpendingMirrors::recordShoppingPurchase(item, scope());
     }
     /// Unticks an item, as the shopping screen does, and removes its purchase.
     void untick(ShoppingItem &item)
     {
         item.setIsPurchased(false);
-        SpendingLedger::removeShoppingSpending(item, scope());
+        SpendingMirrors::removeShoppingSpending(item, scope());
     }
 
     OneTimeTransaction *oneTime(const QString &title, const char *amount, const QDateTime &date,

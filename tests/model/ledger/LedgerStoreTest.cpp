@@ -6,6 +6,7 @@ namespace tarvelo::test {
 namespace {
 
 using namespace SpendingLedger;
+using namespace SpendingMirrors;
 
 TEST(LedgerStore, WritesReachTheStoreFileAtTheEndOfTheTurn)
 {

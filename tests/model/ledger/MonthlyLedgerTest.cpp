@@ -1,11 +1,14 @@
 #include "model/ledger/LedgerFixture.h"
 
+#include "model/SpendingMonths.h"
 #include "model/SuggestedMonthlyReserve.h"
 
 namespace tarvelo::test {
 namespace {
 
 using namespace SpendingLedger;
+using namespace SpendingMonths;
+using namespace SpendingTags;
 
 class MonthlyLedger : public LedgerTest {
 protected:

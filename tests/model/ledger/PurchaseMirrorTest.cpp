@@ -4,6 +4,8 @@ namespace tarvelo::test {
 namespace {
 
 using namespace SpendingLedger;
+using namespace SpendingMirrors;
+using namespace SpendingTags;
 
 using ShoppingPurchases = LedgerTest;
 

@@ -4,6 +4,7 @@ namespace tarvelo::test {
 namespace {
 
 using namespace SpendingLedger;
+using namespace SpendingTags;
 
 using SpendingDeletion = LedgerTest;
 

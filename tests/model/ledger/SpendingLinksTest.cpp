@@ -9,7 +9,7 @@
 namespace tarvelo::test {
 namespace {
 
-using namespace SpendingLedger;
+using namespace SpendingTags;
 
 SpendingRecord *withNote(ModelContext &store, const QString &note)
 {

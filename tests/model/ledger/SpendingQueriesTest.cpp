@@ -7,6 +7,7 @@ namespace tarvelo::test {
 namespace {
 
 using namespace SpendingLedger;
+using namespace SpendingTags;
 
 using SpendingQueries = LedgerTest;
 

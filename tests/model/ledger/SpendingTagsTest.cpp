@@ -7,7 +7,7 @@
 namespace tarvelo {
 namespace {
 
-using namespace SpendingLedger;
+using namespace SpendingTags;
 using std::nullopt;
 using Opt = std::optional<QString>;
 

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "ui/ScreenEnvironment.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvelo {
+
+class NoteEvent;
+
+/// Fixed texts of the note editor.
+struct NoteEventEditorLabels {
+    Q_GADGET
+    QML_VALUE_TYPE(noteEventEditorLabels)
+    Q_PROPERTY(QString titlePrompt MEMBER titlePrompt CONSTANT)
+    Q_PROPERTY(QString dateLabel MEMBER dateLabel CONSTANT)
+    Q_PROPERTY(QString typeSection MEMBER typeSection CONSTANT)
+    Q_PROPERTY(QString emojiPrompt MEMBER emojiPrompt CONSTANT)
+    Q_PROPERTY(QString notePrompt MEMBER notePrompt CONSTANT)
+    Q_PROPERTY(QString reminder MEMBER reminder CONSTANT)
+    Q_PROPERTY(QString yearly MEMBER yearly CONSTANT)
+    Q_PROPERTY(QString sendToDates MEMBER sendToDates CONSTANT)
+    Q_PROPERTY(QString cancel MEMBER cancel CONSTANT)
+    Q_PROPERTY(QString save MEMBER save CONSTANT)
+    Q_PROPERTY(QString remove MEMBER remove CONSTANT)
+public:
+    QString titlePrompt = QStringLiteral("Заголовок");
+    QString dateLabel = QStringLiteral("Дата");
+    QString typeSection = QStringLiteral("Тип");
+    QString emojiPrompt = QStringLiteral("Эмодзи");
+    QString notePrompt = QStringLiteral("Заметка");
+    QString reminder = QStringLiteral("Напоминание");
+    QString yearly = QStringLiteral("Каждый год");
+    QString sendToDates = QStringLiteral("Отправить в «Даты»");
+    QString cancel = QStringLiteral("Отмена");
+    QString save = QStringLiteral("Сохранить");
+    QString remove = QStringLiteral("Удалить");
+};
+
+/// "Новое событие" / "Редактирование": one dated note. Saving may mirror the note into the
+/// important dates (same title and day: that date is updated, else a yearly one is added).
+/// Every write asks for the household push; a note that went away meanwhile closes the
+/// editor without writing.
+class NoteEventEditorModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Opened by the notes day sheet")
+    Q_PROPERTY(tarvelo::NoteEventEditorLabels labels READ labels CONSTANT)
+    Q_PROPERTY(bool isEditing READ isEditing CONSTANT)
+    /// "Новое событие" or "Редактирование".
+    Q_PROPERTY(QString navigationTitle READ navigationTitle CONSTANT)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
+    /// The day as "yyyy-MM-dd", and the time of day.
+    Q_PROPERTY(QString isoDate READ isoDate WRITE setIsoDate NOTIFY changed)
+    Q_PROPERTY(int hour READ hour NOTIFY changed)
+    Q_PROPERTY(int minute READ minute NOTIFY changed)
+    /// The eight quick choices, in their order.
+    Q_PROPERTY(QStringList emojiChoices READ emojiChoices CONSTANT)
+    /// The choice equal to the emoji, -1 when none is.
+    Q_PROPERTY(int selectedEmojiIndex READ selectedEmojiIndex NOTIFY changed)
+    Q_PROPERTY(QString emoji READ emoji WRITE setEmoji NOTIFY changed)
+    Q_PROPERTY(QString note READ note WRITE setNote NOTIFY changed)
+    Q_PROPERTY(bool isReminder READ isReminder WRITE setIsReminder NOTIFY changed)
+    Q_PROPERTY(bool isYearly READ isYearly WRITE setIsYearly NOTIFY changed)
+    Q_PROPERTY(bool linkedToMilestones READ linkedToMilestones WRITE setLinkedToMilestones NOTIFY changed)
+    /// "Сохранить" is enabled: the title holds more than spaces and tabs.
+    Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
+public:
+    /// An editor of the note `existingIdentity`, or of a new note at `date` when empty (or
+    /// when no such note exists).
+    NoteEventEditorModel(const ScreenEnvironment &env, const QString &existingIdentity, const QDateTime &date,
+                         QObject *parent = nullptr);
+
+    [[nodiscard]] static NoteEventEditorLabels labels() { return {}; }
+    [[nodiscard]] static QStringList emojiChoices();
+    [[nodiscard]] bool isEditing() const { return m_editing; }
+    [[nodiscard]] QString navigationTitle() const;
+    [[nodiscard]] QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    [[nodiscard]] QDateTime eventDate() const { return m_eventDate; }
+    void setEventDate(const QDateTime &date);
+    [[nodiscard]] QString isoDate() const;
+    void setIsoDate(const QString &iso);
+    [[nodiscard]] int hour() const;
+    [[nodiscard]] int minute() const;
+    [[nodiscard]] int selectedEmojiIndex() const;
+    [[nodiscard]] QString emoji() const { return m_emoji; }
+    void setEmoji(const QString &emoji);
+    [[nodiscard]] QString note() const { return m_note; }
+    void setNote(const QString &note);
+    [[nodiscard]] bool isReminder() const { return m_isReminder; }
+    void setIsReminder(bool on);
+    [[nodiscard]] bool isYearly() const { return m_isYearly; }
+    void setIsYearly(bool on);
+    [[nodiscard]] bool linkedToMilestones() const { return m_linked; }
+    void setLinkedToMilestones(bool on);
+    [[nodiscard]] bool canSave() const;
+
+    /// Sets the time of day, keeping the day.
+    Q_INVOKABLE void setTime(int hour, int minute);
+    /// A quick choice: the emoji becomes choice `index`.
+    Q_INVOKABLE void chooseEmoji(int index);
+    /// Writes the note (and its important date); false (sheet stays) while the title is blank.
+    Q_INVOKABLE bool save();
+    /// Deletes the edited note; an important date made from it stays.
+    Q_INVOKABLE void deleteNote();
+    /// Closes without writing.
+    Q_INVOKABLE void cancel();
+
+signals:
+    void changed();
+    /// The sheet is done and should close.
+    void closeRequested();
+
+private:
+    [[nodiscard]] NoteEvent *existingRecord() const;
+    void sendToDates(const QString &title, const QString &emoji);
+
+    ScreenEnvironment m_env;
+    bool m_editing = false;
+    QString m_recordId;
+    quint64 m_recordSerial = 0;
+
+    QString m_title;
+    QDateTime m_eventDate;
+    QString m_note;
+    QString m_emoji;
+    bool m_isReminder = false;
+    bool m_isYearly = false;
+    bool m_linked = false;
+};
+
+} // namespace tarvelo

@@ -1,0 +1,355 @@
+#include "contexts/dates/NotesViewModel.h"
+
+#include "contexts/common/ContextCalendarMarks.h"
+#include "contexts/common/ContextFrame.h"
+#include "contexts/common/ContextMonthCalendarModel.h"
+#include "contexts/dates/NoteEventListModel.h"
+#include "contexts/dates/NotesDaySheetModel.h"
+#include "model/ImportantDate.h"
+#include "model/NoteEvent.h"
+#include "model/PushScheduler.h"
+#include "model/contexts/RecordSorts.h"
+#include "model/settings/AppSettingsStore.h"
+#include "platform/store/ModelContext.h"
+#include "ui/LiveRefresh.h"
+#include "ui/SystemPalette.h"
+
+#include <algorithm>
+
+namespace tarvelo {
+
+namespace {
+
+constexpr int upcomingShown = 8;
+
+/// The day a yearly note falls on in `year`: its month and day formed leniently, so
+/// 29 February lands on 1 March in a common year.
+QDate yearlyDay(const NoteEvent &note, int year, const Calendar &cal)
+{
+    const QDate stored = cal.dateOf(note.date());
+    if (!stored.isValid())
+        return {};
+    return cal.dateOf(cal.date(year, stored.month(), stored.day()));
+}
+
+} // namespace
+
+NotesViewModel::NotesViewModel(QObject *parent) : NotesViewModel(ScreenEnvironment {}, AppTab::home, nullptr, parent)
+{
+}
+
+NotesViewModel::NotesViewModel(const ScreenEnvironment &env, AppTab tab, ContextFrame *frame, QObject *parent)
+    : QObject(parent), m_env(env), m_tab(tab), m_today(new NoteEventListModel(this)),
+      m_upcoming(new NoteEventListModel(this)), m_calendarMonth(env.now()), m_calendarAddDate(env.now()),
+      m_calendar(new ContextMonthCalendarModel(env, AppContextID::notes, this))
+{
+    m_calendar->setMonth(m_calendarMonth);
+    m_calendar->setTappable(true);
+    connect(m_calendar, &ContextMonthCalendarModel::monthStepped, this, &NotesViewModel::showMonth);
+    connect(m_calendar, &ContextMonthCalendarModel::dayTapped, this, &NotesViewModel::openDay);
+    AppSettingsStore &settings = m_env.settingsStore();
+    for (auto signal : { &AppSettingsStore::holidaysMasterEnabledChanged, &AppSettingsStore::disabledHolidayIdsChanged,
+                         &AppSettingsStore::accentPresetChanged })
+        connect(&settings, signal, this, &NotesViewModel::recompute);
+    setFrame(frame);
+    attach();
+}
+
+NotesViewModel::~NotesViewModel() = default;
+
+QObject *NotesViewModel::modelContext() const
+{
+    return m_env.store;
+}
+
+void NotesViewModel::setModelContext(QObject *context)
+{
+    auto *store = qobject_cast<ModelContext *>(context);
+    if (store == m_env.store)
+        return;
+    m_env.store = store;
+    attach();
+    emit modelContextChanged();
+}
+
+void NotesViewModel::setTabRaw(const QString &raw)
+{
+    const AppTab tab = appTabFromRaw(raw).value_or(AppTab::home);
+    if (tab == m_tab)
+        return;
+    m_tab = tab;
+    emit tabChanged();
+}
+
+void NotesViewModel::setFrame(ContextFrame *frame)
+{
+    if (frame == m_frame)
+        return;
+    if (m_frame)
+        disconnect(m_frame, nullptr, this, nullptr);
+    m_frame = frame;
+    if (m_frame)
+        connect(m_frame, &ContextFrame::calendarAddRequestedChanged, this, &NotesViewModel::answerFrame);
+    emit frameChanged();
+}
+
+QColor NotesViewModel::reminderColor(bool dark)
+{
+    return systemColor(SystemColor::orange, dark);
+}
+
+QColor NotesViewModel::linkedColor(bool dark)
+{
+    return systemColor(SystemColor::teal, dark);
+}
+
+QString NotesViewModel::content() const
+{
+    switch (m_tab) {
+    case AppTab::home: return QStringLiteral("home");
+    case AppTab::calendar: return QStringLiteral("calendar");
+    case AppTab::overview: return QStringLiteral("overview");
+    default: return QStringLiteral("other");
+    }
+}
+
+void NotesViewModel::attach()
+{
+    delete m_refresh;
+    m_refresh = nullptr;
+    if (!m_env.store)
+        return;
+    m_refresh = new LiveRefresh(m_env, { RecordKind::NoteEvent, RecordKind::ImportantDate }, this);
+    connect(m_refresh, &LiveRefresh::refreshNeeded, this, &NotesViewModel::recompute);
+    recompute();
+}
+
+void NotesViewModel::answerFrame()
+{
+    // Changes back to false are the view's own answers.
+    if (!m_frame || !m_frame->calendarAddRequested())
+        return;
+    m_frame->setCalendarAddRequested(false);
+    openSheet(m_frame->calendarAddDate(), {});
+}
+
+std::vector<NoteEvent *> NotesViewModel::notesInQueryOrder() const
+{
+    std::vector<NoteEvent *> notes;
+    if (!m_env.store)
+        return notes;
+    for (NoteEvent *note : m_env.store->fetch<NoteEvent>())
+        if (!note->isDeleted())
+            notes.push_back(note);
+    RecordSorts::sortNoteEventsByDate(notes);
+    return notes;
+}
+
+std::vector<ImportantDate *> NotesViewModel::datesInQueryOrder() const
+{
+    std::vector<ImportantDate *> dates;
+    if (!m_env.store)
+        return dates;
+    for (ImportantDate *date : m_env.store->fetch<ImportantDate>())
+        if (!date->isDeleted())
+            dates.push_back(date);
+    std::stable_sort(dates.begin(), dates.end(),
+                     [](const ImportantDate *a, const ImportantDate *b) { return a->date() < b->date(); });
+    return dates;
+}
+
+NoteEvent *NotesViewModel::record(const QString &key) const
+{
+    NoteEvent *note = m_env.store ? m_env.store->find<NoteEvent>(key) : nullptr;
+    return note && !note->isDeleted() ? note : nullptr;
+}
+
+bool NotesViewModel::showsEmpty() const
+{
+    return m_today->count() == 0;
+}
+
+std::vector<NoteEvent *> NotesViewModel::eventsOn(const std::vector<NoteEvent *> &notes, const QDateTime &day) const
+{
+    const Calendar &cal = m_env.calendar;
+    const QDate target = cal.dateOf(day);
+    std::vector<NoteEvent *> out;
+    for (NoteEvent *note : notes) {
+        const QDate on = note->isYearly() ? yearlyDay(*note, target.year(), cal) : cal.dateOf(note->date());
+        if (on.isValid() && on == target)
+            out.push_back(note);
+    }
+    return out;
+}
+
+std::vector<NoteEvent *> NotesViewModel::eventsOn(const QDateTime &day) const
+{
+    return eventsOn(notesInQueryOrder(), day);
+}
+
+std::vector<HolidayOnDate> NotesViewModel::holidaysOn(const QDateTime &day) const
+{
+    const AppSettingsStore &settings = m_env.settingsStore();
+    if (!settings.holidaysMasterEnabled())
+        return {};
+    const QStringList &disabled = settings.disabledHolidayIds();
+    return holidaysOnDay(day, QSet<QString>(disabled.begin(), disabled.end()), m_env.calendar);
+}
+
+void NotesViewModel::computeMarks(const std::vector<NoteEvent *> &notes, const std::vector<ImportantDate *> &dates)
+{
+    const Calendar &cal = m_env.calendar;
+    const AppSettingsStore &settings = m_env.settingsStore();
+    const int year = cal.component(Calendar::Component::Year, m_calendarMonth);
+    const QColor orange = systemColor(SystemColor::orange, false);
+    // Later writes win: notes, then important dates, then holidays.
+    m_marks.clear();
+    DayKeyer days(cal); // the notes come in stored-date order
+    for (const NoteEvent *note : notes) {
+        if (note->isYearly()) {
+            const QDate day = yearlyDay(*note, year, cal);
+            if (day.isValid())
+                m_marks[day] = orange;
+        } else if (const QDate day = days.dayOf(note->date()); day.isValid()) {
+            m_marks[day] = note->isReminder() ? orange : settings.accentColor();
+        }
+    }
+    const QColor teal = systemColor(SystemColor::teal, false);
+    DayKeyer dateDays(cal);
+    for (const ImportantDate *date : dates)
+        if (const QDate day = dateDays.dayOf(date->date()); day.isValid())
+            m_marks[day] = teal;
+    if (!settings.holidaysMasterEnabled())
+        return;
+    QColor pink = systemColor(SystemColor::pink, false);
+    pink.setAlphaF(0.7);
+    const QStringList &disabled = settings.disabledHolidayIds();
+    for (const auto &[holiday, day] : holidaysInYear(year, QSet<QString>(disabled.begin(), disabled.end()), cal))
+        m_marks[cal.dateOf(day)] = pink;
+}
+
+void NotesViewModel::feedCalendar()
+{
+    ContextCalendarMarks marks;
+    for (const auto &[day, colour] : m_marks)
+        marks.markedDays.insert(day, colour);
+    marks.hint = labels().calendarHint;
+    m_calendar->setMarks(std::move(marks));
+}
+
+QVariantMap NotesViewModel::markedDays() const
+{
+    QVariantMap out;
+    for (const auto &[day, colour] : m_marks)
+        out.insert(day.toString(Qt::ISODate), colour);
+    return out;
+}
+
+void NotesViewModel::recompute()
+{
+    const QDateTime now = m_env.now();
+    const Calendar &cal = m_env.calendar;
+    const std::vector<NoteEvent *> notes = notesInQueryOrder();
+    const std::vector<ImportantDate *> dates = datesInQueryOrder();
+    // Today's bounds once; every note is then two comparisons of milliseconds.
+    const QDateTime todayStart = cal.startOfDay(now);
+    const qint64 startMs = todayStart.toMSecsSinceEpoch();
+    const qint64 endMs = cal.startOfDay(cal.dateOf(now).addDays(1)).toMSecsSinceEpoch();
+    const auto isToday = [&](const QDateTime &moment) {
+        const qint64 ms = RecordSorts::sortMs(moment);
+        return ms >= startMs && ms < endMs;
+    };
+
+    // Today's notes keep the stored-date order: yearly ones of earlier years come first.
+    std::vector<NoteEventRow> todayRows;
+    std::vector<NoteEvent *> upcoming;
+    for (NoteEvent *note : notes) {
+        const QDateTime next = note->nextOccurrence(now, cal);
+        if (isToday(note->date()) || (note->isYearly() && isToday(next)))
+            todayRows.push_back(NoteEventRow::of(*note, now, cal));
+        if (RecordSorts::sortMs(next) >= startMs)
+            upcoming.push_back(note);
+    }
+    m_today->setRows(std::move(todayRows));
+
+    RecordSorts::sortNoteEventsByNextOccurrence(upcoming, now, cal);
+    m_upcomingCount = int(upcoming.size());
+    m_upcomingDetail = upcoming.empty() ? QStringLiteral("добавь первое событие")
+                                        : QStringLiteral("ближайшее: ") + upcoming.front()->title();
+    std::vector<NoteEventRow> upcomingRows;
+    for (std::size_t i = 0; i < upcoming.size() && i < std::size_t(upcomingShown); ++i)
+        upcomingRows.push_back(NoteEventRow::of(*upcoming[i], now, cal));
+    m_upcoming->setRows(std::move(upcomingRows));
+
+    computeMarks(notes, dates);
+    feedCalendar();
+    refreshDaySheet(notes, dates);
+    emit changed();
+}
+
+void NotesViewModel::refreshDaySheet(const std::vector<NoteEvent *> &notes, const std::vector<ImportantDate *> &dates)
+{
+    if (!m_daySheet)
+        return;
+    const QDateTime day = m_daySheet->day();
+    std::vector<ImportantDate *> dayDates;
+    for (ImportantDate *date : dates)
+        if (m_env.calendar.isSameDay(date->date(), day))
+            dayDates.push_back(date);
+    m_daySheet->setContent(eventsOn(notes, day), holidaysOn(day), dayDates);
+}
+
+void NotesViewModel::openSheet(const QDateTime &day, const QString &editing)
+{
+    closeDaySheet();
+    m_calendarAddDate = day;
+    if (m_frame)
+        m_frame->setCalendarAddDate(day);
+    m_daySheet = new NotesDaySheetModel(m_env, day, editing, this);
+    connect(m_daySheet, &NotesDaySheetModel::closeRequested, this, &NotesViewModel::closeDaySheet);
+    refreshDaySheet(notesInQueryOrder(), datesInQueryOrder());
+    emit daySheetChanged();
+}
+
+void NotesViewModel::openEditor(const QString &key)
+{
+    // A yearly note opens on the day it was stored for, not on this year's.
+    if (NoteEvent *note = record(key))
+        openSheet(note->date(), key);
+}
+
+void NotesViewModel::openDay(const QDateTime &day)
+{
+    if (day.isValid())
+        openSheet(day, {});
+}
+
+void NotesViewModel::deleteNote(const QString &key)
+{
+    NoteEvent *note = record(key);
+    if (!note)
+        return;
+    m_env.store->remove(note);
+    m_env.pushScheduler().schedulePush(*m_env.store);
+    recompute();
+}
+
+void NotesViewModel::showMonth(const QDateTime &month)
+{
+    if (!month.isValid())
+        return;
+    m_calendarMonth = month;
+    recompute();
+}
+
+void NotesViewModel::closeDaySheet()
+{
+    if (!m_daySheet)
+        return;
+    NotesDaySheetModel *closing = m_daySheet;
+    m_daySheet = nullptr;
+    emit daySheetChanged();
+    closing->deleteLater();
+}
+
+} // namespace tarvelo

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "contexts/common/ContextFrame.h"
+#include "contexts/dates/NotesDaySheetModel.h"
+#include "model/contexts/dates/HolidayDefinition.h"
+#include "model/settings/AppTab.h"
+#include "ui/ScreenEnvironment.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <map>
+#include <vector>
+
+namespace tarvelo {
+
+class ImportantDate;
+class ContextMonthCalendarModel;
+class LiveRefresh;
+class NoteEvent;
+class NoteEventListModel;
+
+/// Fixed texts of the notes screen.
+struct NotesLabels {
+    Q_GADGET
+    QML_VALUE_TYPE(notesLabels)
+    Q_PROPERTY(QString emptyTitle MEMBER emptyTitle CONSTANT)
+    Q_PROPERTY(QString emptyDescription MEMBER emptyDescription CONSTANT)
+    Q_PROPERTY(QString calendarHint MEMBER calendarHint CONSTANT)
+    Q_PROPERTY(QString upcomingTitle MEMBER upcomingTitle CONSTANT)
+    Q_PROPERTY(QString yearly MEMBER yearly CONSTANT)
+    Q_PROPERTY(QString edit MEMBER edit CONSTANT)
+    Q_PROPERTY(QString remove MEMBER remove CONSTANT)
+    Q_PROPERTY(QString comingSoon MEMBER comingSoon CONSTANT)
+public:
+    QString emptyTitle = QStringLiteral("Нет событий");
+    QString emptyDescription = QStringLiteral("Добавь заметку или включи праздники");
+    QString calendarHint = QStringLiteral("Праздники, даты и заметки. Нажми день.");
+    QString upcomingTitle = QStringLiteral("Предстоящих");
+    QString yearly = QStringLiteral("каждый год");
+    QString edit = QStringLiteral("Изменить");
+    QString remove = QStringLiteral("Удалить");
+    QString comingSoon = QStringLiteral("Раздел в разработке");
+};
+
+/// The notes context on its three tabs: today's notes ("Сегодня"), the month marked with
+/// notes, important dates and holidays, and the upcoming notes. A note or a day opens the
+/// day sheet, which opens the note editor.
+class NotesViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_MOC_INCLUDE("contexts/dates/NoteEventListModel.h")
+    Q_MOC_INCLUDE("contexts/common/ContextMonthCalendarModel.h")
+    /// The main store context, handed down by the router.
+    Q_PROPERTY(QObject *modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
+    /// The tab shown, by raw value.
+    Q_PROPERTY(QString tab READ tabRaw WRITE setTabRaw NOTIFY tabChanged)
+    /// The frame whose plus button asks for the day sheet.
+    Q_PROPERTY(ContextFrame *frame READ frame WRITE setFrame NOTIFY frameChanged)
+    Q_PROPERTY(tarvelo::NotesLabels labels READ labels CONSTANT)
+    /// What the tab shows: "home", "calendar", "overview" or "other".
+    Q_PROPERTY(QString content READ content NOTIFY tabChanged)
+
+    /// Today's notes, and whether the empty state shows instead.
+    Q_PROPERTY(NoteEventListModel *today READ today CONSTANT)
+    Q_PROPERTY(bool showsEmpty READ showsEmpty NOTIFY changed)
+    /// The overview card: the count of upcoming notes and "ближайшее: …".
+    Q_PROPERTY(QString upcomingCountText READ upcomingCountText NOTIFY changed)
+    Q_PROPERTY(QString upcomingDetail READ upcomingDetail NOTIFY changed)
+    /// The first 8 upcoming notes.
+    Q_PROPERTY(NoteEventListModel *upcoming READ upcoming CONSTANT)
+
+    /// A day of the month the calendar shows.
+    Q_PROPERTY(QDateTime calendarMonth READ calendarMonth NOTIFY changed)
+    /// The marked days of that month's year: "yyyy-MM-dd" to colour.
+    Q_PROPERTY(QVariantMap markedDays READ markedDays NOTIFY changed)
+    /// The month calendar of the calendar tab, fed with the marks and the hint.
+    Q_PROPERTY(ContextMonthCalendarModel *calendar READ calendar CONSTANT)
+
+    /// The open day sheet; null while none is open.
+    Q_PROPERTY(NotesDaySheetModel *daySheet READ daySheet NOTIFY daySheetChanged)
+public:
+    /// For QML: the app's clock, calendar and settings; the store comes from `modelContext`.
+    explicit NotesViewModel(QObject *parent = nullptr);
+    NotesViewModel(const ScreenEnvironment &env, AppTab tab, ContextFrame *frame = nullptr,
+                   QObject *parent = nullptr);
+    /// The home tab without a frame (benchmarks).
+    NotesViewModel(const ScreenEnvironment &env, QObject *parent) : NotesViewModel(env, AppTab::home, nullptr, parent)
+    {
+    }
+    ~NotesViewModel() override;
+
+    [[nodiscard]] QObject *modelContext() const;
+    void setModelContext(QObject *context);
+    [[nodiscard]] AppTab tab() const { return m_tab; }
+    [[nodiscard]] QString tabRaw() const { return rawValue(m_tab); }
+    void setTabRaw(const QString &raw);
+    [[nodiscard]] ContextFrame *frame() const { return m_frame; }
+    void setFrame(ContextFrame *frame);
+    [[nodiscard]] static NotesLabels labels() { return {}; }
+    [[nodiscard]] QString content() const;
+
+    [[nodiscard]] NoteEventListModel *today() const { return m_today; }
+    [[nodiscard]] bool showsEmpty() const;
+    [[nodiscard]] QString upcomingCountText() const { return QString::number(m_upcomingCount); }
+    [[nodiscard]] int upcomingCount() const { return m_upcomingCount; }
+    [[nodiscard]] QString upcomingDetail() const { return m_upcomingDetail; }
+    [[nodiscard]] NoteEventListModel *upcoming() const { return m_upcoming; }
+    [[nodiscard]] QDateTime calendarMonth() const { return m_calendarMonth; }
+    [[nodiscard]] QVariantMap markedDays() const;
+    /// The marks by day, as the calendar draws them.
+    [[nodiscard]] const std::map<QDate, QColor> &marks() const { return m_marks; }
+    [[nodiscard]] ContextMonthCalendarModel *calendar() const { return m_calendar; }
+    [[nodiscard]] NotesDaySheetModel *daySheet() const { return m_daySheet; }
+    /// The day the day sheet shows (or last showed).
+    [[nodiscard]] QDateTime calendarAddDate() const { return m_calendarAddDate; }
+
+    /// The notes of `day`: yearly ones by month and day (29 February on the day the calendar
+    /// makes of it that year), the others by their own day; in query order.
+    [[nodiscard]] std::vector<NoteEvent *> eventsOn(const QDateTime &day) const;
+    /// The holidays of `day`, in catalogue order; none while holidays are off.
+    [[nodiscard]] std::vector<HolidayOnDate> holidaysOn(const QDateTime &day) const;
+
+    /// The bell of a reminder and the timer of a note sent to the dates, in the scheme.
+    Q_INVOKABLE static QColor reminderColor(bool dark);
+    Q_INVOKABLE static QColor linkedColor(bool dark);
+
+    /// Recomputes everything from the store and the settings.
+    Q_INVOKABLE void recompute();
+    /// A tap on the note `key`: the day sheet of its stored day, with its editor open.
+    Q_INVOKABLE void openEditor(const QString &key);
+    /// A tap on a calendar day: its day sheet.
+    Q_INVOKABLE void openDay(const QDateTime &day);
+    /// "Удалить": deletes the note `key` at once.
+    Q_INVOKABLE void deleteNote(const QString &key);
+    /// The calendar shows the month of `month`.
+    Q_INVOKABLE void showMonth(const QDateTime &month);
+    Q_INVOKABLE void closeDaySheet();
+
+signals:
+    void modelContextChanged();
+    void tabChanged();
+    void frameChanged();
+    void changed();
+    void daySheetChanged();
+
+private:
+    void attach();
+    void answerFrame();
+    void openSheet(const QDateTime &day, const QString &editing);
+    void computeMarks(const std::vector<NoteEvent *> &notes, const std::vector<ImportantDate *> &dates);
+    void feedCalendar();
+    void refreshDaySheet(const std::vector<NoteEvent *> &notes, const std::vector<ImportantDate *> &dates);
+    [[nodiscard]] NoteEvent *record(const QString &key) const;
+    [[nodiscard]] std::vector<NoteEvent *> notesInQueryOrder() const;
+    [[nodiscard]] std::vector<ImportantDate *> datesInQueryOrder() const;
+    [[nodiscard]] std::vector<NoteEvent *> eventsOn(const std::vector<NoteEvent *> &notes, const QDateTime &day) const;
+
+    ScreenEnvironment m_env;
+    AppTab m_tab = AppTab::home;
+    QPointer<ContextFrame> m_frame;
+    LiveRefresh *m_refresh = nullptr;
+
+    NoteEventListModel *m_today;
+    NoteEventListModel *m_upcoming;
+    int m_upcomingCount = 0;
+    QString m_upcomingDetail;
+    QDateTime m_calendarMonth;
+    QDateTime m_calendarAddDate;
+    std::map<QDate, QColor> m_marks;
+    ContextMonthCalendarModel *m_calendar;
+    QPointer<NotesDaySheetModel> m_daySheet;
+};
+
+} // namespace tarvelo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "model/LedgerScope.h"
+#include "platform/Decimal.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace tarvelo {
+
+class OneTimeTransaction;
+class ShoppingItem;
+class SpendingRecord;
+
+/// Writers that keep one spending record in step with a shopping purchase, a one-time
+/// expense or a quick spending entry, and charge the budget it names. Stateless.
+namespace SpendingMirrors {
+
+/// Records the purchase of a ticked item with a positive total, once per purchase day, and
+/// charges the budget of its category.
+void recordShoppingPurchase(ShoppingItem &item, const LedgerScope &scope);
+/// Removes the item's purchase record and gives its amount back; clears `purchasedAt`.
+void removeShoppingSpending(ShoppingItem &item, const LedgerScope &scope);
+/// Rebuilds the mirror of a one-time transaction: none for incomes and future dates.
+void syncOneTimeTransaction(OneTimeTransaction &transaction, const LedgerScope &scope);
+/// Removes the mirror of a one-time transaction and gives its amount back. Requests a push.
+void removeOneTimeSpending(OneTimeTransaction &transaction, const LedgerScope &scope);
+/// Gives mirrors to the one-time expenses dated today or earlier that have none (those saved
+/// while their day was still ahead).
+void syncDueOneTimeMirrors(const LedgerScope &scope);
+/// Applies an edit of the quick spending sheet to an existing record, moving its charge
+/// between budgets.
+void saveSpendToday(SpendingRecord &record, const QString &title, const Decimal &amount, const QString &category,
+                    const std::optional<QString> &budgetCategory, const std::optional<QString> &budgetTitle,
+                    bool isPlanned, const LedgerScope &scope);
+/// Records a new spending of the quick spending sheet on the day of `date`, charged to the
+/// budget named by `budgetTitle` (else of `budgetCategory`) running that day. Requests a push.
+SpendingRecord *recordSpendToday(const QString &title, const Decimal &amount, const QString &category,
+                                 const std::optional<QString> &budgetCategory,
+                                 const std::optional<QString> &budgetTitle, bool isPlanned, const QDateTime &date,
+                                 const LedgerScope &scope);
+
+} // namespace SpendingMirrors
+
+} // namespace tarvelo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "model/LedgerScope.h"
+#include "model/SpendingLinks.h"
+#include "platform/Calendar.h"
+#include "platform/Decimal.h"
+
+#include <QDateTime>
+
+#include <optional>
+#include <vector>
+
+namespace tarvelo {
+
+class FixedExpense;
+class InstallmentPlan;
+class SpendingRecord;
+
+/// Monthly reserve contributions and installment payments: one spending record per object
+/// and month, keyed by its whole note, with the object's running total kept beside it.
+/// Stateless.
+namespace SpendingMonths {
+
+/// A reserve contribution is recorded for the month of `now`.
+bool isReservePaid(const FixedExpense &expense, const SpendingLinks &links, const Calendar &calendar,
+                   const QDateTime &now);
+/// An installment payment is recorded for the month of `now`.
+bool isInstallmentPaid(const InstallmentPlan &plan, const SpendingLinks &links, const Calendar &calendar,
+                       const QDateTime &now);
+/// Records this month's reserve contribution: the custom amount, else the expense's monthly
+/// reserve, else the suggested one; capped at what is still to reserve; once a month.
+void addReserveContribution(FixedExpense &expense, const std::optional<Decimal> &custom, const LedgerScope &scope);
+/// Records this month's installment payment: the custom amount, else the monthly payment;
+/// capped at what is still owed; once a month.
+void addInstallmentPayment(InstallmentPlan &plan, const std::optional<Decimal> &custom, const LedgerScope &scope);
+/// Takes this month's reserve contribution back.
+void undoReserveContribution(FixedExpense &expense, const LedgerScope &scope);
+/// Takes this month's installment payment back.
+void undoInstallmentPayment(InstallmentPlan &plan, const LedgerScope &scope);
+/// Undoes this month's contribution when there is one, else adds it.
+void toggleReserveContribution(FixedExpense &expense, const std::optional<Decimal> &custom,
+                               const LedgerScope &scope);
+/// Undoes this month's payment when there is one, else adds it.
+void toggleInstallmentPayment(InstallmentPlan &plan, const std::optional<Decimal> &custom,
+                              const LedgerScope &scope);
+/// The plan's payments, newest first (stable for equal dates).
+std::vector<SpendingRecord *> installmentPayments(const InstallmentPlan &plan, const SpendingLinks &links);
+/// Deletes one payment of the plan's history and lowers its paid amount, never below 0.
+void deleteInstallmentPayment(SpendingRecord &record, InstallmentPlan &plan, const LedgerScope &scope);
+
+} // namespace SpendingMonths
+
+} // namespace tarvelo

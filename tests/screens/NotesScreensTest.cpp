@@ -1,0 +1,253 @@
+#include "contexts/common/ContextFrame.h"
+#include "contexts/dates/MilestonesViewModel.h"
+#include "contexts/dates/NoteEventEditorModel.h"
+#include "contexts/dates/NoteEventListModel.h"
+#include "contexts/dates/NotesDaySheetModel.h"
+#include "contexts/dates/NotesViewModel.h"
+#include "model/ImportantDate.h"
+#include "model/NoteEvent.h"
+#include "platform/Calendar.h"
+#include "platform/Clock.h"
+#include "screens/ScreenHarness.h"
+#include "support/TestSupport.h"
+#include "ui/Theme.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tarvelo::test {
+namespace {
+
+/// The notes context view in the screen harness, with the app's clock and calendar.
+class NotesScreenTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        Theme::shared()->setDark(false);
+        endTurn();
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n')).toStdString();
+    }
+
+    void show(const char *tab, const char *file = "Contexts/Dates/NotesContextView.qml",
+              AppContextID context = AppContextID::notes)
+    {
+        frame = std::make_unique<ContextFrame>(context, *appTabFromRaw(QString::fromLatin1(tab)), Clock::system());
+        root = harness.show(QString::fromLatin1(file),
+                            { { "tab", QString::fromLatin1(tab) },
+                              { "frame", QVariant::fromValue<QObject *>(frame.get()) } });
+        ASSERT_NE(root, nullptr) << harness.warnings().join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(root->window()));
+    }
+    NotesViewModel &vm() const { return *root->property("viewModel").value<NotesViewModel *>(); }
+    ModelContext &store() { return harness.store(); }
+
+    QQuickItem *textItem(const QString &text) const { return findText(root->window()->contentItem(), text); }
+    static QQuickItem *findText(QQuickItem *item, const QString &text)
+    {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->inherits("QQuickText") && item->property("text").toString() == text)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findText(child, text))
+                return found;
+        return nullptr;
+    }
+    QQuickItem *named(const QString &name) const { return findNamed(root->window()->contentItem(), name); }
+    static QQuickItem *findNamed(QQuickItem *item, const QString &name)
+    {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findNamed(child, name))
+                return found;
+        return nullptr;
+    }
+    void tap(QQuickItem *item) const
+    {
+        ASSERT_NE(item, nullptr);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(root->window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    void tapNamed(const QString &name) const
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return named(name) != nullptr; })) << name.toStdString();
+        scrollIntoView(named(name));
+        tap(named(name));
+    }
+    /// Scrolls the list holding `item` until the item is in sight, as a finger would.
+    static void scrollIntoView(QQuickItem *item)
+    {
+        for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+            if (!p->inherits("QQuickFlickable"))
+                continue;
+            const QPointF inContent = item->mapToItem(p->property("contentItem").value<QQuickItem *>(), QPointF(0, 0));
+            const qreal bottom = inContent.y() + item->height();
+            const qreal maxY = std::max<qreal>(0, p->property("contentHeight").toReal() - p->height());
+            if (bottom > p->property("contentY").toReal() + p->height())
+                p->setProperty("contentY", std::min(maxY, bottom - p->height() + 16));
+            endTurn();
+            return;
+        }
+    }
+    void tapText(const QString &text) const
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return textItem(text) != nullptr; })) << text.toStdString();
+        tap(textItem(text));
+    }
+    void waitForSheet(const char *name, bool open) const
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            QObject *s = root->findChild<QObject *>(QString::fromLatin1(name));
+            return open ? s && s->property("opened").toBool() : !s;
+        })) << name << (open ? " did not open" : " did not close");
+    }
+    void typeInto(const char *objectName, const QString &text) const
+    {
+        auto *field = root->findChild<QQuickItem *>(QString::fromLatin1(objectName));
+        ASSERT_NE(field, nullptr) << objectName;
+        field->forceActiveFocus();
+        QWindow *window = root->window();
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_Backspace);
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QGuiApplication::sendEvent(window, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QGuiApplication::sendEvent(window, &release);
+        }
+    }
+    void render(const QString &name) { harness.render(name); }
+
+    ScreenHarness harness;
+    std::unique_ptr<ContextFrame> frame;
+    QQuickItem *root = nullptr;
+};
+
+TEST_F(NotesScreenTest, EveryTabTheDaySheetAndTheEditorInLightAndDark)
+{
+    const QDateTime now = Clock::system().now();
+    const Calendar calendar = Calendar::system();
+    store().insert(NoteEvent::create({ .title = QStringLiteral("Годовщина свадьбы"), .date = calendar.addingMonths(-36, now),
+                                       .note = QStringLiteral("Забронировать столик в ресторане у реки, взять цветы и торт"),
+                                       .emoji = QStringLiteral("🎉"), .isReminder = true, .isYearly = true,
+                                       .linkedToMilestones = true },
+                                     now));
+    store().insert(NoteEvent::create({ .title = QStringLiteral("<b>Врач</b>"), .date = calendar.addingDays(2, now),
+                                       .emoji = QStringLiteral("💊") },
+                                     now));
+    for (const bool dark : { false, true }) {
+        Theme::shared()->setDark(dark);
+        const QString scheme = dark ? QStringLiteral("-dark") : QString();
+        show("home");
+        EXPECT_NE(named(QStringLiteral("note-Годовщина свадьбы")), nullptr);
+        EXPECT_NE(textItem(QStringLiteral("каждый год")), nullptr);
+        render(QStringLiteral("notes-home") + scheme);
+
+        show("calendar");
+        EXPECT_NE(named(QStringLiteral("notesCalendar")), nullptr);
+        EXPECT_NE(textItem(QStringLiteral("Праздники, даты и заметки. Нажми день.")), nullptr);
+        render(QStringLiteral("notes-calendar") + scheme);
+        vm().openDay(calendar.startOfDay(now));
+        waitForSheet("notesDaySheet", true);
+        EXPECT_NE(textItem(QStringLiteral("На этот день")), nullptr);
+        render(QStringLiteral("notes-day-sheet") + scheme);
+        vm().daySheet()->addNew();
+        waitForSheet("noteEventSheet", true);
+        EXPECT_NE(textItem(QStringLiteral("Новое событие")), nullptr);
+        render(QStringLiteral("notes-editor") + scheme);
+
+        show("overview");
+        EXPECT_NE(textItem(QStringLiteral("Предстоящих")), nullptr);
+        EXPECT_NE(textItem(QStringLiteral("<b>Врач</b>")), nullptr); // plain text, shown as typed
+        render(QStringLiteral("notes-overview") + scheme);
+
+        show("plan");
+        EXPECT_NE(textItem(QStringLiteral("Раздел в разработке")), nullptr);
+    }
+}
+
+TEST_F(NotesScreenTest, EmptyHome)
+{
+    store().replaceAll({});
+    show("home");
+    EXPECT_NE(textItem(QStringLiteral("Нет событий")), nullptr);
+    EXPECT_NE(textItem(QStringLiteral("Добавь заметку или включи праздники")), nullptr);
+    render(QStringLiteral("notes-home-empty"));
+    show("overview");
+    EXPECT_NE(textItem(QStringLiteral("добавь первое событие")), nullptr);
+}
+
+// A newcomer adds a note with a reminder, sends it to the dates, finds it in the milestones
+// context and deletes it, by taps and keys only.
+TEST_F(NotesScreenTest, NewcomerAddsSendsFindsAndDeletesANote)
+{
+    store().replaceAll({});
+    harness.settings().setMilestoneSamplesSeeded(true);
+    show("home");
+    EXPECT_NE(textItem(QStringLiteral("Нет событий")), nullptr);
+
+    // The frame's plus opens today's sheet; "Добавить ещё" opens the editor.
+    frame->requestAdd();
+    waitForSheet("notesDaySheet", true);
+    EXPECT_NE(textItem(QStringLiteral("Пока пусто")), nullptr);
+    tapNamed(QStringLiteral("addNote"));
+    waitForSheet("noteEventSheet", true);
+    typeInto("noteTitleField", QStringLiteral("Позвонить маме"));
+    tapNamed(QStringLiteral("emojiChoice-2"));
+    tap(root->findChild<QQuickItem *>(QStringLiteral("reminderSwitch")));
+    tap(root->findChild<QQuickItem *>(QStringLiteral("sendSwitch")));
+    ASSERT_NE(vm().daySheet(), nullptr);
+    ASSERT_NE(vm().daySheet()->editor(), nullptr);
+    EXPECT_TRUE(vm().daySheet()->editor()->isReminder());
+    EXPECT_TRUE(vm().daySheet()->editor()->linkedToMilestones());
+    QTest::qWait(300); // the switches' knobs come to rest
+    render(QStringLiteral("notes-editor-filled"));
+    tapText(QStringLiteral("Сохранить"));
+    waitForSheet("noteEventSheet", false);
+    endTurn();
+    ASSERT_EQ(store().fetch<NoteEvent>().size(), 1u);
+    NoteEvent *saved = store().fetch<NoteEvent>().front();
+    EXPECT_EQ(saved->emoji(), "🎂");
+    EXPECT_TRUE(saved->isReminder());
+    ASSERT_EQ(store().fetch<ImportantDate>().size(), 1u);
+    EXPECT_EQ(store().fetch<ImportantDate>().front()->title(), "Позвонить маме");
+
+    // The sheet lists it; "Готово" closes it and today's list shows the card with the bell.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return named(QStringLiteral("dayNote-Позвонить маме")) != nullptr; }));
+    tapText(QStringLiteral("Готово"));
+    waitForSheet("notesDaySheet", false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return named(QStringLiteral("note-Позвонить маме")) != nullptr; }));
+    EXPECT_NE(named(QStringLiteral("bell")), nullptr);
+
+    // The milestones context counts down to it.
+    show("home", "Contexts/Dates/MilestonesContextView.qml", AppContextID::milestones);
+    auto *milestones = root->property("viewModel").value<MilestonesViewModel *>();
+    ASSERT_NE(milestones, nullptr);
+    EXPECT_EQ(milestones->selectedTitle(), "Позвонить маме");
+
+    // Back in the notes, a tap opens its editor over its day, and "Удалить" deletes it.
+    show("home");
+    tapNamed(QStringLiteral("note-Позвонить маме"));
+    waitForSheet("noteEventSheet", true);
+    EXPECT_NE(textItem(QStringLiteral("Редактирование")), nullptr);
+    scrollIntoView(named(QStringLiteral("deleteNoteButton")));
+    render(QStringLiteral("notes-editor-existing"));
+    tapNamed(QStringLiteral("deleteNoteButton"));
+    waitForSheet("noteEventSheet", false);
+    endTurn();
+    EXPECT_TRUE(store().fetch<NoteEvent>().empty());
+    EXPECT_EQ(store().fetch<ImportantDate>().size(), 1u); // the date stays
+    tapText(QStringLiteral("Готово"));
+    waitForSheet("notesDaySheet", false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textItem(QStringLiteral("Нет событий")) != nullptr; }));
+}
+
+} // namespace
+} // namespace tarvelo::test
