@@ -86,59 +86,23 @@ protected:
                                                       now()));
     }
 
-    /// The visible text item showing exactly `text`, anywhere in the window (sheets included).
-    QQuickItem *textItem(const QString &text) const { return findText(root->window()->contentItem(), text); }
-    static QQuickItem *findText(QQuickItem *item, const QString &text)
-    {
-        if (!item->isVisible())
-            return nullptr;
-        if (item->inherits("QQuickText") && item->property("text").toString() == text)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findText(child, text))
-                return found;
-        return nullptr;
-    }
-    /// The visible item named `name`, anywhere in the window (sheets included).
-    QQuickItem *named(const QString &name) const { return findNamed(root->window()->contentItem(), name); }
-    static QQuickItem *findNamed(QQuickItem *item, const QString &name)
-    {
-        if (!item->isVisible())
-            return nullptr;
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findNamed(child, name))
-                return found;
-        return nullptr;
-    }
-    [[nodiscard]] QPoint centre(QQuickItem *item) const
+    [[nodiscard]] QQuickItem *textItem(const QString &text) const { return harness.textItem(text); }
+    [[nodiscard]] QQuickItem *named(const QString &name) const { return harness.named(name); }
+    void tap(QQuickItem *item) const { harness.tap(item); }
+    void tapText(const QString &text) const { harness.tapText(text); }
+    [[nodiscard]] static QPoint centre(QQuickItem *item)
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
-    void tap(QQuickItem *item) const
-    {
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(root->window(), Qt::LeftButton, {}, centre(item));
-    }
-    void tapText(const QString &text) const
-    {
-        QQuickItem *item = textItem(text);
-        ASSERT_NE(item, nullptr) << text.toStdString();
-        tap(item);
     }
     void waitForText(const QString &text, bool shown = true) const
     {
         EXPECT_TRUE(QTest::qWaitFor([&] { return (textItem(text) != nullptr) == shown; }))
             << text.toStdString() << (shown ? " did not show" : " did not go");
     }
-    /// Waits until the sheet named `name` has opened (its slide-in done) or is gone.
     void waitForSheet(const char *name, bool open = true) const
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            QObject *sheet = root->findChild<QObject *>(QString::fromLatin1(name));
-            return open ? sheet && sheet->property("opened").toBool() : !sheet;
-        })) << name << (open ? " did not open" : " did not close");
+        EXPECT_TRUE(harness.waitForSheet(QString::fromLatin1(name), open))
+            << name << (open ? " did not open" : " did not close");
     }
     void longPress(QQuickItem *item) const
     {
@@ -164,18 +128,7 @@ protected:
     }
     void typeInto(const char *objectName, const QString &text) const
     {
-        QQuickItem *field = named(QString::fromLatin1(objectName));
-        ASSERT_NE(field, nullptr) << objectName;
-        field->forceActiveFocus();
-        QWindow *window = root->window();
-        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(window, Qt::Key_Backspace);
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QGuiApplication::sendEvent(window, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QGuiApplication::sendEvent(window, &release);
-        }
+        harness.typeInto(QString::fromLatin1(objectName), text);
     }
 
     Calendar calendar = Calendar::system();
