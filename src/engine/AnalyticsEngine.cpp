@@ -259,7 +259,7 @@ std::vector<CalendarEvent> AnalyticsEngine::events(std::span<const Income *const
     return out;
 }
 
-std::vector<DaySummary> AnalyticsEngine::daySummaries(const std::vector<CalendarEvent> &events,
+std::vector<DaySummary> AnalyticsEngine::daySummaries(std::vector<CalendarEvent> events,
                                                       const QDateTime &rangeStart,
                                                       const QDateTime &rangeEnd,
                                                       const Calendar &calendar)
@@ -270,7 +270,7 @@ std::vector<DaySummary> AnalyticsEngine::daySummaries(const std::vector<Calendar
         return out;
     // Day index -> position in `out`, filled in order of first event, sorted at the end.
     std::vector<int> slot(std::size_t(days.indexOf(days.last())) + 1, -1);
-    for (const CalendarEvent &event : events) {
+    for (CalendarEvent &event : events) {
         if (!days.contains(event.date))
             continue;
         const int index = days.indexOf(event.date.toMSecsSinceEpoch());
@@ -281,7 +281,7 @@ std::vector<DaySummary> AnalyticsEngine::daySummaries(const std::vector<Calendar
         }
         DaySummary &summary = out[std::size_t(at)];
         (event.isIncome ? summary.income : summary.expense) += event.amount;
-        summary.events.push_back(event);
+        summary.events.push_back(std::move(event));
     }
     std::sort(out.begin(), out.end(), [](const DaySummary &a, const DaySummary &b) { return a.date < b.date; });
     return out;
@@ -415,6 +415,19 @@ PeriodSummary AnalyticsEngine::summary(std::span<const Income *const> incomes,
     }
     s.expenseByCategory = CategorySums::largestFirst(std::move(merged));
     return s;
+}
+
+qint64 AnalyticsEngine::overviewSpendingStartMs(Period period, const QDateTime &reference,
+                                               const Calendar &calendar)
+{
+    const QDate today = calendar.dateOf(reference);
+    const QDate periodFirst = period == Period::month ? QDate(today.year(), today.month(), 1)
+                                                      : QDate(today.year(), 1, 1);
+    // A week starts at most six days back; one more day keeps the bound below both windows'
+    // own starts however each computes a day's start.
+    const QDate first = std::min(periodFirst, today.addDays(-6)).addDays(-1);
+    const QDateTime start = first.isValid() ? calendar.startOfDay(first) : QDateTime();
+    return start.isValid() ? start.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
 }
 
 WeekPulse AnalyticsEngine::weekPulse(std::span<const SpendingRecord *const> spending,

@@ -62,7 +62,8 @@ std::vector<CalendarEvent> events(std::span<const Income *const> incomes,
                                   std::span<const OneTimeTransaction *const> oneTimes,
                                   const DayGrid &days);
 /// One summary per day of the range that has events, ascending; other events are dropped.
-std::vector<DaySummary> daySummaries(const std::vector<CalendarEvent> &events,
+/// The events move into their summaries: pass them as an rvalue when done with them.
+std::vector<DaySummary> daySummaries(std::vector<CalendarEvent> events,
                                      const QDateTime &rangeStart,
                                      const QDateTime &rangeEnd, const Calendar &calendar);
 /// The events' amounts summed per category (exact text), all labelled `isIncome`,
@@ -99,6 +100,11 @@ PeriodSummary summary(std::span<const Income *const> incomes,
                       std::span<const SpendingRecord *const> spending,
                       std::span<const FlexibleBudget *const> budgets, Period period,
                       const QDateTime &reference, const Calendar &calendar);
+
+/// The earliest instant (UTC ms) `summary` of `period` and `weekPulse` read spending from
+/// for the day of `reference`: both ignore older records, so a caller may hand them only
+/// the records dated from there on.
+qint64 overviewSpendingStartMs(Period period, const QDateTime &reference, const Calendar &calendar);
 
 /// Spending since the start of the week (Monday, or six days back for a rolling week),
 /// reserve contributions left out, against the weekly shares of the budgets active today.

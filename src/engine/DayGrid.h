@@ -31,7 +31,10 @@ public:
     [[nodiscard]] bool contains(qint64 ms) const { return ms >= startMs() && ms < endMs(); }
     [[nodiscard]] bool contains(const QDateTime &instant) const
     {
-        return instant.isValid() && contains(instant.toMSecsSinceEpoch());
+        // The instant is read first: most callers walk long histories where nearly every
+        // instant lies outside, and one read per instant is what such a walk costs. The value
+        // read from an invalid instant means nothing, so validity still decides inside.
+        return contains(instant.toMSecsSinceEpoch()) && instant.isValid();
     }
     /// Whether the days from the day of `from` through the day of `to` share one with the grid.
     [[nodiscard]] bool overlaps(const QDateTime &from, const QDateTime &to) const

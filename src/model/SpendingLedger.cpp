@@ -109,6 +109,18 @@ Decimal spentOnDay(const std::vector<SpendingRecord *> &records, const Calendar 
     return spent;
 }
 
+void recordsFrom(std::span<Record *const> records, qint64 fromMs, std::vector<const SpendingRecord *> &out)
+{
+    out.clear();
+    for (const Record *entry : records) {
+        const auto *record = static_cast<const SpendingRecord *>(entry);
+        // One read per record, as in DayGrid::contains; validity only for those kept.
+        const QDateTime &date = record->date();
+        if (date.toMSecsSinceEpoch() >= fromMs && date.isValid())
+            out.push_back(record);
+    }
+}
+
 Decimal unplannedSpentBetween(const std::vector<SpendingRecord *> &records, const QDateTime &firstDay,
                               const QDateTime &lastDay, const Calendar &calendar)
 {

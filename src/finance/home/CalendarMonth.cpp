@@ -13,6 +13,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvelo::CalendarMonth {
 
@@ -50,25 +51,29 @@ std::vector<CalendarEvent> events(const ModelContext &store, const Interval &mon
     std::vector<CalendarEvent> out = AnalyticsEngine::events(incomes, expenses, oneTimes, days);
 
     // Only the month's records are sorted, so a long history costs one pass.
-    std::vector<const SpendingRecord *> spending;
+    // Each kept record with its instant, read once.
+    std::vector<std::pair<qint64, const SpendingRecord *>> spending;
     static const QString mirrorPrefix = QStringLiteral("onetime-");
     for (const Record *entry : store.records(RecordKind::SpendingRecord)) {
         const auto *record = static_cast<const SpendingRecord *>(entry);
         if (!days.contains(record->date()) || record->note().startsWith(mirrorPrefix)
             || record->category() == SpendingTags::reserveCategory)
             continue;
-        spending.push_back(record);
+        spending.emplace_back(record->date().toMSecsSinceEpoch(), record);
     }
     std::stable_sort(spending.begin(), spending.end(),
-                     [](const SpendingRecord *a, const SpendingRecord *b) { return a->date() < b->date(); });
-    for (const SpendingRecord *record : spending) {
-        const QDateTime dayStart = QDateTime::fromMSecsSinceEpoch(
-            days.startMsAt(days.indexOf(record->date().toMSecsSinceEpoch())), Qt::UTC);
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    const std::size_t eventCount = out.size();
+    out.reserve(eventCount + spending.size());
+    for (const auto &[ms, record] : spending) {
+        const QDateTime dayStart = QDateTime::fromMSecsSinceEpoch(days.startMsAt(days.indexOf(ms)), Qt::UTC);
         out.push_back(spendingEvent(record->identity(), dayStart, record->title(), record->amount(),
                                     record->category()));
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const CalendarEvent &a, const CalendarEvent &b) { return a.date < b.date; });
+    // Both runs are in date order already (a record's day start follows its date): a stable
+    // merge keeps the planned events ahead of the spending of the same day.
+    std::inplace_merge(out.begin(), out.begin() + std::ptrdiff_t(eventCount), out.end(),
+                       [](const CalendarEvent &a, const CalendarEvent &b) { return a.date < b.date; });
     return out;
 }
 

@@ -68,11 +68,13 @@ void CalendarViewModel::recompute()
     m_summaries.clear();
 
     std::vector<CalendarEvent> events;
+    CalendarMonth::Totals totals = CalendarMonth::totals(events);
     std::vector<CalendarDayRow> rows;
     if (const std::optional<CalendarMonth::Interval> month = CalendarMonth::interval(m_displayedMonth, calendar)) {
         if (m_env.store)
             events = CalendarMonth::events(*m_env.store, *month, calendar);
-        for (DaySummary &summary : AnalyticsEngine::daySummaries(events, month->first, month->last, calendar)) {
+        totals = CalendarMonth::totals(events);
+        for (DaySummary &summary : AnalyticsEngine::daySummaries(std::move(events), month->first, month->last, calendar)) {
             const QDate day = calendar.dateOf(summary.date);
             m_summaries.emplace(day, std::move(summary));
         }
@@ -101,7 +103,6 @@ void CalendarViewModel::recompute()
     }
     m_days->setRows(std::move(rows));
 
-    const CalendarMonth::Totals totals = CalendarMonth::totals(events);
     m_incomeText = money(totals.income);
     m_expenseText = money(totals.expense);
     m_balanceText = money(totals.balance);

@@ -1,6 +1,7 @@
 #include "finance/home/HomeViewModel.h"
 
 #include "engine/BudgetSnapshot.h"
+#include "engine/DayGrid.h"
 #include "finance/home/ActiveBudgetsModel.h"
 #include "finance/home/SpendTodayViewModel.h"
 #include "finance/home/TodaySpendingModel.h"
@@ -108,12 +109,10 @@ void HomeViewModel::recompute()
     const bool round = m_env.roundMoney();
     const auto money = [round](const Decimal &amount) { return formatMoney(amount, round); };
 
-    // One reused buffer: a fresh copy of every spending pointer per recompute costs more
-    // in page faults than the walk itself.
-    m_spending.clear();
-    m_spending.reserve(store.records(RecordKind::SpendingRecord).size());
-    for (const Record *record : store.records(RecordKind::SpendingRecord))
-        m_spending.push_back(static_cast<const SpendingRecord *>(record));
+    // Everything below reads today and the days up to payday: one walk over the history picks
+    // the records from today on, into a buffer reused across recomputes.
+    SpendingLedger::recordsFrom(store.records(RecordKind::SpendingRecord),
+                                DayGrid::between(calendar, now, now).startMs(), m_spending);
     const std::vector<const Income *> incomes = activeOnly(store.fetch<Income>());
     const std::vector<const FixedExpense *> expenses = activeOnly(store.fetch<FixedExpense>());
     const std::vector<const FlexibleBudget *> budgets = constView(store.fetch<FlexibleBudget>());

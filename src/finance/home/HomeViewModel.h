@@ -118,7 +118,7 @@ private:
     ActiveBudgetsModel *m_budgets;
     UpcomingPaymentsModel *m_upcoming;
     QPointer<SpendTodayViewModel> m_editor;
-    std::vector<const SpendingRecord *> m_spending; ///< the store's spending, refilled by each recompute
+    std::vector<const SpendingRecord *> m_spending; ///< the spending dated from today on, refilled by each recompute
 
     QString m_allowanceText;
     QString m_allowanceFootnote;

@@ -9,6 +9,7 @@
 #include "model/FlexibleBudget.h"
 #include "model/Income.h"
 #include "model/OneTimeTransaction.h"
+#include "model/SpendingLedger.h"
 #include "model/SpendingRecord.h"
 #include "platform/store/ModelContext.h"
 #include "ui/MoneyFormatting.h"
@@ -95,16 +96,20 @@ void OverviewViewModel::recompute()
     std::vector<const Income *> incomes;
     std::vector<const FixedExpense *> expenses;
     std::vector<const OneTimeTransaction *> oneTimes;
-    std::vector<const SpendingRecord *> spending;
     std::vector<const FlexibleBudget *> budgets;
+    const AnalyticsEngine::Period period = m_year ? AnalyticsEngine::Period::year : AnalyticsEngine::Period::month;
+    // The summary and the pulse read only this period and week: one walk over the history
+    // hands them the records from there on, in a buffer reused across recomputes.
+    std::vector<const SpendingRecord *> &spending = m_spending;
+    spending.clear();
     if (const ModelContext *store = m_env.store) {
         incomes = activeOnly(store->fetch<Income>());
         expenses = activeOnly(store->fetch<FixedExpense>());
         oneTimes = constView(store->fetch<OneTimeTransaction>());
-        spending = constView(store->fetch<SpendingRecord>());
+        SpendingLedger::recordsFrom(store->records(RecordKind::SpendingRecord),
+                                    AnalyticsEngine::overviewSpendingStartMs(period, now, calendar), spending);
         budgets = constView(store->fetch<FlexibleBudget>());
     }
-    const AnalyticsEngine::Period period = m_year ? AnalyticsEngine::Period::year : AnalyticsEngine::Period::month;
     const PeriodSummary s
         = AnalyticsEngine::summary(incomes, expenses, oneTimes, spending, budgets, period, now, calendar);
     const WeekPulse pulse = AnalyticsEngine::weekPulse(spending, budgets, settings.pulseIncludeInstallments(),

@@ -7,11 +7,14 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <vector>
+
 namespace tarvelo {
 
 class BreakdownModel;
 class CategoryTotalsModel;
 class LiveRefresh;
+class SpendingRecord;
 
 /// Figures of the finance overview tab: the month's or the year's summary with its forecast
 /// and breakdowns, and this week's pulse. Read-only; recomputed whenever a record kind or a
@@ -165,6 +168,7 @@ private:
     CategoryTotalsModel *m_categories;
     bool m_year = false;
     Figures m;
+    std::vector<const SpendingRecord *> m_spending; ///< the spending the figures read, refilled by each recompute
 };
 
 } // namespace tarvelo

@@ -11,6 +11,8 @@
 #include "ui/MoneyFormatting.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace tarvelo {
 
@@ -63,6 +65,24 @@ void SavingsViewModel::recompute()
     const auto money = [round](const Decimal &amount) { return formatMoney(amount, round); };
     const QDateTime now = m_env.now();
 
+    // The choices of every goal are multiples of a step, nearly always the same one: each
+    // multiple is formatted once per recompute and the rows share the texts.
+    std::vector<std::pair<Decimal, QStringList>> choiceTexts;
+    const auto textsOf = [&](const savings::SavedChoices &choices) {
+        auto it = std::find_if(choiceTexts.begin(), choiceTexts.end(),
+                               [&](const auto &entry) { return entry.first == choices.step; });
+        if (it == choiceTexts.end()) {
+            choiceTexts.emplace_back(choices.step, QStringList());
+            it = std::prev(choiceTexts.end());
+        }
+        QStringList &texts = it->second;
+        if (texts.size() < choices.count)
+            texts.reserve(choices.count);
+        for (qint64 i = texts.size(); i < choices.count; ++i)
+            texts.append(money(choices.value(i)));
+        return texts.mid(0, choices.count);
+    };
+
     std::vector<SavingsGoalRow> rows;
     rows.reserve(goals.size());
     for (const SavingsGoal *goal : goals) {
@@ -81,9 +101,7 @@ void SavingsViewModel::recompute()
             row.monthsText = QStringLiteral("Накопишь за %1 мес.").arg(plan->monthsNeeded);
         }
         const savings::SavedChoices choices = savings::savedChoices(goal->targetAmount(), goal->savedAmount());
-        row.savedChoices.reserve(choices.count);
-        for (qint64 i = 0; i < choices.count; ++i)
-            row.savedChoices.append(money(choices.value(i)));
+        row.savedChoices = textsOf(choices);
         row.savedChoice = choices.selected;
         rows.push_back(std::move(row));
     }

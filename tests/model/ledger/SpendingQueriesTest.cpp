@@ -1,5 +1,8 @@
 #include "model/ledger/LedgerFixture.h"
 
+#include "engine/DayGrid.h"
+#include "model/RecordViews.h"
+
 namespace tarvelo::test {
 namespace {
 
@@ -78,6 +81,24 @@ TEST_P(SpendingQueries, DayQueriesAgreeWithTheZoneRecordByRecord)
     }
 }
 
+// A screen hands the day queries only the records from a day's start on: they must find what
+// they find over the whole history.
+TEST_P(SpendingQueries, RecordsFromADayStartKeepTheDayAndLaterInStoreOrder)
+{
+    spending("вчера", "1", at(2025, 3, 11, 23, 59), "");
+    SpendingRecord *later = spending("завтра", "2", at(2025, 3, 13, 9), "");
+    SpendingRecord *midnight = spending("полночь", "3", at(2025, 3, 12), "");
+    spending("до полуночи", "4", at(2025, 3, 12).addMSecs(-1), "");
+    SpendingRecord *undated = spending("без даты", "5", at(2025, 3, 12, 10), "");
+    undated->setDate(QDateTime());
+
+    std::vector<const SpendingRecord *> recent { undated };
+    recordsFrom(store->records(RecordKind::SpendingRecord), at(2025, 3, 12).toMSecsSinceEpoch(), recent);
+    EXPECT_EQ(recent, (std::vector<const SpendingRecord *> { later, midnight }));
+    EXPECT_EQ(spendingOnDay(recent, cal, now).spent, spendingOnDay(constView(records()), cal, now).spent);
+    EXPECT_EQ(spendingOnDay(recent, cal, now).records, std::vector<const SpendingRecord *> { midnight });
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, SpendingQueries, ::testing::ValuesIn(testZones()), ZoneName());
 
 // In Havana the clocks go from 00:00 to 01:00 on 9 March 2025: that day starts at 01:00 and
@@ -101,6 +122,10 @@ TEST(SpendingQueriesAcrossClockChange, ADayThatStartsAtOneAfterAMidnightClockCha
 
     EXPECT_EQ(recordsOnDay(all, cal, now), (std::vector<SpendingRecord *> { first, late }));
     EXPECT_EQ(recordsOnDay(all, cal, dayStart), (std::vector<SpendingRecord *> { first, late }));
+    std::vector<const SpendingRecord *> recent;
+    recordsFrom(store->records(RecordKind::SpendingRecord), DayGrid::between(cal, now, now).startMs(), recent);
+    ASSERT_EQ(recent.size(), 3u) << "from 01:00 on, the day before left out";
+    EXPECT_EQ(spendingOnDay(recent, cal, now).records, (std::vector<const SpendingRecord *> { first, late }));
     EXPECT_EQ(plannedSpentOnDay(all, cal, now), dec("10"));
     EXPECT_EQ(spentOnDay(all, cal, now), dec("20"));
     EXPECT_EQ(unplannedSpentBetween(all, now, now, cal), dec("10"));
