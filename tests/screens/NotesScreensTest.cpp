@@ -45,83 +45,23 @@ protected:
     NotesViewModel &vm() const { return *root->property("viewModel").value<NotesViewModel *>(); }
     ModelContext &store() { return harness.store(); }
 
-    QQuickItem *textItem(const QString &text) const { return findText(root->window()->contentItem(), text); }
-    static QQuickItem *findText(QQuickItem *item, const QString &text)
-    {
-        if (!item->isVisible())
-            return nullptr;
-        if (item->inherits("QQuickText") && item->property("text").toString() == text)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findText(child, text))
-                return found;
-        return nullptr;
-    }
-    QQuickItem *named(const QString &name) const { return findNamed(root->window()->contentItem(), name); }
-    static QQuickItem *findNamed(QQuickItem *item, const QString &name)
-    {
-        if (!item->isVisible())
-            return nullptr;
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findNamed(child, name))
-                return found;
-        return nullptr;
-    }
-    void tap(QQuickItem *item) const
-    {
-        ASSERT_NE(item, nullptr);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(root->window(), Qt::LeftButton, {}, centre.toPoint());
-    }
+    [[nodiscard]] QQuickItem *textItem(const QString &text) const { return harness.textItem(text); }
+    [[nodiscard]] QQuickItem *named(const QString &name) const { return harness.named(name); }
+    void tap(QQuickItem *item) const { harness.tap(item); }
     void tapNamed(const QString &name) const
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return named(name) != nullptr; })) << name.toStdString();
-        scrollIntoView(named(name));
-        tap(named(name));
+        harness.tap(named(name));
     }
-    /// Scrolls the list holding `item` until the item is in sight, as a finger would.
-    static void scrollIntoView(QQuickItem *item)
-    {
-        for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
-            if (!p->inherits("QQuickFlickable"))
-                continue;
-            const QPointF inContent = item->mapToItem(p->property("contentItem").value<QQuickItem *>(), QPointF(0, 0));
-            const qreal bottom = inContent.y() + item->height();
-            const qreal maxY = std::max<qreal>(0, p->property("contentHeight").toReal() - p->height());
-            if (bottom > p->property("contentY").toReal() + p->height())
-                p->setProperty("contentY", std::min(maxY, bottom - p->height() + 16));
-            endTurn();
-            return;
-        }
-    }
-    void tapText(const QString &text) const
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return textItem(text) != nullptr; })) << text.toStdString();
-        tap(textItem(text));
-    }
+    void tapText(const QString &text) const { harness.tapText(text); }
     void waitForSheet(const char *name, bool open) const
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            QObject *s = root->findChild<QObject *>(QString::fromLatin1(name));
-            return open ? s && s->property("opened").toBool() : !s;
-        })) << name << (open ? " did not open" : " did not close");
+        EXPECT_TRUE(harness.waitForSheet(QString::fromLatin1(name), open))
+            << name << (open ? " did not open" : " did not close");
     }
     void typeInto(const char *objectName, const QString &text) const
     {
-        auto *field = root->findChild<QQuickItem *>(QString::fromLatin1(objectName));
-        ASSERT_NE(field, nullptr) << objectName;
-        field->forceActiveFocus();
-        QWindow *window = root->window();
-        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(window, Qt::Key_Backspace);
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QGuiApplication::sendEvent(window, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QGuiApplication::sendEvent(window, &release);
-        }
+        harness.typeInto(QString::fromLatin1(objectName), text);
     }
     void render(const QString &name) { harness.render(name); }
 
@@ -237,7 +177,7 @@ TEST_F(NotesScreenTest, NewcomerAddsSendsFindsAndDeletesANote)
     tapNamed(QStringLiteral("note-Позвонить маме"));
     waitForSheet("noteEventSheet", true);
     EXPECT_NE(textItem(QStringLiteral("Редактирование")), nullptr);
-    scrollIntoView(named(QStringLiteral("deleteNoteButton")));
+    harness.scrollIntoView(named(QStringLiteral("deleteNoteButton")));
     render(QStringLiteral("notes-editor-existing"));
     tapNamed(QStringLiteral("deleteNoteButton"));
     waitForSheet("noteEventSheet", false);

@@ -69,12 +69,7 @@ protected:
         harness.settle();
         tap(item);
     }
-    void tap(QQuickItem *item) const
-    {
-        ASSERT_NE(item, nullptr);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(root->window(), Qt::LeftButton, {}, centre.toPoint());
-    }
+    void tap(QQuickItem *item) const { harness.tap(item); }
 
     mutable ScreenHarness harness;
     QQuickItem *root = nullptr;

@@ -50,7 +50,7 @@ protected:
         ASSERT_NE(root, nullptr) << harness.warnings().join(QLatin1Char('\n')).toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(root->window()));
     }
-    QQuickItem *find(const QString &name) const { return findNamed(root->window()->contentItem(), name); }
+    [[nodiscard]] QQuickItem *find(const QString &name) const { return harness.named(name); }
     QQuickItem *section() const { return root->property("sectionItem").value<QQuickItem *>(); }
     template <class VM> VM *sectionModel() const
     {
@@ -69,64 +69,18 @@ protected:
         tap(item);
         harness.settle();
     }
-    static QQuickItem *findNamed(QQuickItem *item, const QString &name)
-    {
-        if (!item->isVisible())
-            return nullptr;
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findNamed(child, name))
-                return found;
-        return nullptr;
-    }
-    QQuickItem *textItem(const QString &text) const { return findText(root->window()->contentItem(), text); }
-    static QQuickItem *findText(QQuickItem *item, const QString &text)
-    {
-        if (!item->isVisible())
-            return nullptr;
-        if (item->inherits("QQuickText") && item->property("text").toString() == text)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findText(child, text))
-                return found;
-        return nullptr;
-    }
-    void tap(QQuickItem *item) const
-    {
-        ASSERT_NE(item, nullptr);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(root->window(), Qt::LeftButton, {}, centre.toPoint());
-    }
-    void tapText(const QString &text) const
-    {
-        QQuickItem *item = textItem(text);
-        ASSERT_NE(item, nullptr) << text.toStdString();
-        tap(item);
-    }
+    [[nodiscard]] QQuickItem *textItem(const QString &text) const { return harness.textItem(text); }
+    void tap(QQuickItem *item) const { harness.tap(item); }
+    void tapText(const QString &text) const { harness.tapText(text); }
     void pressPlus() const { tap(find(QStringLiteral("plusButton"))); }
     QObject *sheet(const char *name) const { return root->findChild<QObject *>(QString::fromLatin1(name)); }
-    bool waitForSheet(const char *name, bool open) const
+    [[nodiscard]] bool waitForSheet(const char *name, bool open) const
     {
-        return QTest::qWaitFor([&] {
-            QObject *s = sheet(name);
-            return open ? s && s->property("opened").toBool() : !s;
-        });
+        return harness.waitForSheet(QString::fromLatin1(name), open);
     }
     void typeInto(const char *objectName, const QString &text) const
     {
-        auto *field = root->findChild<QQuickItem *>(QString::fromLatin1(objectName));
-        ASSERT_NE(field, nullptr) << objectName;
-        field->forceActiveFocus();
-        QWindow *window = root->window();
-        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(window, Qt::Key_Backspace);
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QGuiApplication::sendEvent(window, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QGuiApplication::sendEvent(window, &release);
-        }
+        harness.typeInto(QString::fromLatin1(objectName), text);
     }
 
     mutable ScreenHarness harness;
@@ -275,7 +229,7 @@ TEST_P(RecurringScreenTest, DaySheetPlannedRowsOpenTheIncomeAndExpenseEditors)
           .anchorDate = calendar.startOfDay(today).addDays(-60) },
         now));
     show("Finance/Home/CalendarView.qml");
-    tap(findNamed(root->window()->contentItem(), QStringLiteral("day-") + today.toString(Qt::ISODate)));
+    tap(find(QStringLiteral("day-") + today.toString(Qt::ISODate)));
     ASSERT_TRUE(waitForSheet("daySheet", true));
 
     tapText(QStringLiteral("Зарплата"));
