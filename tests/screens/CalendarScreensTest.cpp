@@ -19,13 +19,6 @@
 
 #include <gtest/gtest.h>
 
-namespace tarvelo {
-void PrintTo(ColorSchemeOption option, std::ostream *os)
-{
-    *os << rawValue(option).toStdString();
-}
-} // namespace tarvelo
-
 namespace tarvelo::test {
 namespace {
 

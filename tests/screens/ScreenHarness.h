@@ -15,7 +15,13 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <ostream>
 #include <string>
+
+namespace tarvelo {
+/// Screen tests run per colour scheme; their parameters print as the scheme's raw value.
+inline void PrintTo(ColorSchemeOption option, std::ostream *os) { *os << rawValue(option).toStdString(); }
+} // namespace tarvelo
 
 namespace tarvelo::test {
 
