@@ -27,6 +27,8 @@ constexpr int maxDepth = 64;
 // The longest plain text an amount read from a JSON number may become.
 constexpr std::size_t maxAmountTextLength = 400;
 constexpr int identitySlot = -2;
+// Records handed to a feed at a time: few enough to keep the writer busy from the start.
+constexpr std::size_t feedBatch = 256;
 constexpr int unknownSlot = -1;
 
 SnapshotReadFailure failure(Kind kind, const QString &description = {})
@@ -184,11 +186,16 @@ FieldValue convert(const FieldSpec &field, const JsonValue &v)
 // Reading failures do not stop the parse: malformed text anywhere is reported first.
 class SnapshotHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, SnapshotHandler> {
 public:
-    SnapshotHandler(const Schema &schema, const Clock &clock) : m_clock(clock)
+    /// With a feed, each record goes to it as soon as it is built instead of into the snapshot.
+    SnapshotHandler(const Schema &schema, const Clock &clock, ModelContext::ReplacementFeed *feed = nullptr)
+        : m_clock(clock), m_feed(feed)
     {
         for (const EntitySpec *entity : schema.entities)
             m_plans.emplace_back(*entity);
         m_arrays.resize(m_plans.size());
+        m_handedOver.resize(m_plans.size());
+        if (m_feed)
+            m_batch.reserve(feedBatch);
         std::size_t widest = 0;
         for (const EntityPlan &plan : m_plans)
             widest = std::max(widest, plan.entity->fields.size());
@@ -223,6 +230,18 @@ public:
 
     /// Why the handler stopped the parse, if it did.
     [[nodiscard]] const char *stopReason() const { return m_stopReason; }
+
+    /// Hands the records still held to the feed; false when it refused them.
+    bool flush()
+    {
+        if (!m_feed || m_batch.empty())
+            return true;
+        if (!m_feed->put(std::move(m_batch)))
+            return refuse();
+        m_batch.clear();
+        m_batch.reserve(feedBatch);
+        return true;
+    }
 
     /// The snapshot, or the first failure in key order. Call after a successful parse.
     std::variant<Snapshot, SnapshotReadFailure> result()
@@ -291,7 +310,15 @@ private:
     {
         if (m_skipFrom == 0)
             land(v);
-        return true;
+        return !m_refused;
+    }
+
+    // The feed stopped taking records (the store failed): so does the parse.
+    bool refuse()
+    {
+        m_refused = true;
+        m_stopReason = "the restore has stopped";
+        return false;
     }
 
     bool open(Type type)
@@ -303,7 +330,7 @@ private:
         }
         if (m_skipFrom == 0 && !land(JsonValue { type, false, {} }, at))
             m_skipFrom = m_depth;
-        return true;
+        return !m_refused;
     }
 
     bool close()
@@ -319,7 +346,7 @@ private:
         else if (m_depth == 2)
             m_arrayKind = -1;
         --m_depth;
-        return true;
+        return !m_refused;
     }
 
     bool land(const JsonValue &v) { return land(v, m_depth); }
@@ -358,6 +385,14 @@ private:
             return false;
         ArrayState &array = m_arrays[std::size_t(m_topKey)];
         array.reset();
+        if (m_handedOver[std::size_t(m_topKey)]) {
+            // The key came again and its last list wins: the records handed over go.
+            m_handedOver[std::size_t(m_topKey)] = false;
+            if (!flush() || !m_feed->restart(m_plans[std::size_t(m_topKey)].entity->kind)) {
+                refuse();
+                return false;
+            }
+        }
         if (v.type == Type::Null)
             return false;
         if (v.type != Type::Array) {
@@ -471,10 +506,21 @@ private:
         QString identity;
         if (m_identity.present && m_identity.type == Type::String)
             identity = textOf(valueOf(m_identity));
-        array.records.push_back({ std::move(record), std::move(identity) });
+        if (!m_feed) {
+            array.records.push_back({ std::move(record), std::move(identity) });
+            return;
+        }
+        m_handedOver[std::size_t(m_arrayKind)] = true;
+        m_batch.push_back({ std::move(record), std::move(identity) });
+        if (m_batch.size() >= feedBatch)
+            flush();
     }
 
     const Clock &m_clock;
+    ModelContext::ReplacementFeed *m_feed = nullptr;
+    std::vector<ModelContext::Replacement> m_batch; ///< built, not yet handed to the feed
+    std::vector<bool> m_handedOver;                 ///< per array: records went to the feed
+    bool m_refused = false;
     std::vector<EntityPlan> m_plans;
     std::vector<ArrayState> m_arrays;
     std::vector<Slot> m_slots;
@@ -495,19 +541,21 @@ private:
 
 } // namespace
 
-std::variant<Snapshot, SnapshotReadFailure> readSnapshot(const QByteArray &bytes, const Clock &clock,
-                                                         const Schema &schema)
+namespace {
+
+// Runs the parse; the failure of text that is no JSON (or too large), if so.
+std::optional<SnapshotReadFailure> parse(const QByteArray &bytes, SnapshotHandler &handler)
 {
     if (bytes.size() > maxSnapshotBytes)
         return failure(Kind::CorruptData, QStringLiteral("JSON text too large (%1 bytes, at most %2)")
                                               .arg(bytes.size())
                                               .arg(maxSnapshotBytes));
-    SnapshotHandler handler(schema, clock);
     // Parsed in place in a copy: strings decode into their own bytes and numbers stay where
     // they are, so nothing is copied to the parser's side stack. The UTF-8 check takes up to
     // three bytes after a lead byte without looking for the end: zero padding keeps it inside.
-    QByteArray text(bytes.size() + 4, '\0');
+    QByteArray text(bytes.size() + 4, Qt::Uninitialized);
     std::memcpy(text.data(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    std::memset(text.data() + bytes.size(), 0, 4);
     rapidjson::InsituStringStream stream(text.data());
     rapidjson::Reader reader;
     const rapidjson::ParseResult parsed = reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag
@@ -524,7 +572,32 @@ std::variant<Snapshot, SnapshotReadFailure> readSnapshot(const QByteArray &bytes
     }
     if (!error.isEmpty())
         return failure(Kind::CorruptData, error);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::variant<Snapshot, SnapshotReadFailure> readSnapshot(const QByteArray &bytes, const Clock &clock,
+                                                         const Schema &schema)
+{
+    SnapshotHandler handler(schema, clock);
+    if (auto f = parse(bytes, handler))
+        return std::move(*f);
     return handler.result();
+}
+
+std::optional<SnapshotReadFailure> streamSnapshot(const QByteArray &bytes, const Clock &clock,
+                                                  ModelContext::ReplacementFeed &feed)
+{
+    SnapshotHandler handler(modelSchema(), clock, &feed);
+    if (auto f = parse(bytes, handler))
+        return f;
+    if (!handler.flush())
+        return failure(Kind::CorruptData, QStringLiteral("the restore has stopped"));
+    auto result = handler.result();
+    if (auto *f = std::get_if<SnapshotReadFailure>(&result))
+        return std::move(*f);
+    return std::nullopt;
 }
 
 std::variant<Snapshot, SnapshotReadFailure> readSnapshot(const QByteArray &bytes, const Clock &clock)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <optional>
 #include <variant>
 
 namespace tarvelo {
@@ -21,6 +22,11 @@ std::variant<Snapshot, SnapshotReadFailure> readSnapshot(const QByteArray &bytes
 /// The same against another schema.
 std::variant<Snapshot, SnapshotReadFailure> readSnapshot(const QByteArray &bytes, const Clock &clock,
                                                          const Schema &schema);
+/// Reads snapshot bytes as `readSnapshot` does, handing each record to `feed` as soon as it is
+/// built instead of keeping it; a list met again under its key takes the place of the records
+/// handed over before. The first failure in key order, once the whole text has been read.
+std::optional<SnapshotReadFailure> streamSnapshot(const QByteArray &bytes, const Clock &clock,
+                                                  ModelContext::ReplacementFeed &feed);
 /// Reads snapshot bytes; throws BackupError when they do not decode.
 Snapshot decodeSnapshot(const QByteArray &bytes, const Clock &clock);
 

@@ -1,5 +1,6 @@
 #include "backup/SnapshotRestore.h"
 
+#include "backup/SnapshotFormat.h"
 #include "backup/SnapshotReader.h"
 
 #include <algorithm>
@@ -28,7 +29,12 @@ void replaceAllData(ModelContext &context, Snapshot &&snapshot)
 
 void restore(const QByteArray &bytes, ModelContext &context, const Clock &clock)
 {
-    replaceAllData(context, decodeSnapshot(bytes, clock));
+    // Each record goes to the store as soon as it is read; bytes that turn out not to decode
+    // abandon the transaction, so the store keeps its content.
+    context.replaceAll([&bytes, &clock](ModelContext::ReplacementFeed &feed) {
+        if (const auto failure = streamSnapshot(bytes, clock, feed))
+            throw SnapshotFormat::makeDecodeError(*failure);
+    });
 }
 
 } // namespace tarvelo::SnapshotRestore

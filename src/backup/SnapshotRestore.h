@@ -16,8 +16,9 @@ namespace tarvelo::SnapshotRestore {
 /// the snapshot asks for where it can: on any failure the store keeps its content. Throws
 /// StoreError. The snapshot's records move into the store.
 void replaceAllData(ModelContext &context, Snapshot &&snapshot);
-/// Decodes the bytes, then replaces the store with them. Throws BackupError before touching
-/// anything when they do not decode, StoreError when the store fails.
+/// Replaces the store with the records the bytes decode to, writing them while the rest is
+/// still being read. Throws BackupError when they do not decode, StoreError when the store
+/// fails; either way the store, on disk and in memory, keeps its content.
 void restore(const QByteArray &bytes, ModelContext &context, const Clock &clock);
 
 } // namespace tarvelo::SnapshotRestore

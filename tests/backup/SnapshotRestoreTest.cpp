@@ -1,5 +1,6 @@
 #include "backup/BackupError.h"
 #include "backup/SnapshotFormat.h"
+#include "backup/SnapshotReader.h"
 #include "backup/SnapshotRestore.h"
 #include "backup/SnapshotWriter.h"
 #include "platform/Clock.h"
@@ -234,6 +235,99 @@ TEST_F(RestoreFailure, AFailedWriteOrCommitLeavesTheStoreAsItWas)
     EXPECT_EQ(changes.count(), recordKindCount);
     EXPECT_EQ(store->records(RecordKind::SpendingRecord).size(), 15U);
 }
+
+TEST_F(RestoreFailure, AWriteFailingWhileTheRestIsStillReadLeavesTheStoreAsItWas)
+{
+    // Far more records than the reader hands over at a time, so it is still reading when the
+    // early write fails.
+    auto other = memoryStore();
+    fillMany(*other, 20000);
+    const QByteArray large = SnapshotWriter::makeSnapshotData(*other, restoreClock);
+    for (int failAt : { 11, 300, 5000 }) {
+        SCOPED_TRACE(failAt);
+        store->setFaultHookForTesting([failAt](int index, bool) { return index == failAt; });
+        EXPECT_THROW(SnapshotRestore::restore(large, *store, restoreClock), StoreError);
+        store->setFaultHookForTesting({});
+        endTurn();
+        expectUntouched();
+    }
+}
+
+// The restore writes each record while the rest of the text is still being read: whatever
+// comes later (a list met again, a bad record, broken text), it ends exactly as a read of the
+// whole text does, or fails with the reader's error and leaves the store as it was.
+struct StreamCase {
+    const char *name;
+    QByteArray json;
+};
+
+void PrintTo(const StreamCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// `count` incomes under the identities first, first + 1, ...
+QByteArray incomes(int first, int count)
+{
+    QByteArray out = "[";
+    for (int i = first; i < first + count; ++i) {
+        if (i > first)
+            out += ',';
+        out += "{\"title\":\"Доход " + QByteArray::number(i) + "\",\"anchorDate\":" + QByteArray::number(i)
+            + ",\"id\":\"Income/" + QByteArray::number(i, 16).rightJustified(32, '0') + "\"}";
+    }
+    return out + "]";
+}
+
+class RestoreWhileReading : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(RestoreWhileReading, EndsAsTheWholeTextReads)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto store = ModelContext::open(dir.filePath(QStringLiteral("store.sqlite")), modelSchema());
+    fillEveryKind(*store);
+    store->save();
+    endTurn();
+    const QStringList before = storeImage(*store);
+
+    const QByteArray &bytes = GetParam().json;
+    auto read = SnapshotReader::readSnapshot(bytes, restoreClock);
+    if (const auto *f = std::get_if<SnapshotReadFailure>(&read)) {
+        try {
+            SnapshotRestore::restore(bytes, *store, restoreClock);
+            ADD_FAILURE() << "restored bytes that do not read";
+        } catch (const BackupError &e) {
+            EXPECT_EQ(e.description(), SnapshotFormat::makeDecodeError(*f).description());
+        }
+        endTurn();
+        EXPECT_EQ(storeImage(*store), before);
+        return;
+    }
+    auto expected = memoryStore();
+    SnapshotRestore::replaceAllData(*expected, std::get<Snapshot>(std::move(read)));
+    SnapshotRestore::restore(bytes, *store, restoreClock);
+    endTurn();
+    EXPECT_EQ(storeImage(*store), storeImage(*expected));
+    const QString path = store->path();
+    store.reset();
+    EXPECT_EQ(storeImage(*ModelContext::open(path, modelSchema())), storeImage(*expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RestoreWhileReading,
+    ::testing::Values(
+        StreamCase { "many_records", "{\"incomes\":" + incomes(1, 1000) + "}" },
+        StreamCase { "a_list_met_again_replaces_the_first", "{\"incomes\":" + incomes(1, 1000) + ",\"goals\":[],\"incomes\":"
+                                                              + incomes(500, 3) + "}" },
+        StreamCase { "a_list_met_again_as_null_leaves_none", "{\"incomes\":" + incomes(1, 1000) + ",\"incomes\":null}" },
+        StreamCase { "a_list_met_again_as_a_number_fails", "{\"incomes\":" + incomes(1, 1000) + ",\"incomes\":5}" },
+        StreamCase { "a_failed_list_met_again_whole", "{\"incomes\":[{\"anchorDate\":0}],\"incomes\":" + incomes(1, 700) + "}" },
+        StreamCase { "a_bad_record_after_many", "{\"incomes\":" + incomes(1, 1000).chopped(1) + ",{\"anchorDate\":0}]}" },
+        StreamCase { "a_bad_exported_at_after_many", "{\"incomes\":" + incomes(1, 1000) + ",\"exportedAt\":true}" },
+        StreamCase { "broken_text_after_many", "{\"incomes\":" + incomes(1, 1000) + ",\"noteEvents\":[{\"title\":" },
+        StreamCase { "text_after_the_value", "{\"incomes\":" + incomes(1, 1000) + "} x" }),
+    [](const ::testing::TestParamInfo<StreamCase> &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tarvelo::test

@@ -12,7 +12,12 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <future>
+#include <mutex>
+#include <thread>
 #include <unordered_set>
 
 namespace tarvelo {
@@ -318,14 +323,14 @@ void ModelContext::adopt(Record *record, const RecordUuid &uuid)
     m_byUuid[static_cast<std::size_t>(record->recordKind())].insert(uuid, record);
 }
 
-void ModelContext::shareTexts(Record &record)
+void ModelContext::shareTexts(TextPool &texts, Record &record)
 {
     for (const FieldSpec &f : record.entitySpec().fields) {
         if (f.type != FieldType::Text)
             continue;
         const FieldValue value = f.read(record);
         if (const auto *text = std::get_if<QString>(&value); text && !text->isEmpty())
-            f.write(record, m_texts.intern(*text));
+            f.write(record, texts.intern(*text));
     }
 }
 
@@ -610,7 +615,7 @@ Record *ModelContext::insertRecord(std::unique_ptr<Record> record, const QString
     Record *r = record.release();
     r->m_deleted = false;
     adopt(r, *uuid);
-    shareTexts(*r);
+    shareTexts(m_texts, *r);
     m_records[static_cast<std::size_t>(kind)].push_back(r);
     m_inserted.push_back(r);
     markKindChanged(kind);
@@ -861,30 +866,88 @@ void ModelContext::save()
     m_updated.clear();
 }
 
-void ModelContext::replaceAll(std::vector<Replacement> replacements)
+// What the producer of a replacement hands the writer, in order, and how the two stop.
+struct ModelContext::FeedQueue {
+    struct Item {
+        std::vector<Replacement> batch;
+        std::optional<RecordKind> restart; ///< drop the kind's records written so far instead
+    };
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<Item> items;
+    bool done = false;    ///< the producer has returned or thrown
+    bool stopped = false; ///< the writer gave up: the producer's further records are refused
+    std::exception_ptr error;
+
+    bool push(Item item)
+    {
+        const std::lock_guard lock(mutex);
+        if (stopped)
+            return false;
+        items.push_back(std::move(item));
+        ready.notify_one();
+        return true;
+    }
+};
+
+bool ModelContext::ReplacementFeed::put(std::vector<Replacement> &&batch)
 {
-    save();
-    // Settle identities first: the snapshot's own when usable, else fresh ones.
-    std::array<QSet<RecordUuid>, recordKindCount> taken;
-    std::array<qsizetype, recordKindCount> counts {};
-    for (const Replacement &r : replacements)
-        ++counts[static_cast<std::size_t>(r.record->recordKind())];
-    for (std::size_t k = 0; k < taken.size(); ++k)
-        taken[k].reserve(counts[k]);
-    for (Replacement &r : replacements) {
+    // Identities are settled here, on the producer's thread: the snapshot's own when usable
+    // and not yet taken by an earlier record of the kind, else fresh ones.
+    for (Replacement &r : batch) {
         Record &record = *r.record;
         Q_ASSERT(!record.m_context && record.m_serial == 0);
-        QSet<RecordUuid> &takenOfKind = taken[static_cast<std::size_t>(record.recordKind())];
+        QHash<RecordUuid, Record *> &taken = m_byUuid[static_cast<std::size_t>(record.recordKind())];
         std::optional<RecordUuid> uuid = uuidOf(r.identity, record.entitySpec().className);
-        if (!uuid || takenOfKind.contains(*uuid)) {
+        if (!uuid || taken.contains(*uuid)) {
             do {
                 uuid = RecordUuid::random();
-            } while (takenOfKind.contains(*uuid));
+            } while (taken.contains(*uuid));
         }
-        takenOfKind.insert(*uuid);
+        taken.insert(*uuid, &record);
         record.m_uuid = *uuid;
-        record.m_serial = ++m_lastSerial;
+        shareTexts(m_texts, record);
     }
+    return m_queue.push({ std::move(batch), std::nullopt });
+}
+
+bool ModelContext::ReplacementFeed::restart(RecordKind kind)
+{
+    m_byUuid[static_cast<std::size_t>(kind)].clear();
+    return m_queue.push({ {}, kind });
+}
+
+void ModelContext::replaceAll(std::vector<Replacement> replacements)
+{
+    replaceAll([&replacements](ReplacementFeed &feed) { feed.put(std::move(replacements)); });
+}
+
+void ModelContext::replaceAll(const ReplacementProducer &produce)
+{
+    save();
+    FeedQueue queue;
+    ReplacementFeed feed(*this, queue);
+    // The records are made (parsed, identified, their texts shared) beside the writing; the
+    // transaction and the connection stay on this thread.
+    std::thread producer([&produce, &feed, &queue] {
+        std::exception_ptr error;
+        try {
+            produce(feed);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        const std::lock_guard lock(queue.mutex);
+        queue.error = error;
+        queue.done = true;
+        queue.ready.notify_one();
+    });
+    const auto joinProducer = qScopeGuard([&queue, &producer] {
+        {
+            const std::lock_guard lock(queue.mutex);
+            queue.stopped = true;
+        }
+        producer.join();
+    });
     // A restore rewrites every page of the file, most of them more than once (the identity
     // index grows in random order): with the default page cache of a couple of megabytes SQLite
     // reads them back from the file again and again. The larger cache lasts for this
@@ -906,6 +969,7 @@ void ModelContext::replaceAll(std::vector<Replacement> replacements)
             qCWarning(lcStore).noquote() << "The store stays on its rollback journal until it is opened again:"
                                          << QString::fromUtf8(sqlite3_errmsg(m_db));
     });
+    std::array<std::vector<std::unique_ptr<Record>>, recordKindCount> incoming;
     int counter = 0;
     exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
@@ -913,8 +977,30 @@ void ModelContext::replaceAll(std::vector<Replacement> replacements)
             checkFault(counter, false);
             exec(QStringLiteral("DELETE FROM %1").arg(quoted(entity->className)));
         }
-        for (const Replacement &r : replacements)
-            writeInsert(*r.record, counter);
+        for (;;) {
+            FeedQueue::Item item;
+            {
+                std::unique_lock lock(queue.mutex);
+                queue.ready.wait(lock, [&queue] { return !queue.items.empty() || queue.done; });
+                if (queue.items.empty()) {
+                    if (queue.error)
+                        std::rethrow_exception(queue.error);
+                    break;
+                }
+                item = std::move(queue.items.front());
+                queue.items.pop_front();
+            }
+            if (item.restart) {
+                const auto kind = static_cast<std::size_t>(*item.restart);
+                exec(QStringLiteral("DELETE FROM %1").arg(quoted(m_schema.entities[kind]->className)));
+                incoming[kind].clear();
+                continue;
+            }
+            for (Replacement &r : item.batch) {
+                writeInsert(*r.record, counter);
+                incoming[static_cast<std::size_t>(r.record->recordKind())].push_back(std::move(r.record));
+            }
+        }
         checkFault(counter, true);
         exec(QStringLiteral("COMMIT"));
     } catch (...) {
@@ -923,7 +1009,7 @@ void ModelContext::replaceAll(std::vector<Replacement> replacements)
     }
     ++m_commitCount;
 
-    // Committed: now swap the memory image.
+    // Committed: now swap the memory image. The producer is done with its identities and texts.
     for (auto &list : m_records) {
         for (Record *old : list) {
             old->m_deleted = true;
@@ -932,17 +1018,17 @@ void ModelContext::replaceAll(std::vector<Replacement> replacements)
         }
         list.clear();
     }
-    for (std::size_t k = 0; k < m_byUuid.size(); ++k) {
-        m_byUuid[k].clear();
-        m_byUuid[k].reserve(counts[k]);
-        m_records[k].reserve(std::size_t(counts[k]));
-    }
-    m_texts = TextPool();
-    for (Replacement &r : replacements) {
-        Record *record = r.record.release();
-        adopt(record, record->m_uuid);
-        shareTexts(*record);
-        m_records[static_cast<std::size_t>(record->recordKind())].push_back(record);
+    m_texts = std::move(feed.m_texts);
+    for (std::size_t k = 0; k < m_records.size(); ++k) {
+        m_byUuid[k] = std::move(feed.m_byUuid[k]);
+        m_records[k].reserve(incoming[k].size());
+        for (std::unique_ptr<Record> &r : incoming[k]) {
+            Record *record = r.release();
+            record->m_context = this;
+            record->m_deleted = false;
+            record->m_serial = ++m_lastSerial;
+            m_records[k].push_back(record);
+        }
     }
     m_texts.forgetSingles();
     for (std::size_t i = 0; i < m_changedKinds.size(); ++i)

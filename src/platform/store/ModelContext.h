@@ -43,6 +43,10 @@ public:
         std::unique_ptr<Record> record;
         QString identity; ///< used when well formed for its class and not yet taken; else a fresh one
     };
+    class ReplacementFeed;
+    /// Makes the records of a replacement on a thread of its own, handing them to `feed` as
+    /// they are made; throws to abandon the replacement.
+    using ReplacementProducer = std::function<void(ReplacementFeed &feed)>;
     /// Decides whether write statement `index` (or the commit, when `commit`) fails: a test seam.
     using FaultHook = std::function<bool(int index, bool commit)>;
 
@@ -102,6 +106,10 @@ public:
     /// Replaces every record of every kind by `replacements` in one transaction. Throws
     /// StoreError; on failure the store, on disk and in memory, is exactly as before.
     void replaceAll(std::vector<Replacement> replacements);
+    /// The same with records that `produce` makes on another thread while the ones it has
+    /// handed over are written here. Its exception, if it throws, is rethrown here after the
+    /// store was left as it was.
+    void replaceAll(const ReplacementProducer &produce);
 
     static QString newIdentity(const QString &className);
     static bool isWellFormedIdentity(const QString &identity, const QString &className);
@@ -130,10 +138,11 @@ private:
     /// Creates a new store's tables (nullopt), or reads an existing one's layout without writing.
     std::optional<Upgrade> prepareSchema();
     void applyUpgrade(const Upgrade &upgrade);
+    struct FeedQueue;
     void loadAll();
     void recordTouched(Record *record, int field);
     QString sharedText(const QString &text) { return m_texts.intern(text); }
-    void shareTexts(Record &record);
+    static void shareTexts(TextPool &texts, Record &record);
     [[nodiscard]] Record *byUuid(RecordKind kind, const RecordUuid &uuid) const
     {
         return m_byUuid[static_cast<std::size_t>(kind)].value(uuid);
@@ -176,6 +185,25 @@ private:
     int m_failedSaves = 0;
     FaultHook m_faultHook;
     int m_commitCount = 0;
+};
+
+/// The producer's end of a replacement: settles each record's identity and shares its texts
+/// on the producer's thread, then queues it for the writer. Used by one producer thread only.
+class ModelContext::ReplacementFeed {
+public:
+    /// Queues the records; false when the replacement has failed, so the producer should stop.
+    bool put(std::vector<Replacement> &&batch);
+    /// Drops every record of `kind` handed over so far (the producer met their list again).
+    bool restart(RecordKind kind);
+
+private:
+    friend class ModelContext;
+    ReplacementFeed(ModelContext &context, FeedQueue &queue) : m_context(context), m_queue(queue) {}
+
+    ModelContext &m_context;
+    FeedQueue &m_queue;
+    std::array<QHash<RecordUuid, Record *>, recordKindCount> m_byUuid;
+    TextPool m_texts;
 };
 
 } // namespace tarvelo
