@@ -45,6 +45,9 @@ struct FieldSpec {
     FieldValue schemaDefault;
     std::function<FieldValue(const Record &)> read;
     std::function<void(Record &, const FieldValue &)> write; ///< without change reporting
+    /// The member itself, as the type says (QString, Decimal, QDateTime, bool or int); null for
+    /// an absent optional. Lets the store write a row without copying its values.
+    std::function<const void *(const Record &)> address;
 
     /// The key in the backup snapshot; empty: the field is not carried.
     QByteArray snapshotKey;
@@ -160,6 +163,15 @@ template <class T> FieldValue toFieldValue(const std::optional<T> &v)
     return v ? toFieldValue(*v) : FieldValue();
 }
 
+template <class T> const void *addressOf(const T &v)
+{
+    return &v;
+}
+template <class T> const void *addressOf(const std::optional<T> &v)
+{
+    return v ? &*v : nullptr;
+}
+
 template <class T> T fromFieldValue(const FieldValue &v, T *)
 {
     if constexpr (std::is_same_v<T, int>) {
@@ -203,6 +215,7 @@ struct EntitySpecBuilder {
         f.write = [member](Record &r, const FieldValue &v) {
             static_cast<C &>(r).*member = detail::fromFieldValue(v, static_cast<T *>(nullptr));
         };
+        f.address = [member](const Record &r) { return detail::addressOf(static_cast<const C &>(r).*member); };
         return f;
     }
 

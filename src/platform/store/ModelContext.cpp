@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QStringEncoder>
 #include <QTimer>
 #include <QUuid>
 
@@ -745,37 +746,69 @@ void ModelContext::checkFault(int &counter, bool commit)
 void ModelContext::bindFields(sqlite3_stmt *s, const Record &record, int firstColumn)
 {
     const EntitySpec &entity = record.entitySpec();
-    // Texts are bound without a copy of SQLite's own: each column's bytes are held here until
-    // the next row is bound, after the statement has stepped.
+    // Values are bound where the record keeps them, without copies. Texts are encoded into
+    // buffers held here (reused row after row) and bound without a copy of SQLite's own; they
+    // stay until the next row is bound, after the statement has stepped.
     if (m_boundTexts.size() < entity.fields.size() + 1)
         m_boundTexts.resize(entity.fields.size() + 1);
     for (std::size_t i = 0; i < entity.fields.size(); ++i) {
-        const FieldValue v = entity.fields[i].read(record);
+        const FieldSpec &field = entity.fields[i];
+        const void *value = field.address(record);
         const int col = static_cast<int>(i) + firstColumn;
-        if (const auto *b = std::get_if<bool>(&v)) {
-            sqlite3_bind_int64(s, col, *b ? 1 : 0);
-        } else if (const auto *n = std::get_if<qint64>(&v)) {
-            sqlite3_bind_int64(s, col, *n);
-        } else if (const auto *t = std::get_if<QString>(&v)) {
-            QByteArray &utf8 = m_boundTexts[i] = t->toUtf8();
-            sqlite3_bind_text(s, col, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC);
-        } else if (const auto *d = std::get_if<Decimal>(&v)) {
-            QByteArray &text = m_boundTexts[i] = QByteArray::fromStdString(d->toStdString());
-            sqlite3_bind_text(s, col, text.constData(), static_cast<int>(text.size()), SQLITE_STATIC);
-        } else if (const auto *dt = std::get_if<QDateTime>(&v); dt && dt->isValid()) {
-            sqlite3_bind_int64(s, col, dt->toMSecsSinceEpoch());
-        } else {
+        if (!value) {
             sqlite3_bind_null(s, col);
+            continue;
+        }
+        switch (field.type) {
+        case FieldType::Bool:
+            sqlite3_bind_int64(s, col, *static_cast<const bool *>(value) ? 1 : 0);
+            break;
+        case FieldType::Int:
+            sqlite3_bind_int64(s, col, *static_cast<const int *>(value));
+            break;
+        case FieldType::Date:
+            if (const auto &date = *static_cast<const QDateTime *>(value); date.isValid())
+                sqlite3_bind_int64(s, col, date.toMSecsSinceEpoch());
+            else
+                sqlite3_bind_null(s, col);
+            break;
+        case FieldType::Text: {
+            const auto &text = *static_cast<const QString *>(value);
+            QByteArray &utf8 = m_boundTexts[i];
+            // A UTF-16 unit takes at most three bytes in UTF-8.
+            utf8.resize(text.size() * 3);
+            if (!text.isEmpty()) {
+                QStringEncoder encoder(QStringEncoder::Utf8);
+                utf8.truncate(encoder.appendToBuffer(utf8.data(), text) - utf8.constData());
+            }
+            // constData() of an empty buffer is "", never null: an empty text stays a text.
+            sqlite3_bind_text(s, col, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC);
+            break;
+        }
+        case FieldType::Decimal: {
+            QByteArray &text = m_boundTexts[i] =
+                QByteArray::fromStdString(static_cast<const Decimal *>(value)->toStdString());
+            sqlite3_bind_text(s, col, text.constData(), static_cast<int>(text.size()), SQLITE_STATIC);
+            break;
+        }
         }
     }
 }
 
 void ModelContext::bindIdentity(sqlite3_stmt *s, const Record &record, int column)
 {
-    QByteArray &id = m_boundTexts.back() = record.entitySpec().className.toLatin1();
-    id.reserve(id.size() + 33);
-    id += '/';
-    id += record.m_uuid.toHex().toLatin1();
+    static constexpr char digits[] = "0123456789abcdef";
+    const QString &className = record.entitySpec().className;
+    QByteArray &id = m_boundTexts.back();
+    id.resize(className.size() + 33);
+    char *p = id.data();
+    for (const QChar c : className)
+        *p++ = static_cast<char>(c.unicode()); // class names are ASCII
+    *p++ = '/';
+    for (int i = 0; i < 16; ++i)
+        *p++ = digits[(record.m_uuid.high >> (60 - 4 * i)) & 15];
+    for (int i = 0; i < 16; ++i)
+        *p++ = digits[(record.m_uuid.low >> (60 - 4 * i)) & 15];
     sqlite3_bind_text(s, column, id.constData(), static_cast<int>(id.size()), SQLITE_STATIC);
 }
 
