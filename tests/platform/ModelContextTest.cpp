@@ -337,6 +337,69 @@ TEST_F(ModelContextTest, ReplaceAllIsAllOrNothing)
 }
 
 
+// A replacement writes through the rollback journal when it can have the file to itself, and
+// the store is back on its write-ahead log afterwards, whatever another program is doing.
+TEST_F(ModelContextTest, ReplaceAllLeavesTheStoreOnItsLog)
+{
+    const auto journalMode = [](sqlite3 *db) {
+        sqlite3_stmt *s = nullptr;
+        QString mode;
+        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            mode = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        return mode;
+    };
+    const auto count = [](sqlite3 *db) {
+        sqlite3_stmt *s = nullptr;
+        int n = -1;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM \"SpendingRecord\"", -1, &s, nullptr) == SQLITE_OK
+            && sqlite3_step(s) == SQLITE_ROW)
+            n = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        return n;
+    };
+    struct Case {
+        const char *name;
+        const char *otherHolds; ///< what another connection runs and keeps open; null: none
+    };
+    const Case cases[] = {
+        { "alone", nullptr },
+        { "another connection open", "SELECT 1" },
+        { "another connection reading", "BEGIN; SELECT count(*) FROM \"SpendingRecord\"" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        auto ctx = open();
+        ctx->insert(spending(QStringLiteral("старая"), "5"));
+        ctx->save();
+        sqlite3 *other = nullptr;
+        if (c.otherHolds) {
+            ASSERT_EQ(sqlite3_open_v2(path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, c.otherHolds, nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        std::vector<ModelContext::Replacement> pulled;
+        for (int i = 0; i < 3; ++i)
+            pulled.push_back({ spending(QStringLiteral("новая %1").arg(i), "2"), {} });
+        EXPECT_NO_THROW(ctx->replaceAll(std::move(pulled)));
+        EXPECT_EQ(ctx->fetch<SpendingRecord>().size(), 3u);
+        if (other) {
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            EXPECT_EQ(count(other), 3);
+            sqlite3_close(other);
+        }
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(journalMode(db), QStringLiteral("wal"));
+        EXPECT_EQ(count(db), 3);
+        sqlite3_close(db);
+        ctx.reset();
+        EXPECT_EQ(open()->fetch<SpendingRecord>().size(), 3u);
+        for (const char *suffix : { "-wal", "-shm", "-journal" })
+            QFile::remove(path() + QLatin1String(suffix));
+    }
+}
+
 // Equal texts of many records share one buffer: at load, at insertion, on assignment and
 // after a replacement; a text that differs keeps its own value.
 TEST_F(ModelContextTest, EqualTextsShareOneBuffer)

@@ -522,6 +522,17 @@ qint64 ModelContext::pragmaValue(const char *name)
     return value;
 }
 
+bool ModelContext::setJournalMode(const char *mode)
+{
+    sqlite3_stmt *s = nullptr;
+    const QByteArray sql = QByteArrayLiteral("PRAGMA journal_mode = ") + mode;
+    bool set = false;
+    if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        set = qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), mode) == 0;
+    sqlite3_finalize(s);
+    return set;
+}
+
 void ModelContext::loadAll()
 {
     for (const EntitySpec *entity : m_schema.entities) {
@@ -925,6 +936,16 @@ void ModelContext::replaceAll(std::vector<Replacement> replacements)
         sqlite3_exec(m_db, QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize).toUtf8().constData(), nullptr,
                      nullptr, nullptr);
         sqlite3_db_release_memory(m_db);
+    });
+    // Through the write-ahead log every new page would be written twice: into the log at the
+    // commit, then into the file at the checkpoint. The rollback journal keeps only the old
+    // pages a crash needs to undo the transaction, and the new ones go into the file once. When
+    // the switch is refused (another connection has the file open) the log serves as ever.
+    const bool journalled = m_path != QLatin1String(":memory:") && setJournalMode("delete");
+    const auto backToLog = qScopeGuard([this, journalled] {
+        if (journalled && !setJournalMode("wal"))
+            qCWarning(lcStore).noquote() << "The store stays on its rollback journal until it is opened again:"
+                                         << QString::fromUtf8(sqlite3_errmsg(m_db));
     });
     int counter = 0;
     exec(QStringLiteral("BEGIN IMMEDIATE"));

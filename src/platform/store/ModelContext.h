@@ -150,6 +150,8 @@ private:
     void endTurn();
     void autosave();
     qint64 pragmaValue(const char *name);
+    /// Switches the journal ("wal", "delete"); false when SQLite keeps the one it has.
+    bool setJournalMode(const char *mode);
     void exec(const QString &sql);
     sqlite3_stmt *statement(const QString &sql);
     void checkFault(int &counter, bool commit);
