@@ -59,14 +59,7 @@ QString VeltAuthSheetModel::progressText() const
 
 QUrl VeltAuthSheetModel::signInPageURL() const
 {
-    const VeltEndpoints endpoints = m_services.account ? m_services.account->client().endpoints()
-                                                       : VeltEndpoints::production();
-    QUrl url;
-    url.setScheme(QStringLiteral("https"));
-    url.setHost(endpoints.signInHost);
-    url.setPath(QStringLiteral("/auth"));
-    url.setQuery(QStringLiteral("for=tarvelo&logout=1"));
-    return url;
+    return (m_services.account ? m_services.account->client().endpoints() : VeltEndpoints::production()).signInPageURL();
 }
 
 bool VeltAuthSheetModel::hasSavedAccounts() const

@@ -109,9 +109,11 @@ TEST_F(SignInSheet, FixedTextsAreTheSheetsOwn)
     EXPECT_EQ(picker.heading, QStringLiteral("Выберите аккаунт"));
     EXPECT_EQ(picker.empty, QStringLiteral("Сохранённых аккаунтов пока нет"));
     EXPECT_EQ(picker.addAccount, QStringLiteral("Войти в другой аккаунт"));
+    // The page of the service's own endpoints (here the loopback server's).
+    EXPECT_EQ(sheet->signInPageURL().host(), w.service->client().endpoints().signInHost);
     EXPECT_EQ(sheet->signInPageURL().path(), QStringLiteral("/auth"));
     EXPECT_EQ(sheet->signInPageURL().query(), QStringLiteral("for=tarvelo&logout=1"));
-    EXPECT_EQ(sheet->signInPageURL().scheme(), QStringLiteral("https"));
+    EXPECT_EQ(VeltEndpoints::production().signInPageURL().scheme(), QStringLiteral("https"));
 }
 
 TEST_F(SignInSheet, AnotherAccountClearsCookiesThenShowsAFreshPageWithANewHistory)
