@@ -14,7 +14,6 @@
 #include "model/settings/AppSettingsStore.h"
 #include "platform/store/ModelContext.h"
 #include "ui/HexColor.h"
-#include "ui/LiveRefresh.h"
 
 #include <QTimer>
 
@@ -44,7 +43,8 @@ MilestonesViewModel::MilestonesViewModel(QObject *parent)
 
 MilestonesViewModel::MilestonesViewModel(const ScreenEnvironment &env, AppTab tab, ContextFrame *frame,
                                          QObject *parent)
-    : QObject(parent), m_env(env), m_tab(tab), m_calendarMonth(env.now()), m_calendarAddDate(env.now()),
+    : StoreViewModel(env, { RecordKind::ImportantDate }, parent, WithoutStore::idle), m_tab(tab),
+      m_calendarMonth(env.now()), m_calendarAddDate(env.now()),
       m_calendar(new ContextMonthCalendarModel(env, AppContextID::milestones, this)),
       m_upcomingList(new MilestoneListModel(this)), m_activeTimers(new MilestoneListModel(this)),
       m_finishedTimers(new MilestoneListModel(this))
@@ -65,19 +65,11 @@ MilestonesViewModel::MilestonesViewModel(const ScreenEnvironment &env, AppTab ta
 
 MilestonesViewModel::~MilestonesViewModel() = default;
 
-QObject *MilestonesViewModel::modelContext() const
+void MilestonesViewModel::leaveStore()
 {
-    return m_env.store;
-}
-
-void MilestonesViewModel::setModelContext(QObject *context)
-{
-    auto *store = qobject_cast<ModelContext *>(context);
-    if (store == m_env.store)
-        return;
-    m_env.store = store;
-    attach();
-    emit modelContextChanged();
+    closeEditor();
+    closeDaySheet();
+    cancelDelete();
 }
 
 void MilestonesViewModel::setTabRaw(const QString &raw)
@@ -113,18 +105,7 @@ QString MilestonesViewModel::content() const
     }
 }
 
-void MilestonesViewModel::attach()
-{
-    delete m_refresh;
-    m_refresh = nullptr;
-    if (!m_env.store)
-        return;
-    m_refresh = new LiveRefresh(m_env, { RecordKind::ImportantDate }, this);
-    connect(m_refresh, &LiveRefresh::refreshNeeded, this, &MilestonesViewModel::recompute);
-    appear();
-}
-
-void MilestonesViewModel::appear()
+void MilestonesViewModel::enterStore()
 {
     seedSampleDates();
     m_appeared = true;

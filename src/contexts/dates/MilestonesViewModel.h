@@ -6,7 +6,7 @@
 #include "contexts/dates/ImportantDateEditorModel.h"
 #include "contexts/dates/MilestoneDaySheetModel.h"
 #include "model/settings/AppTab.h"
-#include "ui/ScreenEnvironment.h"
+#include "ui/StoreViewModel.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -20,7 +20,6 @@
 namespace tarvelo {
 
 class ImportantDate;
-class LiveRefresh;
 class MilestoneListModel;
 
 /// Fixed texts of the milestones screen.
@@ -64,12 +63,10 @@ public:
 /// ("Скоро"), the marked month and the nearest dates ("События"), and every date as a running
 /// or finished timer ("Таймеры"). It owns the editor, the day sheet and the delete question,
 /// keeps the selected date across tabs and offers two sample dates once per installation.
-class MilestonesViewModel : public QObject {
+class MilestonesViewModel : public StoreViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("contexts/dates/MilestoneListModel.h")
-    /// The main store context, handed down by the router.
-    Q_PROPERTY(QObject *modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
     /// The tab shown, by raw value.
     Q_PROPERTY(QString tab READ tabRaw WRITE setTabRaw NOTIFY tabChanged)
     /// The frame whose plus button asks for a new date.
@@ -131,8 +128,6 @@ public:
     }
     ~MilestonesViewModel() override;
 
-    [[nodiscard]] QObject *modelContext() const;
-    void setModelContext(QObject *context);
     [[nodiscard]] AppTab tab() const { return m_tab; }
     [[nodiscard]] QString tabRaw() const { return rawValue(m_tab); }
     void setTabRaw(const QString &raw);
@@ -170,7 +165,7 @@ public:
     [[nodiscard]] bool asksDelete() const { return !m_deleteKey.isEmpty(); }
 
     /// Recomputes everything from the store and the settings.
-    Q_INVOKABLE void recompute();
+    Q_INVOKABLE void recompute() override;
     /// The dial's previous and next buttons; the list wraps around.
     Q_INVOKABLE void previous();
     Q_INVOKABLE void next();
@@ -204,7 +199,6 @@ public:
     void restoreSelection();
 
 signals:
-    void modelContextChanged();
     void tabChanged();
     void frameChanged();
     void changed();
@@ -213,8 +207,9 @@ signals:
     void daySheetChanged();
 
 private:
-    void attach();
-    void appear();
+    void leaveStore() override;
+    /// Seeds the sample dates once and finds the remembered date again.
+    void enterStore() override;
     void answerFrame();
     void computeUpcoming(const std::vector<ImportantDate *> &dates, const QDateTime &now);
     void computeMarks(const std::vector<ImportantDate *> &dates, const QDateTime &now);
@@ -226,10 +221,8 @@ private:
     [[nodiscard]] std::vector<ImportantDate *> datesInQueryOrder() const;
     [[nodiscard]] QColor markerColour() const;
 
-    ScreenEnvironment m_env;
     AppTab m_tab = AppTab::home;
     QPointer<ContextFrame> m_frame;
-    LiveRefresh *m_refresh = nullptr;
     bool m_appeared = false;
     int m_lastDateCount = -1;
 

@@ -11,7 +11,6 @@
 #include "model/contexts/RecordSorts.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/store/ModelContext.h"
-#include "ui/LiveRefresh.h"
 #include "ui/SystemPalette.h"
 
 #include <algorithm>
@@ -39,7 +38,8 @@ NotesViewModel::NotesViewModel(QObject *parent) : NotesViewModel(ScreenEnvironme
 }
 
 NotesViewModel::NotesViewModel(const ScreenEnvironment &env, AppTab tab, ContextFrame *frame, QObject *parent)
-    : QObject(parent), m_env(env), m_tab(tab), m_today(new NoteEventListModel(this)),
+    : StoreViewModel(env, { RecordKind::NoteEvent, RecordKind::ImportantDate }, parent, WithoutStore::idle),
+      m_tab(tab), m_today(new NoteEventListModel(this)),
       m_upcoming(new NoteEventListModel(this)), m_calendarMonth(env.now()), m_calendarAddDate(env.now()),
       m_calendar(new ContextMonthCalendarModel(env, AppContextID::notes, this))
 {
@@ -56,21 +56,6 @@ NotesViewModel::NotesViewModel(const ScreenEnvironment &env, AppTab tab, Context
 }
 
 NotesViewModel::~NotesViewModel() = default;
-
-QObject *NotesViewModel::modelContext() const
-{
-    return m_env.store;
-}
-
-void NotesViewModel::setModelContext(QObject *context)
-{
-    auto *store = qobject_cast<ModelContext *>(context);
-    if (store == m_env.store)
-        return;
-    m_env.store = store;
-    attach();
-    emit modelContextChanged();
-}
 
 void NotesViewModel::setTabRaw(const QString &raw)
 {
@@ -111,17 +96,6 @@ QString NotesViewModel::content() const
     case AppTab::overview: return QStringLiteral("overview");
     default: return QStringLiteral("other");
     }
-}
-
-void NotesViewModel::attach()
-{
-    delete m_refresh;
-    m_refresh = nullptr;
-    if (!m_env.store)
-        return;
-    m_refresh = new LiveRefresh(m_env, { RecordKind::NoteEvent, RecordKind::ImportantDate }, this);
-    connect(m_refresh, &LiveRefresh::refreshNeeded, this, &NotesViewModel::recompute);
-    recompute();
 }
 
 void NotesViewModel::answerFrame()
