@@ -43,7 +43,8 @@ MilestonesViewModel::MilestonesViewModel(QObject *parent)
 
 MilestonesViewModel::MilestonesViewModel(const ScreenEnvironment &env, AppTab tab, ContextFrame *frame,
                                          QObject *parent)
-    : StoreViewModel(env, { RecordKind::ImportantDate }, parent, WithoutStore::idle), m_tab(tab),
+    : ContextViewModel(env, { RecordKind::ImportantDate }, tab, frame, FrameRequests::calendarAddAndMilestones,
+                       parent),
       m_calendarMonth(env.now()), m_calendarAddDate(env.now()),
       m_calendar(new ContextMonthCalendarModel(env, AppContextID::milestones, this)),
       m_upcomingList(new MilestoneListModel(this)), m_activeTimers(new MilestoneListModel(this)),
@@ -59,7 +60,6 @@ MilestonesViewModel::MilestonesViewModel(const ScreenEnvironment &env, AppTab ta
                          &AppSettingsStore::calendarVerticalScrollByContextChanged,
                          &AppSettingsStore::contextColorHexChanged, &AppSettingsStore::accentPresetChanged })
         connect(&settings, signal, this, &MilestonesViewModel::recompute);
-    setFrame(frame);
     attach();
 }
 
@@ -72,63 +72,12 @@ void MilestonesViewModel::leaveStore()
     cancelDelete();
 }
 
-void MilestonesViewModel::setTabRaw(const QString &raw)
-{
-    const AppTab tab = appTabFromRaw(raw).value_or(AppTab::home);
-    if (tab == m_tab)
-        return;
-    m_tab = tab;
-    emit tabChanged();
-}
-
-void MilestonesViewModel::setFrame(ContextFrame *frame)
-{
-    if (frame == m_frame)
-        return;
-    if (m_frame)
-        disconnect(m_frame, nullptr, this, nullptr);
-    m_frame = frame;
-    if (m_frame) {
-        connect(m_frame, &ContextFrame::milestonesAddChanged, this, &MilestonesViewModel::answerFrame);
-        connect(m_frame, &ContextFrame::calendarAddRequestedChanged, this, &MilestonesViewModel::answerFrame);
-    }
-    emit frameChanged();
-}
-
-QString MilestonesViewModel::content() const
-{
-    switch (m_tab) {
-    case AppTab::home: return QStringLiteral("home");
-    case AppTab::calendar: return QStringLiteral("calendar");
-    case AppTab::overview: return QStringLiteral("overview");
-    default: return QStringLiteral("other");
-    }
-}
-
 void MilestonesViewModel::enterStore()
 {
     seedSampleDates();
     m_appeared = true;
     m_lastDateCount = -1; // restores the selection on the first pass
     recompute();
-}
-
-void MilestonesViewModel::answerFrame()
-{
-    if (!m_frame)
-        return;
-    // Changes back to false are the view's own answers.
-    if (m_frame->milestonesAdd()) {
-        m_frame->setMilestonesAdd(false);
-        m_calendarAddDate = m_env.now();
-        m_frame->setCalendarAddDate(m_calendarAddDate);
-        openEditor({}, m_calendarAddDate);
-    }
-    if (m_frame->calendarAddRequested()) {
-        m_frame->setCalendarAddRequested(false);
-        m_calendarAddDate = m_frame->calendarAddDate();
-        openEditor({}, m_calendarAddDate);
-    }
 }
 
 std::vector<ImportantDate *> MilestonesViewModel::datesInQueryOrder() const
@@ -492,8 +441,8 @@ void MilestonesViewModel::showMonth(const QDateTime &month)
 void MilestonesViewModel::openDay(const QDateTime &day)
 {
     m_calendarAddDate = day;
-    if (m_frame)
-        m_frame->setCalendarAddDate(day);
+    if (frame())
+        frame()->setCalendarAddDate(day);
     closeDaySheet();
     m_daySheet = new MilestoneDaySheetModel(m_env, this);
     connect(m_daySheet, &MilestoneDaySheetModel::closeRequested, this, &MilestonesViewModel::closeDaySheet);

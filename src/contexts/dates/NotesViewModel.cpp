@@ -38,8 +38,9 @@ NotesViewModel::NotesViewModel(QObject *parent) : NotesViewModel(ScreenEnvironme
 }
 
 NotesViewModel::NotesViewModel(const ScreenEnvironment &env, AppTab tab, ContextFrame *frame, QObject *parent)
-    : StoreViewModel(env, { RecordKind::NoteEvent, RecordKind::ImportantDate }, parent, WithoutStore::idle),
-      m_tab(tab), m_today(new NoteEventListModel(this)),
+    : ContextViewModel(env, { RecordKind::NoteEvent, RecordKind::ImportantDate }, tab, frame,
+                       FrameRequests::calendarAdd, parent),
+      m_today(new NoteEventListModel(this)),
       m_upcoming(new NoteEventListModel(this)), m_calendarMonth(env.now()), m_calendarAddDate(env.now()),
       m_calendar(new ContextMonthCalendarModel(env, AppContextID::notes, this))
 {
@@ -51,32 +52,10 @@ NotesViewModel::NotesViewModel(const ScreenEnvironment &env, AppTab tab, Context
     for (auto signal : { &AppSettingsStore::holidaysMasterEnabledChanged, &AppSettingsStore::disabledHolidayIdsChanged,
                          &AppSettingsStore::accentPresetChanged })
         connect(&settings, signal, this, &NotesViewModel::recompute);
-    setFrame(frame);
     attach();
 }
 
 NotesViewModel::~NotesViewModel() = default;
-
-void NotesViewModel::setTabRaw(const QString &raw)
-{
-    const AppTab tab = appTabFromRaw(raw).value_or(AppTab::home);
-    if (tab == m_tab)
-        return;
-    m_tab = tab;
-    emit tabChanged();
-}
-
-void NotesViewModel::setFrame(ContextFrame *frame)
-{
-    if (frame == m_frame)
-        return;
-    if (m_frame)
-        disconnect(m_frame, nullptr, this, nullptr);
-    m_frame = frame;
-    if (m_frame)
-        connect(m_frame, &ContextFrame::calendarAddRequestedChanged, this, &NotesViewModel::answerFrame);
-    emit frameChanged();
-}
 
 QColor NotesViewModel::reminderColor(bool dark)
 {
@@ -86,25 +65,6 @@ QColor NotesViewModel::reminderColor(bool dark)
 QColor NotesViewModel::linkedColor(bool dark)
 {
     return systemColor(SystemColor::teal, dark);
-}
-
-QString NotesViewModel::content() const
-{
-    switch (m_tab) {
-    case AppTab::home: return QStringLiteral("home");
-    case AppTab::calendar: return QStringLiteral("calendar");
-    case AppTab::overview: return QStringLiteral("overview");
-    default: return QStringLiteral("other");
-    }
-}
-
-void NotesViewModel::answerFrame()
-{
-    // Changes back to false are the view's own answers.
-    if (!m_frame || !m_frame->calendarAddRequested())
-        return;
-    m_frame->setCalendarAddRequested(false);
-    openSheet(m_frame->calendarAddDate(), {});
 }
 
 std::vector<NoteEvent *> NotesViewModel::notesInQueryOrder() const
@@ -277,8 +237,8 @@ void NotesViewModel::openSheet(const QDateTime &day, const QString &editing)
 {
     closeDaySheet();
     m_calendarAddDate = day;
-    if (m_frame)
-        m_frame->setCalendarAddDate(day);
+    if (frame())
+        frame()->setCalendarAddDate(day);
     m_daySheet = new NotesDaySheetModel(m_env, day, editing, this);
     connect(m_daySheet, &NotesDaySheetModel::closeRequested, this, &NotesViewModel::closeDaySheet);
     refreshDaySheet(notesInQueryOrder(), datesInQueryOrder());

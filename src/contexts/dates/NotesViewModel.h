@@ -1,10 +1,10 @@
 #pragma once
 
 #include "contexts/common/ContextFrame.h"
+#include "contexts/common/ContextViewModel.h"
 #include "contexts/dates/NotesDaySheetModel.h"
 #include "model/contexts/dates/HolidayDefinition.h"
 #include "model/settings/AppTab.h"
-#include "ui/StoreViewModel.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -49,18 +49,12 @@ public:
 /// The notes context on its three tabs: today's notes ("Сегодня"), the month marked with
 /// notes, important dates and holidays, and the upcoming notes. A note or a day opens the
 /// day sheet, which opens the note editor.
-class NotesViewModel : public StoreViewModel {
+class NotesViewModel : public ContextViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("contexts/dates/NoteEventListModel.h")
     Q_MOC_INCLUDE("contexts/common/ContextMonthCalendarModel.h")
-    /// The tab shown, by raw value.
-    Q_PROPERTY(QString tab READ tabRaw WRITE setTabRaw NOTIFY tabChanged)
-    /// The frame whose plus button asks for the day sheet.
-    Q_PROPERTY(ContextFrame *frame READ frame WRITE setFrame NOTIFY frameChanged)
     Q_PROPERTY(tarvelo::NotesLabels labels READ labels CONSTANT)
-    /// What the tab shows: "home", "calendar", "overview" or "other".
-    Q_PROPERTY(QString content READ content NOTIFY tabChanged)
 
     /// Today's notes, and whether the empty state shows instead.
     Q_PROPERTY(NoteEventListModel *today READ today CONSTANT)
@@ -91,13 +85,7 @@ public:
     }
     ~NotesViewModel() override;
 
-    [[nodiscard]] AppTab tab() const { return m_tab; }
-    [[nodiscard]] QString tabRaw() const { return rawValue(m_tab); }
-    void setTabRaw(const QString &raw);
-    [[nodiscard]] ContextFrame *frame() const { return m_frame; }
-    void setFrame(ContextFrame *frame);
     [[nodiscard]] static NotesLabels labels() { return {}; }
-    [[nodiscard]] QString content() const;
 
     [[nodiscard]] NoteEventListModel *today() const { return m_today; }
     [[nodiscard]] bool showsEmpty() const;
@@ -137,14 +125,13 @@ public:
     Q_INVOKABLE void closeDaySheet();
 
 signals:
-    void tabChanged();
-    void frameChanged();
     void changed();
     void daySheetChanged();
 
 private:
     void leaveStore() override { closeDaySheet(); }
-    void answerFrame();
+    /// The plus button: the day sheet of the frame's add date, without an editor.
+    void addRequested(const QDateTime &day) override { openSheet(day, {}); }
     void openSheet(const QDateTime &day, const QString &editing);
     void computeMarks(const std::vector<NoteEvent *> &notes, const std::vector<ImportantDate *> &dates);
     void feedCalendar();
@@ -153,9 +140,6 @@ private:
     [[nodiscard]] std::vector<NoteEvent *> notesInQueryOrder() const;
     [[nodiscard]] std::vector<ImportantDate *> datesInQueryOrder() const;
     [[nodiscard]] std::vector<NoteEvent *> eventsOn(const std::vector<NoteEvent *> &notes, const QDateTime &day) const;
-
-    AppTab m_tab = AppTab::home;
-    QPointer<ContextFrame> m_frame;
 
     NoteEventListModel *m_today;
     NoteEventListModel *m_upcoming;
