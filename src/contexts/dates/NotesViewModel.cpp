@@ -48,6 +48,7 @@ NotesViewModel::NotesViewModel(const ScreenEnvironment &env, AppTab tab, Context
     m_calendar->setTappable(true);
     connect(m_calendar, &ContextMonthCalendarModel::monthStepped, this, &NotesViewModel::showMonth);
     connect(m_calendar, &ContextMonthCalendarModel::dayTapped, this, &NotesViewModel::openDay);
+    connect(m_calendar, &ContextMonthCalendarModel::darkChanged, this, &NotesViewModel::recompute);
     AppSettingsStore &settings = m_env.settingsStore();
     for (auto signal : { &AppSettingsStore::holidaysMasterEnabledChanged, &AppSettingsStore::disabledHolidayIdsChanged,
                          &AppSettingsStore::accentPresetChanged })
@@ -135,7 +136,9 @@ void NotesViewModel::computeMarks(const std::vector<NoteEvent *> &notes, const s
     const Calendar &cal = m_env.calendar;
     const AppSettingsStore &settings = m_env.settingsStore();
     const int year = cal.component(Calendar::Component::Year, m_calendarMonth);
-    const QColor orange = systemColor(SystemColor::orange, false);
+    // The marks take the calendar's appearance: the system colours differ in the dark.
+    const bool dark = m_calendar->dark();
+    const QColor orange = systemColor(SystemColor::orange, dark);
     // Later writes win: notes, then important dates, then holidays.
     m_marks.clear();
     DayKeyer days(cal); // the notes come in stored-date order
@@ -148,14 +151,14 @@ void NotesViewModel::computeMarks(const std::vector<NoteEvent *> &notes, const s
             m_marks[day] = note->isReminder() ? orange : settings.accentColor();
         }
     }
-    const QColor teal = systemColor(SystemColor::teal, false);
+    const QColor teal = systemColor(SystemColor::teal, dark);
     DayKeyer dateDays(cal);
     for (const ImportantDate *date : dates)
         if (const QDate day = dateDays.dayOf(date->date()); day.isValid())
             m_marks[day] = teal;
     if (!settings.holidaysMasterEnabled())
         return;
-    QColor pink = systemColor(SystemColor::pink, false);
+    QColor pink = systemColor(SystemColor::pink, dark);
     pink.setAlphaF(0.7);
     const QStringList &disabled = settings.disabledHolidayIds();
     for (const auto &[holiday, day] : holidaysInYear(year, QSet<QString>(disabled.begin(), disabled.end()), cal))
