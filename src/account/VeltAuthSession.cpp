@@ -1,6 +1,7 @@
 #include "account/AccountLogging.h"
 #include "account/SyncCoordinator.h"
 #include "account/VeltAuthService.h"
+#include "account/WebDataCleaner.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -106,7 +107,13 @@ void VeltAuthService::applyCachedAccount(const SavedVeltAccount &account)
 
 void VeltAuthService::clearWebDataTask()
 {
-    QMetaObject::invokeMethod(this, [this] { emit webDataClearRequested(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            emit webDataClearRequested();
+            WebDataCleaner::shared().clearCorvathCookies({});
+        },
+        Qt::QueuedConnection);
 }
 
 void VeltAuthService::restoreSession()
