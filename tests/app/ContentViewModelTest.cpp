@@ -238,7 +238,9 @@ TEST_F(ContentViewModelTest, ActivationChecksReschedulesAndPullsWhenATokenIsStor
     EXPECT_TRUE(world.log.isEmpty()) << "not on screen yet";
 
     shell->appeared();
+    shell->firstFrameShown();
     world.log.clear();
+    world.account.calls.clear();
     shell->handleApplicationStateChange(Qt::ApplicationInactive);
     EXPECT_TRUE(world.log.isEmpty());
     shell->handleApplicationStateChange(Qt::ApplicationActive);
@@ -254,6 +256,37 @@ TEST_F(ContentViewModelTest, ActivationChecksReschedulesAndPullsWhenATokenIsStor
     shell->handleApplicationStateChange(Qt::ApplicationActive);
     EXPECT_EQ(world.log, (QStringList { "check", "reschedule" }));
     EXPECT_EQ(world.account.count("pull"), 1);
+}
+
+TEST_F(ContentViewModelTest, TheStartsActivationRunsItsNetworkWorkOnlyAfterTheFirstFrame)
+{
+    settings().setUserID(QStringLiteral("u1"));
+    settings().setNotificationsPermissionAsked(true);
+    world.account.token = QStringLiteral("secret");
+    makeShell();
+    shell->handleApplicationStateChange(Qt::ApplicationInactive);
+    shell->appeared();
+    world.log.clear();
+    world.account.calls.clear();
+    shell->handleApplicationStateChange(Qt::ApplicationActive); // the start's own activation
+    EXPECT_TRUE(world.log.isEmpty()) << "no update check before the first frame";
+    EXPECT_EQ(world.account.count("pull"), 0);
+
+    shell->firstFrameShown();
+    EXPECT_EQ(world.log.count(QStringLiteral("check")), 2) << "the appearance's check and the activation's";
+    EXPECT_EQ(world.account.count("pull"), 1);
+
+    // Leaving before the first frame drops the waiting activation with the rest.
+    makeShell();
+    shell->handleApplicationStateChange(Qt::ApplicationInactive);
+    shell->appeared();
+    shell->handleApplicationStateChange(Qt::ApplicationActive);
+    shell->disappeared();
+    world.log.clear();
+    world.account.calls.clear();
+    shell->firstFrameShown();
+    EXPECT_TRUE(world.log.isEmpty());
+    EXPECT_EQ(world.account.count("pull"), 0);
 }
 
 TEST_F(ContentViewModelTest, ActivationWithoutATokenDoesNotPull)
