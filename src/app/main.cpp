@@ -1,17 +1,22 @@
 #include "app/SingleInstance.h"
 #include "app/TarveloApp.h"
 #include "app/TerminationSignals.h"
+#include "platform/DeferredStart.h"
 #include "platform/store/ModelContext.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
 
 int main(int argc, char *argv[])
 {
+    // The web sign-in (loaded only when it is first shown) draws through a GL context shared
+    // with the windows, which must exist before the application object.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Tarvelo"));
     QGuiApplication::setApplicationName(QStringLiteral("Tarvelo"));
@@ -31,6 +36,11 @@ int main(int argc, char *argv[])
     case tarvelo::SingleInstance::Outcome::Running:
         break;
     }
+
+    // What the first picture does not need (the keyring, the reachability back-end) waits for
+    // the window's first frame; a window that never shows one holds it back only for a while.
+    tarvelo::DeferredStart::hold();
+    QTimer::singleShot(5000, &app, [] { tarvelo::DeferredStart::release(); });
 
     std::unique_ptr<tarvelo::TarveloApp> tarveloApp;
     try {
