@@ -259,16 +259,13 @@ void ContentViewModel::startUpdateAndReschedule(bool askPermission)
     m_services.updates->check([self, askPermission] {
         if (!self || !self->passedWelcome())
             return;
-        AppSettingsStore &settings = *self->m_services.settings;
-        if (askPermission && !settings.notificationsPermissionAsked()) {
-            settings.setNotificationsPermissionAsked(true);
-            self->m_services.notifications->requestAuthorization([self] {
-                if (self)
-                    self->reschedule();
-            });
-            return;
-        }
-        self->reschedule();
+        if (!askPermission)
+            return self->reschedule();
+        NotificationService::requestAuthorizationOnce(*self->m_services.notifications, *self->m_services.settings,
+                                                      [self] {
+                                                          if (self)
+                                                              self->reschedule();
+                                                      });
     });
 }
 
