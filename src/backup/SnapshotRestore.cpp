@@ -31,7 +31,7 @@ void restore(const QByteArray &bytes, ModelContext &context, const Clock &clock)
 {
     // Each record goes to the store as soon as it is read; bytes that turn out not to decode
     // abandon the transaction, so the store keeps its content.
-    context.replaceAll([&bytes, &clock](ModelContext::ReplacementFeed &feed) {
+    context.replaceAllFrom([&bytes, &clock](ModelContext::ReplacementFeed &feed) {
         if (const auto failure = streamSnapshot(bytes, clock, feed))
             throw SnapshotFormat::makeDecodeError(*failure);
     });

@@ -993,10 +993,10 @@ bool ModelContext::ReplacementFeed::restart(RecordKind kind)
 
 void ModelContext::replaceAll(std::vector<Replacement> replacements)
 {
-    replaceAll([&replacements](ReplacementFeed &feed) { feed.put(std::move(replacements)); });
+    replaceAllFrom([&replacements](ReplacementFeed &feed) { feed.put(std::move(replacements)); });
 }
 
-void ModelContext::replaceAll(const ReplacementProducer &produce)
+void ModelContext::replaceAllFrom(const ReplacementProducer &produce)
 {
     save();
     FeedQueue queue;

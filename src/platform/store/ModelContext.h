@@ -115,7 +115,7 @@ public:
     /// The same with records that `produce` makes on another thread while the ones it has
     /// handed over are written here. Its exception, if it throws, is rethrown here after the
     /// store was left as it was.
-    void replaceAll(const ReplacementProducer &produce);
+    void replaceAllFrom(const ReplacementProducer &produce);
 
     static QString newIdentity(const QString &className);
     static bool isWellFormedIdentity(const QString &identity, const QString &className);
