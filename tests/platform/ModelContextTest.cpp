@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <thread>
 
 #include <sqlite3.h>
@@ -615,6 +616,63 @@ TEST_F(ModelContextTest, AnEditOfARowDeletedByAnotherProgramIsKept)
     ASSERT_NE(reopened->find<SpendingRecord>(id), nullptr);
     EXPECT_EQ(reopened->find<SpendingRecord>(id)->title(), QStringLiteral("стало"));
 }
+
+/// A walk over an instant column and the indices it must visit.
+struct InstantWindow {
+    const char *name;
+    std::vector<qint64> instants;
+    qint64 fromMs;
+    qint64 endMs;
+    std::vector<std::size_t> visited;
+};
+
+void PrintTo(const InstantWindow &w, std::ostream *os)
+{
+    *os << w.name;
+}
+
+class InstantWindowTest : public ::testing::TestWithParam<InstantWindow> {};
+
+TEST_P(InstantWindowTest, VisitsExactlyTheInstantsInsideInOrder)
+{
+    const InstantWindow &w = GetParam();
+    std::vector<std::size_t> visited;
+    forEachInstantBetween(w.instants, w.fromMs, w.endMs, [&visited](std::size_t i) { visited.push_back(i); });
+    EXPECT_EQ(visited, w.visited);
+}
+
+constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+
+// Twenty instants, 0, 100, ... 1900: two blocks of eight and a tail of four.
+std::vector<qint64> hundreds()
+{
+    std::vector<qint64> out;
+    for (qint64 i = 0; i < 20; ++i)
+        out.push_back(i * 100);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, InstantWindowTest,
+    ::testing::Values(
+        InstantWindow { "start_included_end_excluded", hundreds(), 300, 500, { 3, 4 } },
+        InstantWindow { "one_millisecond_wide", hundreds(), 700, 701, { 7 } },
+        InstantWindow { "across_a_block_edge", hundreds(), 650, 950, { 7, 8, 9 } },
+        InstantWindow { "in_the_tail", hundreds(), 1650, kMax, { 17, 18, 19 } },
+        InstantWindow { "everything", hundreds(), 0, 2000,
+                        { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 } },
+        InstantWindow { "empty_window", hundreds(), 500, 500, {} },
+        InstantWindow { "inverted_window", hundreds(), 900, 100, {} },
+        InstantWindow { "before_every_instant", hundreds(), -500, 0, {} },
+        InstantWindow { "unordered_with_invalid_dates",
+                        { 50, noInstant, 10, 90, noInstant, -5, 60, 40, 100, 20, noInstant },
+                        20, 91, { 0, 3, 6, 7, 9 } },
+        InstantWindow { "invalid_dates_stay_out_of_an_unbounded_window",
+                        { noInstant, -1'000'000'000'000, 0, noInstant, kMax - 1, noInstant, 7, 8, 9 },
+                        noInstant, kMax, { 1, 2, 4, 6, 7, 8 } },
+        InstantWindow { "before_1970", { -86'400'000, -1, 0, 1 }, -86'400'000, 0, { 0, 1 } },
+        InstantWindow { "no_instants", {}, 0, kMax, {} }),
+    [](const ::testing::TestParamInfo<InstantWindow> &info) { return std::string(info.param.name); });
 
 struct Damage {
     const char *name;

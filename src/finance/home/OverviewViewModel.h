@@ -14,6 +14,7 @@ namespace tarvelo {
 class BreakdownModel;
 class CategoryTotalsModel;
 class LiveRefresh;
+class OneTimeTransaction;
 class SpendingRecord;
 
 /// Figures of the finance overview tab: the month's or the year's summary with its forecast
@@ -169,6 +170,7 @@ private:
     bool m_year = false;
     Figures m;
     std::vector<const SpendingRecord *> m_spending; ///< the spending the figures read, refilled by each recompute
+    std::vector<const OneTimeTransaction *> m_oneTimes; ///< likewise the one-time transactions
 };
 
 } // namespace tarvelo

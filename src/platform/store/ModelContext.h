@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -29,6 +30,35 @@ public:
     explicit StoreError(const QString &message) : std::runtime_error(message.toStdString()) {}
     [[nodiscard]] QString message() const { return QString::fromStdString(what()); }
 };
+
+/// Calls `visit(i)` for each index of `instants` whose value lies from `fromMs` up to `endMs`
+/// (exclusive), in order. `noInstant` lies below every bound.
+template <class Visit>
+void forEachInstantBetween(std::span<const qint64> instants, qint64 fromMs, qint64 endMs, Visit visit)
+{
+    fromMs = std::max(fromMs, noInstant + 1);
+    if (fromMs >= endMs)
+        return;
+    // One unsigned comparison per instant (one below `fromMs` wraps above the span), eight
+    // tested together first: nearly all of a long history lies outside.
+    const quint64 span = quint64(endMs) - quint64(fromMs);
+    const auto inside = [fromMs, span](qint64 ms) { return quint64(ms) - quint64(fromMs) < span; };
+    const std::size_t n = instants.size();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        bool any = false;
+        for (std::size_t j = 0; j < 8; ++j)
+            any |= inside(instants[i + j]);
+        if (!any)
+            continue;
+        for (std::size_t j = 0; j < 8; ++j)
+            if (inside(instants[i + j]))
+                visit(i + j);
+    }
+    for (; i < n; ++i)
+        if (inside(instants[i]))
+            visit(i);
+}
 
 /// The main context of the object store: every record, loaded once, in an identity map.
 ///
@@ -90,6 +120,16 @@ public:
     /// dates reads this compact column instead of touching every record. Valid until the
     /// store next changes.
     [[nodiscard]] std::span<const qint64> instants(RecordKind kind) const;
+    /// The records of `T` dated from `fromMs` up to `endMs` (exclusive, UTC ms), in store order,
+    /// into `out` (cleared first; a buffer kept between calls spares the allocation). One walk
+    /// over the instant column; `T` must keep one.
+    template <class T> void recordsBetween(qint64 fromMs, qint64 endMs, std::vector<const T *> &out) const
+    {
+        out.clear();
+        const std::vector<Record *> &all = records(T::staticKind);
+        forEachInstantBetween(instants(T::staticKind), fromMs, endMs,
+                              [&out, &all](std::size_t i) { out.push_back(static_cast<const T *>(all[i])); });
+    }
     [[nodiscard]] Record *record(const QString &identity) const;
     template <class T> [[nodiscard]] T *find(const QString &identity) const
     {
