@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/store/EntitySpec.h"
+#include "platform/store/InstantColumn.h"
 #include "platform/store/Record.h"
 #include "platform/store/TextPool.h"
 
@@ -10,7 +11,6 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -30,35 +30,6 @@ public:
     explicit StoreError(const QString &message) : std::runtime_error(message.toStdString()) {}
     [[nodiscard]] QString message() const { return QString::fromStdString(what()); }
 };
-
-/// Calls `visit(i)` for each index of `instants` whose value lies from `fromMs` up to `endMs`
-/// (exclusive), in order. `noInstant` lies below every bound.
-template <class Visit>
-void forEachInstantBetween(std::span<const qint64> instants, qint64 fromMs, qint64 endMs, Visit visit)
-{
-    fromMs = std::max(fromMs, noInstant + 1);
-    if (fromMs >= endMs)
-        return;
-    // One unsigned comparison per instant (one below `fromMs` wraps above the span), eight
-    // tested together first: nearly all of a long history lies outside.
-    const quint64 span = quint64(endMs) - quint64(fromMs);
-    const auto inside = [fromMs, span](qint64 ms) { return quint64(ms) - quint64(fromMs) < span; };
-    const std::size_t n = instants.size();
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        bool any = false;
-        for (std::size_t j = 0; j < 8; ++j)
-            any |= inside(instants[i + j]);
-        if (!any)
-            continue;
-        for (std::size_t j = 0; j < 8; ++j)
-            if (inside(instants[i + j]))
-                visit(i + j);
-    }
-    for (; i < n; ++i)
-        if (inside(instants[i]))
-            visit(i);
-}
 
 /// The main context of the object store: every record, loaded once, in an identity map.
 ///
@@ -119,7 +90,7 @@ public:
     /// that date is invalid. Empty for a kind without such a field. A walk that only compares
     /// dates reads this compact column instead of touching every record. Valid until the
     /// store next changes.
-    [[nodiscard]] std::span<const qint64> instants(RecordKind kind) const;
+    [[nodiscard]] const InstantColumn &instantColumn(RecordKind kind) const;
     /// The records of `T` dated from `fromMs` up to `endMs` (exclusive, UTC ms), in store order,
     /// into `out` (cleared first; a buffer kept between calls spares the allocation). One walk
     /// over the instant column; `T` must keep one.
@@ -127,8 +98,8 @@ public:
     {
         out.clear();
         const std::vector<Record *> &all = records(T::staticKind);
-        forEachInstantBetween(instants(T::staticKind), fromMs, endMs,
-                              [&out, &all](std::size_t i) { out.push_back(static_cast<const T *>(all[i])); });
+        instantColumn(T::staticKind).forEachBetween(
+            fromMs, endMs, [&out, &all](std::size_t i) { out.push_back(static_cast<const T *>(all[i])); });
     }
     [[nodiscard]] Record *record(const QString &identity) const;
     template <class T> [[nodiscard]] T *find(const QString &identity) const
@@ -209,7 +180,7 @@ private:
     std::array<QHash<RecordUuid, Record *>, recordKindCount> m_byUuid;
     // Kept in step on insertion and removal; an edit of the date, a load or a replacement
     // marks the kind stale and the next read rebuilds it in one walk.
-    mutable std::array<std::vector<qint64>, recordKindCount> m_instants;
+    mutable std::array<InstantColumn, recordKindCount> m_instants;
     mutable std::array<bool, recordKindCount> m_instantsStale;
     std::vector<Record *> m_inserted;
     QHash<Record *, quint64> m_updated; ///< record -> bit mask of its assigned fields
