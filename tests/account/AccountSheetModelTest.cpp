@@ -300,7 +300,7 @@ TEST(AccountSheetTest, ALoadEndingAfterTheSheetWentAwayWritesNothing)
         sheet->appear();
         ASSERT_TRUE(waitUntil([&] { return w.count(QStringLiteral("GET"), householdRoute) == 1; }));
         sheet->disappear();
-        QTest::qWait(500);
+        QTest::qWait(1000);
         EXPECT_FALSE(w.service->householdLoadError());
     }
     // A sheet closed for good: the late reply finds nothing to touch.
@@ -310,7 +310,7 @@ TEST(AccountSheetTest, ALoadEndingAfterTheSheetWentAwayWritesNothing)
     sheet->appear();
     ASSERT_TRUE(waitUntil([&] { return w.count(QStringLiteral("GET"), householdRoute) == 2; }));
     sheet.reset();
-    QTest::qWait(500);
+    QTest::qWait(1000);
     EXPECT_FALSE(w.service->householdLoadError());
 }
 
@@ -323,7 +323,7 @@ TEST(AccountSheetTest, ALoadOfASessionSwitchedAwayLeavesTheNewSessionAlone)
     sheet->appear();
     ASSERT_TRUE(waitUntil([&] { return w.count(QStringLiteral("GET"), householdRoute) == 1; }));
     AccountWorld::signIn(*w.service, QStringLiteral("8"));
-    QTest::qWait(500);
+    QTest::qWait(1000);
     EXPECT_FALSE(w.service->householdLoadError());
 }
 
@@ -433,22 +433,26 @@ TEST_P(AccountSheetRights, ToggleSendsTheOneChangedRightAndShowsItOnceReloaded)
     ASSERT_NE(w.row(), nullptr);
     ASSERT_TRUE(w.row()->showsRights);
     w.world.server.clearLog();
+    const AccountMemberRow before = *w.row();
     w.model->setMemberRight(w.memberId, c.right, c.on);
-    ASSERT_TRUE(waitUntil([&] { return w.count(QStringLiteral("GET"), householdRoute) == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return w.world.server.requestCount() == 2 && !w.service->sync().isBusy(); }));
-    QTest::qWait(20);
+    // The row keeps the service's flags until the reloaded household arrives.
+    EXPECT_EQ(*w.row(), before);
+    const QJsonObject sent = json(c.body);
+    const auto shown = [&] {
+        const AccountMemberRow *row = w.row();
+        return row && row->canAdd == sent.value(QStringLiteral("can_add")).toBool()
+               && row->canEdit == sent.value(QStringLiteral("can_edit")).toBool()
+               && row->canDelete == sent.value(QStringLiteral("can_delete")).toBool();
+    };
+    ASSERT_TRUE(waitUntil(shown));
 
     const auto log = w.world.server.requests();
     ASSERT_EQ(log.size(), 2);
     EXPECT_EQ(log[0].method, QStringLiteral("PATCH"));
     EXPECT_EQ(log[0].path, QStringLiteral("/tarvelo/v1/household/members/") + w.memberId);
-    EXPECT_EQ(log[0].jsonBody(), json(c.body));
-    const AccountMemberRow *row = w.row();
-    ASSERT_NE(row, nullptr);
-    const QJsonObject sent = json(c.body);
-    EXPECT_EQ(row->canAdd, sent.value(QStringLiteral("can_add")).toBool());
-    EXPECT_EQ(row->canEdit, sent.value(QStringLiteral("can_edit")).toBool());
-    EXPECT_EQ(row->canDelete, sent.value(QStringLiteral("can_delete")).toBool());
+    EXPECT_EQ(log[0].jsonBody(), sent);
+    EXPECT_EQ(log[1].method, QStringLiteral("GET"));
+    EXPECT_EQ(log[1].path, householdRoute);
     EXPECT_FALSE(w.model->hasHouseholdActionError());
 }
 

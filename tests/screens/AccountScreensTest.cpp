@@ -1,3 +1,4 @@
+#include "account/AccountMembersModel.h"
 #include "account/AccountSheetModel.h"
 #include "account/AccountWorld.h"
 #include "account/SyncWorld.h"
@@ -138,7 +139,8 @@ TEST_P(AccountSheetScreenTest, SheetShowsItsStateWithoutWarnings)
         EXPECT_TRUE(s.shows(vm->lastSyncText()));
         break;
     case Viewer::Member:
-        ASSERT_TRUE(QTest::qWaitFor([&] { return s.shows(QStringLiteral("Выйти из семьи")); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vm->members()->count() == 2; }));
+        EXPECT_TRUE(s.shows(QStringLiteral("Выйти из семьи")));
         EXPECT_TRUE(s.shows(QStringLiteral("Только просмотр")));
         EXPECT_EQ(s.harness.named(QStringLiteral("memberCanEdit")), nullptr);
         EXPECT_EQ(s.harness.named(QStringLiteral("removeMember")), nullptr);
