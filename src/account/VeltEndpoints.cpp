@@ -34,4 +34,13 @@ QUrl VeltEndpoints::appBaseURL() const
     return withPath(apiOrigin, QStringLiteral("/tarvelo/v1"));
 }
 
+QUrl VeltEndpoints::signInPageURL() const
+{
+    QUrl url = webOrigin;
+    url.setHost(signInHost);
+    url.setPath(QStringLiteral("/auth"));
+    url.setQuery(QStringLiteral("for=tarvelo&logout=1"));
+    return url;
+}
+
 } // namespace tarvelo

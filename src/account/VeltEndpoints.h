@@ -27,6 +27,9 @@ struct VeltEndpoints {
     [[nodiscard]] QUrl accountsBaseURL() const;
     /// The app API: apiOrigin + "/tarvelo/v1".
     [[nodiscard]] QUrl appBaseURL() const;
+    /// The web sign-in page on signInHost (webOrigin's scheme and port), asking the site to
+    /// end any earlier session: "/auth?for=tarvelo&logout=1".
+    [[nodiscard]] QUrl signInPageURL() const;
 };
 
 } // namespace tarvelo

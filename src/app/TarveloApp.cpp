@@ -10,6 +10,7 @@
 #include "platform/Defaults.h"
 #include "platform/store/ModelContext.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QStandardPaths>
@@ -41,6 +42,9 @@ QString TarveloApp::defaultStorePath()
 
 void TarveloApp::prepareEngine(QQmlEngine &engine)
 {
+    // Modules loaded on demand (the web sign-in) sit beside the program's folder; the ones in
+    // the resources come first.
+    engine.addImportPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../qml"));
     engine.addImportPath(QStringLiteral("qrc:/"));
 }
 

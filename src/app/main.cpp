@@ -12,6 +12,9 @@
 
 int main(int argc, char *argv[])
 {
+    // The web sign-in (loaded only when it is first shown) draws through a GL context shared
+    // with the windows, which must exist before the application object.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Tarvelo"));
     QGuiApplication::setApplicationName(QStringLiteral("Tarvelo"));

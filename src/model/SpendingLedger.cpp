@@ -10,6 +10,8 @@
 #include "model/SpendingRecord.h"
 #include "platform/store/ModelContext.h"
 
+#include <limits>
+
 namespace tarvelo::SpendingLedger {
 
 using namespace SpendingTags;
@@ -109,16 +111,21 @@ Decimal spentOnDay(const std::vector<SpendingRecord *> &records, const Calendar 
     return spent;
 }
 
-void recordsFrom(std::span<Record *const> records, qint64 fromMs, std::vector<const SpendingRecord *> &out)
+void recordsFrom(const ModelContext &store, qint64 fromMs, std::vector<const SpendingRecord *> &out)
+{
+    recordsBetween(store, fromMs, std::numeric_limits<qint64>::max(), out);
+}
+
+void recordsBetween(const ModelContext &store, qint64 fromMs, qint64 endMs, std::vector<const SpendingRecord *> &out)
 {
     out.clear();
-    for (const Record *entry : records) {
-        const auto *record = static_cast<const SpendingRecord *>(entry);
-        // One read per record, as in DayGrid::contains; validity only for those kept.
-        const QDateTime &date = record->date();
-        if (date.toMSecsSinceEpoch() >= fromMs && date.isValid())
-            out.push_back(record);
-    }
+    // The store's column of instants: a compact walk, touching only the records kept. An
+    // invalid date is below every bound.
+    const std::span<const qint64> instants = store.instants(RecordKind::SpendingRecord);
+    const std::vector<Record *> &records = store.records(RecordKind::SpendingRecord);
+    for (std::size_t i = 0; i < instants.size(); ++i)
+        if (instants[i] >= fromMs && instants[i] < endMs && instants[i] != noInstant)
+            out.push_back(static_cast<const SpendingRecord *>(records[i]));
 }
 
 Decimal unplannedSpentBetween(const std::vector<SpendingRecord *> &records, const QDateTime &firstDay,

@@ -18,6 +18,7 @@ class DayGrid;
 class FixedExpense;
 class FlexibleBudget;
 class InstallmentPlan;
+class ModelContext;
 class OneTimeTransaction;
 class Record;
 class ShoppingItem;
@@ -58,10 +59,12 @@ Decimal plannedSpentOnDay(const std::vector<SpendingRecord *> &records, const Ca
                           const QDateTime &now);
 /// Today's spending, planned and unplanned, reserve contributions left out.
 Decimal spentOnDay(const std::vector<SpendingRecord *> &records, const Calendar &calendar, const QDateTime &now);
-/// The records dated at or after `fromMs` (UTC ms), in input order, into `out` (cleared first;
-/// a buffer kept between calls spares the allocation). A screen whose queries all look at
-/// recent days walks the whole history once here and hands the few records on.
-void recordsFrom(std::span<Record *const> records, qint64 fromMs, std::vector<const SpendingRecord *> &out);
+/// The store's spending records dated at or after `fromMs` (UTC ms), in store order, into `out`
+/// (cleared first; a buffer kept between calls spares the allocation). A screen whose queries
+/// all look at recent days walks the whole history once here and hands the few records on.
+void recordsFrom(const ModelContext &store, qint64 fromMs, std::vector<const SpendingRecord *> &out);
+/// The same for the records dated from `fromMs` up to `endMs`, exclusive.
+void recordsBetween(const ModelContext &store, qint64 fromMs, qint64 endMs, std::vector<const SpendingRecord *> &out);
 /// Unplanned spending dated from the day of `firstDay` to the day of `lastDay`, both included.
 Decimal unplannedSpentBetween(const std::vector<SpendingRecord *> &records, const QDateTime &firstDay,
                               const QDateTime &lastDay, const Calendar &calendar);

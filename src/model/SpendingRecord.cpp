@@ -8,7 +8,7 @@ namespace tarvelo {
 
 const EntitySpec &SpendingRecord::spec()
 {
-    static const EntitySpec s = EntitySpecBuilder::entity<SpendingRecord>(
+    static const EntitySpec s = EntitySpecBuilder::withInstants(EntitySpecBuilder::entity<SpendingRecord>(
         "SpendingRecord", staticKind,
         {
             EntitySpecBuilder::field(&SpendingRecord::m_title, "title").inSnapshot(SnapshotDefault::Required),
@@ -19,7 +19,7 @@ const EntitySpec &SpendingRecord::spec()
             EntitySpecBuilder::field(&SpendingRecord::m_isPlanned, "isPlanned").inSnapshot(SnapshotDefault::Value, false),
             EntitySpecBuilder::field(&SpendingRecord::m_note, "note").inSnapshot(SnapshotDefault::Value, QString()),
             EntitySpecBuilder::field(&SpendingRecord::m_createdAt, "createdAt").inSnapshot(SnapshotDefault::SameAsDate),
-        }).inSnapshot("spending", 7, true);
+        }).inSnapshot("spending", 7, true), &SpendingRecord::m_date, "date");
     return s;
 }
 

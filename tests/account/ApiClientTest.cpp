@@ -333,6 +333,20 @@ TEST(ApiEndpoints, ProductionIsHttpsAndTheBasesEndAsTheApisExpect)
               endpoints.apiOrigin.toString() + QStringLiteral("/quillfox/v1/auth/me"));
 }
 
+TEST(ApiEndpoints, SignInPageIsTheAuthPageOfTheSignInHostAskingForALogout)
+{
+    const VeltEndpoints production = VeltEndpoints::production();
+    const QUrl page = production.signInPageURL();
+    EXPECT_EQ(page.scheme(), QStringLiteral("https"));
+    EXPECT_EQ(page.host(), production.signInHost);
+    EXPECT_EQ(page.port(), -1);
+    EXPECT_EQ(page.path(), QStringLiteral("/auth"));
+    EXPECT_EQ(page.query(), QStringLiteral("for=tarvelo&logout=1"));
+    // The loopback server of the tests keeps its scheme and port.
+    const VeltEndpoints loopback = VeltEndpoints::at(QUrl(QStringLiteral("http://127.0.0.1:4711")));
+    EXPECT_EQ(loopback.signInPageURL().toString(), QStringLiteral("http://127.0.0.1:4711/auth?for=tarvelo&logout=1"));
+}
+
 /// An operation reply and what the check makes of it (none: success).
 struct OperationCase {
     const char *name;

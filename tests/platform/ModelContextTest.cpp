@@ -153,6 +153,85 @@ TEST_F(ModelContextTest, RemovesManyAtOnceWithTheirPendingChanges)
     EXPECT_TRUE(reopened->fetch<Income>().empty());
 }
 
+/// One change to a store, after which its instant column must still match its records.
+struct ColumnStep {
+    const char *name;
+    std::function<void(std::unique_ptr<ModelContext> &ctx, std::vector<SpendingRecord *> &made)> apply;
+};
+
+void expectColumnMatchesRecords(const ModelContext &ctx)
+{
+    const std::vector<Record *> &records = ctx.records(RecordKind::SpendingRecord);
+    const std::span<const qint64> column = ctx.instants(RecordKind::SpendingRecord);
+    ASSERT_EQ(column.size(), records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const QDateTime &date = static_cast<const SpendingRecord *>(records[i])->date();
+        EXPECT_EQ(column[i], date.isValid() ? date.toMSecsSinceEpoch() : noInstant) << "record " << i;
+    }
+    EXPECT_TRUE(ctx.instants(RecordKind::Income).empty()) << "a kind without a date column";
+}
+
+// The column is read after every step, so each step meets it fresh and must keep it in step.
+TEST_F(ModelContextTest, InstantColumnFollowsEveryChangeOfTheRecords)
+{
+    const auto dated = [](const QString &title, qint64 hours) {
+        std::unique_ptr<SpendingRecord> record = spending(title, "1");
+        record->setDate(kNow.addSecs(hours * 3600));
+        return record;
+    };
+    const ColumnStep steps[] = {
+        { "inserted",
+          [&](auto &ctx, auto &made) {
+              for (int i = 0; i < 6; ++i)
+                  made.push_back(ctx->insert(dated(QStringLiteral("r%1").arg(i), 10 - 3 * i)));
+          } },
+        { "inserted under an invalid date",
+          [&](auto &ctx, auto &made) {
+              std::unique_ptr<SpendingRecord> undated = spending(QStringLiteral("без даты"), "1");
+              undated->setDate(QDateTime());
+              made.push_back(ctx->insert(std::move(undated)));
+          } },
+        { "a date moved", [](auto &, auto &made) { made[1]->setDate(kNow.addDays(-400)); } },
+        { "a date made invalid", [](auto &, auto &made) { made[2]->setDate(QDateTime()); } },
+        { "an invalid date made valid", [](auto &, auto &made) { made[6]->setDate(kNow.addDays(3)); } },
+        { "a field other than the date edited", [](auto &, auto &made) { made[3]->setTitle(QStringLiteral("т")); } },
+        { "one removed from the middle", [](auto &ctx, auto &made) { ctx->remove(made[3]); } },
+        { "several removed, one of them inserted in this turn",
+          [&](auto &ctx, auto &made) {
+              SpendingRecord *fresh = ctx->insert(dated(QStringLiteral("свежая"), 1));
+              ctx->remove(std::vector<Record *> { made[0], fresh, made[5] });
+          } },
+        { "inserted after the removals",
+          [&](auto &ctx, auto &made) { made.push_back(ctx->insert(dated(QStringLiteral("после"), -2))); } },
+        { "replaced by a pull",
+          [&](auto &ctx, auto &made) {
+              std::vector<ModelContext::Replacement> replacements;
+              for (int i = 0; i < 4; ++i)
+                  replacements.push_back({ dated(QStringLiteral("п%1").arg(i), 5 * i), {} });
+              ctx->replaceAll(std::move(replacements));
+              made.clear();
+              for (Record *record : ctx->records(RecordKind::SpendingRecord))
+                  made.push_back(static_cast<SpendingRecord *>(record));
+          } },
+        { "a date moved after the pull", [](auto &, auto &made) { made[2]->setDate(kNow.addDays(-1)); } },
+        { "reopened from the file",
+          [&](auto &ctx, auto &made) {
+              ctx->save();
+              ctx.reset();
+              made.clear();
+              ctx = open();
+          } },
+    };
+    std::unique_ptr<ModelContext> ctx = open();
+    std::vector<SpendingRecord *> made;
+    for (const ColumnStep &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.apply(ctx, made);
+        expectColumnMatchesRecords(*ctx);
+    }
+    EXPECT_EQ(ctx->instants(RecordKind::SpendingRecord).size(), 4u);
+}
+
 TEST_F(ModelContextTest, IdentitiesAreWellFormedUniqueAndNeverContainSeparators)
 {
     auto ctx = ModelContext::openInMemory(modelSchema());
@@ -257,6 +336,69 @@ TEST_F(ModelContextTest, ReplaceAllIsAllOrNothing)
     EXPECT_EQ(reopened->fetch<SpendingRecord>().size(), 6u);
 }
 
+
+// A replacement writes through the rollback journal when it can have the file to itself, and
+// the store is back on its write-ahead log afterwards, whatever another program is doing.
+TEST_F(ModelContextTest, ReplaceAllLeavesTheStoreOnItsLog)
+{
+    const auto journalMode = [](sqlite3 *db) {
+        sqlite3_stmt *s = nullptr;
+        QString mode;
+        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            mode = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        return mode;
+    };
+    const auto count = [](sqlite3 *db) {
+        sqlite3_stmt *s = nullptr;
+        int n = -1;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM \"SpendingRecord\"", -1, &s, nullptr) == SQLITE_OK
+            && sqlite3_step(s) == SQLITE_ROW)
+            n = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        return n;
+    };
+    struct Case {
+        const char *name;
+        const char *otherHolds; ///< what another connection runs and keeps open; null: none
+    };
+    const Case cases[] = {
+        { "alone", nullptr },
+        { "another connection open", "SELECT 1" },
+        { "another connection reading", "BEGIN; SELECT count(*) FROM \"SpendingRecord\"" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        auto ctx = open();
+        ctx->insert(spending(QStringLiteral("старая"), "5"));
+        ctx->save();
+        sqlite3 *other = nullptr;
+        if (c.otherHolds) {
+            ASSERT_EQ(sqlite3_open_v2(path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, c.otherHolds, nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        std::vector<ModelContext::Replacement> pulled;
+        for (int i = 0; i < 3; ++i)
+            pulled.push_back({ spending(QStringLiteral("новая %1").arg(i), "2"), {} });
+        EXPECT_NO_THROW(ctx->replaceAll(std::move(pulled)));
+        EXPECT_EQ(ctx->fetch<SpendingRecord>().size(), 3u);
+        if (other) {
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            EXPECT_EQ(count(other), 3);
+            sqlite3_close(other);
+        }
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(journalMode(db), QStringLiteral("wal"));
+        EXPECT_EQ(count(db), 3);
+        sqlite3_close(db);
+        ctx.reset();
+        EXPECT_EQ(open()->fetch<SpendingRecord>().size(), 3u);
+        for (const char *suffix : { "-wal", "-shm", "-journal" })
+            QFile::remove(path() + QLatin1String(suffix));
+    }
+}
 
 // Equal texts of many records share one buffer: at load, at insertion, on assignment and
 // after a replacement; a text that differs keeps its own value.

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <mutex>
@@ -86,6 +87,7 @@ struct LoopbackAccountServer::State {
     };
     QList<Script> scripts;
     QList<LoggedRequest> log;
+    QString signInUserId;
 
     QString newId() { return QString::number(nextId++); }
 
@@ -230,8 +232,41 @@ struct LoopbackAccountServer::State {
         res.set_content(scripted.body.toStdString(), scripted.contentType.toStdString());
     }
 
+    /// The web sign-in page: the completion page, or a sign-in of the chosen account that sets
+    /// its two cookies and redirects to the completion page.
+    void signInPage(const LoggedRequest &req, httplib::Response &res) const
+    {
+        const QUrlQuery query(QUrl::fromEncoded(req.target).query(QUrl::FullyEncoded));
+        const QString done = query.queryItemValue(QStringLiteral("done"));
+        const auto page = [&res](const char *title) {
+            res.status = 200;
+            res.set_content(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                                           "<body><h1>%1</h1></body></html>")
+                                .arg(QString::fromUtf8(title))
+                                .toStdString(),
+                            "text/html; charset=utf-8");
+        };
+        if (done == u"1" || done == u"true") {
+            page("Вход выполнен");
+            return;
+        }
+        const auto account = accounts.constFind(signInUserId);
+        if (account == accounts.cend()) {
+            page("Вход в VeltID");
+            return;
+        }
+        res.status = 302;
+        res.set_header("Set-Cookie", QStringLiteral("userid=%1; Path=/").arg(account->userId).toStdString());
+        res.set_header("Set-Cookie", QStringLiteral("auth_token=%1; Path=/; HttpOnly").arg(account->token).toStdString());
+        res.set_header("Location", QStringLiteral("http://127.0.0.1:%1/auth?done=1").arg(port).toStdString());
+    }
+
     void route(const LoggedRequest &req, const QMap<QByteArray, QByteArray> &cookies, httplib::Response &res)
     {
+        if (req.path == u"/auth") {
+            signInPage(req, res);
+            return;
+        }
         const QString userId = QString::fromLatin1(cookies.value("userid"));
         const auto account = accounts.constFind(userId);
         if (account == accounts.cend() || account->token.toLatin1() != cookies.value("auth_token")) {
@@ -453,6 +488,12 @@ void LoopbackAccountServer::addAccount(const Account &account)
 {
     std::lock_guard lock(d->mutex);
     d->accounts.insert(account.userId, account);
+}
+
+void LoopbackAccountServer::signInAs(const QString &userId)
+{
+    std::lock_guard lock(d->mutex);
+    d->signInUserId = userId;
 }
 
 void LoopbackAccountServer::script(const QString &method, const QString &path, const ScriptedReply &reply, int times)

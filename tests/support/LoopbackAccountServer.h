@@ -33,6 +33,12 @@ namespace tarvelo::test {
 ///                                                N is the current version (reply {"success":true,
 ///                                                "version":N+1}), else {"success":false,"conflict":true};
 ///                                                a member without any right gets 403
+/// The web sign-in page, without the cookie check:
+///   GET    /auth?done=1 (or done=true)          the completion page (HTML)
+///   GET    /auth (any other query)              for the account chosen with signInAs(): 302 to
+///                                                http://127.0.0.1:<port>/auth?done=1, setting the
+///                                                cookies "userid" and "auth_token" (HttpOnly) on
+///                                                path "/"; with no account chosen, a plain page
 /// Every account starts in a household of its own, as its owner. An invitation adds a pending
 /// member; the invited account joins (and its own household, if it is alone there, goes away)
 /// the next time it asks for its household. Operation errors answer {"success":false,"message"}.
@@ -115,6 +121,8 @@ public:
     [[nodiscard]] QUrl origin() const;
 
     void addAccount(const Account &account);
+    /// The account the web sign-in page signs in from now on (an unknown id: none).
+    void signInAs(const QString &userId);
 
     void script(const QString &method, const QString &path, const ScriptedReply &reply, int times = 1);
     void clearScripts();

@@ -6,6 +6,7 @@
 #include "model/FixedExpense.h"
 #include "model/Income.h"
 #include "model/OneTimeTransaction.h"
+#include "model/SpendingLedger.h"
 #include "model/SpendingRecord.h"
 #include "model/SpendingTags.h"
 #include "platform/store/ModelContext.h"
@@ -40,6 +41,15 @@ CalendarEvent spendingEvent(const QString &identity, const QDateTime &dayStart, 
     };
 }
 
+void shownSpending(const ModelContext &store, const DayGrid &days, std::vector<const SpendingRecord *> &out)
+{
+    static const QString mirrorPrefix = QStringLiteral("onetime-");
+    SpendingLedger::recordsBetween(store, days.startMs(), days.endMs(), out);
+    std::erase_if(out, [](const SpendingRecord *record) {
+        return record->note().startsWith(mirrorPrefix) || record->category() == SpendingTags::reserveCategory;
+    });
+}
+
 std::vector<CalendarEvent> events(const ModelContext &store, const Interval &month, const Calendar &calendar)
 {
     const DayGrid days(calendar, calendar.dateOf(month.first), calendar.dateOf(month.last));
@@ -51,16 +61,13 @@ std::vector<CalendarEvent> events(const ModelContext &store, const Interval &mon
     std::vector<CalendarEvent> out = AnalyticsEngine::events(incomes, expenses, oneTimes, days);
 
     // Only the month's records are sorted, so a long history costs one pass.
+    std::vector<const SpendingRecord *> shown;
+    shownSpending(store, days, shown);
     // Each kept record with its instant, read once.
     std::vector<std::pair<qint64, const SpendingRecord *>> spending;
-    static const QString mirrorPrefix = QStringLiteral("onetime-");
-    for (const Record *entry : store.records(RecordKind::SpendingRecord)) {
-        const auto *record = static_cast<const SpendingRecord *>(entry);
-        if (!days.contains(record->date()) || record->note().startsWith(mirrorPrefix)
-            || record->category() == SpendingTags::reserveCategory)
-            continue;
+    spending.reserve(shown.size());
+    for (const SpendingRecord *record : shown)
         spending.emplace_back(record->date().toMSecsSinceEpoch(), record);
-    }
     std::stable_sort(spending.begin(), spending.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
     const std::size_t eventCount = out.size();
@@ -74,6 +81,33 @@ std::vector<CalendarEvent> events(const ModelContext &store, const Interval &mon
     // merge keeps the planned events ahead of the spending of the same day.
     std::inplace_merge(out.begin(), out.begin() + std::ptrdiff_t(eventCount), out.end(),
                        [](const CalendarEvent &a, const CalendarEvent &b) { return a.date < b.date; });
+    return out;
+}
+
+MonthSums sums(const ModelContext &store, const Interval &month, const Calendar &calendar,
+               std::vector<const SpendingRecord *> &buffer)
+{
+    MonthSums out;
+    const DayGrid days(calendar, calendar.dateOf(month.first), calendar.dateOf(month.last));
+    if (days.isEmpty())
+        return out;
+    out.days.resize(std::size_t(days.indexOf(days.last())) + 1);
+    // The planned events are few; the spending is summed straight from the records.
+    const std::vector<const Income *> incomes = constView(store.fetch<Income>());
+    const std::vector<const FixedExpense *> expenses = constView(store.fetch<FixedExpense>());
+    const std::vector<const OneTimeTransaction *> oneTimes = constView(store.fetch<OneTimeTransaction>());
+    for (const CalendarEvent &event : AnalyticsEngine::events(incomes, expenses, oneTimes, days)) {
+        DaySums &day = out.days[std::size_t(days.indexOf(event.date.toMSecsSinceEpoch()))];
+        (event.isIncome ? day.income : day.expense) += event.amount;
+    }
+    shownSpending(store, days, buffer);
+    for (const SpendingRecord *record : buffer)
+        out.days[std::size_t(days.indexOf(record->date().toMSecsSinceEpoch()))].expense += record->amount();
+    for (const DaySums &day : out.days) {
+        out.totals.income += day.income;
+        out.totals.expense += day.expense;
+    }
+    out.totals.balance = out.totals.income - out.totals.expense;
     return out;
 }
 
@@ -110,7 +144,7 @@ QString title(const QDateTime &displayed, const Calendar &calendar)
     const QDate date = calendar.dateOf(displayed);
     if (!date.isValid())
         return {};
-    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    static const QLocale russian(QLocale::Russian, QLocale::Russia);
     QString text = russian.standaloneMonthName(date.month(), QLocale::LongFormat) + QLatin1Char(' ')
         + QString::number(date.year());
     // Every word starts upper-case and goes on lower-case.
@@ -124,19 +158,14 @@ QString title(const QDateTime &displayed, const Calendar &calendar)
 
 QString compactAmount(const Decimal &amount)
 {
-    const Decimal thousands = (amount / Decimal(1000)).rounded(0, Decimal::Rounding::Down);
-    if (thousands >= Decimal(1))
-        return thousands.toString() + QStringLiteral("к");
+    static const Decimal thousand(1000);
+    if (amount >= thousand) {
+        // Cut to whole thousands: the plain text then ends in "000", which the "к" stands for.
+        QString text = amount.rounded(-3, Decimal::Rounding::Down).toString();
+        text.chop(3);
+        return text + QStringLiteral("к");
+    }
     return amount.rounded(0, Decimal::Rounding::Down).toString();
-}
-
-Totals totals(const std::vector<CalendarEvent> &events)
-{
-    Totals out;
-    for (const CalendarEvent &event : events)
-        (event.isIncome ? out.income : out.expense) += event.amount;
-    out.balance = out.income - out.expense;
-    return out;
 }
 
 } // namespace tarvelo::CalendarMonth

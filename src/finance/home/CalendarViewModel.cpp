@@ -50,10 +50,19 @@ void CalendarViewModel::watch()
     connect(m_refresh, &LiveRefresh::refreshNeeded, this, &CalendarViewModel::recompute);
 }
 
-const DaySummary *CalendarViewModel::summaryOf(QDate day) const
+std::optional<DaySummary> CalendarViewModel::summaryOf(QDate day) const
 {
-    const auto found = m_summaries.find(day);
-    return found == m_summaries.end() ? nullptr : &found->second;
+    const Calendar &calendar = m_env.calendar;
+    const std::optional<CalendarMonth::Interval> month = CalendarMonth::interval(m_displayedMonth, calendar);
+    if (!m_env.store || !month || !day.isValid() || day < calendar.dateOf(month->first)
+        || day > calendar.dateOf(month->last))
+        return std::nullopt;
+    const QDateTime start = calendar.startOfDay(day);
+    std::vector<DaySummary> summaries = AnalyticsEngine::daySummaries(
+        CalendarMonth::events(*m_env.store, { start, start }, calendar), start, start, calendar);
+    if (summaries.empty())
+        return std::nullopt;
+    return std::move(summaries.front());
 }
 
 void CalendarViewModel::recompute()
@@ -65,25 +74,19 @@ void CalendarViewModel::recompute()
 
     m_monthTitle = CalendarMonth::title(m_displayedMonth, calendar);
     m_weekdaySymbols = CalendarMonth::weekdaySymbols(mondayFirst);
-    m_summaries.clear();
 
-    std::vector<CalendarEvent> events;
-    CalendarMonth::Totals totals = CalendarMonth::totals(events);
+    CalendarMonth::MonthSums sums;
     std::vector<CalendarDayRow> rows;
     if (const std::optional<CalendarMonth::Interval> month = CalendarMonth::interval(m_displayedMonth, calendar)) {
         if (m_env.store)
-            events = CalendarMonth::events(*m_env.store, *month, calendar);
-        totals = CalendarMonth::totals(events);
-        for (DaySummary &summary : AnalyticsEngine::daySummaries(std::move(events), month->first, month->last, calendar)) {
-            const QDate day = calendar.dateOf(summary.date);
-            m_summaries.emplace(day, std::move(summary));
-        }
+            sums = CalendarMonth::sums(*m_env.store, *month, calendar, m_spending);
         const QDate today = calendar.dateOf(m_env.now());
+        const QDate first = calendar.dateOf(month->first);
         int position = 0;
         for (const std::optional<QDate> &slot : CalendarMonth::gridDays(*month, mondayFirst, calendar)) {
             CalendarDayRow row;
             if (!slot) {
-                row.key = QStringLiteral("blank-%1").arg(position++);
+                row.key = QStringLiteral("blank-") + QString::number(position++);
                 rows.push_back(std::move(row));
                 continue;
             }
@@ -92,21 +95,23 @@ void CalendarViewModel::recompute()
             row.isDay = true;
             row.dayNumber = QString::number(slot->day());
             row.isToday = *slot == today;
-            if (const DaySummary *summary = summaryOf(*slot)) {
-                if (summary->income > Decimal())
-                    row.incomeMarker = QStringLiteral("+") + CalendarMonth::compactAmount(summary->income);
-                if (summary->expense > Decimal())
-                    row.expenseMarker = QStringLiteral("-") + CalendarMonth::compactAmount(summary->expense);
+            const auto index = std::size_t(first.daysTo(*slot));
+            if (index < sums.days.size()) {
+                const CalendarMonth::DaySums &day = sums.days[index];
+                if (day.income > Decimal())
+                    row.incomeMarker = QStringLiteral("+") + CalendarMonth::compactAmount(day.income);
+                if (day.expense > Decimal())
+                    row.expenseMarker = QStringLiteral("-") + CalendarMonth::compactAmount(day.expense);
             }
             rows.push_back(std::move(row));
         }
     }
     m_days->setRows(std::move(rows));
 
-    m_incomeText = money(totals.income);
-    m_expenseText = money(totals.expense);
-    m_balanceText = money(totals.balance);
-    m_balanceNegative = totals.balance.isNegative();
+    m_incomeText = money(sums.totals.income);
+    m_expenseText = money(sums.totals.expense);
+    m_balanceText = money(sums.totals.balance);
+    m_balanceNegative = sums.totals.balance.isNegative();
     emit changed();
 }
 

@@ -9,7 +9,8 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include <map>
+#include <optional>
+#include <vector>
 
 namespace tarvelo {
 
@@ -76,8 +77,8 @@ public:
     [[nodiscard]] QString balanceText() const { return m_balanceText; }
     [[nodiscard]] bool balanceNegative() const { return m_balanceNegative; }
     [[nodiscard]] DayDetailViewModel *daySheet() const { return m_daySheet; }
-    /// The summary of a day of the shown month, or null.
-    [[nodiscard]] const DaySummary *summaryOf(QDate day) const;
+    /// The events and sums of a day of the shown month, read afresh; none on a day without events.
+    [[nodiscard]] std::optional<DaySummary> summaryOf(QDate day) const;
 
     /// Recomputes the month from the store.
     Q_INVOKABLE void recompute();
@@ -101,7 +102,7 @@ private:
     CalendarDaysModel *m_days;
     QPointer<DayDetailViewModel> m_daySheet;
     QDateTime m_displayedMonth;
-    std::map<QDate, DaySummary> m_summaries;
+    std::vector<const SpendingRecord *> m_spending; ///< a buffer reused across recomputes
 
     QString m_monthTitle;
     QStringList m_weekdaySymbols;

@@ -3,6 +3,7 @@
 #include "engine/AnalyticsEngine.h"
 #include "engine/DayGrid.h"
 #include "finance/home/AddOneTimeTransactionViewModel.h"
+#include "finance/home/CalendarMonth.h"
 #include "finance/home/DayEntriesModel.h"
 #include "ui/LiveRefresh.h"
 #include "finance/home/SpendTodayViewModel.h"
@@ -14,7 +15,6 @@
 #include "model/SpendingLedger.h"
 #include "model/SpendingMirrors.h"
 #include "model/SpendingRecord.h"
-#include "model/SpendingTags.h"
 #include "platform/store/ModelContext.h"
 #include "ui/MoneyFormatting.h"
 
@@ -88,13 +88,7 @@ void DayDetailViewModel::recompute()
         const auto byCreation = [](const auto *a, const auto *b) { return a->createdAt() < b->createdAt(); };
 
         std::vector<const SpendingRecord *> spending;
-        static const QString mirrorPrefix = QStringLiteral("onetime-");
-        for (const Record *entry : store.records(RecordKind::SpendingRecord)) {
-            const auto *record = static_cast<const SpendingRecord *>(entry);
-            if (days.contains(record->date()) && !record->note().startsWith(mirrorPrefix)
-                && record->category() != SpendingTags::reserveCategory)
-                spending.push_back(record);
-        }
+        CalendarMonth::shownSpending(store, days, spending);
         std::stable_sort(spending.begin(), spending.end(), byCreation);
         for (const SpendingRecord *record : spending) {
             const QString source = record->isPlanned() ? QStringLiteral("из бюджета · ") : QStringLiteral("вне плана · ");

@@ -111,8 +111,7 @@ void HomeViewModel::recompute()
 
     // Everything below reads today and the days up to payday: one walk over the history picks
     // the records from today on, into a buffer reused across recomputes.
-    SpendingLedger::recordsFrom(store.records(RecordKind::SpendingRecord),
-                                DayGrid::between(calendar, now, now).startMs(), m_spending);
+    SpendingLedger::recordsFrom(store, DayGrid::between(calendar, now, now).startMs(), m_spending);
     const std::vector<const Income *> incomes = activeOnly(store.fetch<Income>());
     const std::vector<const FixedExpense *> expenses = activeOnly(store.fetch<FixedExpense>());
     const std::vector<const FlexibleBudget *> budgets = constView(store.fetch<FlexibleBudget>());

@@ -106,8 +106,7 @@ void OverviewViewModel::recompute()
         incomes = activeOnly(store->fetch<Income>());
         expenses = activeOnly(store->fetch<FixedExpense>());
         oneTimes = constView(store->fetch<OneTimeTransaction>());
-        SpendingLedger::recordsFrom(store->records(RecordKind::SpendingRecord),
-                                    AnalyticsEngine::overviewSpendingStartMs(period, now, calendar), spending);
+        SpendingLedger::recordsFrom(*store, AnalyticsEngine::overviewSpendingStartMs(period, now, calendar), spending);
         budgets = constView(store->fetch<FlexibleBudget>());
     }
     const PeriodSummary s

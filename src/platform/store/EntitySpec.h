@@ -6,10 +6,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
 namespace tarvelo {
+
+/// The instant column's value for an invalid date: below every real instant.
+inline constexpr qint64 noInstant = std::numeric_limits<qint64>::min();
 
 /// How a field is stored.
 enum class FieldType { Text, Int, Bool, Decimal, Date };
@@ -84,6 +88,11 @@ struct EntitySpec {
     int snapshotRank = 0;
     /// Older snapshots may lack the array (it then reads as absent, not as empty).
     bool snapshotOptional = false;
+
+    /// The date field the store keeps a compact column of (ModelContext::instants); -1: none.
+    int instantField = -1;
+    /// That field of a record as UTC milliseconds, `noInstant` when invalid.
+    std::function<qint64(const Record &)> instantOf;
 
     [[nodiscard]] int fieldIndex(const QString &name) const;
 
@@ -217,6 +226,19 @@ struct EntitySpecBuilder {
             if (s.fields[i].snapshotRank < 0)
                 s.fields[i].snapshotRank = static_cast<int>(i);
         s.make = [] { return std::unique_ptr<Record>(new C()); };
+        return s;
+    }
+
+    /// Has the store keep the instants of the date field `name` (the member `member`) in a
+    /// column, for walks that compare only dates.
+    template <class C> static EntitySpec withInstants(EntitySpec s, QDateTime C::*member, const char *name)
+    {
+        s.instantField = s.fieldIndex(QString::fromLatin1(name));
+        Q_ASSERT(s.instantField >= 0);
+        s.instantOf = [member](const Record &r) {
+            const QDateTime &date = static_cast<const C &>(r).*member;
+            return date.isValid() ? date.toMSecsSinceEpoch() : noInstant;
+        };
         return s;
     }
 };

@@ -287,6 +287,7 @@ std::unique_ptr<ModelContext> ModelContext::openInMemory(const Schema &schema)
 ModelContext::ModelContext(sqlite3 *db, QString path, const Schema &schema)
     : m_db(db), m_path(std::move(path)), m_schema(schema)
 {
+    m_instantsStale.fill(true);
     m_retryTimer.setSingleShot(true);
     connect(&m_retryTimer, &QTimer::timeout, this, &ModelContext::autosave);
     if (auto *app = QCoreApplication::instance())
@@ -327,6 +328,23 @@ void ModelContext::shareTexts(Record &record)
         if (const auto *text = std::get_if<QString>(&value); text && !text->isEmpty())
             f.write(record, m_texts.intern(*text));
     }
+}
+
+std::span<const qint64> ModelContext::instants(RecordKind kind) const
+{
+    const auto k = static_cast<std::size_t>(kind);
+    const EntitySpec &entity = m_schema.entity(kind);
+    if (!entity.instantOf)
+        return {};
+    if (m_instantsStale[k]) {
+        std::vector<qint64> &column = m_instants[k];
+        column.clear();
+        column.reserve(m_records[k].size());
+        for (const Record *record : m_records[k])
+            column.push_back(entity.instantOf(*record));
+        m_instantsStale[k] = false;
+    }
+    return m_instants[k];
 }
 
 Record *ModelContext::record(const QString &identity) const
@@ -504,6 +522,17 @@ qint64 ModelContext::pragmaValue(const char *name)
     return value;
 }
 
+bool ModelContext::setJournalMode(const char *mode)
+{
+    sqlite3_stmt *s = nullptr;
+    const QByteArray sql = QByteArrayLiteral("PRAGMA journal_mode = ") + mode;
+    bool set = false;
+    if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        set = qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), mode) == 0;
+    sqlite3_finalize(s);
+    return set;
+}
+
 void ModelContext::loadAll()
 {
     for (const EntitySpec *entity : m_schema.entities) {
@@ -600,7 +629,10 @@ Record *ModelContext::insertRecord(std::unique_ptr<Record> record, const QString
     r->m_deleted = false;
     adopt(r, *uuid);
     shareTexts(*r);
-    m_records[static_cast<std::size_t>(kind)].push_back(r);
+    const auto k = static_cast<std::size_t>(kind);
+    m_records[k].push_back(r);
+    if (!m_instantsStale[k] && r->entitySpec().instantOf)
+        m_instants[k].push_back(r->entitySpec().instantOf(*r));
     m_inserted.push_back(r);
     markKindChanged(kind);
     return r;
@@ -627,10 +659,28 @@ void ModelContext::remove(std::span<Record *const> records)
     }
     if (doomed.empty())
         return;
-    const auto isDoomed = [](const Record *r) { return r->m_deleted; };
-    for (std::size_t k = 0; k < kinds.size(); ++k)
-        if (kinds[k])
-            std::erase_if(m_records[k], isDoomed);
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        if (!kinds[k])
+            continue;
+        // One sweep keeps the records and their instants in step.
+        std::vector<Record *> &list = m_records[k];
+        std::vector<qint64> &column = m_instants[k];
+        const bool withColumn = !m_instantsStale[k] && column.size() == list.size();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i]->m_deleted)
+                continue;
+            list[kept] = list[i];
+            if (withColumn)
+                column[kept] = column[i];
+            ++kept;
+        }
+        list.resize(kept);
+        if (withColumn)
+            column.resize(kept);
+        else
+            m_instantsStale[k] = true;
+    }
     // Records inserted in this turn were never written: they leave no row to delete.
     std::unordered_set<const Record *> unsaved;
     std::erase_if(m_inserted, [&unsaved](const Record *r) { return r->m_deleted && unsaved.insert(r).second; });
@@ -650,6 +700,8 @@ void ModelContext::recordTouched(Record *record, int field)
 {
     Q_ASSERT(field >= 0 && field < 64); // one bit per field of the class
     m_updated[record] |= quint64(1) << field;
+    if (field == record->entitySpec().instantField)
+        m_instantsStale[static_cast<std::size_t>(record->recordKind())] = true;
     markKindChanged(record->recordKind());
 }
 
@@ -885,6 +937,16 @@ void ModelContext::replaceAll(std::vector<Replacement> replacements)
                      nullptr, nullptr);
         sqlite3_db_release_memory(m_db);
     });
+    // Through the write-ahead log every new page would be written twice: into the log at the
+    // commit, then into the file at the checkpoint. The rollback journal keeps only the old
+    // pages a crash needs to undo the transaction, and the new ones go into the file once. When
+    // the switch is refused (another connection has the file open) the log serves as ever.
+    const bool journalled = m_path != QLatin1String(":memory:") && setJournalMode("delete");
+    const auto backToLog = qScopeGuard([this, journalled] {
+        if (journalled && !setJournalMode("wal"))
+            qCWarning(lcStore).noquote() << "The store stays on its rollback journal until it is opened again:"
+                                         << QString::fromUtf8(sqlite3_errmsg(m_db));
+    });
     int counter = 0;
     exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
@@ -924,6 +986,7 @@ void ModelContext::replaceAll(std::vector<Replacement> replacements)
         m_records[static_cast<std::size_t>(record->recordKind())].push_back(record);
     }
     m_texts.forgetSingles();
+    m_instantsStale.fill(true);
     for (std::size_t i = 0; i < m_changedKinds.size(); ++i)
         m_changedKinds[i] = true;
     scheduleTurnEnd();

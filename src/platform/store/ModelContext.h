@@ -84,6 +84,12 @@ public:
             out.push_back(static_cast<T *>(r));
         return out;
     }
+    /// The instants of a kind's records, one per record of `records(kind)` in the same order:
+    /// the UTC milliseconds of the date field its entity keeps a column of, `noInstant` where
+    /// that date is invalid. Empty for a kind without such a field. A walk that only compares
+    /// dates reads this compact column instead of touching every record. Valid until the
+    /// store next changes.
+    [[nodiscard]] std::span<const qint64> instants(RecordKind kind) const;
     [[nodiscard]] Record *record(const QString &identity) const;
     template <class T> [[nodiscard]] T *find(const QString &identity) const
     {
@@ -144,6 +150,8 @@ private:
     void endTurn();
     void autosave();
     qint64 pragmaValue(const char *name);
+    /// Switches the journal ("wal", "delete"); false when SQLite keeps the one it has.
+    bool setJournalMode(const char *mode);
     void exec(const QString &sql);
     sqlite3_stmt *statement(const QString &sql);
     void checkFault(int &counter, bool commit);
@@ -159,6 +167,10 @@ private:
     Schema m_schema;
     std::array<std::vector<Record *>, recordKindCount> m_records;
     std::array<QHash<RecordUuid, Record *>, recordKindCount> m_byUuid;
+    // Kept in step on insertion and removal; an edit of the date, a load or a replacement
+    // marks the kind stale and the next read rebuilds it in one walk.
+    mutable std::array<std::vector<qint64>, recordKindCount> m_instants;
+    mutable std::array<bool, recordKindCount> m_instantsStale;
     std::vector<Record *> m_inserted;
     QHash<Record *, quint64> m_updated; ///< record -> bit mask of its assigned fields
     std::vector<std::unique_ptr<Record>> m_retired; ///< deleted or replaced; freed at the end of the turn

@@ -139,8 +139,8 @@ TEST_P(CalendarViewModelTest, MirrorsAndReserveContributionsAreLeftOut)
     spendingAt("Рассрочка", 60, cal.date(2026, 3, 5), "Рассрочка", "installment-x-2026-3");
     auto vm = calendarView();
     EXPECT_EQ(vm->expenseText(), "600 ₽");
-    const DaySummary *summary = vm->summaryOf(QDate(2026, 3, 5));
-    ASSERT_NE(summary, nullptr);
+    const std::optional<DaySummary> summary = vm->summaryOf(QDate(2026, 3, 5));
+    ASSERT_TRUE(summary.has_value());
     ASSERT_EQ(summary->events.size(), 3u);
     EXPECT_EQ(summary->events[0].source, "oneTime");
     EXPECT_EQ(summary->events[1].title, "Копилка");
@@ -157,8 +157,8 @@ TEST_P(CalendarViewModelTest, DayOrderIsIncomesFixedExpensesOneTimeThenSpendingB
     expense("Аренда", 30000, 10);
     income("Зарплата", 90000, 10);
     auto vm = calendarView();
-    const DaySummary *summary = vm->summaryOf(QDate(2026, 3, 10));
-    ASSERT_NE(summary, nullptr);
+    const std::optional<DaySummary> summary = vm->summaryOf(QDate(2026, 3, 10));
+    ASSERT_TRUE(summary.has_value());
     QStringList titles;
     for (const CalendarEvent &event : summary->events)
         titles << event.title;
@@ -251,6 +251,65 @@ TEST_P(CalendarViewModelTest, NewRecordsShowWithoutReopening)
     spendingAt("Кофе", 250, cal.date(2026, 3, 1, 9), "Еда");
     endTurn();
     EXPECT_EQ(dayRow(*vm, QDate(2026, 3, 1))->expenseMarker, "-250");
+}
+
+TEST_P(CalendarViewModelTest, MovedAndDeletedSpendingLeavesItsOldDay)
+{
+    standOn(3, 1);
+    SpendingRecord *coffee = spendingAt("Кофе", 250, cal.date(2026, 3, 2, 9), "Еда");
+    SpendingRecord *tea = spendingAt("Чай", 40, cal.date(2026, 3, 2, 10), "Еда");
+    auto vm = calendarView();
+    EXPECT_EQ(dayRow(*vm, QDate(2026, 3, 2))->expenseMarker, "-290");
+    coffee->setDate(cal.date(2026, 3, 3, 23, 59));
+    endTurn();
+    EXPECT_EQ(dayRow(*vm, QDate(2026, 3, 2))->expenseMarker, "-40");
+    EXPECT_EQ(dayRow(*vm, QDate(2026, 3, 3))->expenseMarker, "-250");
+    store->remove(tea);
+    endTurn();
+    EXPECT_EQ(dayRow(*vm, QDate(2026, 3, 2))->expenseMarker, "");
+    EXPECT_EQ(vm->expenseText(), "250 ₽");
+}
+
+// The grid sums the month without forming an event per record; a day's summary forms them.
+// Both must give the same figures on every day, at the month's edges and around the records
+// the calendar leaves out.
+TEST_P(CalendarViewModelTest, GridSumsAgreeWithTheDaySummaries)
+{
+    standOn(3, 15);
+    income("Зарплата", 90000, 10);
+    expense("Аренда", 30000, 31);
+    oneTime("Премия", 1000, cal.date(2026, 3, 1), true);
+    OneTimeTransaction *gadget = oneTime("Ноутбук", 500, cal.date(2026, 3, 31, 23, 59), false);
+    spendingAt("Ноутбук", 500, cal.date(2026, 3, 31, 23, 59), "Другое", "onetime-" + gadget->identity());
+    spendingAt("Отпуск", 3000, cal.date(2026, 3, 20), "Накопление", "reserve-x-2026-3");
+    spendingAt("До месяца", 7, cal.startOfDay(QDate(2026, 3, 1)).addMSecs(-1), "Еда");
+    spendingAt("После месяца", 9, cal.startOfDay(QDate(2026, 4, 1)), "Еда");
+    for (int d = 1; d <= 31; d += 2) {
+        spendingAt("Утро", dec("10.5") * Decimal(d), cal.startOfDay(QDate(2026, 3, d)), "Еда");
+        spendingAt("Вечер", Decimal(d), cal.startOfDay(QDate(2026, 3, d + 1 <= 31 ? d + 1 : d)).addSecs(-1), "Еда");
+    }
+    auto vm = calendarView();
+    std::vector<const SpendingRecord *> buffer;
+    const std::optional<CalendarMonth::Interval> month = CalendarMonth::interval(now(), cal);
+    ASSERT_TRUE(month);
+    const CalendarMonth::MonthSums sums = CalendarMonth::sums(*store, *month, cal, buffer);
+    ASSERT_EQ(sums.days.size(), 31u);
+    Decimal income, expense;
+    for (int d = 1; d <= 31; ++d) {
+        SCOPED_TRACE(d);
+        const std::optional<DaySummary> summary = vm->summaryOf(QDate(2026, 3, d));
+        const Decimal dayIncome = summary ? summary->income : Decimal();
+        const Decimal dayExpense = summary ? summary->expense : Decimal();
+        EXPECT_EQ(sums.days[std::size_t(d - 1)].income, dayIncome);
+        EXPECT_EQ(sums.days[std::size_t(d - 1)].expense, dayExpense);
+        income += dayIncome;
+        expense += dayExpense;
+    }
+    EXPECT_EQ(sums.totals.income, income);
+    EXPECT_EQ(sums.totals.expense, expense);
+    EXPECT_EQ(sums.totals.balance, income - expense);
+    EXPECT_EQ(sums.days[30].expense, dec("30000") + dec("325.5") + dec("500")) << "rent, spending and the laptop";
+    EXPECT_FALSE(vm->summaryOf(QDate(2026, 4, 1)).has_value()) << "outside the shown month";
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, CalendarViewModelTest, ::testing::ValuesIn(testZones()), ZoneName());

@@ -93,7 +93,7 @@ TEST_P(SpendingQueries, RecordsFromADayStartKeepTheDayAndLaterInStoreOrder)
     undated->setDate(QDateTime());
 
     std::vector<const SpendingRecord *> recent { undated };
-    recordsFrom(store->records(RecordKind::SpendingRecord), at(2025, 3, 12).toMSecsSinceEpoch(), recent);
+    recordsFrom(*store, at(2025, 3, 12).toMSecsSinceEpoch(), recent);
     EXPECT_EQ(recent, (std::vector<const SpendingRecord *> { later, midnight }));
     EXPECT_EQ(spendingOnDay(recent, cal, now).spent, spendingOnDay(constView(records()), cal, now).spent);
     EXPECT_EQ(spendingOnDay(recent, cal, now).records, std::vector<const SpendingRecord *> { midnight });
@@ -123,7 +123,7 @@ TEST(SpendingQueriesAcrossClockChange, ADayThatStartsAtOneAfterAMidnightClockCha
     EXPECT_EQ(recordsOnDay(all, cal, now), (std::vector<SpendingRecord *> { first, late }));
     EXPECT_EQ(recordsOnDay(all, cal, dayStart), (std::vector<SpendingRecord *> { first, late }));
     std::vector<const SpendingRecord *> recent;
-    recordsFrom(store->records(RecordKind::SpendingRecord), DayGrid::between(cal, now, now).startMs(), recent);
+    recordsFrom(*store, DayGrid::between(cal, now, now).startMs(), recent);
     ASSERT_EQ(recent.size(), 3u) << "from 01:00 on, the day before left out";
     EXPECT_EQ(spendingOnDay(recent, cal, now).records, (std::vector<const SpendingRecord *> { first, late }));
     EXPECT_EQ(plannedSpentOnDay(all, cal, now), dec("10"));

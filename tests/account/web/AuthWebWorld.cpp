@@ -1,0 +1,203 @@
+#include "AuthWebWorld.h"
+
+#include "account/AuthWebNavigation.h"
+#include "account/AuthWebRules.h"
+#include "app/TarveloApp.h"
+#include "web/AuthWebProfile.h"
+
+#include <QCoreApplication>
+#include <QNetworkCookie>
+#include <QQmlComponent>
+#include <QQuickWebEngineProfile>
+#include <QThread>
+#include <QWebEngineCookieStore>
+#include <QWebEngineLoadingInfo>
+
+#include <gtest/gtest.h>
+
+namespace tarvelo::test {
+
+namespace {
+
+/// Collects the reports of one view and the pages its browser finished loading.
+class ViewRecorder : public QObject {
+    Q_OBJECT
+public:
+    ViewRecorder(QList<AuthWebWorld::Report> &reports, QList<QUrl> &loaded, QObject *parent)
+        : QObject(parent), m_reports(reports), m_loaded(loaded)
+    {
+    }
+
+public slots:
+    void record(const QString &userId, const QString &authToken) { m_reports.append({ userId, authToken }); }
+    void loading(const QWebEngineLoadingInfo &info)
+    {
+        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+            m_loaded.append(info.url());
+    }
+
+private:
+    QList<AuthWebWorld::Report> &m_reports;
+    QList<QUrl> &m_loaded;
+};
+
+QString bareDomain(QString domain)
+{
+    if (domain.startsWith(u'.'))
+        domain.remove(0, 1);
+    return domain;
+}
+
+} // namespace
+
+bool spinUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void spinFor(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    spinUntil([&] { return timer.elapsed() >= ms; }, ms + 1000);
+}
+
+AuthWebWorld::AuthWebWorld()
+{
+    AuthWebProfile::setRules(AuthWebRules(QStringLiteral("corvath.test"), server.origin()));
+    // The profile lives for the process: each test starts with an empty cookie store.
+    AuthWebProfile &profile = AuthWebProfile::shared();
+    profile.profile()->cookieStore()->deleteAllCookies();
+    EXPECT_TRUE(spinUntil([&] { return profile.cookies().isEmpty(); })) << "cookies of an earlier test stay";
+
+    m_engine = std::make_unique<QQmlEngine>();
+    TarveloApp::prepareEngine(*m_engine);
+    QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(), [this](const QList<QQmlError> &errors) {
+        for (const QQmlError &error : errors)
+            m_warnings << error.toString();
+    });
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(390, 844);
+    m_window->show();
+}
+
+AuthWebWorld::~AuthWebWorld()
+{
+    delete m_view;
+    m_window.reset();
+    m_engine.reset();
+}
+
+QUrl AuthWebWorld::page(const QString &pathAndQuery) const
+{
+    return QUrl(server.origin().toString() + pathAndQuery);
+}
+
+QUrl AuthWebWorld::elsewhere(const QString &pathAndQuery) const
+{
+    return QUrl(QStringLiteral("http://localhost:%1%2").arg(server.origin().port()).arg(pathAndQuery));
+}
+
+QQuickItem *AuthWebWorld::showView(const QUrl &url, bool clearCookiesBeforeLoad)
+{
+    delete m_view;
+    m_view = nullptr;
+    QQmlComponent component(m_engine.get());
+    component.setData("import Tarvelo.Account.Web\nAuthWebView {}\n", QUrl(QStringLiteral("qrc:/AuthWebWorld.qml")));
+    QObject *object = component.beginCreate(m_engine->rootContext());
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) {
+        for (const QQmlError &error : component.errors())
+            m_warnings << error.toString();
+        delete object;
+        return nullptr;
+    }
+    auto *navigation = new AuthWebNavigation(item);
+    component.setInitialProperties(item, { { QStringLiteral("url"), url },
+                                           { QStringLiteral("clearCookiesBeforeLoad"), clearCookiesBeforeLoad },
+                                           { QStringLiteral("webNavigation"), QVariant::fromValue(navigation) } });
+    item->setParentItem(m_window->contentItem());
+    auto *recorder = new ViewRecorder(m_reports, m_loaded, item);
+    QObject::connect(item, SIGNAL(authenticated(QString, QString)), recorder, SLOT(record(QString, QString)));
+    component.completeCreate();
+    m_view = item;
+    m_loaded.clear();
+    m_seenLoads = 0;
+    QObject::connect(browser(), SIGNAL(loadingChanged(QWebEngineLoadingInfo)), recorder,
+                     SLOT(loading(QWebEngineLoadingInfo)));
+    return item;
+}
+
+QObject *AuthWebWorld::browser() const
+{
+    return m_view ? m_view->findChild<QObject *>(QStringLiteral("authWebEngineView")) : nullptr;
+}
+
+void AuthWebWorld::servePage(const QString &path, const QByteArray &html, int times)
+{
+    LoopbackAccountServer::ScriptedReply reply = LoopbackAccountServer::ScriptedReply::raw(200, html);
+    reply.contentType = QByteArrayLiteral("text/html; charset=utf-8");
+    server.script(QStringLiteral("GET"), path, reply, times);
+}
+
+void AuthWebWorld::runJavaScript(const QString &script)
+{
+    QObject *view = browser();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(QMetaObject::invokeMethod(view, "runJavaScript", Q_ARG(QString, script)));
+}
+
+bool AuthWebWorld::waitForPage(const QUrl &url, int timeoutMs)
+{
+    return spinUntil(
+        [&] {
+            for (; m_seenLoads < m_loaded.size(); ++m_seenLoads)
+                if (m_loaded[m_seenLoads] == url) {
+                    ++m_seenLoads;
+                    return true;
+                }
+            return false;
+        },
+        timeoutMs);
+}
+
+qsizetype AuthWebWorld::hits(const QString &path) const
+{
+    qsizetype count = 0;
+    for (const LoopbackAccountServer::LoggedRequest &request : server.requests())
+        if (request.path == path)
+            ++count;
+    return count;
+}
+
+bool AuthWebWorld::setCookie(const QByteArray &name, const QByteArray &value, const QString &domain)
+{
+    QNetworkCookie cookie(name, value);
+    cookie.setDomain(domain);
+    cookie.setPath(QStringLiteral("/"));
+    const QString host = bareDomain(domain);
+    const QUrl origin = host == server.origin().host() ? server.origin() : QUrl(QStringLiteral("https://") + host);
+    AuthWebProfile::shared().profile()->cookieStore()->setCookie(cookie, origin);
+    const QString wanted = QString::fromUtf8(name) + u'@' + host;
+    return spinUntil([&] { return cookieNames().contains(wanted); });
+}
+
+QStringList AuthWebWorld::cookieNames() const
+{
+    QStringList names;
+    for (const AuthWebRules::Cookie &cookie : AuthWebProfile::shared().cookies())
+        names << cookie.name + u'@' + bareDomain(cookie.domain);
+    return names;
+}
+
+} // namespace tarvelo::test
+
+#include "AuthWebWorld.moc"

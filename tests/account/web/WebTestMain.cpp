@@ -1,0 +1,28 @@
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+// The web view tests run a real browser engine, on an X server (xvfb-run), set up as the
+// application sets it up: one GL context shared with the windows, made before the
+// application object.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    // The engine's sandbox needs namespaces that a root process does not get.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // No GPU on a virtual display, and nothing but the loopback server to talk to.
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+                "--disable-gpu --disable-background-networking --disable-component-update --disable-sync "
+                "--disable-domain-reliability --disable-breakpad --no-pings --dns-prefetch-disable");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("TarveloTests"));
+    QGuiApplication::setApplicationName(QStringLiteral("TarveloTests"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
