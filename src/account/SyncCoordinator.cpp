@@ -251,9 +251,12 @@ void SyncCoordinator::onUserChanged()
     m_kept.reset();
     m_keptUnrestored = false;
     m_pushContext.clear();
-    m_needsFirstPull = m_activeUser.has_value() && user.has_value();
-    // Data kept without an account becomes the first account's; after that the store stays
-    // the previous account's until a pull for the new one replaces it.
+    // Whoever signs in, after another account or after none, first gets the household's
+    // data: the store holds the previous account's data or data made without an account.
+    m_needsFirstPull = user.has_value();
+    // Data kept without an account becomes the first account's (the first pull keeps it when
+    // the household has none yet); after that the store stays the previous account's until a
+    // pull for the new one replaces it.
     if (!m_storeOwner)
         m_storeOwner = user;
     m_activeUser = user;

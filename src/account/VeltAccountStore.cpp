@@ -4,6 +4,7 @@
 #include "account/SecretStore.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/DeferredStart.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,7 +16,8 @@ namespace tarvelo {
 VeltAccountStore::VeltAccountStore(Defaults &defaults, SecretStore &secrets, const Clock &clock, QObject *parent)
     : QObject(parent), m_defaults(defaults), m_secrets(secrets), m_clock(clock)
 {
-    load();
+    // Each saved account's token is a keyring read: in the application, after the first frame.
+    DeferredStart::run(this, [this] { load(); });
 }
 
 void VeltAccountStore::setAccounts(const QList<SavedVeltAccount> &accounts)

@@ -19,7 +19,7 @@ class VeltAccountStore final : public QObject {
 public:
     static inline const QString storageKey = QStringLiteral("veltSavedAccounts");
 
-    /// Loads the stored list at once.
+    /// Loads the stored list at once, or on the release of a held start (see DeferredStart).
     VeltAccountStore(Defaults &defaults, SecretStore &secrets, const Clock &clock, QObject *parent = nullptr);
 
     [[nodiscard]] const QList<SavedVeltAccount> &accounts() const { return m_accounts; }

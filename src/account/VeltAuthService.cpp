@@ -8,6 +8,7 @@
 #include "model/settings/AppSettingsStore.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/DeferredStart.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -51,13 +52,26 @@ VeltAuthService::VeltAuthService(Defaults &defaults, AppSettingsStore &settings,
       m_accountStore(defaults, secrets, clock),
       m_syncStatus(notConnectedText())
 {
-    m_authToken = m_secrets.read(SecretStore::sessionTokenKey());
     m_userID = m_defaults.string(userIDKey);
     m_lastSyncDate = m_defaults.date(lastSyncDateKey);
     m_cloudVersion = m_defaults.integerValue(cloudVersionKey).value_or(0);
     // The recovery files live beside the settings file, in the app's own data folder.
     m_sync = std::make_unique<SyncCoordinator>(*this, m_defaults, m_clock,
                                                QFileInfo(m_defaults.filePath()).absolutePath());
+    // The keyring may be slow, or ask to be unlocked: the application reads it once its window
+    // shows a frame. A session taken or dropped before then is not overwritten.
+    DeferredStart::run(this, [this, generation = m_sessionGeneration, attempt = m_sessionAttempt] {
+        if (m_sessionGeneration == generation && m_sessionAttempt == attempt)
+            loadStoredSession();
+    });
+}
+
+void VeltAuthService::loadStoredSession()
+{
+    if (const std::optional<QString> token = m_secrets.read(SecretStore::sessionTokenKey())) {
+        m_authToken = token;
+        emit authTokenChanged();
+    }
     if (m_authToken && m_userID) {
         m_startedRestore = true;
         QTimer::singleShot(0, this, &VeltAuthService::restoreSession);

@@ -35,7 +35,8 @@ class VeltAuthService final : public AccountService {
     Q_OBJECT
 public:
     /// Restores the stored session; when both the token and the user id are there, the
-    /// start-up restore is started on the next event-loop turn.
+    /// start-up restore is started on the next event-loop turn. While the start is held (see
+    /// DeferredStart) the token is read, and the restore started, only on its release.
     VeltAuthService(Defaults &defaults, AppSettingsStore &settings, NetworkMonitor &network, SecretStore &secrets,
                     const Clock &clock, VeltEndpoints endpoints, VeltApiClient::Options options = {},
                     QObject *parent = nullptr);
@@ -68,7 +69,7 @@ public:
 
     /// The token, the user id and the profile are all there.
     [[nodiscard]] bool isSignedIn() const override;
-    /// Construction found a stored token and user id and started the start-up restore.
+    /// The stored session had a token and a user id, and the start-up restore was started.
     [[nodiscard]] bool startedRestore() const { return m_startedRestore; }
 
     /// The saved accounts of this device.
@@ -188,6 +189,8 @@ signals:
     void webDataClearRequested();
 
 private:
+    /// Reads the stored token and, with a stored user id, starts the restore on the next turn.
+    void loadStoredSession();
     /// The start-up restore of a stored session.
     void restoreSession();
     /// Takes a checked profile of a new or switched session: the pair, the profile, the settings,

@@ -89,18 +89,35 @@ Rectangle {
         }
     }
 
-    // The reminder permission: asked once, and the app's own page for changing it later.
+    // The reminder permission: asked once, and the app's own page for changing it later. Each
+    // is made the first time it is wanted (never for the first frame), then kept.
     NotificationPermissionModel {
         id: permission
+        onChanged: {
+            if (promptVisible)
+                promptLoader.active = true
+            if (pageVisible)
+                pageLoader.active = true
+        }
     }
-    NotificationPermissionPrompt {
-        model: permission
-        shown: permission.promptVisible && root.Window.window !== null
+    Loader {
+        id: promptLoader
+        active: permission.promptVisible
+        sourceComponent: NotificationPermissionPrompt {
+            parent: root
+            model: permission
+            shown: permission.promptVisible && root.Window.window !== null
+        }
     }
-    NotificationSettingsPage {
-        objectName: "notificationSettingsPage"
-        model: permission
-        shown: permission.pageVisible && root.Window.window !== null
+    Loader {
+        id: pageLoader
+        active: permission.pageVisible
+        sourceComponent: NotificationSettingsPage {
+            parent: root
+            objectName: "notificationSettingsPage"
+            model: permission
+            shown: permission.pageVisible && root.Window.window !== null
+        }
     }
 
     Component.onCompleted: vm.appeared()

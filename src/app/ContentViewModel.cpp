@@ -158,12 +158,27 @@ void ContentViewModel::handleApplicationStateChange(Qt::ApplicationState state)
     m_appState = state;
     if (!m_onScreen || state != Qt::ApplicationActive)
         return;
-    refreshOnlineFlag();
-    // The activation that comes with the start is covered by the reconciliation after the
-    // first frame; only later activations reconcile again.
-    if (m_activeSinceAppeared && !m_firstFrame.isWaiting())
-        reconcile();
+    if (m_firstFrame.isWaiting()) {
+        // The activation that comes with the start: the reconciliation after the first frame
+        // covers it, and its network work waits for that frame too.
+        m_activeSinceAppeared = true;
+        m_firstFrame.afterNextFrame([this] {
+            if (m_onScreen)
+                activated();
+        });
+        return;
+    }
+    // Only later activations reconcile again.
+    const bool reconciles = m_activeSinceAppeared;
     m_activeSinceAppeared = true;
+    activated(reconciles);
+}
+
+void ContentViewModel::activated(bool reconciles)
+{
+    refreshOnlineFlag();
+    if (reconciles)
+        reconcile();
     startUpdateAndReschedule(false);
     // Started at once, alongside the update check.
     if (m_services.account->authToken() && m_services.network->isOnline())
@@ -244,16 +259,13 @@ void ContentViewModel::startUpdateAndReschedule(bool askPermission)
     m_services.updates->check([self, askPermission] {
         if (!self || !self->passedWelcome())
             return;
-        AppSettingsStore &settings = *self->m_services.settings;
-        if (askPermission && !settings.notificationsPermissionAsked()) {
-            settings.setNotificationsPermissionAsked(true);
-            self->m_services.notifications->requestAuthorization([self] {
-                if (self)
-                    self->reschedule();
-            });
-            return;
-        }
-        self->reschedule();
+        if (!askPermission)
+            return self->reschedule();
+        NotificationService::requestAuthorizationOnce(*self->m_services.notifications, *self->m_services.settings,
+                                                      [self] {
+                                                          if (self)
+                                                              self->reschedule();
+                                                      });
     });
 }
 

@@ -76,7 +76,8 @@ public:
     Q_INVOKABLE void disappeared();
     /// End of a drag on the tab content, with its translation.
     Q_INVOKABLE void handleContextSwipe(double width, double height);
-    /// The application's state changed; a change to active runs the activation handler.
+    /// The application's state changed; a change to active runs the activation handler, held
+    /// back until the first frame when the shell has not shown one yet.
     void handleApplicationStateChange(Qt::ApplicationState state);
 
     /// The remembered tab of the active context when visible, else its first visible tab.
@@ -108,6 +109,9 @@ private:
     [[nodiscard]] bool passedWelcome() const;
     void refreshOnlineFlag();
     void reconcile();
+    /// The activation handler: online flag, the reconciliation when asked, update check and
+    /// rescheduling, and a pull when a token is stored and the device is online.
+    void activated(bool reconciles = false);
     void updateRoute();
     /// Update check, then (past the welcome screen) the optional permission request and the
     /// rescheduling.

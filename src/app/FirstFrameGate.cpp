@@ -1,5 +1,7 @@
 #include "app/FirstFrameGate.h"
 
+#include "platform/DeferredStart.h"
+
 #include <QQuickWindow>
 
 #include <utility>
@@ -47,6 +49,9 @@ void FirstFrameGate::watch()
 void FirstFrameGate::frameShown()
 {
     disconnect(std::exchange(m_swapped, {}));
+    // The start's held work (the keyring, the reachability back-end) comes first: the shell's
+    // own after-frame work expects the stored session to be read.
+    DeferredStart::release();
     // Work may queue more work; that waits for the frame after.
     const std::vector<std::function<void()>> work = std::exchange(m_work, {});
     for (const std::function<void()> &item : work)

@@ -29,7 +29,8 @@ public:
     void cancel();
 
 public slots:
-    /// A frame is on screen: runs the waiting work, in the order it was queued.
+    /// A frame is on screen: releases the application's held start-up work, then runs the
+    /// waiting work, in the order it was queued.
     void frameShown();
 
 private:

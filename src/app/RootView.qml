@@ -1,6 +1,5 @@
 import QtQuick
 import Tarvelo.Kit
-import Tarvelo.Account
 import Tarvelo.App
 
 // The welcome screen until the user has passed it, then the tab shell; applies the chosen
@@ -10,7 +9,7 @@ Item {
 
     property QtObject modelContext
     /// The welcome screen or the shell, whichever is shown.
-    readonly property alias content: loader.item
+    readonly property Item content: vm.showsShell ? shellLoader.item : welcomeLoader.item
     readonly property alias model: vm
 
     RootViewModel {
@@ -25,19 +24,20 @@ Item {
     }
 
     Loader {
-        id: loader
+        id: shellLoader
         anchors.fill: parent
-        sourceComponent: vm.showsShell ? shellComponent : welcomeComponent
-    }
-    Component {
-        id: shellComponent
-        ContentView {
+        active: vm.showsShell
+        sourceComponent: ContentView {
             modelContext: root.modelContext
         }
     }
-    Component {
-        id: welcomeComponent
-        WelcomeView {}
+    // By address, so the welcome screen and the sign-in behind it are compiled only when shown,
+    // never on the way to the shell.
+    Loader {
+        id: welcomeLoader
+        anchors.fill: parent
+        active: !vm.showsShell
+        source: "qrc:/Tarvelo/Account/WelcomeView.qml"
     }
 
     Component.onCompleted: vm.appeared()

@@ -1,11 +1,13 @@
 #include "app/SingleInstance.h"
 #include "app/TarveloApp.h"
 #include "app/TerminationSignals.h"
+#include "platform/DeferredStart.h"
 #include "platform/store/ModelContext.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -34,6 +36,11 @@ int main(int argc, char *argv[])
     case tarvelo::SingleInstance::Outcome::Running:
         break;
     }
+
+    // What the first picture does not need (the keyring, the reachability back-end) waits for
+    // the window's first frame; a window that never shows one holds it back only for a while.
+    tarvelo::DeferredStart::hold();
+    QTimer::singleShot(5000, &app, [] { tarvelo::DeferredStart::release(); });
 
     std::unique_ptr<tarvelo::TarveloApp> tarveloApp;
     try {

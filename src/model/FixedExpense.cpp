@@ -1,10 +1,9 @@
 #include "model/FixedExpense.h"
 
+#include "model/RecurringRecord.h"
 #include "platform/Clock.h"
 #include "platform/store/EntitySpec.h"
 #include "model/Amounts.h"
-
-#include <algorithm>
 
 namespace tarvelo {
 
@@ -31,14 +30,7 @@ const EntitySpec &FixedExpense::spec()
 std::unique_ptr<FixedExpense> FixedExpense::create(const Init &init, const QDateTime &now)
 {
     std::unique_ptr<FixedExpense> r(new FixedExpense());
-    r->m_title = init.title;
-    r->m_amount = init.amount;
-    r->m_dayOfMonth = std::clamp(init.dayOfMonth, 1, 31);
-    r->m_category = init.category;
-    r->m_recurrenceRaw = rawValue(init.recurrence);
-    r->m_anchorDate = init.anchorDate.value_or(now);
-    r->m_isActive = init.isActive;
-    r->m_createdAt = now;
+    setRecurringFields(*r, init, now);
     r->m_monthlyReserveEnabled = init.monthlyReserveEnabled;
     r->m_monthlyReserveAmount = init.monthlyReserveAmount;
     r->m_reservedAmount = init.reservedAmount;

@@ -1,9 +1,8 @@
 #include "model/Income.h"
 
+#include "model/RecurringRecord.h"
 #include "platform/Clock.h"
 #include "platform/store/EntitySpec.h"
-
-#include <algorithm>
 
 namespace tarvelo {
 
@@ -27,14 +26,7 @@ const EntitySpec &Income::spec()
 std::unique_ptr<Income> Income::create(const Init &init, const QDateTime &now)
 {
     std::unique_ptr<Income> r(new Income());
-    r->m_title = init.title;
-    r->m_amount = init.amount;
-    r->m_dayOfMonth = std::clamp(init.dayOfMonth, 1, 31);
-    r->m_category = init.category;
-    r->m_recurrenceRaw = rawValue(init.recurrence);
-    r->m_anchorDate = init.anchorDate.value_or(now);
-    r->m_isActive = init.isActive;
-    r->m_createdAt = now;
+    setRecurringFields(*r, init, now);
     return r;
 }
 

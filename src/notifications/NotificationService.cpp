@@ -1,7 +1,8 @@
 #include "notifications/NotificationService.h"
 
-#include "platform/SharedService.h"
+#include "model/settings/AppSettingsStore.h"
 #include "notifications/DefaultNotificationServices.h"
+#include "platform/SharedService.h"
 
 namespace tarvelo {
 
@@ -13,6 +14,18 @@ NotificationService &NotificationService::shared()
 void NotificationService::setShared(NotificationService *service)
 {
     SharedService<NotificationService>::install(service);
+}
+
+void NotificationService::requestAuthorizationOnce(NotificationService &service, AppSettingsStore &settings,
+                                                   std::function<void()> done)
+{
+    if (settings.notificationsPermissionAsked()) {
+        if (done)
+            done();
+        return;
+    }
+    settings.setNotificationsPermissionAsked(true);
+    service.requestAuthorization(std::move(done));
 }
 
 } // namespace tarvelo

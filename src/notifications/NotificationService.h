@@ -6,6 +6,7 @@
 
 namespace tarvelo {
 
+class AppSettingsStore;
 class FeedbackCenter;
 class ModelContext;
 
@@ -22,6 +23,11 @@ public:
     virtual void installDelegate(FeedbackCenter &feedback) = 0;
     /// Asks the user for permission to alert, sound and badge; the answer is not reported.
     virtual void requestAuthorization(std::function<void()> done) = 0;
+    /// Asks for the permission unless it was asked before on this device. The flag is set before
+    /// asking, so a refused or failed request is never repeated. `done` (may be empty) runs after
+    /// the answer, or at once when nothing is asked.
+    static void requestAuthorizationOnce(NotificationService &service, AppSettingsStore &settings,
+                                         std::function<void()> done);
     /// Rebuilds all the app's reminders; with reminders switched off it only removes them.
     virtual void rescheduleAllNotifications(ModelContext &context, std::function<void()> done) = 0;
 };

@@ -21,12 +21,19 @@ Drawer {
     property string confirmSymbol
     /// Text of the button that closes the sheet: "Отмена", or "Закрыть" for a sheet that edits nothing.
     property string cancelText: UiTexts.cancel
+    /// The left button can be pressed (a sheet busy with its own work turns it off).
+    property bool cancelEnabled: true
+    /// The left button closes the sheet; a sheet whose left button steps back first sets this
+    /// false and answers cancelClicked().
+    property bool cancelCloses: true
     property bool confirmEnabled: true
     /// Content of the sheet, below the bar.
     default property alias content: body.data
 
     /// "Отмена", a drag down or Escape closed the sheet.
     signal cancelled()
+    /// The left button was pressed (before it closes the sheet, when it does).
+    signal cancelClicked()
     /// The confirm button was pressed; call dismiss() to close the sheet after a success.
     signal confirmed()
 
@@ -74,12 +81,20 @@ Drawer {
                 anchors.left: parent.left
                 anchors.leftMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
-                onClicked: root.close()
+                objectName: "sheetCancel"
+                enabled: root.cancelEnabled
+                onClicked: {
+                    root.cancelClicked()
+                    if (root.cancelCloses)
+                        root.close()
+                }
+                Accessible.name: root.cancelText
                 background: Item {}
                 contentItem: Text {
                     text: root.cancelText
+                    textFormat: Text.PlainText
                     font.pixelSize: Theme.body
-                    color: Theme.accent
+                    color: cancelButton.enabled ? Theme.accent : Theme.tertiaryLabel
                 }
             }
             Text {

@@ -19,6 +19,8 @@ class UiTexts : public QObject {
     Q_PROPERTY(QString cancel READ cancel CONSTANT)
     /// "Готово": the default confirm button of a sheet.
     Q_PROPERTY(QString done READ done CONSTANT)
+    /// "OK": the one button of an alert.
+    Q_PROPERTY(QString ok READ ok CONSTANT)
     /// "Акцентный цвет": caption of the accent colour picker.
     Q_PROPERTY(QString accentColor READ accentColor CONSTANT)
     /// "Месяц" and "Год": the analytics period tiles.
@@ -36,6 +38,7 @@ public:
     using QObject::QObject;
     [[nodiscard]] static QString cancel() { return QStringLiteral("Отмена"); }
     [[nodiscard]] static QString done() { return QStringLiteral("Готово"); }
+    [[nodiscard]] static QString ok() { return QStringLiteral("OK"); }
     [[nodiscard]] static QString accentColor() { return QStringLiteral("Акцентный цвет"); }
     [[nodiscard]] static QString month() { return QStringLiteral("Месяц"); }
     [[nodiscard]] static QString remove() { return QStringLiteral("Удалить"); }

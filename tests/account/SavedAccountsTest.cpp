@@ -63,6 +63,19 @@ TEST_F(SavedAccounts, LoadSortsNewestFirstAndKeepsTheStoredOrderOfEqualTimes)
               QDateTime(QDate(2001, 1, 1), QTime(0, 1, 40, 500), Qt::UTC));
 }
 
+TEST_F(SavedAccounts, AHeldStartLoadsTheListAndItsTokensOnlyOnItsRelease)
+{
+    storeList({ storedEntry(QStringLiteral("b"), 300.0) });
+    world.secrets.secrets.insert(SecretStore::accountTokenKey(QStringLiteral("b")), QStringLiteral("tok-b"));
+    test::HeldStart held;
+    const VeltAccountStore store = open();
+    EXPECT_TRUE(store.accounts().isEmpty());
+    EXPECT_EQ(world.secrets.reads, 0) << "no keyring read before the first frame";
+    DeferredStart::release();
+    EXPECT_EQ(ids(store), QStringList { QStringLiteral("b") });
+    EXPECT_EQ(store.account(QStringLiteral("b"))->authToken, QStringLiteral("tok-b"));
+}
+
 /// A stored value that does not read, and stays as it was.
 struct UnreadableCase {
     const char *name;

@@ -74,12 +74,48 @@ TEST_P(StoredPair, OnlyATokenWithAUserIdStartsTheRestore)
     }
 }
 
+TEST_P(StoredPair, AHeldStartReadsTheKeyringAndRestoresOnlyOnItsRelease)
+{
+    AccountWorld world;
+    world.storeSession(GetParam().userID, GetParam().token);
+    test::HeldStart held;
+    auto service = world.makeService();
+    EXPECT_EQ(world.secrets.reads, 0) << "no keyring read before the first frame";
+    EXPECT_EQ(service->userID(), GetParam().userID);
+    EXPECT_FALSE(service->authToken());
+    EXPECT_FALSE(service->startedRestore());
+    test::endTurn();
+    EXPECT_EQ(world.server.requestCount(), 0);
+
+    DeferredStart::release();
+    EXPECT_GT(world.secrets.reads, 0);
+    EXPECT_EQ(service->authToken(), GetParam().token);
+    EXPECT_EQ(service->startedRestore(), GetParam().restores);
+    if (GetParam().restores) {
+        ASSERT_TRUE(test::waitUntil([&] { return world.server.requestCount() > 0; }));
+        EXPECT_EQ(world.server.requests().first().path, QStringLiteral("/quillfox/v1/auth/me"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, StoredPair,
                          ::testing::Values(RestoreCase { "both", QStringLiteral("7"), QStringLiteral("tok-7"), true },
                                            RestoreCase { "token_only", std::nullopt, QStringLiteral("tok-7"), false },
                                            RestoreCase { "user_id_only", QStringLiteral("7"), std::nullopt, false },
                                            RestoreCase { "neither", std::nullopt, std::nullopt, false }),
                          [](const ::testing::TestParamInfo<RestoreCase> &info) { return std::string(info.param.name); });
+
+TEST(ServiceState, ASessionTakenWhileTheStartIsHeldIsNotOverwrittenOnItsRelease)
+{
+    AccountWorld world;
+    world.storeSession(QStringLiteral("7"), QStringLiteral("tok-7"));
+    test::HeldStart held;
+    auto service = world.makeService();
+    AccountWorld::signIn(*service, QStringLiteral("8"));
+    DeferredStart::release();
+    EXPECT_EQ(service->authToken(), QStringLiteral("tok-8"));
+    EXPECT_EQ(service->userID(), QStringLiteral("8"));
+    EXPECT_FALSE(service->startedRestore());
+}
 
 TEST(ServiceState, StoredSyncValuesAreReadByType)
 {

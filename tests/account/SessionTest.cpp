@@ -377,5 +377,69 @@ TEST(SessionSwitch, NewAccountGetsNoPushBeforeItsFirstPull)
     }
 }
 
+/// Who held the device before the sign-in.
+struct SignedOutStart {
+    const char *name;
+    bool previousAccount; ///< another account was signed in and signed out; else nobody ever was
+};
+
+void PrintTo(const SignedOutStart &start, std::ostream *os)
+{
+    *os << start.name;
+}
+
+class SignInFromSignedOut : public ::testing::TestWithParam<SignedOutStart> {};
+
+// The store holds data the household has never seen (another account's, or made without an
+// account): the new account's first exchange is a pull, and only then do edits go out.
+TEST_P(SignInFromSignedOut, NoPushBeforeTheFirstPull)
+{
+    test::LoopbackAccountServer server;
+    FixedClock clock { QDateTime(QDate(2026, 3, 10), QTime(20, 0), Qt::UTC) };
+    for (const char *id : { "7", "8" })
+        server.addAccount({ QString::fromLatin1(id), QStringLiteral("tok-") + QString::fromLatin1(id),
+                            QStringLiteral("u%1@example.org").arg(QString::fromLatin1(id)), {}, {}, {}, {} });
+    server.setSnapshot(QStringLiteral("8"), 3, test::snapshotOf({ QStringLiteral("Семейное") }, clock));
+    test::Device device(server, QStringLiteral("7"), clock, GetParam().previousAccount);
+    test::addItem(*device.store, QStringLiteral("Своё"), clock);
+    device.store->save();
+    if (GetParam().previousAccount)
+        device.service->signOut();
+    server.clearLog();
+
+    ASSERT_FALSE(signInNow(*device.service, QStringLiteral("8"), QStringLiteral("tok-8")));
+    device.edit(QStringLiteral("Молоко")); // before any pull of the new account
+    QTest::qWait(700);                     // past the push's pause
+    ASSERT_TRUE(device.waitIdle());
+    device.edit(QStringLiteral("Хлеб"));
+    QTest::qWait(700);
+    ASSERT_TRUE(device.waitIdle());
+
+    bool pulled = false;
+    for (const auto &request : server.requests()) {
+        if (request.path != test::syncRoute)
+            continue;
+        EXPECT_TRUE(request.header("cookie").contains("userid=8"));
+        if (request.method == QStringLiteral("GET"))
+            pulled = true;
+        if (request.method == QStringLiteral("PUT")) {
+            EXPECT_TRUE(pulled) << "a push reached the new account before its first pull";
+            EXPECT_FALSE(test::namesIn(request.jsonBody().value(QStringLiteral("snapshot"))).contains(QStringLiteral("Своё")));
+        }
+    }
+    // The household's data was taken first; what it never saw is kept aside, not pushed.
+    EXPECT_EQ(test::namesIn(server.snapshot(QStringLiteral("8"))),
+              (QStringList { QStringLiteral("Семейное"), QStringLiteral("Хлеб") }));
+    const QString owner = GetParam().previousAccount ? QStringLiteral("7") : QStringLiteral("8");
+    EXPECT_TRUE(test::namesInBytes(device.sync().recovery(owner).replaced).contains(QStringLiteral("Своё")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SignInFromSignedOut,
+                         ::testing::Values(SignedOutStart { "after_another_account", true },
+                                           SignedOutStart { "first_account_on_the_device", false }),
+                         [](const ::testing::TestParamInfo<SignedOutStart> &info) {
+                             return std::string(info.param.name);
+                         });
+
 } // namespace
 } // namespace tarvelo

@@ -74,13 +74,21 @@ struct Device {
     std::unique_ptr<ModelContext> store;
     std::unique_ptr<VeltAuthService> service;
 
-    Device(LoopbackAccountServer &server, QString userID, FixedClock &clock)
+    /// Signed in as `userID` with its household loaded, unless `signedIn` is false (a device
+    /// where nobody has signed in yet).
+    Device(LoopbackAccountServer &server, QString userID, FixedClock &clock, bool signedIn = true)
         : server(server), userID(std::move(userID)), clock(clock)
     {
         open();
+        if (!signedIn)
+            return;
         AccountWorld::signIn(*service, this->userID, QStringLiteral("tok-") + this->userID);
         service->persistSession();
         loadHousehold();
+        // A signed-in device has had the first pull of its account.
+        Completion<SyncOutcome> first;
+        service->firstPull(*store, first.callback());
+        EXPECT_TRUE(first.wait() && !*first.value) << "the device's first pull failed";
     }
 
     void open()

@@ -1,10 +1,15 @@
+#include "account/SecretStore.h"
+#include "account/VeltAuthService.h"
 #include "app/ContentViewModel.h"
+#include "support/LoopbackAccountServer.h"
+#include "support/MemorySecretStore.h"
 #include "support/TestSupport.h"
 #include "app/ShellFakes.h"
 #include "model/OneTimeTransaction.h"
 #include "model/SpendingRecord.h"
 
 #include <QQuickWindow>
+#include <algorithm>
 #include <QTest>
 
 namespace tarvelo::test {
@@ -233,7 +238,9 @@ TEST_F(ContentViewModelTest, ActivationChecksReschedulesAndPullsWhenATokenIsStor
     EXPECT_TRUE(world.log.isEmpty()) << "not on screen yet";
 
     shell->appeared();
+    shell->firstFrameShown();
     world.log.clear();
+    world.account.calls.clear();
     shell->handleApplicationStateChange(Qt::ApplicationInactive);
     EXPECT_TRUE(world.log.isEmpty());
     shell->handleApplicationStateChange(Qt::ApplicationActive);
@@ -249,6 +256,37 @@ TEST_F(ContentViewModelTest, ActivationChecksReschedulesAndPullsWhenATokenIsStor
     shell->handleApplicationStateChange(Qt::ApplicationActive);
     EXPECT_EQ(world.log, (QStringList { "check", "reschedule" }));
     EXPECT_EQ(world.account.count("pull"), 1);
+}
+
+TEST_F(ContentViewModelTest, TheStartsActivationRunsItsNetworkWorkOnlyAfterTheFirstFrame)
+{
+    settings().setUserID(QStringLiteral("u1"));
+    settings().setNotificationsPermissionAsked(true);
+    world.account.token = QStringLiteral("secret");
+    makeShell();
+    shell->handleApplicationStateChange(Qt::ApplicationInactive);
+    shell->appeared();
+    world.log.clear();
+    world.account.calls.clear();
+    shell->handleApplicationStateChange(Qt::ApplicationActive); // the start's own activation
+    EXPECT_TRUE(world.log.isEmpty()) << "no update check before the first frame";
+    EXPECT_EQ(world.account.count("pull"), 0);
+
+    shell->firstFrameShown();
+    EXPECT_EQ(world.log.count(QStringLiteral("check")), 2) << "the appearance's check and the activation's";
+    EXPECT_EQ(world.account.count("pull"), 1);
+
+    // Leaving before the first frame drops the waiting activation with the rest.
+    makeShell();
+    shell->handleApplicationStateChange(Qt::ApplicationInactive);
+    shell->appeared();
+    shell->handleApplicationStateChange(Qt::ApplicationActive);
+    shell->disappeared();
+    world.log.clear();
+    world.account.calls.clear();
+    shell->firstFrameShown();
+    EXPECT_TRUE(world.log.isEmpty());
+    EXPECT_EQ(world.account.count("pull"), 0);
 }
 
 TEST_F(ContentViewModelTest, ActivationWithoutATokenDoesNotPull)
@@ -354,6 +392,45 @@ TEST_F(ContentViewModelTest, APullThatEndsAfterCancellationStartsNoNewLoop)
     world.account.pendingPulls.front()(std::nullopt);
     QTest::qWait(60);
     EXPECT_EQ(world.account.count("pull"), 1);
+}
+
+// The app's own account service against a loopback server: a session restored offline is
+// checked with the accounts API once the device is back online, and then pulled.
+TEST(ContentViewModelSession, ComingBackOnlineChecksTheStoredSessionWithTheServerThenPulls)
+{
+    ShellWorld world;
+    LoopbackAccountServer server;
+    server.addAccount({ QStringLiteral("7"), QStringLiteral("tok-7"), QStringLiteral("anna@example.org"),
+                        QStringLiteral("Анна"), {}, {}, {} });
+    MemorySecretStore secrets;
+    FixedClock clock { QDateTime(QDate(2026, 3, 10), QTime(20, 0), Qt::UTC) };
+    world.defaults.setString(QStringLiteral("veltUserID"), QStringLiteral("7"));
+    secrets.secrets.insert(SecretStore::sessionTokenKey(), QStringLiteral("tok-7"));
+    world.goOffline();
+    VeltAuthService account(world.defaults, *world.settings, world.network, secrets, clock,
+                            VeltEndpoints::at(server.origin()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return account.syncStatus() == QStringLiteral("Офлайн — профиль сохранён"); }));
+    ShellServices services = world.services();
+    services.account = &account;
+    auto store = memoryStore();
+    ContentViewModel shell(services);
+    shell.setModelContext(store.get());
+    shell.appeared();
+    EXPECT_EQ(server.requestCount(), 0);
+
+    world.goOnline();
+    const auto pulled = [&] {
+        const auto log = server.requests();
+        return std::any_of(log.begin(), log.end(), [](const auto &r) { return r.path == u"/tarvelo/v1/sync"; });
+    };
+    ASSERT_TRUE(QTest::qWaitFor(pulled, 5000));
+    const auto log = server.requests();
+    ASSERT_GE(log.size(), 3);
+    EXPECT_EQ(log[0].path, QStringLiteral("/quillfox/v1/auth/me"));
+    EXPECT_EQ(log[1].path, QStringLiteral("/quillfox/v1/users/7"));
+    // The offline profile had no e-mail; the checked one comes from the server.
+    EXPECT_EQ(account.currentUser()->email, QStringLiteral("anna@example.org"));
+    EXPECT_TRUE(world.settings->veltSessionActive());
 }
 
 } // namespace

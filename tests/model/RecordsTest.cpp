@@ -85,6 +85,50 @@ TEST(RecordsTest, SettersWorkBeforeInsertion)
     EXPECT_EQ(expense->serial(), 0u);
 }
 
+// A regular income and a fixed expense take the fields they share from their creator alike.
+TEST(RecordsTest, IncomesAndExpensesTakeTheirSharedFieldsAlike)
+{
+    const QDateTime anchor = kNow.addDays(-40);
+    const struct {
+        const char *name;
+        int dayOfMonth;
+        std::optional<QDateTime> anchorDate;
+        bool isActive;
+        int storedDay;
+        QDateTime storedAnchor;
+    } cases[] = {
+        { "day 0 becomes the 1st", 0, std::nullopt, true, 1, kNow },
+        { "day 45 becomes the 31st", 45, std::nullopt, true, 31, kNow },
+        { "a given anchor stays", 15, anchor, false, 15, anchor },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto income = Income::create({ .title = QStringLiteral("Зарплата"), .amount = Decimal(90000),
+                                             .dayOfMonth = c.dayOfMonth, .recurrence = Recurrence::yearly,
+                                             .anchorDate = c.anchorDate, .isActive = c.isActive },
+                                           kNow);
+        const auto expense = FixedExpense::create({ .title = QStringLiteral("Аренда"), .amount = Decimal(30000),
+                                                    .dayOfMonth = c.dayOfMonth, .recurrence = Recurrence::yearly,
+                                                    .anchorDate = c.anchorDate, .isActive = c.isActive,
+                                                    .reservedAmount = Decimal(500) },
+                                                  kNow);
+        EXPECT_EQ(income->title(), QStringLiteral("Зарплата"));
+        EXPECT_EQ(expense->title(), QStringLiteral("Аренда"));
+        EXPECT_EQ(income->amount(), Decimal(90000));
+        EXPECT_EQ(expense->amount(), Decimal(30000));
+        EXPECT_EQ(expense->reservedAmount(), Decimal(500));
+        const auto expectShared = [&](const auto &record) {
+            EXPECT_EQ(record.dayOfMonth(), c.storedDay);
+            EXPECT_EQ(record.recurrenceRaw(), QStringLiteral("yearly"));
+            EXPECT_EQ(record.anchorDate(), c.storedAnchor);
+            EXPECT_EQ(record.isActive(), c.isActive);
+            EXPECT_EQ(record.createdAt(), kNow);
+        };
+        expectShared(*income);
+        expectShared(*expense);
+    }
+}
+
 TEST(RecordsTest, CreationRules)
 {
     EXPECT_EQ(Income::create({ .title = QStringLiteral("a"), .amount = Decimal(1), .dayOfMonth = 0 }, kNow)->dayOfMonth(), 1);

@@ -219,5 +219,31 @@ TEST_F(MilestonesScreenTest, NewcomerAddsTurnsStopsRestartsAndDeletes)
     EXPECT_TRUE(QTest::qWaitFor([&] { return harness.named(QStringLiteral("active-Отпуск")) == nullptr; }));
 }
 
+// Holding an active timer opens its menu, as holding the other rows does, and lifting the
+// finger opens no editor behind it; the menu's entries then work.
+TEST_F(MilestonesScreenTest, HoldingAnActiveTimerOpensItsMenu)
+{
+    const QDateTime now = Clock::system().now();
+    const Calendar calendar = Calendar::system();
+    ImportantDate *trip = store().insert(ImportantDate::create({ .title = QStringLiteral("Поездка"),
+                                                                 .date = calendar.addingDays(10, now),
+                                                                 .emoji = QStringLiteral("✈️"),
+                                                                 .recurrenceRaw = QStringLiteral("once") },
+                                                               now));
+    show("overview");
+    harness.hold(harness.named(QStringLiteral("active-Поездка")));
+    for (const QString &entry : { QStringLiteral("Открыть в «Скоро»"), QStringLiteral("Изменить"),
+                                  QStringLiteral("Остановить таймер"), QStringLiteral("Удалить") })
+        EXPECT_NE(harness.textItem(entry), nullptr) << entry.toStdString();
+    EXPECT_EQ(vm().editor(), nullptr) << "the release opened the editor";
+    render(QStringLiteral("milestones-timer-menu"));
+
+    harness.tapText(QStringLiteral("Остановить таймер"));
+    endTurn();
+    EXPECT_TRUE(trip->isEnded());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.named(QStringLiteral("finished-Поездка")) != nullptr; }));
+    EXPECT_EQ(vm().editor(), nullptr);
+}
+
 } // namespace
 } // namespace tarvelo::test

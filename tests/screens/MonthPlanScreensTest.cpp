@@ -14,10 +14,8 @@
 #include "ui/ScreenEnvironment.h"
 #include "ui/Theme.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
-#include <QStyleHints>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -103,15 +101,6 @@ protected:
     {
         EXPECT_TRUE(harness.waitForSheet(QString::fromLatin1(name), open))
             << name << (open ? " did not open" : " did not close");
-    }
-    void longPress(QQuickItem *item) const
-    {
-        ASSERT_NE(item, nullptr);
-        const QPoint at = centre(item);
-        QTest::mousePress(root->window(), Qt::LeftButton, {}, at);
-        QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 300);
-        QTest::mouseRelease(root->window(), Qt::LeftButton, {}, at);
-        QTest::qWait(100);
     }
     /// Finishes the trailing swipe of the row holding `item`, as a full swipe does. The harness
     /// cannot drive the swipe gesture of a row inside a sheet yet, so the row's own signal stands
@@ -250,7 +239,7 @@ TEST_P(MonthPlanScreenTest, NewcomerReservesAMonthAndUndoesAnInstallmentPayment)
     ASSERT_EQ(store().fetch<InstallmentPlan>().size(), 1u);
     InstallmentPlan *fridge = store().fetch<InstallmentPlan>().front();
 
-    longPress(textItem(QStringLiteral("Холодильник")));
+    harness.hold(textItem(QStringLiteral("Холодильник")));
     waitForText(QStringLiteral("Внести другую сумму"));
     tapText(QStringLiteral("Внести другую сумму"));
     waitForSheet("customAmountSheet");

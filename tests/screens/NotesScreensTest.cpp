@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
+#include "ui/SystemPalette.h"
 #include "ui/Theme.h"
 
 #include <QGuiApplication>
@@ -111,6 +112,29 @@ TEST_F(NotesScreenTest, EveryTabTheDaySheetAndTheEditorInLightAndDark)
         show("plan");
         EXPECT_NE(textItem(QStringLiteral("Раздел в разработке")), nullptr);
     }
+}
+
+// The calendar's marks take the colour scheme: in dark they are the dark system colours, and
+// they change with the scheme while the calendar is on screen.
+TEST_F(NotesScreenTest, TheCalendarMarksFollowTheColourScheme)
+{
+    store().replaceAll({});
+    harness.settings().setHolidaysMasterEnabled(false); // today may be a holiday, whose mark wins
+    const QDateTime now = Clock::system().now();
+    store().insert(NoteEvent::create({ .title = QStringLiteral("Позвонить маме"), .date = now, .isReminder = true }, now));
+    const QString today = QStringLiteral("day-") + Calendar::system().dateOf(now).toString(Qt::ISODate);
+    const auto dot = [&] {
+        QQuickItem *cell = named(today);
+        return cell ? cell->property("dotColor").value<QColor>() : QColor();
+    };
+    Theme::shared()->setDark(true);
+    show("calendar");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dot() == systemColor(SystemColor::orange, true); }))
+        << dot().name(QColor::HexArgb).toStdString();
+    render(QStringLiteral("notes-calendar-marks-dark"));
+    Theme::shared()->setDark(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dot() == systemColor(SystemColor::orange, false); }))
+        << dot().name(QColor::HexArgb).toStdString();
 }
 
 TEST_F(NotesScreenTest, EmptyHome)

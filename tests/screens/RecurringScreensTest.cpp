@@ -252,6 +252,51 @@ TEST_P(RecurringScreenTest, DaySheetPlannedRowsOpenTheIncomeAndExpenseEditors)
     EXPECT_TRUE(QTest::qWaitFor([&] { return root->findChild<QObject *>(QStringLiteral("daySheet")) != nullptr; }));
 }
 
+// The piece that opens the income and fixed-expense editors from outside the plan's lists (the
+// reserves, the calendar's day sheet) shows one editor sheet at a time and none for a record
+// that is gone.
+TEST_P(RecurringScreenTest, PlanEditorSheetsShowOneEditorAtATime)
+{
+    harness.store().replaceAll({});
+    const QDateTime now = Clock::system().now();
+    const QString salary = harness.store()
+                               .insert(Income::create({ .title = QStringLiteral("Зарплата"), .amount = Decimal(90000),
+                                                        .dayOfMonth = 10 },
+                                                      now))
+                               ->identity();
+    const QString rent = harness.store()
+                             .insert(FixedExpense::create({ .title = QStringLiteral("Аренда"), .amount = Decimal(30000),
+                                                            .dayOfMonth = 5 },
+                                                          now))
+                             ->identity();
+    show("Finance/Plan/PlanEditorSheets.qml");
+    const auto open = [&](const char *kind, const QString &identity) {
+        QVariant opened;
+        EXPECT_TRUE(QMetaObject::invokeMethod(root, "open", Q_RETURN_ARG(QVariant, opened),
+                                              Q_ARG(QVariant, QString::fromLatin1(kind)), Q_ARG(QVariant, identity)));
+        return opened.toBool();
+    };
+    const auto editorView = [&] { return root->property("editorView").value<QQuickItem *>(); };
+
+    EXPECT_TRUE(open("income", salary));
+    EXPECT_TRUE(waitForSheet("incomeSheet", true));
+    EXPECT_NE(textItem(QStringLiteral("Зарплата")), nullptr);
+    harness.render(scheme() + QStringLiteral("finance-plan-editor-sheets-income"));
+
+    EXPECT_TRUE(open("expense", rent));
+    EXPECT_TRUE(waitForSheet("incomeSheet", false));
+    EXPECT_TRUE(waitForSheet("expenseSheet", true));
+    ASSERT_NE(editorView(), nullptr);
+
+    EXPECT_FALSE(open("income", QStringLiteral("Income/00000000000000000000000000000000")));
+    EXPECT_FALSE(open("budget", rent));
+    EXPECT_TRUE(waitForSheet("expenseSheet", true)) << "a refused open closed the open editor";
+
+    tapText(QStringLiteral("Отмена"));
+    EXPECT_TRUE(waitForSheet("expenseSheet", false));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editorView() == nullptr; }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Schemes, RecurringScreenTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return std::string(info.param ? "dark" : "light");

@@ -11,6 +11,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QSGRendererInterface>
+#include <QStyleHints>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -208,6 +209,18 @@ void ScreenHarness::tap(QQuickItem *item, Qt::MouseButton button) const
     scrollIntoView(item);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_window.get(), button, {}, centre.toPoint());
+}
+
+void ScreenHarness::hold(QQuickItem *item) const
+{
+    ASSERT_NE(item, nullptr);
+    (void)m_window->grabWindow();
+    scrollIntoView(item);
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mousePress(m_window.get(), Qt::LeftButton, {}, centre);
+    QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 300);
+    QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, centre);
+    QTest::qWait(100);
 }
 
 void ScreenHarness::tapText(const QString &text) const

@@ -84,6 +84,9 @@ public:
     /// Clicks the middle of the item (with `button`: the right one opens a context menu), laid
     /// out as drawn and scrolled into view first; fails the test when it is null.
     void tap(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton) const;
+    /// Presses the middle of the item with a finger and lifts it only after the press-and-hold
+    /// interval, as a user opening a row's menu; fails the test when it is null.
+    void hold(QQuickItem *item) const;
     /// Taps the visible text item showing exactly `text`, once it shows (a menu or dialog opens
     /// a moment after the tap before); fails the test when it does not.
     void tapText(const QString &text) const;

@@ -6,14 +6,16 @@
 
 namespace tarvelo::test {
 
-/// Secrets in memory; `failWrites` makes every write and delete fail.
+/// Secrets in memory; `failWrites` makes every write and delete fail; `reads` counts reads.
 class MemorySecretStore final : public SecretStore {
 public:
     QHash<QString, QString> secrets;
     bool failWrites = false;
+    int reads = 0;
 
     std::optional<QString> read(const QString &key) override
     {
+        ++reads;
         const auto it = secrets.constFind(key);
         return it == secrets.cend() ? std::nullopt : std::optional<QString>(*it);
     }

@@ -2,6 +2,7 @@
 
 #include "model/ModelSchema.h"
 #include "platform/Calendar.h"
+#include "platform/DeferredStart.h"
 #include "platform/store/ModelContext.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,15 @@ inline void endTurn()
         QCoreApplication::processEvents();
     }
 }
+
+/// Holds the start as the application does until its first frame; released at the latest
+/// when the test ends, so no later test inherits it.
+struct HeldStart {
+    HeldStart() { DeferredStart::hold(); }
+    ~HeldStart() { DeferredStart::release(); }
+    HeldStart(const HeldStart &) = delete;
+    HeldStart &operator=(const HeldStart &) = delete;
+};
 
 inline std::unique_ptr<ModelContext> memoryStore()
 {

@@ -98,6 +98,14 @@ const ControlCase controls[] = {
                 ContextMenuItem { text: "Изменить" }
                 ContextMenuItem { text: "Удалить"; destructive: true } } })",
       "Удалить", "open" },
+    { "AlertDialogMessage",
+      R"(Item { width: 358; height: 400
+            AlertDialog { objectName: "subject"; title: "Не удалось войти"; message: "Профиль не найден" } })",
+      "Профиль не найден", "open" },
+    { "AlertDialogButton",
+      R"(Item { width: 358; height: 400
+            AlertDialog { objectName: "subject"; title: "Не удалось войти"; message: "Профиль не найден" } })",
+      "OK", "open" },
 };
 
 struct Scheme {

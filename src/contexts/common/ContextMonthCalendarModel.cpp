@@ -88,6 +88,7 @@ void ContextMonthCalendarModel::setDark(bool dark)
         return;
     m_dark = dark;
     recompute();
+    emit darkChanged();
 }
 
 void ContextMonthCalendarModel::setMarks(ContextCalendarMarks marks)

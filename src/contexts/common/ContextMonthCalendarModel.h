@@ -47,7 +47,7 @@ class ContextMonthCalendarModel : public QObject {
     /// Whether a day tap is reported (the screen listens); else cells are not interactive.
     Q_PROPERTY(bool tappable READ tappable WRITE setTappable NOTIFY changed)
     /// The dark appearance (the QML binds Theme.dark).
-    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed)
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
 
     /// The month shown in single-month mode and scrolled to in the strip.
     Q_PROPERTY(QDateTime displayedMonth READ displayedMonth NOTIFY changed)
@@ -140,6 +140,8 @@ public:
 
 signals:
     void changed();
+    /// The appearance changed: marks computed for the other one are to be made again.
+    void darkChanged();
     void monthChanged();
     /// A chevron moved the calendar to the month of `month`.
     void monthStepped(const QDateTime &month);

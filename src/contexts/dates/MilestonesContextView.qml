@@ -217,11 +217,12 @@ Rectangle {
                         required countdownAccent
                         objectName: "active-" + title
                         Layout.fillWidth: true
-                        // A tap opens the date on the dial; holding it 0.45 s opens the editor.
-                        TapHandler {
+                        // A tap opens the date on the dial; holding it 0.45 s opens the menu,
+                        // whose "Изменить" is the editor.
+                        RowTapHandler {
                             longPressThreshold: 0.45
-                            onTapped: vm.openOnHome(activeRow.key)
-                            onLongPressed: vm.edit(activeRow.key)
+                            onActivated: vm.openOnHome(activeRow.key)
+                            onHeld: (at) => activeMenu.popupAt(activeRow, at)
                         }
                         TapHandler {
                             acceptedButtons: Qt.RightButton

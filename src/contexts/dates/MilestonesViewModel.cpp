@@ -14,7 +14,6 @@
 #include "model/settings/AppSettingsStore.h"
 #include "platform/store/ModelContext.h"
 #include "ui/HexColor.h"
-#include "ui/LiveRefresh.h"
 
 #include <QTimer>
 
@@ -44,7 +43,9 @@ MilestonesViewModel::MilestonesViewModel(QObject *parent)
 
 MilestonesViewModel::MilestonesViewModel(const ScreenEnvironment &env, AppTab tab, ContextFrame *frame,
                                          QObject *parent)
-    : QObject(parent), m_env(env), m_tab(tab), m_calendarMonth(env.now()), m_calendarAddDate(env.now()),
+    : ContextViewModel(env, { RecordKind::ImportantDate }, tab, frame, FrameRequests::calendarAddAndMilestones,
+                       parent),
+      m_calendarMonth(env.now()), m_calendarAddDate(env.now()),
       m_calendar(new ContextMonthCalendarModel(env, AppContextID::milestones, this)),
       m_upcomingList(new MilestoneListModel(this)), m_activeTimers(new MilestoneListModel(this)),
       m_finishedTimers(new MilestoneListModel(this))
@@ -59,95 +60,24 @@ MilestonesViewModel::MilestonesViewModel(const ScreenEnvironment &env, AppTab ta
                          &AppSettingsStore::calendarVerticalScrollByContextChanged,
                          &AppSettingsStore::contextColorHexChanged, &AppSettingsStore::accentPresetChanged })
         connect(&settings, signal, this, &MilestonesViewModel::recompute);
-    setFrame(frame);
     attach();
 }
 
 MilestonesViewModel::~MilestonesViewModel() = default;
 
-QObject *MilestonesViewModel::modelContext() const
+void MilestonesViewModel::leaveStore()
 {
-    return m_env.store;
+    closeEditor();
+    closeDaySheet();
+    cancelDelete();
 }
 
-void MilestonesViewModel::setModelContext(QObject *context)
-{
-    auto *store = qobject_cast<ModelContext *>(context);
-    if (store == m_env.store)
-        return;
-    m_env.store = store;
-    attach();
-    emit modelContextChanged();
-}
-
-void MilestonesViewModel::setTabRaw(const QString &raw)
-{
-    const AppTab tab = appTabFromRaw(raw).value_or(AppTab::home);
-    if (tab == m_tab)
-        return;
-    m_tab = tab;
-    emit tabChanged();
-}
-
-void MilestonesViewModel::setFrame(ContextFrame *frame)
-{
-    if (frame == m_frame)
-        return;
-    if (m_frame)
-        disconnect(m_frame, nullptr, this, nullptr);
-    m_frame = frame;
-    if (m_frame) {
-        connect(m_frame, &ContextFrame::milestonesAddChanged, this, &MilestonesViewModel::answerFrame);
-        connect(m_frame, &ContextFrame::calendarAddRequestedChanged, this, &MilestonesViewModel::answerFrame);
-    }
-    emit frameChanged();
-}
-
-QString MilestonesViewModel::content() const
-{
-    switch (m_tab) {
-    case AppTab::home: return QStringLiteral("home");
-    case AppTab::calendar: return QStringLiteral("calendar");
-    case AppTab::overview: return QStringLiteral("overview");
-    default: return QStringLiteral("other");
-    }
-}
-
-void MilestonesViewModel::attach()
-{
-    delete m_refresh;
-    m_refresh = nullptr;
-    if (!m_env.store)
-        return;
-    m_refresh = new LiveRefresh(m_env, { RecordKind::ImportantDate }, this);
-    connect(m_refresh, &LiveRefresh::refreshNeeded, this, &MilestonesViewModel::recompute);
-    appear();
-}
-
-void MilestonesViewModel::appear()
+void MilestonesViewModel::enterStore()
 {
     seedSampleDates();
     m_appeared = true;
     m_lastDateCount = -1; // restores the selection on the first pass
     recompute();
-}
-
-void MilestonesViewModel::answerFrame()
-{
-    if (!m_frame)
-        return;
-    // Changes back to false are the view's own answers.
-    if (m_frame->milestonesAdd()) {
-        m_frame->setMilestonesAdd(false);
-        m_calendarAddDate = m_env.now();
-        m_frame->setCalendarAddDate(m_calendarAddDate);
-        openEditor({}, m_calendarAddDate);
-    }
-    if (m_frame->calendarAddRequested()) {
-        m_frame->setCalendarAddRequested(false);
-        m_calendarAddDate = m_frame->calendarAddDate();
-        openEditor({}, m_calendarAddDate);
-    }
 }
 
 std::vector<ImportantDate *> MilestonesViewModel::datesInQueryOrder() const
@@ -511,8 +441,8 @@ void MilestonesViewModel::showMonth(const QDateTime &month)
 void MilestonesViewModel::openDay(const QDateTime &day)
 {
     m_calendarAddDate = day;
-    if (m_frame)
-        m_frame->setCalendarAddDate(day);
+    if (frame())
+        frame()->setCalendarAddDate(day);
     closeDaySheet();
     m_daySheet = new MilestoneDaySheetModel(m_env, this);
     connect(m_daySheet, &MilestoneDaySheetModel::closeRequested, this, &MilestonesViewModel::closeDaySheet);

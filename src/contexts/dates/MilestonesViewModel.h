@@ -2,11 +2,11 @@
 
 #include "contexts/common/ContextFrame.h"
 #include "contexts/common/ContextMonthCalendarModel.h"
+#include "contexts/common/ContextViewModel.h"
 #include "contexts/dates/CountdownDialModel.h"
 #include "contexts/dates/ImportantDateEditorModel.h"
 #include "contexts/dates/MilestoneDaySheetModel.h"
 #include "model/settings/AppTab.h"
-#include "ui/ScreenEnvironment.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -20,7 +20,6 @@
 namespace tarvelo {
 
 class ImportantDate;
-class LiveRefresh;
 class MilestoneListModel;
 
 /// Fixed texts of the milestones screen.
@@ -64,19 +63,11 @@ public:
 /// ("Скоро"), the marked month and the nearest dates ("События"), and every date as a running
 /// or finished timer ("Таймеры"). It owns the editor, the day sheet and the delete question,
 /// keeps the selected date across tabs and offers two sample dates once per installation.
-class MilestonesViewModel : public QObject {
+class MilestonesViewModel : public ContextViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("contexts/dates/MilestoneListModel.h")
-    /// The main store context, handed down by the router.
-    Q_PROPERTY(QObject *modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
-    /// The tab shown, by raw value.
-    Q_PROPERTY(QString tab READ tabRaw WRITE setTabRaw NOTIFY tabChanged)
-    /// The frame whose plus button asks for a new date.
-    Q_PROPERTY(ContextFrame *frame READ frame WRITE setFrame NOTIFY frameChanged)
     Q_PROPERTY(tarvelo::MilestonesLabels labels READ labels CONSTANT)
-    /// What the tab shows: "home", "calendar", "overview" or "other".
-    Q_PROPERTY(QString content READ content NOTIFY tabChanged)
 
     /// There is an upcoming date to show on the dial.
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY changed)
@@ -131,15 +122,7 @@ public:
     }
     ~MilestonesViewModel() override;
 
-    [[nodiscard]] QObject *modelContext() const;
-    void setModelContext(QObject *context);
-    [[nodiscard]] AppTab tab() const { return m_tab; }
-    [[nodiscard]] QString tabRaw() const { return rawValue(m_tab); }
-    void setTabRaw(const QString &raw);
-    [[nodiscard]] ContextFrame *frame() const { return m_frame; }
-    void setFrame(ContextFrame *frame);
     [[nodiscard]] static MilestonesLabels labels() { return {}; }
-    [[nodiscard]] QString content() const;
 
     [[nodiscard]] bool hasSelection() const { return m_selected != nullptr; }
     [[nodiscard]] CountdownDialModel *dial() const { return m_dial; }
@@ -170,7 +153,7 @@ public:
     [[nodiscard]] bool asksDelete() const { return !m_deleteKey.isEmpty(); }
 
     /// Recomputes everything from the store and the settings.
-    Q_INVOKABLE void recompute();
+    Q_INVOKABLE void recompute() override;
     /// The dial's previous and next buttons; the list wraps around.
     Q_INVOKABLE void previous();
     Q_INVOKABLE void next();
@@ -204,18 +187,17 @@ public:
     void restoreSelection();
 
 signals:
-    void modelContextChanged();
-    void tabChanged();
-    void frameChanged();
     void changed();
     void dialChanged();
     void editorChanged();
     void daySheetChanged();
 
 private:
-    void attach();
-    void appear();
-    void answerFrame();
+    void leaveStore() override;
+    /// Seeds the sample dates once and finds the remembered date again.
+    void enterStore() override;
+    /// The plus button or a day: the editor for a new date starting on `day`.
+    void addRequested(const QDateTime &day) override { addNew(day); }
     void computeUpcoming(const std::vector<ImportantDate *> &dates, const QDateTime &now);
     void computeMarks(const std::vector<ImportantDate *> &dates, const QDateTime &now);
     void refreshDaySheet(const std::vector<ImportantDate *> &dates, const QDateTime &now);
@@ -226,10 +208,6 @@ private:
     [[nodiscard]] std::vector<ImportantDate *> datesInQueryOrder() const;
     [[nodiscard]] QColor markerColour() const;
 
-    ScreenEnvironment m_env;
-    AppTab m_tab = AppTab::home;
-    QPointer<ContextFrame> m_frame;
-    LiveRefresh *m_refresh = nullptr;
     bool m_appeared = false;
     int m_lastDateCount = -1;
 

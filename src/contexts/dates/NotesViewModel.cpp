@@ -11,7 +11,6 @@
 #include "model/contexts/RecordSorts.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/store/ModelContext.h"
-#include "ui/LiveRefresh.h"
 #include "ui/SystemPalette.h"
 
 #include <algorithm>
@@ -39,7 +38,9 @@ NotesViewModel::NotesViewModel(QObject *parent) : NotesViewModel(ScreenEnvironme
 }
 
 NotesViewModel::NotesViewModel(const ScreenEnvironment &env, AppTab tab, ContextFrame *frame, QObject *parent)
-    : QObject(parent), m_env(env), m_tab(tab), m_today(new NoteEventListModel(this)),
+    : ContextViewModel(env, { RecordKind::NoteEvent, RecordKind::ImportantDate }, tab, frame,
+                       FrameRequests::calendarAdd, parent),
+      m_today(new NoteEventListModel(this)),
       m_upcoming(new NoteEventListModel(this)), m_calendarMonth(env.now()), m_calendarAddDate(env.now()),
       m_calendar(new ContextMonthCalendarModel(env, AppContextID::notes, this))
 {
@@ -47,51 +48,15 @@ NotesViewModel::NotesViewModel(const ScreenEnvironment &env, AppTab tab, Context
     m_calendar->setTappable(true);
     connect(m_calendar, &ContextMonthCalendarModel::monthStepped, this, &NotesViewModel::showMonth);
     connect(m_calendar, &ContextMonthCalendarModel::dayTapped, this, &NotesViewModel::openDay);
+    connect(m_calendar, &ContextMonthCalendarModel::darkChanged, this, &NotesViewModel::recompute);
     AppSettingsStore &settings = m_env.settingsStore();
     for (auto signal : { &AppSettingsStore::holidaysMasterEnabledChanged, &AppSettingsStore::disabledHolidayIdsChanged,
                          &AppSettingsStore::accentPresetChanged })
         connect(&settings, signal, this, &NotesViewModel::recompute);
-    setFrame(frame);
     attach();
 }
 
 NotesViewModel::~NotesViewModel() = default;
-
-QObject *NotesViewModel::modelContext() const
-{
-    return m_env.store;
-}
-
-void NotesViewModel::setModelContext(QObject *context)
-{
-    auto *store = qobject_cast<ModelContext *>(context);
-    if (store == m_env.store)
-        return;
-    m_env.store = store;
-    attach();
-    emit modelContextChanged();
-}
-
-void NotesViewModel::setTabRaw(const QString &raw)
-{
-    const AppTab tab = appTabFromRaw(raw).value_or(AppTab::home);
-    if (tab == m_tab)
-        return;
-    m_tab = tab;
-    emit tabChanged();
-}
-
-void NotesViewModel::setFrame(ContextFrame *frame)
-{
-    if (frame == m_frame)
-        return;
-    if (m_frame)
-        disconnect(m_frame, nullptr, this, nullptr);
-    m_frame = frame;
-    if (m_frame)
-        connect(m_frame, &ContextFrame::calendarAddRequestedChanged, this, &NotesViewModel::answerFrame);
-    emit frameChanged();
-}
 
 QColor NotesViewModel::reminderColor(bool dark)
 {
@@ -101,36 +66,6 @@ QColor NotesViewModel::reminderColor(bool dark)
 QColor NotesViewModel::linkedColor(bool dark)
 {
     return systemColor(SystemColor::teal, dark);
-}
-
-QString NotesViewModel::content() const
-{
-    switch (m_tab) {
-    case AppTab::home: return QStringLiteral("home");
-    case AppTab::calendar: return QStringLiteral("calendar");
-    case AppTab::overview: return QStringLiteral("overview");
-    default: return QStringLiteral("other");
-    }
-}
-
-void NotesViewModel::attach()
-{
-    delete m_refresh;
-    m_refresh = nullptr;
-    if (!m_env.store)
-        return;
-    m_refresh = new LiveRefresh(m_env, { RecordKind::NoteEvent, RecordKind::ImportantDate }, this);
-    connect(m_refresh, &LiveRefresh::refreshNeeded, this, &NotesViewModel::recompute);
-    recompute();
-}
-
-void NotesViewModel::answerFrame()
-{
-    // Changes back to false are the view's own answers.
-    if (!m_frame || !m_frame->calendarAddRequested())
-        return;
-    m_frame->setCalendarAddRequested(false);
-    openSheet(m_frame->calendarAddDate(), {});
 }
 
 std::vector<NoteEvent *> NotesViewModel::notesInQueryOrder() const
@@ -201,7 +136,9 @@ void NotesViewModel::computeMarks(const std::vector<NoteEvent *> &notes, const s
     const Calendar &cal = m_env.calendar;
     const AppSettingsStore &settings = m_env.settingsStore();
     const int year = cal.component(Calendar::Component::Year, m_calendarMonth);
-    const QColor orange = systemColor(SystemColor::orange, false);
+    // The marks take the calendar's appearance: the system colours differ in the dark.
+    const bool dark = m_calendar->dark();
+    const QColor orange = systemColor(SystemColor::orange, dark);
     // Later writes win: notes, then important dates, then holidays.
     m_marks.clear();
     DayKeyer days(cal); // the notes come in stored-date order
@@ -214,14 +151,14 @@ void NotesViewModel::computeMarks(const std::vector<NoteEvent *> &notes, const s
             m_marks[day] = note->isReminder() ? orange : settings.accentColor();
         }
     }
-    const QColor teal = systemColor(SystemColor::teal, false);
+    const QColor teal = systemColor(SystemColor::teal, dark);
     DayKeyer dateDays(cal);
     for (const ImportantDate *date : dates)
         if (const QDate day = dateDays.dayOf(date->date()); day.isValid())
             m_marks[day] = teal;
     if (!settings.holidaysMasterEnabled())
         return;
-    QColor pink = systemColor(SystemColor::pink, false);
+    QColor pink = systemColor(SystemColor::pink, dark);
     pink.setAlphaF(0.7);
     const QStringList &disabled = settings.disabledHolidayIds();
     for (const auto &[holiday, day] : holidaysInYear(year, QSet<QString>(disabled.begin(), disabled.end()), cal))
@@ -303,8 +240,8 @@ void NotesViewModel::openSheet(const QDateTime &day, const QString &editing)
 {
     closeDaySheet();
     m_calendarAddDate = day;
-    if (m_frame)
-        m_frame->setCalendarAddDate(day);
+    if (frame())
+        frame()->setCalendarAddDate(day);
     m_daySheet = new NotesDaySheetModel(m_env, day, editing, this);
     connect(m_daySheet, &NotesDaySheetModel::closeRequested, this, &NotesViewModel::closeDaySheet);
     refreshDaySheet(notesInQueryOrder(), datesInQueryOrder());

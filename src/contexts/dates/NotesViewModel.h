@@ -1,10 +1,10 @@
 #pragma once
 
 #include "contexts/common/ContextFrame.h"
+#include "contexts/common/ContextViewModel.h"
 #include "contexts/dates/NotesDaySheetModel.h"
 #include "model/contexts/dates/HolidayDefinition.h"
 #include "model/settings/AppTab.h"
-#include "ui/ScreenEnvironment.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -20,7 +20,6 @@ namespace tarvelo {
 
 class ImportantDate;
 class ContextMonthCalendarModel;
-class LiveRefresh;
 class NoteEvent;
 class NoteEventListModel;
 
@@ -50,20 +49,12 @@ public:
 /// The notes context on its three tabs: today's notes ("Сегодня"), the month marked with
 /// notes, important dates and holidays, and the upcoming notes. A note or a day opens the
 /// day sheet, which opens the note editor.
-class NotesViewModel : public QObject {
+class NotesViewModel : public ContextViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("contexts/dates/NoteEventListModel.h")
     Q_MOC_INCLUDE("contexts/common/ContextMonthCalendarModel.h")
-    /// The main store context, handed down by the router.
-    Q_PROPERTY(QObject *modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
-    /// The tab shown, by raw value.
-    Q_PROPERTY(QString tab READ tabRaw WRITE setTabRaw NOTIFY tabChanged)
-    /// The frame whose plus button asks for the day sheet.
-    Q_PROPERTY(ContextFrame *frame READ frame WRITE setFrame NOTIFY frameChanged)
     Q_PROPERTY(tarvelo::NotesLabels labels READ labels CONSTANT)
-    /// What the tab shows: "home", "calendar", "overview" or "other".
-    Q_PROPERTY(QString content READ content NOTIFY tabChanged)
 
     /// Today's notes, and whether the empty state shows instead.
     Q_PROPERTY(NoteEventListModel *today READ today CONSTANT)
@@ -94,15 +85,7 @@ public:
     }
     ~NotesViewModel() override;
 
-    [[nodiscard]] QObject *modelContext() const;
-    void setModelContext(QObject *context);
-    [[nodiscard]] AppTab tab() const { return m_tab; }
-    [[nodiscard]] QString tabRaw() const { return rawValue(m_tab); }
-    void setTabRaw(const QString &raw);
-    [[nodiscard]] ContextFrame *frame() const { return m_frame; }
-    void setFrame(ContextFrame *frame);
     [[nodiscard]] static NotesLabels labels() { return {}; }
-    [[nodiscard]] QString content() const;
 
     [[nodiscard]] NoteEventListModel *today() const { return m_today; }
     [[nodiscard]] bool showsEmpty() const;
@@ -130,7 +113,7 @@ public:
     Q_INVOKABLE static QColor linkedColor(bool dark);
 
     /// Recomputes everything from the store and the settings.
-    Q_INVOKABLE void recompute();
+    Q_INVOKABLE void recompute() override;
     /// A tap on the note `key`: the day sheet of its stored day, with its editor open.
     Q_INVOKABLE void openEditor(const QString &key);
     /// A tap on a calendar day: its day sheet.
@@ -142,15 +125,13 @@ public:
     Q_INVOKABLE void closeDaySheet();
 
 signals:
-    void modelContextChanged();
-    void tabChanged();
-    void frameChanged();
     void changed();
     void daySheetChanged();
 
 private:
-    void attach();
-    void answerFrame();
+    void leaveStore() override { closeDaySheet(); }
+    /// The plus button: the day sheet of the frame's add date, without an editor.
+    void addRequested(const QDateTime &day) override { openSheet(day, {}); }
     void openSheet(const QDateTime &day, const QString &editing);
     void computeMarks(const std::vector<NoteEvent *> &notes, const std::vector<ImportantDate *> &dates);
     void feedCalendar();
@@ -159,11 +140,6 @@ private:
     [[nodiscard]] std::vector<NoteEvent *> notesInQueryOrder() const;
     [[nodiscard]] std::vector<ImportantDate *> datesInQueryOrder() const;
     [[nodiscard]] std::vector<NoteEvent *> eventsOn(const std::vector<NoteEvent *> &notes, const QDateTime &day) const;
-
-    ScreenEnvironment m_env;
-    AppTab m_tab = AppTab::home;
-    QPointer<ContextFrame> m_frame;
-    LiveRefresh *m_refresh = nullptr;
 
     NoteEventListModel *m_today;
     NoteEventListModel *m_upcoming;

@@ -148,32 +148,9 @@ Item {
     }
 
     // Planned rows open the plan's own income and fixed-expense editors.
-    PlanEditorOpener {
+    PlanEditorSheets {
         id: planEditors
         modelContext: root.modelContext
-    }
-    Component {
-        id: incomeEditorComponent
-        AddIncomeView {}
-    }
-    Component {
-        id: expenseEditorComponent
-        AddExpenseView {}
-    }
-    property Item planEditorView: null
-
-    Connections {
-        target: planEditors
-        function onEditorChanged() {
-            if (root.planEditorView) {
-                root.planEditorView.destroy()
-                root.planEditorView = null
-            }
-            if (planEditors.incomeEditor)
-                root.planEditorView = incomeEditorComponent.createObject(root, { viewModel: planEditors.incomeEditor })
-            else if (planEditors.expenseEditor)
-                root.planEditorView = expenseEditorComponent.createObject(root, { viewModel: planEditors.expenseEditor })
-        }
     }
 
     Connections {

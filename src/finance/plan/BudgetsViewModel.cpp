@@ -7,7 +7,6 @@
 #include "model/FlexibleBudget.h"
 #include "model/PushScheduler.h"
 #include "platform/store/ModelContext.h"
-#include "ui/LiveRefresh.h"
 #include "ui/MoneyFormatting.h"
 
 #include <algorithm>
@@ -17,40 +16,16 @@ namespace tarvelo {
 BudgetsViewModel::BudgetsViewModel(QObject *parent) : BudgetsViewModel(ScreenEnvironment {}, parent) {}
 
 BudgetsViewModel::BudgetsViewModel(const ScreenEnvironment &env, QObject *parent)
-    : QObject(parent), m_env(env), m_budgets(new BudgetsModel(this))
+    : StoreViewModel(env, { RecordKind::FlexibleBudget }, parent), m_budgets(new BudgetsModel(this))
 {
     attach();
 }
 
 BudgetsViewModel::~BudgetsViewModel() = default;
 
-QObject *BudgetsViewModel::modelContext() const
-{
-    return m_env.store;
-}
-
-void BudgetsViewModel::setModelContext(QObject *context)
-{
-    auto *store = qobject_cast<ModelContext *>(context);
-    if (store == m_env.store)
-        return;
-    closeEditor();
-    m_env.store = store;
-    attach();
-    emit modelContextChanged();
-}
-
 bool BudgetsViewModel::isEmpty() const
 {
     return m_budgets->count() == 0;
-}
-
-void BudgetsViewModel::attach()
-{
-    delete m_refresh;
-    m_refresh = new LiveRefresh(m_env, { RecordKind::FlexibleBudget }, this);
-    connect(m_refresh, &LiveRefresh::refreshNeeded, this, &BudgetsViewModel::recompute);
-    recompute();
 }
 
 void BudgetsViewModel::recompute()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finance/plan/BudgetsLabels.h"
-#include "ui/ScreenEnvironment.h"
+#include "ui/StoreViewModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,19 +12,16 @@ namespace tarvelo {
 
 class AddBudgetViewModel;
 class BudgetsModel;
-class LiveRefresh;
 
 /// The budgets section of the plan tab: every budget, soonest ending first, with what it still
 /// allows per day; swipe delete; opens the budget editor for a new or a tapped budget.
-class BudgetsViewModel : public QObject {
+class BudgetsViewModel : public StoreViewModel {
     Q_OBJECT
     Q_MOC_INCLUDE("finance/plan/AddBudgetViewModel.h")
     Q_MOC_INCLUDE("finance/plan/BudgetsModel.h")
     QML_ELEMENT
     /// Fixed labels of the list.
     Q_PROPERTY(tarvelo::BudgetsLabels labels READ labels CONSTANT)
-    /// The main store context (a ModelContext); the screen sets it once.
-    Q_PROPERTY(QObject *modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
     /// There is no budget: the empty state is shown.
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
     /// Every budget, soonest ending first.
@@ -37,15 +34,13 @@ public:
     explicit BudgetsViewModel(const ScreenEnvironment &env, QObject *parent = nullptr);
     ~BudgetsViewModel() override;
 
-    [[nodiscard]] QObject *modelContext() const;
-    void setModelContext(QObject *context);
     [[nodiscard]] static BudgetsLabels labels() { return {}; }
     [[nodiscard]] bool isEmpty() const;
     [[nodiscard]] BudgetsModel *budgets() const { return m_budgets; }
     [[nodiscard]] AddBudgetViewModel *editor() const { return m_editor; }
 
     /// Recomputes every row from the store.
-    Q_INVOKABLE void recompute();
+    Q_INVOKABLE void recompute() override;
     /// Opens the editor for a new budget.
     Q_INVOKABLE void newBudget();
     /// Opens the editor for the budget `identity`; nothing when it is gone.
@@ -56,16 +51,13 @@ public:
     Q_INVOKABLE void deleteBudget(const QString &identity);
 
 signals:
-    void modelContextChanged();
     void changed();
     void editorChanged();
 
 private:
-    void attach();
+    void leaveStore() override { closeEditor(); }
     void openEditor(const QString &identity);
 
-    ScreenEnvironment m_env;
-    LiveRefresh *m_refresh = nullptr;
     BudgetsModel *m_budgets;
     QPointer<AddBudgetViewModel> m_editor;
 };

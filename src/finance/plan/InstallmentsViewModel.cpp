@@ -9,7 +9,6 @@
 #include "model/SpendingLedger.h"
 #include "model/SpendingMonths.h"
 #include "platform/store/ModelContext.h"
-#include "ui/LiveRefresh.h"
 #include "ui/MoneyFormatting.h"
 
 #include <algorithm>
@@ -21,41 +20,23 @@ InstallmentsViewModel::InstallmentsViewModel(QObject *parent) : InstallmentsView
 }
 
 InstallmentsViewModel::InstallmentsViewModel(const ScreenEnvironment &env, QObject *parent)
-    : QObject(parent), m_env(env), m_plans(new MonthToggleModel(this))
+    : StoreViewModel(env, { RecordKind::InstallmentPlan, RecordKind::SpendingRecord }, parent),
+      m_plans(new MonthToggleModel(this))
 {
     attach();
 }
 
 InstallmentsViewModel::~InstallmentsViewModel() = default;
 
-QObject *InstallmentsViewModel::modelContext() const
+void InstallmentsViewModel::leaveStore()
 {
-    return m_env.store;
-}
-
-void InstallmentsViewModel::setModelContext(QObject *context)
-{
-    auto *store = qobject_cast<ModelContext *>(context);
-    if (store == m_env.store)
-        return;
-    m_env.store = store;
-    attach();
-    emit modelContextChanged();
+    closeEditor();
+    closeCustomAmount();
 }
 
 bool InstallmentsViewModel::isEmpty() const
 {
     return m_plans->count() == 0;
-}
-
-void InstallmentsViewModel::attach()
-{
-    closeEditor();
-    closeCustomAmount();
-    delete m_refresh;
-    m_refresh = new LiveRefresh(m_env, { RecordKind::InstallmentPlan, RecordKind::SpendingRecord }, this);
-    connect(m_refresh, &LiveRefresh::refreshNeeded, this, &InstallmentsViewModel::recompute);
-    recompute();
 }
 
 void InstallmentsViewModel::recompute()

@@ -3,7 +3,7 @@
 #include "finance/plan/AddInstallmentViewModel.h"
 #include "finance/plan/CustomMonthAmountViewModel.h"
 #include "finance/plan/MonthPlanLabels.h"
-#include "ui/ScreenEnvironment.h"
+#include "ui/StoreViewModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,20 +12,17 @@
 
 namespace tarvelo {
 
-class LiveRefresh;
 class MonthToggleModel;
 
 /// The installments section of the plan tab: every plan by end date, active or paid off, each
 /// with this month's one-tap payment and its undo, another amount for this month, swipe
 /// delete, and the plan editor for a new or an existing plan.
-class InstallmentsViewModel : public QObject {
+class InstallmentsViewModel : public StoreViewModel {
     Q_OBJECT
     Q_MOC_INCLUDE("finance/plan/MonthToggleModel.h")
     QML_ELEMENT
     /// Fixed labels of the section.
     Q_PROPERTY(tarvelo::InstallmentsLabels labels READ labels CONSTANT)
-    /// The main store context (a ModelContext); the section sets it once.
-    Q_PROPERTY(QObject *modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
     /// There is no plan: the empty state is shown.
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
     /// Every plan, the earliest end date first.
@@ -40,8 +37,6 @@ public:
     explicit InstallmentsViewModel(const ScreenEnvironment &env, QObject *parent = nullptr);
     ~InstallmentsViewModel() override;
 
-    [[nodiscard]] QObject *modelContext() const;
-    void setModelContext(QObject *context);
     [[nodiscard]] static InstallmentsLabels labels() { return {}; }
     [[nodiscard]] bool isEmpty() const;
     [[nodiscard]] MonthToggleModel *plans() const { return m_plans; }
@@ -49,7 +44,7 @@ public:
     [[nodiscard]] CustomMonthAmountViewModel *customAmount() const { return m_custom; }
 
     /// Recomputes every row from the store.
-    Q_INVOKABLE void recompute();
+    Q_INVOKABLE void recompute() override;
     /// Pays this month for the plan, or takes the payment back when it is paid.
     Q_INVOKABLE void toggle(const QString &identity);
     /// Opens the "Платёж" sheet for the plan, while this month is still open for it.
@@ -66,17 +61,14 @@ public:
     Q_INVOKABLE void deletePlan(const QString &identity);
 
 signals:
-    void modelContextChanged();
     void changed();
     void editorChanged();
     void customAmountChanged();
 
 private:
-    void attach();
+    void leaveStore() override;
     void openEditor(const QString &identity);
 
-    ScreenEnvironment m_env;
-    LiveRefresh *m_refresh = nullptr;
     MonthToggleModel *m_plans;
     QPointer<AddInstallmentViewModel> m_editor;
     QPointer<CustomMonthAmountViewModel> m_custom;

@@ -20,24 +20,12 @@ template <class T> bool isLive(const ModelContext *store, const QString &identit
 
 PlanEditorOpener::PlanEditorOpener(QObject *parent) : PlanEditorOpener(ScreenEnvironment {}, parent) {}
 
-PlanEditorOpener::PlanEditorOpener(const ScreenEnvironment &env, QObject *parent) : QObject(parent), m_env(env) {}
+PlanEditorOpener::PlanEditorOpener(const ScreenEnvironment &env, QObject *parent) : StoreViewModel(env, {}, parent)
+{
+    attach();
+}
 
 PlanEditorOpener::~PlanEditorOpener() = default;
-
-QObject *PlanEditorOpener::modelContext() const
-{
-    return m_env.store;
-}
-
-void PlanEditorOpener::setModelContext(QObject *context)
-{
-    auto *store = qobject_cast<ModelContext *>(context);
-    if (store == m_env.store)
-        return;
-    closeEditor();
-    m_env.store = store;
-    emit modelContextChanged();
-}
 
 bool PlanEditorOpener::open(const QString &kind, const QString &identity)
 {

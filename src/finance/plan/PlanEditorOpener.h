@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScreenEnvironment.h"
+#include "ui/StoreViewModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,13 +14,11 @@ class AddIncomeViewModel;
 
 /// Opens the income or the fixed-expense editor on a record from outside the plan tab: the
 /// calendar's day sheet hands over the planned row's record kind and identity.
-class PlanEditorOpener : public QObject {
+class PlanEditorOpener : public StoreViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("finance/plan/AddExpenseViewModel.h")
     Q_MOC_INCLUDE("finance/plan/AddIncomeViewModel.h")
-    /// The main store context (a ModelContext).
-    Q_PROPERTY(QObject *modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
     /// The open income editor, or null.
     Q_PROPERTY(AddIncomeViewModel *incomeEditor READ incomeEditor NOTIFY editorChanged)
     /// The open fixed-expense editor, or null.
@@ -31,8 +29,6 @@ public:
     explicit PlanEditorOpener(const ScreenEnvironment &env, QObject *parent = nullptr);
     ~PlanEditorOpener() override;
 
-    [[nodiscard]] QObject *modelContext() const;
-    void setModelContext(QObject *context);
     [[nodiscard]] AddIncomeViewModel *incomeEditor() const { return m_income; }
     [[nodiscard]] AddExpenseViewModel *expenseEditor() const { return m_expense; }
 
@@ -41,13 +37,15 @@ public:
     Q_INVOKABLE bool open(const QString &kind, const QString &identity);
     /// Closes the open editor.
     Q_INVOKABLE void closeEditor();
+    /// Nothing to show: the editors read their records themselves.
+    void recompute() override {}
 
 signals:
-    void modelContextChanged();
     void editorChanged();
 
 private:
-    ScreenEnvironment m_env;
+    void leaveStore() override { closeEditor(); }
+
     QPointer<AddIncomeViewModel> m_income;
     QPointer<AddExpenseViewModel> m_expense;
 };

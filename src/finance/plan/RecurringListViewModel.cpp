@@ -4,45 +4,21 @@
 #include "finance/plan/RecurringRowsModel.h"
 #include "model/PushScheduler.h"
 #include "platform/store/ModelContext.h"
-#include "ui/LiveRefresh.h"
 
 namespace tarvelo {
 
 RecurringListViewModel::RecurringListViewModel(const ScreenEnvironment &env, RecordKind kind,
                                                RecurringListLabels labels, QObject *parent)
-    : QObject(parent), m_env(env), m_kind(kind), m_labels(std::move(labels)), m_rows(new RecurringRowsModel(this))
+    : StoreViewModel(env, { kind }, parent), m_kind(kind), m_labels(std::move(labels)),
+      m_rows(new RecurringRowsModel(this))
 {
 }
 
 RecurringListViewModel::~RecurringListViewModel() = default;
 
-QObject *RecurringListViewModel::modelContext() const
-{
-    return m_env.store;
-}
-
-void RecurringListViewModel::setModelContext(QObject *context)
-{
-    auto *store = qobject_cast<ModelContext *>(context);
-    if (store == m_env.store)
-        return;
-    m_env.store = store;
-    closeEditor();
-    attach();
-    emit modelContextChanged();
-}
-
 bool RecurringListViewModel::isEmpty() const
 {
     return m_rows->count() == 0;
-}
-
-void RecurringListViewModel::attach()
-{
-    delete m_refresh;
-    m_refresh = new LiveRefresh(m_env, { m_kind }, this);
-    connect(m_refresh, &LiveRefresh::refreshNeeded, this, &RecurringListViewModel::recompute);
-    recompute();
 }
 
 void RecurringListViewModel::addNew()

@@ -59,26 +59,11 @@ Item {
     // One sheet at a time, created with its view-model and destroyed before it.
     property Item customView: null
     /// The open expense editor sheet ("Изменить" or a row tap), for tests.
-    property Item expenseEditorView: null
+    property alias expenseEditorView: expenseEditors.editorView
 
-    PlanEditorOpener {
+    PlanEditorSheets {
         id: expenseEditors
         modelContext: root.modelContext
-    }
-    Component {
-        id: expenseEditorComponent
-        AddExpenseView {}
-    }
-    Connections {
-        target: expenseEditors
-        function onEditorChanged() {
-            if (root.expenseEditorView) {
-                root.expenseEditorView.destroy()
-                root.expenseEditorView = null
-            }
-            if (expenseEditors.expenseEditor)
-                root.expenseEditorView = expenseEditorComponent.createObject(root, { viewModel: expenseEditors.expenseEditor })
-        }
     }
 
     Component {

@@ -7,7 +7,6 @@
 #include "model/SpendingLedger.h"
 #include "model/SpendingMonths.h"
 #include "platform/store/ModelContext.h"
-#include "ui/LiveRefresh.h"
 #include "ui/MoneyFormatting.h"
 
 #include <algorithm>
@@ -34,40 +33,17 @@ QString periodWord(Recurrence recurrence)
 ReservesViewModel::ReservesViewModel(QObject *parent) : ReservesViewModel(ScreenEnvironment {}, parent) {}
 
 ReservesViewModel::ReservesViewModel(const ScreenEnvironment &env, QObject *parent)
-    : QObject(parent), m_env(env), m_reserves(new MonthToggleModel(this))
+    : StoreViewModel(env, { RecordKind::FixedExpense, RecordKind::SpendingRecord }, parent),
+      m_reserves(new MonthToggleModel(this))
 {
     attach();
 }
 
 ReservesViewModel::~ReservesViewModel() = default;
 
-QObject *ReservesViewModel::modelContext() const
-{
-    return m_env.store;
-}
-
-void ReservesViewModel::setModelContext(QObject *context)
-{
-    auto *store = qobject_cast<ModelContext *>(context);
-    if (store == m_env.store)
-        return;
-    m_env.store = store;
-    attach();
-    emit modelContextChanged();
-}
-
 bool ReservesViewModel::isEmpty() const
 {
     return m_reserves->count() == 0;
-}
-
-void ReservesViewModel::attach()
-{
-    closeCustomAmount();
-    delete m_refresh;
-    m_refresh = new LiveRefresh(m_env, { RecordKind::FixedExpense, RecordKind::SpendingRecord }, this);
-    connect(m_refresh, &LiveRefresh::refreshNeeded, this, &ReservesViewModel::recompute);
-    recompute();
 }
 
 void ReservesViewModel::recompute()

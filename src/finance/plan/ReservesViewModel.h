@@ -2,7 +2,7 @@
 
 #include "finance/plan/CustomMonthAmountViewModel.h"
 #include "finance/plan/MonthPlanLabels.h"
-#include "ui/ScreenEnvironment.h"
+#include "ui/StoreViewModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,20 +11,17 @@
 
 namespace tarvelo {
 
-class LiveRefresh;
 class MonthToggleModel;
 
 /// The reserves section of the plan tab: the active expenses with a monthly reserve, by day of
 /// month, each with this month's one-tap contribution and its undo, another amount for this
 /// month, and the way into the expense's editor.
-class ReservesViewModel : public QObject {
+class ReservesViewModel : public StoreViewModel {
     Q_OBJECT
     Q_MOC_INCLUDE("finance/plan/MonthToggleModel.h")
     QML_ELEMENT
     /// Fixed labels of the section.
     Q_PROPERTY(tarvelo::ReservesLabels labels READ labels CONSTANT)
-    /// The main store context (a ModelContext); the section sets it once.
-    Q_PROPERTY(QObject *modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
     /// No expense puts money aside: the empty state is shown.
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
     /// The expenses being saved for, by day of month.
@@ -37,15 +34,13 @@ public:
     explicit ReservesViewModel(const ScreenEnvironment &env, QObject *parent = nullptr);
     ~ReservesViewModel() override;
 
-    [[nodiscard]] QObject *modelContext() const;
-    void setModelContext(QObject *context);
     [[nodiscard]] static ReservesLabels labels() { return {}; }
     [[nodiscard]] bool isEmpty() const;
     [[nodiscard]] MonthToggleModel *reserves() const { return m_reserves; }
     [[nodiscard]] CustomMonthAmountViewModel *customAmount() const { return m_custom; }
 
     /// Recomputes every row from the store.
-    Q_INVOKABLE void recompute();
+    Q_INVOKABLE void recompute() override;
     /// Puts this month's share aside for the expense, or takes it back when it is booked.
     Q_INVOKABLE void toggle(const QString &identity);
     /// Opens the "Отложить" sheet for the expense, while this month is still open for it.
@@ -56,17 +51,14 @@ public:
     Q_INVOKABLE void editExpense(const QString &identity);
 
 signals:
-    void modelContextChanged();
     void changed();
     void customAmountChanged();
     /// The expense `identity` is to be opened in the fixed-expense editor.
     void editExpenseRequested(const QString &identity);
 
 private:
-    void attach();
+    void leaveStore() override { closeCustomAmount(); }
 
-    ScreenEnvironment m_env;
-    LiveRefresh *m_refresh = nullptr;
     MonthToggleModel *m_reserves;
     QPointer<CustomMonthAmountViewModel> m_custom;
 };

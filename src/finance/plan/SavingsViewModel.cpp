@@ -1,7 +1,6 @@
 #include "finance/plan/SavingsViewModel.h"
 
 #include "engine/AnalyticsEngine.h"
-#include "ui/LiveRefresh.h"
 #include "finance/plan/AddSavingsGoalViewModel.h"
 #include "finance/plan/SavingsAmounts.h"
 #include "finance/plan/SavingsGoalsModel.h"
@@ -19,39 +18,16 @@ namespace tarvelo {
 SavingsViewModel::SavingsViewModel(QObject *parent) : SavingsViewModel(ScreenEnvironment {}, parent) {}
 
 SavingsViewModel::SavingsViewModel(const ScreenEnvironment &env, QObject *parent)
-    : QObject(parent), m_env(env), m_goals(new SavingsGoalsModel(this))
+    : StoreViewModel(env, { RecordKind::SavingsGoal }, parent), m_goals(new SavingsGoalsModel(this))
 {
     attach();
 }
 
 SavingsViewModel::~SavingsViewModel() = default;
 
-QObject *SavingsViewModel::modelContext() const
-{
-    return m_env.store;
-}
-
-void SavingsViewModel::setModelContext(QObject *context)
-{
-    auto *store = qobject_cast<ModelContext *>(context);
-    if (store == m_env.store)
-        return;
-    m_env.store = store;
-    attach();
-    emit modelContextChanged();
-}
-
 bool SavingsViewModel::isEmpty() const
 {
     return m_goals->count() == 0;
-}
-
-void SavingsViewModel::attach()
-{
-    delete m_refresh;
-    m_refresh = new LiveRefresh(m_env, { RecordKind::SavingsGoal }, this);
-    connect(m_refresh, &LiveRefresh::refreshNeeded, this, &SavingsViewModel::recompute);
-    recompute();
 }
 
 void SavingsViewModel::recompute()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ScreenEnvironment.h"
+#include "ui/StoreViewModel.h"
 #include "finance/plan/SavingsLabels.h"
 
 #include <QObject>
@@ -13,19 +13,16 @@ namespace tarvelo {
 
 class AddSavingsGoalViewModel;
 class SavingsGoalsModel;
-class LiveRefresh;
 
 /// The savings tab ("Копилка"): every goal, newest first, with its progress and plan, the
 /// "Уже накоплено" picker and swipe delete; opens the new-goal sheet.
-class SavingsViewModel : public QObject {
+class SavingsViewModel : public StoreViewModel {
     Q_OBJECT
     Q_MOC_INCLUDE("finance/plan/AddSavingsGoalViewModel.h")
     Q_MOC_INCLUDE("finance/plan/SavingsGoalsModel.h")
     QML_ELEMENT
     /// Fixed labels of the screen.
     Q_PROPERTY(tarvelo::SavingsLabels labels READ labels CONSTANT)
-    /// The main store context (a ModelContext); the screen sets it once.
-    Q_PROPERTY(QObject *modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
     /// There is no goal: the empty state is shown.
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
     /// Every goal, newest first.
@@ -38,15 +35,13 @@ public:
     explicit SavingsViewModel(const ScreenEnvironment &env, QObject *parent = nullptr);
     ~SavingsViewModel() override;
 
-    [[nodiscard]] QObject *modelContext() const;
-    void setModelContext(QObject *context);
     [[nodiscard]] static SavingsLabels labels() { return {}; }
     [[nodiscard]] bool isEmpty() const;
     [[nodiscard]] SavingsGoalsModel *goals() const { return m_goals; }
     [[nodiscard]] AddSavingsGoalViewModel *editor() const { return m_editor; }
 
     /// Recomputes every row from the store.
-    Q_INVOKABLE void recompute();
+    Q_INVOKABLE void recompute() override;
     /// Opens the new-goal sheet.
     Q_INVOKABLE void newGoal();
     /// Closes the sheet without writing.
@@ -57,15 +52,12 @@ public:
     Q_INVOKABLE void chooseSaved(const QString &identity, int choice);
 
 signals:
-    void modelContextChanged();
     void changed();
     void editorChanged();
 
 private:
-    void attach();
+    void leaveStore() override { closeEditor(); }
 
-    ScreenEnvironment m_env;
-    LiveRefresh *m_refresh = nullptr;
     SavingsGoalsModel *m_goals;
     QPointer<AddSavingsGoalViewModel> m_editor;
 };

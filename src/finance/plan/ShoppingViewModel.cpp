@@ -9,7 +9,6 @@
 #include "model/ShoppingItem.h"
 #include "model/SpendingLedger.h"
 #include "platform/store/ModelContext.h"
-#include "ui/LiveRefresh.h"
 #include "ui/MoneyFormatting.h"
 
 #include <algorithm>
@@ -19,7 +18,8 @@ namespace tarvelo {
 ShoppingViewModel::ShoppingViewModel(QObject *parent) : ShoppingViewModel(ScreenEnvironment {}, parent) {}
 
 ShoppingViewModel::ShoppingViewModel(const ScreenEnvironment &env, QObject *parent)
-    : QObject(parent), m_env(env), m_toBuy(new ShoppingItemsModel(this)), m_bought(new ShoppingItemsModel(this))
+    : StoreViewModel(env, { RecordKind::ShoppingItem }, parent), m_toBuy(new ShoppingItemsModel(this)),
+      m_bought(new ShoppingItemsModel(this))
 {
     connect(&m_env.settingsStore(), &AppSettingsStore::hidePurchasedItemsChanged, this,
             &ShoppingViewModel::recompute);
@@ -28,21 +28,10 @@ ShoppingViewModel::ShoppingViewModel(const ScreenEnvironment &env, QObject *pare
 
 ShoppingViewModel::~ShoppingViewModel() = default;
 
-QObject *ShoppingViewModel::modelContext() const
+void ShoppingViewModel::leaveStore()
 {
-    return m_env.store;
-}
-
-void ShoppingViewModel::setModelContext(QObject *context)
-{
-    auto *store = qobject_cast<ModelContext *>(context);
-    if (store == m_env.store)
-        return;
     closeEditor();
     clearPending();
-    m_env.store = store;
-    attach();
-    emit modelContextChanged();
 }
 
 bool ShoppingViewModel::showsToBuy() const
@@ -53,14 +42,6 @@ bool ShoppingViewModel::showsToBuy() const
 bool ShoppingViewModel::showsBought() const
 {
     return !m_hidesBought && m_bought->count() > 0;
-}
-
-void ShoppingViewModel::attach()
-{
-    delete m_refresh;
-    m_refresh = new LiveRefresh(m_env, { RecordKind::ShoppingItem }, this);
-    connect(m_refresh, &LiveRefresh::refreshNeeded, this, &ShoppingViewModel::recompute);
-    recompute();
 }
 
 void ShoppingViewModel::recompute()

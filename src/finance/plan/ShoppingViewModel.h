@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finance/plan/ShoppingLabels.h"
-#include "ui/ScreenEnvironment.h"
+#include "ui/StoreViewModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,22 +11,19 @@
 namespace tarvelo {
 
 class AddShoppingItemViewModel;
-class LiveRefresh;
 class ShoppingItem;
 class ShoppingItemsModel;
 
 /// The shopping section of the plan tab: the items to buy with their estimate and, unless
 /// the setting hides them, those bought today. Ticking an item records its purchase as
 /// spending and unticking takes it back; swipe delete; opens the item editor.
-class ShoppingViewModel : public QObject {
+class ShoppingViewModel : public StoreViewModel {
     Q_OBJECT
     Q_MOC_INCLUDE("finance/plan/AddShoppingItemViewModel.h")
     Q_MOC_INCLUDE("finance/plan/ShoppingItemsModel.h")
     QML_ELEMENT
     /// Fixed labels of the list.
     Q_PROPERTY(tarvelo::ShoppingLabels labels READ labels CONSTANT)
-    /// The main store context (a ModelContext); the screen sets it once.
-    Q_PROPERTY(QObject *modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
     /// There is no item at all: the empty state is shown.
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
     /// The "Купить" section is shown.
@@ -51,8 +48,6 @@ public:
     explicit ShoppingViewModel(const ScreenEnvironment &env, QObject *parent = nullptr);
     ~ShoppingViewModel() override;
 
-    [[nodiscard]] QObject *modelContext() const;
-    void setModelContext(QObject *context);
     [[nodiscard]] static ShoppingLabels labels() { return {}; }
     [[nodiscard]] bool isEmpty() const { return m_isEmpty; }
     [[nodiscard]] bool showsToBuy() const;
@@ -65,7 +60,7 @@ public:
     [[nodiscard]] AddShoppingItemViewModel *editor() const { return m_editor; }
 
     /// Recomputes both sections from the store.
-    Q_INVOKABLE void recompute();
+    Q_INVOKABLE void recompute() override;
     /// The list came on screen: items bought on an earlier day, and priced ones whose purchase
     /// record is gone, go back to the items to buy.
     Q_INVOKABLE void appeared();
@@ -86,21 +81,18 @@ public:
     Q_INVOKABLE void closeEditor();
 
 signals:
-    void modelContextChanged();
     void changed();
     void confirmationChanged();
     void editorChanged();
 
 private:
-    void attach();
+    void leaveStore() override;
     void openEditor(const QString &identity);
     void setPurchased(ShoppingItem &item, bool purchased);
     /// The item waiting in the confirmation, when it is still the very object asked about.
     [[nodiscard]] ShoppingItem *pendingItem() const;
     void clearPending();
 
-    ScreenEnvironment m_env;
-    LiveRefresh *m_refresh = nullptr;
     ShoppingItemsModel *m_toBuy;
     ShoppingItemsModel *m_bought;
     bool m_isEmpty = true;

@@ -1,5 +1,7 @@
 #include "platform/network/NetworkMonitor.h"
 
+#include "platform/DeferredStart.h"
+
 #include <QJSEngine>
 
 namespace tarvelo {
@@ -10,7 +12,8 @@ NetworkMonitor *NetworkMonitor::shared()
 {
     static NetworkMonitor *instance = [] {
         auto *monitor = new NetworkMonitor(nullptr);
-        monitor->startFollowing();
+        // Loading the back-end is no part of the first picture; until then the flag says online.
+        DeferredStart::run(monitor, [monitor] { monitor->startFollowing(); });
         return monitor;
     }();
     return instance;

@@ -23,7 +23,8 @@ public:
     /// A monitor that changes only through update() (tests); shared() is the live one. Not
     /// default-constructible, so QML takes the shared instance through create().
     explicit NetworkMonitor(QObject *parent);
-    /// The app's monitor; the first call loads the reachability back-end and starts following it.
+    /// The app's monitor; the first call loads the reachability back-end and starts following it
+    /// (in the application, once its window has shown a frame).
     static NetworkMonitor *shared();
     static NetworkMonitor *create(QQmlEngine *, QJSEngine *);
 

@@ -1,5 +1,6 @@
 #include "NotesFixture.h"
 
+#include "contexts/common/ContextMonthCalendarModel.h"
 #include "contexts/dates/HolidayListModel.h"
 #include "contexts/dates/MilestoneListModel.h"
 #include "contexts/dates/NoteEventEditorModel.h"
@@ -34,9 +35,9 @@ protected:
         const auto it = vm->marks().find(QDate(year, month, day));
         return it == vm->marks().end() ? QColor() : it->second;
     }
-    static QColor pink()
+    static QColor pink(bool dark = false)
     {
-        QColor c = systemColor(SystemColor::pink, false);
+        QColor c = systemColor(SystemColor::pink, dark);
         c.setAlphaF(0.7);
         return c;
     }
@@ -107,6 +108,24 @@ TEST_P(NotesViewModelTest, OneOffNotesAreMarkedByTheirReminder)
     EXPECT_NE(markOn(2025, 3, 20), before);
     EXPECT_EQ(markOn(2025, 3, 20), settings.accentColor());
     (void)s;
+}
+
+// Every mark takes the calendar's appearance, and changes with it while the screen is shown.
+TEST_P(NotesViewModelTest, TheMarksFollowTheCalendarsAppearance)
+{
+    note({ .title = QStringLiteral("Напомнить"), .date = at(2025, 5, 20, 9), .reminder = true });
+    date(QStringLiteral("Встреча"), at(2025, 5, 25, 12), "once");
+    NotesViewModel &s = screen(AppTab::calendar);
+    s.showMonth(at(2025, 5, 1, 12));
+    for (const bool dark : { true, false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        s.calendar()->setDark(dark);
+        EXPECT_EQ(markOn(2025, 5, 20), systemColor(SystemColor::orange, dark));
+        EXPECT_EQ(markOn(2025, 5, 25), systemColor(SystemColor::teal, dark));
+        EXPECT_EQ(markOn(2025, 5, 9), pink(dark));
+        EXPECT_EQ(s.calendar()->marks().markedDays.value(QDate(2025, 5, 20)), systemColor(SystemColor::orange, dark));
+    }
+    EXPECT_NE(systemColor(SystemColor::orange, true), systemColor(SystemColor::orange, false));
 }
 
 TEST_P(NotesViewModelTest, AHolidayWinsOverADateAndADateOverANote)
