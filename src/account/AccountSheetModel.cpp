@@ -277,14 +277,14 @@ void AccountSheetModel::close()
 
 void AccountSheetModel::openSignIn()
 {
-    m_authSwitchesAccount = false;
+    m_authFlow = VeltAuthFlow::Login;
     m_showingAuth = true;
     emit dialogsChanged();
 }
 
 void AccountSheetModel::openSwitchAccount()
 {
-    m_authSwitchesAccount = true;
+    m_authFlow = VeltAuthFlow::SwitchAccount;
     m_showingAuth = true;
     emit dialogsChanged();
 }
@@ -292,7 +292,7 @@ void AccountSheetModel::openSwitchAccount()
 void AccountSheetModel::authCompleted()
 {
     // After a sign-in the sheet stays and shows the account; a switch ends it.
-    if (m_authSwitchesAccount)
+    if (m_authFlow == VeltAuthFlow::SwitchAccount)
         emit closeRequested();
 }
 

@@ -2,6 +2,7 @@
 
 #include "account/AccountResult.h"
 #include "account/AccountSheetLabels.h"
+#include "account/VeltAuthFlow.h"
 #include "ui/ScreenEnvironment.h"
 
 #include <QObject>
@@ -103,8 +104,8 @@ class AccountSheetModel : public QObject {
 
     /// The sign-in sheet is up.
     Q_PROPERTY(bool showingAuth READ showingAuth WRITE setShowingAuth NOTIFY dialogsChanged)
-    /// The sign-in sheet was opened to change accounts (else to sign in).
-    Q_PROPERTY(bool authSwitchesAccount READ authSwitchesAccount NOTIFY dialogsChanged)
+    /// Why the sign-in sheet is open: VeltAuthFlow.Login or VeltAuthFlow.SwitchAccount.
+    Q_PROPERTY(int authFlow READ authFlow NOTIFY dialogsChanged)
 
 public:
     /// The member rights a toggle changes.
@@ -175,7 +176,7 @@ public:
 
     [[nodiscard]] bool showingAuth() const { return m_showingAuth; }
     void setShowingAuth(bool on);
-    [[nodiscard]] bool authSwitchesAccount() const { return m_authSwitchesAccount; }
+    [[nodiscard]] int authFlow() const { return m_authFlow; }
 
     /// Re-reads everything shown from the account service and the settings.
     Q_INVOKABLE void recompute();
@@ -262,7 +263,7 @@ private:
     bool m_showingLeaveConfirm = false;
     bool m_showingPullConfirm = false;
     bool m_showingAuth = false;
-    bool m_authSwitchesAccount = false;
+    int m_authFlow = VeltAuthFlow::Login;
     /// Moves on at each appearance and disappearance: only the current appearance's work applies.
     quint64 m_appearance = 0;
 };

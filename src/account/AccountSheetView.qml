@@ -519,6 +519,28 @@ Item {
         }
     }
 
+    // The sign-in sheet, made afresh for each opening and let go once it has closed.
+    Loader {
+        objectName: "authLoader"
+        anchors.fill: parent
+        active: vm.showingAuth
+        sourceComponent: Item {
+            function openOnce() {
+                if (!auth.opened && Window.window)
+                    auth.open()
+            }
+            Component.onCompleted: Qt.callLater(openOnce)
+
+            VeltAuthWebView {
+                id: auth
+                objectName: "authSheet"
+                flow: vm.authFlow
+                onCompleted: vm.authCompleted()
+                onClosed: Qt.callLater(() => vm.showingAuth = false)
+            }
+        }
+    }
+
     ConfirmDialog {
         id: leaveDialog
         objectName: "leaveConfirm"

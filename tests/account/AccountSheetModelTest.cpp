@@ -709,14 +709,14 @@ TEST(AccountSheetTest, SignInKeepsTheSheetAndASwitchClosesIt)
     QSignalSpy closing(sheet.get(), &AccountSheetModel::closeRequested);
     sheet->openSignIn();
     EXPECT_TRUE(sheet->showingAuth());
-    EXPECT_FALSE(sheet->authSwitchesAccount());
+    EXPECT_EQ(sheet->authFlow(), VeltAuthFlow::Login);
     sheet->setShowingAuth(false);
     sheet->authCompleted();
     EXPECT_EQ(closing.count(), 0);
 
     sheet->openSwitchAccount();
     EXPECT_TRUE(sheet->showingAuth());
-    EXPECT_TRUE(sheet->authSwitchesAccount());
+    EXPECT_EQ(sheet->authFlow(), VeltAuthFlow::SwitchAccount);
     sheet->setShowingAuth(false);
     sheet->authCompleted();
     EXPECT_EQ(closing.count(), 1);

@@ -184,17 +184,17 @@ TEST(AccountSheetScriptedRunTest, AReturningUserSignsInInvitesChangesARightPushe
     s.harness.tapText(QStringLiteral("Войти с VeltID"));
     AccountSheetModel *vm = settingsTab->findChild<AccountSheetModel *>();
     ASSERT_NE(vm, nullptr);
-    ASSERT_TRUE(vm->showingAuth());
-    EXPECT_FALSE(vm->authSwitchesAccount());
+    EXPECT_EQ(vm->authFlow(), VeltAuthFlow::Login);
 
-    // The saved account is chosen on the sign-in sheet's picker.
-    const SavedVeltAccount saved = *s.service->accountStore().account(QStringLiteral("7"));
-    Completion<std::optional<AccountError>> switched;
-    s.service->switchAccount(saved, switched.callback());
-    ASSERT_TRUE(switched.wait());
-    ASSERT_FALSE(*switched.value) << errorText(**switched.value).toStdString();
-    vm->setShowingAuth(false);
-    vm->authCompleted();
+    // The sign-in sheet opens on the saved accounts; tapping one switches to it.
+    ASSERT_TRUE(s.harness.waitForSheet(QStringLiteral("authSheet"), true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.harness.named(QStringLiteral("savedAccount-7")) != nullptr; }));
+    s.harness.render(QStringLiteral("account-run-picker"));
+    s.harness.tap(s.harness.named(s.harness.named(QStringLiteral("savedAccount-7")), QStringLiteral("selectAccount")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.service->isSignedIn(); }));
+    ASSERT_TRUE(s.harness.waitForSheet(QStringLiteral("authSheet"), false));
+    EXPECT_FALSE(vm->showingAuth());
+    EXPECT_NE(settingsTab->findChild<QObject *>(QStringLiteral("accountSheet")), nullptr);
 
     // Signed in, the sheet stays and shows the account and the household.
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.shows(QStringLiteral("Пригласить второго человека")); }));
