@@ -1,5 +1,8 @@
 #include "support/TestSupport.h"
 
+#include "model/settings/AppSettingsStore.h"
+#include "platform/Defaults.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -71,6 +74,50 @@ TEST(AppLaunchTest, AFirstStartCreatesTheStoreAndKeepsRunning)
     EXPECT_EQ(app.state(), QProcess::Running) << app.readAllStandardError().toStdString();
     app.kill();
     app.waitForFinished();
+}
+
+/// Whether the process has the browser engine's library mapped.
+bool browserEngineMapped(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+TEST(AppLaunchTest, TheFirstFrameComesWithoutTheBrowserEngine)
+{
+    // A new user's first screen (the welcome screen) and a returning user's (the finance home).
+    for (const bool welcomePassed : { false, true }) {
+        SCOPED_TRACE(welcomePassed ? "returning user" : "new user");
+        QTemporaryDir home;
+        if (welcomePassed) {
+            const QString dataDir = QFileInfo(storePath(home.path())).absolutePath();
+            QDir().mkpath(dataDir);
+            tarvelo::Defaults defaults(QDir(dataDir).filePath(QStringLiteral("tarvelo-defaults.json")));
+            tarvelo::AppSettingsStore settings(defaults);
+            settings.setVeltSessionActive(true);
+            ASSERT_TRUE(defaults.flush());
+        }
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop=true"));
+        app.setProcessEnvironment(env);
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.start(QStringLiteral(TARVELO_APP_BINARY), {});
+        ASSERT_TRUE(app.waitForStarted(10000));
+        QByteArray output;
+        const bool framed = QTest::qWaitFor(
+            [&] {
+                output += app.readAll();
+                return output.contains("Frame rendered");
+            },
+            60000);
+        EXPECT_TRUE(framed) << output.toStdString();
+        EXPECT_FALSE(browserEngineMapped(app.processId()));
+        app.kill();
+        app.waitForFinished();
+    }
 }
 
 } // namespace

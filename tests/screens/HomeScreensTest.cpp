@@ -10,9 +10,7 @@
 #include "support/TestSupport.h"
 #include "ui/Theme.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QStyleHints>
 #include <QQuickItem>
 #include <QTest>
 
@@ -147,11 +145,8 @@ TEST_F(HomeScreenTest, LongPressOnARecordOpensOnlyTheMenu)
     show();
     QQuickItem *record = harness.textItem(vm().todayRecords()->row(0).title);
     ASSERT_NE(record, nullptr);
-    const QPoint at = record->mapToScene(QPointF(record->width() / 2, record->height() / 2)).toPoint();
-    QTest::mousePress(root->window(), Qt::LeftButton, {}, at);
-    QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 300);
-    QTest::mouseRelease(root->window(), Qt::LeftButton, {}, at);
-    QTest::qWait(300);
+    harness.hold(record);
+    QTest::qWait(200);
     endTurn();
 
     EXPECT_EQ(vm().editor(), nullptr) << "the release opened the editor";

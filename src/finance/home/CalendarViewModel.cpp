@@ -4,7 +4,6 @@
 #include "engine/AnalyticsEngine.h"
 #include "finance/home/CalendarDaysModel.h"
 #include "finance/home/DayDetailViewModel.h"
-#include "ui/LiveRefresh.h"
 #include "platform/store/ModelContext.h"
 #include "ui/MoneyFormatting.h"
 
@@ -13,42 +12,18 @@ namespace tarvelo {
 CalendarViewModel::CalendarViewModel(QObject *parent) : CalendarViewModel(ScreenEnvironment {}, parent) {}
 
 CalendarViewModel::CalendarViewModel(const ScreenEnvironment &env, QObject *parent)
-    : QObject(parent), m_env(env), m_days(new CalendarDaysModel(this)), m_displayedMonth(env.now())
+    : StoreViewModel(env,
+                     { RecordKind::Income, RecordKind::FixedExpense, RecordKind::OneTimeTransaction,
+                       RecordKind::SpendingRecord },
+                     parent),
+      m_days(new CalendarDaysModel(this)), m_displayedMonth(env.now())
 {
     connect(&m_env.settingsStore(), &AppSettingsStore::weekStartsOnMondayChanged, this,
             &CalendarViewModel::recompute);
-    watch();
-    recompute();
+    attach();
 }
 
 CalendarViewModel::~CalendarViewModel() = default;
-
-QObject *CalendarViewModel::modelContext() const
-{
-    return m_env.store;
-}
-
-void CalendarViewModel::setModelContext(QObject *context)
-{
-    auto *store = qobject_cast<ModelContext *>(context);
-    if (store == m_env.store)
-        return;
-    closeDaySheet();
-    m_env.store = store;
-    watch();
-    recompute();
-    emit modelContextChanged();
-}
-
-void CalendarViewModel::watch()
-{
-    delete m_refresh;
-    m_refresh = new LiveRefresh(m_env,
-                                { RecordKind::Income, RecordKind::FixedExpense, RecordKind::OneTimeTransaction,
-                                  RecordKind::SpendingRecord },
-                                this);
-    connect(m_refresh, &LiveRefresh::refreshNeeded, this, &CalendarViewModel::recompute);
-}
 
 std::optional<DaySummary> CalendarViewModel::summaryOf(QDate day) const
 {

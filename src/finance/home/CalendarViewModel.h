@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finance/home/CalendarMonth.h"
-#include "ui/ScreenEnvironment.h"
+#include "ui/StoreViewModel.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -16,17 +16,14 @@ namespace tarvelo {
 
 class CalendarDaysModel;
 class DayDetailViewModel;
-class LiveRefresh;
 
 /// The finance calendar tab: one month of incomes, expenses and spending as a grid of day
 /// cells with the month's totals; a tap on a day opens its sheet.
-class CalendarViewModel : public QObject {
+class CalendarViewModel : public StoreViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("finance/home/CalendarDaysModel.h")
     Q_MOC_INCLUDE("finance/home/DayDetailViewModel.h")
-    /// The main store context, handed down by the router.
-    Q_PROPERTY(QObject *modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
     /// "Календарь".
     Q_PROPERTY(QString screenTitle READ screenTitle CONSTANT)
     /// "Итого за месяц".
@@ -59,9 +56,6 @@ public:
     explicit CalendarViewModel(const ScreenEnvironment &env, QObject *parent = nullptr);
     ~CalendarViewModel() override;
 
-    [[nodiscard]] QObject *modelContext() const;
-    void setModelContext(QObject *context);
-
     [[nodiscard]] static QString screenTitle() { return QStringLiteral("Календарь"); }
     [[nodiscard]] static QString totalsHeading() { return QStringLiteral("Итого за месяц"); }
     [[nodiscard]] static QString incomeLabel() { return QStringLiteral("Доходы"); }
@@ -81,7 +75,7 @@ public:
     [[nodiscard]] std::optional<DaySummary> summaryOf(QDate day) const;
 
     /// Recomputes the month from the store.
-    Q_INVOKABLE void recompute();
+    Q_INVOKABLE void recompute() override;
     /// Moves the shown month by `months` (negative: back).
     Q_INVOKABLE void shiftMonth(int months);
     /// Opens the sheet of the day `dayKey` ("yyyy-MM-dd"); again for the same day, afresh.
@@ -90,15 +84,12 @@ public:
     Q_INVOKABLE void closeDaySheet();
 
 signals:
-    void modelContextChanged();
     void changed();
     void daySheetChanged();
 
 private:
-    void watch();
+    void leaveStore() override { closeDaySheet(); }
 
-    ScreenEnvironment m_env;
-    LiveRefresh *m_refresh = nullptr;
     CalendarDaysModel *m_days;
     QPointer<DayDetailViewModel> m_daySheet;
     QDateTime m_displayedMonth;

@@ -16,7 +16,6 @@
 #include "model/SpendingRecord.h"
 #include "model/SpendingTags.h"
 #include "platform/store/ModelContext.h"
-#include "ui/LiveRefresh.h"
 #include "ui/MoneyFormatting.h"
 
 #include <algorithm>
@@ -35,7 +34,10 @@ constexpr double highProgress = 0.85;
 HomeViewModel::HomeViewModel(QObject *parent) : HomeViewModel(ScreenEnvironment {}, parent) {}
 
 HomeViewModel::HomeViewModel(const ScreenEnvironment &env, QObject *parent)
-    : QObject(parent), m_env(env),
+    : StoreViewModel(env,
+                     { RecordKind::Income, RecordKind::FixedExpense, RecordKind::FlexibleBudget,
+                       RecordKind::OneTimeTransaction, RecordKind::SpendingRecord },
+                     parent),
       m_today(new TodaySpendingModel(this)), m_budgets(new ActiveBudgetsModel(this)),
       m_upcoming(new UpcomingPaymentsModel(this))
 {
@@ -43,32 +45,6 @@ HomeViewModel::HomeViewModel(const ScreenEnvironment &env, QObject *parent)
 }
 
 HomeViewModel::~HomeViewModel() = default;
-
-QObject *HomeViewModel::modelContext() const
-{
-    return m_env.store;
-}
-
-void HomeViewModel::setModelContext(QObject *context)
-{
-    auto *store = qobject_cast<ModelContext *>(context);
-    if (store == m_env.store)
-        return;
-    m_env.store = store;
-    attach();
-    emit modelContextChanged();
-}
-
-void HomeViewModel::attach()
-{
-    delete m_refresh;
-    m_refresh = new LiveRefresh(m_env,
-                                { RecordKind::Income, RecordKind::FixedExpense, RecordKind::FlexibleBudget,
-                                  RecordKind::OneTimeTransaction, RecordKind::SpendingRecord },
-                                this);
-    connect(m_refresh, &LiveRefresh::refreshNeeded, this, &HomeViewModel::recompute);
-    recompute();
-}
 
 QString HomeViewModel::sourceLabel(const SpendingRecord &record)
 {

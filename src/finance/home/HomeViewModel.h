@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finance/home/HomeLabels.h"
-#include "ui/ScreenEnvironment.h"
+#include "ui/StoreViewModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,7 +13,6 @@
 namespace tarvelo {
 
 class ActiveBudgetsModel;
-class LiveRefresh;
 class SpendTodayViewModel;
 class TodaySpendingModel;
 class UpcomingPaymentsModel;
@@ -22,15 +21,13 @@ class SpendingRecord;
 /// Figures and actions of the finance home tab: today's allowance, payday, today's
 /// spending, the running budgets, the next payments and the free balance. Every figure is
 /// computed afresh from the store whenever something it reads may have changed.
-class HomeViewModel : public QObject {
+class HomeViewModel : public StoreViewModel {
     Q_OBJECT
     Q_MOC_INCLUDE("finance/home/ActiveBudgetsModel.h")
     Q_MOC_INCLUDE("finance/home/TodaySpendingModel.h")
     Q_MOC_INCLUDE("finance/home/UpcomingPaymentsModel.h")
     Q_MOC_INCLUDE("finance/home/SpendTodayViewModel.h")
     QML_ELEMENT
-    /// The main store context (a ModelContext); the screen sets it once.
-    Q_PROPERTY(QObject *modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
     /// Fixed labels of the screen.
     Q_PROPERTY(tarvelo::HomeLabels labels READ labels CONSTANT)
 
@@ -68,8 +65,6 @@ public:
     explicit HomeViewModel(const ScreenEnvironment &env, QObject *parent = nullptr);
     ~HomeViewModel() override;
 
-    [[nodiscard]] QObject *modelContext() const;
-    void setModelContext(QObject *context);
     [[nodiscard]] static HomeLabels labels() { return {}; }
 
     [[nodiscard]] QString allowanceText() const { return m_allowanceText; }
@@ -84,8 +79,6 @@ public:
     [[nodiscard]] QString freeBalanceText() const { return m_freeBalanceText; }
     [[nodiscard]] bool freeBalanceIsNegative() const { return m_freeBalanceIsNegative; }
     [[nodiscard]] SpendTodayViewModel *editor() const { return m_editor; }
-    /// The refresh triggers, for tests.
-    [[nodiscard]] LiveRefresh *liveRefresh() const { return m_refresh; }
 
     /// The word that tells where a spending record comes from.
     [[nodiscard]] static QString sourceLabel(const SpendingRecord &record);
@@ -93,7 +86,7 @@ public:
     [[nodiscard]] static QString dueCaption(int daysUntil);
 
     /// Recomputes every figure from the store.
-    Q_INVOKABLE void recompute();
+    Q_INVOKABLE void recompute() override;
     /// Opens the editor for a new spending dated now.
     Q_INVOKABLE void newSpending();
     /// Opens the editor for a recorded spending.
@@ -104,16 +97,13 @@ public:
     Q_INVOKABLE void deleteRecord(const QString &identity);
 
 signals:
-    void modelContextChanged();
     void changed();
     void editorChanged();
 
 private:
-    void attach();
+    void leaveStore() override { closeEditor(); }
     void openEditor(const QString &identity);
 
-    ScreenEnvironment m_env;
-    LiveRefresh *m_refresh = nullptr;
     TodaySpendingModel *m_today;
     ActiveBudgetsModel *m_budgets;
     UpcomingPaymentsModel *m_upcoming;

@@ -3,7 +3,6 @@
 #include "model/RecordViews.h"
 #include "model/settings/AppSettingsStore.h"
 #include "engine/AnalyticsEngine.h"
-#include "ui/LiveRefresh.h"
 #include "finance/home/OverviewModels.h"
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
@@ -28,7 +27,11 @@ double fractionOf(const Decimal &part, const Decimal &whole)
 OverviewViewModel::OverviewViewModel(QObject *parent) : OverviewViewModel(ScreenEnvironment {}, parent) {}
 
 OverviewViewModel::OverviewViewModel(const ScreenEnvironment &env, QObject *parent)
-    : QObject(parent), m_env(env), m_breakdown(new BreakdownModel(this)), m_categories(new CategoryTotalsModel(this))
+    : StoreViewModel(env,
+                     { RecordKind::Income, RecordKind::FixedExpense, RecordKind::FlexibleBudget,
+                       RecordKind::OneTimeTransaction, RecordKind::SpendingRecord },
+                     parent),
+      m_breakdown(new BreakdownModel(this)), m_categories(new CategoryTotalsModel(this))
 {
     AppSettingsStore &settings = m_env.settingsStore();
     for (auto signal : { &AppSettingsStore::showWeekPulseChanged, &AppSettingsStore::showOverviewForecastChanged,
@@ -39,21 +42,6 @@ OverviewViewModel::OverviewViewModel(const ScreenEnvironment &env, QObject *pare
 }
 
 OverviewViewModel::~OverviewViewModel() = default;
-
-QObject *OverviewViewModel::modelContext() const
-{
-    return m_env.store;
-}
-
-void OverviewViewModel::setModelContext(QObject *context)
-{
-    auto *store = qobject_cast<ModelContext *>(context);
-    if (store == m_env.store)
-        return;
-    m_env.store = store;
-    attach();
-    emit modelContextChanged();
-}
 
 QString OverviewViewModel::period() const
 {
@@ -72,17 +60,6 @@ void OverviewViewModel::setPeriod(const QString &period)
 bool OverviewViewModel::showsCategories() const
 {
     return m_categories->count() > 0;
-}
-
-void OverviewViewModel::attach()
-{
-    delete m_refresh;
-    m_refresh = new LiveRefresh(m_env,
-                                { RecordKind::Income, RecordKind::FixedExpense, RecordKind::FlexibleBudget,
-                                  RecordKind::OneTimeTransaction, RecordKind::SpendingRecord },
-                                this);
-    connect(m_refresh, &LiveRefresh::refreshNeeded, this, &OverviewViewModel::recompute);
-    recompute();
 }
 
 void OverviewViewModel::recompute()

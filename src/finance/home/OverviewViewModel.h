@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finance/home/OverviewLabels.h"
-#include "ui/ScreenEnvironment.h"
+#include "ui/StoreViewModel.h"
 
 #include <QObject>
 #include <QString>
@@ -13,20 +13,17 @@ namespace tarvelo {
 
 class BreakdownModel;
 class CategoryTotalsModel;
-class LiveRefresh;
 class SpendingRecord;
 
 /// Figures of the finance overview tab: the month's or the year's summary with its forecast
 /// and breakdowns, and this week's pulse. Read-only; recomputed whenever a record kind or a
 /// setting it reads changes.
-class OverviewViewModel : public QObject {
+class OverviewViewModel : public StoreViewModel {
     Q_OBJECT
     Q_MOC_INCLUDE("finance/home/OverviewModels.h")
     QML_ELEMENT
     /// Fixed labels of the screen.
     Q_PROPERTY(tarvelo::OverviewLabels labels READ labels CONSTANT)
-    /// The main store context (a ModelContext); the screen sets it once.
-    Q_PROPERTY(QObject *modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
     /// "month" or "year"; a new screen starts on the month.
     Q_PROPERTY(QString period READ period WRITE setPeriod NOTIFY changed)
 
@@ -97,8 +94,6 @@ public:
     ~OverviewViewModel() override;
 
     [[nodiscard]] static OverviewLabels labels() { return {}; }
-    [[nodiscard]] QObject *modelContext() const;
-    void setModelContext(QObject *context);
     [[nodiscard]] QString period() const;
     void setPeriod(const QString &period);
 
@@ -135,15 +130,12 @@ public:
     // clang-format on
 
     /// Recomputes every figure from the store.
-    Q_INVOKABLE void recompute();
+    Q_INVOKABLE void recompute() override;
 
 signals:
-    void modelContextChanged();
     void changed();
 
 private:
-    void attach();
-
     struct Figures {
         bool showsPulse = true;
         QString pulseSpentText, pulsePlanText;
@@ -162,8 +154,6 @@ private:
         double budgetFraction = 0;
     };
 
-    ScreenEnvironment m_env;
-    LiveRefresh *m_refresh = nullptr;
     BreakdownModel *m_breakdown;
     CategoryTotalsModel *m_categories;
     bool m_year = false;

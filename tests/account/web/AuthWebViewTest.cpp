@@ -1,9 +1,11 @@
 #include "AuthWebWorld.h"
 
+#include "account/AuthWebNavigation.h"
 #include "account/VeltEndpoints.h"
 #include "account/WebDataCleaner.h"
 
 #include <QNetworkCookie>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,34 @@ INSTANTIATE_TEST_SUITE_P(Targets, AuthWebViewLinks,
                          ::testing::Values(LeaveCase { "SameOrigin", true, true },
                                            LeaveCase { "AnotherDomain", false, false }),
                          [](const ::testing::TestParamInfo<LeaveCase> &info) { return std::string(info.param.name); });
+
+TEST(AuthWebView, GivesTheSheetItsHistoryToStepBackThrough)
+{
+    AuthWebWorld world;
+    world.servePage(QStringLiteral("/auth/links"),
+                    html(QStringLiteral("<a href=\"/auth/next\" style=\"display:block;height:600px\">Дальше</a>")), 2);
+    world.servePage(QStringLiteral("/auth/next"), html(QStringLiteral("<p>next</p>")), -1);
+    QQuickItem *view = world.showView(world.page(QStringLiteral("/auth/links")));
+    ASSERT_TRUE(view);
+    auto *navigation = qobject_cast<AuthWebNavigation *>(view->property("webNavigation").value<QObject *>());
+    ASSERT_TRUE(navigation);
+    EXPECT_EQ(navigation->webView(), world.browser());
+    ASSERT_TRUE(world.waitForPage(world.page(QStringLiteral("/auth/links"))));
+    EXPECT_FALSE(navigation->canGoBack());
+
+    // A click of the user's: a page the script left on its own would not count as history.
+    // The page takes clicks once it has been drawn: click again while no request came.
+    ASSERT_TRUE(spinUntil([&] {
+        QTest::mouseClick(&world.window(), Qt::LeftButton, {}, QPoint(195, 300));
+        return spinUntil([&] { return world.hits(QStringLiteral("/auth/next")) > 0; }, 1000);
+    }));
+    ASSERT_TRUE(world.waitForPage(world.page(QStringLiteral("/auth/next"))));
+    EXPECT_TRUE(spinUntil([&] { return navigation->canGoBack(); }));
+
+    navigation->goBack();
+    ASSERT_TRUE(world.waitForPage(world.page(QStringLiteral("/auth/links"))));
+    EXPECT_TRUE(spinUntil([&] { return !navigation->canGoBack(); }));
+}
 
 TEST(AuthWebView, LoadsSubFramesOnlyFromTheSignInDomain)
 {

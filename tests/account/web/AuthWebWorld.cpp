@@ -48,6 +48,21 @@ QString bareDomain(QString domain)
     return domain;
 }
 
+/// The browser below `item`, through the visual tree (items placed from C++, popups) and the
+/// object tree (items a QML file declares).
+QObject *findBrowser(QQuickItem *item)
+{
+    const QString name = QStringLiteral("authWebEngineView");
+    if (item->objectName() == name)
+        return item;
+    if (auto *found = item->findChild<QObject *>(name))
+        return found;
+    for (QQuickItem *child : item->childItems())
+        if (QObject *found = findBrowser(child))
+            return found;
+    return nullptr;
+}
+
 } // namespace
 
 bool spinUntil(const std::function<bool()> &done, int timeoutMs)
@@ -91,7 +106,7 @@ AuthWebWorld::AuthWebWorld()
 
 AuthWebWorld::~AuthWebWorld()
 {
-    delete m_view;
+    delete m_content;
     m_window.reset();
     m_engine.reset();
 }
@@ -106,12 +121,14 @@ QUrl AuthWebWorld::elsewhere(const QString &pathAndQuery) const
     return QUrl(QStringLiteral("http://localhost:%1%2").arg(server.origin().port()).arg(pathAndQuery));
 }
 
-QQuickItem *AuthWebWorld::showView(const QUrl &url, bool clearCookiesBeforeLoad)
+QQuickItem *AuthWebWorld::show(const QByteArray &qml, const QVariantMap &properties)
 {
-    delete m_view;
-    m_view = nullptr;
+    delete m_content;
+    m_content = nullptr;
+    m_loaded.clear();
+    m_seenLoads = 0;
     QQmlComponent component(m_engine.get());
-    component.setData("import Tarvelo.Account.Web\nAuthWebView {}\n", QUrl(QStringLiteral("qrc:/AuthWebWorld.qml")));
+    component.setData(qml, QUrl(QStringLiteral("qrc:/AuthWebWorld.qml")));
     QObject *object = component.beginCreate(m_engine->rootContext());
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {
@@ -120,25 +137,47 @@ QQuickItem *AuthWebWorld::showView(const QUrl &url, bool clearCookiesBeforeLoad)
         delete object;
         return nullptr;
     }
-    auto *navigation = new AuthWebNavigation(item);
-    component.setInitialProperties(item, { { QStringLiteral("url"), url },
-                                           { QStringLiteral("clearCookiesBeforeLoad"), clearCookiesBeforeLoad },
-                                           { QStringLiteral("webNavigation"), QVariant::fromValue(navigation) } });
+    component.setInitialProperties(item, properties);
     item->setParentItem(m_window->contentItem());
+    component.completeCreate();
+    m_content = item;
+    return item;
+}
+
+QQuickItem *AuthWebWorld::showView(const QUrl &url, bool clearCookiesBeforeLoad)
+{
+    auto navigation = std::make_unique<AuthWebNavigation>();
+    QQuickItem *item = show("import Tarvelo.Account.Web\nAuthWebView {}\n",
+                            { { QStringLiteral("url"), url },
+                              { QStringLiteral("clearCookiesBeforeLoad"), clearCookiesBeforeLoad },
+                              { QStringLiteral("webNavigation"), QVariant::fromValue(navigation.get()) } });
+    if (!item)
+        return nullptr;
+    navigation.release()->setParent(item);
     auto *recorder = new ViewRecorder(m_reports, m_loaded, item);
     QObject::connect(item, SIGNAL(authenticated(QString, QString)), recorder, SLOT(record(QString, QString)));
-    component.completeCreate();
-    m_view = item;
-    m_loaded.clear();
-    m_seenLoads = 0;
-    QObject::connect(browser(), SIGNAL(loadingChanged(QWebEngineLoadingInfo)), recorder,
-                     SLOT(loading(QWebEngineLoadingInfo)));
+    // The first load starts on a later turn, so nothing is missed.
+    EXPECT_TRUE(waitForBrowser());
     return item;
+}
+
+bool AuthWebWorld::waitForBrowser(int timeoutMs)
+{
+    if (!spinUntil([this] { return browser() != nullptr; }, timeoutMs))
+        return false;
+    QObject *view = browser();
+    if (m_followed != view) {
+        m_followed = view;
+        auto *recorder = new ViewRecorder(m_reports, m_loaded, view);
+        QObject::connect(view, SIGNAL(loadingChanged(QWebEngineLoadingInfo)), recorder,
+                         SLOT(loading(QWebEngineLoadingInfo)));
+    }
+    return true;
 }
 
 QObject *AuthWebWorld::browser() const
 {
-    return m_view ? m_view->findChild<QObject *>(QStringLiteral("authWebEngineView")) : nullptr;
+    return findBrowser(m_window->contentItem());
 }
 
 void AuthWebWorld::servePage(const QString &path, const QByteArray &html, int times)

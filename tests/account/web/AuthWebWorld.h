@@ -4,11 +4,13 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -39,11 +41,18 @@ public:
     /// The same server under another host name, which the sign-in rules refuse.
     [[nodiscard]] QUrl elsewhere(const QString &pathAndQuery) const;
 
+    /// Creates inline QML (with its own imports) as the window's content, replacing the last,
+    /// with these initial properties: a sheet that reaches the web page on its own. Null, with
+    /// the errors in warnings(), on failure.
+    QQuickItem *show(const QByteArray &qml, const QVariantMap &properties = {});
     /// Makes a new AuthWebView (a new sign-in attempt) filling the window, replacing the last
-    /// one; its reports land in reports().
+    /// content; its reports land in reports().
     QQuickItem *showView(const QUrl &url, bool clearCookiesBeforeLoad = false);
-    /// The browser item inside the shown view.
+    /// The browser item of the sign-in view, wherever in the window it is; null without one.
     [[nodiscard]] QObject *browser() const;
+    /// Waits until a sign-in view shows up in the window (a sheet reached its web step) and
+    /// follows its loads for waitForPage().
+    bool waitForBrowser(int timeoutMs = 20000);
     [[nodiscard]] const QList<Report> &reports() const { return m_reports; }
 
     /// Serves `html` as the next answer to GET `path`.
@@ -67,9 +76,10 @@ public:
 private:
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
-    QQuickItem *m_view = nullptr;
+    QQuickItem *m_content = nullptr;
     QList<Report> m_reports;
     QList<QUrl> m_loaded;
+    QPointer<QObject> m_followed;
     qsizetype m_seenLoads = 0;
     QStringList m_warnings;
 };
