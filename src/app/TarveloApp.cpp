@@ -48,11 +48,16 @@ void TarveloApp::prepareEngine(QQmlEngine &engine)
     engine.addImportPath(QStringLiteral("qrc:/"));
 }
 
+QUrl TarveloApp::mainUrl()
+{
+    return QUrl(QStringLiteral("qrc:/Tarvelo/App/Main.qml"));
+}
+
 void TarveloApp::load(QQmlApplicationEngine &engine) const
 {
     prepareEngine(engine);
     engine.setInitialProperties({ { QStringLiteral("modelContext"), QVariant::fromValue<QObject *>(m_store.get()) } });
-    engine.load(QUrl(QStringLiteral("qrc:/Tarvelo/App/Main.qml")));
+    engine.load(mainUrl());
 }
 
 void TarveloApp::bringToFront(const QQmlApplicationEngine &engine)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <memory>
 
@@ -31,6 +32,9 @@ public:
     /// Lets the engine find the QML modules (each module's qmldir sits at its URI as a path
     /// under qrc:/, e.g. qrc:/Tarvelo/Kit/qmldir). Every engine that loads their files needs it.
     static void prepareEngine(QQmlEngine &engine);
+
+    /// The window's QML file.
+    [[nodiscard]] static QUrl mainUrl();
 
     /// Creates the window in `engine`; its screens get the store's main context.
     void load(QQmlApplicationEngine &engine) const;

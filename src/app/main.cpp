@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QTimer>
 
 #include <cstdio>
@@ -42,7 +43,13 @@ int main(int argc, char *argv[])
     tarvelo::DeferredStart::hold();
     QTimer::singleShot(5000, &app, [] { tarvelo::DeferredStart::release(); });
 
+    // Declared before the engine, which it outlives: the screens hold its store.
     std::unique_ptr<tarvelo::TarveloApp> tarveloApp;
+    // The window's QML and its imports compile on the engine's loader thread while this one
+    // opens the store; load() below picks up that work.
+    QQmlApplicationEngine engine;
+    tarvelo::TarveloApp::prepareEngine(engine);
+    const QQmlComponent preload(&engine, tarvelo::TarveloApp::mainUrl(), QQmlComponent::Asynchronous);
     try {
         tarveloApp = std::make_unique<tarvelo::TarveloApp>(storePath);
     } catch (const tarvelo::StoreError &e) {
@@ -51,7 +58,6 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    QQmlApplicationEngine engine;
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(2); }, Qt::QueuedConnection);
     QObject::connect(&instance, &tarvelo::SingleInstance::activationRequested, &engine,

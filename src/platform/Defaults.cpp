@@ -361,6 +361,17 @@ bool Defaults::flush()
     return true;
 }
 
+void Defaults::store(const QString &key, const QVariant &value)
+{
+    // Putting back what is already there (start-up code writing its settings through) leaves
+    // the file alone. Compared by the stored form, so 1 and 1.0 are still told apart.
+    const auto it = m_values.constFind(key);
+    if (it != m_values.cend() && tagged(*it) == tagged(value))
+        return;
+    m_values.insert(key, value);
+    markDirty();
+}
+
 void Defaults::markDirty()
 {
     m_dirty = true;
@@ -476,38 +487,32 @@ bool Defaults::boolForKey(const QString &key) const
 
 void Defaults::setBool(const QString &key, bool value)
 {
-    m_values.insert(key, QVariant(value));
-    markDirty();
+    store(key, QVariant(value));
 }
 
 void Defaults::setInteger(const QString &key, qint64 value)
 {
-    m_values.insert(key, QVariant::fromValue<qlonglong>(value));
-    markDirty();
+    store(key, QVariant::fromValue<qlonglong>(value));
 }
 
 void Defaults::setDouble(const QString &key, double value)
 {
-    m_values.insert(key, QVariant(value));
-    markDirty();
+    store(key, QVariant(value));
 }
 
 void Defaults::setString(const QString &key, const QString &value)
 {
-    m_values.insert(key, QVariant(value));
-    markDirty();
+    store(key, QVariant(value));
 }
 
 void Defaults::setDate(const QString &key, const QDateTime &value)
 {
-    m_values.insert(key, QVariant(value.toUTC()));
-    markDirty();
+    store(key, QVariant(value.toUTC()));
 }
 
 void Defaults::setData(const QString &key, const QByteArray &value)
 {
-    m_values.insert(key, QVariant(value));
-    markDirty();
+    store(key, QVariant(value));
 }
 
 void Defaults::setStringArray(const QString &key, const QStringList &value)
@@ -516,8 +521,7 @@ void Defaults::setStringArray(const QString &key, const QStringList &value)
     list.reserve(value.size());
     for (const QString &s : value)
         list.append(s);
-    m_values.insert(key, list);
-    markDirty();
+    store(key, list);
 }
 
 void Defaults::setIntegerArray(const QString &key, const QList<int> &value)
@@ -526,8 +530,7 @@ void Defaults::setIntegerArray(const QString &key, const QList<int> &value)
     list.reserve(value.size());
     for (int n : value)
         list.append(QVariant::fromValue<qlonglong>(n));
-    m_values.insert(key, list);
-    markDirty();
+    store(key, list);
 }
 
 bool Defaults::setObject(const QString &key, const QVariant &value)
@@ -535,8 +538,7 @@ bool Defaults::setObject(const QString &key, const QVariant &value)
     const QVariant stored = normalised(value);
     if (!isSupported(stored))
         return false;
-    m_values.insert(key, stored);
-    markDirty();
+    store(key, stored);
     return true;
 }
 

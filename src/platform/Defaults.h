@@ -18,9 +18,9 @@ namespace tarvelo {
 ///
 /// Every value keeps its type (bool, integer, double, text, date, data, arrays and maps of
 /// them), so readers can tell a 9.5 from a 10 or a "YES" from a true. Writes change memory at
-/// once; the file is rewritten atomically and owner-only at the end of the event-loop turn,
-/// on quit, on flush() and on destruction. A failed write keeps the changes pending for the
-/// next one. A file that cannot be read is kept aside, never overwritten.
+/// once; when they changed something, the file is rewritten atomically and owner-only at the
+/// end of the event-loop turn, on quit, on flush() and on destruction. A failed write keeps
+/// the changes pending for the next one. A file that cannot be read is kept aside, never overwritten.
 class Defaults final : public QObject {
     Q_OBJECT
 public:
@@ -96,6 +96,8 @@ private:
     QString readValues(const QFileInfo &info);
     void keepAside(const QString &problem);
     bool writeFailure(const QString &reason);
+    /// Sets `key` and marks the file for writing, unless it already holds exactly `value`.
+    void store(const QString &key, const QVariant &value);
     void markDirty();
 
     QString m_path;

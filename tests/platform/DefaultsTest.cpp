@@ -11,10 +11,12 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <limits>
 #include <sys/resource.h>
 
@@ -124,6 +126,60 @@ TEST_F(DefaultsTest, WritesWaitForTheEndOfTheTurnAndAreOwnerOnly)
     EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files), QStringList({ "defaults.json" }));
     EXPECT_EQ(Defaults(path()).string("b"), QStringLiteral("x"));
 }
+
+/// A value written over a stored one: whether the file has to be written again.
+struct RewriteCase {
+    const char *name;
+    std::function<void(Defaults &)> first;
+    std::function<void(Defaults &)> second;
+    bool rewrites;
+};
+
+void PrintTo(const RewriteCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DefaultsRewriteTest : public DefaultsTest, public ::testing::WithParamInterface<RewriteCase> {};
+
+TEST_P(DefaultsRewriteTest, OnlyAChangedValueRewritesTheFile)
+{
+    Defaults d(path());
+    GetParam().first(d);
+    endTurn();
+    QSignalSpy written(&d, &Defaults::written);
+    GetParam().second(d);
+    endTurn();
+    EXPECT_EQ(written.size(), GetParam().rewrites ? 1 : 0);
+    // Either way the file holds the second value, with its type.
+    const Defaults reread(path());
+    EXPECT_EQ(reread.object("k"), d.object("k"));
+    EXPECT_EQ(reread.object("k").metaType(), d.object("k").metaType());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DefaultsRewriteTest,
+    ::testing::Values(
+        RewriteCase { "same_text", [](Defaults &d) { d.setString("k", "x"); },
+                      [](Defaults &d) { d.setString("k", "x"); }, false },
+        RewriteCase { "other_text", [](Defaults &d) { d.setString("k", "x"); },
+                      [](Defaults &d) { d.setString("k", "y"); }, true },
+        RewriteCase { "same_integer", [](Defaults &d) { d.setInteger("k", 1); },
+                      [](Defaults &d) { d.setInteger("k", 1); }, false },
+        RewriteCase { "integer_to_equal_double", [](Defaults &d) { d.setInteger("k", 1); },
+                      [](Defaults &d) { d.setDouble("k", 1.0); }, true },
+        RewriteCase { "text_to_equal_looking_bool", [](Defaults &d) { d.setString("k", "true"); },
+                      [](Defaults &d) { d.setBool("k", true); }, true },
+        RewriteCase { "same_date", [](Defaults &d) { d.setDate("k", QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC)); },
+                      [](Defaults &d) { d.setDate("k", QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone("Europe/Moscow"))); },
+                      false },
+        RewriteCase { "same_integer_list", [](Defaults &d) { d.setIntegerArray("k", { 1, 2 }); },
+                      [](Defaults &d) { d.setIntegerArray("k", { 1, 2 }); }, false },
+        RewriteCase { "integer_list_to_equal_double_list", [](Defaults &d) { d.setIntegerArray("k", { 1 }); },
+                      [](Defaults &d) { d.setObject("k", QVariantList { 1.0 }); }, true },
+        RewriteCase { "same_data", [](Defaults &d) { d.setData("k", QByteArrayLiteral("\x01\x02")); },
+                      [](Defaults &d) { d.setData("k", QByteArrayLiteral("\x01\x02")); }, false }),
+    [](const ::testing::TestParamInfo<RewriteCase> &info) { return std::string(info.param.name); });
 
 TEST_F(DefaultsTest, RemovalAndDestructionReachTheFile)
 {
