@@ -50,10 +50,9 @@ public:
         makeItems(years * m_shape.shoppingItemsPerYear);
         for (int day = 0; day < m_dayCount; ++day)
             writeDay(day);
+        for (int i = 0; i < years * m_shape.importantDatesPerYear; ++i)
+            makeImportantDate(i);
         for (int i = 0; i < years; ++i) {
-            m_store.insert(ImportantDate::create(
-                { .title = QStringLiteral("Годовщина %1").arg(i), .date = moment(pick(0, m_dayCount - 1)), .emoji = "🎉" },
-                moment(0)));
             m_store.insert(SavingsGoal::create({ .title = QStringLiteral("Цель %1").arg(i), .targetAmount = money(10000000, 90000000),
                                                  .savedAmount = money(0, 10000000) },
                                                moment(0)));
@@ -71,6 +70,37 @@ private:
     QDateTime moment(int day)
     {
         return dayStart(day).addMSecs(pick(7 * 60, 23 * 60 - 1) * 60'000LL);
+    }
+    /// The household's milestones by turns: anniversaries, birthdays with a week's reminder,
+    /// one-off days (some still ahead), and dates every few years, some of them stopped timers.
+    void makeImportantDate(int i)
+    {
+        const int day = pick(0, m_dayCount - 1);
+        ImportantDate::Init init { .title = QStringLiteral("Годовщина %1").arg(i), .date = moment(day), .emoji = "🎉" };
+        switch (i % 4) {
+        case 1:
+            init.title = QStringLiteral("День рождения %1").arg(i);
+            init.emoji = QStringLiteral("🎂");
+            init.reminderOffsetsRaw = QStringLiteral("10080,1440,0");
+            break;
+        case 2:
+            init.title = QStringLiteral("Событие %1").arg(i);
+            init.emoji = QStringLiteral("📌");
+            init.recurrenceRaw = QStringLiteral("once");
+            init.date = moment(pick(m_dayCount - 120, m_dayCount + 30));
+            break;
+        case 3:
+            init.title = QStringLiteral("Раз в несколько лет %1").arg(i);
+            init.emoji = QStringLiteral("⏳");
+            init.recurrenceRaw = QStringLiteral("intervalYears");
+            init.intervalYears = 2 + i % 3;
+            break;
+        default:
+            break;
+        }
+        ImportantDate *date = m_store.insert(ImportantDate::create(init, moment(0)));
+        if (i % 8 == 7)
+            date->markEnded(moment(pick(day, m_dayCount - 1)));
     }
     /// The budget started last on or before `day`: it runs on that day.
     const FlexibleBudget *budgetOn(int day) const

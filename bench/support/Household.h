@@ -24,6 +24,7 @@ struct HouseholdShape {
     int oneTimesPerYear = 500;      ///< a quarter of them incomes
     int installmentsPerYear = 1;    ///< two-year plans, paid monthly
     int shoppingItemsPerYear = 4;   ///< ticked at random moments, one purchase record each
+    int importantDatesPerYear = 4;  ///< anniversaries, birthdays, one-off days, dates every few years
     bool moodEveryDay = true;       ///< one context entry a day
 };
 

@@ -8,7 +8,7 @@ namespace tarvelo {
 
 const EntitySpec &OneTimeTransaction::spec()
 {
-    static const EntitySpec s = EntitySpecBuilder::entity<OneTimeTransaction>(
+    static const EntitySpec s = EntitySpecBuilder::withInstants(EntitySpecBuilder::entity<OneTimeTransaction>(
         "OneTimeTransaction", staticKind,
         {
             EntitySpecBuilder::field(&OneTimeTransaction::m_title, "title").inSnapshot(SnapshotDefault::Required),
@@ -18,7 +18,7 @@ const EntitySpec &OneTimeTransaction::spec()
             EntitySpecBuilder::field(&OneTimeTransaction::m_category, "category").inSnapshot(SnapshotDefault::Value, QString()),
             EntitySpecBuilder::field(&OneTimeTransaction::m_note, "note").inSnapshot(SnapshotDefault::Value, QString()),
             EntitySpecBuilder::field(&OneTimeTransaction::m_createdAt, "createdAt").inSnapshot(SnapshotDefault::Now),
-        }).inSnapshot("oneTime", 4);
+        }).inSnapshot("oneTime", 4), &OneTimeTransaction::m_date, "date");
     return s;
 }
 

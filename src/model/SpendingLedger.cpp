@@ -118,14 +118,7 @@ void recordsFrom(const ModelContext &store, qint64 fromMs, std::vector<const Spe
 
 void recordsBetween(const ModelContext &store, qint64 fromMs, qint64 endMs, std::vector<const SpendingRecord *> &out)
 {
-    out.clear();
-    // The store's column of instants: a compact walk, touching only the records kept. An
-    // invalid date is below every bound.
-    const std::span<const qint64> instants = store.instants(RecordKind::SpendingRecord);
-    const std::vector<Record *> &records = store.records(RecordKind::SpendingRecord);
-    for (std::size_t i = 0; i < instants.size(); ++i)
-        if (instants[i] >= fromMs && instants[i] < endMs && instants[i] != noInstant)
-            out.push_back(static_cast<const SpendingRecord *>(records[i]));
+    store.recordsBetween(fromMs, endMs, out);
 }
 
 Decimal unplannedSpentBetween(const std::vector<SpendingRecord *> &records, const QDateTime &firstDay,

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <thread>
 
 #include <sqlite3.h>
@@ -162,13 +163,27 @@ struct ColumnStep {
 void expectColumnMatchesRecords(const ModelContext &ctx)
 {
     const std::vector<Record *> &records = ctx.records(RecordKind::SpendingRecord);
-    const std::span<const qint64> column = ctx.instants(RecordKind::SpendingRecord);
+    const std::span<const qint64> column = ctx.instantColumn(RecordKind::SpendingRecord).values();
     ASSERT_EQ(column.size(), records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         const QDateTime &date = static_cast<const SpendingRecord *>(records[i])->date();
         EXPECT_EQ(column[i], date.isValid() ? date.toMSecsSinceEpoch() : noInstant) << "record " << i;
     }
-    EXPECT_TRUE(ctx.instants(RecordKind::Income).empty()) << "a kind without a date column";
+    // Windows read through the column's blocks find what a look at every record finds.
+    for (const auto &[fromHours, endHours] : { std::pair { -24 * 500, 24 * 500 }, std::pair { -3, 5 }, std::pair { 9, 11 } }) {
+        const qint64 from = kNow.addSecs(fromHours * 3600LL).toMSecsSinceEpoch();
+        const qint64 end = kNow.addSecs(endHours * 3600LL).toMSecsSinceEpoch();
+        std::vector<const SpendingRecord *> expected;
+        for (const Record *record : records) {
+            const QDateTime &date = static_cast<const SpendingRecord *>(record)->date();
+            if (date.isValid() && date.toMSecsSinceEpoch() >= from && date.toMSecsSinceEpoch() < end)
+                expected.push_back(static_cast<const SpendingRecord *>(record));
+        }
+        std::vector<const SpendingRecord *> found;
+        ctx.recordsBetween(from, end, found);
+        EXPECT_EQ(found, expected) << "hours " << fromHours << " to " << endHours;
+    }
+    EXPECT_EQ(ctx.instantColumn(RecordKind::Income).size(), 0u) << "a kind without a date column";
 }
 
 // The column is read after every step, so each step meets it fresh and must keep it in step.
@@ -184,6 +199,11 @@ TEST_F(ModelContextTest, InstantColumnFollowsEveryChangeOfTheRecords)
           [&](auto &ctx, auto &made) {
               for (int i = 0; i < 6; ++i)
                   made.push_back(ctx->insert(dated(QStringLiteral("r%1").arg(i), 10 - 3 * i)));
+          } },
+        { "two blocks and more inserted, one far back",
+          [&](auto &ctx, auto &) {
+              for (int i = 0; i < 140; ++i)
+                  ctx->insert(dated(QStringLiteral("м%1").arg(i), i == 70 ? -24 * 400 : 20 + i));
           } },
         { "inserted under an invalid date",
           [&](auto &ctx, auto &made) {
@@ -229,7 +249,7 @@ TEST_F(ModelContextTest, InstantColumnFollowsEveryChangeOfTheRecords)
         step.apply(ctx, made);
         expectColumnMatchesRecords(*ctx);
     }
-    EXPECT_EQ(ctx->instants(RecordKind::SpendingRecord).size(), 4u);
+    EXPECT_EQ(ctx->instantColumn(RecordKind::SpendingRecord).size(), 4u);
 }
 
 TEST_F(ModelContextTest, IdentitiesAreWellFormedUniqueAndNeverContainSeparators)
@@ -615,6 +635,116 @@ TEST_F(ModelContextTest, AnEditOfARowDeletedByAnotherProgramIsKept)
     ASSERT_NE(reopened->find<SpendingRecord>(id), nullptr);
     EXPECT_EQ(reopened->find<SpendingRecord>(id)->title(), QStringLiteral("стало"));
 }
+
+/// A walk over an instant column and the indices it must visit.
+struct InstantWindow {
+    const char *name;
+    std::vector<qint64> instants;
+    qint64 fromMs;
+    qint64 endMs;
+    std::vector<std::size_t> visited;
+};
+
+void PrintTo(const InstantWindow &w, std::ostream *os)
+{
+    *os << w.name;
+}
+
+class InstantWindowTest : public ::testing::TestWithParam<InstantWindow> {};
+
+TEST_P(InstantWindowTest, VisitsExactlyTheInstantsInsideInOrder)
+{
+    const InstantWindow &w = GetParam();
+    InstantColumn column;
+    for (qint64 ms : w.instants)
+        column.push_back(ms);
+    std::vector<std::size_t> visited;
+    column.forEachBetween(w.fromMs, w.endMs, [&visited](std::size_t i) { visited.push_back(i); });
+    EXPECT_EQ(visited, w.visited);
+    // The same after dropping nothing, and after dropping the first instant (all shift by one).
+    column.retain([](std::size_t) { return true; });
+    visited.clear();
+    column.forEachBetween(w.fromMs, w.endMs, [&visited](std::size_t i) { visited.push_back(i); });
+    EXPECT_EQ(visited, w.visited);
+    if (w.instants.empty())
+        return;
+    column.retain([](std::size_t i) { return i > 0; });
+    std::vector<std::size_t> shifted;
+    for (std::size_t i : w.visited)
+        if (i > 0)
+            shifted.push_back(i - 1);
+    visited.clear();
+    column.forEachBetween(w.fromMs, w.endMs, [&visited](std::size_t i) { visited.push_back(i); });
+    EXPECT_EQ(visited, shifted) << "after the first was dropped";
+}
+
+constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+
+// Twenty instants, 0, 100, ... 1900.
+std::vector<qint64> hundreds()
+{
+    std::vector<qint64> out;
+    for (qint64 i = 0; i < 20; ++i)
+        out.push_back(i * 100);
+    return out;
+}
+
+// Two hundred instants, 0, 10, ... 1990 (three whole blocks and part of a fourth), with the
+// given ones moved to `to`.
+std::vector<qint64> longRun(std::vector<std::pair<std::size_t, qint64>> moved = {})
+{
+    std::vector<qint64> out;
+    for (qint64 i = 0; i < 200; ++i)
+        out.push_back(i * 10);
+    for (const auto &[index, to] : moved)
+        out[index] = to;
+    return out;
+}
+
+std::vector<std::size_t> indices(std::size_t first, std::size_t last)
+{
+    std::vector<std::size_t> out;
+    for (std::size_t i = first; i <= last; ++i)
+        out.push_back(i);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, InstantWindowTest,
+    ::testing::Values(
+        InstantWindow { "start_included_end_excluded", hundreds(), 300, 500, { 3, 4 } },
+        InstantWindow { "one_millisecond_wide", hundreds(), 700, 701, { 7 } },
+        InstantWindow { "across_a_block_edge", hundreds(), 650, 950, { 7, 8, 9 } },
+        InstantWindow { "in_the_tail", hundreds(), 1650, kMax, { 17, 18, 19 } },
+        InstantWindow { "everything", hundreds(), 0, 2000,
+                        { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 } },
+        InstantWindow { "empty_window", hundreds(), 500, 500, {} },
+        InstantWindow { "inverted_window", hundreds(), 900, 100, {} },
+        InstantWindow { "before_every_instant", hundreds(), -500, 0, {} },
+        InstantWindow { "unordered_with_invalid_dates",
+                        { 50, noInstant, 10, 90, noInstant, -5, 60, 40, 100, 20, noInstant },
+                        20, 91, { 0, 3, 6, 7, 9 } },
+        InstantWindow { "invalid_dates_stay_out_of_an_unbounded_window",
+                        { noInstant, -1'000'000'000'000, 0, noInstant, kMax - 1, noInstant, 7, 8, 9 },
+                        noInstant, kMax, { 1, 2, 4, 6, 7, 8 } },
+        InstantWindow { "before_1970", { -86'400'000, -1, 0, 1 }, -86'400'000, 0, { 0, 1 } },
+        InstantWindow { "no_instants", {}, 0, kMax, {} },
+        InstantWindow { "across_the_edge_of_two_blocks", longRun(), 600, 700, indices(60, 69) },
+        InstantWindow { "in_the_last_partial_block", longRun(), 1950, kMax, indices(195, 199) },
+        InstantWindow { "an_old_instant_late_in_the_column", longRun({ { 150, 5 } }), 0, 10, { 0, 150 } },
+        InstantWindow { "a_late_instant_early_in_the_column", longRun({ { 3, 5000 } }), 1990, kMax, { 3, 199 } },
+        InstantWindow { "a_block_of_invalid_dates", [] {
+                            std::vector<qint64> out = longRun();
+                            std::fill(out.begin() + 64, out.begin() + 128, noInstant);
+                            return out;
+                        }(),
+                        noInstant, kMax, [] {
+                            std::vector<std::size_t> out = indices(0, 63);
+                            const std::vector<std::size_t> rest = indices(128, 199);
+                            out.insert(out.end(), rest.begin(), rest.end());
+                            return out;
+                        }() }),
+    [](const ::testing::TestParamInfo<InstantWindow> &info) { return std::string(info.param.name); });
 
 struct Damage {
     const char *name;

@@ -219,30 +219,23 @@ TEST_F(MilestonesScreenTest, NewcomerAddsTurnsStopsRestartsAndDeletes)
     EXPECT_TRUE(QTest::qWaitFor([&] { return harness.named(QStringLiteral("active-Отпуск")) == nullptr; }));
 }
 
-// Holding an active timer opens its menu, as holding the other rows does, and lifting the
-// finger opens no editor behind it; the menu's entries then work.
-TEST_F(MilestonesScreenTest, HoldingAnActiveTimerOpensItsMenu)
+// Holding an active timer 0.45 s opens its editor, and lifting the finger does not also
+// open the date on the dial.
+TEST_F(MilestonesScreenTest, HoldingAnActiveTimerOpensItsEditor)
 {
     const QDateTime now = Clock::system().now();
     const Calendar calendar = Calendar::system();
-    ImportantDate *trip = store().insert(ImportantDate::create({ .title = QStringLiteral("Поездка"),
-                                                                 .date = calendar.addingDays(10, now),
-                                                                 .emoji = QStringLiteral("✈️"),
-                                                                 .recurrenceRaw = QStringLiteral("once") },
-                                                               now));
+    store().insert(ImportantDate::create({ .title = QStringLiteral("Поездка"),
+                                           .date = calendar.addingDays(10, now),
+                                           .emoji = QStringLiteral("✈️"),
+                                           .recurrenceRaw = QStringLiteral("once") },
+                                         now));
     show("overview");
+    const QString selected = vm().selectedKey();
     harness.hold(harness.named(QStringLiteral("active-Поездка")));
-    for (const QString &entry : { QStringLiteral("Открыть в «Скоро»"), QStringLiteral("Изменить"),
-                                  QStringLiteral("Остановить таймер"), QStringLiteral("Удалить") })
-        EXPECT_NE(harness.textItem(entry), nullptr) << entry.toStdString();
-    EXPECT_EQ(vm().editor(), nullptr) << "the release opened the editor";
-    render(QStringLiteral("milestones-timer-menu"));
-
-    harness.tapText(QStringLiteral("Остановить таймер"));
-    endTurn();
-    EXPECT_TRUE(trip->isEnded());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.named(QStringLiteral("finished-Поездка")) != nullptr; }));
-    EXPECT_EQ(vm().editor(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vm().editor() != nullptr; }));
+    EXPECT_EQ(vm().selectedKey(), selected) << "the release opened the date on the dial";
+    render(QStringLiteral("milestones-timer-hold"));
 }
 
 } // namespace

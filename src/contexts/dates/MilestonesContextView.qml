@@ -217,12 +217,12 @@ Rectangle {
                         required countdownAccent
                         objectName: "active-" + title
                         Layout.fillWidth: true
-                        // A tap opens the date on the dial; holding it 0.45 s opens the menu,
-                        // whose "Изменить" is the editor.
+                        // A tap opens the date on the dial; holding it 0.45 s opens the editor
+                        // (the menu is the secondary click's).
                         RowTapHandler {
                             longPressThreshold: 0.45
                             onActivated: vm.openOnHome(activeRow.key)
-                            onHeld: (at) => activeMenu.popupAt(activeRow, at)
+                            onHeld: vm.edit(activeRow.key)
                         }
                         TapHandler {
                             acceptedButtons: Qt.RightButton

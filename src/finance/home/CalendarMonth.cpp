@@ -11,8 +11,6 @@
 #include "model/SpendingTags.h"
 #include "platform/store/ModelContext.h"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <utility>
 
@@ -57,7 +55,8 @@ std::vector<CalendarEvent> events(const ModelContext &store, const Interval &mon
         return {};
     const std::vector<const Income *> incomes = constView(store.fetch<Income>());
     const std::vector<const FixedExpense *> expenses = constView(store.fetch<FixedExpense>());
-    const std::vector<const OneTimeTransaction *> oneTimes = constView(store.fetch<OneTimeTransaction>());
+    std::vector<const OneTimeTransaction *> oneTimes;
+    store.recordsBetween(days.startMs(), days.endMs(), oneTimes);
     std::vector<CalendarEvent> out = AnalyticsEngine::events(incomes, expenses, oneTimes, days);
 
     // Only the month's records are sorted, so a long history costs one pass.
@@ -95,7 +94,8 @@ MonthSums sums(const ModelContext &store, const Interval &month, const Calendar 
     // The planned events are few; the spending is summed straight from the records.
     const std::vector<const Income *> incomes = constView(store.fetch<Income>());
     const std::vector<const FixedExpense *> expenses = constView(store.fetch<FixedExpense>());
-    const std::vector<const OneTimeTransaction *> oneTimes = constView(store.fetch<OneTimeTransaction>());
+    std::vector<const OneTimeTransaction *> oneTimes;
+    store.recordsBetween(days.startMs(), days.endMs(), oneTimes);
     for (const CalendarEvent &event : AnalyticsEngine::events(incomes, expenses, oneTimes, days)) {
         DaySums &day = out.days[std::size_t(days.indexOf(event.date.toMSecsSinceEpoch()))];
         (event.isIncome ? day.income : day.expense) += event.amount;
@@ -109,51 +109,6 @@ MonthSums sums(const ModelContext &store, const Interval &month, const Calendar 
     }
     out.totals.balance = out.totals.income - out.totals.expense;
     return out;
-}
-
-std::vector<std::optional<QDate>> gridDays(const Interval &month, bool weekStartsOnMonday, const Calendar &calendar)
-{
-    std::vector<std::optional<QDate>> cells;
-    const QDate first = calendar.dateOf(month.first);
-    const QDate last = calendar.dateOf(month.last);
-    if (!first.isValid() || !last.isValid())
-        return cells;
-    const int firstWeekday = weekStartsOnMonday ? 2 : 1;
-    const int lead = (calendar.weekday(month.first) - firstWeekday + 7) % 7;
-    cells.assign(std::size_t(lead), std::nullopt);
-    for (int day = 1; day <= last.day(); ++day) {
-        const QDate date(first.year(), first.month(), day);
-        cells.push_back(date.isValid() ? std::optional<QDate>(date) : std::nullopt);
-    }
-    while (cells.size() % 7 != 0)
-        cells.push_back(std::nullopt);
-    return cells;
-}
-
-QStringList weekdaySymbols(bool weekStartsOnMonday)
-{
-    if (weekStartsOnMonday)
-        return { QStringLiteral("Пн"), QStringLiteral("Вт"), QStringLiteral("Ср"), QStringLiteral("Чт"),
-                 QStringLiteral("Пт"), QStringLiteral("Сб"), QStringLiteral("Вс") };
-    return { QStringLiteral("Вс"), QStringLiteral("Пн"), QStringLiteral("Вт"), QStringLiteral("Ср"),
-             QStringLiteral("Чт"), QStringLiteral("Пт"), QStringLiteral("Сб") };
-}
-
-QString title(const QDateTime &displayed, const Calendar &calendar)
-{
-    const QDate date = calendar.dateOf(displayed);
-    if (!date.isValid())
-        return {};
-    static const QLocale russian(QLocale::Russian, QLocale::Russia);
-    QString text = russian.standaloneMonthName(date.month(), QLocale::LongFormat) + QLatin1Char(' ')
-        + QString::number(date.year());
-    // Every word starts upper-case and goes on lower-case.
-    bool wordStart = true;
-    for (QChar &c : text) {
-        c = wordStart ? c.toUpper() : c.toLower();
-        wordStart = c.isSpace();
-    }
-    return text;
 }
 
 QString compactAmount(const Decimal &amount)

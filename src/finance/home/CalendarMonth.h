@@ -18,7 +18,8 @@ class DayGrid;
 class ModelContext;
 class SpendingRecord;
 
-/// The month the finance calendar shows, as pure computations over the store's records.
+/// The month the finance calendar shows, as pure computations over the store's records. Its
+/// grid, weekday labels and title follow the month calendar's rules (ContextCalendarLayout).
 namespace CalendarMonth {
 
 /// The first and the last day of a month, each as the start of its day.
@@ -64,14 +65,6 @@ void shownSpending(const ModelContext &store, const DayGrid &days, std::vector<c
 /// The spending event of one record, dated at the start of its day.
 [[nodiscard]] CalendarEvent spendingEvent(const QString &identity, const QDateTime &dayStart, const QString &title,
                                           const Decimal &amount, const QString &category);
-/// The grid's slots: leading blanks after the week start, the month's days, trailing blanks
-/// up to a whole week.
-[[nodiscard]] std::vector<std::optional<QDate>> gridDays(const Interval &month, bool weekStartsOnMonday,
-                                                         const Calendar &calendar);
-/// The seven weekday labels in the order of the week.
-[[nodiscard]] QStringList weekdaySymbols(bool weekStartsOnMonday);
-/// "Январь 2026".
-[[nodiscard]] QString title(const QDateTime &displayed, const Calendar &calendar);
 /// A day cell's short amount: whole thousands followed by "к", else the whole amount.
 [[nodiscard]] QString compactAmount(const Decimal &amount);
 

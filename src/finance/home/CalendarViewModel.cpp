@@ -1,6 +1,7 @@
 #include "finance/home/CalendarViewModel.h"
 
 #include "model/settings/AppSettingsStore.h"
+#include "contexts/common/ContextCalendarLayout.h"
 #include "engine/AnalyticsEngine.h"
 #include "finance/home/CalendarDaysModel.h"
 #include "finance/home/DayDetailViewModel.h"
@@ -47,8 +48,8 @@ void CalendarViewModel::recompute()
     const bool round = m_env.roundMoney();
     const auto money = [round](const Decimal &amount) { return formatMoney(amount, round); };
 
-    m_monthTitle = CalendarMonth::title(m_displayedMonth, calendar);
-    m_weekdaySymbols = CalendarMonth::weekdaySymbols(mondayFirst);
+    m_monthTitle = ContextCalendarLayout::monthTitle(calendar.dateOf(m_displayedMonth));
+    m_weekdaySymbols = ContextCalendarLayout::weekdaySymbols(mondayFirst);
 
     CalendarMonth::MonthSums sums;
     std::vector<CalendarDayRow> rows;
@@ -58,7 +59,7 @@ void CalendarViewModel::recompute()
         const QDate today = calendar.dateOf(m_env.now());
         const QDate first = calendar.dateOf(month->first);
         int position = 0;
-        for (const std::optional<QDate> &slot : CalendarMonth::gridDays(*month, mondayFirst, calendar)) {
+        for (const std::optional<QDate> &slot : ContextCalendarLayout::monthCells(first, mondayFirst)) {
             CalendarDayRow row;
             if (!slot) {
                 row.key = QStringLiteral("blank-") + QString::number(position++);

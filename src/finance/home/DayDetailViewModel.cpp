@@ -97,9 +97,7 @@ void DayDetailViewModel::recompute()
         }
 
         std::vector<const OneTimeTransaction *> oneTimes;
-        for (const OneTimeTransaction *transaction : store.fetch<OneTimeTransaction>())
-            if (days.contains(transaction->date()))
-                oneTimes.push_back(transaction);
+        store.recordsBetween(days.startMs(), days.endMs(), oneTimes);
         std::stable_sort(oneTimes.begin(), oneTimes.end(), byCreation);
         for (const OneTimeTransaction *t : oneTimes)
             oneTimeRows.push_back({ t->identity(), t->title(), t->category(), signedMoney(t->amount(), t->isIncome()),

@@ -19,6 +19,7 @@
 #include "ui/MoneyFormatting.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tarvelo {
 
@@ -87,11 +88,14 @@ void HomeViewModel::recompute()
 
     // Everything below reads today and the days up to payday: one walk over the history picks
     // the records from today on, into a buffer reused across recomputes.
-    SpendingLedger::recordsFrom(store, DayGrid::between(calendar, now, now).startMs(), m_spending);
+    // The one-time transactions it reads are those from today on as well.
+    const qint64 todayStart = DayGrid::between(calendar, now, now).startMs();
+    SpendingLedger::recordsFrom(store, todayStart, m_spending);
+    store.recordsBetween(todayStart, std::numeric_limits<qint64>::max(), m_oneTimes);
     const std::vector<const Income *> incomes = activeOnly(store.fetch<Income>());
     const std::vector<const FixedExpense *> expenses = activeOnly(store.fetch<FixedExpense>());
     const std::vector<const FlexibleBudget *> budgets = constView(store.fetch<FlexibleBudget>());
-    const std::vector<const OneTimeTransaction *> oneTimes = constView(store.fetch<OneTimeTransaction>());
+    const std::vector<const OneTimeTransaction *> &oneTimes = m_oneTimes;
     const BudgetSnapshot snapshot
         = BudgetSnapshot::compute(incomes, expenses, budgets, oneTimes, m_spending, now, calendar);
 

@@ -16,6 +16,7 @@ class ActiveBudgetsModel;
 class SpendTodayViewModel;
 class TodaySpendingModel;
 class UpcomingPaymentsModel;
+class OneTimeTransaction;
 class SpendingRecord;
 
 /// Figures and actions of the finance home tab: today's allowance, payday, today's
@@ -109,6 +110,7 @@ private:
     UpcomingPaymentsModel *m_upcoming;
     QPointer<SpendTodayViewModel> m_editor;
     std::vector<const SpendingRecord *> m_spending; ///< the spending dated from today on, refilled by each recompute
+    std::vector<const OneTimeTransaction *> m_oneTimes; ///< likewise the one-time transactions
 
     QString m_allowanceText;
     QString m_allowanceFootnote;

@@ -13,6 +13,8 @@
 #include "platform/store/ModelContext.h"
 #include "ui/MoneyFormatting.h"
 
+#include <limits>
+
 namespace tarvelo {
 
 namespace {
@@ -72,22 +74,24 @@ void OverviewViewModel::recompute()
 
     std::vector<const Income *> incomes;
     std::vector<const FixedExpense *> expenses;
-    std::vector<const OneTimeTransaction *> oneTimes;
     std::vector<const FlexibleBudget *> budgets;
     const AnalyticsEngine::Period period = m_year ? AnalyticsEngine::Period::year : AnalyticsEngine::Period::month;
     // The summary and the pulse read only this period and week: one walk over the history
     // hands them the records from there on, in a buffer reused across recomputes.
     std::vector<const SpendingRecord *> &spending = m_spending;
     spending.clear();
+    m_oneTimes.clear();
     if (const ModelContext *store = m_env.store) {
         incomes = activeOnly(store->fetch<Income>());
         expenses = activeOnly(store->fetch<FixedExpense>());
-        oneTimes = constView(store->fetch<OneTimeTransaction>());
-        SpendingLedger::recordsFrom(*store, AnalyticsEngine::overviewSpendingStartMs(period, now, calendar), spending);
+        // The summary reads the one-time transactions of the period, so the same bound serves.
+        const qint64 startMs = AnalyticsEngine::overviewSpendingStartMs(period, now, calendar);
+        SpendingLedger::recordsFrom(*store, startMs, spending);
+        store->recordsBetween(startMs, std::numeric_limits<qint64>::max(), m_oneTimes);
         budgets = constView(store->fetch<FlexibleBudget>());
     }
     const PeriodSummary s
-        = AnalyticsEngine::summary(incomes, expenses, oneTimes, spending, budgets, period, now, calendar);
+        = AnalyticsEngine::summary(incomes, expenses, m_oneTimes, spending, budgets, period, now, calendar);
     const WeekPulse pulse = AnalyticsEngine::weekPulse(spending, budgets, settings.pulseIncludeInstallments(),
                                                        settings.weekStartsOnMonday(), now, calendar);
     const QString periodWord = m_year ? QStringLiteral("года") : QStringLiteral("месяца");

@@ -13,6 +13,7 @@ namespace tarvelo {
 
 class BreakdownModel;
 class CategoryTotalsModel;
+class OneTimeTransaction;
 class SpendingRecord;
 
 /// Figures of the finance overview tab: the month's or the year's summary with its forecast
@@ -159,6 +160,7 @@ private:
     bool m_year = false;
     Figures m;
     std::vector<const SpendingRecord *> m_spending; ///< the spending the figures read, refilled by each recompute
+    std::vector<const OneTimeTransaction *> m_oneTimes; ///< likewise the one-time transactions
 };
 
 } // namespace tarvelo

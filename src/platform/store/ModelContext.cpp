@@ -336,21 +336,20 @@ void ModelContext::shareTexts(TextPool &texts, Record &record)
     }
 }
 
-std::span<const qint64> ModelContext::instants(RecordKind kind) const
+const InstantColumn &ModelContext::instantColumn(RecordKind kind) const
 {
     const auto k = static_cast<std::size_t>(kind);
-    const EntitySpec &entity = m_schema.entity(kind);
-    if (!entity.instantOf)
-        return {};
+    InstantColumn &column = m_instants[k];
     if (m_instantsStale[k]) {
-        std::vector<qint64> &column = m_instants[k];
         column.clear();
-        column.reserve(m_records[k].size());
-        for (const Record *record : m_records[k])
-            column.push_back(entity.instantOf(*record));
+        if (const EntitySpec &entity = m_schema.entity(kind); entity.instantOf) {
+            column.reserve(m_records[k].size());
+            for (const Record *record : m_records[k])
+                column.push_back(entity.instantOf(*record));
+        }
         m_instantsStale[k] = false;
     }
-    return m_instants[k];
+    return column;
 }
 
 Record *ModelContext::record(const QString &identity) const
@@ -668,24 +667,14 @@ void ModelContext::remove(std::span<Record *const> records)
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         if (!kinds[k])
             continue;
-        // One sweep keeps the records and their instants in step.
+        // The instants follow the records they belong to.
         std::vector<Record *> &list = m_records[k];
-        std::vector<qint64> &column = m_instants[k];
-        const bool withColumn = !m_instantsStale[k] && column.size() == list.size();
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (list[i]->m_deleted)
-                continue;
-            list[kept] = list[i];
-            if (withColumn)
-                column[kept] = column[i];
-            ++kept;
-        }
-        list.resize(kept);
-        if (withColumn)
-            column.resize(kept);
+        InstantColumn &column = m_instants[k];
+        if (!m_instantsStale[k] && column.size() == list.size())
+            column.retain([&list](std::size_t i) { return !list[i]->m_deleted; });
         else
             m_instantsStale[k] = true;
+        std::erase_if(list, [](const Record *r) { return r->m_deleted; });
     }
     // Records inserted in this turn were never written: they leave no row to delete.
     std::unordered_set<const Record *> unsaved;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/store/EntitySpec.h"
+#include "platform/store/InstantColumn.h"
 #include "platform/store/Record.h"
 #include "platform/store/TextPool.h"
 
@@ -93,7 +94,17 @@ public:
     /// that date is invalid. Empty for a kind without such a field. A walk that only compares
     /// dates reads this compact column instead of touching every record. Valid until the
     /// store next changes.
-    [[nodiscard]] std::span<const qint64> instants(RecordKind kind) const;
+    [[nodiscard]] const InstantColumn &instantColumn(RecordKind kind) const;
+    /// The records of `T` dated from `fromMs` up to `endMs` (exclusive, UTC ms), in store order,
+    /// into `out` (cleared first; a buffer kept between calls spares the allocation). One walk
+    /// over the instant column; `T` must keep one.
+    template <class T> void recordsBetween(qint64 fromMs, qint64 endMs, std::vector<const T *> &out) const
+    {
+        out.clear();
+        const std::vector<Record *> &all = records(T::staticKind);
+        instantColumn(T::staticKind).forEachBetween(
+            fromMs, endMs, [&out, &all](std::size_t i) { out.push_back(static_cast<const T *>(all[i])); });
+    }
     [[nodiscard]] Record *record(const QString &identity) const;
     template <class T> [[nodiscard]] T *find(const QString &identity) const
     {
@@ -178,7 +189,7 @@ private:
     std::array<QHash<RecordUuid, Record *>, recordKindCount> m_byUuid;
     // Kept in step on insertion and removal; an edit of the date, a load or a replacement
     // marks the kind stale and the next read rebuilds it in one walk.
-    mutable std::array<std::vector<qint64>, recordKindCount> m_instants;
+    mutable std::array<InstantColumn, recordKindCount> m_instants;
     mutable std::array<bool, recordKindCount> m_instantsStale;
     std::vector<Record *> m_inserted;
     QHash<Record *, quint64> m_updated; ///< record -> bit mask of its assigned fields

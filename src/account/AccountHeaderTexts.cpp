@@ -1,0 +1,34 @@
+#include "account/AccountHeaderTexts.h"
+
+#include "account/VeltAuthService.h"
+#include "model/settings/AppSettingsStore.h"
+
+namespace tarvelo {
+
+QString accountDisplayName(const VeltAuthService *service, const AppSettingsStore &settings)
+{
+    if (service && service->currentUser())
+        return service->currentUser()->displayName;
+    if (settings.userName())
+        return *settings.userName();
+    return QStringLiteral("Гость");
+}
+
+QString accountSubtitle(const VeltAuthService *service, const AppSettingsStore &settings,
+                        const QString &signedOutPrompt)
+{
+    if (service && service->isSignedIn()) {
+        const QString email = service->currentUser() ? service->currentUser()->email.trimmed() : QString();
+        return email.isEmpty() ? QStringLiteral("VeltID подключён") : email;
+    }
+    return settings.veltSessionActive() ? QStringLiteral("Локальный режим") : signedOutPrompt;
+}
+
+std::optional<QString> accountAvatarURL(const VeltAuthService *service)
+{
+    if (service && service->currentUser())
+        return service->currentUser()->avatarURL;
+    return std::nullopt;
+}
+
+} // namespace tarvelo

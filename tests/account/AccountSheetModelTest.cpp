@@ -1,0 +1,744 @@
+#include "account/AccountMembersModel.h"
+#include "account/AccountSheetModel.h"
+#include "account/AccountWorld.h"
+#include "account/SyncWorld.h"
+#include "settings/SettingsAccountRowModel.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractItemModelTester>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace tarvelo {
+namespace {
+
+using test::AccountWorld;
+using test::waitUntil;
+using Reply = test::LoopbackAccountServer::ScriptedReply;
+using namespace std::chrono_literals;
+
+const QString householdRoute = QStringLiteral("/tarvelo/v1/household");
+
+QJsonObject json(const char *text)
+{
+    return QJsonDocument::fromJson(QByteArray(text)).object();
+}
+
+/// A real service against the loopback server, a real store, and the sheet over both.
+class SheetWorld {
+public:
+    AccountWorld world;
+    std::unique_ptr<VeltAuthService> service = world.makeService();
+    std::unique_ptr<ModelContext> store = test::memoryStore();
+    Calendar calendar = test::calendarIn(QByteArrayLiteral("Europe/Moscow"));
+
+    SheetWorld() { world.addAccount(QStringLiteral("8")); }
+
+    [[nodiscard]] ScreenEnvironment env()
+    {
+        ScreenEnvironment e;
+        e.store = store.get();
+        e.clock = &world.clock;
+        e.calendar = calendar;
+        e.settings = world.settings.get();
+        return e;
+    }
+
+    [[nodiscard]] std::unique_ptr<AccountSheetModel> sheet()
+    {
+        auto model = std::make_unique<AccountSheetModel>(env(), service.get());
+        testers.push_back(std::make_unique<QAbstractItemModelTester>(
+            model->members(), QAbstractItemModelTester::FailureReportingMode::Fatal));
+        return model;
+    }
+
+    /// Opens the sheet as the user would and waits for its household load.
+    bool appear(AccountSheetModel &sheet)
+    {
+        sheet.appear();
+        return waitUntil([this] { return service->householdLoaded() || service->householdLoadError(); });
+    }
+
+    [[nodiscard]] int count(const QString &method, const QString &path) const
+    {
+        return test::countRequests(world.server, method, path);
+    }
+
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+};
+
+/// Each member row as "name|caption|remove|rights", "x" where the control shows.
+QStringList rowsOf(const AccountSheetModel &sheet)
+{
+    QStringList out;
+    for (const AccountMemberRow &row : sheet.members()->rows())
+        out << QStringLiteral("%1|%2|%3|%4")
+                   .arg(row.name, row.caption, row.showsRemove ? QStringLiteral("x") : QStringLiteral("-"),
+                        row.showsRights ? QStringLiteral("x") : QStringLiteral("-"));
+    return out;
+}
+
+// --- The header: name and status line -------------------------------------------------------
+
+enum class Session {
+    None,          ///< nothing stored
+    PairOnly,      ///< a stored token and user id whose profile is not loaded yet
+    SignedIn,      ///< token, user id and profile
+};
+
+struct HeaderCase {
+    const char *name;
+    Session session;
+    bool localMode;                       ///< veltSessionActive
+    std::optional<const char *> userName; ///< the settings' userName
+    const char *email;                    ///< the profile's e-mail
+    const char *displayName;              ///< the profile's display name
+    bool signedIn;
+    const char *headerName;
+    const char *subtitle;
+    const char *rowSubtitle; ///< the settings tab's account row
+};
+
+void PrintTo(const HeaderCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AccountSheetHeader : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(AccountSheetHeader, NameAndStatusLineFollowTheSessionAndTheSettings)
+{
+    const HeaderCase &c = GetParam();
+    SheetWorld w;
+    w.world.settings->setVeltSessionActive(c.localMode);
+    w.world.settings->setUserName(c.userName ? std::optional<QString>(QString::fromUtf8(*c.userName)) : std::nullopt);
+    if (c.session != Session::None) {
+        w.service->setAuthToken(QStringLiteral("tok-7"));
+        w.service->setUserID(QStringLiteral("7"));
+    }
+    if (c.session == Session::SignedIn)
+        w.service->setCurrentUser(VeltUser { QStringLiteral("7"), QString::fromUtf8(c.email),
+                                             QString::fromUtf8(c.displayName), std::nullopt });
+
+    auto sheet = w.sheet();
+    SettingsAccountRowModel row(*w.world.settings, w.service.get());
+    EXPECT_EQ(sheet->signedIn(), c.signedIn);
+    EXPECT_EQ(sheet->headerName(), QString::fromUtf8(c.headerName));
+    EXPECT_EQ(sheet->headerSubtitle(), QString::fromUtf8(c.subtitle));
+    EXPECT_EQ(row.displayName(), QString::fromUtf8(c.headerName));
+    EXPECT_EQ(row.subtitle(), QString::fromUtf8(c.rowSubtitle));
+
+    // Without a loaded profile the appearance asks the server nothing.
+    sheet->appear();
+    QTest::qWait(50);
+    if (!c.signedIn) {
+        EXPECT_EQ(w.world.server.requestCount(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AccountSheetHeader,
+    ::testing::Values(
+        HeaderCase { "fresh_guest", Session::None, false, std::nullopt, "", "", false, "Гость",
+                     "Войди, чтобы синхронизировать", "Нажми, чтобы войти" },
+        HeaderCase { "local_mode_with_name", Session::None, true, "Оля", "", "", false, "Оля", "Локальный режим",
+                     "Локальный режим" },
+        HeaderCase { "empty_settings_name_is_kept", Session::None, false, "", "", "", false, "",
+                     "Войди, чтобы синхронизировать", "Нажми, чтобы войти" },
+        HeaderCase { "stored_pair_without_profile_is_signed_out", Session::PairOnly, true, "Анна", "", "", false,
+                     "Анна", "Локальный режим", "Локальный режим" },
+        HeaderCase { "signed_in_padded_email", Session::SignedIn, false, "Старое имя", " anna@example.org \n",
+                     "Анна Петрова", true, "Анна Петрова", "anna@example.org", "anna@example.org" },
+        HeaderCase { "signed_in_blank_email", Session::SignedIn, true, std::nullopt, " \n\t ", "Анна", true, "Анна",
+                     "VeltID подключён", "VeltID подключён" },
+        HeaderCase { "signed_in_empty_display_name", Session::SignedIn, false, "Оля", "a@b.ru", "", true, "",
+                     "a@b.ru", "a@b.ru" }),
+    [](const ::testing::TestParamInfo<HeaderCase> &info) { return std::string(info.param.name); });
+
+TEST(AccountSheetRowTest, FollowsTheSessionLive)
+{
+    SheetWorld w;
+    SettingsAccountRowModel row(*w.world.settings, w.service.get());
+    QSignalSpy changed(&row, &SettingsAccountRowModel::changed);
+    AccountWorld::signIn(*w.service, QStringLiteral("7"));
+    EXPECT_GT(changed.count(), 0);
+    EXPECT_EQ(row.subtitle(), QStringLiteral("user7@example.org"));
+    w.service->signOut();
+    EXPECT_EQ(row.displayName(), QStringLiteral("Гость"));
+    EXPECT_EQ(row.subtitle(), QStringLiteral("Нажми, чтобы войти"));
+    row.openAccount();
+    EXPECT_TRUE(row.showingAccount());
+}
+
+// --- The household card as the server describes it ------------------------------------------
+
+struct HouseholdCase {
+    const char *name;
+    const char *viewer; ///< the signed-in user id
+    const char *reply;  ///< the household reply
+    const char *rightsText;
+    bool showsInvite;
+    bool showsLeave;
+    const char *leaveText;
+    const char *leaveTitle;
+    const char *rows; ///< rowsOf() joined with ";"
+    bool pushEnabled;
+};
+
+void PrintTo(const HouseholdCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AccountSheetHousehold : public ::testing::TestWithParam<HouseholdCase> {};
+
+TEST_P(AccountSheetHousehold, CardFollowsTheOwnerRuleTheRightsAndTheMemberStatuses)
+{
+    const HouseholdCase &c = GetParam();
+    SheetWorld w;
+    AccountWorld::signIn(*w.service, QString::fromUtf8(c.viewer));
+    w.world.server.script(QStringLiteral("GET"), householdRoute, Reply::json(200, json(c.reply)));
+    auto sheet = w.sheet();
+    ASSERT_TRUE(w.appear(*sheet));
+    ASSERT_FALSE(w.service->householdLoadError()) << w.service->householdLoadError()->toStdString();
+
+    EXPECT_EQ(sheet->householdTitle(), QStringLiteral("Дом"));
+    EXPECT_EQ(sheet->rightsText(), QString::fromUtf8(c.rightsText));
+    EXPECT_EQ(sheet->showsInvite(), c.showsInvite);
+    EXPECT_EQ(sheet->showsLeave(), c.showsLeave);
+    EXPECT_EQ(sheet->leaveText(), QString::fromUtf8(c.leaveText));
+    EXPECT_EQ(sheet->leaveConfirmTitle(), QString::fromUtf8(c.leaveTitle));
+    EXPECT_EQ(rowsOf(*sheet).join(u';'), QString::fromUtf8(c.rows));
+    EXPECT_EQ(sheet->pushEnabled(), c.pushEnabled);
+    EXPECT_TRUE(sheet->pullEnabled());
+}
+
+// Owner "7" ("Анна"); "8" is the second account.
+#define HOUSE R"("household":{"id":"h1","name":"Дом","owner_user_id":"7"})"
+#define OWNER R"({"id":"m1","user_id":"7","display_name":"Анна","role":"owner","status":"active","can_add":true,"can_edit":true,"can_delete":true})"
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AccountSheetHousehold,
+    ::testing::Values(
+        HouseholdCase { "owner_alone", "7", "{" HOUSE R"(,"members":[)" OWNER R"(],"permissions":{"is_owner":true}})",
+                        "Владелец", true, true, "Распустить семью", "Распустить семью?", "Анна|Владелец|-|-", true },
+        HouseholdCase { "owner_with_second_active_member", "7",
+                        "{" HOUSE R"(,"members":[)" OWNER
+                        R"(,{"id":"m2","user_id":"8","display_name":"Олег","role":"member","status":"active","can_add":true,"can_edit":false,"can_delete":false}]})",
+                        "Владелец", false, false, "Распустить семью", "Распустить семью?",
+                        "Анна|Владелец|-|-;Олег|Участник|x|x", true },
+        HouseholdCase { "owner_with_pending_member", "7",
+                        "{" HOUSE R"(,"members":[)" OWNER
+                        R"(,{"id":"m3","invited_email":"oleg@example.org","role":"member","status":"pending","can_add":true,"can_edit":true,"can_delete":false}]})",
+                        "Владелец", true, true, "Распустить семью", "Распустить семью?",
+                        "Анна|Владелец|-|-;oleg@example.org|Ожидает входа|x|-", true },
+        HouseholdCase { "status_differing_in_case_is_not_active", "7",
+                        "{" HOUSE R"(,"members":[)" OWNER
+                        R"(,{"id":"m2","user_id":"8","display_name":"Олег","role":"member","status":"Active","can_add":true,"can_edit":true,"can_delete":true}]})",
+                        "Владелец", true, true, "Распустить семью", "Распустить семью?",
+                        "Анна|Владелец|-|-;Олег|Участник|x|-", true },
+        HouseholdCase { "member_may_edit", "8",
+                        "{" HOUSE R"(,"members":[)" OWNER
+                        R"(,{"id":"m2","user_id":"8","display_name":"Олег","role":"member","status":"active","can_add":false,"can_edit":true,"can_delete":false}],"permissions":{"is_owner":false}})",
+                        "Только редактирование", false, true, "Выйти из семьи", "Выйти из семьи?",
+                        "Анна|Владелец|-|-;Олег|Участник|-|-", true },
+        HouseholdCase { "member_may_edit_and_delete", "8",
+                        "{" HOUSE R"(,"members":[)" OWNER
+                        R"(,{"id":"m2","user_id":"8","display_name":"Олег","role":"member","status":"active","can_add":false,"can_edit":true,"can_delete":true}]})",
+                        "Редактирование и удаление", false, true, "Выйти из семьи", "Выйти из семьи?",
+                        "Анна|Владелец|-|-;Олег|Участник|-|-", true },
+        HouseholdCase { "member_add_right_plays_no_part_in_the_summary", "8",
+                        "{" HOUSE R"(,"members":[)" OWNER
+                        R"(,{"id":"m2","user_id":"8","display_name":"Олег","role":"member","status":"active","can_add":true,"can_edit":false,"can_delete":true}]})",
+                        "Только просмотр", false, true, "Выйти из семьи", "Выйти из семьи?",
+                        "Анна|Владелец|-|-;Олег|Участник|-|-", true },
+        HouseholdCase { "member_without_rights_cannot_push", "8",
+                        "{" HOUSE R"(,"members":[)" OWNER
+                        R"(,{"id":"m2","user_id":"8","display_name":"Олег","role":"member","status":"active","can_add":false,"can_edit":false,"can_delete":false}]})",
+                        "Только просмотр", false, true, "Выйти из семьи", "Выйти из семьи?",
+                        "Анна|Владелец|-|-;Олег|Участник|-|-", false },
+        HouseholdCase { "second_owner_row_has_no_controls", "7",
+                        "{" HOUSE R"(,"members":[)" OWNER
+                        R"(,{"id":"m4","user_id":"9","display_name":"Ира","role":"owner","status":"active","can_add":true,"can_edit":true,"can_delete":true}]})",
+                        "Владелец", false, false, "Распустить семью", "Распустить семью?",
+                        "Анна|Владелец|-|-;Ира|Владелец|-|-", true }),
+    [](const ::testing::TestParamInfo<HouseholdCase> &info) { return std::string(info.param.name); });
+
+#undef OWNER
+#undef HOUSE
+
+TEST(AccountSheetTest, NoHouseholdReadsSemyaAndAFailedLoadShowsItsText)
+{
+    SheetWorld w;
+    AccountWorld::signIn(*w.service);
+    w.world.server.script(QStringLiteral("GET"), householdRoute,
+                          Reply::json(500, json(R"({"success":false,"message":"Сервер занят"})")));
+    auto sheet = w.sheet();
+    EXPECT_EQ(sheet->householdTitle(), QStringLiteral("Семья"));
+    ASSERT_TRUE(w.appear(*sheet));
+    ASSERT_TRUE(sheet->hasHouseholdLoadError());
+    EXPECT_EQ(sheet->householdLoadError(), QStringLiteral("Сервер занят"));
+    EXPECT_EQ(w.service->householdLoadError(), QStringLiteral("Сервер занят"));
+    // The appearance refreshed the profile first.
+    EXPECT_EQ(sheet->headerName(), QStringLiteral("Анна Петрова"));
+    EXPECT_EQ(w.count(QStringLiteral("GET"), QStringLiteral("/quillfox/v1/auth/me")), 1);
+}
+
+TEST(AccountSheetTest, ALoadEndingAfterTheSheetWentAwayWritesNothing)
+{
+    SheetWorld w;
+    AccountWorld::signIn(*w.service);
+    w.world.server.script(QStringLiteral("GET"), householdRoute,
+                          Reply::json(500, json(R"({"success":false,"message":"Сервер занят"})")).after(300ms));
+    {
+        auto sheet = w.sheet();
+        sheet->appear();
+        ASSERT_TRUE(waitUntil([&] { return w.count(QStringLiteral("GET"), householdRoute) == 1; }));
+        sheet->disappear();
+        QTest::qWait(1000);
+        EXPECT_FALSE(w.service->householdLoadError());
+    }
+    // A sheet closed for good: the late reply finds nothing to touch.
+    w.world.server.script(QStringLiteral("GET"), householdRoute,
+                          Reply::json(500, json(R"({"success":false,"message":"Сервер занят"})")).after(300ms));
+    auto sheet = w.sheet();
+    sheet->appear();
+    ASSERT_TRUE(waitUntil([&] { return w.count(QStringLiteral("GET"), householdRoute) == 2; }));
+    sheet.reset();
+    QTest::qWait(1000);
+    EXPECT_FALSE(w.service->householdLoadError());
+}
+
+TEST(AccountSheetTest, ALoadOfASessionSwitchedAwayLeavesTheNewSessionAlone)
+{
+    SheetWorld w;
+    AccountWorld::signIn(*w.service);
+    w.world.server.script(QStringLiteral("GET"), householdRoute, Reply::asModelled().after(300ms));
+    auto sheet = w.sheet();
+    sheet->appear();
+    ASSERT_TRUE(waitUntil([&] { return w.count(QStringLiteral("GET"), householdRoute) == 1; }));
+    AccountWorld::signIn(*w.service, QStringLiteral("8"));
+    QTest::qWait(1000);
+    EXPECT_FALSE(w.service->householdLoadError());
+}
+
+// --- Invitations ------------------------------------------------------------------------------
+
+TEST(AccountSheetTest, InvitationSendsTheTrimmedAddressWithTheRightsAndEmptiesTheField)
+{
+    SheetWorld w;
+    AccountWorld::signIn(*w.service);
+    auto sheet = w.sheet();
+    ASSERT_TRUE(w.appear(*sheet));
+    ASSERT_TRUE(sheet->showsInvite());
+    EXPECT_TRUE(sheet->inviteCanAdd());
+    EXPECT_TRUE(sheet->inviteCanEdit());
+    EXPECT_FALSE(sheet->inviteCanDelete());
+
+    for (const char *blank : { "", "   ", " \n\t" }) {
+        sheet->setInviteEmail(QString::fromUtf8(blank));
+        EXPECT_FALSE(sheet->canSendInvite()) << '"' << blank << '"';
+        sheet->sendInvite();
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(w.count(QStringLiteral("POST"), QStringLiteral("/tarvelo/v1/household/invite")), 0);
+
+    sheet->setInviteEmail(QStringLiteral("  user8@example.org \n"));
+    sheet->setInviteCanDelete(true);
+    sheet->setInviteCanAdd(false);
+    ASSERT_TRUE(sheet->canSendInvite());
+    sheet->sendInvite();
+    ASSERT_TRUE(waitUntil([&] { return sheet->hasHouseholdActionMessage() || sheet->hasHouseholdActionError(); }));
+    EXPECT_EQ(sheet->householdActionMessage(), QStringLiteral("Приглашение отправлено"));
+    EXPECT_FALSE(sheet->hasHouseholdActionError());
+    EXPECT_EQ(sheet->inviteEmail(), QString());
+    EXPECT_FALSE(sheet->inviteCanAdd());
+    EXPECT_TRUE(sheet->inviteCanEdit());
+    EXPECT_TRUE(sheet->inviteCanDelete());
+
+    const auto log = w.world.server.requests();
+    const auto invite = std::find_if(log.begin(), log.end(), [](const auto &r) { return r.method == u"POST"; });
+    ASSERT_NE(invite, log.end());
+    EXPECT_EQ(invite->jsonBody(), json(R"({"email":"user8@example.org","can_add":false,"can_edit":true,"can_delete":true})"));
+    // The reloaded household lists the invitation.
+    EXPECT_EQ(rowsOf(*sheet).join(u';'),
+              QStringLiteral("Анна Петрова|Владелец|-|-;user8@example.org|Ожидает входа|x|-"));
+}
+
+TEST(AccountSheetTest, AFailedInvitationReplacesTheMessageWithTheError)
+{
+    SheetWorld w;
+    AccountWorld::signIn(*w.service);
+    auto sheet = w.sheet();
+    ASSERT_TRUE(w.appear(*sheet));
+    sheet->setInviteEmail(QStringLiteral("a@b.ru"));
+    sheet->sendInvite();
+    ASSERT_TRUE(waitUntil([&] { return sheet->hasHouseholdActionMessage(); }));
+
+    w.world.server.script(QStringLiteral("POST"), QStringLiteral("/tarvelo/v1/household/invite"),
+                          Reply::json(400, json(R"({"success":false,"message":"Адрес уже приглашён"})")));
+    sheet->setInviteEmail(QStringLiteral("a@b.ru"));
+    sheet->sendInvite();
+    ASSERT_TRUE(waitUntil([&] { return sheet->hasHouseholdActionError(); }));
+    EXPECT_EQ(sheet->householdActionError(), QStringLiteral("Адрес уже приглашён"));
+    EXPECT_FALSE(sheet->hasHouseholdActionMessage());
+    EXPECT_EQ(sheet->inviteEmail(), QStringLiteral("a@b.ru"));
+}
+
+// --- Member rights and removal ----------------------------------------------------------------
+
+/// Owner "7" with the active member "8" (add and edit), loaded through the sheet.
+struct OwnerWithMember : SheetWorld {
+    std::unique_ptr<AccountSheetModel> model;
+    QString memberId;
+
+    OwnerWithMember()
+    {
+        world.server.addMember(QStringLiteral("7"), QStringLiteral("8"), true, true, false);
+        AccountWorld::signIn(*service);
+        model = sheet();
+        EXPECT_TRUE(appear(*model));
+        for (const VeltMember &m : service->members())
+            if (m.userId == u"8")
+                memberId = m.id;
+        EXPECT_FALSE(memberId.isEmpty());
+    }
+
+    [[nodiscard]] const AccountMemberRow *row() const { return model->members()->find(memberId); }
+};
+
+struct RightCase {
+    const char *name;
+    AccountSheetModel::Right right;
+    bool on;
+    const char *body; ///< the PATCH body
+};
+
+void PrintTo(const RightCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AccountSheetRights : public ::testing::TestWithParam<RightCase> {};
+
+TEST_P(AccountSheetRights, ToggleSendsTheOneChangedRightAndShowsItOnceReloaded)
+{
+    const RightCase &c = GetParam();
+    OwnerWithMember w;
+    ASSERT_NE(w.row(), nullptr);
+    ASSERT_TRUE(w.row()->showsRights);
+    w.world.server.clearLog();
+    const AccountMemberRow before = *w.row();
+    w.model->setMemberRight(w.memberId, c.right, c.on);
+    // The row keeps the service's flags until the reloaded household arrives.
+    EXPECT_EQ(*w.row(), before);
+    const QJsonObject sent = json(c.body);
+    const auto shown = [&] {
+        const AccountMemberRow *row = w.row();
+        return row && row->canAdd == sent.value(QStringLiteral("can_add")).toBool()
+               && row->canEdit == sent.value(QStringLiteral("can_edit")).toBool()
+               && row->canDelete == sent.value(QStringLiteral("can_delete")).toBool();
+    };
+    ASSERT_TRUE(waitUntil(shown));
+
+    const auto log = w.world.server.requests();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0].method, QStringLiteral("PATCH"));
+    EXPECT_EQ(log[0].path, QStringLiteral("/tarvelo/v1/household/members/") + w.memberId);
+    EXPECT_EQ(log[0].jsonBody(), sent);
+    EXPECT_EQ(log[1].method, QStringLiteral("GET"));
+    EXPECT_EQ(log[1].path, householdRoute);
+    EXPECT_FALSE(w.model->hasHouseholdActionError());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AccountSheetRights,
+    ::testing::Values(RightCase { "add_off", AccountSheetModel::Add, false,
+                                  R"({"can_add":false,"can_edit":true,"can_delete":false})" },
+                      RightCase { "edit_off", AccountSheetModel::Edit, false,
+                                  R"({"can_add":true,"can_edit":false,"can_delete":false})" },
+                      RightCase { "delete_on", AccountSheetModel::Delete, true,
+                                  R"({"can_add":true,"can_edit":true,"can_delete":true})" }),
+    [](const ::testing::TestParamInfo<RightCase> &info) { return std::string(info.param.name); });
+
+TEST(AccountSheetTest, ARightsChangeAfterLosingOwnershipFailsWithoutARequest)
+{
+    OwnerWithMember w;
+    // The household was reloaded meanwhile: someone else owns it now.
+    w.service->applyHouseholdReply(QJsonObject {
+        { QStringLiteral("household"),
+          QJsonObject { { QStringLiteral("id"), QStringLiteral("h") }, { QStringLiteral("name"), QStringLiteral("Дом") },
+                        { QStringLiteral("owner_user_id"), QStringLiteral("9") } } },
+        { QStringLiteral("members"),
+          QJsonArray { QJsonObject { { QStringLiteral("id"), w.memberId }, { QStringLiteral("user_id"), QStringLiteral("8") },
+                                     { QStringLiteral("role"), QStringLiteral("member") },
+                                     { QStringLiteral("status"), QStringLiteral("active") },
+                                     { QStringLiteral("can_add"), true }, { QStringLiteral("can_edit"), true } } } } });
+    ASSERT_FALSE(w.model->isOwner());
+    w.world.server.clearLog();
+    w.model->setMemberRight(w.memberId, AccountSheetModel::Delete, true);
+    ASSERT_TRUE(waitUntil([&] { return w.model->hasHouseholdActionError(); }));
+    EXPECT_EQ(w.model->householdActionError(), QStringLiteral("Нужен вход в VeltID"));
+    EXPECT_EQ(w.world.server.requestCount(), 0);
+}
+
+TEST(AccountSheetTest, AFailedRightsChangeKeepsTheFlagAndShowsTheError)
+{
+    OwnerWithMember w;
+    w.world.server.script(QStringLiteral("PATCH"), QStringLiteral("/tarvelo/v1/household/members/") + w.memberId,
+                          Reply::json(200, json(R"({"success":false,"message":"Нельзя"})")));
+    w.model->setMemberRight(w.memberId, AccountSheetModel::Delete, true);
+    ASSERT_TRUE(waitUntil([&] { return w.model->hasHouseholdActionError(); }));
+    EXPECT_EQ(w.model->householdActionError(), QStringLiteral("Нельзя"));
+    EXPECT_FALSE(w.row()->canDelete);
+    EXPECT_EQ(w.count(QStringLiteral("GET"), householdRoute), 1); // no reload after the refusal
+}
+
+TEST(AccountSheetTest, MemberIdsArePercentEncodedInThePath)
+{
+    SheetWorld w;
+    AccountWorld::signIn(*w.service);
+    w.world.server.script(QStringLiteral("GET"), householdRoute,
+                          Reply::json(200, json(R"({"household":{"id":"h","name":"Дом","owner_user_id":"7"},
+                              "members":[{"id":"../m 1?x=#","user_id":"8","display_name":"Олег","role":"member",
+                              "status":"active","can_add":true,"can_edit":true,"can_delete":false}]})")),
+                          2);
+    auto sheet = w.sheet();
+    ASSERT_TRUE(w.appear(*sheet));
+    const QString id = QStringLiteral("../m 1?x=#");
+    w.world.server.script(QStringLiteral("PATCH"), QStringLiteral("/tarvelo/v1/household/members/") + id,
+                          Reply::json(200, json(R"({"success":true})")));
+    w.world.server.clearLog();
+    sheet->setMemberRight(id, AccountSheetModel::Add, false);
+    ASSERT_TRUE(waitUntil([&] { return w.count(QStringLiteral("GET"), householdRoute) == 1; }));
+    const auto log = w.world.server.requests();
+    ASSERT_GE(log.size(), 1);
+    EXPECT_EQ(log[0].method, QStringLiteral("PATCH"));
+    EXPECT_EQ(log[0].target, QByteArrayLiteral("/tarvelo/v1/household/members/..%2Fm%201%3Fx%3D%23"));
+    EXPECT_FALSE(sheet->hasHouseholdActionError()) << sheet->householdActionError().toStdString();
+}
+
+TEST(AccountSheetTest, RemovingAMemberDropsItsRowAndAFailureKeepsTheMessage)
+{
+    OwnerWithMember w;
+    w.model->setInviteEmail(QStringLiteral("x@y.ru"));
+    w.model->sendInvite();
+    ASSERT_TRUE(waitUntil([&] { return w.model->hasHouseholdActionMessage(); }));
+    ASSERT_EQ(w.model->members()->count(), 3);
+
+    w.model->removeMember(w.memberId);
+    ASSERT_TRUE(waitUntil([&] { return w.model->members()->count() == 2; }));
+    EXPECT_EQ(w.row(), nullptr);
+    EXPECT_FALSE(w.model->hasHouseholdActionError());
+
+    QString pendingId;
+    for (const VeltMember &m : w.service->members())
+        if (m.status == u"pending")
+            pendingId = m.id;
+    w.world.server.script(QStringLiteral("DELETE"), QStringLiteral("/tarvelo/v1/household/members/") + pendingId,
+                          Reply::json(404, json(R"({"success":false,"message":"Участник не найден"})")));
+    w.model->removeMember(pendingId);
+    ASSERT_TRUE(waitUntil([&] { return w.model->hasHouseholdActionError(); }));
+    EXPECT_EQ(w.model->householdActionError(), QStringLiteral("Участник не найден"));
+    EXPECT_EQ(w.model->householdActionMessage(), QStringLiteral("Приглашение отправлено"));
+}
+
+// --- Leaving -----------------------------------------------------------------------------------
+
+struct LeaveCase {
+    const char *name;
+    const char *viewer;
+    bool fails;
+    const char *message; ///< the green text, or the red one when the leave fails
+};
+
+void PrintTo(const LeaveCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AccountSheetLeave : public ::testing::TestWithParam<LeaveCase> {};
+
+TEST_P(AccountSheetLeave, ConfirmedLeaveReportsByTheOwnerTestAtItsStart)
+{
+    const LeaveCase &c = GetParam();
+    SheetWorld w;
+    w.world.server.addMember(QStringLiteral("7"), QStringLiteral("8"), true, true, false);
+    AccountWorld::signIn(*w.service, QString::fromUtf8(c.viewer));
+    if (c.fails)
+        w.world.server.script(QStringLiteral("POST"), QStringLiteral("/tarvelo/v1/household/leave"),
+                              Reply::json(500, json(R"({"success":false,"message":"Попробуйте позже"})")));
+    auto sheet = w.sheet();
+    ASSERT_TRUE(w.appear(*sheet));
+    sheet->askLeave();
+    EXPECT_TRUE(sheet->showingLeaveConfirm());
+    sheet->leaveOrDissolve();
+    EXPECT_FALSE(sheet->showingLeaveConfirm());
+    ASSERT_TRUE(waitUntil([&] { return sheet->hasHouseholdActionMessage() || sheet->hasHouseholdActionError(); }));
+    if (c.fails) {
+        EXPECT_EQ(sheet->householdActionError(), QString::fromUtf8(c.message));
+        EXPECT_FALSE(sheet->hasHouseholdActionMessage());
+        EXPECT_EQ(sheet->members()->count(), 2);
+    } else {
+        EXPECT_EQ(sheet->householdActionMessage(), QString::fromUtf8(c.message));
+        EXPECT_FALSE(sheet->hasHouseholdActionError());
+        EXPECT_EQ(sheet->members()->count(), 0);
+        EXPECT_EQ(sheet->householdTitle(), QStringLiteral("Семья"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AccountSheetLeave,
+                         ::testing::Values(LeaveCase { "owner_dissolves", "7", false, "Семья распущена" },
+                                           LeaveCase { "member_leaves", "8", false, "Вы вышли из семьи" },
+                                           LeaveCase { "failure", "8", true, "Попробуйте позже" }),
+                         [](const ::testing::TestParamInfo<LeaveCase> &info) { return std::string(info.param.name); });
+
+// --- Push and pull ------------------------------------------------------------------------------
+
+TEST(AccountSheetTest, PushRunsOnceAtATimeAndTheServiceSetsTheStatus)
+{
+    SheetWorld w;
+    AccountWorld::signIn(*w.service);
+    auto sheet = w.sheet();
+    ASSERT_TRUE(w.appear(*sheet));
+    test::addItem(*w.store, QStringLiteral("Хлеб"), w.world.clock);
+    w.world.server.script(QStringLiteral("PUT"), test::syncRoute, Reply::asModelled().after(200ms));
+    ASSERT_TRUE(sheet->pushEnabled());
+    sheet->pushToCloud();
+    EXPECT_TRUE(sheet->isPushing());
+    EXPECT_EQ(sheet->pushText(), QStringLiteral("Сохранение…"));
+    EXPECT_FALSE(sheet->pushEnabled());
+    EXPECT_FALSE(sheet->pullEnabled());
+    sheet->askPull();
+    EXPECT_FALSE(sheet->showingPullConfirm());
+    ASSERT_TRUE(waitUntil([&] { return !sheet->isPushing(); }));
+    EXPECT_FALSE(sheet->hasSyncError()) << sheet->syncError().toStdString();
+    EXPECT_EQ(sheet->pushText(), QStringLiteral("Сохранить в облако"));
+    EXPECT_EQ(test::namesIn(w.world.server.snapshot(QStringLiteral("7"))), QStringList { QStringLiteral("Хлеб") });
+    EXPECT_EQ(sheet->syncStatus(), w.service->syncStatus());
+    EXPECT_TRUE(sheet->showsLastSync());
+}
+
+TEST(AccountSheetTest, FailedPushShowsTheErrorUntilTheNextPushOrPull)
+{
+    SheetWorld w;
+    AccountWorld::signIn(*w.service);
+    auto sheet = w.sheet();
+    ASSERT_TRUE(w.appear(*sheet));
+    w.world.server.script(QStringLiteral("GET"), test::syncRoute,
+                          Reply::json(500, json(R"({"success":false,"message":"Сервер недоступен"})")));
+    sheet->pushToCloud();
+    ASSERT_TRUE(waitUntil([&] { return !sheet->isPushing(); }));
+    ASSERT_TRUE(sheet->hasSyncError());
+    EXPECT_EQ(sheet->syncError(), QStringLiteral("Сервер недоступен"));
+
+    sheet->askPull();
+    ASSERT_TRUE(sheet->showingPullConfirm());
+    sheet->pullFromCloud();
+    EXPECT_FALSE(sheet->hasSyncError());
+    EXPECT_EQ(sheet->pullText(), QStringLiteral("Загрузка…"));
+    ASSERT_TRUE(waitUntil([&] { return !sheet->isPulling(); }));
+    EXPECT_FALSE(sheet->hasSyncError()) << sheet->syncError().toStdString();
+    EXPECT_EQ(sheet->pullText(), QStringLiteral("Получить из облака"));
+}
+
+TEST(AccountSheetTest, ConfirmedPullReplacesTheStoreWithTheCloudData)
+{
+    SheetWorld w;
+    AccountWorld::signIn(*w.service);
+    w.world.server.setSnapshot(QStringLiteral("7"), 4,
+                               test::snapshotOf({ QStringLiteral("Молоко"), QStringLiteral("Сыр") }, w.world.clock));
+    test::addItem(*w.store, QStringLiteral("Хлеб"), w.world.clock);
+    auto sheet = w.sheet();
+    ASSERT_TRUE(w.appear(*sheet));
+    sheet->askPull();
+    sheet->pullFromCloud();
+    ASSERT_TRUE(waitUntil([&] { return !sheet->isPulling(); }));
+    EXPECT_FALSE(sheet->hasSyncError()) << sheet->syncError().toStdString();
+    EXPECT_EQ(test::namesIn(*w.store), (QStringList { QStringLiteral("Молоко"), QStringLiteral("Сыр") }));
+}
+
+TEST(AccountSheetTest, APushEndingAfterTheSheetClosedTouchesNothing)
+{
+    SheetWorld w;
+    AccountWorld::signIn(*w.service);
+    w.world.server.script(QStringLiteral("PUT"), test::syncRoute, Reply::asModelled().after(200ms));
+    auto sheet = w.sheet();
+    ASSERT_TRUE(w.appear(*sheet));
+    sheet->pushToCloud();
+    ASSERT_TRUE(sheet->isPushing());
+    sheet.reset();
+    ASSERT_TRUE(waitUntil([&] { return w.count(QStringLiteral("PUT"), test::syncRoute) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !w.service->sync().isBusy(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(w.world.server.snapshotVersion(QStringLiteral("7")), 1);
+}
+
+class AccountSheetLastSync : public ::testing::TestWithParam<QByteArray> {};
+
+TEST_P(AccountSheetLastSync, RowShowsTheRecordedSyncInTheDeviceZone)
+{
+    SheetWorld w;
+    w.calendar = test::calendarIn(GetParam());
+    AccountWorld::signIn(*w.service);
+    auto sheet = w.sheet();
+    EXPECT_FALSE(sheet->showsLastSync());
+    EXPECT_EQ(sheet->syncStatus(), w.service->syncStatus());
+    // 10 March 2026 20:00 UTC.
+    w.service->recordSync(3, QStringLiteral("Данные актуальны"));
+    EXPECT_TRUE(sheet->showsLastSync());
+    const QString expected = GetParam() == "Europe/Moscow" ? QStringLiteral("Обновлено 10.03.26 в 23:00")
+                                                            : QStringLiteral("Обновлено 10.03.26 в 16:00");
+    EXPECT_EQ(sheet->lastSyncText(), expected);
+    EXPECT_EQ(sheet->syncStatus(), QStringLiteral("Данные актуальны"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, AccountSheetLastSync, ::testing::ValuesIn(test::testZones()), test::ZoneName());
+
+// --- Signing in, switching and out ----------------------------------------------------------------
+
+TEST(AccountSheetTest, SignInKeepsTheSheetAndASwitchClosesIt)
+{
+    SheetWorld w;
+    auto sheet = w.sheet();
+    QSignalSpy closing(sheet.get(), &AccountSheetModel::closeRequested);
+    sheet->openSignIn();
+    EXPECT_TRUE(sheet->showingAuth());
+    EXPECT_EQ(sheet->authFlow(), VeltAuthFlow::Login);
+    sheet->setShowingAuth(false);
+    sheet->authCompleted();
+    EXPECT_EQ(closing.count(), 0);
+
+    sheet->openSwitchAccount();
+    EXPECT_TRUE(sheet->showingAuth());
+    EXPECT_EQ(sheet->authFlow(), VeltAuthFlow::SwitchAccount);
+    sheet->setShowingAuth(false);
+    sheet->authCompleted();
+    EXPECT_EQ(closing.count(), 1);
+}
+
+TEST(AccountSheetTest, SignOutForgetsTheSessionClearsTheWebDataAndCloses)
+{
+    SheetWorld w;
+    AccountWorld::signIn(*w.service);
+    w.world.settings->setVeltSessionActive(true);
+    auto sheet = w.sheet();
+    ASSERT_TRUE(sheet->signedIn());
+    QSignalSpy closing(sheet.get(), &AccountSheetModel::closeRequested);
+    QSignalSpy clearing(w.service.get(), &VeltAuthService::webDataClearRequested);
+    sheet->signOutAndClose();
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_FALSE(w.service->isSignedIn());
+    EXPECT_FALSE(w.world.settings->veltSessionActive());
+    EXPECT_FALSE(sheet->signedIn());
+    EXPECT_EQ(sheet->headerSubtitle(), QStringLiteral("Войди, чтобы синхронизировать"));
+    EXPECT_TRUE(waitUntil([&] { return clearing.count() == 1; }));
+}
+
+} // namespace
+} // namespace tarvelo

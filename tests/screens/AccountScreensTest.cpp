@@ -1,0 +1,264 @@
+#include "account/AccountMembersModel.h"
+#include "account/AccountSheetModel.h"
+#include "account/AccountWorld.h"
+#include "account/SyncWorld.h"
+#include "model/settings/AppSettingsStore.h"
+#include "screens/ScreenHarness.h"
+#include "settings/SettingsAccountRowModel.h"
+#include "support/TestSupport.h"
+#include "ui/Theme.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tarvelo::test {
+namespace {
+
+/// The settings tab's account row and the account sheet in the screen harness, over a real
+/// account service against the loopback server ("7" Анна Петрова, "8" a second account).
+class AccountScreens {
+public:
+    ScreenHarness harness;
+    AccountWorld world;
+    std::unique_ptr<VeltAuthService> service;
+
+    AccountScreens()
+    {
+        world.addAccount(QStringLiteral("8"));
+        service = std::make_unique<VeltAuthService>(*world.defaults, harness.settings(), world.network, world.secrets,
+                                                    world.clock, VeltEndpoints::at(world.server.origin()));
+        AccountService::setShared(service.get());
+    }
+    ~AccountScreens()
+    {
+        // The screen goes before the service it reads.
+        harness.showInline(QByteArrayLiteral("import QtQuick\nItem {}"));
+        AccountService::setShared(nullptr);
+    }
+    AccountScreens(const AccountScreens &) = delete;
+    AccountScreens &operator=(const AccountScreens &) = delete;
+
+    /// The account sheet on its own, as the settings row opens it.
+    QQuickItem *showSheet()
+    {
+        QQuickItem *root = harness.show(QStringLiteral("Account/AccountSheetView.qml"));
+        EXPECT_NE(root, nullptr) << harness.warningText();
+        EXPECT_TRUE(harness.waitForSheet(QStringLiteral("accountSheet"), true));
+        return root;
+    }
+    static AccountSheetModel *sheetModel(QQuickItem *root)
+    {
+        return ScreenHarness::objectProperty<AccountSheetModel>(root, "viewModel");
+    }
+
+    /// The visible text item showing `text` inside the popup named `popup` below `screen` (a
+    /// dialog over the sheet repeats a text of the sheet).
+    static QQuickItem *textIn(QObject *screen, const QString &popup, const QString &text)
+    {
+        QObject *dialog = screen ? screen->findChild<QObject *>(popup) : nullptr;
+        QQuickItem *content = ScreenHarness::objectProperty<QQuickItem>(dialog, "contentItem");
+        return content ? findText(content, text) : nullptr;
+    }
+
+    static QQuickItem *findText(QQuickItem *item, const QString &text)
+    {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->inherits("QQuickText") && item->property("text").toString() == text)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findText(child, text))
+                return found;
+        return nullptr;
+    }
+
+    bool shows(const QString &text) const { return harness.textItem(text) != nullptr; }
+};
+
+// --- Each state in both colour schemes ---------------------------------------------------------
+
+enum class Viewer { SignedOut, OwnerWithMembers, Member };
+
+struct StateCase {
+    const char *name;
+    Viewer viewer;
+    bool dark;
+};
+
+void PrintTo(const StateCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AccountSheetScreenTest : public ::testing::TestWithParam<StateCase> {
+protected:
+    void SetUp() override { Theme::shared()->setDark(GetParam().dark); }
+    void TearDown() override { Theme::shared()->setDark(false); }
+};
+
+TEST_P(AccountSheetScreenTest, SheetShowsItsStateWithoutWarnings)
+{
+    const StateCase &c = GetParam();
+    AccountScreens s;
+    s.harness.settings().setColorSchemeOption(c.dark ? ColorSchemeOption::dark : ColorSchemeOption::light);
+    switch (c.viewer) {
+    case Viewer::SignedOut:
+        s.harness.settings().setVeltSessionActive(true);
+        break;
+    case Viewer::OwnerWithMembers: {
+        s.world.server.addMember(QStringLiteral("7"), QStringLiteral("8"), true, true, false);
+        AccountWorld::signIn(*s.service, QStringLiteral("7"));
+        s.service->recordSync(2, QStringLiteral("Данные актуальны"));
+        break;
+    }
+    case Viewer::Member:
+        s.world.server.addMember(QStringLiteral("7"), QStringLiteral("8"), true, false, false);
+        AccountWorld::signIn(*s.service, QStringLiteral("8"));
+        break;
+    }
+
+    QQuickItem *root = s.showSheet();
+    ASSERT_NE(root, nullptr);
+    AccountSheetModel *vm = AccountScreens::sheetModel(root);
+    ASSERT_NE(vm, nullptr);
+    switch (c.viewer) {
+    case Viewer::SignedOut:
+        EXPECT_TRUE(s.shows(QStringLiteral("Войти с VeltID")));
+        EXPECT_TRUE(s.shows(QStringLiteral("Локальный режим")));
+        EXPECT_FALSE(s.shows(QStringLiteral("Выйти")));
+        break;
+    case Viewer::OwnerWithMembers:
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.shows(QStringLiteral("user8@example.org")); }));
+        EXPECT_TRUE(s.shows(QStringLiteral("Владелец")));
+        EXPECT_NE(s.harness.named(QStringLiteral("memberCanEdit")), nullptr);
+        EXPECT_FALSE(s.shows(QStringLiteral("Пригласить второго человека")));
+        EXPECT_FALSE(s.shows(QStringLiteral("Распустить семью")));
+        EXPECT_TRUE(s.shows(QStringLiteral("Сохранить в облако")));
+        EXPECT_TRUE(s.shows(vm->lastSyncText()));
+        break;
+    case Viewer::Member:
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vm->members()->count() == 2; }));
+        EXPECT_TRUE(s.shows(QStringLiteral("Выйти из семьи")));
+        EXPECT_TRUE(s.shows(QStringLiteral("Только просмотр")));
+        EXPECT_EQ(s.harness.named(QStringLiteral("memberCanEdit")), nullptr);
+        EXPECT_EQ(s.harness.named(QStringLiteral("removeMember")), nullptr);
+        break;
+    }
+    s.harness.render(QStringLiteral("account-sheet-") + QString::fromUtf8(c.name));
+    EXPECT_TRUE(s.harness.warnings().isEmpty()) << s.harness.warningText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, AccountSheetScreenTest,
+    ::testing::Values(StateCase { "signed-out", Viewer::SignedOut, false },
+                      StateCase { "signed-out-dark", Viewer::SignedOut, true },
+                      StateCase { "owner", Viewer::OwnerWithMembers, false },
+                      StateCase { "owner-dark", Viewer::OwnerWithMembers, true },
+                      StateCase { "member", Viewer::Member, false },
+                      StateCase { "member-dark", Viewer::Member, true }),
+    [](const ::testing::TestParamInfo<StateCase> &info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+// --- One run as a returning user would go through it -------------------------------------------
+
+TEST(AccountSheetScriptedRunTest, AReturningUserSignsInInvitesChangesARightPushesPullsAndSignsOut)
+{
+    AccountScreens s;
+    s.harness.settings().setVeltSessionActive(true);
+    s.service->accountStore().upsert(QStringLiteral("7"), QStringLiteral("tok-7"), QStringLiteral("Анна Петрова"),
+                                     QStringLiteral("anna@example.org"), std::nullopt);
+
+    QQuickItem *settingsTab = s.harness.show(QStringLiteral("Settings/SettingsView.qml"));
+    ASSERT_NE(settingsTab, nullptr) << s.harness.warningText();
+    EXPECT_TRUE(s.shows(QStringLiteral("Гость")));
+    EXPECT_TRUE(s.shows(QStringLiteral("Локальный режим")));
+
+    // The settings row opens the sheet.
+    s.harness.tap(s.harness.named(QStringLiteral("accountRow")));
+    ASSERT_TRUE(s.harness.waitForSheet(QStringLiteral("accountSheet"), true));
+    s.harness.tapText(QStringLiteral("Войти с VeltID"));
+    AccountSheetModel *vm = settingsTab->findChild<AccountSheetModel *>();
+    ASSERT_NE(vm, nullptr);
+    EXPECT_EQ(vm->authFlow(), VeltAuthFlow::Login);
+
+    // The sign-in sheet opens on the saved accounts; tapping one switches to it.
+    ASSERT_TRUE(s.harness.waitForSheet(QStringLiteral("authSheet"), true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.harness.named(QStringLiteral("savedAccount-7")) != nullptr; }));
+    s.harness.render(QStringLiteral("account-run-picker"));
+    s.harness.tap(s.harness.named(s.harness.named(QStringLiteral("savedAccount-7")), QStringLiteral("selectAccount")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.service->isSignedIn(); }));
+    ASSERT_TRUE(s.harness.waitForSheet(QStringLiteral("authSheet"), false));
+    EXPECT_FALSE(vm->showingAuth());
+    EXPECT_NE(settingsTab->findChild<QObject *>(QStringLiteral("accountSheet")), nullptr);
+
+    // Signed in, the sheet stays and shows the account and the household.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.shows(QStringLiteral("Пригласить второго человека")); }));
+    EXPECT_TRUE(s.shows(QStringLiteral("anna@example.org")));
+    EXPECT_TRUE(s.shows(QStringLiteral("Анна Петрова")));
+    s.harness.render(QStringLiteral("account-run-signed-in"));
+
+    // Invites the second account.
+    s.harness.typeInto(QStringLiteral("inviteEmail"), QStringLiteral("  user8@example.org "));
+    s.harness.tapText(QStringLiteral("Отправить приглашение"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.shows(QStringLiteral("Приглашение отправлено")); }));
+    EXPECT_TRUE(s.shows(QStringLiteral("Ожидает входа")));
+    EXPECT_EQ(vm->inviteEmail(), QString());
+
+    // The invited account signs in on its own device and joins; reopening the sheet shows it.
+    Device other(s.world.server, QStringLiteral("8"), s.world.clock);
+    s.harness.tapText(QStringLiteral("Закрыть"));
+    ASSERT_TRUE(s.harness.waitForSheet(QStringLiteral("accountSheet"), false));
+    s.harness.tap(s.harness.named(QStringLiteral("accountRow")));
+    ASSERT_TRUE(s.harness.waitForSheet(QStringLiteral("accountSheet"), true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.harness.named(QStringLiteral("memberCanDelete")) != nullptr; }));
+    EXPECT_FALSE(s.shows(QStringLiteral("Пригласить второго человека")));
+    vm = settingsTab->findChild<AccountSheetModel *>();
+    ASSERT_NE(vm, nullptr);
+
+    // Gives the member the delete right; the toggle moves once the household comes back.
+    QQuickItem *deleteToggle = s.harness.named(QStringLiteral("memberCanDelete"));
+    EXPECT_FALSE(deleteToggle->property("checked").toBool());
+    s.harness.tap(deleteToggle);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto members = s.world.server.members(QStringLiteral("7"));
+        return std::any_of(members.begin(), members.end(), [](const auto &m) { return m.userId == u"8" && m.canDelete; });
+    }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.harness.named(QStringLiteral("memberCanDelete"))->property("checked").toBool(); }));
+    EXPECT_FALSE(vm->hasHouseholdActionError()) << vm->householdActionError().toStdString();
+
+    // Pushes this device's data.
+    addItem(s.harness.store(), QStringLiteral("Хлеб"), s.world.clock);
+    s.harness.tapText(QStringLiteral("Сохранить в облако"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.world.server.snapshotVersion(QStringLiteral("7")) == 1 && !vm->isPushing(); }));
+    EXPECT_FALSE(vm->hasSyncError()) << vm->syncError().toStdString();
+    EXPECT_TRUE(namesIn(s.world.server.snapshot(QStringLiteral("7"))).contains(QStringLiteral("Хлеб")));
+
+    // Pulls the cloud's data through the confirmation.
+    s.world.server.setSnapshot(QStringLiteral("7"), 2, snapshotOf({ QStringLiteral("Сыр") }, s.world.clock));
+    s.harness.tapText(QStringLiteral("Получить из облака"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.shows(QStringLiteral("Заменить локальные данные?")); }));
+    s.harness.render(QStringLiteral("account-run-pull-confirm"));
+    QQuickItem *confirm = AccountScreens::textIn(settingsTab, QStringLiteral("pullConfirm"), QStringLiteral("Получить из облака"));
+    ASSERT_NE(confirm, nullptr);
+    s.harness.tap(confirm);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return namesIn(s.harness.store()) == QStringList { QStringLiteral("Сыр") }; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isPulling(); }));
+    EXPECT_FALSE(vm->hasSyncError()) << vm->syncError().toStdString();
+
+    // Signs out: the sheet closes and the row reads signed out.
+    s.harness.tapText(QStringLiteral("Выйти"));
+    ASSERT_TRUE(s.harness.waitForSheet(QStringLiteral("accountSheet"), false));
+    EXPECT_FALSE(s.service->isSignedIn());
+    EXPECT_TRUE(s.shows(QStringLiteral("Гость")));
+    EXPECT_TRUE(s.shows(QStringLiteral("Нажми, чтобы войти")));
+    s.harness.render(QStringLiteral("account-run-signed-out"));
+    EXPECT_TRUE(s.harness.warnings().isEmpty()) << s.harness.warningText();
+}
+
+} // namespace
+} // namespace tarvelo::test
