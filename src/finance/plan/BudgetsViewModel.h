@@ -1,10 +1,10 @@
 #pragma once
 
 #include "finance/plan/BudgetsLabels.h"
+#include "ui/SheetSlot.h"
 #include "ui/StoreViewModel.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -37,7 +37,7 @@ public:
     [[nodiscard]] static BudgetsLabels labels() { return {}; }
     [[nodiscard]] bool isEmpty() const;
     [[nodiscard]] BudgetsModel *budgets() const { return m_budgets; }
-    [[nodiscard]] AddBudgetViewModel *editor() const { return m_editor; }
+    [[nodiscard]] AddBudgetViewModel *editor() const { return m_editor.get(); }
 
     /// Recomputes every row from the store.
     Q_INVOKABLE void recompute() override;
@@ -59,7 +59,7 @@ private:
     void openEditor(const QString &identity);
 
     BudgetsModel *m_budgets;
-    QPointer<AddBudgetViewModel> m_editor;
+    SheetSlot<AddBudgetViewModel> m_editor { this, &BudgetsViewModel::editorChanged };
 };
 
 } // namespace tarvelo

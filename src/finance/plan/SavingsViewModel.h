@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ui/SheetSlot.h"
 #include "ui/StoreViewModel.h"
 #include "finance/plan/SavingsLabels.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -38,7 +38,7 @@ public:
     [[nodiscard]] static SavingsLabels labels() { return {}; }
     [[nodiscard]] bool isEmpty() const;
     [[nodiscard]] SavingsGoalsModel *goals() const { return m_goals; }
-    [[nodiscard]] AddSavingsGoalViewModel *editor() const { return m_editor; }
+    [[nodiscard]] AddSavingsGoalViewModel *editor() const { return m_editor.get(); }
 
     /// Recomputes every row from the store.
     Q_INVOKABLE void recompute() override;
@@ -59,7 +59,7 @@ private:
     void leaveStore() override { closeEditor(); }
 
     SavingsGoalsModel *m_goals;
-    QPointer<AddSavingsGoalViewModel> m_editor;
+    SheetSlot<AddSavingsGoalViewModel> m_editor { this, &SavingsViewModel::editorChanged };
 };
 
 } // namespace tarvelo
