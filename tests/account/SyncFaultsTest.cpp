@@ -235,3 +235,32 @@ TEST_F(SyncFaults, ReplyJustOverTheSnapshotCapIsRefusedChunkedOrNot)
 
 } // namespace
 } // namespace tarvelo
+
+namespace tarvelo {
+namespace {
+
+TEST_F(SyncFaults, RestoringACopyReplacesTheStoreAndKeepsTheCurrentContentAsACopy)
+{
+    Device device(server, QStringLiteral("7"), clock);
+    test::addItem(*device.store, QStringLiteral("Хлеб"), clock); // not yet saved, as an editor leaves it
+    server.setSnapshot(QStringLiteral("7"), 1, test::snapshotOf({ QStringLiteral("Сыр") }, clock));
+    EXPECT_FALSE(device.pull(false));
+    ASSERT_EQ(device.names(), QStringList { QStringLiteral("Сыр") });
+    ASSERT_EQ(device.sync().copies().list().size(), 1);
+
+    test::Completion<SyncOutcome> done;
+    device.sync().restoreCopy(*device.store, device.sync().copies().list()[0].id, done.callback());
+    ASSERT_TRUE(done.wait());
+    EXPECT_FALSE(*done.value) << outcomeText(*done.value).toStdString();
+    EXPECT_EQ(device.names(), QStringList { QStringLiteral("Хлеб") });
+    ASSERT_EQ(device.sync().copies().list().size(), 2);
+    EXPECT_EQ(device.sync().copies().list()[0].reason, SyncCopy::Reason::Restored);
+    EXPECT_EQ(test::keptNames(device.sync(), QStringLiteral("7"), SyncCopy::Reason::Restored),
+              QStringList { QStringLiteral("Сыр") });
+    // Like any other change, the restored data goes to the household.
+    ASSERT_TRUE(device.waitIdle());
+    EXPECT_EQ(serverNames(QStringLiteral("7")), QStringList { QStringLiteral("Хлеб") });
+}
+
+} // namespace
+} // namespace tarvelo
