@@ -2,6 +2,7 @@
 
 #include "app/TarveloApp.h"
 #include "model/ModelSchema.h"
+#include "screens/LayoutCheck.h"
 #include "screens/ScreenFixture.h"
 
 #include <QCoreApplication>
@@ -144,7 +145,11 @@ void ScreenHarness::settle() const
 
 QImage ScreenHarness::render(const QString &name)
 {
-    return save(grab(true), name);
+    QImage image = save(grab(true), name);
+    m_layoutProblems = layoutProblems(*m_window, image);
+    for (const QString &problem : std::as_const(m_layoutProblems))
+        ADD_FAILURE() << name.toStdString() << ": " << problem.toStdString();
+    return image;
 }
 
 QImage ScreenHarness::renderFirstFrame(const QString &name)

@@ -57,8 +57,12 @@ public:
     QQuickItem *showInline(const QByteArray &qml, const QVariantMap &properties = {});
     /// Runs the event loop until deferred work (loaders, callLater, layouts) has run.
     void settle() const;
-    /// Grabs the window and writes "<name>.png" into the screens output folder. Returns the image.
+    /// Grabs the window and writes "<name>.png" into the screens output folder, then checks
+    /// what it shows: each fault of layoutProblems() (tests/screens/LayoutCheck.h) fails the
+    /// test with the item's path and text. Returns the image.
     QImage render(const QString &name);
+    /// The faults the last render() found.
+    [[nodiscard]] const QStringList &layoutProblems() const { return m_layoutProblems; }
     /// Grabs and writes the window without running the event loop first (after showUnsettled()).
     QImage renderFirstFrame(const QString &name);
     /// The screens output folder in the build tree.
@@ -121,6 +125,7 @@ private:
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQmlEngine> m_engine;
     QQuickItem *m_content = nullptr;
+    QStringList m_layoutProblems;
     QtMessageHandler m_previousHandler = nullptr;
 
     static QStringList s_warnings;
