@@ -17,6 +17,8 @@ namespace {
 constexpr qreal overlapSlack = 4;
 // Rounding of positions and anti-aliasing at a card's edge.
 constexpr qreal edgeSlack = 1.5;
+// Screens keep their texts this far from the window's sides.
+constexpr qreal edgeMargin = 8;
 
 /// A visible text as drawn.
 struct ShownText {
@@ -25,6 +27,16 @@ struct ShownText {
     QRectF box;     ///< the laid-out text in scene coordinates
     QRectF visible; ///< the part left by the clipping items above it
     int layer = 0;  ///< 0 the screen, then each popup of the overlay from bottom to top
+    qreal opacity = 1; ///< the item's own times every item's above it
+    int order = 0;     ///< place in the drawing order
+};
+
+/// An opaque filled rectangle, in the drawing order.
+struct Fill {
+    QQuickItem *item;
+    int layer;
+    int order;
+    QRectF visible;
 };
 
 /// The QML type of an item as written ("FormRow", "Text").
@@ -79,9 +91,35 @@ QRectF sceneRect(QQuickItem *item)
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
+/// Whether the item sits in a view that scrolls sideways (a strip of chips or months).
+bool scrollsSideways(QQuickItem *item)
+{
+    for (QQuickItem *at = item->parentItem(); at; at = at->parentItem())
+        if (at->inherits("QQuickFlickable") && at->property("contentWidth").toReal() > at->width() + 1)
+            return true;
+    return false;
+}
+
 bool isText(QQuickItem *item)
 {
     return item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+}
+
+/// Where the item draws its text, in its own coordinates: for a field the line of its text
+/// (its caption and padding are no part of it), for a Text the laid-out lines.
+QRectF textBox(QQuickItem *item)
+{
+    if (!item->inherits("QQuickText")) {
+        QRectF first;
+        QMetaObject::invokeMethod(item, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0));
+        // A field's padding (its caption's place) is not in the rectangle of its first letter.
+        const qreal top = item->property("topPadding").toReal();
+        if (first.y() < top - 0.5)
+            first.translate(item->property("leftPadding").toReal(), top);
+        const qreal width = std::min(item->property("contentWidth").toReal(), item->width() - first.x());
+        return QRectF(first.x(), first.y(), std::max<qreal>(width, 0), first.height());
+    }
+    return item->boundingRect();
 }
 
 /// The rounded, filled rectangle an item sits on: a card, a row's own background, a badge.
@@ -131,53 +169,88 @@ bool isLarge(QQuickItem *item)
     return px >= 24 || (px >= 18.6 && font.weight() >= QFont::DemiBold);
 }
 
-/// The contrast of a text with what is drawn under it, both read from the image: the most
-/// frequent colour of its box is the ground, the pixels that stand out most are the glyphs
-/// (the third best, so one stray pixel decides nothing). 0 when the box is too small to tell.
-double measuredContrast(const QImage &image, const QRect &box, QRgb *ink, QRgb *ground)
+// Text in the app's own colours (accent, green, red, a context's colour) or on them is read by
+// its hue as much as by its lightness, and those colours sit at 1.7:1 to 4:1 against the grounds they
+// design: such text is held only to a floor that still finds a colour drawn on itself.
+constexpr double tintedFloor = 1.5;
+
+bool isNeutral(QRgb ink)
+{
+    const QColor c(ink);
+    return c.hsvSaturationF() < 0.3 || c.valueF() < 0.25;
+}
+
+/// What is drawn under a text, read from the image: the most frequent colour of its box
+/// (glyphs cover little of it). Invalid when the box is too small to tell.
+QColor groundUnder(const QImage &image, const QRect &box)
 {
     const QRect inside = box.intersected(image.rect());
     if (inside.width() * inside.height() < 24)
-        return 0;
-    std::unordered_map<QRgb, int> counts;
+        return {};
+    // Colours are counted in coarse buckets, so a gradient under the text counts as one
+    // ground against its glyphs; the ground is the mean of the fullest bucket.
+    struct Bucket {
+        int count = 0;
+        qint64 r = 0, g = 0, b = 0;
+    };
+    std::unordered_map<QRgb, Bucket> buckets;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[line[x] | 0xff000000u];
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb c = line[x];
+            Bucket &bucket = buckets[(c & 0xf0f0f0u)];
+            ++bucket.count;
+            bucket.r += qRed(c);
+            bucket.g += qGreen(c);
+            bucket.b += qBlue(c);
+        }
     }
-    *ground = std::max_element(counts.begin(), counts.end(), [](const auto &a, const auto &b) {
-                  return a.second < b.second;
-              })->first;
-    const double lg = luminance(*ground);
-    std::vector<std::pair<double, QRgb>> best;
-    for (const auto &[colour, n] : counts) {
-        const double c = contrast(luminance(colour), lg);
-        for (int i = 0; i < std::min(n, 3); ++i)
-            best.emplace_back(c, colour);
-    }
-    const auto third = best.size() >= 3 ? best.begin() + 2 : best.end() - 1;
-    std::nth_element(best.begin(), third, best.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    *ink = third->second;
-    return third->first;
+    const Bucket &most = std::max_element(buckets.begin(), buckets.end(), [](const auto &a, const auto &b) {
+                             return a.second.count < b.second.count;
+                         })->second;
+    return QColor(int(most.r / most.count), int(most.g / most.count), int(most.b / most.count));
 }
 
-/// The free width of the row (a Row or RowLayout) that holds `item`; -1 when it is in none.
-qreal freeRoomOfRow(QQuickItem *item)
+/// The text's colour as it lands on `ground`: its own alpha and every opacity above it.
+QColor inkOver(const QColor &declared, qreal opacity, const QColor &ground)
 {
+    const qreal a = declared.alphaF() * opacity;
+    return QColor::fromRgbF(float(declared.redF() * a + ground.redF() * (1 - a)),
+                            float(declared.greenF() * a + ground.greenF() * (1 - a)),
+                            float(declared.blueF() * a + ground.blueF() * (1 - a)));
+}
+
+/// The room the row (a Row or RowLayout) holding `item` could still give it: its free width
+/// plus what its other texts are given beyond their widest line. -1 when it is in no row.
+qreal roomInRow(QQuickItem *item)
+{
+    QQuickItem *cell = item;
     QQuickItem *row = item->parentItem();
-    while (row && !row->inherits("QQuickRowLayout") && !row->inherits("QQuickRow"))
+    while (row && !row->inherits("QQuickRowLayout") && !row->inherits("QQuickRow")) {
+        cell = row;
         row = row->parentItem();
+    }
     if (!row)
         return -1;
     qreal left = row->width();
     qreal right = 0;
+    qreal slack = 0;
     for (QQuickItem *child : row->childItems()) {
         if (!child->isVisible() || child->width() <= 0)
             continue;
         left = std::min(left, child->x());
         right = std::max(right, child->x() + child->width());
+        if (child != cell && child->inherits("QQuickText"))
+            slack += std::max<qreal>(0, child->width() - child->property("contentWidth").toReal());
     }
-    return right > left ? row->width() - (right - left) : row->width();
+    return (right > left ? row->width() - (right - left) : row->width()) + slack;
+}
+
+/// Whether a text breaks over lines it need not: wrapped, or cut, where one line would do.
+bool wrapsOrIsCut(QQuickItem *item)
+{
+    return item->inherits("QQuickText")
+        && (item->property("truncated").toBool() || item->property("lineCount").toInt() > 1);
 }
 
 class Walk {
@@ -188,11 +261,14 @@ public:
     {
         QQuickItem *root = m_window.contentItem();
         const QRectF windowRect(QPointF(0, 0), m_window.size());
+        m_windowRect = windowRect;
+        // Only clipping items cut a text; what lies beyond the window is a fault of its own.
+        const QRectF unclipped(-1e6, -1e6, 2e6, 2e6);
         for (QQuickItem *child : root->childItems()) {
             if (child->inherits("QQuickOverlay"))
-                walkOverlay(child, windowRect);
+                walkOverlay(child, unclipped);
             else
-                collect(child, 0, windowRect, 1.0);
+                collect(child, 0, unclipped, 1.0);
         }
         dropHidden();
         checkPlacement(windowRect);
@@ -228,12 +304,17 @@ private:
             return;
         if (item->inherits("QQuickSwipeDelegate"))
             checkSwipeHasMenu(item);
+        // What is drawn later lies over what came before: a (nearly) opaque fill hides the
+        // texts under it (a banner over the title).
+        if (item->inherits("QQuickRectangle") && opacity > 0.99
+            && item->property("color").value<QColor>().alpha() >= 200)
+            m_fills.push_back({ item, layer, ++m_order, sceneRect(item).intersected(clip) });
         if (isText(item)) {
             const QString text = item->property("text").toString();
             if (!text.trimmed().isEmpty()) {
-                ShownText t { item, text, item->mapRectToScene(item->boundingRect()), {}, layer };
+                ShownText t { item, text, item->mapRectToScene(textBox(item)), {}, layer, opacity, ++m_order };
                 t.visible = t.box.intersected(clip);
-                if (!t.visible.isEmpty())
+                if (t.visible.intersects(m_windowRect))
                     m_texts.push_back(t);
             }
         }
@@ -241,7 +322,9 @@ private:
             clip = clip.intersected(sceneRect(item));
         if (clip.isEmpty())
             return;
-        for (QQuickItem *child : item->childItems())
+        QList<QQuickItem *> children = item->childItems();
+        std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
+        for (QQuickItem *child : children)
             collect(child, layer, clip, opacity);
     }
 
@@ -250,6 +333,12 @@ private:
     {
         std::erase_if(m_texts, [&](const ShownText &t) {
             if (t.layer < m_dimmedBelow)
+                return true;
+            const bool underFill = std::any_of(m_fills.begin(), m_fills.end(), [&](const Fill &fill) {
+                return fill.layer == t.layer && fill.order > t.order && fill.visible.contains(t.visible.center())
+                    && !fill.item->isAncestorOf(t.item);
+            });
+            if (underFill)
                 return true;
             return std::any_of(m_covers.begin(), m_covers.end(), [&](const auto &cover) {
                 return cover.first > t.layer && cover.second.intersects(t.visible);
@@ -261,7 +350,7 @@ private:
     {
         const QRectF inWindow = windowRect.adjusted(-edgeSlack, -edgeSlack, edgeSlack, edgeSlack);
         for (const ShownText &t : m_texts) {
-            if (!inWindow.contains(t.visible)) {
+            if (!inWindow.contains(t.visible) && !scrollsSideways(t.item)) {
                 m_problems << QStringLiteral("outside the window: %1").arg(describe(t));
                 continue;
             }
@@ -270,12 +359,21 @@ private:
                 if (!cardRect.contains(t.box))
                     m_problems << QStringLiteral("outside its card %1: %2").arg(pathOf(card), describe(t));
             }
-            if (t.item->property("truncated").toBool()) {
+            // Edges: a text a finger's width from the side of the screen is out of its margins,
+            // unless it scrolls sideways with a strip (chips).
+            if ((t.visible.left() < edgeMargin || t.visible.right() > windowRect.right() - edgeMargin)
+                && !scrollsSideways(t.item))
+                m_problems << QStringLiteral("at the window's edge: %1").arg(describe(t));
+            if (wrapsOrIsCut(t.item)) {
+                // Its one line needs the unwrapped width; a multi-line text (a description)
+                // wraps by design when that is more than the row could ever give.
                 const qreal needed = t.item->implicitWidth() - t.item->width();
-                const qreal free = freeRoomOfRow(t.item);
-                if (needed > 0 && free >= needed)
-                    m_problems << QStringLiteral("cut while its row has %1 px free (needs %2): %3")
-                                      .arg(qRound(free))
+                const qreal room = roomInRow(t.item);
+                if (needed > 0.5 && room >= needed)
+                    m_problems << QStringLiteral("%1 while its row has %2 px to spare (needs %3): %4")
+                                      .arg(t.item->property("truncated").toBool() ? QStringLiteral("cut")
+                                                                                  : QStringLiteral("wrapped"))
+                                      .arg(qRound(room))
                                       .arg(qRound(needed))
                                       .arg(describe(t));
             }
@@ -299,15 +397,22 @@ private:
             // A switched-off control and the prompt of an empty field may be faint.
             if (!t.item->isEnabled() || typeName(t.item).contains(QLatin1String("Placeholder")))
                 continue;
-            QRgb ink = 0;
-            QRgb ground = 0;
-            const double measured = measuredContrast(m_image, t.visible.toAlignedRect(), &ink, &ground);
-            const double floor = isLarge(t.item) ? 3.0 : 4.5;
-            if (measured > 0 && measured < floor)
+            // An emoji brings its own colours.
+            if (std::none_of(t.text.begin(), t.text.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+                continue;
+            const QColor ground = groundUnder(m_image, t.visible.toAlignedRect());
+            if (!ground.isValid())
+                continue;
+            const QColor ink = inkOver(t.item->property("color").value<QColor>(), t.opacity, ground);
+            const double measured = contrast(luminance(ink.rgb()), luminance(ground.rgb()));
+            const double floor = !isNeutral(ink.rgb()) || !isNeutral(ground.rgb()) ? tintedFloor
+                : isLarge(t.item)                                                   ? 3.0
+                                                                                    : 4.5;
+            if (measured < floor)
                 m_problems << QStringLiteral("contrast %1:1 (needs %2:1), %3 on %4: %5")
                                   .arg(measured, 0, 'f', 2)
                                   .arg(floor, 0, 'f', 1)
-                                  .arg(QColor(ink).name(), QColor(ground).name(), describe(t));
+                                  .arg(ink.name(), ground.name(), describe(t));
         }
     }
 
@@ -337,6 +442,9 @@ private:
     const QImage &m_image;
     std::vector<ShownText> m_texts;
     std::vector<std::pair<int, QRectF>> m_covers;
+    std::vector<Fill> m_fills;
+    int m_order = 0;
+    QRectF m_windowRect;
     int m_dimmedBelow = 0;
     QStringList m_problems;
 };

@@ -23,13 +23,21 @@ const Fault faults[] = {
       "  Text { y: 48; text: '700 ₽'; font.pixelSize: 17 } }",
       "outside its card" },
     { "outside_window",
-      "Text { x: -30; y: 100; text: 'Сегодня'; font.pixelSize: 17 }",
+      "Text { x: 40; y: 836; text: 'Сегодня'; font.pixelSize: 17 }",
       "outside the window: \"Сегодня\"" },
     { "cut_with_room",
       "RowLayout { x: 16; y: 100; width: 358\n"
       "  Text { Layout.preferredWidth: 60; elide: Text.ElideRight; text: 'День рождения'; font.pixelSize: 17 }\n"
       "  Text { text: 'через 3 дня'; font.pixelSize: 13 } }",
       "cut while its row has" },
+    { "wrapped_with_room",
+      "RowLayout { x: 16; y: 100; width: 358\n"
+      "  Text { Layout.preferredWidth: 70; wrapMode: Text.WordWrap; text: 'День рождения'; font.pixelSize: 17 }\n"
+      "  Text { Layout.preferredWidth: 200; text: '3 дня'; font.pixelSize: 13 } }",
+      "wrapped while its row has" },
+    { "edge",
+      "Text { x: 2; y: 100; text: 'Нажми день'; font.pixelSize: 13 }",
+      "at the window's edge: \"Нажми день\"" },
     { "white_on_white",
       "Text { x: 20; y: 100; text: 'Такси до вокзала'; color: '#fafafa'; font.pixelSize: 17 }",
       "contrast 1.0" },
@@ -37,7 +45,7 @@ const Fault faults[] = {
       "Text { x: 20; y: 100; text: 'Осталось на сегодня'; color: '#aaaaaa'; font.pixelSize: 15 }",
       "contrast 2." },
     { "swipe_only",
-      "SwipeDelegate { y: 100; width: 390; height: 60\n"
+      "SwipeDelegate { x: 16; y: 100; width: 358; height: 60\n"
       "  property string deleteText: 'Удалить'\n"
       "  contentItem: Text { text: 'Отпуск'; font.pixelSize: 17 } }",
       "only by a swipe: \"Удалить\"" },
