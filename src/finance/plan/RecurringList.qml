@@ -73,12 +73,14 @@ Item {
             x: Theme.padding
             width: list.width - 2 * Theme.padding
             onDeleteRequested: root.viewModel.remove(recordRow.key)
+            holdOpensMenu: false
 
             CardModifier {
                 width: recordRow.width
                 opacity: recordRow.dimmed ? 0.5 : 1
                 RowTapHandler {
                     onActivated: root.viewModel.edit(recordRow.key)
+                    onHeld: (at) => recordRow.openMenu(at)
                 }
                 RowLayout {
                     width: parent.width

@@ -70,9 +70,13 @@ Rectangle {
                 x: 16
                 width: list.width - 32
                 onDeleteRequested: vm.deleteGoal(goalRow.key)
+                holdOpensMenu: false
 
                 CardModifier {
                     width: goalRow.width
+                    RowTapHandler {
+                        onHeld: (at) => goalRow.openMenu(at)
+                    }
                     ColumnLayout {
                         width: parent.width
                         spacing: 10
