@@ -3,7 +3,7 @@
 #include "account/AccountResult.h"
 #include "account/AccountSheetLabels.h"
 #include "account/VeltAuthFlow.h"
-#include "ui/ScreenEnvironment.h"
+#include "ui/screen/ScreenEnvironment.h"
 
 #include <QObject>
 #include <QPointer>

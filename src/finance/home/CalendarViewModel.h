@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finance/home/CalendarMonth.h"
-#include "ui/StoreViewModel.h"
+#include "ui/screen/StoreViewModel.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "finance/home/SpendTodayLabels.h"
 #include "platform/Decimal.h"
-#include "ui/ScreenEnvironment.h"
+#include "ui/screen/ScreenEnvironment.h"
 
 #include <QDateTime>
 #include <QObject>

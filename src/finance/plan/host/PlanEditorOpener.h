@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ui/screen/StoreViewModel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvelo {
+
+class AddExpenseViewModel;
+class AddIncomeViewModel;
+
+/// Opens the income or the fixed-expense editor on a record from outside the plan tab: the
+/// calendar's day sheet hands over the planned row's record kind and identity.
+class PlanEditorOpener : public StoreViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_MOC_INCLUDE("finance/plan/AddExpenseViewModel.h")
+    Q_MOC_INCLUDE("finance/plan/AddIncomeViewModel.h")
+    /// The open income editor, or null.
+    Q_PROPERTY(AddIncomeViewModel *incomeEditor READ incomeEditor NOTIFY editorChanged)
+    /// The open fixed-expense editor, or null.
+    Q_PROPERTY(AddExpenseViewModel *expenseEditor READ expenseEditor NOTIFY editorChanged)
+
+public:
+    explicit PlanEditorOpener(QObject *parent = nullptr);
+    explicit PlanEditorOpener(const ScreenEnvironment &env, QObject *parent = nullptr);
+    ~PlanEditorOpener() override;
+
+    [[nodiscard]] AddIncomeViewModel *incomeEditor() const { return m_income; }
+    [[nodiscard]] AddExpenseViewModel *expenseEditor() const { return m_expense; }
+
+    /// Opens the editor of the record: `kind` "income" or "expense". False, with nothing
+    /// opened, for another kind or a record that is gone.
+    Q_INVOKABLE bool open(const QString &kind, const QString &identity);
+    /// Closes the open editor.
+    Q_INVOKABLE void closeEditor();
+    /// Nothing to show: the editors read their records themselves.
+    void recompute() override {}
+
+signals:
+    void editorChanged();
+
+private:
+    void leaveStore() override { closeEditor(); }
+
+    QPointer<AddIncomeViewModel> m_income;
+    QPointer<AddExpenseViewModel> m_expense;
+};
+
+} // namespace tarvelo
