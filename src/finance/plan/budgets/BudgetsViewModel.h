@@ -17,8 +17,8 @@ class BudgetsModel;
 /// allows per day; swipe delete; opens the budget editor for a new or a tapped budget.
 class BudgetsViewModel : public StoreViewModel {
     Q_OBJECT
-    Q_MOC_INCLUDE("finance/plan/AddBudgetViewModel.h")
-    Q_MOC_INCLUDE("finance/plan/BudgetsModel.h")
+    Q_MOC_INCLUDE("finance/plan/budgets/AddBudgetViewModel.h")
+    Q_MOC_INCLUDE("finance/plan/budgets/BudgetsModel.h")
     QML_ELEMENT
     /// Fixed labels of the list.
     Q_PROPERTY(tarvelo::BudgetsLabels labels READ labels CONSTANT)

@@ -17,8 +17,8 @@ class AddIncomeViewModel;
 class PlanEditorOpener : public StoreViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("finance/plan/AddExpenseViewModel.h")
-    Q_MOC_INCLUDE("finance/plan/AddIncomeViewModel.h")
+    Q_MOC_INCLUDE("finance/plan/incomes-and-expenses/AddExpenseViewModel.h")
+    Q_MOC_INCLUDE("finance/plan/incomes-and-expenses/AddIncomeViewModel.h")
     /// The open income editor, or null.
     Q_PROPERTY(AddIncomeViewModel *incomeEditor READ incomeEditor NOTIFY editorChanged)
     /// The open fixed-expense editor, or null.

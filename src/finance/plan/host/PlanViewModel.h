@@ -17,7 +17,7 @@ class PlanSectionsModel;
 /// QML file of its list and whether the title row carries "+".
 class PlanViewModel : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE("finance/plan/PlanSectionsModel.h")
+    Q_MOC_INCLUDE("finance/plan/host/PlanSectionsModel.h")
     QML_ELEMENT
     /// Fixed labels of the screen.
     Q_PROPERTY(tarvelo::PlanLabels labels READ labels CONSTANT)

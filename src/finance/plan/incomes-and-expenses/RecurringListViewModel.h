@@ -20,8 +20,8 @@ class RecurringListViewModel : public StoreViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The base of IncomesViewModel and ExpensesViewModel")
-    Q_MOC_INCLUDE("finance/plan/RecurringEditorViewModel.h")
-    Q_MOC_INCLUDE("finance/plan/RecurringRowsModel.h")
+    Q_MOC_INCLUDE("finance/plan/incomes-and-expenses/RecurringEditorViewModel.h")
+    Q_MOC_INCLUDE("finance/plan/incomes-and-expenses/RecurringRowsModel.h")
     /// Fixed labels of the list.
     Q_PROPERTY(tarvelo::RecurringListLabels labels READ labels CONSTANT)
     /// There is no record at all: the empty state is shown.

@@ -24,7 +24,7 @@ class SpendingRecord;
 /// while the sheet is open is noticed on save or delete, which then close without writing.
 class AddInstallmentViewModel : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE("finance/plan/InstallmentPaymentsModel.h")
+    Q_MOC_INCLUDE("finance/plan/installments/InstallmentPaymentsModel.h")
     QML_ELEMENT
     QML_UNCREATABLE("Opened by the installments list")
     /// Fixed labels of the editor.

@@ -19,7 +19,7 @@ class MonthToggleModel;
 /// delete, and the plan editor for a new or an existing plan.
 class InstallmentsViewModel : public StoreViewModel {
     Q_OBJECT
-    Q_MOC_INCLUDE("finance/plan/MonthToggleModel.h")
+    Q_MOC_INCLUDE("finance/plan/month-bookings/MonthToggleModel.h")
     QML_ELEMENT
     /// Fixed labels of the section.
     Q_PROPERTY(tarvelo::InstallmentsLabels labels READ labels CONSTANT)

@@ -18,7 +18,7 @@ class MonthToggleModel;
 /// month, and the way into the expense's editor.
 class ReservesViewModel : public StoreViewModel {
     Q_OBJECT
-    Q_MOC_INCLUDE("finance/plan/MonthToggleModel.h")
+    Q_MOC_INCLUDE("finance/plan/month-bookings/MonthToggleModel.h")
     QML_ELEMENT
     /// Fixed labels of the section.
     Q_PROPERTY(tarvelo::ReservesLabels labels READ labels CONSTANT)

@@ -18,8 +18,8 @@ class SavingsGoalsModel;
 /// "Уже накоплено" picker and swipe delete; opens the new-goal sheet.
 class SavingsViewModel : public StoreViewModel {
     Q_OBJECT
-    Q_MOC_INCLUDE("finance/plan/AddSavingsGoalViewModel.h")
-    Q_MOC_INCLUDE("finance/plan/SavingsGoalsModel.h")
+    Q_MOC_INCLUDE("finance/plan/savings/AddSavingsGoalViewModel.h")
+    Q_MOC_INCLUDE("finance/plan/savings/SavingsGoalsModel.h")
     QML_ELEMENT
     /// Fixed labels of the screen.
     Q_PROPERTY(tarvelo::SavingsLabels labels READ labels CONSTANT)

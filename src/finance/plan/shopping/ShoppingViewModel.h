@@ -19,8 +19,8 @@ class ShoppingItemsModel;
 /// spending and unticking takes it back; swipe delete; opens the item editor.
 class ShoppingViewModel : public StoreViewModel {
     Q_OBJECT
-    Q_MOC_INCLUDE("finance/plan/AddShoppingItemViewModel.h")
-    Q_MOC_INCLUDE("finance/plan/ShoppingItemsModel.h")
+    Q_MOC_INCLUDE("finance/plan/shopping/AddShoppingItemViewModel.h")
+    Q_MOC_INCLUDE("finance/plan/shopping/ShoppingItemsModel.h")
     QML_ELEMENT
     /// Fixed labels of the list.
     Q_PROPERTY(tarvelo::ShoppingLabels labels READ labels CONSTANT)
