@@ -179,22 +179,13 @@ void HomeViewModel::editSpending(const QString &identity)
 
 void HomeViewModel::openEditor(const QString &identity)
 {
-    if (!m_env.store)
-        return;
-    closeEditor();
-    m_editor = new SpendTodayViewModel(m_env, identity, m_env.now(), this);
-    connect(m_editor, &SpendTodayViewModel::closeRequested, this, &HomeViewModel::closeEditor);
-    emit editorChanged();
+    if (m_env.store)
+        m_editor.open(m_env, identity, m_env.now());
 }
 
 void HomeViewModel::closeEditor()
 {
-    if (!m_editor)
-        return;
-    SpendTodayViewModel *closing = m_editor;
-    m_editor = nullptr;
-    emit editorChanged(); // the sheet lets go of it first
-    closing->deleteLater();
+    m_editor.close();
 }
 
 void HomeViewModel::deleteRecord(const QString &identity)

@@ -110,7 +110,7 @@ ColumnLayout {
             text: picker.blockNote
             wrapMode: Text.WordWrap
             font.pixelSize: Theme.caption2
-            color: Theme.tertiaryLabel
+            color: Theme.secondaryLabel
         }
     }
 

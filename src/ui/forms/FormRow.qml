@@ -19,12 +19,14 @@ RowLayout {
     Layout.minimumHeight: 44
     spacing: 12
 
+    // One line each: a wrapped label's height follows its width, which a layout sets only
+    // after the heights are taken, so a row would keep the height of its first pass.
     Text {
         id: labelText
         Layout.fillWidth: true
         text: root.label
         textFormat: Text.PlainText
-        wrapMode: Text.Wrap
+        elide: Text.ElideRight
         font.pixelSize: Theme.body
         color: Theme.label
     }

@@ -18,6 +18,22 @@ ColumnLayout {
 
     spacing: 6
 
+    // Layouts do not arrange rows while hidden: a section shown once its figures are known
+    // would keep the places its rows had before (values over each other, outside the card).
+    onVisibleChanged: if (visible) relayout()
+    function relayout() {
+        for (let i = 0; i < rowColumn.children.length; ++i) {
+            const row = rowColumn.children[i]
+            if (row.spacing !== undefined) {
+                const spacing = row.spacing
+                row.spacing = spacing + 1
+                row.spacing = spacing
+            }
+        }
+        rowColumn.spacing = 1
+        rowColumn.spacing = 0
+    }
+
     FormSectionHeader {
         visible: root.header.length > 0
         text: root.header

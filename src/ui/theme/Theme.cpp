@@ -52,7 +52,8 @@ void Theme::setAccent(const QColor &accent)
 QColor Theme::screenBackground() const { return m_dark ? QColor(0, 0, 0) : QColor(242, 242, 247); }
 QColor Theme::cardBackground() const { return m_dark ? QColor(28, 28, 30) : QColor(255, 255, 255); }
 QColor Theme::label() const { return m_dark ? QColor(255, 255, 255) : QColor(0, 0, 0); }
-QColor Theme::secondaryLabel() const { return m_dark ? QColor(235, 235, 245, 153) : QColor(60, 60, 67, 153); }
+// Light: dark enough for 4.5:1 on the grouped background as well as on a card.
+QColor Theme::secondaryLabel() const { return m_dark ? QColor(235, 235, 245, 153) : QColor(60, 60, 67, 194); }
 QColor Theme::tertiaryLabel() const { return m_dark ? QColor(235, 235, 245, 76) : QColor(60, 60, 67, 76); }
 QColor Theme::tertiarySystemFill() const { return m_dark ? QColor(118, 118, 128, 61) : QColor(118, 118, 128, 31); }
 QColor Theme::separator() const { return m_dark ? QColor(84, 84, 88, 153) : QColor(60, 60, 67, 74); }

@@ -13,15 +13,11 @@
 namespace tarvelo {
 
 AddBudgetViewModel::AddBudgetViewModel(const ScreenEnvironment &env, const QString &existingIdentity, QObject *parent)
-    : QObject(parent), m_env(env)
+    : QObject(parent), m_env(env), m_record(m_env.store, existingIdentity)
 {
-    const FlexibleBudget *budget = m_env.store && !existingIdentity.isEmpty()
-        ? m_env.store->find<FlexibleBudget>(existingIdentity)
-        : nullptr;
+    const FlexibleBudget *budget = m_record.get();
     if (!budget)
         return;
-    m_existing = existingIdentity;
-    m_serial = budget->serial();
     m_title = budget->title();
     m_amountText = formatMoneyForEditing(budget->totalAmount());
     m_spentText = formatMoneyForEditing(budget->spentAmount());
@@ -119,19 +115,13 @@ bool AddBudgetViewModel::canSave() const
     return !trimmedTitle(m_title).isEmpty() && parseTypedAmount(m_amountText).has_value();
 }
 
-FlexibleBudget *AddBudgetViewModel::existingRecord() const
-{
-    FlexibleBudget *budget = m_env.store && isEditing() ? m_env.store->find<FlexibleBudget>(m_existing) : nullptr;
-    return budget && budget->serial() == m_serial ? budget : nullptr;
-}
-
 bool AddBudgetViewModel::save()
 {
     const std::optional<Decimal> amount = parseTypedAmount(m_amountText);
     if (!amount)
         return false;
-    FlexibleBudget *budget = existingRecord();
-    if (!m_env.store || (isEditing() && !budget)) {
+    FlexibleBudget *budget = m_record.get();
+    if (!m_env.store || m_record.vanished()) {
         emit closeRequested(); // the budget went away meanwhile: nothing left to write
         return true;
     }
@@ -166,7 +156,7 @@ bool AddBudgetViewModel::save()
 
 void AddBudgetViewModel::deleteBudget()
 {
-    if (FlexibleBudget *budget = existingRecord()) {
+    if (FlexibleBudget *budget = m_record.get()) {
         m_env.store->remove(budget);
         m_env.pushScheduler().schedulePush(*m_env.store);
     }

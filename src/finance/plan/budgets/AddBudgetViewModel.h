@@ -3,6 +3,8 @@
 #include "finance/plan/budgets/BudgetsLabels.h"
 #include "platform/Decimal.h"
 #include "ui/screen/ScreenEnvironment.h"
+#include "ui/screen/RecordRef.h"
+#include "ui/screen/ScreenEnvironment.h"
 
 #include <QObject>
 #include <QString>
@@ -65,7 +67,7 @@ public:
     [[nodiscard]] static int minimumDuration() { return 1; }
     [[nodiscard]] static int maximumDuration() { return 60; }
 
-    [[nodiscard]] bool isEditing() const { return !m_existing.isEmpty(); }
+    [[nodiscard]] bool isEditing() const { return m_record.isSet(); }
     [[nodiscard]] QString navigationTitle() const;
     [[nodiscard]] QString title() const { return m_title; }
     void setTitle(const QString &title);
@@ -97,13 +99,11 @@ signals:
     void closeRequested();
 
 private:
-    [[nodiscard]] FlexibleBudget *existingRecord() const;
     /// What the preview divides: the amount less what is spent, never below 0.
     [[nodiscard]] std::optional<Decimal> previewLeft() const;
 
     ScreenEnvironment m_env;
-    QString m_existing;
-    quint64 m_serial = 0; ///< the opened record object's, so a pulled replacement under its identity is not it
+    RecordRef<FlexibleBudget> m_record; ///< the budget edited; not set for a new one
 
     QString m_title = QStringLiteral("Еда на неделю");
     QString m_amountText;

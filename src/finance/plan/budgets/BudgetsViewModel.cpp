@@ -82,21 +82,12 @@ void BudgetsViewModel::editBudget(const QString &identity)
 
 void BudgetsViewModel::openEditor(const QString &identity)
 {
-    closeEditor();
-    m_editor = new AddBudgetViewModel(m_env, identity, this);
-    connect(m_editor, &AddBudgetViewModel::closeRequested, this, &BudgetsViewModel::closeEditor);
-    emit editorChanged();
+    m_editor.open(m_env, identity);
 }
 
 void BudgetsViewModel::closeEditor()
 {
-    if (!m_editor)
-        return;
-    // The sheet lets go of its view-model first, so no binding of it ever reads a deleted one.
-    AddBudgetViewModel *editor = m_editor;
-    m_editor = nullptr;
-    emit editorChanged();
-    editor->deleteLater();
+    m_editor.close();
 }
 
 void BudgetsViewModel::deleteBudget(const QString &identity)

@@ -2,9 +2,11 @@
 
 #include "finance/plan/budgets/BudgetsLabels.h"
 #include "ui/screen/StoreViewModel.h"
+#include "finance/plan/budgets/BudgetsLabels.h"
+#include "ui/screen/SheetSlot.h"
+#include "ui/screen/StoreViewModel.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -37,7 +39,7 @@ public:
     [[nodiscard]] static BudgetsLabels labels() { return {}; }
     [[nodiscard]] bool isEmpty() const;
     [[nodiscard]] BudgetsModel *budgets() const { return m_budgets; }
-    [[nodiscard]] AddBudgetViewModel *editor() const { return m_editor; }
+    [[nodiscard]] AddBudgetViewModel *editor() const { return m_editor.get(); }
 
     /// Recomputes every row from the store.
     Q_INVOKABLE void recompute() override;
@@ -59,7 +61,7 @@ private:
     void openEditor(const QString &identity);
 
     BudgetsModel *m_budgets;
-    QPointer<AddBudgetViewModel> m_editor;
+    SheetSlot<AddBudgetViewModel> m_editor { this, &BudgetsViewModel::editorChanged };
 };
 
 } // namespace tarvelo

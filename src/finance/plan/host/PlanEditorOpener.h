@@ -1,9 +1,10 @@
 #pragma once
 
 #include "ui/screen/StoreViewModel.h"
+#include "ui/screen/SheetSlot.h"
+#include "ui/screen/StoreViewModel.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -11,6 +12,7 @@ namespace tarvelo {
 
 class AddExpenseViewModel;
 class AddIncomeViewModel;
+class RecurringEditorViewModel;
 
 /// Opens the income or the fixed-expense editor on a record from outside the plan tab: the
 /// calendar's day sheet hands over the planned row's record kind and identity.
@@ -29,8 +31,8 @@ public:
     explicit PlanEditorOpener(const ScreenEnvironment &env, QObject *parent = nullptr);
     ~PlanEditorOpener() override;
 
-    [[nodiscard]] AddIncomeViewModel *incomeEditor() const { return m_income; }
-    [[nodiscard]] AddExpenseViewModel *expenseEditor() const { return m_expense; }
+    [[nodiscard]] AddIncomeViewModel *incomeEditor() const;
+    [[nodiscard]] AddExpenseViewModel *expenseEditor() const;
 
     /// Opens the editor of the record: `kind` "income" or "expense". False, with nothing
     /// opened, for another kind or a record that is gone.
@@ -46,8 +48,7 @@ signals:
 private:
     void leaveStore() override { closeEditor(); }
 
-    QPointer<AddIncomeViewModel> m_income;
-    QPointer<AddExpenseViewModel> m_expense;
+    SheetSlot<RecurringEditorViewModel> m_editor { this, &PlanEditorOpener::editorChanged };
 };
 
 } // namespace tarvelo

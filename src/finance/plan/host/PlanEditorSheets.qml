@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvelo.Kit
 import Tarvelo.Finance.Plan
 
 // The income and fixed-expense editors of a planned record, opened from outside the plan's
@@ -10,7 +11,7 @@ Item {
     /// The main store context.
     property QtObject modelContext
     /// The open editor sheet, or null.
-    property Item editorView: null
+    readonly property Item editorView: incomeHost.view ?? expenseHost.view
 
     /// Opens the editor of the record: `kind` "income" or "expense"; false when it is gone.
     function open(kind, identity) {
@@ -23,25 +24,14 @@ Item {
         id: opener
         modelContext: root.modelContext
     }
-    Component {
-        id: incomeEditorComponent
-        AddIncomeView {}
+    SheetHost {
+        id: incomeHost
+        viewModel: opener.incomeEditor
+        sheet: Component { AddIncomeView {} }
     }
-    Component {
-        id: expenseEditorComponent
-        AddExpenseView {}
-    }
-    Connections {
-        target: opener
-        function onEditorChanged() {
-            if (root.editorView) {
-                root.editorView.destroy()
-                root.editorView = null
-            }
-            if (opener.incomeEditor)
-                root.editorView = incomeEditorComponent.createObject(root, { viewModel: opener.incomeEditor })
-            else if (opener.expenseEditor)
-                root.editorView = expenseEditorComponent.createObject(root, { viewModel: opener.expenseEditor })
-        }
+    SheetHost {
+        id: expenseHost
+        viewModel: opener.expenseEditor
+        sheet: Component { AddExpenseView {} }
     }
 }

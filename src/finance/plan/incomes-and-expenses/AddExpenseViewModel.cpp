@@ -23,17 +23,14 @@ AddExpenseViewModel::AddExpenseViewModel(const ScreenEnvironment &env, const QSt
     m_categoryPresets = presets();
     m_day = 1;
     m_category = QStringLiteral("Подписки");
-    const FixedExpense *existing = m_env.store && !existingIdentity.isEmpty()
-        ? m_env.store->find<FixedExpense>(existingIdentity)
-        : nullptr;
-    if (existing && !existing->isDeleted()) {
+    if (const FixedExpense *existing = liveRecord<FixedExpense>(m_env.store, existingIdentity)) {
         loadCommon(*existing, existing->title(), existing->amount(), existing->dayOfMonth(), existing->category(),
                    existing->recurrenceRaw(), existing->anchorDate(), existing->isActive());
         m_reserveEnabled = existing->monthlyReserveEnabled();
         if (const auto reserve = existing->monthlyReserveAmount())
             m_reserveText = formatMoneyForEditing(*reserve);
     }
-    m_navigationTitle = m_editing ? QStringLiteral("Изменить расход") : QStringLiteral("Новый расход");
+    m_navigationTitle = isEditing() ? QStringLiteral("Изменить расход") : QStringLiteral("Новый расход");
 }
 
 QStringList AddExpenseViewModel::presets()

@@ -20,13 +20,10 @@ AddIncomeViewModel::AddIncomeViewModel(const ScreenEnvironment &env, const QStri
     m_categoryPresets = presets();
     m_day = 15;
     m_category = QStringLiteral("Зарплата");
-    const Income *existing = m_env.store && !existingIdentity.isEmpty()
-        ? m_env.store->find<Income>(existingIdentity)
-        : nullptr;
-    if (existing && !existing->isDeleted())
+    if (const Income *existing = liveRecord<Income>(m_env.store, existingIdentity))
         loadCommon(*existing, existing->title(), existing->amount(), existing->dayOfMonth(), existing->category(),
                    existing->recurrenceRaw(), existing->anchorDate(), existing->isActive());
-    m_navigationTitle = m_editing ? QStringLiteral("Изменить доход") : QStringLiteral("Новый доход");
+    m_navigationTitle = isEditing() ? QStringLiteral("Изменить доход") : QStringLiteral("Новый доход");
 }
 
 QStringList AddIncomeViewModel::presets()

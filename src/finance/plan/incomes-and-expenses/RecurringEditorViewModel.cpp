@@ -27,9 +27,7 @@ void RecurringEditorViewModel::loadCommon(const Record &record, const QString &t
                                           int dayOfMonth, const QString &category, const QString &recurrenceRaw,
                                           const QDateTime &anchorDate, bool isActive)
 {
-    m_editing = true;
-    m_recordId = record.identity();
-    m_recordSerial = record.serial();
+    m_record = RecordRef<Record>(&record);
     m_title = title;
     m_amountText = formatMoneyForEditing(amount);
     m_day = dayOfMonth;
@@ -37,13 +35,6 @@ void RecurringEditorViewModel::loadCommon(const Record &record, const QString &t
     m_recurrence = readRecurrence(recurrenceRaw);
     m_anchorDate = anchorDate;
     m_isActive = isActive;
-}
-
-Record *RecurringEditorViewModel::existingRecord() const
-{
-    // The very record opened: one deleted, or replaced by a pull under the same identity, is gone.
-    Record *record = m_env.store && !m_recordId.isEmpty() ? m_env.store->record(m_recordId) : nullptr;
-    return record && !record->isDeleted() && record->serial() == m_recordSerial ? record : nullptr;
 }
 
 void RecurringEditorViewModel::setTitle(const QString &title)
@@ -152,8 +143,8 @@ bool RecurringEditorViewModel::save()
     const std::optional<Decimal> typed = amount();
     if (!typed || trimmedTitle(m_title).isEmpty())
         return false;
-    Record *existing = existingRecord();
-    if (!m_env.store || (m_editing && !existing)) {
+    Record *existing = m_record.get();
+    if (!m_env.store || m_record.vanished()) {
         emit closeRequested(); // the record went away meanwhile: nothing left to write
         return true;
     }
@@ -165,7 +156,7 @@ bool RecurringEditorViewModel::save()
 
 void RecurringEditorViewModel::deleteRecord()
 {
-    if (Record *existing = existingRecord()) {
+    if (Record *existing = m_record.get()) {
         m_env.store->remove(existing);
         // Without the push the next pull would bring the record back.
         m_env.pushScheduler().schedulePush(*m_env.store);

@@ -5,6 +5,8 @@
 #include "platform/Decimal.h"
 #include "platform/store/Record.h"
 #include "ui/screen/ScreenEnvironment.h"
+#include "ui/screen/RecordRef.h"
+#include "ui/screen/ScreenEnvironment.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -70,7 +72,7 @@ public:
     ~RecurringEditorViewModel() override;
 
     [[nodiscard]] RecurringEditorLabels labels() const { return m_labels; }
-    [[nodiscard]] bool isEditing() const { return m_editing; }
+    [[nodiscard]] bool isEditing() const { return m_record.isSet(); }
     [[nodiscard]] QString navigationTitle() const { return m_navigationTitle; }
     [[nodiscard]] QString categoryKind() const { return m_categoryKind; }
     [[nodiscard]] QStringList categoryPresets() const { return m_categoryPresets; }
@@ -124,8 +126,6 @@ protected:
     void loadCommon(const Record &record, const QString &title, const Decimal &amount, int dayOfMonth,
                     const QString &category, const QString &recurrenceRaw, const QDateTime &anchorDate,
                     bool isActive);
-    /// The very record opened, or null when it went away (or for a new one).
-    [[nodiscard]] Record *existingRecord() const;
     /// Writes the record (the amount reads); `existing` is null for a new one.
     virtual void write(Record *existing, const Decimal &amount) = 0;
 
@@ -134,9 +134,7 @@ protected:
     QString m_navigationTitle;
     QString m_categoryKind;
     QStringList m_categoryPresets;
-    bool m_editing = false;
-    QString m_recordId;
-    quint64 m_recordSerial = 0;
+    RecordRef<Record> m_record; ///< the record edited; not set for a new one
 
     QString m_title;
     QString m_amountText;

@@ -15,7 +15,7 @@ Item {
     /// The editor sheet, created with `{ viewModel: editor }` while the view-model has one.
     property Component editorComponent
     /// The open editor sheet, for tests.
-    property Item editorView: null
+    readonly property Item editorView: editorHost.view
 
     EmptyState {
         objectName: "recurringEmpty"
@@ -73,12 +73,14 @@ Item {
             x: Theme.padding
             width: list.width - 2 * Theme.padding
             onDeleteRequested: root.viewModel.remove(recordRow.key)
+            holdOpensMenu: false
 
             CardModifier {
                 width: recordRow.width
                 opacity: recordRow.dimmed ? 0.5 : 1
                 RowTapHandler {
                     onActivated: root.viewModel.edit(recordRow.key)
+                    onHeld: (at) => recordRow.openMenu(at)
                 }
                 RowLayout {
                     width: parent.width
@@ -143,15 +145,9 @@ Item {
         }
     }
 
-    Connections {
-        target: root.viewModel
-        function onEditorChanged() {
-            if (root.editorView) {
-                root.editorView.destroy()
-                root.editorView = null
-            }
-            if (root.viewModel.editor && root.editorComponent)
-                root.editorView = root.editorComponent.createObject(root, { viewModel: root.viewModel.editor })
-        }
+    SheetHost {
+        id: editorHost
+        viewModel: root.viewModel.editor
+        sheet: root.editorComponent
     }
 }

@@ -23,10 +23,8 @@ bool RecurringListViewModel::isEmpty() const
 
 void RecurringListViewModel::addNew()
 {
-    closeEditor();
-    m_editor = makeEditor({});
-    connect(m_editor, &RecurringEditorViewModel::closeRequested, this, &RecurringListViewModel::closeEditor);
-    emit editorChanged();
+    m_editor.close(); // the open one goes before the new one is made
+    m_editor.adopt(makeEditor({}));
 }
 
 void RecurringListViewModel::edit(const QString &identity)
@@ -34,20 +32,13 @@ void RecurringListViewModel::edit(const QString &identity)
     Record *record = m_env.store ? m_env.store->record(identity) : nullptr;
     if (!record || record->recordKind() != m_kind || record->isDeleted())
         return;
-    closeEditor();
-    m_editor = makeEditor(identity);
-    connect(m_editor, &RecurringEditorViewModel::closeRequested, this, &RecurringListViewModel::closeEditor);
-    emit editorChanged();
+    m_editor.close();
+    m_editor.adopt(makeEditor(identity));
 }
 
 void RecurringListViewModel::closeEditor()
 {
-    if (!m_editor)
-        return;
-    RecurringEditorViewModel *closing = m_editor;
-    m_editor = nullptr;
-    emit editorChanged(); // the sheet lets go of it first
-    closing->deleteLater();
+    m_editor.close();
 }
 
 void RecurringListViewModel::remove(const QString &identity)

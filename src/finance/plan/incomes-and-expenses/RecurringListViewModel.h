@@ -3,9 +3,10 @@
 #include "finance/plan/incomes-and-expenses/RecurringLabels.h"
 #include "platform/store/Record.h"
 #include "ui/screen/StoreViewModel.h"
+#include "ui/screen/SheetSlot.h"
+#include "ui/screen/StoreViewModel.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -40,7 +41,7 @@ public:
     [[nodiscard]] bool isEmpty() const;
     [[nodiscard]] QString monthlyTotalText() const { return m_monthlyTotalText; }
     [[nodiscard]] RecurringRowsModel *rows() const { return m_rows; }
-    [[nodiscard]] RecurringEditorViewModel *editor() const { return m_editor; }
+    [[nodiscard]] RecurringEditorViewModel *editor() const { return m_editor.get(); }
 
     /// Recomputes the total and every row from the store.
     Q_INVOKABLE void recompute() override = 0;
@@ -68,7 +69,7 @@ protected:
     RecurringListLabels m_labels;
     RecurringRowsModel *m_rows;
     QString m_monthlyTotalText;
-    QPointer<RecurringEditorViewModel> m_editor;
+    SheetSlot<RecurringEditorViewModel> m_editor { this, &RecurringListViewModel::editorChanged };
 };
 
 } // namespace tarvelo

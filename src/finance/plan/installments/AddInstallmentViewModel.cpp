@@ -21,20 +21,15 @@ namespace tarvelo {
 
 AddInstallmentViewModel::AddInstallmentViewModel(const ScreenEnvironment &env, const QString &existingIdentity,
                                                  QObject *parent)
-    : QObject(parent), m_env(env), m_payments(new InstallmentPaymentsModel(this))
+    : QObject(parent), m_env(env), m_plan(m_env.store, existingIdentity),
+      m_payments(new InstallmentPaymentsModel(this))
 {
     const QDateTime now = m_env.now();
     m_startDate = now;
     m_endDate = m_env.calendar.addingMonths(12, now);
     if (!m_endDate.isValid())
         m_endDate = now;
-    InstallmentPlan *existing = m_env.store && !existingIdentity.isEmpty()
-        ? m_env.store->find<InstallmentPlan>(existingIdentity)
-        : nullptr;
-    if (existing && !existing->isDeleted()) {
-        m_editing = true;
-        m_planId = existing->identity();
-        m_planSerial = existing->serial();
+    if (const InstallmentPlan *existing = m_plan.get()) {
         m_title = existing->title();
         m_monthlyText = formatMoneyForEditing(existing->monthlyPayment());
         m_totalText = formatMoneyForEditing(existing->totalAmount());
@@ -51,7 +46,7 @@ AddInstallmentViewModel::~AddInstallmentViewModel() = default;
 
 QString AddInstallmentViewModel::navigationTitle() const
 {
-    return m_editing ? QStringLiteral("Изменить") : QStringLiteral("Новая рассрочка");
+    return m_plan.isSet() ? QStringLiteral("Изменить") : QStringLiteral("Новая рассрочка");
 }
 
 void AddInstallmentViewModel::setTitle(const QString &title)
@@ -147,20 +142,12 @@ QString AddInstallmentViewModel::remainingText() const
 
 bool AddInstallmentViewModel::showsHistory() const
 {
-    return m_editing && m_payments->count() > 0;
+    return m_plan.isSet() && m_payments->count() > 0;
 }
 
 bool AddInstallmentViewModel::canSave() const
 {
     return !trimmedTitle(m_title).isEmpty() && showsPreview();
-}
-
-InstallmentPlan *AddInstallmentViewModel::existingPlan() const
-{
-    // The very record opened: one deleted, or replaced by a pull under the same identity, is gone.
-    InstallmentPlan *plan
-        = m_env.store && !m_planId.isEmpty() ? m_env.store->find<InstallmentPlan>(m_planId) : nullptr;
-    return plan && !plan->isDeleted() && plan->serial() == m_planSerial ? plan : nullptr;
 }
 
 std::vector<SpendingRecord *> AddInstallmentViewModel::paymentsOf(const InstallmentPlan &plan) const
@@ -172,7 +159,7 @@ std::vector<SpendingRecord *> AddInstallmentViewModel::paymentsOf(const Installm
 void AddInstallmentViewModel::recompute()
 {
     std::vector<InstallmentPaymentRow> rows;
-    if (const InstallmentPlan *plan = existingPlan()) {
+    if (const InstallmentPlan *plan = m_plan.get()) {
         const bool round = m_env.roundMoney();
         for (const SpendingRecord *record : paymentsOf(*plan))
             rows.push_back({ record->identity(), RussianWords::longDate(m_env.calendar.dateOf(record->date())),
@@ -188,14 +175,14 @@ bool AddInstallmentViewModel::save()
     const std::optional<Decimal> total = parseTypedAmount(m_totalText);
     if (!monthly || !total || trimmedTitle(m_title).isEmpty())
         return false;
-    if (!m_env.store || (m_editing && !existingPlan())) {
+    if (!m_env.store || m_plan.vanished()) {
         emit closeRequested(); // the plan went away meanwhile: nothing left to write
         return true;
     }
     const Decimal paid = parseTypedAmount(m_paidText).value_or(Decimal());
     const QString title = trimmedTitle(m_title);
     // The typed paid amount replaces the stored one, whatever the payment records say.
-    if (InstallmentPlan *plan = existingPlan()) {
+    if (InstallmentPlan *plan = m_plan.get()) {
         plan->setTitle(title);
         plan->setMonthlyPayment(*monthly);
         plan->setTotalAmount(*total);
@@ -219,7 +206,7 @@ bool AddInstallmentViewModel::save()
 
 void AddInstallmentViewModel::undoPayment(const QString &recordIdentity)
 {
-    InstallmentPlan *plan = existingPlan();
+    InstallmentPlan *plan = m_plan.get();
     if (!plan)
         return;
     // Only a payment of this plan's history can be undone here.
@@ -238,7 +225,7 @@ void AddInstallmentViewModel::undoPayment(const QString &recordIdentity)
 
 void AddInstallmentViewModel::deletePlan()
 {
-    if (InstallmentPlan *plan = existingPlan()) {
+    if (InstallmentPlan *plan = m_plan.get()) {
         m_env.store->remove(plan);
         m_env.pushScheduler().schedulePush(*m_env.store);
     }

@@ -2,6 +2,9 @@
 
 #include "finance/plan/month-bookings/MonthPlanLabels.h"
 #include "ui/screen/ScreenEnvironment.h"
+#include "finance/plan/month-bookings/MonthPlanLabels.h"
+#include "ui/screen/RecordRef.h"
+#include "ui/screen/ScreenEnvironment.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -64,7 +67,7 @@ public:
     ~AddInstallmentViewModel() override;
 
     [[nodiscard]] static AddInstallmentLabels labels() { return {}; }
-    [[nodiscard]] bool isEditing() const { return m_editing; }
+    [[nodiscard]] bool isEditing() const { return m_plan.isSet(); }
     [[nodiscard]] QString navigationTitle() const;
     [[nodiscard]] QString title() const { return m_title; }
     void setTitle(const QString &title);
@@ -105,14 +108,11 @@ signals:
     void closeRequested();
 
 private:
-    [[nodiscard]] InstallmentPlan *existingPlan() const;
     [[nodiscard]] std::vector<SpendingRecord *> paymentsOf(const InstallmentPlan &plan) const;
     [[nodiscard]] QDateTime movedToDay(const QString &iso, const QDateTime &from) const;
 
     ScreenEnvironment m_env;
-    bool m_editing = false;
-    QString m_planId;         ///< the plan being edited, empty for a new one
-    quint64 m_planSerial = 0; ///< and which record object it was, so a pulled replacement is noticed
+    RecordRef<InstallmentPlan> m_plan; ///< the plan edited; not set for a new one
     LiveRefresh *m_refresh = nullptr;
     InstallmentPaymentsModel *m_payments;
 

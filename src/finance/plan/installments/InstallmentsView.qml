@@ -62,36 +62,12 @@ Item {
         }
     }
 
-    // One sheet of each kind at a time, created with its view-model and destroyed before it.
-    property Item editorView: null
-    property Item customView: null
-
-    Component {
-        id: editorComponent
-        AddInstallmentView {}
+    SheetHost {
+        viewModel: vm.editor
+        sheet: Component { AddInstallmentView {} }
     }
-    Component {
-        id: customComponent
-        CustomMonthAmountSheet {}
-    }
-
-    Connections {
-        target: vm
-        function onEditorChanged() {
-            if (root.editorView) {
-                root.editorView.destroy()
-                root.editorView = null
-            }
-            if (vm.editor)
-                root.editorView = editorComponent.createObject(root, { viewModel: vm.editor })
-        }
-        function onCustomAmountChanged() {
-            if (root.customView) {
-                root.customView.destroy()
-                root.customView = null
-            }
-            if (vm.customAmount)
-                root.customView = customComponent.createObject(root, { viewModel: vm.customAmount })
-        }
+    SheetHost {
+        viewModel: vm.customAmount
+        sheet: Component { CustomMonthAmountSheet {} }
     }
 }

@@ -113,21 +113,12 @@ void InstallmentsViewModel::openCustomAmount(const QString &identity)
     const MonthToggleItem *row = m_plans->find(identity);
     if (!m_env.store || !row || !row->offersCustom)
         return;
-    closeCustomAmount();
-    m_custom = new CustomMonthAmountViewModel(m_env, CustomMonthAmountViewModel::Kind::installment, identity, this);
-    connect(m_custom, &CustomMonthAmountViewModel::closeRequested, this, &InstallmentsViewModel::closeCustomAmount);
-    emit customAmountChanged();
+    m_custom.open(m_env, CustomMonthAmountViewModel::Kind::installment, identity);
 }
 
 void InstallmentsViewModel::closeCustomAmount()
 {
-    if (!m_custom)
-        return;
-    // The sheet's item goes first, so that no binding of it reads a deleted view-model.
-    QObject *closing = m_custom;
-    m_custom = nullptr;
-    emit customAmountChanged();
-    closing->deleteLater();
+    m_custom.close();
 }
 
 void InstallmentsViewModel::newPlan()
@@ -145,21 +136,12 @@ void InstallmentsViewModel::openEditor(const QString &identity)
 {
     if (!m_env.store)
         return;
-    closeEditor();
-    m_editor = new AddInstallmentViewModel(m_env, identity, this);
-    connect(m_editor, &AddInstallmentViewModel::closeRequested, this, &InstallmentsViewModel::closeEditor);
-    emit editorChanged();
+    m_editor.open(m_env, identity);
 }
 
 void InstallmentsViewModel::closeEditor()
 {
-    if (!m_editor)
-        return;
-    // The sheet's item goes first, so that no binding of it reads a deleted view-model.
-    QObject *closing = m_editor;
-    m_editor = nullptr;
-    emit editorChanged();
-    closing->deleteLater();
+    m_editor.close();
 }
 
 void InstallmentsViewModel::deletePlan(const QString &identity)

@@ -4,9 +4,13 @@
 #include "finance/plan/month-bookings/CustomMonthAmountViewModel.h"
 #include "finance/plan/month-bookings/MonthPlanLabels.h"
 #include "ui/screen/StoreViewModel.h"
+#include "finance/plan/installments/AddInstallmentViewModel.h"
+#include "finance/plan/month-bookings/CustomMonthAmountViewModel.h"
+#include "finance/plan/month-bookings/MonthPlanLabels.h"
+#include "ui/screen/SheetSlot.h"
+#include "ui/screen/StoreViewModel.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -40,8 +44,8 @@ public:
     [[nodiscard]] static InstallmentsLabels labels() { return {}; }
     [[nodiscard]] bool isEmpty() const;
     [[nodiscard]] MonthToggleModel *plans() const { return m_plans; }
-    [[nodiscard]] AddInstallmentViewModel *editor() const { return m_editor; }
-    [[nodiscard]] CustomMonthAmountViewModel *customAmount() const { return m_custom; }
+    [[nodiscard]] AddInstallmentViewModel *editor() const { return m_editor.get(); }
+    [[nodiscard]] CustomMonthAmountViewModel *customAmount() const { return m_custom.get(); }
 
     /// Recomputes every row from the store.
     Q_INVOKABLE void recompute() override;
@@ -70,8 +74,8 @@ private:
     void openEditor(const QString &identity);
 
     MonthToggleModel *m_plans;
-    QPointer<AddInstallmentViewModel> m_editor;
-    QPointer<CustomMonthAmountViewModel> m_custom;
+    SheetSlot<AddInstallmentViewModel> m_editor { this, &InstallmentsViewModel::editorChanged };
+    SheetSlot<CustomMonthAmountViewModel> m_custom { this, &InstallmentsViewModel::customAmountChanged };
 };
 
 } // namespace tarvelo

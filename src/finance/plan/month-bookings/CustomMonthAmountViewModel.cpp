@@ -16,17 +16,15 @@ namespace tarvelo {
 
 CustomMonthAmountViewModel::CustomMonthAmountViewModel(const ScreenEnvironment &env, Kind kind,
                                                        const QString &identity, QObject *parent)
-    : QObject(parent), m_env(env), m_kind(kind), m_identity(identity)
+    : QObject(parent), m_env(env), m_kind(kind), m_identity(identity),
+      m_expense(kind == Kind::reserve ? RecordRef<FixedExpense>(m_env.store, identity) : RecordRef<FixedExpense>()),
+      m_plan(kind == Kind::installment ? RecordRef<InstallmentPlan>(m_env.store, identity) : RecordRef<InstallmentPlan>())
 {
-    if (m_env.store) {
-        if (Record *record = m_env.store->record(identity); record && !record->isDeleted())
-            m_serial = record->serial();
-    }
     // The field opens with what a tap would book: the usual amount, at most the rest.
-    if (const FixedExpense *e = expense()) {
+    if (const FixedExpense *e = m_expense.get()) {
         const Decimal monthly = MonthBookings::reserveMonthlyAmount(*e, m_env.calendar, m_env.now());
         m_amountText = formatMoneyForEditing(std::min(MonthBookings::reserveStillToPutAside(*e), monthly));
-    } else if (const InstallmentPlan *p = plan()) {
+    } else if (const InstallmentPlan *p = m_plan.get()) {
         m_amountText = formatMoneyForEditing(MonthBookings::installmentThisMonthAmount(*p));
     }
     const RecordKind owner = kind == Kind::reserve ? RecordKind::FixedExpense : RecordKind::InstallmentPlan;
@@ -64,31 +62,15 @@ bool CustomMonthAmountViewModel::canSubmit() const
     return m_bookable && amount && amount->signum() > 0;
 }
 
-FixedExpense *CustomMonthAmountViewModel::expense() const
-{
-    if (m_kind != Kind::reserve || !m_env.store)
-        return nullptr;
-    FixedExpense *e = m_env.store->find<FixedExpense>(m_identity);
-    return e && !e->isDeleted() && e->serial() == m_serial ? e : nullptr;
-}
-
-InstallmentPlan *CustomMonthAmountViewModel::plan() const
-{
-    if (m_kind != Kind::installment || !m_env.store)
-        return nullptr;
-    InstallmentPlan *p = m_env.store->find<InstallmentPlan>(m_identity);
-    return p && !p->isDeleted() && p->serial() == m_serial ? p : nullptr;
-}
-
 std::optional<Decimal> CustomMonthAmountViewModel::bookable() const
 {
     const QDateTime now = m_env.now();
-    if (const FixedExpense *e = expense()) {
+    if (const FixedExpense *e = m_expense.get()) {
         const SpendingLinks links = MonthBookings::monthLinks(*m_env.store, QStringLiteral("reserve-") + m_identity);
         return SpendingMonths::isReservePaid(*e, links, m_env.calendar, now) ? Decimal()
                                                                            : MonthBookings::reserveStillToPutAside(*e);
     }
-    if (const InstallmentPlan *p = plan()) {
+    if (const InstallmentPlan *p = m_plan.get()) {
         const SpendingLinks links
             = MonthBookings::monthLinks(*m_env.store, QStringLiteral("installment-") + m_identity);
         return SpendingMonths::isInstallmentPaid(*p, links, m_env.calendar, now) ? Decimal() : p->remainingAmount();
@@ -110,11 +92,11 @@ void CustomMonthAmountViewModel::recompute()
     const bool round = m_env.roundMoney();
     const QDateTime now = m_env.now();
     Decimal remaining;
-    if (const FixedExpense *e = expense()) {
+    if (const FixedExpense *e = m_expense.get()) {
         m_subjectTitle = e->title();
         m_prompt = formatMoneyForEditing(MonthBookings::reserveMonthlyAmount(*e, m_env.calendar, now));
         remaining = MonthBookings::reserveStillToPutAside(*e);
-    } else if (const InstallmentPlan *p = plan()) {
+    } else if (const InstallmentPlan *p = m_plan.get()) {
         m_subjectTitle = p->title();
         m_prompt = formatMoneyForEditing(p->monthlyPayment());
         remaining = p->remainingAmount();
@@ -136,9 +118,9 @@ bool CustomMonthAmountViewModel::submit()
     if (!amount || amount->signum() <= 0 || rest->signum() <= 0)
         return false;
     const LedgerScope scope = m_env.ledgerScope();
-    if (FixedExpense *e = expense())
+    if (FixedExpense *e = m_expense.get())
         SpendingMonths::addReserveContribution(*e, *amount, scope);
-    else if (InstallmentPlan *p = plan())
+    else if (InstallmentPlan *p = m_plan.get())
         SpendingMonths::addInstallmentPayment(*p, amount, scope);
     m_closed = true;
     emit closeRequested();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ui/screen/ScreenEnvironment.h"
+#include "ui/screen/RecordRef.h"
+#include "ui/screen/ScreenEnvironment.h"
 #include "platform/Decimal.h"
 
 #include <QObject>
@@ -76,15 +78,14 @@ signals:
     void closeRequested();
 
 private:
-    [[nodiscard]] FixedExpense *expense() const;
-    [[nodiscard]] InstallmentPlan *plan() const;
     /// What this month may still book; none when the record is gone.
     [[nodiscard]] std::optional<Decimal> bookable() const;
 
     ScreenEnvironment m_env;
     Kind m_kind;
     QString m_identity;
-    quint64 m_serial = 0; ///< which record object was opened, so a pulled replacement is noticed
+    RecordRef<FixedExpense> m_expense; ///< the reserve's expense; not set for an installment
+    RecordRef<InstallmentPlan> m_plan; ///< the installment's plan; not set for a reserve
     LiveRefresh *m_refresh = nullptr;
     QString m_subjectTitle;
     QString m_prompt;

@@ -160,25 +160,24 @@ SwipeDeleteRow {
 
                 RowTapHandler {
                     onActivated: row.editClicked()
-                    onHeld: (at) => menu.popupAt(details, at)
+                    onHeld: (at) => row.openMenu(at)
                 }
             }
         }
     }
 
-    ContextMenu {
-        id: menu
-        objectName: "monthMenu"
+    holdOpensMenu: false
+    menuEntries: [
         ContextMenuItem {
             text: row.editText
             symbol: "pencil"
             onTriggered: row.editClicked()
-        }
+        },
         ContextMenuItem {
             visible: row.offersCustom
             height: visible ? implicitHeight : 0
             text: row.customText
             onTriggered: row.customClicked()
         }
-    }
+    ]
 }

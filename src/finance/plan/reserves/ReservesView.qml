@@ -56,8 +56,6 @@ Item {
         }
     }
 
-    // One sheet at a time, created with its view-model and destroyed before it.
-    property Item customView: null
     /// The open expense editor sheet ("Изменить" or a row tap), for tests.
     property alias expenseEditorView: expenseEditors.editorView
 
@@ -65,21 +63,8 @@ Item {
         id: expenseEditors
         modelContext: root.modelContext
     }
-
-    Component {
-        id: customComponent
-        CustomMonthAmountSheet {}
-    }
-
-    Connections {
-        target: vm
-        function onCustomAmountChanged() {
-            if (root.customView) {
-                root.customView.destroy()
-                root.customView = null
-            }
-            if (vm.customAmount)
-                root.customView = customComponent.createObject(root, { viewModel: vm.customAmount })
-        }
+    SheetHost {
+        viewModel: vm.customAmount
+        sheet: Component { CustomMonthAmountSheet {} }
     }
 }

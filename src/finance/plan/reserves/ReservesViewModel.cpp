@@ -116,21 +116,12 @@ void ReservesViewModel::openCustomAmount(const QString &identity)
     const MonthToggleItem *row = m_reserves->find(identity);
     if (!m_env.store || !row || !row->offersCustom)
         return;
-    closeCustomAmount();
-    m_custom = new CustomMonthAmountViewModel(m_env, CustomMonthAmountViewModel::Kind::reserve, identity, this);
-    connect(m_custom, &CustomMonthAmountViewModel::closeRequested, this, &ReservesViewModel::closeCustomAmount);
-    emit customAmountChanged();
+    m_custom.open(m_env, CustomMonthAmountViewModel::Kind::reserve, identity);
 }
 
 void ReservesViewModel::closeCustomAmount()
 {
-    if (!m_custom)
-        return;
-    // The sheet's item goes first, so that no binding of it reads a deleted view-model.
-    QObject *closing = m_custom;
-    m_custom = nullptr;
-    emit customAmountChanged();
-    closing->deleteLater();
+    m_custom.close();
 }
 
 void ReservesViewModel::editExpense(const QString &identity)

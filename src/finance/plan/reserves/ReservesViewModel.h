@@ -3,9 +3,12 @@
 #include "finance/plan/month-bookings/CustomMonthAmountViewModel.h"
 #include "finance/plan/month-bookings/MonthPlanLabels.h"
 #include "ui/screen/StoreViewModel.h"
+#include "finance/plan/month-bookings/CustomMonthAmountViewModel.h"
+#include "finance/plan/month-bookings/MonthPlanLabels.h"
+#include "ui/screen/SheetSlot.h"
+#include "ui/screen/StoreViewModel.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -37,7 +40,7 @@ public:
     [[nodiscard]] static ReservesLabels labels() { return {}; }
     [[nodiscard]] bool isEmpty() const;
     [[nodiscard]] MonthToggleModel *reserves() const { return m_reserves; }
-    [[nodiscard]] CustomMonthAmountViewModel *customAmount() const { return m_custom; }
+    [[nodiscard]] CustomMonthAmountViewModel *customAmount() const { return m_custom.get(); }
 
     /// Recomputes every row from the store.
     Q_INVOKABLE void recompute() override;
@@ -60,7 +63,7 @@ private:
     void leaveStore() override { closeCustomAmount(); }
 
     MonthToggleModel *m_reserves;
-    QPointer<CustomMonthAmountViewModel> m_custom;
+    SheetSlot<CustomMonthAmountViewModel> m_custom { this, &ReservesViewModel::customAmountChanged };
 };
 
 } // namespace tarvelo

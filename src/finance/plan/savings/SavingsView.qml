@@ -70,9 +70,13 @@ Rectangle {
                 x: 16
                 width: list.width - 32
                 onDeleteRequested: vm.deleteGoal(goalRow.key)
+                holdOpensMenu: false
 
                 CardModifier {
                     width: goalRow.width
+                    RowTapHandler {
+                        onHeld: (at) => goalRow.openMenu(at)
+                    }
                     ColumnLayout {
                         width: parent.width
                         spacing: 10
@@ -147,23 +151,8 @@ Rectangle {
         }
     }
 
-    // One editor sheet at a time, created with its view-model and destroyed before it.
-    property Item editorView: null
-
-    Component {
-        id: editorComponent
-        AddSavingsGoalView {}
-    }
-
-    Connections {
-        target: vm
-        function onEditorChanged() {
-            if (root.editorView) {
-                root.editorView.destroy()
-                root.editorView = null
-            }
-            if (vm.editor)
-                root.editorView = editorComponent.createObject(root, { viewModel: vm.editor })
-        }
+    SheetHost {
+        viewModel: vm.editor
+        sheet: Component { AddSavingsGoalView {} }
     }
 }

@@ -87,20 +87,12 @@ void SavingsViewModel::recompute()
 
 void SavingsViewModel::newGoal()
 {
-    closeEditor();
-    m_editor = new AddSavingsGoalViewModel(m_env, this);
-    connect(m_editor, &AddSavingsGoalViewModel::closeRequested, this, &SavingsViewModel::closeEditor);
-    emit editorChanged();
+    m_editor.open(m_env);
 }
 
 void SavingsViewModel::closeEditor()
 {
-    if (!m_editor)
-        return;
-    AddSavingsGoalViewModel *closing = m_editor;
-    m_editor = nullptr;
-    emit editorChanged(); // the sheet lets go of it first
-    closing->deleteLater();
+    m_editor.close();
 }
 
 void SavingsViewModel::deleteGoal(const QString &identity)

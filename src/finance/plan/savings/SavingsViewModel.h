@@ -2,9 +2,11 @@
 
 #include "ui/screen/StoreViewModel.h"
 #include "finance/plan/savings/SavingsLabels.h"
+#include "ui/screen/SheetSlot.h"
+#include "ui/screen/StoreViewModel.h"
+#include "finance/plan/savings/SavingsLabels.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -38,7 +40,7 @@ public:
     [[nodiscard]] static SavingsLabels labels() { return {}; }
     [[nodiscard]] bool isEmpty() const;
     [[nodiscard]] SavingsGoalsModel *goals() const { return m_goals; }
-    [[nodiscard]] AddSavingsGoalViewModel *editor() const { return m_editor; }
+    [[nodiscard]] AddSavingsGoalViewModel *editor() const { return m_editor.get(); }
 
     /// Recomputes every row from the store.
     Q_INVOKABLE void recompute() override;
@@ -59,7 +61,7 @@ private:
     void leaveStore() override { closeEditor(); }
 
     SavingsGoalsModel *m_goals;
-    QPointer<AddSavingsGoalViewModel> m_editor;
+    SheetSlot<AddSavingsGoalViewModel> m_editor { this, &SavingsViewModel::editorChanged };
 };
 
 } // namespace tarvelo

@@ -23,14 +23,11 @@ QString editingText(const std::optional<Decimal> &price)
 
 AddShoppingItemViewModel::AddShoppingItemViewModel(const ScreenEnvironment &env, const QString &existingIdentity,
                                                    QObject *parent)
-    : QObject(parent), m_env(env)
+    : QObject(parent), m_env(env), m_record(m_env.store, existingIdentity)
 {
-    const ShoppingItem *item
-        = m_env.store && !existingIdentity.isEmpty() ? m_env.store->find<ShoppingItem>(existingIdentity) : nullptr;
+    const ShoppingItem *item = m_record.get();
     if (!item)
         return;
-    m_existing = existingIdentity;
-    m_serial = item->serial();
     m_name = item->name();
     m_quantity = item->quantity();
     m_unitPriceText = editingText(item->unitPrice());
@@ -122,18 +119,12 @@ void AddShoppingItemViewModel::recomputeUnit()
         m_unitPriceText = formatMoneyForEditing(*total / Decimal(m_quantity));
 }
 
-ShoppingItem *AddShoppingItemViewModel::existingRecord() const
-{
-    ShoppingItem *item = m_env.store && isEditing() ? m_env.store->find<ShoppingItem>(m_existing) : nullptr;
-    return item && item->serial() == m_serial ? item : nullptr;
-}
-
 bool AddShoppingItemViewModel::save()
 {
     if (!canSave())
         return false;
-    ShoppingItem *item = existingRecord();
-    if (!m_env.store || (isEditing() && !item)) {
+    ShoppingItem *item = m_record.get();
+    if (!m_env.store || m_record.vanished()) {
         emit closeRequested(); // the item went away meanwhile: nothing left to write
         return true;
     }
@@ -173,7 +164,7 @@ bool AddShoppingItemViewModel::save()
 
 void AddShoppingItemViewModel::deleteItem()
 {
-    if (ShoppingItem *item = existingRecord()) {
+    if (ShoppingItem *item = m_record.get()) {
         const LedgerScope scope = m_env.ledgerScope();
         if (item->isPurchased())
             SpendingMirrors::removeShoppingSpending(*item, scope);

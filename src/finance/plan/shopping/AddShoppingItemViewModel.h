@@ -2,6 +2,9 @@
 
 #include "finance/plan/shopping/ShoppingLabels.h"
 #include "ui/screen/ScreenEnvironment.h"
+#include "finance/plan/shopping/ShoppingLabels.h"
+#include "ui/screen/RecordRef.h"
+#include "ui/screen/ScreenEnvironment.h"
 
 #include <QObject>
 #include <QString>
@@ -66,7 +69,7 @@ public:
     [[nodiscard]] static int minimumQuantity() { return 1; }
     [[nodiscard]] static int maximumQuantity() { return 999; }
 
-    [[nodiscard]] bool isEditing() const { return !m_existing.isEmpty(); }
+    [[nodiscard]] bool isEditing() const { return m_record.isSet(); }
     [[nodiscard]] QString navigationTitle() const;
     [[nodiscard]] QString name() const { return m_name; }
     void setName(const QString &name);
@@ -101,13 +104,11 @@ signals:
     void closeRequested();
 
 private:
-    [[nodiscard]] ShoppingItem *existingRecord() const;
     void recomputeTotal();
     void recomputeUnit();
 
     ScreenEnvironment m_env;
-    QString m_existing;
-    quint64 m_serial = 0; ///< the opened record object's, so a pulled replacement under its identity is not it
+    RecordRef<ShoppingItem> m_record; ///< the item edited; not set for a new one
 
     QString m_name;
     int m_quantity = 1;

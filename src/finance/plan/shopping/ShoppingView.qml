@@ -244,23 +244,8 @@ Item {
         }
     }
 
-    // One editor sheet at a time, created with its view-model and destroyed before it.
-    property Item editorView: null
-
-    Component {
-        id: editorComponent
-        AddShoppingItemView {}
-    }
-
-    Connections {
-        target: vm
-        function onEditorChanged() {
-            if (root.editorView) {
-                root.editorView.destroy()
-                root.editorView = null
-            }
-            if (vm.editor)
-                root.editorView = editorComponent.createObject(root, { viewModel: vm.editor })
-        }
+    SheetHost {
+        viewModel: vm.editor
+        sheet: Component { AddShoppingItemView {} }
     }
 }

@@ -87,8 +87,8 @@ void ShoppingViewModel::recompute()
     m_bought->setRows(std::move(bought));
 
     // The confirmation follows its item: a changed price shows, a deleted item closes it.
-    if (!m_pending.isEmpty()) {
-        if (const ShoppingItem *item = pendingItem()) {
+    if (m_pending.isSet()) {
+        if (const ShoppingItem *item = m_pending.get()) {
             const QString message = item->totalPrice()
                 ? item->name() + QStringLiteral(" — ") + money(*item->totalPrice())
                 : QString();
@@ -123,23 +123,16 @@ void ShoppingViewModel::requestToggle(const QString &identity)
         setPurchased(*item, true);
         return;
     }
-    m_pending = identity;
-    m_pendingSerial = item->serial();
+    m_pending = RecordRef<ShoppingItem>(item);
     m_confirmationMessage = item->totalPrice()
         ? item->name() + QStringLiteral(" — ") + formatMoney(*item->totalPrice(), m_env.roundMoney())
         : QString();
     emit confirmationChanged();
 }
 
-ShoppingItem *ShoppingViewModel::pendingItem() const
-{
-    ShoppingItem *item = m_env.store && !m_pending.isEmpty() ? m_env.store->find<ShoppingItem>(m_pending) : nullptr;
-    return item && item->serial() == m_pendingSerial ? item : nullptr;
-}
-
 void ShoppingViewModel::confirmPurchase()
 {
-    ShoppingItem *item = pendingItem();
+    ShoppingItem *item = m_pending.get();
     clearPending();
     if (item && !item->isPurchased())
         setPurchased(*item, true);
@@ -152,10 +145,9 @@ void ShoppingViewModel::cancelConfirmation()
 
 void ShoppingViewModel::clearPending()
 {
-    if (m_pending.isEmpty())
+    if (!m_pending.isSet())
         return;
-    m_pending.clear();
-    m_pendingSerial = 0;
+    m_pending = {};
     m_confirmationMessage.clear();
     emit confirmationChanged();
 }
@@ -202,21 +194,12 @@ void ShoppingViewModel::editItem(const QString &identity)
 
 void ShoppingViewModel::openEditor(const QString &identity)
 {
-    closeEditor();
-    m_editor = new AddShoppingItemViewModel(m_env, identity, this);
-    connect(m_editor, &AddShoppingItemViewModel::closeRequested, this, &ShoppingViewModel::closeEditor);
-    emit editorChanged();
+    m_editor.open(m_env, identity);
 }
 
 void ShoppingViewModel::closeEditor()
 {
-    if (!m_editor)
-        return;
-    // The sheet lets go of its view-model first, so no binding of it ever reads a deleted one.
-    AddShoppingItemViewModel *editor = m_editor;
-    m_editor = nullptr;
-    emit editorChanged();
-    editor->deleteLater();
+    m_editor.close();
 }
 
 } // namespace tarvelo

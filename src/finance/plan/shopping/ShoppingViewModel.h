@@ -2,9 +2,12 @@
 
 #include "finance/plan/shopping/ShoppingLabels.h"
 #include "ui/screen/StoreViewModel.h"
+#include "finance/plan/shopping/ShoppingLabels.h"
+#include "ui/screen/RecordRef.h"
+#include "ui/screen/SheetSlot.h"
+#include "ui/screen/StoreViewModel.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -55,9 +58,9 @@ public:
     [[nodiscard]] ShoppingItemsModel *toBuy() const { return m_toBuy; }
     [[nodiscard]] bool showsBought() const;
     [[nodiscard]] ShoppingItemsModel *bought() const { return m_bought; }
-    [[nodiscard]] bool confirmationOpen() const { return !m_pending.isEmpty(); }
+    [[nodiscard]] bool confirmationOpen() const { return m_pending.isSet(); }
     [[nodiscard]] QString confirmationMessage() const { return m_confirmationMessage; }
-    [[nodiscard]] AddShoppingItemViewModel *editor() const { return m_editor; }
+    [[nodiscard]] AddShoppingItemViewModel *editor() const { return m_editor.get(); }
 
     /// Recomputes both sections from the store.
     Q_INVOKABLE void recompute() override;
@@ -90,7 +93,6 @@ private:
     void openEditor(const QString &identity);
     void setPurchased(ShoppingItem &item, bool purchased);
     /// The item waiting in the confirmation, when it is still the very object asked about.
-    [[nodiscard]] ShoppingItem *pendingItem() const;
     void clearPending();
 
     ShoppingItemsModel *m_toBuy;
@@ -98,10 +100,9 @@ private:
     bool m_isEmpty = true;
     bool m_hidesBought = false;
     QString m_estimateText;
-    QString m_pending;           ///< identity of the item waiting in the confirmation
-    quint64 m_pendingSerial = 0; ///< and its record object, so a pulled replacement is not it
+    RecordRef<ShoppingItem> m_pending; ///< the item waiting in the confirmation
     QString m_confirmationMessage;
-    QPointer<AddShoppingItemViewModel> m_editor;
+    SheetSlot<AddShoppingItemViewModel> m_editor { this, &ShoppingViewModel::editorChanged };
 };
 
 } // namespace tarvelo
