@@ -1,7 +1,7 @@
 #include "contexts/mood/LunarCalendarMarks.h"
 
 #include "contexts/mood/LunarPhase.h"
-#include "ui/SystemPalette.h"
+#include "ui/theme/SystemPalette.h"
 
 namespace tarvelo {
 

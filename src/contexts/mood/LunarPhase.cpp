@@ -1,7 +1,7 @@
 #include "contexts/mood/LunarPhase.h"
 
 #include "platform/RawEnum.h"
-#include "ui/SystemPalette.h"
+#include "ui/theme/SystemPalette.h"
 
 #include <cmath>
 #include <numbers>

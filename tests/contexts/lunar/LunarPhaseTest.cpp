@@ -1,7 +1,7 @@
 #include "contexts/mood/LunarCalendarMarks.h"
 #include "contexts/mood/LunarPhase.h"
 #include "support/TestSupport.h"
-#include "ui/SystemPalette.h"
+#include "ui/theme/SystemPalette.h"
 
 #include <QFile>
 
