@@ -173,10 +173,12 @@ TEST(LunarPhaseTest, MeanMonthAgainstPublishedNewAndFullMoons)
     QFile file(QStringLiteral(TARVELO_FIXTURES_DIR "/lunar/moon-phases-2025-2027.tsv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const Calendar utc(QTimeZone::utc());
-    int events = 0;
-    double worstHours = 0;
-    double sumHours = 0;
-    int bandMisses = 0;
+    struct Tally {
+        int events = 0;
+        double worstHours = 0;
+        double sumHours = 0;
+        int otherBand = 0; ///< the event's moment drawn in another phase than its own
+    } tally[2];            // new, full
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
@@ -186,23 +188,24 @@ TEST(LunarPhaseTest, MeanMonthAgainstPublishedNewAndFullMoons)
         const QDateTime instant = QDateTime::fromString(parts[1], Qt::ISODate);
         ASSERT_TRUE(instant.isValid()) << line.toStdString();
         const bool full = parts[0] == QLatin1String("full");
-        const double target = full ? P / 2 : 0.0;
-        // Signed distance of the model's age from the event's, in hours, wrapped to half a month.
-        double off = Moon::age(instant, utc) - target;
-        off = std::remainder(off, P);
-        const double hours = off * 24;
-        worstHours = std::max(worstHours, std::abs(hours));
-        sumHours += hours;
-        ++events;
-        const LunarPhase expected = full ? LunarPhase::fullMoon : LunarPhase::newMoon;
-        bandMisses += Moon::phase(instant, utc) != expected;
+        // Model age minus the event's age, wrapped to within half a month: > 0 means the
+        // model's event came earlier than the real one.
+        const double hours = std::remainder(Moon::age(instant, utc) - (full ? P / 2 : 0.0), P) * 24;
+        Tally &t = tally[full];
+        ++t.events;
+        t.worstHours = std::max(t.worstHours, std::abs(hours));
+        t.sumHours += hours;
+        t.otherBand += Moon::phase(instant, utc) != (full ? LunarPhase::fullMoon : LunarPhase::newMoon);
     }
-    EXPECT_GE(events, 70);
-    std::printf("mean-month model over %d new and full moons 2025-2027: worst %.1f h, mean %.1f h off; "
-                "%d drawn in another band\n",
-                events, worstHours, sumHours / events, bandMisses);
+    EXPECT_GE(tally[0].events + tally[1].events, 70);
+    for (const bool full : { false, true }) {
+        const Tally &t = tally[full];
+        std::printf("mean-month model, %d %s moons 2025-2027: worst %.1f h, mean %+.1f h off; %d drawn as another phase\n",
+                    t.events, full ? "full" : "new", t.worstHours, t.sumHours / t.events, t.otherBand);
+    }
     // The real moon runs up to about 15 h either side of the mean one; the model's error is
     // bounded by that plus the reference's own offset.
+    const double worstHours = std::max(tally[0].worstHours, tally[1].worstHours);
     EXPECT_LT(worstHours, 24.0);
 }
 
