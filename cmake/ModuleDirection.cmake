@@ -16,6 +16,7 @@
 # A unit may use itself, every unit it links and their PUBLIC links in turn. A header may
 # use only what reaches a unit's users too: itself and its PUBLIC closure, so a header that
 # includes a PRIVATE link's header is an error.
+cmake_policy(VERSION 3.25)
 
 # Sets <out> to <unit>'s PUBLIC links, their PUBLIC links and so on.
 function(_tarvelo_public_closure unit out)

@@ -1,11 +1,14 @@
 # Build speed: the compiler launcher and the linker. Neither changes what is built.
 
 # ccache when installed, unless a launcher was chosen already (the environment variable
-# CMAKE_CXX_COMPILER_LAUNCHER seeds the cache on the first configure).
+# CMAKE_CXX_COMPILER_LAUNCHER seeds the cache on the first configure). It caches compiles
+# that use a precompiled header only when told to be sloppy about its macros and times.
 if(TARVELO_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   find_program(TARVELO_CCACHE_PROGRAM ccache)
   if(TARVELO_CCACHE_PROGRAM)
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${TARVELO_CCACHE_PROGRAM})
+    set(CMAKE_CXX_COMPILER_LAUNCHER env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${TARVELO_CCACHE_PROGRAM})
   endif()
 endif()
 
