@@ -1,12 +1,8 @@
 #include "contexts/common/ContextFrame.h"
 #include "contexts/common/ContextViewModel.h"
-#include "model/settings/AppSettingsStore.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "support/TestSupport.h"
+#include "support/ScreenWorld.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -44,28 +40,14 @@ struct FrameCase {
 void PrintTo(const FrameCase &c, std::ostream *os) { *os << c.name; }
 
 /// A frame on the notes calendar and a clock standing at 14:00 on 12 March 2026.
-class ContextViewModelTest : public ::testing::Test {
+class ContextViewModelTest : public ::testing::Test, public tarvelo::test::StoreWorld {
 protected:
     ContextViewModelTest()
-        : cal(tarvelo::test::calendarIn("Europe/Moscow")), clock(cal.date(2026, 3, 12, 14, 0)),
-          defaults(dir.filePath(QStringLiteral("defaults.json"))), settings(defaults, clock, cal),
-          frame(AppContextID::notes, AppTab::calendar, clock)
+        : StoreWorld("Europe/Moscow", 2026, 3, 12, 14, 0), frame(AppContextID::notes, AppTab::calendar, clock)
     {
     }
-    [[nodiscard]] ScreenEnvironment env()
-    {
-        ScreenEnvironment e;
-        e.clock = &clock;
-        e.calendar = cal;
-        e.settings = &settings;
-        return e;
-    }
+    [[nodiscard]] ScreenEnvironment env() { return tarvelo::test::screenEnvironment(*this, false); }
 
-    QTemporaryDir dir;
-    Calendar cal;
-    FixedClock clock;
-    Defaults defaults;
-    AppSettingsStore settings;
     ContextFrame frame;
 };
 
