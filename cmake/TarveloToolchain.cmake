@@ -45,8 +45,8 @@ endif()
 
 # Precompiled headers: one per kind of target, built by the first target of its kind and
 # reused by the others (same flags, so the compiler accepts it; -Winvalid-pch and -Werror
-# stop the build if it ever does not).
-option(TARVELO_PCH "Precompile the Qt, GoogleTest and standard headers most files include" ON)
+# stop the build if it ever does not). The CI preset turns them on.
+option(TARVELO_PCH "Precompile the Qt, GoogleTest and standard headers most files include" OFF)
 set(TARVELO_PCH_core
   <algorithm> <array> <functional> <memory> <optional> <variant> <vector>
   <QByteArray> <QDateTime> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject> <QList>

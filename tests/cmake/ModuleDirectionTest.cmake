@@ -56,7 +56,8 @@ plant(${root}
   up/High.h "#pragma once"
   up/LowView.qml "import Tarvelo.High\nItem {}"
   up/SideUser.cpp "#include \"low/Low.h\""
-  up/Side.h "#pragma once\n#include \"low/Low.h\"")
+  up/Side.h "#pragma once\n#include \"low/Low.h\""
+  up/LowModel.h "#pragma once\nclass LowModel {\n    Q_MOC_INCLUDE(\"up/High.h\")\n}")
 set(base "set(TARVELO_SOURCE_ROOT ${root})
 set(TARVELO_UNITS low;mid;top;side)
 set(TARVELO_UNIT_low_FILES ${root}/low/Low.h;${root}/low/Low.cpp;${root}/low/Helper.h;${root}/low/LowView.qml)
@@ -74,6 +75,10 @@ check_case(an_upward_include_fails "up/Low.cpp includes up/High.h"
   "${base}\nset(TARVELO_UNITS low;mid;top;side;high)
 set(TARVELO_UNIT_high_FILES ${root}/up/High.h)
 list(APPEND TARVELO_UNIT_low_FILES ${root}/up/Low.cpp)")
+check_case(an_upward_moc_include_fails "up/LowModel.h includes up/High.h"
+  "${base}\nset(TARVELO_UNITS low;mid;top;side;high)
+set(TARVELO_UNIT_high_FILES ${root}/up/High.h)
+list(APPEND TARVELO_UNIT_low_FILES ${root}/up/LowModel.h)")
 check_case(an_upward_qml_import_fails "up/LowView.qml imports Tarvelo.High"
   "${base}\nset(TARVELO_UNITS low;mid;top;side;high)
 set(TARVELO_UNIT_high_URI Tarvelo.High)
