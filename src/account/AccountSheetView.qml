@@ -609,23 +609,25 @@ Item {
     }
 
     // The sign-in sheet, made afresh for each opening and let go once it has closed.
-    Loader {
-        objectName: "authLoader"
-        anchors.fill: parent
+    SheetHost {
+        objectName: "authHost"
         active: vm.showingAuth
-        sourceComponent: Item {
-            function openOnce() {
-                if (!auth.opened && Window.window)
-                    auth.open()
-            }
-            Component.onCompleted: Qt.callLater(openOnce)
+        sheet: Component {
+            Item {
+                anchors.fill: parent
+                function openOnce() {
+                    if (!auth.opened && Window.window)
+                        auth.open()
+                }
+                Component.onCompleted: Qt.callLater(openOnce)
 
-            VeltAuthWebView {
-                id: auth
-                objectName: "authSheet"
-                flow: vm.authFlow
-                onCompleted: vm.authCompleted()
-                onClosed: Qt.callLater(() => vm.showingAuth = false)
+                VeltAuthWebView {
+                    id: auth
+                    objectName: "authSheet"
+                    flow: vm.authFlow
+                    onCompleted: vm.authCompleted()
+                    onClosed: Qt.callLater(() => vm.showingAuth = false)
+                }
             }
         }
     }

@@ -16,6 +16,21 @@ Rectangle {
 
     color: Theme.screenBackground
 
+    /// Whether the point (in `item`) is on a row that takes horizontal drags itself (a swipe
+    /// to delete): a drag that starts there never switches the context.
+    function holdsHorizontalDrags(item, point) {
+        for (let at = item, p = point; at; ) {
+            if (at.takesHorizontalDrags === true)
+                return true
+            const child = at.childAt(p.x, p.y)
+            if (!child)
+                return false
+            p = at.mapToItem(child, p.x, p.y)
+            at = child
+        }
+        return false
+    }
+
     ContentViewModel {
         id: vm
         modelContext: root.modelContext
@@ -57,11 +72,14 @@ Rectangle {
                 DragHandler {
                     id: swipe
                     property vector2d lastTranslation
+                    property bool startedOnRow: false
                     target: null
                     dragThreshold: 36
                     onTranslationChanged: if (active) lastTranslation = translation
                     onActiveChanged: {
-                        if (!active)
+                        if (active)
+                            startedOnRow = root.holdsHorizontalDrags(router, centroid.pressPosition)
+                        else if (!startedOnRow)
                             vm.handleContextSwipe(lastTranslation.x, lastTranslation.y)
                     }
                 }

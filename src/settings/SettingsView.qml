@@ -48,13 +48,14 @@ Rectangle {
         }
     }
 
-    Loader {
-        anchors.fill: parent
+    SheetHost {
         active: row.showingAccount
-        sourceComponent: AccountSheetView {
-            modelContext: root.modelContext
-            // Let go of the sheet after its own closing handlers have run.
-            onClosed: Qt.callLater(row.closeAccount)
+        sheet: Component {
+            AccountSheetView {
+                modelContext: root.modelContext
+                // Let go of the sheet after its own closing handlers have run.
+                onClosed: Qt.callLater(row.closeAccount)
+            }
         }
     }
 }

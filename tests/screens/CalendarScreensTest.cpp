@@ -10,7 +10,7 @@
 #include "model/SpendingRecord.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
-#include "ui/Theme.h"
+#include "ui/theme/Theme.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -163,9 +163,22 @@ TEST_P(CalendarScreenTest, NewcomerAddsEditsAndDeletesAOneTimeExpense)
     EXPECT_EQ(food->spentAmount(), Decimal(0));
     EXPECT_EQ(vm().expenseText(), "1 500 ₽");
 
-    // Delete it.
+    // Delete it: the wheel brings the button into view, however long the form (category
+    // "Другое" adds its own field), and what was typed reads back.
     harness.tapText(QStringLiteral("Наушники"));
     waitForSheet("oneTimeSheet", true);
+    EXPECT_EQ(harness.named(QStringLiteral("titleField"))->property("text").toString(), "Наушники");
+    harness.typeInto(QStringLiteral("noteField"), QStringLiteral("в подарок"));
+    EXPECT_EQ(harness.named(QStringLiteral("noteField"))->property("text").toString(), "в подарок");
+    harness.tap(harness.named(QStringLiteral("categoryPicker")));
+    harness.tapText(QStringLiteral("Другое"));
+    render(QStringLiteral("one-time-other-category"));
+    QQuickItem *deleteButton = harness.named(QStringLiteral("deleteButton"));
+    ASSERT_NE(deleteButton, nullptr);
+    for (int i = 0; i < 12 && !harness.inWindow(deleteButton); ++i)
+        harness.wheel(harness.named(QStringLiteral("oneTimeForm")), -1);
+    EXPECT_TRUE(harness.inWindow(deleteButton));
+    render(QStringLiteral("one-time-scrolled-to-delete"));
     harness.tapText(QStringLiteral("Удалить операцию"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Удалить эту операцию?")) != nullptr; }));
     harness.tapText(QStringLiteral("Удалить"));

@@ -9,7 +9,7 @@
 #include "platform/Clock.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
-#include "ui/Theme.h"
+#include "ui/theme/Theme.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -236,6 +236,54 @@ TEST_F(MilestonesScreenTest, HoldingAnActiveTimerOpensItsEditor)
     EXPECT_TRUE(QTest::qWaitFor([&] { return vm().editor() != nullptr; }));
     EXPECT_EQ(vm().selectedKey(), selected) << "the release opened the date on the dial";
     render(QStringLiteral("milestones-timer-hold"));
+}
+
+} // namespace
+} // namespace tarvelo::test
+
+namespace tarvelo::test {
+namespace {
+
+/// The scene box of an item.
+QRectF boxOf(QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// The month grids of the dates contexts keep the finance calendar's margins (16 px each
+// side), and a milestone row gives its title the room the countdown leaves: "День рождения"
+// on one line, the countdown on two at most, in both schemes.
+TEST(DatesCalendarsTest, KeepTheMarginsAndRowsWrapAtMostOnce)
+{
+    for (const ColorSchemeOption scheme : { ColorSchemeOption::light, ColorSchemeOption::dark }) {
+        for (const AppContextID context : { AppContextID::milestones, AppContextID::notes }) {
+            ScreenHarness harness;
+            harness.settings().setColorSchemeOption(scheme);
+            harness.settings().setActiveContextID(context);
+            QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
+            ASSERT_NE(root, nullptr) << harness.warningText();
+            ScreenHarness::objectProperty(ScreenHarness::objectProperty(root, "content"), "model")
+                ->setProperty("selectedTab", QStringLiteral("calendar"));
+            harness.settle();
+            harness.render(QStringLiteral("dates-margins-%1-%2").arg(rawValue(context), rawValue(scheme)));
+            for (const char *name : { "dayGrid", "nextMonth", "hint" }) {
+                QQuickItem *item = harness.named(QString::fromLatin1(name));
+                ASSERT_NE(item, nullptr) << name;
+                EXPECT_GE(boxOf(item).left(), 15.5) << name;
+                EXPECT_LE(boxOf(item).right(), 374.5) << name;
+            }
+            if (context != AppContextID::milestones)
+                continue;
+            QQuickItem *title = harness.textItem(QStringLiteral("День рождения"));
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->property("lineCount").toInt(), 1);
+            QQuickItem *countdown = harness.named(QStringLiteral("countdown"));
+            ASSERT_NE(countdown, nullptr);
+            EXPECT_LE(countdown->property("lineCount").toInt(), 2);
+            EXPECT_FALSE(countdown->property("truncated").toBool());
+            EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+        }
+    }
 }
 
 } // namespace

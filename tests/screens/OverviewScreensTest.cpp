@@ -1,11 +1,11 @@
 #include "finance/home/OverviewViewModel.h"
-#include "finance/plan/AddSavingsGoalViewModel.h"
-#include "finance/plan/SavingsGoalsModel.h"
-#include "finance/plan/SavingsViewModel.h"
+#include "finance/plan/savings/AddSavingsGoalViewModel.h"
+#include "finance/plan/savings/SavingsGoalsModel.h"
+#include "finance/plan/savings/SavingsViewModel.h"
 #include "model/SavingsGoal.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
-#include "ui/Theme.h"
+#include "ui/theme/Theme.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -100,6 +100,49 @@ TEST_P(FinanceTabsScreenTest, NewcomerAddsAGoalAndMovesItsSavedAmount)
     EXPECT_EQ(harness.store().fetch<SavingsGoal>().front()->savedAmount(), Decimal(1000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("81%")) != nullptr; }));
     harness.render(scheme() + QStringLiteral("finance-savings-goal"));
+
+    // With a mouse: a secondary click opens the row's menu, whose "Удалить" deletes the goal.
+    harness.tap(harness.textItem(QStringLiteral("Велосипед")), Qt::RightButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.named(QStringLiteral("rowMenuDelete")) != nullptr; }));
+    harness.render(scheme() + QStringLiteral("finance-savings-goal-menu"));
+    harness.tap(harness.named(QStringLiteral("rowMenuDelete")));
+    endTurn();
+    EXPECT_TRUE(harness.store().fetch<SavingsGoal>().empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Нет целей")) != nullptr; }));
+}
+
+// A finger holds the goal's card: the same menu; a drag across the card in the shell is the
+// row's own and leaves the context where it is.
+TEST_P(FinanceTabsScreenTest, AGoalIsDeletedFromItsMenuAndADragOnItKeepsTheContext)
+{
+    harness.store().replaceAll({});
+    harness.store().insert(SavingsGoal::create({ .title = "Отпуск", .targetAmount = 90000, .savedAmount = 1000 },
+                                               QDateTime::currentDateTime()));
+    harness.settings().setColorSchemeOption(GetParam() ? ColorSchemeOption::dark : ColorSchemeOption::light);
+    QQuickItem *rootView = harness.show(QStringLiteral("App/RootView.qml"));
+    ASSERT_NE(rootView, nullptr) << harness.warningText();
+    QObject *shell = ScreenHarness::objectProperty(rootView, "content");
+    ASSERT_NE(shell, nullptr);
+    QObject *model = ScreenHarness::objectProperty(shell, "model");
+    model->setProperty("selectedTab", QStringLiteral("savings"));
+    harness.settle();
+    QQuickItem *card = harness.textItem(QStringLiteral("Отпуск"));
+    ASSERT_NE(card, nullptr);
+    const AppContextID before = harness.settings().activeContextID();
+
+    const QPoint from = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
+    QTest::mousePress(harness.window(), Qt::LeftButton, {}, from);
+    for (int dx = 10; dx <= 200; dx += 10)
+        QTest::mouseMove(harness.window(), from + QPoint(dx, 0), 10);
+    QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, from + QPoint(200, 0));
+    harness.settle();
+    EXPECT_EQ(harness.settings().activeContextID(), before);
+
+    harness.hold(harness.textItem(QStringLiteral("Отпуск")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.named(QStringLiteral("rowMenuDelete")) != nullptr; }));
+    harness.tap(harness.named(QStringLiteral("rowMenuDelete")));
+    endTurn();
+    EXPECT_TRUE(harness.store().fetch<SavingsGoal>().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, FinanceTabsScreenTest, ::testing::Values(false, true),

@@ -2,12 +2,15 @@
 
 #include "app/TarveloApp.h"
 #include "model/ModelSchema.h"
+#include "screens/LayoutCheck.h"
 #include "screens/ScreenFixture.h"
+#include "ui/theme/Theme.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QSGRendererInterface>
@@ -144,7 +147,13 @@ void ScreenHarness::settle() const
 
 QImage ScreenHarness::render(const QString &name)
 {
-    return save(grab(true), name);
+    // A screen shown on its own lies on the scheme's background, as in the shell.
+    m_window->setColor(Theme::shared()->screenBackground());
+    QImage image = save(grab(true), name);
+    m_layoutProblems = test::layoutProblems(*m_window, image);
+    for (const QString &problem : std::as_const(m_layoutProblems))
+        ADD_FAILURE() << name.toStdString() << ": " << problem.toStdString();
+    return image;
 }
 
 QImage ScreenHarness::renderFirstFrame(const QString &name)
@@ -221,6 +230,32 @@ void ScreenHarness::hold(QQuickItem *item) const
     QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 300);
     QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, centre);
     QTest::qWait(100);
+}
+
+void ScreenHarness::wheel(QQuickItem *item, int steps) const
+{
+    ASSERT_NE(item, nullptr);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    for (int i = 0; i < std::abs(steps); ++i) {
+        QWheelEvent event(centre, m_window->mapToGlobal(centre), QPoint(), QPoint(0, steps < 0 ? -120 : 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(m_window.get(), &event);
+        settle();
+    }
+    // A wheel turn may start a short flick: let it end.
+    QTest::qWait(400);
+}
+
+bool ScreenHarness::inWindow(QQuickItem *item) const
+{
+    if (!item || !item->isVisible())
+        return false;
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    QRectF shown(QPointF(0, 0), m_window->size());
+    for (QQuickItem *parent = item->parentItem(); parent; parent = parent->parentItem())
+        if (parent->clip())
+            shown &= parent->mapRectToScene(QRectF(0, 0, parent->width(), parent->height()));
+    return shown.contains(box);
 }
 
 void ScreenHarness::tapText(const QString &text) const

@@ -57,10 +57,16 @@ public:
     QQuickItem *showInline(const QByteArray &qml, const QVariantMap &properties = {});
     /// Runs the event loop until deferred work (loaders, callLater, layouts) has run.
     void settle() const;
-    /// Grabs the window and writes "<name>.png" into the screens output folder. Returns the image.
+    /// Grabs the window and writes "<name>.png" into the screens output folder, then checks
+    /// what it shows: each fault of layoutProblems() (tests/screens/LayoutCheck.h) fails the
+    /// test with the item's path and text. Returns the image.
     QImage render(const QString &name);
+    /// The faults the last render() found.
+    [[nodiscard]] const QStringList &layoutProblems() const { return m_layoutProblems; }
     /// Grabs and writes the window without running the event loop first (after showUnsettled()).
     QImage renderFirstFrame(const QString &name);
+    /// The phone-sized window the screens are shown in (for raw mouse and key events).
+    [[nodiscard]] QQuickWindow *window() const { return m_window.get(); }
     /// The screens output folder in the build tree.
     [[nodiscard]] static QString outputDir();
 
@@ -90,6 +96,11 @@ public:
     /// Taps the visible text item showing exactly `text`, once it shows (a menu or dialog opens
     /// a moment after the tap before); fails the test when it does not.
     void tapText(const QString &text) const;
+    /// Turns the mouse wheel over the middle of the item by `steps` notches (negative: down
+    /// the page, as a user scrolls to what is below); fails the test when it is null.
+    void wheel(QQuickItem *item, int steps) const;
+    /// Whether the item is drawn whole inside the window (not scrolled or pushed out of it).
+    [[nodiscard]] bool inWindow(QQuickItem *item) const;
     /// Focuses the visible field named `name`, clears it and types `text` key by key.
     void typeInto(const QString &name, const QString &text) const;
     /// Waits until the sheet (a popup below the shown screen) named `name` is open, or, with
@@ -121,6 +132,7 @@ private:
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQmlEngine> m_engine;
     QQuickItem *m_content = nullptr;
+    QStringList m_layoutProblems;
     QtMessageHandler m_previousHandler = nullptr;
 
     static QStringList s_warnings;

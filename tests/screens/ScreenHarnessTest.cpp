@@ -12,20 +12,23 @@ namespace {
 struct Route {
     AppContextID context;
     AppTab tab;
+    ColorSchemeOption scheme;
 };
 
 std::vector<Route> everyRoute()
 {
     std::vector<Route> routes;
-    for (AppContextID context : allAppContexts)
-        for (AppTab tab : allAppTabs)
-            routes.push_back({ context, tab });
+    for (ColorSchemeOption scheme : { ColorSchemeOption::light, ColorSchemeOption::dark })
+        for (AppContextID context : allAppContexts)
+            for (AppTab tab : allAppTabs)
+                routes.push_back({ context, tab, scheme });
     return routes;
 }
 
 QString routeName(const Route &route)
 {
-    return rawValue(route.context) + QLatin1Char('-') + rawValue(route.tab);
+    const QString name = rawValue(route.context) + QLatin1Char('-') + rawValue(route.tab);
+    return route.scheme == ColorSchemeOption::dark ? QStringLiteral("dark-") + name : name;
 }
 
 void PrintTo(const Route &route, std::ostream *os)
@@ -53,6 +56,7 @@ TEST_P(EveryRouteTest, LoadsWithoutWarningsAndRenders)
     const Route route = GetParam();
     ScreenHarness harness;
     harness.settings().setActiveContextID(route.context);
+    harness.settings().setColorSchemeOption(route.scheme);
     QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
     ASSERT_NE(root, nullptr) << harness.warnings().join('\n').toStdString();
     QObject *shell = ScreenHarness::objectProperty(root, "content");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/StoreFixture.h"
-#include "ui/ScreenEnvironment.h"
+#include "ui/screen/ScreenEnvironment.h"
 
 namespace tarvelo::test {
 

@@ -22,6 +22,7 @@ ColumnLayout {
     }
 
     component ModeToggle: ToolButton {
+        implicitWidth: 40
         background: Item {}
         Accessible.name: root.calendar.toggleAccessibleName
         ToolTip.text: root.calendar.toggleTooltip
@@ -34,6 +35,9 @@ ColumnLayout {
     component Chevron: ToolButton {
         id: chevron
         property string symbol
+        implicitWidth: 40
+        leftPadding: 0
+        rightPadding: 0
         background: Item {}
         contentItem: SymbolIcon { name: chevron.symbol; color: root.calendar.contextColor; size: 28 }
     }
@@ -43,10 +47,13 @@ ColumnLayout {
         objectName: "singleMonth"
         visible: !root.calendar.stripMode
         Layout.fillWidth: true
+        // The width it is given, never its parts' sum: the grid keeps the screen's margins.
+        Layout.minimumWidth: 0
         spacing: 16
 
         RowLayout {
             Layout.fillWidth: true
+            Layout.maximumWidth: root.width
             Chevron {
                 objectName: "previousMonth"
                 symbol: "chevron.left.circle.fill"
@@ -71,6 +78,7 @@ ColumnLayout {
 
         ContextCalendarDayGrid {
             Layout.fillWidth: true
+            Layout.maximumWidth: root.width
             calendar: root.calendar
             days: root.calendar.days
         }
@@ -79,6 +87,7 @@ ColumnLayout {
     // The strip of eight months.
     ColumnLayout {
         objectName: "monthStrip"
+        Layout.minimumWidth: 0
         visible: root.calendar.stripMode
         Layout.fillWidth: true
         Layout.fillHeight: root.calendar.stripMode

@@ -130,10 +130,11 @@ Rectangle {
                             wrapMode: Text.Wrap
                             fontSizeMode: Text.HorizontalFit
                             minimumPixelSize: Math.round(font.pixelSize * 0.7)
-                            font.family: Theme.roundedFamily
+                            // The regular face: the rounded one draws a Cyrillic "д" like a Latin "g".
+                            // The label's colour, not white: the top wedge is pale while its value is 0.
                             font.bold: true
                             font.pixelSize: emphasized ? 18 : 16
-                            color: emphasized ? "white" : Qt.rgba(Theme.label.r, Theme.label.g, Theme.label.b, 0.92)
+                            color: Qt.rgba(Theme.label.r, Theme.label.g, Theme.label.b, emphasized ? 1 : 0.92)
                         }
                     }
 
@@ -187,7 +188,7 @@ Rectangle {
             text: root.positionLabel
             font.pixelSize: Theme.caption
             font.weight: Font.Medium
-            color: Theme.tertiaryLabel
+            color: Theme.secondaryLabel
         }
     }
 }

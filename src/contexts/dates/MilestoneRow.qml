@@ -15,6 +15,17 @@ Rectangle {
     property bool countdownAccent: false
 
     implicitHeight: row.implicitHeight + 2 * Theme.padding
+
+    /// The width of the wider half when `text` is broken between words where its halves are
+    /// most even.
+    function twoLineWidth(text) {
+        const words = text.split(" ")
+        let best = countdownMetrics.advanceWidth(text)
+        for (let i = 1; i < words.length; ++i)
+            best = Math.min(best, Math.max(countdownMetrics.advanceWidth(words.slice(0, i).join(" ")),
+                                           countdownMetrics.advanceWidth(words.slice(i).join(" "))))
+        return Math.ceil(best) + 2
+    }
     radius: 16
     color: Theme.cardBackground
 
@@ -23,24 +34,26 @@ Rectangle {
         x: Theme.padding
         y: Theme.padding
         width: root.width - 2 * Theme.padding
-        spacing: 12
+        spacing: 8
 
         Text {
-            Layout.preferredWidth: 34
+            Layout.preferredWidth: 30
             horizontalAlignment: Text.AlignHCenter
             text: root.emoji
             textFormat: Text.PlainText
             font.pixelSize: Theme.title2
             color: Theme.label
         }
+        // The title takes the room the countdown leaves; it wraps between words only.
         ColumnLayout {
             Layout.fillWidth: true
+            Layout.preferredWidth: 0
             spacing: 3
             Text {
                 Layout.fillWidth: true
                 text: root.title
                 textFormat: Text.PlainText
-                wrapMode: Text.Wrap
+                wrapMode: Text.WordWrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 font.pixelSize: Theme.headline
@@ -61,16 +74,25 @@ Rectangle {
         }
         Text {
             objectName: "countdown"
-            Layout.minimumWidth: 92
-            Layout.maximumWidth: 128
-            Layout.preferredWidth: Math.min(128, Math.max(92, implicitWidth))
+            // One line while it takes at most 40 % of the row, otherwise the narrowest width
+            // that breaks it over two lines between words: it never wraps twice.
+            Layout.preferredWidth: {
+                const oneLine = Math.ceil(countdownMetrics.advanceWidth(text)) + 2
+                return oneLine <= row.width * 0.4 ? oneLine : root.twoLineWidth(text)
+            }
+            Layout.minimumWidth: Layout.preferredWidth
             horizontalAlignment: Text.AlignRight
             text: root.countdownText
-            wrapMode: Text.Wrap
-            maximumLineCount: 3
-            font.pixelSize: Theme.subheadline
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            font.pixelSize: Theme.footnote
             font.weight: Font.DemiBold
             color: root.countdownAccent ? Theme.accent : Theme.secondaryLabel
+            FontMetrics {
+                id: countdownMetrics
+                font.pixelSize: Theme.footnote
+                font.weight: Font.DemiBold
+            }
         }
     }
 }

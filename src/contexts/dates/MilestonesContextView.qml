@@ -105,12 +105,9 @@ Rectangle {
                 ContextMonthCalendar {
                     objectName: "milestonesCalendar"
                     calendar: vm.calendar
-                    // The month grid takes the whole width of the tab, as in every context.
+                    // The tab's margins, as every context's calendar and the finance one.
                     Layout.fillWidth: true
-                    Layout.leftMargin: -Theme.padding
-                    Layout.rightMargin: -Theme.padding
                     Layout.minimumWidth: 0
-                    Layout.maximumWidth: calendarTab.width
                     Layout.fillHeight: vm.calendar.stripMode
                 }
 

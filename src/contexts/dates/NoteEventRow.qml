@@ -61,7 +61,7 @@ Rectangle {
                 text: root.yearlyText
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.caption2
-                color: Theme.tertiaryLabel
+                color: Theme.secondaryLabel
             }
             Text {
                 objectName: "noteLine"

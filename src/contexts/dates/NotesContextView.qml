@@ -106,6 +106,7 @@ Rectangle {
                 ContextMonthCalendar {
                     objectName: "notesCalendar"
                     Layout.fillWidth: true
+                    Layout.minimumWidth: 0
                     calendar: vm.calendar
                 }
             }

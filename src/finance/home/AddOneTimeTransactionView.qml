@@ -27,6 +27,7 @@ Item {
 
         Flickable {
             id: form
+            objectName: "oneTimeForm"
             anchors.fill: parent
             contentWidth: width
             contentHeight: formColumn.implicitHeight + 32
@@ -37,168 +38,125 @@ Item {
                 x: 16
                 y: 16
                 width: form.width - 32
-                spacing: 8
+                spacing: 20
 
-                FormSectionHeader { text: root.viewModel.typeSection }
-                CardModifier {
+                FormSection {
                     Layout.fillWidth: true
+                    header: root.viewModel.typeSection
                     SegmentedControl {
                         objectName: "typeChoice"
-                        width: parent.width
+                        Layout.fillWidth: true
+                        Layout.topMargin: 8
+                        Layout.bottomMargin: 4
                         model: root.viewModel.typeChoices
                         currentIndex: root.viewModel.isIncome ? 1 : 0
                         onActivated: (index) => root.viewModel.isIncome = index === 1
                     }
                 }
 
-                FormSectionHeader { text: root.viewModel.detailsSection }
-                CardModifier {
+                FormSection {
                     Layout.fillWidth: true
-                    ColumnLayout {
-                        width: parent.width
-                        spacing: 8
-                        TextField {
-                            objectName: "titleField"
-                            Layout.fillWidth: true
-                            Accessible.name: root.viewModel.titleLabel
-                            placeholderText: root.viewModel.titlePrompt
-                            text: root.viewModel.title
-                            onTextEdited: root.viewModel.title = text
-                            font.pixelSize: Theme.body
-                            color: Theme.label
-                            placeholderTextColor: Theme.tertiaryLabel
-                        }
-                        MoneyTextField {
-                            objectName: "amountField"
-                            Layout.fillWidth: true
-                            title: root.viewModel.amountLabel
-                            prompt: root.viewModel.amountPrompt
-                            text: root.viewModel.amountText
-                            onEdited: (text) => root.viewModel.amountText = text
-                        }
-                        DateField {
-                            objectName: "dateField"
-                            Layout.fillWidth: true
-                            title: root.viewModel.dateLabel
-                            isoDate: root.viewModel.isoDate
-                            onPicked: (iso) => root.viewModel.isoDate = iso
-                        }
-                        TextField {
-                            objectName: "noteField"
-                            Layout.fillWidth: true
-                            Accessible.name: root.viewModel.noteLabel
-                            placeholderText: root.viewModel.noteLabel
-                            text: root.viewModel.note
-                            onTextEdited: root.viewModel.note = text
-                            font.pixelSize: Theme.body
-                            color: Theme.label
-                            placeholderTextColor: Theme.tertiaryLabel
-                        }
+                    header: root.viewModel.detailsSection
+                    FormTextField {
+                        objectName: "titleField"
+                        Layout.fillWidth: true
+                        label: root.viewModel.titleLabel
+                        placeholderText: root.viewModel.titlePrompt
+                        text: root.viewModel.title
+                        onTextEdited: root.viewModel.title = text
                     }
-                }
-
-                CardModifier {
-                    Layout.fillWidth: true
+                    MoneyTextField {
+                        objectName: "amountField"
+                        Layout.fillWidth: true
+                        title: root.viewModel.amountLabel
+                        prompt: root.viewModel.amountPrompt
+                        text: root.viewModel.amountText
+                        onEdited: (text) => root.viewModel.amountText = text
+                    }
+                    DateField {
+                        objectName: "dateField"
+                        Layout.fillWidth: true
+                        title: root.viewModel.dateLabel
+                        isoDate: root.viewModel.isoDate
+                        onPicked: (iso) => root.viewModel.isoDate = iso
+                    }
                     CategoryPickerSection {
-                        width: parent.width
+                        Layout.fillWidth: true
                         kind: root.viewModel.categoryKind
                         presets: root.viewModel.presets
                         selection: root.viewModel.category
                         onSelectionEdited: (text) => root.viewModel.category = text
                     }
-                }
-
-                FormSectionHeader {
-                    visible: root.viewModel.showsPlanSection
-                    text: root.viewModel.planSection
-                }
-                CardModifier {
-                    Layout.fillWidth: true
-                    visible: root.viewModel.showsPlanSection
-                    ColumnLayout {
-                        width: parent.width
-                        spacing: 8
-                        SegmentedControl {
-                            objectName: "planChoice"
-                            Layout.fillWidth: true
-                            Accessible.name: root.viewModel.planLabel
-                            model: root.viewModel.planChoices
-                            currentIndex: root.viewModel.isPlanned ? 0 : 1
-                            onActivated: (index) => root.viewModel.isPlanned = index === 0
-                        }
-                        RowLayout {
-                            Layout.fillWidth: true
-                            visible: root.viewModel.showsBudgetPicker
-                            Text {
-                                text: root.viewModel.budgetLabel
-                                font.pixelSize: Theme.body
-                                color: Theme.label
-                            }
-                            ComboBox {
-                                id: budgetPicker
-                                objectName: "budgetPicker"
-                                Layout.fillWidth: true
-                                model: root.viewModel.budgetOptions
-                                textRole: "label"
-                                valueRole: "key"
-                                displayText: root.viewModel.chosenBudgetLabel
-                                currentIndex: root.viewModel.chosenBudgetKey.length > 0
-                                              ? root.viewModel.budgetOptions.indexOfKey(root.viewModel.chosenBudgetKey) : -1
-                                onActivated: (index) => root.viewModel.chooseBudget(budgetPicker.valueAt(index))
-                            }
-                        }
-                        Text {
-                            Layout.fillWidth: true
-                            visible: root.viewModel.hintText.length > 0
-                            text: root.viewModel.hintText
-                            wrapMode: Text.Wrap
-                            font.pixelSize: Theme.caption
-                            color: Theme.secondaryLabel
-                        }
+                    FormTextField {
+                        objectName: "noteField"
+                        Layout.fillWidth: true
+                        label: root.viewModel.noteLabel
+                        placeholderText: root.viewModel.noteLabel
+                        text: root.viewModel.note
+                        onTextEdited: root.viewModel.note = text
                     }
                 }
 
-                FormSectionHeader {
-                    visible: root.viewModel.showsPreview
-                    text: root.viewModel.previewSection
-                }
-                CardModifier {
+                FormSection {
                     Layout.fillWidth: true
-                    visible: root.viewModel.showsPreview
-                    RowLayout {
-                        width: parent.width
-                        Text {
-                            Layout.fillWidth: true
-                            text: root.viewModel.previewLabel
-                            font.pixelSize: Theme.body
-                            color: Theme.label
-                        }
-                        Text {
-                            objectName: "previewRemaining"
-                            text: root.viewModel.previewRemainingText
-                            font.pixelSize: Theme.body
-                            color: root.viewModel.previewOverdrawn ? Theme.appRed : Theme.label
-                        }
+                    visible: root.viewModel.showsPlanSection
+                    header: root.viewModel.planSection
+                    SegmentedControl {
+                        objectName: "planChoice"
+                        Layout.fillWidth: true
+                        Layout.topMargin: 8
+                        Layout.bottomMargin: 4
+                        Accessible.name: root.viewModel.planLabel
+                        model: root.viewModel.planChoices
+                        currentIndex: root.viewModel.isPlanned ? 0 : 1
+                        onActivated: (index) => root.viewModel.isPlanned = index === 0
+                    }
+                    MenuPicker {
+                        id: budgetPicker
+                        objectName: "budgetPicker"
+                        Layout.fillWidth: true
+                        visible: root.viewModel.showsBudgetPicker
+                        label: root.viewModel.budgetLabel
+                        model: root.viewModel.budgetOptions
+                        textRole: "label"
+                        valueRole: "key"
+                        currentIndex: root.viewModel.chosenBudgetKey.length > 0
+                                      ? root.viewModel.budgetOptions.indexOfKey(root.viewModel.chosenBudgetKey) : -1
+                        onActivated: (index) => root.viewModel.chooseBudget(budgetPicker.valueAt(index))
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        Layout.topMargin: 4
+                        Layout.bottomMargin: 8
+                        visible: root.viewModel.hintText.length > 0
+                        text: root.viewModel.hintText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: Theme.caption
+                        color: Theme.secondaryLabel
                     }
                 }
 
-                CardModifier {
+                FormSection {
                     Layout.fillWidth: true
-                    Layout.topMargin: 8
+                    visible: root.viewModel.showsPreview
+                    header: root.viewModel.previewSection
+                    FormRow {
+                        objectName: "previewRemaining"
+                        label: root.viewModel.previewLabel
+                        value: root.viewModel.previewRemainingText
+                        valueColor: root.viewModel.previewOverdrawn ? Theme.appRed : Theme.label
+                    }
+                }
+
+                FormSection {
+                    Layout.fillWidth: true
                     visible: root.viewModel.isEditing
-                    AbstractButton {
+                    ActionButton {
                         objectName: "deleteButton"
-                        width: parent.width
-                        implicitHeight: deleteText.implicitHeight + 8
+                        Layout.fillWidth: true
+                        text: root.viewModel.deleteButtonText
+                        destructive: true
                         onClicked: confirmDelete.open()
-                        contentItem: Text {
-                            id: deleteText
-                            text: root.viewModel.deleteButtonText
-                            horizontalAlignment: Text.AlignHCenter
-                            font.pixelSize: Theme.body
-                            color: Theme.appRed
-                        }
-                        background: Item {}
                     }
                 }
             }

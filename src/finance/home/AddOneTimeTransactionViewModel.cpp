@@ -1,9 +1,9 @@
 #include "finance/home/AddOneTimeTransactionViewModel.h"
 
 #include "finance/home/BudgetOptionsModel.h"
-#include "ui/EditorTitle.h"
-#include "ui/LiveRefresh.h"
-#include "ui/TypedAmount.h"
+#include "ui/forms/EditorTitle.h"
+#include "ui/screen/LiveRefresh.h"
+#include "ui/money/TypedAmount.h"
 #include "model/Amounts.h"
 #include "model/FlexibleBudget.h"
 #include "model/OneTimeTransaction.h"
@@ -13,8 +13,8 @@
 #include "model/SpendingRecord.h"
 #include "model/SpendingTags.h"
 #include "platform/store/ModelContext.h"
-#include "ui/CustomCategoryKind.h"
-#include "ui/MoneyFormatting.h"
+#include "ui/categories/CustomCategoryKind.h"
+#include "ui/money/MoneyFormatting.h"
 
 #include <algorithm>
 
@@ -29,16 +29,11 @@ const QString budgetPrefix = QStringLiteral("budget:");
 AddOneTimeTransactionViewModel::AddOneTimeTransactionViewModel(const ScreenEnvironment &env,
                                                                const QString &existingIdentity,
                                                                const QDateTime &preselectedDate, QObject *parent)
-    : QObject(parent), m_env(env), m_options(new BudgetOptionsModel(this)),
+    : QObject(parent), m_env(env), m_transaction(m_env.store, existingIdentity),
+      m_options(new BudgetOptionsModel(this)),
       m_date(env.calendar.dateOf(preselectedDate)), m_category(QStringLiteral("Другое"))
 {
-    OneTimeTransaction *existing = m_env.store && !existingIdentity.isEmpty()
-        ? m_env.store->find<OneTimeTransaction>(existingIdentity)
-        : nullptr;
-    if (existing && !existing->isDeleted()) {
-        m_editing = true;
-        m_transactionId = existing->identity();
-        m_transactionSerial = existing->serial();
+    if (const OneTimeTransaction *existing = m_transaction.get()) {
         m_isIncome = existing->isIncome();
         m_title = existing->title();
         m_amountText = formatMoneyForEditing(existing->amount());
@@ -79,7 +74,7 @@ QString AddOneTimeTransactionViewModel::visibleNote(const QString &storedNote)
 
 QString AddOneTimeTransactionViewModel::navigationTitle() const
 {
-    return m_editing ? QStringLiteral("Изменить") : QStringLiteral("На дату");
+    return m_transaction.isSet() ? QStringLiteral("Изменить") : QStringLiteral("На дату");
 }
 
 QString AddOneTimeTransactionViewModel::categoryKind() const
@@ -93,7 +88,7 @@ void AddOneTimeTransactionViewModel::setIsIncome(bool isIncome)
         return;
     m_isIncome = isIncome;
     // Only a new transaction follows the type with its category.
-    if (!m_editing)
+    if (!m_transaction.isSet())
         setCategory(presets().front());
     recompute();
 }
@@ -168,16 +163,6 @@ bool AddOneTimeTransactionViewModel::showsPlanSection() const
 bool AddOneTimeTransactionViewModel::canSave() const
 {
     return !trimmedTitle(m_title).isEmpty() && parseTypedAmount(m_amountText).has_value();
-}
-
-OneTimeTransaction *AddOneTimeTransactionViewModel::existingTransaction() const
-{
-    // The very record opened: one deleted, or replaced by a pull under the same identity, is gone.
-    OneTimeTransaction *transaction = m_env.store && !m_transactionId.isEmpty()
-        ? m_env.store->find<OneTimeTransaction>(m_transactionId)
-        : nullptr;
-    return transaction && !transaction->isDeleted() && transaction->serial() == m_transactionSerial ? transaction
-                                                                                                    : nullptr;
 }
 
 std::vector<FlexibleBudget *> AddOneTimeTransactionViewModel::offeredBudgets() const
@@ -259,7 +244,7 @@ void AddOneTimeTransactionViewModel::recompute()
     if (m_showsPreview) {
         Decimal remaining = chosen->remaining() - *amount;
         // The edited expense's old amount comes back only to the budget its mirror is charged to.
-        if (const OneTimeTransaction *transaction = existingTransaction()) {
+        if (const OneTimeTransaction *transaction = m_transaction.get()) {
             const std::vector<SpendingRecord *> spending = m_env.store->fetch<SpendingRecord>();
             const SpendingRecord *mirror = SpendingLedger::linkedOneTimeRecord(*transaction, SpendingLinks(spending));
             const std::optional<QString> charged = mirror ? SpendingTags::budgetNameOf(mirror->note()) : std::nullopt;
@@ -283,7 +268,7 @@ bool AddOneTimeTransactionViewModel::save()
     const std::optional<Decimal> amount = parseTypedAmount(m_amountText);
     if (!amount || !m_date.isValid())
         return false;
-    if (!m_env.store || (m_editing && !existingTransaction())) {
+    if (!m_env.store || m_transaction.vanished()) {
         emit closeRequested(); // the transaction went away meanwhile: nothing left to write
         return true;
     }
@@ -295,7 +280,7 @@ bool AddOneTimeTransactionViewModel::save()
         ? m_note
         : SpendingTags::composeNote(m_note, budgetTitle, m_isPlanned);
 
-    OneTimeTransaction *transaction = existingTransaction();
+    OneTimeTransaction *transaction = m_transaction.get();
     if (transaction) {
         transaction->setTitle(title);
         transaction->setAmount(*amount);
@@ -318,7 +303,7 @@ bool AddOneTimeTransactionViewModel::save()
 
 void AddOneTimeTransactionViewModel::deleteTransaction()
 {
-    if (OneTimeTransaction *transaction = existingTransaction()) {
+    if (OneTimeTransaction *transaction = m_transaction.get()) {
         const LedgerScope scope = m_env.ledgerScope();
         SpendingMirrors::removeOneTimeSpending(*transaction, scope);
         scope.context.remove(transaction);

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "ui/ScreenEnvironment.h"
+#include "ui/screen/ScreenEnvironment.h"
+#include "ui/screen/RecordRef.h"
+#include "ui/screen/ScreenEnvironment.h"
 #include "platform/Decimal.h"
 
 #include <QDate>
@@ -121,7 +123,7 @@ public:
                                    const QDateTime &preselectedDate, QObject *parent = nullptr);
     ~AddOneTimeTransactionViewModel() override;
 
-    [[nodiscard]] bool isEditing() const { return m_editing; }
+    [[nodiscard]] bool isEditing() const { return m_transaction.isSet(); }
     [[nodiscard]] QString navigationTitle() const;
     [[nodiscard]] static QString confirmText() { return QStringLiteral("Сохранить"); }
     [[nodiscard]] static QString cancelText() { return QStringLiteral("Отмена"); }
@@ -202,15 +204,12 @@ signals:
     void closeRequested();
 
 private:
-    [[nodiscard]] OneTimeTransaction *existingTransaction() const;
     [[nodiscard]] std::vector<FlexibleBudget *> offeredBudgets() const;
     [[nodiscard]] QDateTime dayStart() const { return m_env.calendar.startOfDay(m_date); }
     void pickBudget();
 
     ScreenEnvironment m_env;
-    bool m_editing = false;
-    QString m_transactionId;         ///< the transaction being edited, empty for a new one
-    quint64 m_transactionSerial = 0; ///< and which record object it was, so a pulled replacement is noticed
+    RecordRef<OneTimeTransaction> m_transaction; ///< the transaction edited; not set for a new one
     LiveRefresh *m_refresh = nullptr;
     BudgetOptionsModel *m_options;
 

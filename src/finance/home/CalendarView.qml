@@ -231,23 +231,9 @@ Rectangle {
         }
     }
 
-    /// The open day sheet, created with its view-model and destroyed before it.
-    property Item sheetView: null
-
-    Component {
-        id: sheetComponent
-        DayDetailSheet {}
-    }
-
-    Connections {
-        target: vm
-        function onDaySheetChanged() {
-            if (root.sheetView) {
-                root.sheetView.destroy()
-                root.sheetView = null
-            }
-            if (vm.daySheet)
-                root.sheetView = sheetComponent.createObject(root, { viewModel: vm.daySheet, modelContext: root.modelContext })
-        }
+    SheetHost {
+        viewModel: vm.daySheet
+        sheet: Component { DayDetailSheet {} }
+        properties: ({ modelContext: root.modelContext })
     }
 }

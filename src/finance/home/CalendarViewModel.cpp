@@ -1,12 +1,12 @@
 #include "finance/home/CalendarViewModel.h"
 
 #include "model/settings/AppSettingsStore.h"
-#include "contexts/common/ContextCalendarLayout.h"
+#include "ui/calendar/ContextCalendarLayout.h"
 #include "engine/AnalyticsEngine.h"
 #include "finance/home/CalendarDaysModel.h"
 #include "finance/home/DayDetailViewModel.h"
 #include "platform/store/ModelContext.h"
-#include "ui/MoneyFormatting.h"
+#include "ui/money/MoneyFormatting.h"
 
 namespace tarvelo {
 
@@ -105,20 +105,12 @@ void CalendarViewModel::selectDay(const QString &dayKey)
     const QDate day = QDate::fromString(dayKey, Qt::ISODate);
     if (!day.isValid() || !m_env.store)
         return;
-    closeDaySheet();
-    m_daySheet = new DayDetailViewModel(m_env, day, this);
-    connect(m_daySheet, &DayDetailViewModel::closeRequested, this, &CalendarViewModel::closeDaySheet);
-    emit daySheetChanged();
+    m_daySheet.open(m_env, day);
 }
 
 void CalendarViewModel::closeDaySheet()
 {
-    if (!m_daySheet)
-        return;
-    DayDetailViewModel *closing = m_daySheet;
-    m_daySheet = nullptr;
-    emit daySheetChanged(); // the sheet lets go of it first
-    closing->deleteLater();
+    m_daySheet.close();
 }
 
 } // namespace tarvelo

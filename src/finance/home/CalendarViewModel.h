@@ -1,11 +1,12 @@
 #pragma once
 
 #include "finance/home/CalendarMonth.h"
-#include "ui/StoreViewModel.h"
+#include "ui/screen/StoreViewModel.h"
+#include "ui/screen/SheetSlot.h"
+#include "ui/screen/StoreViewModel.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -70,7 +71,7 @@ public:
     [[nodiscard]] QString expenseText() const { return m_expenseText; }
     [[nodiscard]] QString balanceText() const { return m_balanceText; }
     [[nodiscard]] bool balanceNegative() const { return m_balanceNegative; }
-    [[nodiscard]] DayDetailViewModel *daySheet() const { return m_daySheet; }
+    [[nodiscard]] DayDetailViewModel *daySheet() const { return m_daySheet.get(); }
     /// The events and sums of a day of the shown month, read afresh; none on a day without events.
     [[nodiscard]] std::optional<DaySummary> summaryOf(QDate day) const;
 
@@ -91,7 +92,7 @@ private:
     void leaveStore() override { closeDaySheet(); }
 
     CalendarDaysModel *m_days;
-    QPointer<DayDetailViewModel> m_daySheet;
+    SheetSlot<DayDetailViewModel> m_daySheet { this, &CalendarViewModel::daySheetChanged };
     QDateTime m_displayedMonth;
     std::vector<const SpendingRecord *> m_spending; ///< a buffer reused across recomputes
 

@@ -14,8 +14,8 @@ Item {
     required property DayDetailViewModel viewModel
     /// The main store context, for the plan's editors of the planned rows.
     property QtObject modelContext
-    /// The open editor sheet, created with its view-model and destroyed before it.
-    property Item editorView: null
+    /// The open editor sheet, or null.
+    readonly property Item editorView: spendHost.view ?? oneTimeHost.view
 
     anchors.fill: parent
 
@@ -138,13 +138,15 @@ Item {
         }
     }
 
-    Component {
-        id: spendEditorComponent
-        SpendTodayView {}
+    SheetHost {
+        id: spendHost
+        viewModel: root.viewModel.spendEditor
+        sheet: Component { SpendTodayView {} }
     }
-    Component {
-        id: oneTimeEditorComponent
-        AddOneTimeTransactionView {}
+    SheetHost {
+        id: oneTimeHost
+        viewModel: root.viewModel.oneTimeEditor
+        sheet: Component { AddOneTimeTransactionView {} }
     }
 
     // Planned rows open the plan's own income and fixed-expense editors.
@@ -157,16 +159,6 @@ Item {
         target: root.viewModel
         function onPlannedRecordOpened(kind, identity) {
             planEditors.open(kind, identity)
-        }
-        function onEditorChanged() {
-            if (root.editorView) {
-                root.editorView.destroy()
-                root.editorView = null
-            }
-            if (root.viewModel.spendEditor)
-                root.editorView = spendEditorComponent.createObject(root, { viewModel: root.viewModel.spendEditor })
-            else if (root.viewModel.oneTimeEditor)
-                root.editorView = oneTimeEditorComponent.createObject(root, { viewModel: root.viewModel.oneTimeEditor })
         }
     }
 }

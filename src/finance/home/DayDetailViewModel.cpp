@@ -1,11 +1,11 @@
 #include "finance/home/DayDetailViewModel.h"
 
 #include "engine/AnalyticsEngine.h"
-#include "engine/DayGrid.h"
+#include "platform/DayGrid.h"
 #include "finance/home/AddOneTimeTransactionViewModel.h"
 #include "finance/home/CalendarMonth.h"
 #include "finance/home/DayEntriesModel.h"
-#include "ui/LiveRefresh.h"
+#include "ui/screen/LiveRefresh.h"
 #include "finance/home/SpendTodayViewModel.h"
 #include "model/RecordViews.h"
 #include "model/FixedExpense.h"
@@ -16,21 +16,13 @@
 #include "model/SpendingMirrors.h"
 #include "model/SpendingRecord.h"
 #include "platform/store/ModelContext.h"
-#include "ui/MoneyFormatting.h"
+#include "ui/money/MoneyFormatting.h"
+#include "ui/money/MoneyFormatting.h"
+#include "ui/screen/RecordRef.h"
 
 #include <algorithm>
 
 namespace tarvelo {
-
-namespace {
-
-template <class T> T *liveRecord(const ModelContext *store, const QString &identity)
-{
-    T *record = store ? store->find<T>(identity) : nullptr;
-    return record && !record->isDeleted() ? record : nullptr;
-}
-
-} // namespace
 
 DayDetailViewModel::DayDetailViewModel(const ScreenEnvironment &env, QDate day, QObject *parent)
     : QObject(parent), m_env(env), m_day(day), m_spending(new DayEntriesModel(this)),
@@ -41,6 +33,11 @@ DayDetailViewModel::DayDetailViewModel(const ScreenEnvironment &env, QDate day, 
                                   RecordKind::SpendingRecord },
                                 this);
     connect(m_refresh, &LiveRefresh::refreshNeeded, this, &DayDetailViewModel::recompute);
+    // The day is read afresh whenever an editor closes, its write shown at once.
+    connect(this, &DayDetailViewModel::editorChanged, this, [this] {
+        if (!m_editor.isOpen())
+            recompute();
+    });
     recompute();
 }
 
@@ -53,12 +50,12 @@ QString DayDetailViewModel::titleText() const
 
 SpendTodayViewModel *DayDetailViewModel::spendEditor() const
 {
-    return m_spendEditor;
+    return m_editor.as<SpendTodayViewModel>();
 }
 
 AddOneTimeTransactionViewModel *DayDetailViewModel::oneTimeEditor() const
 {
-    return m_oneTimeEditor;
+    return m_editor.as<AddOneTimeTransactionViewModel>();
 }
 
 QDateTime DayDetailViewModel::dayStart() const
@@ -130,20 +127,14 @@ void DayDetailViewModel::editSpending(const QString &identity)
 {
     if (!liveRecord<SpendingRecord>(m_env.store, identity))
         return;
-    closeEditor();
-    m_spendEditor = new SpendTodayViewModel(m_env, identity, dayStart(), this);
-    connect(m_spendEditor, &SpendTodayViewModel::closeRequested, this, &DayDetailViewModel::closeEditor);
-    emit editorChanged();
+    m_editor.open<SpendTodayViewModel>(m_env, identity, dayStart());
 }
 
 void DayDetailViewModel::editOneTime(const QString &identity)
 {
     if (!m_env.store || (!identity.isEmpty() && !liveRecord<OneTimeTransaction>(m_env.store, identity)))
         return;
-    closeEditor();
-    m_oneTimeEditor = new AddOneTimeTransactionViewModel(m_env, identity, dayStart(), this);
-    connect(m_oneTimeEditor, &AddOneTimeTransactionViewModel::closeRequested, this, &DayDetailViewModel::closeEditor);
-    emit editorChanged();
+    m_editor.open<AddOneTimeTransactionViewModel>(m_env, identity, dayStart());
 }
 
 void DayDetailViewModel::openPlanned(const QString &eventId)
@@ -179,14 +170,7 @@ void DayDetailViewModel::deleteOneTime(const QString &identity)
 
 void DayDetailViewModel::closeEditor()
 {
-    QObject *closing = m_spendEditor ? static_cast<QObject *>(m_spendEditor) : m_oneTimeEditor.data();
-    if (!closing)
-        return;
-    m_spendEditor = nullptr;
-    m_oneTimeEditor = nullptr;
-    emit editorChanged(); // the sheet lets go of it first
-    closing->deleteLater();
-    recompute();
+    m_editor.close();
 }
 
 void DayDetailViewModel::close()

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "ui/ScreenEnvironment.h"
+#include "ui/screen/ScreenEnvironment.h"
+#include "ui/screen/ScreenEnvironment.h"
+#include "ui/screen/SheetSlot.h"
 
 #include <QDate>
 #include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvelo {
@@ -108,8 +109,7 @@ private:
     DayEntriesModel *m_planned;
     /// Planned row key -> (entity kind, entity identity).
     std::vector<std::pair<QString, std::pair<QString, QString>>> m_plannedLinks;
-    QPointer<SpendTodayViewModel> m_spendEditor;
-    QPointer<AddOneTimeTransactionViewModel> m_oneTimeEditor;
+    SheetSlot<QObject> m_editor { this, &DayDetailViewModel::editorChanged }; ///< either editor
 };
 
 } // namespace tarvelo

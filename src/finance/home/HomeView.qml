@@ -375,23 +375,8 @@ Rectangle {
         }
     }
 
-    // One editor sheet at a time, created with its view-model and destroyed before it.
-    property Item editorView: null
-
-    Component {
-        id: editorComponent
-        SpendTodayView {}
-    }
-
-    Connections {
-        target: vm
-        function onEditorChanged() {
-            if (root.editorView) {
-                root.editorView.destroy()
-                root.editorView = null
-            }
-            if (vm.editor)
-                root.editorView = editorComponent.createObject(root, { viewModel: vm.editor })
-        }
+    SheetHost {
+        viewModel: vm.editor
+        sheet: Component { SpendTodayView {} }
     }
 }

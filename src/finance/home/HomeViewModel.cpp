@@ -1,7 +1,7 @@
 #include "finance/home/HomeViewModel.h"
 
 #include "engine/BudgetSnapshot.h"
-#include "engine/DayGrid.h"
+#include "platform/DayGrid.h"
 #include "finance/home/ActiveBudgetsModel.h"
 #include "finance/home/SpendTodayViewModel.h"
 #include "finance/home/TodaySpendingModel.h"
@@ -16,7 +16,7 @@
 #include "model/SpendingRecord.h"
 #include "model/SpendingTags.h"
 #include "platform/store/ModelContext.h"
-#include "ui/MoneyFormatting.h"
+#include "ui/money/MoneyFormatting.h"
 
 #include <algorithm>
 #include <limits>
@@ -179,22 +179,13 @@ void HomeViewModel::editSpending(const QString &identity)
 
 void HomeViewModel::openEditor(const QString &identity)
 {
-    if (!m_env.store)
-        return;
-    closeEditor();
-    m_editor = new SpendTodayViewModel(m_env, identity, m_env.now(), this);
-    connect(m_editor, &SpendTodayViewModel::closeRequested, this, &HomeViewModel::closeEditor);
-    emit editorChanged();
+    if (m_env.store)
+        m_editor.open(m_env, identity, m_env.now());
 }
 
 void HomeViewModel::closeEditor()
 {
-    if (!m_editor)
-        return;
-    SpendTodayViewModel *closing = m_editor;
-    m_editor = nullptr;
-    emit editorChanged(); // the sheet lets go of it first
-    closing->deleteLater();
+    m_editor.close();
 }
 
 void HomeViewModel::deleteRecord(const QString &identity)

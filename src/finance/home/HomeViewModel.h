@@ -1,10 +1,11 @@
 #pragma once
 
 #include "finance/home/HomeLabels.h"
-#include "ui/StoreViewModel.h"
+#include "ui/screen/StoreViewModel.h"
+#include "ui/screen/SheetSlot.h"
+#include "ui/screen/StoreViewModel.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -79,7 +80,7 @@ public:
     [[nodiscard]] UpcomingPaymentsModel *upcoming() const { return m_upcoming; }
     [[nodiscard]] QString freeBalanceText() const { return m_freeBalanceText; }
     [[nodiscard]] bool freeBalanceIsNegative() const { return m_freeBalanceIsNegative; }
-    [[nodiscard]] SpendTodayViewModel *editor() const { return m_editor; }
+    [[nodiscard]] SpendTodayViewModel *editor() const { return m_editor.get(); }
 
     /// The word that tells where a spending record comes from.
     [[nodiscard]] static QString sourceLabel(const SpendingRecord &record);
@@ -108,7 +109,7 @@ private:
     TodaySpendingModel *m_today;
     ActiveBudgetsModel *m_budgets;
     UpcomingPaymentsModel *m_upcoming;
-    QPointer<SpendTodayViewModel> m_editor;
+    SheetSlot<SpendTodayViewModel> m_editor { this, &HomeViewModel::editorChanged };
     std::vector<const SpendingRecord *> m_spending; ///< the spending dated from today on, refilled by each recompute
     std::vector<const OneTimeTransaction *> m_oneTimes; ///< likewise the one-time transactions
 

@@ -9,12 +9,12 @@
 #include "model/SpendingLedger.h"
 #include "model/SpendingRecord.h"
 #include "platform/store/ModelContext.h"
-#include "ui/CustomCategories.h"
-#include "ui/CustomCategoryKind.h"
-#include "ui/EditorTitle.h"
-#include "ui/LiveRefresh.h"
-#include "ui/MoneyFormatting.h"
-#include "ui/TypedAmount.h"
+#include "ui/categories/CustomCategories.h"
+#include "ui/categories/CustomCategoryKind.h"
+#include "ui/forms/EditorTitle.h"
+#include "ui/screen/LiveRefresh.h"
+#include "ui/money/MoneyFormatting.h"
+#include "ui/money/TypedAmount.h"
 
 #include <algorithm>
 
@@ -23,11 +23,10 @@ namespace tarvelo {
 SpendTodayViewModel::SpendTodayViewModel(const ScreenEnvironment &env, const QString &existingIdentity,
                                          const QDateTime &initialDate, QObject *parent)
     : QObject(parent), m_env(env), m_initialDate(initialDate),
-      m_options(new BudgetOptionsModel(this)), m_category(QStringLiteral("Еда"))
+      m_record(m_env.store, existingIdentity), m_options(new BudgetOptionsModel(this)),
+      m_category(QStringLiteral("Еда"))
 {
-    if (SpendingRecord *record = m_env.store ? m_env.store->find<SpendingRecord>(existingIdentity) : nullptr) {
-        m_existing = existingIdentity;
-        m_serial = record->serial();
+    if (const SpendingRecord *record = m_record.get()) {
         m_initialDate = record->date();
         m_title = record->title();
         m_amountText = formatMoneyForEditing(record->amount());
@@ -106,12 +105,6 @@ bool SpendTodayViewModel::canSave() const
     return !trimmedTitle(m_title).isEmpty() && parseTypedAmount(m_amountText).has_value();
 }
 
-SpendingRecord *SpendTodayViewModel::existingRecord() const
-{
-    SpendingRecord *record = m_env.store && !m_existing.isEmpty() ? m_env.store->find<SpendingRecord>(m_existing) : nullptr;
-    return record && record->serial() == m_serial ? record : nullptr;
-}
-
 std::vector<FlexibleBudget *> SpendTodayViewModel::activeBudgets() const
 {
     if (!m_env.store)
@@ -182,7 +175,7 @@ void SpendTodayViewModel::recompute()
         Decimal remaining = chosen->remaining() - parseTypedAmount(m_amountText).value_or(Decimal());
         // The edited amount is given back before the new one is drawn, but only by the
         // budget the record is charged to now.
-        if (const SpendingRecord *record = existingRecord(); record && record->isPlanned()) {
+        if (const SpendingRecord *record = m_record.get(); record && record->isPlanned()) {
             const FlexibleBudget *charged = SpendingLedger::budgetByTitleOrCategory(
                 SpendingTags::budgetNameOf(record->note()), record->budgetCategory(),
                 m_env.calendar.startOfDay(record->date()), m_env.ledgerScope());
@@ -209,7 +202,7 @@ bool SpendTodayViewModel::save()
     const std::optional<Decimal> amount = parseTypedAmount(m_amountText);
     if (!amount)
         return false;
-    if (!m_env.store || (isEditing() && !existingRecord())) {
+    if (!m_env.store || m_record.vanished()) {
         emit closeRequested(); // the record went away meanwhile: nothing left to write
         return true;
     }
@@ -228,7 +221,7 @@ bool SpendTodayViewModel::save()
     }
 
     const QString title = trimmedTitle(m_title);
-    if (SpendingRecord *record = existingRecord())
+    if (SpendingRecord *record = m_record.get())
         SpendingMirrors::saveSpendToday(*record, title, *amount, m_category, budgetCategory, budgetTitle, m_isPlanned,
                                        m_env.ledgerScope());
     else
@@ -243,7 +236,7 @@ bool SpendTodayViewModel::save()
 
 void SpendTodayViewModel::deleteRecord()
 {
-    if (SpendingRecord *record = existingRecord())
+    if (SpendingRecord *record = m_record.get())
         SpendingLedger::deleteSpending(*record, m_env.ledgerScope());
     emit closeRequested();
 }

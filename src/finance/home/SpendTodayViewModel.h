@@ -2,7 +2,9 @@
 
 #include "finance/home/SpendTodayLabels.h"
 #include "platform/Decimal.h"
-#include "ui/ScreenEnvironment.h"
+#include "ui/screen/ScreenEnvironment.h"
+#include "ui/screen/RecordRef.h"
+#include "ui/screen/ScreenEnvironment.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -90,7 +92,7 @@ public:
     [[nodiscard]] static QStringList planChoices();
     [[nodiscard]] static QString categoryKind();
 
-    [[nodiscard]] bool isEditing() const { return !m_existing.isEmpty(); }
+    [[nodiscard]] bool isEditing() const { return m_record.isSet(); }
     [[nodiscard]] QString navigationTitle() const;
     [[nodiscard]] QString confirmText() const;
     [[nodiscard]] QDateTime initialDate() const { return m_initialDate; }
@@ -134,15 +136,13 @@ signals:
     void closeRequested();
 
 private:
-    [[nodiscard]] SpendingRecord *existingRecord() const;
     [[nodiscard]] std::vector<FlexibleBudget *> activeBudgets() const;
     [[nodiscard]] bool isChosen(const FlexibleBudget &budget, const std::vector<FlexibleBudget *> &active) const;
     void preselectBudget();
 
     ScreenEnvironment m_env;
-    QString m_existing;
-    quint64 m_serial = 0; ///< the opened record object's, so a pulled replacement under its identity is not it
     QDateTime m_initialDate;
+    RecordRef<SpendingRecord> m_record; ///< the record edited; not set for a new one
     LiveRefresh *m_refresh = nullptr;
     BudgetOptionsModel *m_options;
 

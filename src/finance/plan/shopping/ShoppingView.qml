@@ -1,0 +1,251 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvelo.Core
+import Tarvelo.Kit
+import Tarvelo.Finance.Plan
+
+// The shopping section of the plan tab: "Купить" with its estimate and "Куплено" with today's
+// purchases; the circle ticks an item, a tap opens its editor, a swipe deletes it; the tab's
+// "+" opens the editor for a new one. Every text, condition and action comes from
+// ShoppingViewModel; coming on screen puts earlier days' purchases back on the list.
+Item {
+    id: root
+
+    /// The main store context, handed in by the plan tab.
+    property QtObject modelContext
+    /// The section's view-model, for the host and for tests.
+    readonly property ShoppingViewModel viewModel: vm
+
+    /// The plan tab's "+": opens the editor for a new item.
+    function addNew() {
+        vm.newItem()
+    }
+
+    ShoppingViewModel {
+        id: vm
+        modelContext: root.modelContext
+    }
+
+    Component.onCompleted: vm.appeared()
+
+    /// One item: the tick, its texts and its total.
+    component ItemRow: SwipeDeleteRow {
+        id: row
+        required property string key
+        required property string name
+        required property bool isPurchased
+        required property string quantityText
+        required property string categoryText
+        required property string dateText
+        required property string unitPriceText
+        required property string totalText
+        property ShoppingViewModel viewModel
+
+        objectName: "item-" + name
+        Layout.fillWidth: true
+        deleteText: viewModel ? viewModel.labels.remove : ""
+        onClicked: viewModel.editItem(row.key)
+        onDeleteRequested: viewModel.deleteItem(row.key)
+
+        // The card look as the row's own background, so taps and swipes reach the row.
+        padding: 12
+        background: Rectangle {
+            color: Theme.cardBackground
+            radius: 12
+        }
+
+        RowLayout {
+            width: parent.width
+            spacing: 12
+
+            AbstractButton {
+                objectName: "tick-" + row.name
+                implicitWidth: 32
+                implicitHeight: 32
+                onClicked: row.viewModel.requestToggle(row.key)
+                background: Item {}
+                contentItem: Item {
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: 26
+                        height: 26
+                        radius: 13
+                        color: "transparent"
+                        border.width: 2.5
+                        border.color: row.isPurchased ? Theme.appGreen : Theme.accent
+                    }
+                    SymbolIcon {
+                        anchors.centerIn: parent
+                        visible: row.isPurchased
+                        name: "checkmark"
+                        size: Theme.caption
+                        color: Theme.appGreen
+                    }
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                // Rows of their own width (not their content's), so a long name is cut instead
+                // of widening the line.
+                Row {
+                    id: nameLine
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 0
+                    spacing: 6
+                    Text {
+                        width: Math.min(implicitWidth, nameLine.width - (quantity.visible ? quantity.implicitWidth + nameLine.spacing : 0))
+                        text: row.name
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font.pixelSize: Theme.body
+                        font.strikeout: row.isPurchased
+                        color: Theme.label
+                    }
+                    Text {
+                        id: quantity
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: row.quantityText.length > 0
+                        text: row.quantityText
+                        font.pixelSize: Theme.caption
+                        font.weight: Font.DemiBold
+                        color: Theme.accent
+                    }
+                }
+                Row {
+                    id: captionLine
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 0
+                    spacing: 4
+                    Text {
+                        width: Math.min(implicitWidth, captionLine.width - (date.visible ? dot.implicitWidth + date.implicitWidth + 2 * captionLine.spacing : 0))
+                        text: row.categoryText
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font.pixelSize: Theme.caption
+                        color: Theme.secondaryLabel
+                    }
+                    Text {
+                        id: dot
+                        visible: date.visible
+                        text: "·"
+                        font.pixelSize: Theme.caption
+                        color: Theme.secondaryLabel
+                    }
+                    Text {
+                        id: date
+                        visible: row.dateText.length > 0
+                        text: row.dateText
+                        font.pixelSize: Theme.caption
+                        color: Theme.secondaryLabel
+                    }
+                }
+                Text {
+                    visible: row.unitPriceText.length > 0
+                    text: row.unitPriceText
+                    font.pixelSize: Theme.caption2
+                    color: Theme.secondaryLabel
+                }
+            }
+
+            Text {
+                visible: row.totalText.length > 0
+                text: row.totalText
+                font.pixelSize: Theme.subheadline
+                color: Theme.secondaryLabel
+            }
+        }
+    }
+
+    EmptyState {
+        objectName: "shoppingEmpty"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.margins: 32
+        visible: vm.isEmpty
+        symbol: "cart"
+        title: vm.labels.emptyTitle
+        description: vm.labels.emptyDescription
+    }
+
+    Flickable {
+        id: scroll
+        objectName: "shoppingList"
+        anchors.fill: parent
+        visible: !vm.isEmpty
+        clip: true
+        contentWidth: width
+        contentHeight: sections.implicitHeight + 20
+
+        ColumnLayout {
+            id: sections
+            x: 16
+            y: 4
+            width: scroll.width - 32
+            spacing: 8
+
+            RowLayout {
+                objectName: "toBuyHeader"
+                Layout.fillWidth: true
+                visible: vm.showsToBuy
+                FormSectionHeader {
+                    Layout.fillWidth: true
+                    text: vm.labels.toBuy
+                }
+                Text {
+                    Layout.topMargin: 8
+                    Layout.rightMargin: 16
+                    text: vm.estimateText
+                    font.pixelSize: Theme.footnote
+                    color: Theme.secondaryLabel
+                }
+            }
+            Repeater {
+                model: vm.showsToBuy ? vm.toBuy : null
+                delegate: ItemRow { viewModel: vm }
+            }
+
+            FormSectionHeader {
+                objectName: "boughtHeader"
+                Layout.fillWidth: true
+                Layout.topMargin: vm.showsToBuy ? 20 : 8
+                visible: vm.showsBought
+                text: vm.labels.bought
+            }
+            Repeater {
+                model: vm.showsBought ? vm.bought : null
+                delegate: ItemRow { viewModel: vm }
+            }
+        }
+    }
+
+    ConfirmDialog {
+        id: confirmation
+        objectName: "purchaseConfirmation"
+        title: vm.labels.confirmTitle
+        message: vm.confirmationMessage
+        destructiveText: vm.labels.confirmBought
+        destructive: false
+        onConfirmed: vm.confirmPurchase()
+        // Closed any other way: the pending item is let go after a confirm has had its turn.
+        onClosed: Qt.callLater(vm.cancelConfirmation)
+    }
+
+    Connections {
+        target: vm
+        function onConfirmationChanged() {
+            if (vm.confirmationOpen)
+                confirmation.open()
+            else
+                confirmation.close()
+        }
+    }
+
+    SheetHost {
+        viewModel: vm.editor
+        sheet: Component { AddShoppingItemView {} }
+    }
+}

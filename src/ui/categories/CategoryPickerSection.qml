@@ -1,0 +1,162 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Tarvelo.Kit
+
+// The category rows of a money editor: the picker "Категория" and, while "Другое" or an own
+// category is selected, the block that keeps the user's own categories of the kind.
+//   CategoryPickerSection { kind: "expense"; presets: vm.categoryPresets
+//                           selection: vm.category
+//                           onSelectionEdited: (text) => vm.category = text }
+ColumnLayout {
+    id: root
+
+    property alias kind: picker.kind
+    property alias presets: picker.presets
+    property alias selection: picker.selection
+    /// The block's state, for tests.
+    readonly property alias model: picker
+    /// The block changed the category (choice, add, rename, delete).
+    signal selectionEdited(string selection)
+
+    spacing: 8
+
+    CategoryPickerModel {
+        id: picker
+        onSelectionEdited: (selection) => root.selectionEdited(selection)
+    }
+
+    MenuPicker {
+        objectName: "categoryPicker"
+        Layout.fillWidth: true
+        label: picker.pickerLabel
+        model: picker.options
+        currentIndex: picker.selectedIndex
+        onActivated: (index) => picker.choose(picker.options[index])
+    }
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        visible: picker.showsCustomCategories
+        spacing: 6
+
+        Text {
+            text: picker.blockCaption
+            font.pixelSize: Theme.caption
+            color: Theme.secondaryLabel
+        }
+        Repeater {
+            model: picker.customCategories
+            delegate: RowLayout {
+                id: row
+                required property string modelData
+                readonly property bool chosen: row.modelData === picker.selection
+                Layout.fillWidth: true
+                spacing: 8
+
+                AbstractButton {
+                    Layout.fillWidth: true
+                    implicitHeight: Math.max(rowLabel.implicitHeight, 28)
+                    onClicked: picker.choose(row.modelData)
+                    contentItem: RowLayout {
+                        spacing: 8
+                        SymbolIcon {
+                            name: row.chosen ? "checkmark.circle.fill" : "circle"
+                            color: row.chosen ? Theme.accent : Theme.secondaryLabel
+                            size: 20
+                        }
+                        Text {
+                            id: rowLabel
+                            Layout.fillWidth: true
+                            text: row.modelData
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font.pixelSize: Theme.body
+                            color: Theme.label
+                        }
+                    }
+                }
+                ToolButton {
+                    onClicked: picker.startRename(row.modelData)
+                    background: Item {}
+                    contentItem: SymbolIcon { name: "pencil"; color: Theme.secondaryLabel }
+                }
+                ToolButton {
+                    onClicked: picker.remove(row.modelData)
+                    background: Item {}
+                    contentItem: SymbolIcon { name: "trash"; color: Theme.appRed }
+                }
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            FormTextField {
+                Layout.fillWidth: true
+                placeholderText: picker.draftPlaceholder
+                text: picker.draft
+                onTextEdited: picker.draft = text
+            }
+            ActionButton {
+                kind: ActionButton.Bordered
+                text: picker.addLabel
+                enabled: picker.canAdd
+                onClicked: picker.add()
+            }
+        }
+        Text {
+            Layout.fillWidth: true
+            text: picker.blockNote
+            wrapMode: Text.WordWrap
+            font.pixelSize: Theme.caption2
+            color: Theme.secondaryLabel
+        }
+    }
+
+    Popup {
+        id: renameAlert
+        parent: T.Overlay.overlay
+        modal: true
+        visible: picker.renaming
+        width: 280
+        x: parent ? (parent.width - width) / 2 : 0
+        y: parent ? (parent.height - height) / 3 : 0
+        onClosed: picker.cancelRename()
+        background: Rectangle {
+            radius: 14
+            color: Theme.elevatedBackground
+        }
+        contentItem: ColumnLayout {
+            spacing: 12
+            Text {
+                Layout.alignment: Qt.AlignHCenter
+                text: picker.renameTitle
+                font.pixelSize: Theme.headline
+                font.weight: Font.DemiBold
+                color: Theme.label
+            }
+            FormTextField {
+                Layout.fillWidth: true
+                placeholderText: picker.renamePlaceholder
+                text: picker.renameText
+                onTextEdited: picker.renameText = text
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                ActionButton {
+                    Layout.fillWidth: true
+                    kind: ActionButton.Bordered
+                    text: UiTexts.cancel
+                    onClicked: picker.cancelRename()
+                }
+                ActionButton {
+                    Layout.fillWidth: true
+                    kind: ActionButton.Prominent
+                    text: picker.saveLabel
+                    onClicked: picker.saveRename()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,459 @@
+#include "screens/LayoutCheck.h"
+
+#include <QFont>
+#include <QQuickItem>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+namespace tarvelo::test {
+
+namespace {
+
+// Line boxes of stacked texts may touch; only a real overlap counts.
+constexpr qreal overlapSlack = 4;
+// Rounding of positions and anti-aliasing at a card's edge.
+constexpr qreal edgeSlack = 1.5;
+// Screens keep their texts this far from the window's sides.
+constexpr qreal edgeMargin = 8;
+
+/// A visible text as drawn.
+struct ShownText {
+    QQuickItem *item = nullptr;
+    QString text;
+    QRectF box;     ///< the laid-out text in scene coordinates
+    QRectF visible; ///< the part left by the clipping items above it
+    int layer = 0;  ///< 0 the screen, then each popup of the overlay from bottom to top
+    qreal opacity = 1; ///< the item's own times every item's above it
+    int order = 0;     ///< place in the drawing order
+};
+
+/// An opaque filled rectangle, in the drawing order.
+struct Fill {
+    QQuickItem *item;
+    int layer;
+    int order;
+    QRectF visible;
+};
+
+/// The QML type of an item as written ("FormRow", "Text").
+QString typeName(const QObject *object)
+{
+    static const QRegularExpression suffix(QStringLiteral("_QML(TYPE)?_\\d+$"));
+    QString name = QString::fromLatin1(object->metaObject()->className()).remove(suffix);
+    if (name.startsWith(QLatin1String("QQuick")))
+        name.remove(0, 6);
+    return name;
+}
+
+bool declaredInQml(const QObject *object)
+{
+    return QByteArray(object->metaObject()->className()).contains("_QML");
+}
+
+/// "RootView/ContentView/HomeView/FormSection/…/Rectangle/ColumnLayout/Text": the QML types and
+/// names above the item, the anonymous plumbing between them left out.
+QString pathOf(QQuickItem *item)
+{
+    QStringList parts;
+    int index = 0;
+    bool skipped = false;
+    for (QQuickItem *at = item; at && at->parentItem(); at = at->parentItem(), ++index) {
+        const bool named = !at->objectName().isEmpty();
+        if (index < 3 || named || declaredInQml(at)) {
+            if (skipped)
+                parts.prepend(QStringLiteral("…"));
+            parts.prepend(named ? typeName(at) + QLatin1Char('#') + at->objectName() : typeName(at));
+            skipped = false;
+        } else {
+            skipped = true;
+        }
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+QString describe(const ShownText &t)
+{
+    const QRect b = t.box.toAlignedRect();
+    return QStringLiteral("\"%1\" at %2 (%3,%4 %5x%6)")
+        .arg(t.text.simplified(), pathOf(t.item))
+        .arg(b.x())
+        .arg(b.y())
+        .arg(b.width())
+        .arg(b.height());
+}
+
+QRectF sceneRect(QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+/// Whether the item sits in a view that scrolls sideways (a strip of chips or months).
+bool scrollsSideways(QQuickItem *item)
+{
+    for (QQuickItem *at = item->parentItem(); at; at = at->parentItem())
+        if (at->inherits("QQuickFlickable") && at->property("contentWidth").toReal() > at->width() + 1)
+            return true;
+    return false;
+}
+
+bool isText(QQuickItem *item)
+{
+    return item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+}
+
+/// Where the item draws its text, in its own coordinates: for a field the line of its text
+/// (its caption and padding are no part of it), for a Text the laid-out lines.
+QRectF textBox(QQuickItem *item)
+{
+    if (!item->inherits("QQuickText")) {
+        QRectF first;
+        QMetaObject::invokeMethod(item, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0));
+        // A field's padding (its caption's place) is not in the rectangle of its first letter.
+        const qreal top = item->property("topPadding").toReal();
+        if (first.y() < top - 0.5)
+            first.translate(item->property("leftPadding").toReal(), top);
+        const qreal width = std::min(item->property("contentWidth").toReal(), item->width() - first.x());
+        return QRectF(first.x(), first.y(), std::max<qreal>(width, 0), first.height());
+    }
+    return item->boundingRect();
+}
+
+/// The rounded, filled rectangle an item sits on: a card, a row's own background, a badge.
+bool isCard(QQuickItem *item)
+{
+    if (!item || !item->isVisible() || !item->inherits("QQuickRectangle") || item->property("radius").toReal() <= 0)
+        return false;
+    const QColor colour = item->property("color").value<QColor>();
+    return colour.alpha() > 0 && item->width() > 0 && item->height() > 0;
+}
+
+/// The card that holds `item`: the nearest rounded rectangle above it, or the background of
+/// the nearest control above it that draws one.
+QQuickItem *cardOf(QQuickItem *item)
+{
+    for (QQuickItem *at = item->parentItem(); at; at = at->parentItem()) {
+        if (isCard(at))
+            return at;
+        if (at->inherits("QQuickControl") && !at->inherits("QQuickPopupItem")) {
+            auto *background = at->property("background").value<QQuickItem *>();
+            if (isCard(background))
+                return background;
+        }
+    }
+    return nullptr;
+}
+
+double luminance(QRgb c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrast(double la, double lb)
+{
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/// Large text needs less contrast: 24 px, or 19 px and bold.
+bool isLarge(QQuickItem *item)
+{
+    const QFont font = item->property("font").value<QFont>();
+    const qreal px = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+    return px >= 24 || (px >= 18.6 && font.weight() >= QFont::DemiBold);
+}
+
+// Text in the app's own colours (accent, green, red, a context's colour) or on them is read by
+// its hue as much as by its lightness, and those colours sit at 1.7:1 to 4:1 against the grounds they
+// design: such text is held only to a floor that still finds a colour drawn on itself.
+constexpr double tintedFloor = 1.5;
+
+bool isNeutral(QRgb ink)
+{
+    const QColor c(ink);
+    return c.hsvSaturationF() < 0.3 || c.valueF() < 0.25;
+}
+
+/// What is drawn under a text, read from the image: the most frequent colour of its box
+/// (glyphs cover little of it). Invalid when the box is too small to tell.
+QColor groundUnder(const QImage &image, const QRect &box)
+{
+    const QRect inside = box.intersected(image.rect());
+    if (inside.width() * inside.height() < 24)
+        return {};
+    // Colours are counted in coarse buckets, so a gradient under the text counts as one
+    // ground against its glyphs; the ground is the mean of the fullest bucket.
+    struct Bucket {
+        int count = 0;
+        qint64 r = 0, g = 0, b = 0;
+    };
+    std::unordered_map<QRgb, Bucket> buckets;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb c = line[x];
+            Bucket &bucket = buckets[(c & 0xf0f0f0u)];
+            ++bucket.count;
+            bucket.r += qRed(c);
+            bucket.g += qGreen(c);
+            bucket.b += qBlue(c);
+        }
+    }
+    const Bucket &most = std::max_element(buckets.begin(), buckets.end(), [](const auto &a, const auto &b) {
+                             return a.second.count < b.second.count;
+                         })->second;
+    return QColor(int(most.r / most.count), int(most.g / most.count), int(most.b / most.count));
+}
+
+/// The text's colour as it lands on `ground`: its own alpha and every opacity above it.
+QColor inkOver(const QColor &declared, qreal opacity, const QColor &ground)
+{
+    const qreal a = declared.alphaF() * opacity;
+    return QColor::fromRgbF(float(declared.redF() * a + ground.redF() * (1 - a)),
+                            float(declared.greenF() * a + ground.greenF() * (1 - a)),
+                            float(declared.blueF() * a + ground.blueF() * (1 - a)));
+}
+
+/// The room the row (a Row or RowLayout) holding `item` could still give it: its free width
+/// plus what its other texts are given beyond their widest line. -1 when it is in no row.
+qreal roomInRow(QQuickItem *item)
+{
+    QQuickItem *cell = item;
+    QQuickItem *row = item->parentItem();
+    while (row && !row->inherits("QQuickRowLayout") && !row->inherits("QQuickRow")) {
+        cell = row;
+        row = row->parentItem();
+    }
+    if (!row)
+        return -1;
+    qreal left = row->width();
+    qreal right = 0;
+    qreal slack = 0;
+    for (QQuickItem *child : row->childItems()) {
+        if (!child->isVisible() || child->width() <= 0)
+            continue;
+        left = std::min(left, child->x());
+        right = std::max(right, child->x() + child->width());
+        if (child != cell && child->inherits("QQuickText"))
+            slack += std::max<qreal>(0, child->width() - child->property("contentWidth").toReal());
+    }
+    return (right > left ? row->width() - (right - left) : row->width()) + slack;
+}
+
+/// Whether a text breaks over lines it need not: wrapped, or cut, where one line would do.
+bool wrapsOrIsCut(QQuickItem *item)
+{
+    return item->inherits("QQuickText")
+        && (item->property("truncated").toBool() || item->property("lineCount").toInt() > 1);
+}
+
+class Walk {
+public:
+    Walk(QQuickWindow &window, const QImage &image) : m_window(window), m_image(image) {}
+
+    QStringList run()
+    {
+        QQuickItem *root = m_window.contentItem();
+        const QRectF windowRect(QPointF(0, 0), m_window.size());
+        m_windowRect = windowRect;
+        // Only clipping items cut a text; what lies beyond the window is a fault of its own.
+        const QRectF unclipped(-1e6, -1e6, 2e6, 2e6);
+        for (QQuickItem *child : root->childItems()) {
+            if (child->inherits("QQuickOverlay"))
+                walkOverlay(child, unclipped);
+            else
+                collect(child, 0, unclipped, 1.0);
+        }
+        dropHidden();
+        checkPlacement(windowRect);
+        checkOverlaps();
+        checkContrast();
+        return m_problems;
+    }
+
+private:
+    /// Every popup of the overlay is a layer above the screen; a dimmer hides all below it.
+    void walkOverlay(QQuickItem *overlay, const QRectF &windowRect)
+    {
+        QList<QQuickItem *> children = overlay->childItems();
+        std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
+        int layer = 0;
+        for (QQuickItem *child : children) {
+            if (!child->isVisible() || child->opacity() <= 0.01)
+                continue;
+            ++layer;
+            if (child->inherits("QQuickPopupItem")) {
+                m_covers.push_back({ layer, sceneRect(child) });
+                collect(child, layer, windowRect, 1.0);
+            } else {
+                m_dimmedBelow = std::max(m_dimmedBelow, layer);
+            }
+        }
+    }
+
+    void collect(QQuickItem *item, int layer, QRectF clip, qreal opacity)
+    {
+        opacity *= item->opacity();
+        if (!item->isVisible() || opacity <= 0.01)
+            return;
+        if (item->inherits("QQuickSwipeDelegate"))
+            checkSwipeHasMenu(item);
+        // What is drawn later lies over what came before: a (nearly) opaque fill hides the
+        // texts under it (a banner over the title).
+        if (item->inherits("QQuickRectangle") && opacity > 0.99
+            && item->property("color").value<QColor>().alpha() >= 200)
+            m_fills.push_back({ item, layer, ++m_order, sceneRect(item).intersected(clip) });
+        if (isText(item)) {
+            const QString text = item->property("text").toString();
+            if (!text.trimmed().isEmpty()) {
+                ShownText t { item, text, item->mapRectToScene(textBox(item)), {}, layer, opacity, ++m_order };
+                t.visible = t.box.intersected(clip);
+                if (t.visible.intersects(m_windowRect))
+                    m_texts.push_back(t);
+            }
+        }
+        if (item->clip())
+            clip = clip.intersected(sceneRect(item));
+        if (clip.isEmpty())
+            return;
+        QList<QQuickItem *> children = item->childItems();
+        std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
+        for (QQuickItem *child : children)
+            collect(child, layer, clip, opacity);
+    }
+
+    /// Texts under a dimmer or under a popup drawn over them are not what the user reads.
+    void dropHidden()
+    {
+        std::erase_if(m_texts, [&](const ShownText &t) {
+            if (t.layer < m_dimmedBelow)
+                return true;
+            const bool underFill = std::any_of(m_fills.begin(), m_fills.end(), [&](const Fill &fill) {
+                return fill.layer == t.layer && fill.order > t.order && fill.visible.contains(t.visible.center())
+                    && !fill.item->isAncestorOf(t.item);
+            });
+            if (underFill)
+                return true;
+            return std::any_of(m_covers.begin(), m_covers.end(), [&](const auto &cover) {
+                return cover.first > t.layer && cover.second.intersects(t.visible);
+            });
+        });
+    }
+
+    void checkPlacement(const QRectF &windowRect)
+    {
+        const QRectF inWindow = windowRect.adjusted(-edgeSlack, -edgeSlack, edgeSlack, edgeSlack);
+        for (const ShownText &t : m_texts) {
+            if (!inWindow.contains(t.visible) && !scrollsSideways(t.item)) {
+                m_problems << QStringLiteral("outside the window: %1").arg(describe(t));
+                continue;
+            }
+            if (QQuickItem *card = cardOf(t.item)) {
+                const QRectF cardRect = sceneRect(card).adjusted(-edgeSlack, -edgeSlack, edgeSlack, edgeSlack);
+                if (!cardRect.contains(t.box))
+                    m_problems << QStringLiteral("outside its card %1: %2").arg(pathOf(card), describe(t));
+            }
+            // Edges: a text a finger's width from the side of the screen is out of its margins,
+            // unless it scrolls sideways with a strip (chips).
+            if ((t.visible.left() < edgeMargin || t.visible.right() > windowRect.right() - edgeMargin)
+                && !scrollsSideways(t.item))
+                m_problems << QStringLiteral("at the window's edge: %1").arg(describe(t));
+            if (wrapsOrIsCut(t.item)) {
+                // Its one line needs the unwrapped width; a multi-line text (a description)
+                // wraps by design when that is more than the row could ever give.
+                const qreal needed = t.item->implicitWidth() - t.item->width();
+                const qreal room = roomInRow(t.item);
+                if (needed > 0.5 && room >= needed)
+                    m_problems << QStringLiteral("%1 while its row has %2 px to spare (needs %3): %4")
+                                      .arg(t.item->property("truncated").toBool() ? QStringLiteral("cut")
+                                                                                  : QStringLiteral("wrapped"))
+                                      .arg(qRound(room))
+                                      .arg(qRound(needed))
+                                      .arg(describe(t));
+            }
+        }
+    }
+
+    void checkOverlaps()
+    {
+        for (size_t i = 0; i < m_texts.size(); ++i) {
+            for (size_t j = i + 1; j < m_texts.size(); ++j) {
+                const QRectF both = m_texts[i].visible.intersected(m_texts[j].visible);
+                if (both.width() > overlapSlack && both.height() > overlapSlack)
+                    m_problems << QStringLiteral("overlap: %1 and %2").arg(describe(m_texts[i]), describe(m_texts[j]));
+            }
+        }
+    }
+
+    void checkContrast()
+    {
+        for (const ShownText &t : m_texts) {
+            // A switched-off control and the prompt of an empty field may be faint.
+            if (!t.item->isEnabled() || typeName(t.item).contains(QLatin1String("Placeholder")))
+                continue;
+            // An emoji brings its own colours.
+            if (std::none_of(t.text.begin(), t.text.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+                continue;
+            const QColor ground = groundUnder(m_image, t.visible.toAlignedRect());
+            if (!ground.isValid())
+                continue;
+            const QColor ink = inkOver(t.item->property("color").value<QColor>(), t.opacity, ground);
+            const double measured = contrast(luminance(ink.rgb()), luminance(ground.rgb()));
+            const double floor = !isNeutral(ink.rgb()) || !isNeutral(ground.rgb()) ? tintedFloor
+                : isLarge(t.item)                                                   ? 3.0
+                                                                                    : 4.5;
+            if (measured < floor)
+                m_problems << QStringLiteral("contrast %1:1 (needs %2:1), %3 on %4: %5")
+                                  .arg(measured, 0, 'f', 2)
+                                  .arg(floor, 0, 'f', 1)
+                                  .arg(ink.name(), ground.name(), describe(t));
+        }
+    }
+
+    /// A row that a swipe acts on carries a menu (long press, secondary click) with the same action.
+    void checkSwipeHasMenu(QQuickItem *row)
+    {
+        QObject *swipe = row->property("swipe").value<QObject *>();
+        if (swipe && !swipe->property("enabled").toBool())
+            return;
+        const QString action = row->property("deleteText").toString();
+        const QList<QObject *> below = row->findChildren<QObject *>();
+        const bool inMenu = std::any_of(below.begin(), below.end(), [&](QObject *o) {
+            return typeName(o) == QLatin1String("ContextMenuItem")
+                && (action.isEmpty() || o->property("text").toString() == action);
+        });
+        if (inMenu)
+            return;
+        const QList<QQuickItem *> texts = row->findChildren<QQuickItem *>();
+        const auto first = std::find_if(texts.begin(), texts.end(), [](QQuickItem *i) {
+            return isText(i) && i->isVisible() && !i->property("text").toString().isEmpty();
+        });
+        m_problems << QStringLiteral("only by a swipe: \"%1\" of %2 is in no menu of the row \"%3\"")
+                          .arg(action, pathOf(row), first == texts.end() ? QString() : (*first)->property("text").toString());
+    }
+
+    QQuickWindow &m_window;
+    const QImage &m_image;
+    std::vector<ShownText> m_texts;
+    std::vector<std::pair<int, QRectF>> m_covers;
+    std::vector<Fill> m_fills;
+    int m_order = 0;
+    QRectF m_windowRect;
+    int m_dimmedBelow = 0;
+    QStringList m_problems;
+};
+
+} // namespace
+
+QStringList layoutProblems(QQuickWindow &window, const QImage &image)
+{
+    return Walk(window, image).run();
+}
+
+} // namespace tarvelo::test

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QImage>
+#include <QQuickWindow>
+#include <QStringList>
+
+namespace tarvelo::test {
+
+/// Faults a user sees on a window as drawn, one line each with the item's path and text:
+/// a visible text over another or outside the card (or window) holding it, a text cut while
+/// its row has room for it, text that stands out too little from what is drawn under it, and a
+/// row whose swipe action is in no menu. `image` is the window as grabbed.
+[[nodiscard]] QStringList layoutProblems(QQuickWindow &window, const QImage &image);
+
+} // namespace tarvelo::test

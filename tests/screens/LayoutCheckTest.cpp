@@ -1,0 +1,101 @@
+#include "screens/ScreenHarness.h"
+
+#include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+
+namespace tarvelo::test {
+namespace {
+
+/// One small screen with a single fault, and the start of the message the check gives for it.
+struct Fault {
+    const char *name;
+    const char *body; ///< QML inside a white 390x844 Rectangle
+    const char *message;
+};
+
+const Fault faults[] = {
+    { "overlap",
+      "Text { x: 20; y: 100; text: '80 000 ₽'; font.pixelSize: 17 }\n"
+      "Text { x: 30; y: 104; text: '960 000 ₽'; font.pixelSize: 17 }",
+      "overlap: \"80 000 ₽\"" },
+    { "outside_card",
+      "Rectangle { x: 16; y: 100; width: 358; height: 40; radius: 12; color: '#eeeeee'\n"
+      "  Text { y: 48; text: '700 ₽'; font.pixelSize: 17 } }",
+      "outside its card" },
+    { "outside_window",
+      "Text { x: 40; y: 836; text: 'Сегодня'; font.pixelSize: 17 }",
+      "outside the window: \"Сегодня\"" },
+    { "cut_with_room",
+      "RowLayout { x: 16; y: 100; width: 358\n"
+      "  Text { Layout.preferredWidth: 60; elide: Text.ElideRight; text: 'День рождения'; font.pixelSize: 17 }\n"
+      "  Text { text: 'через 3 дня'; font.pixelSize: 13 } }",
+      "cut while its row has" },
+    { "wrapped_with_room",
+      "RowLayout { x: 16; y: 100; width: 358\n"
+      "  Text { Layout.preferredWidth: 70; wrapMode: Text.WordWrap; text: 'День рождения'; font.pixelSize: 17 }\n"
+      "  Text { Layout.preferredWidth: 200; text: '3 дня'; font.pixelSize: 13 } }",
+      "wrapped while its row has" },
+    { "edge",
+      "Text { x: 2; y: 100; text: 'Нажми день'; font.pixelSize: 13 }",
+      "at the window's edge: \"Нажми день\"" },
+    { "white_on_white",
+      "Text { x: 20; y: 100; text: 'Такси до вокзала'; color: '#fafafa'; font.pixelSize: 17 }",
+      "contrast 1.0" },
+    { "faint_small_text",
+      "Text { x: 20; y: 100; text: 'Осталось на сегодня'; color: '#aaaaaa'; font.pixelSize: 15 }",
+      "contrast 2." },
+    { "swipe_only",
+      "SwipeDelegate { x: 16; y: 100; width: 358; height: 60\n"
+      "  property string deleteText: 'Удалить'\n"
+      "  contentItem: Text { text: 'Отпуск'; font.pixelSize: 17 } }",
+      "only by a swipe: \"Удалить\"" },
+};
+
+QByteArray screenWith(const char *body)
+{
+    return QByteArray("import QtQuick\nimport QtQuick.Controls.Basic\nimport QtQuick.Layouts\n"
+                      "Rectangle { color: 'white'\n")
+        + body + "\n}";
+}
+
+class LayoutCheckTest : public ::testing::TestWithParam<Fault> {};
+
+// Each fault is found, and named by the text it concerns.
+TEST_P(LayoutCheckTest, FindsTheFault)
+{
+    const Fault &fault = GetParam();
+    ScreenHarness harness;
+    ASSERT_NE(harness.showInline(screenWith(fault.body)), nullptr) << harness.warningText();
+    EXPECT_NONFATAL_FAILURE(harness.render(QStringLiteral("layout-check-") + QLatin1String(fault.name)),
+                            fault.message);
+    ASSERT_FALSE(harness.layoutProblems().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LayoutCheckTest, ::testing::ValuesIn(faults),
+                         [](const ::testing::TestParamInfo<Fault> &info) { return std::string(info.param.name); });
+
+// What is right passes: large faint figures at 3:1, a cut text whose row is full, a text in a
+// scrolled list partly out of view, a screen under a modal popup, a disabled control.
+TEST(LayoutCheckPasses, WhatIsRight)
+{
+    ScreenHarness harness;
+    ASSERT_NE(harness.showInline(screenWith(
+                  "Text { x: 20; y: 40; text: '12 500 ₽'; color: '#888888'; font.pixelSize: 34 }\n"
+                  "RowLayout { x: 16; y: 100; width: 200\n"
+                  "  Text { Layout.fillWidth: true; elide: Text.ElideRight; text: 'Очень длинное название цели'; font.pixelSize: 17 }\n"
+                  "  Text { text: '45 %'; font.pixelSize: 15 } }\n"
+                  "ListView { x: 0; y: 200; width: 390; height: 100; clip: true; contentY: 25; model: 10\n"
+                  "  delegate: Text { height: 40; text: 'Строка ' + index; font.pixelSize: 17 } }\n"
+                  "Button { y: 400; text: 'Сохранить'; enabled: false }\n"
+                  "Text { x: 20; y: 500; text: 'Под листом'; color: '#eeeeee'; font.pixelSize: 17 }\n"
+                  "Popup { y: 480; width: 390; height: 200; modal: true; visible: true\n"
+                  "  background: Rectangle { color: 'white' }\n"
+                  "  Text { text: 'Заметка'; font.pixelSize: 17 } }")),
+              nullptr)
+        << harness.warningText();
+    harness.render(QStringLiteral("layout-check-right"));
+    EXPECT_TRUE(harness.layoutProblems().isEmpty()) << harness.layoutProblems().join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace tarvelo::test
