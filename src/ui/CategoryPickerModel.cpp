@@ -1,6 +1,7 @@
 #include "ui/CategoryPickerModel.h"
 
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/FinanceSettings.h"
 #include "ui/CustomCategories.h"
 
 namespace tarvelo {
@@ -15,7 +16,7 @@ void CategoryPickerModel::setStore(AppSettingsStore *store)
     disconnect(m_storeConnection);
     m_store = store;
     if (store)
-        m_storeConnection = connect(store, &AppSettingsStore::customCategoriesByKindChanged, this,
+        m_storeConnection = connect(&store->finance(), &FinanceSettings::customCategoriesByKindChanged, this,
                                     &CategoryPickerModel::changed);
     emit changed();
 }

@@ -13,6 +13,7 @@
 #include "support/TestSupport.h"
 #include "ui/ScreenEnvironment.h"
 #include "ui/Theme.h"
+#include "model/settings/LookSettings.h"
 
 #include <QKeyEvent>
 #include <QQuickItem>
@@ -30,7 +31,7 @@ protected:
     void SetUp() override
     {
         // The shell's root applies the scheme; these screens are shown without it.
-        harness.settings().setColorSchemeOption(GetParam());
+        harness.settings().look().setColorSchemeOption(GetParam());
         Theme::shared()->setDark(GetParam() == ColorSchemeOption::dark);
         harness.store().replaceAll({});
     }

@@ -4,6 +4,7 @@
 #include "model/ImportantDate.h"
 #include "model/PushScheduler.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/DatesSettings.h"
 #include "platform/Defaults.h"
 #include "support/TestSupport.h"
 #include "ui/ScreenEnvironment.h"
@@ -32,7 +33,7 @@ protected:
         : cal(calendarIn(GetParam())), clock(cal.date(2025, 3, 10, 14, 0)),
           defaults(dir.filePath(QStringLiteral("defaults.json"))), settings(defaults, clock, cal)
     {
-        settings.setMilestoneSamplesSeeded(true);
+        settings.dates().setMilestoneSamplesSeeded(true);
     }
 
     [[nodiscard]] ScreenEnvironment env()
