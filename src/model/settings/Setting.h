@@ -120,7 +120,13 @@ public:
         m_wasStored = stored.has_value();
         m_value = stored ? std::move(*stored) : m_default;
     }
-    void write() const override { Form::write(defaults(), key(), m_value); }
+    void write() const override
+    {
+        if constexpr (requires { Form::write(defaults(), key(), m_value, calendar()); })
+            Form::write(defaults(), key(), m_value, calendar());
+        else
+            Form::write(defaults(), key(), m_value);
+    }
     void reset() override { assign(m_default); }
     [[nodiscard]] bool isDefault() const override { return m_value == m_default; }
 

@@ -180,33 +180,36 @@ struct TextListMapJson {
     }
 };
 
-/// JSON array of records with toJson; a value that cannot be encoded leaves the earlier
-/// stored value in place.
+/// Records read by T::fromJson(object). Unreadable elements are skipped on reading and kept
+/// in storage on writing; a value that cannot be encoded leaves the earlier stored value.
 template <typename T>
-struct RecordsWriter {
-    static void write(Defaults &d, const QString &key, const QList<T> &value)
-    {
-        if (const auto data = settingsjson::encodeRecords(value))
-            d.setData(key, *data);
-    }
-};
-
-/// Records read by T::fromJson(object).
-template <typename T>
-struct Records : RecordsWriter<T> {
+struct Records {
     static std::optional<QList<T>> read(const Defaults &d, const QString &key)
     {
         return settingsjson::decodeRecords<T>(d.data(key), T::fromJson);
     }
+    static void write(Defaults &d, const QString &key, const QList<T> &value)
+    {
+        if (const auto data = settingsjson::encodeRecords(value, d.data(key), T::fromJson))
+            d.setData(key, *data);
+    }
 };
 
-/// Records read by T::fromJson(object, calendar).
+/// As Records, read by T::fromJson(object, calendar).
 template <typename T>
-struct DatedRecords : RecordsWriter<T> {
+struct DatedRecords {
     static std::optional<QList<T>> read(const Defaults &d, const QString &key, const Calendar &calendar)
     {
-        return settingsjson::decodeRecords<T>(d.data(key),
-                                              [&calendar](const QJsonObject &o) { return T::fromJson(o, calendar); });
+        return settingsjson::decodeRecords<T>(d.data(key), reader(calendar));
+    }
+    static void write(Defaults &d, const QString &key, const QList<T> &value, const Calendar &calendar)
+    {
+        if (const auto data = settingsjson::encodeRecords(value, d.data(key), reader(calendar)))
+            d.setData(key, *data);
+    }
+    static auto reader(const Calendar &calendar)
+    {
+        return [&calendar](const QJsonObject &o) { return T::fromJson(o, calendar); };
     }
 };
 
