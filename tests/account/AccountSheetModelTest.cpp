@@ -4,6 +4,7 @@
 #include "account/SyncWorld.h"
 #include "settings/SettingsAccountRowModel.h"
 #include "support/TestSupport.h"
+#include "model/settings/AccountSettings.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
@@ -115,8 +116,8 @@ TEST_P(AccountSheetHeader, NameAndStatusLineFollowTheSessionAndTheSettings)
 {
     const HeaderCase &c = GetParam();
     SheetWorld w;
-    w.world.settings->setVeltSessionActive(c.localMode);
-    w.world.settings->setUserName(c.userName ? std::optional<QString>(QString::fromUtf8(*c.userName)) : std::nullopt);
+    w.world.settings->account().setVeltSessionActive(c.localMode);
+    w.world.settings->account().setUserName(c.userName ? std::optional<QString>(QString::fromUtf8(*c.userName)) : std::nullopt);
     if (c.session != Session::None) {
         w.service->setAuthToken(QStringLiteral("tok-7"));
         w.service->setUserID(QStringLiteral("7"));
@@ -726,7 +727,7 @@ TEST(AccountSheetTest, SignOutForgetsTheSessionClearsTheWebDataAndCloses)
 {
     SheetWorld w;
     AccountWorld::signIn(*w.service);
-    w.world.settings->setVeltSessionActive(true);
+    w.world.settings->account().setVeltSessionActive(true);
     auto sheet = w.sheet();
     ASSERT_TRUE(sheet->signedIn());
     QSignalSpy closing(sheet.get(), &AccountSheetModel::closeRequested);
@@ -734,7 +735,7 @@ TEST(AccountSheetTest, SignOutForgetsTheSessionClearsTheWebDataAndCloses)
     sheet->signOutAndClose();
     EXPECT_EQ(closing.count(), 1);
     EXPECT_FALSE(w.service->isSignedIn());
-    EXPECT_FALSE(w.world.settings->veltSessionActive());
+    EXPECT_FALSE(w.world.settings->account().veltSessionActive());
     EXPECT_FALSE(sheet->signedIn());
     EXPECT_EQ(sheet->headerSubtitle(), QStringLiteral("Войди, чтобы синхронизировать"));
     EXPECT_TRUE(waitUntil([&] { return clearing.count() == 1; }));

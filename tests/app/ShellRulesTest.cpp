@@ -1,11 +1,12 @@
 #include "app/ContextModeModel.h"
 #include "app/ContextSwipe.h"
 #include "app/ContextSwitcherModel.h"
-#include "contexts/common/ContextTabScrollModel.h"
 #include "app/ScreenRoutes.h"
 #include "app/ShellFakes.h"
 #include "app/TabBarModel.h"
+#include "contexts/common/ContextTabScrollModel.h"
 #include "model/ContextEntry.h"
+#include "model/settings/LookSettings.h"
 #include "support/TestSupport.h"
 
 namespace tarvelo::test {
@@ -114,7 +115,7 @@ TEST(ScreenRoutesTest, SettingsEverywhereFinanceScreensElseTheFrame)
 TEST(ContextTabScrollTest, OnlyASelfScrollingCalendarFillsWithoutScroll)
 {
     ShellWorld world;
-    world.settings->setCalendarVerticalScroll(true, C::mood);
+    world.settings->look().setCalendarVerticalScroll(true, C::mood);
     ContextTabScrollModel scroll(*world.settings);
     scroll.setContext(C::mood);
     scroll.setTab(T::home);
@@ -125,7 +126,7 @@ TEST(ContextTabScrollTest, OnlyASelfScrollingCalendarFillsWithoutScroll)
     EXPECT_FALSE(scroll.fillsWithoutScroll());
     int changes = 0;
     QObject::connect(&scroll, &ContextTabScrollModel::fillsWithoutScrollChanged, [&] { ++changes; });
-    world.settings->setCalendarVerticalScroll(true, C::cycle);
+    world.settings->look().setCalendarVerticalScroll(true, C::cycle);
     EXPECT_GE(changes, 1);
     EXPECT_TRUE(scroll.fillsWithoutScroll());
 }
@@ -142,20 +143,20 @@ TEST(TabBarModelTest, ButtonsFollowTheActiveContextAndTheCompactSwitch)
 {
     ShellWorld world;
     AppSettingsStore &settings = *world.settings;
-    settings.setCompactTabBar(false);
+    settings.look().setCompactTabBar(false);
     TabBarModel bar(settings);
     EXPECT_EQ(column(bar, TabBarModel::TitleRole),
               (QStringList { "Сегодня", "Календарь", "Обзор", "Копилка", "План", "Профиль" }));
     EXPECT_EQ(bar.symbolSize(), 20);
     EXPECT_EQ(bar.labelSize(), 9);
 
-    settings.setCompactTabBar(true);
+    settings.look().setCompactTabBar(true);
     EXPECT_EQ(column(bar, TabBarModel::TitleRole),
               (QStringList { "Сегодня", "Календа.", "Обзор", "Копилка", "План", "Профиль" }));
     EXPECT_EQ(bar.symbolSize(), 18);
     EXPECT_EQ(bar.labelSize(), 8);
 
-    settings.setActiveContextID(C::work);
+    settings.look().setActiveContextID(C::work);
     EXPECT_EQ(column(bar, TabBarModel::TabIdRole), (QStringList { "home", "calendar", "plan", "overview", "settings" }));
     EXPECT_EQ(column(bar, TabBarModel::TitleRole), (QStringList { "Смена", "График", "Задачи", "Статист.", "Профиль" }));
     EXPECT_EQ(column(bar, TabBarModel::SymbolRole).first(), QStringLiteral("briefcase.fill"));
@@ -177,18 +178,18 @@ TEST(ContextSwitcherModelTest, ChipsFollowTheOrderAndTheActiveColour)
     EXPECT_EQ(column(chips, ContextSwitcherModel::TitleRole).last(), QStringLiteral("Даты"));
     EXPECT_EQ(chips.activeIndex(), 0);
 
-    settings.moveContexts({ 0 }, 3); // finance after cycle
+    settings.look().moveContexts({ 0 }, 3); // finance after cycle
     EXPECT_EQ(column(chips, ContextSwitcherModel::ContextIdRole).mid(0, 3),
               (QStringList { "notes", "cycle", "finance" }));
     EXPECT_EQ(chips.activeIndex(), 2);
 
     chips.select(QStringLiteral("cycle"));
-    EXPECT_EQ(settings.activeContextID(), C::cycle);
-    settings.setContextColorHex(QStringLiteral("E11D48"), C::cycle);
+    EXPECT_EQ(settings.look().activeContextID(), C::cycle);
+    settings.look().setContextColorHex(QStringLiteral("E11D48"), C::cycle);
     EXPECT_EQ(chips.activeChipColor(), QColor(0xE1, 0x1D, 0x48));
     // A colour text that is no colour gives the accent colour.
-    settings.setContextColorHexMap({ { QStringLiteral("cycle"), QStringLiteral("nothex") } });
-    EXPECT_EQ(chips.activeChipColor(), settings.accentColor());
+    settings.look().setContextColorHexMap({ { QStringLiteral("cycle"), QStringLiteral("nothex") } });
+    EXPECT_EQ(chips.activeChipColor(), settings.look().accentColor());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 #include "ui/theme/SystemPalette.h"
 #include "ui/theme/Theme.h"
+#include "model/settings/LookSettings.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -22,7 +23,7 @@ class ContextCommonScreenTest : public ::testing::TestWithParam<ColorSchemeOptio
 protected:
     void SetUp() override
     {
-        harness.settings().setColorSchemeOption(GetParam());
+        harness.settings().look().setColorSchemeOption(GetParam());
         Theme::shared()->setDark(dark());
     }
     void TearDown() override
@@ -125,7 +126,7 @@ TEST_P(ContextCommonScreenTest, CalendarAsANewUserUsesIt)
     harness.tap(harness.named(QStringLiteral("modeToggle")));
     harness.settle();
     ASSERT_TRUE(calendar.stripMode());
-    EXPECT_TRUE(harness.settings().calendarVerticalScroll(AppContextID::work));
+    EXPECT_TRUE(harness.settings().look().calendarVerticalScroll(AppContextID::work));
     render("calendar-strip");
     harness.tap(harness.named(QStringLiteral("stripDown")));
     harness.settle();

@@ -10,6 +10,7 @@
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
+#include "model/settings/DatesSettings.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -98,7 +99,7 @@ TEST_F(MilestonesScreenTest, EveryTabInLightAndDark)
 TEST_F(MilestonesScreenTest, EmptyTabs)
 {
     store().replaceAll({});
-    harness.settings().setMilestoneSamplesSeeded(true);
+    harness.settings().dates().setMilestoneSamplesSeeded(true);
     show("home");
     EXPECT_NE(harness.textItem(QStringLiteral("Нет событий")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("Добавь важную дату с обратным отсчётом")), nullptr);
@@ -113,7 +114,7 @@ TEST_F(MilestonesScreenTest, EmptyTabs)
 TEST_F(MilestonesScreenTest, NewcomerAddsTurnsStopsRestartsAndDeletes)
 {
     store().replaceAll({});
-    harness.settings().setMilestoneSamplesSeeded(false);
+    harness.settings().dates().setMilestoneSamplesSeeded(false);
     show("home");
     // The two samples greet a new user.
     EXPECT_EQ(store().fetch<ImportantDate>().size(), 2u);

@@ -6,6 +6,7 @@
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
+#include "model/settings/FinanceSettings.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -55,13 +56,13 @@ TEST_P(FinanceTabsScreenTest, OverviewShowsEveryCardAndSwitchesPeriod)
     EXPECT_NE(harness.textItem(QStringLiteral("Прогноз к концу года")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("с начала года")), nullptr);
 
-    harness.settings().setShowWeekPulse(false);
-    harness.settings().setShowOverviewForecast(false);
+    harness.settings().finance().setShowWeekPulse(false);
+    harness.settings().finance().setShowOverviewForecast(false);
     endTurn();
     EXPECT_EQ(harness.textItem(QStringLiteral("Пульс недели")), nullptr);
     EXPECT_EQ(harness.textItem(QStringLiteral("Прогноз к концу года")), nullptr);
-    harness.settings().setShowWeekPulse(true);
-    harness.settings().setShowOverviewForecast(true);
+    harness.settings().finance().setShowWeekPulse(true);
+    harness.settings().finance().setShowOverviewForecast(true);
 }
 
 // A newcomer opens the savings tab, adds a goal, moves its saved amount and sees the percentage.

@@ -3,6 +3,7 @@
 #include "model/ImportantDate.h"
 #include "model/PushScheduler.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/DatesSettings.h"
 #include "platform/store/ModelContext.h"
 #include "ui/forms/EditorTitle.h"
 
@@ -63,7 +64,7 @@ ImportantDateEditorModel::ImportantDateEditorModel(const ScreenEnvironment &env,
     } else {
         m_date = newDateStart(initialDate, m_env.calendar);
         m_emoji = QStringLiteral("\u2B50\uFE0F");
-        for (int minutes : m_env.settingsStore().milestoneReminderOffsets())
+        for (int minutes : m_env.settingsStore().dates().milestoneReminderOffsets())
             m_offsets.insert(minutes);
     }
     refreshReminders();

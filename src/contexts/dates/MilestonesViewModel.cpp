@@ -5,13 +5,15 @@
 #include "contexts/dates/ImportantDateEditorModel.h"
 #include "contexts/dates/MilestoneDaySheetModel.h"
 #include "contexts/dates/MilestoneListModel.h"
+#include "model/contexts/dates/HolidayDefinition.h"
+#include "model/contexts/RecordSorts.h"
 #include "model/ImportantDate.h"
 #include "model/MilestoneRecurrence.h"
 #include "model/PushScheduler.h"
 #include "model/RussianWords.h"
-#include "model/contexts/RecordSorts.h"
-#include "model/contexts/dates/HolidayDefinition.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/DatesSettings.h"
+#include "model/settings/LookSettings.h"
 #include "platform/store/ModelContext.h"
 #include "ui/colors/HexColor.h"
 
@@ -55,11 +57,11 @@ MilestonesViewModel::MilestonesViewModel(const ScreenEnvironment &env, AppTab ta
     m_calendar->setTappable(true);
     connect(m_calendar, &ContextMonthCalendarModel::monthStepped, this, &MilestonesViewModel::showMonth);
     connect(m_calendar, &ContextMonthCalendarModel::dayTapped, this, &MilestonesViewModel::openDay);
-    AppSettingsStore &settings = m_env.settingsStore();
-    for (auto signal : { &AppSettingsStore::holidaysMasterEnabledChanged, &AppSettingsStore::disabledHolidayIdsChanged,
-                         &AppSettingsStore::calendarVerticalScrollByContextChanged,
-                         &AppSettingsStore::contextColorHexChanged, &AppSettingsStore::accentPresetChanged })
-        connect(&settings, signal, this, &MilestonesViewModel::recompute);
+    m_env.settingsStore().connectChanges(this, &MilestonesViewModel::recompute,
+                                         &DatesSettings::holidaysMasterEnabledChanged,
+                                         &DatesSettings::disabledHolidayIdsChanged,
+                                         &LookSettings::calendarVerticalScrollByContextChanged,
+                                         &LookSettings::contextColorHexChanged, &LookSettings::accentPresetChanged);
     attach();
 }
 
@@ -102,10 +104,10 @@ ImportantDate *MilestonesViewModel::record(const QString &key) const
 void MilestonesViewModel::seedSampleDates()
 {
     AppSettingsStore &settings = m_env.settingsStore();
-    if (!m_env.store || settings.milestoneSamplesSeeded())
+    if (!m_env.store || settings.dates().milestoneSamplesSeeded())
         return;
     // Once per installation: deleting every date later must not bring the samples back.
-    settings.setMilestoneSamplesSeeded(true);
+    settings.dates().setMilestoneSamplesSeeded(true);
     if (!datesInQueryOrder().empty())
         return;
     const QDateTime now = m_env.now();
@@ -138,7 +140,7 @@ void MilestonesViewModel::restoreSelection()
 {
     if (m_upcoming.empty())
         return;
-    if (const std::optional<QString> &key = m_env.settingsStore().selectedMilestoneKey()) {
+    if (const std::optional<QString> &key = m_env.settingsStore().dates().selectedMilestoneKey()) {
         for (std::size_t i = 0; i < m_upcoming.size(); ++i)
             if (m_upcoming[i]->identity() == *key) {
                 m_selectedIndex = int(i);
@@ -151,8 +153,8 @@ void MilestonesViewModel::restoreSelection()
 QColor MilestonesViewModel::markerColour() const
 {
     const AppSettingsStore &settings = m_env.settingsStore();
-    const QString hex = settings.contextColorHexMap().value(QStringLiteral("milestones"), QStringLiteral("14B8A6"));
-    return colorFromHex(hex).value_or(settings.accentColor());
+    const QString hex = settings.look().contextColorHex().value(QStringLiteral("milestones"), QStringLiteral("14B8A6"));
+    return colorFromHex(hex).value_or(settings.look().accentColor());
 }
 
 void MilestonesViewModel::computeMarks(const std::vector<ImportantDate *> &dates, const QDateTime &now)
@@ -168,9 +170,9 @@ void MilestonesViewModel::computeMarks(const std::vector<ImportantDate *> &dates
             m_marks[cal.dateOf(date->date())] = withOpacity(colour, 0.55);
     }
     const AppSettingsStore &settings = m_env.settingsStore();
-    if (!settings.holidaysMasterEnabled())
+    if (!settings.dates().holidaysMasterEnabled())
         return;
-    const QStringList &disabled = settings.disabledHolidayIds();
+    const QStringList &disabled = settings.dates().disabledHolidayIds();
     const int year = cal.component(Calendar::Component::Year, m_calendarMonth);
     // Linked dates by holiday, found in one pass.
     std::multimap<QString, QDate> linked;
@@ -188,12 +190,12 @@ void MilestonesViewModel::computeMarks(const std::vector<ImportantDate *> &dates
 
 bool MilestonesViewModel::upcomingAsChips() const
 {
-    return m_env.settingsStore().calendarVerticalScroll(AppContextID::milestones) && !m_showAllUpcoming;
+    return m_env.settingsStore().look().calendarVerticalScroll(AppContextID::milestones) && !m_showAllUpcoming;
 }
 
 bool MilestonesViewModel::showsMoreButton() const
 {
-    return m_env.settingsStore().calendarVerticalScroll(AppContextID::milestones) && m_upcoming.size() >= 3;
+    return m_env.settingsStore().look().calendarVerticalScroll(AppContextID::milestones) && m_upcoming.size() >= 3;
 }
 
 QString MilestonesViewModel::moreButtonText() const
@@ -261,7 +263,7 @@ void MilestonesViewModel::recompute()
         calendarMarks.markedDays.insert(day, colour);
     calendarMarks.hint = labels().calendarHint;
     m_calendar->setMarks(std::move(calendarMarks));
-    const bool strip = m_env.settingsStore().calendarVerticalScroll(AppContextID::milestones);
+    const bool strip = m_env.settingsStore().look().calendarVerticalScroll(AppContextID::milestones);
     const int limit = !strip || m_showAllUpcoming ? 5 : 2;
     std::vector<MilestoneRow> nearest;
     std::vector<MilestoneRow> active;
@@ -301,8 +303,8 @@ void MilestonesViewModel::refreshDaySheet(const std::vector<ImportantDate *> &da
             events.push_back(date);
     std::vector<HolidayOnDate> holidays;
     const AppSettingsStore &settings = m_env.settingsStore();
-    if (settings.holidaysMasterEnabled()) {
-        const QStringList &disabled = settings.disabledHolidayIds();
+    if (settings.dates().holidaysMasterEnabled()) {
+        const QStringList &disabled = settings.dates().disabledHolidayIds();
         holidays = holidaysOnDay(day, QSet<QString>(disabled.begin(), disabled.end()), cal);
     }
     m_daySheet->setContent(day, events, std::move(holidays));
@@ -312,7 +314,7 @@ void MilestonesViewModel::selectIndex(int index)
 {
     m_selectedIndex = index;
     if (index >= 0 && index < int(m_upcoming.size()))
-        m_env.settingsStore().setSelectedMilestoneKey(m_upcoming[std::size_t(index)]->identity());
+        m_env.settingsStore().dates().setSelectedMilestoneKey(m_upcoming[std::size_t(index)]->identity());
     recompute();
 }
 
@@ -398,8 +400,8 @@ void MilestonesViewModel::openOnHome(const QString &key)
         if (m_upcoming[i]->identity() == key) {
             m_selectedIndex = int(i);
             AppSettingsStore &settings = m_env.settingsStore();
-            settings.setSelectedMilestoneKey(key);
-            settings.setPendingTabSwitchRaw(rawValue(AppTab::home));
+            settings.dates().setSelectedMilestoneKey(key);
+            settings.look().setPendingTabSwitchRaw(rawValue(AppTab::home));
             recompute();
             return;
         }

@@ -5,11 +5,13 @@
 #include "contexts/common/ContextMonthCalendarModel.h"
 #include "contexts/dates/NoteEventListModel.h"
 #include "contexts/dates/NotesDaySheetModel.h"
+#include "model/contexts/RecordSorts.h"
 #include "model/ImportantDate.h"
 #include "model/NoteEvent.h"
 #include "model/PushScheduler.h"
-#include "model/contexts/RecordSorts.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/DatesSettings.h"
+#include "model/settings/LookSettings.h"
 #include "platform/store/ModelContext.h"
 #include "ui/theme/SystemPalette.h"
 
@@ -49,10 +51,8 @@ NotesViewModel::NotesViewModel(const ScreenEnvironment &env, AppTab tab, Context
     connect(m_calendar, &ContextMonthCalendarModel::monthStepped, this, &NotesViewModel::showMonth);
     connect(m_calendar, &ContextMonthCalendarModel::dayTapped, this, &NotesViewModel::openDay);
     connect(m_calendar, &ContextMonthCalendarModel::darkChanged, this, &NotesViewModel::recompute);
-    AppSettingsStore &settings = m_env.settingsStore();
-    for (auto signal : { &AppSettingsStore::holidaysMasterEnabledChanged, &AppSettingsStore::disabledHolidayIdsChanged,
-                         &AppSettingsStore::accentPresetChanged })
-        connect(&settings, signal, this, &NotesViewModel::recompute);
+    m_env.settingsStore().connectChanges(this, &NotesViewModel::recompute, &DatesSettings::holidaysMasterEnabledChanged,
+                                         &DatesSettings::disabledHolidayIdsChanged, &LookSettings::accentPresetChanged);
     attach();
 }
 
@@ -125,9 +125,9 @@ std::vector<NoteEvent *> NotesViewModel::eventsOn(const QDateTime &day) const
 std::vector<HolidayOnDate> NotesViewModel::holidaysOn(const QDateTime &day) const
 {
     const AppSettingsStore &settings = m_env.settingsStore();
-    if (!settings.holidaysMasterEnabled())
+    if (!settings.dates().holidaysMasterEnabled())
         return {};
-    const QStringList &disabled = settings.disabledHolidayIds();
+    const QStringList &disabled = settings.dates().disabledHolidayIds();
     return holidaysOnDay(day, QSet<QString>(disabled.begin(), disabled.end()), m_env.calendar);
 }
 
@@ -148,7 +148,7 @@ void NotesViewModel::computeMarks(const std::vector<NoteEvent *> &notes, const s
             if (day.isValid())
                 m_marks[day] = orange;
         } else if (const QDate day = days.dayOf(note->date()); day.isValid()) {
-            m_marks[day] = note->isReminder() ? orange : settings.accentColor();
+            m_marks[day] = note->isReminder() ? orange : settings.look().accentColor();
         }
     }
     const QColor teal = systemColor(SystemColor::teal, dark);
@@ -156,11 +156,11 @@ void NotesViewModel::computeMarks(const std::vector<NoteEvent *> &notes, const s
     for (const ImportantDate *date : dates)
         if (const QDate day = dateDays.dayOf(date->date()); day.isValid())
             m_marks[day] = teal;
-    if (!settings.holidaysMasterEnabled())
+    if (!settings.dates().holidaysMasterEnabled())
         return;
     QColor pink = systemColor(SystemColor::pink, dark);
     pink.setAlphaF(0.7);
-    const QStringList &disabled = settings.disabledHolidayIds();
+    const QStringList &disabled = settings.dates().disabledHolidayIds();
     for (const auto &[holiday, day] : holidaysInYear(year, QSet<QString>(disabled.begin(), disabled.end()), cal))
         m_marks[cal.dateOf(day)] = pink;
 }

@@ -3,6 +3,7 @@
 #include "contexts/common/ContextFrame.h"
 #include "contexts/common/ContextMonthCalendarModel.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/LookSettings.h"
 #include "platform/Defaults.h"
 #include "support/TestSupport.h"
 #include "ui/theme/SystemPalette.h"
@@ -145,7 +146,7 @@ TEST_P(CalendarModelTest, SingleMonthStepsClampToTheMonthEndAndReportTheMonth)
 TEST_P(CalendarModelTest, WeekStartFollowsTheSetting)
 {
     auto model = calendar(AppContextID::mood, cal.date(2026, 3, 12));
-    settings->setWeekStartsOnMonday(false);
+    settings->look().setWeekStartsOnMonday(false);
     EXPECT_EQ(model->weekdaySymbols().join(' '), QStringLiteral("Вс Пн Вт Ср Чт Пт Сб"));
     EXPECT_EQ(model->days()->count(), 35);
     EXPECT_EQ(model->days()->row(0).key, QStringLiteral("2026-03-01"));
@@ -295,9 +296,9 @@ TEST_P(CalendarModelTest, ContextColourFallsBackToTheAccent)
 {
     auto model = calendar(AppContextID::cycle, cal.date(2026, 3, 1));
     EXPECT_EQ(model->contextColor(), QColor(QStringLiteral("#F43F5E")));
-    settings->setContextColorHex(QStringLiteral("F43F5"), AppContextID::cycle);
-    EXPECT_EQ(model->contextColor(), settings->accentColor());
-    EXPECT_EQ(dayRow(*model->days(), QDate(2026, 3, 12)).backgroundColor.rgb(), settings->accentColor().rgb());
+    settings->look().setContextColorHex(QStringLiteral("F43F5"), AppContextID::cycle);
+    EXPECT_EQ(model->contextColor(), settings->look().accentColor());
+    EXPECT_EQ(dayRow(*model->days(), QDate(2026, 3, 12)).backgroundColor.rgb(), settings->look().accentColor().rgb());
 }
 
 TEST_P(CalendarModelTest, SharedActionsFollowTheCalendarAndTheFrame)

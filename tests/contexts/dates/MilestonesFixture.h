@@ -11,7 +11,7 @@ namespace tarvelo::test {
 /// sample dates count as offered already, so a test starts from the store it fills itself.
 class MilestonesFixture : public StoreFixture {
 protected:
-    MilestonesFixture() : StoreFixture(2025, 3, 10, 14, 0) { settings.setMilestoneSamplesSeeded(true); }
+    MilestonesFixture() : StoreFixture(2025, 3, 10, 14, 0) { settings.dates().setMilestoneSamplesSeeded(true); }
 
     [[nodiscard]] ScreenEnvironment env() { return screenEnvironment(*this); }
 
