@@ -32,6 +32,12 @@ struct AccountSheetLabels {
     Q_PROPERTY(QString pullConfirmTitle MEMBER pullConfirmTitle CONSTANT)
     Q_PROPERTY(QString pullConfirmMessage MEMBER pullConfirmMessage CONSTANT)
     Q_PROPERTY(QString pullConfirmAction MEMBER pullConfirmAction CONSTANT)
+    Q_PROPERTY(QString copiesHeading MEMBER copiesHeading CONSTANT)
+    Q_PROPERTY(QString restoreCopy MEMBER restoreCopy CONSTANT)
+    Q_PROPERTY(QString removeCopy MEMBER removeCopy CONSTANT)
+    Q_PROPERTY(QString restoreConfirmTitle MEMBER restoreConfirmTitle CONSTANT)
+    Q_PROPERTY(QString restoreConfirmMessage MEMBER restoreConfirmMessage CONSTANT)
+    Q_PROPERTY(QString restoreConfirmAction MEMBER restoreConfirmAction CONSTANT)
 
 public:
     QString title = QStringLiteral("Аккаунт");
@@ -58,6 +64,14 @@ public:
         "Текущие данные на этом устройстве будут удалены и заменены версией из облака. "
         "Если здесь более новые записи — сначала нажми «Сохранить в облако».");
     QString pullConfirmAction = QStringLiteral("Получить из облака");
+    QString copiesHeading = QStringLiteral("Сохранённые копии");
+    QString restoreCopy = QStringLiteral("Восстановить");
+    QString removeCopy = QStringLiteral("Удалить");
+    QString restoreConfirmTitle = QStringLiteral("Восстановить копию?");
+    QString restoreConfirmMessage = QStringLiteral(
+        "Данные на этом устройстве будут заменены этой копией. Текущие данные останутся "
+        "в списке сохранённых копий.");
+    QString restoreConfirmAction = QStringLiteral("Восстановить");
 };
 
 } // namespace tarvelo

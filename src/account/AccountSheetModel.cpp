@@ -2,6 +2,7 @@
 
 #include "account/AccountHeaderTexts.h"
 #include "account/AccountMembersModel.h"
+#include "account/SyncCoordinator.h"
 #include "account/VeltAuthService.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/BundleInfo.h"
@@ -34,6 +35,33 @@ AccountMemberRow rowOf(const VeltMember &member, bool viewerOwns)
     return row;
 }
 
+QString copyReasonText(SyncCopy::Reason reason)
+{
+    switch (reason) {
+    case SyncCopy::Reason::Parked:
+        return QStringLiteral("При смене аккаунта");
+    case SyncCopy::Reason::Replaced:
+        return QStringLiteral("Перед заменой из облака");
+    case SyncCopy::Reason::Refused:
+        return QStringLiteral("Сервер не принял");
+    case SyncCopy::Reason::Restored:
+        return QStringLiteral("Перед восстановлением копии");
+    }
+    return {};
+}
+
+/// "1 запись", "3 записи", "12 записей".
+QString recordsText(int count)
+{
+    const int tens = count % 100;
+    const int ones = count % 10;
+    const QString word = tens >= 11 && tens <= 14 ? QStringLiteral("записей")
+                         : ones == 1              ? QStringLiteral("запись")
+                         : ones >= 2 && ones <= 4 ? QStringLiteral("записи")
+                                                  : QStringLiteral("записей");
+    return QString::number(count) + u' ' + word;
+}
+
 } // namespace
 
 AccountSheetModel::AccountSheetModel(QObject *parent)
@@ -42,7 +70,11 @@ AccountSheetModel::AccountSheetModel(QObject *parent)
 }
 
 AccountSheetModel::AccountSheetModel(const ScreenEnvironment &env, VeltAuthService *service, QObject *parent)
-    : QObject(parent), m_env(env), m_service(service), m_members(new AccountMembersModel(this))
+    : QObject(parent),
+      m_env(env),
+      m_service(service),
+      m_members(new AccountMembersModel(this)),
+      m_copies(new SyncCopiesModel(this))
 {
     connectService();
     recompute();
@@ -66,6 +98,7 @@ void AccountSheetModel::connectService()
     connect(service, &AccountService::isSignedInChanged, this, &AccountSheetModel::recompute);
     connect(service, &AccountService::authTokenChanged, this, &AccountSheetModel::recompute);
     connect(service, &AccountService::syncStatusChanged, this, &AccountSheetModel::recompute);
+    connect(&service->sync(), &SyncCoordinator::copiesChanged, this, &AccountSheetModel::recompute);
 }
 
 QObject *AccountSheetModel::modelContext() const
@@ -120,7 +153,35 @@ void AccountSheetModel::recompute()
 
     m_state = std::move(s);
     m_members->setRows(std::move(rows));
+    m_copies->setRows(copyRows());
     emit changed();
+}
+
+std::vector<SyncCopyRow> AccountSheetModel::copyRows() const
+{
+    std::vector<SyncCopyRow> rows;
+    if (!m_service)
+        return rows;
+    static const QLocale russian(QLocale::Russian, QLocale::Russia);
+    for (const SyncCopy &copy : m_service->sync().copies().list()) {
+        SyncCopyRow row;
+        row.key = copy.id;
+        row.title = russian.toString(m_env.calendar.local(copy.keptAt), QStringLiteral("dd.MM.yy 'в' HH:mm"));
+        if (copy.account.isEmpty())
+            row.account = QStringLiteral("Без аккаунта");
+        else if (const std::optional<SavedVeltAccount> saved = m_service->accountStore().account(copy.account))
+            row.account = saved->displayName;
+        else
+            row.account = QStringLiteral("VeltID ") + copy.account;
+        row.caption = copyReasonText(copy.reason) + QStringLiteral(" · ") + recordsText(copy.records);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+bool AccountSheetModel::showsCopies() const
+{
+    return m_copies->rowCount() > 0;
 }
 
 QString AccountSheetModel::rightsText() const
@@ -212,7 +273,7 @@ QString AccountSheetModel::pushText() const
 
 bool AccountSheetModel::pushEnabled() const
 {
-    return !m_isPushing && !m_isPulling && m_state.canWrite;
+    return !m_isPushing && !m_isPulling && !m_isRestoring && m_state.canWrite;
 }
 
 QString AccountSheetModel::pullText() const
@@ -222,7 +283,7 @@ QString AccountSheetModel::pullText() const
 
 bool AccountSheetModel::pullEnabled() const
 {
-    return !m_isPushing && !m_isPulling;
+    return !m_isPushing && !m_isPulling && !m_isRestoring;
 }
 
 void AccountSheetModel::setShowingPullConfirm(bool on)
@@ -436,6 +497,52 @@ void AccountSheetModel::pullFromCloud()
         self->m_isPulling = false;
         emit self->changed();
     });
+}
+
+void AccountSheetModel::setShowingRestoreConfirm(bool on)
+{
+    if (on == m_showingRestoreConfirm)
+        return;
+    m_showingRestoreConfirm = on;
+    emit dialogsChanged();
+}
+
+void AccountSheetModel::askRestoreCopy(const QString &copyId)
+{
+    if (!copiesEnabled() || !m_copies->find(copyId))
+        return;
+    m_restoreCopyId = copyId;
+    setShowingRestoreConfirm(true);
+}
+
+void AccountSheetModel::restoreCopy()
+{
+    setShowingRestoreConfirm(false);
+    if (!m_service || !m_env.store || !copiesEnabled() || m_restoreCopyId.isEmpty())
+        return;
+    m_isRestoring = true;
+    m_syncError.reset();
+    emit changed();
+    QPointer<AccountSheetModel> self(this);
+    m_service->sync().restoreCopy(*m_env.store, std::exchange(m_restoreCopyId, QString()),
+                                  [self](const std::optional<AccountError> &error) {
+                                      if (!self)
+                                          return;
+                                      if (error)
+                                          self->m_syncError = errorText(*error);
+                                      self->m_isRestoring = false;
+                                      emit self->changed();
+                                  });
+}
+
+void AccountSheetModel::removeCopy(const QString &copyId)
+{
+    if (!m_service || !copiesEnabled())
+        return;
+    if (!m_service->sync().removeCopy(copyId)) {
+        m_syncError = QStringLiteral("Не удалось удалить копию");
+        emit changed();
+    }
 }
 
 } // namespace tarvelo

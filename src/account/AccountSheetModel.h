@@ -2,6 +2,7 @@
 
 #include "account/AccountResult.h"
 #include "account/AccountSheetLabels.h"
+#include "account/SyncCopiesModel.h"
 #include "account/VeltAuthFlow.h"
 #include "ui/ScreenEnvironment.h"
 
@@ -11,10 +12,12 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
+#include <vector>
 
 namespace tarvelo {
 
 class AccountMembersModel;
+class SyncCopiesModel;
 class VeltAuthService;
 
 /// The account sheet: the profile header, signing in, switching and signing out, the household
@@ -24,6 +27,7 @@ class VeltAuthService;
 class AccountSheetModel : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("account/AccountMembersModel.h")
+    Q_MOC_INCLUDE("account/SyncCopiesModel.h")
     QML_ELEMENT
     /// The main store context (a ModelContext) that the push and the pull work on.
     Q_PROPERTY(QObject *modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
@@ -102,6 +106,14 @@ class AccountSheetModel : public QObject {
     /// The pull confirmation is up.
     Q_PROPERTY(bool showingPullConfirm READ showingPullConfirm WRITE setShowingPullConfirm NOTIFY dialogsChanged)
 
+    /// The copies the sync kept, newest first; the block shows when there is one.
+    Q_PROPERTY(SyncCopiesModel *copies READ copies CONSTANT)
+    Q_PROPERTY(bool showsCopies READ showsCopies NOTIFY changed)
+    /// A restore started here is running: the copies' buttons wait.
+    Q_PROPERTY(bool copiesEnabled READ copiesEnabled NOTIFY changed)
+    /// The restore confirmation is up.
+    Q_PROPERTY(bool showingRestoreConfirm READ showingRestoreConfirm WRITE setShowingRestoreConfirm NOTIFY dialogsChanged)
+
     /// The sign-in sheet is up.
     Q_PROPERTY(bool showingAuth READ showingAuth WRITE setShowingAuth NOTIFY dialogsChanged)
     /// Why the sign-in sheet is open: VeltAuthFlow.Login or VeltAuthFlow.SwitchAccount.
@@ -174,6 +186,12 @@ public:
     [[nodiscard]] bool showingPullConfirm() const { return m_showingPullConfirm; }
     void setShowingPullConfirm(bool on);
 
+    [[nodiscard]] SyncCopiesModel *copies() const { return m_copies; }
+    [[nodiscard]] bool showsCopies() const;
+    [[nodiscard]] bool copiesEnabled() const { return !m_isRestoring && !m_isPushing && !m_isPulling; }
+    [[nodiscard]] bool showingRestoreConfirm() const { return m_showingRestoreConfirm; }
+    void setShowingRestoreConfirm(bool on);
+
     [[nodiscard]] bool showingAuth() const { return m_showingAuth; }
     void setShowingAuth(bool on);
     [[nodiscard]] int authFlow() const { return m_authFlow; }
@@ -217,6 +235,13 @@ public:
     /// The confirmed pull: the cloud's data replaces this device's.
     Q_INVOKABLE void pullFromCloud();
 
+    /// "Восстановить" on a kept copy: asks first.
+    Q_INVOKABLE void askRestoreCopy(const QString &copyId);
+    /// The confirmed restore: the copy replaces the store, whose content is kept in turn.
+    Q_INVOKABLE void restoreCopy();
+    /// "Удалить" on a kept copy.
+    Q_INVOKABLE void removeCopy(const QString &copyId);
+
 signals:
     void modelContextChanged();
     void changed();
@@ -243,12 +268,14 @@ private:
     };
 
     void connectService();
+    [[nodiscard]] std::vector<SyncCopyRow> copyRows() const;
     [[nodiscard]] AppSettingsStore &settings() const { return m_env.settingsStore(); }
     [[nodiscard]] static QString errorOf(const AccountError &error) { return errorText(error); }
 
     ScreenEnvironment m_env;
     QPointer<VeltAuthService> m_service;
     AccountMembersModel *m_members;
+    SyncCopiesModel *m_copies;
     State m_state;
 
     QString m_inviteEmail;
@@ -262,6 +289,10 @@ private:
     bool m_isPulling = false;
     bool m_showingLeaveConfirm = false;
     bool m_showingPullConfirm = false;
+    bool m_showingRestoreConfirm = false;
+    bool m_isRestoring = false;
+    /// The copy the restore confirmation is about.
+    QString m_restoreCopyId;
     bool m_showingAuth = false;
     int m_authFlow = VeltAuthFlow::Login;
     /// Moves on at each appearance and disappearance: only the current appearance's work applies.

@@ -42,6 +42,8 @@ Item {
                 leaveDialog.open()
             if (showingPullConfirm && !pullDialog.visible)
                 pullDialog.open()
+            if (showingRestoreConfirm && !restoreDialog.visible)
+                restoreDialog.open()
         }
     }
 
@@ -513,6 +515,93 @@ Item {
                             enabled: vm.pullEnabled
                             onClicked: vm.askPull()
                         }
+
+                        // The kept copies.
+                        ColumnLayout {
+                            objectName: "syncCopies"
+                            Layout.fillWidth: true
+                            visible: vm.showsCopies
+                            spacing: 8
+                            Rectangle {
+                                Layout.fillWidth: true
+                                implicitHeight: 1
+                                color: Theme.separator
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: root.labels.copiesHeading
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                font.pixelSize: Theme.subheadline
+                                font.weight: Font.DemiBold
+                                color: Theme.label
+                            }
+                            Repeater {
+                                model: vm.copies
+                                delegate: ColumnLayout {
+                                    id: copy
+                                    required property string key
+                                    required property string title
+                                    required property string account
+                                    required property string caption
+
+                                    objectName: "copy-" + key
+                                    Layout.fillWidth: true
+                                    Layout.topMargin: 4
+                                    Layout.bottomMargin: 4
+                                    spacing: 6
+
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: copy.title
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        font.pixelSize: Theme.body
+                                        font.weight: Font.Medium
+                                        color: Theme.label
+                                    }
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: copy.account
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        font.pixelSize: Theme.caption
+                                        color: Theme.secondaryLabel
+                                    }
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: copy.caption
+                                        textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        font.pixelSize: Theme.caption
+                                        color: Theme.secondaryLabel
+                                    }
+                                    RowLayout {
+                                        Layout.fillWidth: true
+                                        spacing: 8
+                                        ActionButton {
+                                            objectName: "restoreCopy"
+                                            Layout.fillWidth: true
+                                            kind: ActionButton.Bordered
+                                            symbol: "arrow.triangle.2.circlepath"
+                                            text: root.labels.restoreCopy
+                                            enabled: vm.copiesEnabled
+                                            onClicked: vm.askRestoreCopy(copy.key)
+                                        }
+                                        ActionButton {
+                                            objectName: "removeCopy"
+                                            Layout.fillWidth: true
+                                            kind: ActionButton.Bordered
+                                            destructive: true
+                                            symbol: "trash"
+                                            text: root.labels.removeCopy
+                                            enabled: vm.copiesEnabled
+                                            onClicked: vm.removeCopy(copy.key)
+                                        }
+                                    }
+                                }
+                            }
+                        }
                     }
                 }
             }
@@ -558,5 +647,14 @@ Item {
         destructiveText: root.labels.pullConfirmAction
         onConfirmed: vm.pullFromCloud()
         onClosed: vm.showingPullConfirm = false
+    }
+    ConfirmDialog {
+        id: restoreDialog
+        objectName: "restoreConfirm"
+        title: root.labels.restoreConfirmTitle
+        message: root.labels.restoreConfirmMessage
+        destructiveText: root.labels.restoreConfirmAction
+        onConfirmed: vm.restoreCopy()
+        onClosed: vm.showingRestoreConfirm = false
     }
 }

@@ -13,8 +13,10 @@
 #include "platform/Defaults.h"
 #include "platform/store/ModelContext.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMultiHash>
 
 namespace tarvelo {
 
@@ -23,6 +25,11 @@ namespace {
 const QString syncPath = QStringLiteral("sync");
 /// The user id whose local changes wait for an accepted push.
 const QString pendingKey = QStringLiteral("veltPendingChanges");
+/// The user id whose household the store's data belongs to.
+const QString storeOwnerKey = QStringLiteral("veltStoreOwner");
+/// The user id that still owes its first pull.
+const QString firstPullKey = QStringLiteral("veltFirstPullOwed");
+const QString closedStoreText = QStringLiteral("Хранилище данных закрыто");
 const QString storeErrorDomain = QStringLiteral("Store");
 
 QString conflictText()
@@ -36,6 +43,32 @@ bool storeHoldsRecords(const ModelContext &context)
         if (!context.records(entity->kind).empty())
             return true;
     return false;
+}
+
+/// The records of a snapshot, each as its kind and its compact JSON, for comparing contents.
+QMultiHash<QString, QByteArray> recordsOf(const QByteArray &snapshot)
+{
+    QMultiHash<QString, QByteArray> records;
+    const QJsonObject object = QJsonDocument::fromJson(snapshot).object();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (it->isArray())
+            for (const QJsonValue &record : it->toArray())
+                records.insert(it.key(), QJsonDocument(QJsonArray { record }).toJson(QJsonDocument::Compact));
+    return records;
+}
+
+/// Every record of `content` is also in `incoming`, as often: replacing loses nothing.
+bool coveredBy(const QByteArray &content, const QByteArray &incoming)
+{
+    QMultiHash<QString, QByteArray> left = recordsOf(incoming);
+    const QMultiHash<QString, QByteArray> needed = recordsOf(content);
+    for (auto it = needed.begin(); it != needed.end(); ++it) {
+        const auto found = left.find(it.key(), it.value());
+        if (found == left.end())
+            return false;
+        left.erase(found);
+    }
+    return true;
 }
 
 /// JSON bytes of any JSON value, scalars included, for the snapshot reader to judge.
@@ -58,7 +91,12 @@ AccountError storeError(const StoreError &error)
 
 SyncCoordinator::SyncCoordinator(VeltAuthService &service, Defaults &defaults, const Clock &clock,
                                  QString recoveryFolder, QObject *parent)
-    : QObject(parent), m_service(service), m_defaults(defaults), m_clock(clock), m_recovery(std::move(recoveryFolder))
+    : QObject(parent),
+      m_service(service),
+      m_defaults(defaults),
+      m_clock(clock),
+      m_recovery(recoveryFolder),
+      m_copies(QDir(recoveryFolder).filePath(QStringLiteral("tarvelo-sync-copies")))
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -69,18 +107,21 @@ SyncCoordinator::SyncCoordinator(VeltAuthService &service, Defaults &defaults, c
     });
 
     m_activeUser = m_service.userID();
-    m_storeOwner = m_activeUser;
+    m_storeOwner = m_defaults.string(storeOwnerKey);
     if (const std::optional<QString> marked = m_defaults.string(pendingKey)) {
         if (m_activeUser && *marked == *m_activeUser) {
             m_pending = true;
         } else {
-            // Left by an account that is no longer signed in (a quit in the middle of a
-            // switch): its data is still in the store and is parked before anything replaces it.
-            m_storeOwner = *marked;
-            m_parkLater = *marked;
+            // Left by an account that is no longer signed in: its data is still in the store.
+            if (!m_storeOwner)
+                setStoreOwner(*marked);
             m_defaults.remove(pendingKey);
         }
     }
+    // Stores from before the owner was kept hold the signed-in account's data.
+    if (!m_storeOwner && m_activeUser)
+        setStoreOwner(m_activeUser);
+    m_needsFirstPull = m_activeUser && m_defaults.string(firstPullKey) == m_activeUser;
     if (m_activeUser) {
         // A push that never got accepted before the last quit: its data is still owed.
         const SyncRecovery kept = m_recovery.read(*m_activeUser);
@@ -107,13 +148,16 @@ SyncCoordinator::~SyncCoordinator() = default;
 
 void SyncCoordinator::schedulePush(ModelContext &context)
 {
-    if (!m_service.mayWriteHouseholdData())
-        return;
-    m_pushContext = &context;
     m_lastContext = &context;
+    if (!m_service.userID())
+        return;
+    // Marked whatever the rights are now: before the household has loaded nobody knows them,
+    // and the push decides.
     ++m_changeSerial;
     markPending();
-    m_timer.start();
+    m_pushContext = &context;
+    if (m_service.mayWriteHouseholdData())
+        m_timer.start();
 }
 
 void SyncCoordinator::pullSnapshot(ModelContext &context, bool automatic, AccountDone done)
@@ -132,6 +176,19 @@ void SyncCoordinator::firstPull(ModelContext &context, AccountDone done)
 {
     m_lastContext = &context;
     enqueue(Job { Kind::FirstPull, false, &context, std::move(done) });
+}
+
+void SyncCoordinator::restoreCopy(ModelContext &context, const QString &copyId, AccountDone done)
+{
+    m_lastContext = &context;
+    enqueue(Job { Kind::Restore, false, &context, std::move(done), copyId });
+}
+
+bool SyncCoordinator::removeCopy(const QString &copyId)
+{
+    const bool removed = m_copies.remove(copyId);
+    emit copiesChanged();
+    return removed;
 }
 
 bool SyncCoordinator::hasPendingChanges() const
@@ -190,7 +247,7 @@ void SyncCoordinator::runNext()
     ModelContext *context = m_current->context.data();
     auto done = [this, t](const std::optional<AccountError> &error) { finish(t, error); };
     if (!context) {
-        finish(t, VeltAPIError::server(QStringLiteral("Хранилище данных закрыто")));
+        finish(t, VeltAPIError::server(closedStoreText));
         return;
     }
     switch (m_current->kind) {
@@ -198,8 +255,12 @@ void SyncCoordinator::runNext()
         runPull(t, *context, m_current->automatic, done);
         break;
     case Kind::FirstPull:
-        m_needsFirstPull = true;
+        m_needsFirstPull = m_activeUser.has_value();
+        setFirstPullOwed(m_needsFirstPull);
         runPull(t, *context, false, done);
+        break;
+    case Kind::Restore:
+        runRestore(*context, m_current->copyId, done);
         break;
     case Kind::SyncNow:
     case Kind::Push:
@@ -213,9 +274,14 @@ void SyncCoordinator::finish(const Ticket &t, const std::optional<AccountError> 
     if (!live(t) || !m_current)
         return;
     AccountDone done = std::move(m_current->done);
+    const bool automatic = m_current->kind == Kind::Push || (m_current->kind == Kind::Pull && m_current->automatic);
     m_current.reset();
     if (error)
         qCDebug(lcAccount) << "sync operation failed:" << errorText(*error);
+    // Nobody hears an automatic failure: the status line says that changes are still owed,
+    // unless it already tells the failure itself.
+    if (error && automatic && m_pending && m_service.syncStatus() != errorText(*error))
+        m_service.setSyncStatus(unsavedText());
     if (done)
         done(error);
     QMetaObject::invokeMethod(this, &SyncCoordinator::runNext, Qt::QueuedConnection);
@@ -242,24 +308,29 @@ void SyncCoordinator::onUserChanged()
     const std::optional<QString> user = m_service.userID();
     if (user == m_activeUser)
         return;
-    // Nothing of one account's pending data may reach another account's household.
-    if (m_activeUser && (m_pending || m_kept))
-        park(*m_activeUser);
+    // Nothing of one account's pending data may reach another account's household. What the
+    // store holds stays the previous account's (the next first pull parks it); owed data the
+    // store lacks is parked now.
+    if (m_activeUser && m_kept) {
+        if (m_keptUnrestored && !keepCopy(m_activeUser, SyncCopy::Reason::Parked, *m_kept))
+            qCWarning(lcAccount) << "owed local data of the previous account stays in its recovery file only";
+        else if (!updateRecovery(*m_activeUser, [](SyncRecovery &r) { r = {}; }))
+            qCWarning(lcAccount) << "the previous account's recovery file could not be cleared";
+    }
     resetQueue();
     m_pending = false;
     m_defaults.remove(pendingKey);
     m_kept.reset();
     m_keptUnrestored = false;
     m_pushContext.clear();
-    // Whoever signs in, after another account or after none, first gets the household's
-    // data: the store holds the previous account's data or data made without an account.
-    m_needsFirstPull = user.has_value();
-    // Data kept without an account becomes the first account's (the first pull keeps it when
-    // the household has none yet); after that the store stays the previous account's until a
-    // pull for the new one replaces it.
-    if (!m_storeOwner)
-        m_storeOwner = user;
+    // Data kept without an account becomes the first account's; after that the store stays
+    // the previous account's until the first pull of the new one.
+    if (!m_storeOwner && user)
+        setStoreOwner(user);
     m_activeUser = user;
+    // Whoever signs in, after another account or after none, first gets the household's data.
+    m_needsFirstPull = user.has_value();
+    setFirstPullOwed(m_needsFirstPull);
 }
 
 // --- Pull ---
@@ -286,14 +357,41 @@ void SyncCoordinator::runPull(const Ticket &t, ModelContext &context, bool autom
         if (!result)
             return done(result.error());
         if (!guard)
-            return done(VeltAPIError::server(QStringLiteral("Хранилище данных закрыто")));
-        const std::optional<AccountError> error = applyPull(*guard, automatic, result.value());
-        if (!error && m_needsFirstPull) {
-            m_needsFirstPull = false;
-            m_storeOwner = m_activeUser;
-        }
+            return done(VeltAPIError::server(closedStoreText));
+        if (m_needsFirstPull)
+            return done(applyFirstPull(*guard, result.value()));
+        bool replaced = false;
+        const std::optional<AccountError> error = applyPull(*guard, automatic, result.value(), &replaced);
+        // What was owed went to a copy with the rest of the store's content.
+        if (replaced)
+            dropPending();
         done(error);
     });
+}
+
+std::optional<AccountError> SyncCoordinator::applyFirstPull(ModelContext &context, const PullReply &reply)
+{
+    bool replaced = false;
+    if (!reply.snapshot && m_storeOwner && m_storeOwner != m_activeUser && storeHoldsRecords(context)) {
+        // The new household has nothing yet: the previous account's data must not become its.
+        if (!keepStoreContent(context, m_storeOwner, SyncCopy::Reason::Parked, std::nullopt))
+            return VeltAPIError::server(QStringLiteral("Не удалось сохранить копию данных перед заменой"));
+        try {
+            SnapshotRestore::replaceAllData(context, Snapshot {});
+        } catch (const StoreError &error) {
+            return storeError(error);
+        }
+        replaced = true;
+    }
+    bool pulled = false;
+    if (std::optional<AccountError> error = applyPull(context, false, reply, &pulled))
+        return error;
+    if (replaced || pulled)
+        dropPending();
+    setStoreOwner(m_activeUser);
+    m_needsFirstPull = false;
+    setFirstPullOwed(false);
+    return std::nullopt;
 }
 
 void SyncCoordinator::fetch(const Ticket &t, PullReplyDone done)
@@ -315,8 +413,10 @@ void SyncCoordinator::fetch(const Ticket &t, PullReplyDone done)
                 return done(snapshot.error());
             PullReply reply;
             reply.version = decoded.value().version.value_or(0);
-            if (snapshot.value())
+            if (snapshot.value()) {
                 reply.snapshot = *snapshot.value();
+                reply.snapshotBytes = bytesOf(QJsonDocument::fromJson(result.value()).object().value(QStringLiteral("snapshot")));
+            }
             done(std::move(reply));
         },
         VeltApiClient::syncReplyCap());
@@ -341,7 +441,7 @@ SyncCoordinator::extractSnapshot(const QByteArray &body, const Clock &clock)
 }
 
 std::optional<AccountError> SyncCoordinator::applyPull(ModelContext &context, bool automatic, const PullReply &reply,
-                                                       bool *replaced)
+                                                       bool *replaced, bool copyFirst)
 {
     const qint64 local = m_service.cloudVersion();
     const qint64 server = reply.version;
@@ -356,7 +456,8 @@ std::optional<AccountError> SyncCoordinator::applyPull(ModelContext &context, bo
         else if (!automatic)
             status = QStringLiteral("Обновлено");
         if (!status.isEmpty()) {
-            if (std::optional<AccountError> error = replaceStore(context, std::move(*reply.snapshot)))
+            if (std::optional<AccountError> error
+                = replaceStore(context, std::move(*reply.snapshot), reply.snapshotBytes, copyFirst))
                 return error;
             m_service.recordSync(server, status);
             if (replaced)
@@ -373,30 +474,88 @@ std::optional<AccountError> SyncCoordinator::applyPull(ModelContext &context, bo
     return std::nullopt;
 }
 
-std::optional<AccountError> SyncCoordinator::replaceStore(ModelContext &context, Snapshot &&snapshot)
+std::optional<AccountError> SyncCoordinator::replaceStore(ModelContext &context, Snapshot &&snapshot,
+                                                          const QByteArray &incoming, bool copyFirst)
 {
-    if (storeHoldsRecords(context) && (m_storeOwner || m_activeUser)) {
-        const QString owner = m_storeOwner ? *m_storeOwner : *m_activeUser;
-        const QByteArray content = SnapshotWriter::makeSnapshotData(context, m_clock);
-        const bool parkHere = m_parkLater == owner;
-        const bool kept = updateRecovery(owner, [&](SyncRecovery &r) {
-            r.replaced = content;
-            if (parkHere)
-                r.parked = content;
-        });
-        // Without a copy the store is not replaced: an empty or wrong snapshot from the
-        // server must never be the only thing left of the household's data.
-        if (!kept)
+    // Without a copy the store is not replaced: an empty or wrong snapshot from the server
+    // must never be the only thing left of the household's data.
+    if (copyFirst) {
+        const std::optional<QString> owner = m_storeOwner ? m_storeOwner : m_activeUser;
+        const auto reason = owner != m_activeUser ? SyncCopy::Reason::Parked : SyncCopy::Reason::Replaced;
+        if (!keepStoreContent(context, owner, reason, incoming))
             return VeltAPIError::server(QStringLiteral("Не удалось сохранить копию данных перед заменой"));
     }
-    m_parkLater.reset();
     try {
         SnapshotRestore::replaceAllData(context, std::move(snapshot));
     } catch (const StoreError &error) {
         return storeError(error);
     }
-    m_storeOwner = m_activeUser;
+    setStoreOwner(m_activeUser);
     return std::nullopt;
+}
+
+bool SyncCoordinator::keepStoreContent(ModelContext &context, const std::optional<QString> &owner,
+                                       SyncCopy::Reason reason, const std::optional<QByteArray> &incoming)
+{
+    if (!storeHoldsRecords(context))
+        return true;
+    const QByteArray content = SnapshotWriter::makeSnapshotData(context, m_clock);
+    if (incoming && coveredBy(content, *incoming))
+        return true;
+    return keepCopy(owner, reason, content);
+}
+
+bool SyncCoordinator::keepCopy(const std::optional<QString> &owner, SyncCopy::Reason reason, const QByteArray &snapshot)
+{
+    const bool kept = m_copies.add(owner.value_or(QString()), reason, snapshot, m_clock.now()).has_value();
+    if (kept)
+        emit copiesChanged();
+    return kept;
+}
+
+void SyncCoordinator::setStoreOwner(const std::optional<QString> &owner)
+{
+    m_storeOwner = owner;
+    if (owner)
+        m_defaults.setString(storeOwnerKey, *owner);
+    else
+        m_defaults.remove(storeOwnerKey);
+}
+
+void SyncCoordinator::setFirstPullOwed(bool owed)
+{
+    if (owed && m_activeUser)
+        m_defaults.setString(firstPullKey, *m_activeUser);
+    else
+        m_defaults.remove(firstPullKey);
+}
+
+void SyncCoordinator::runRestore(ModelContext &context, const QString &copyId, Step done)
+{
+    const std::optional<QByteArray> bytes = m_copies.read(copyId);
+    if (!bytes)
+        return done(VeltAPIError::server(QStringLiteral("Копия не найдена")));
+    const std::optional<QString> owner = m_storeOwner ? m_storeOwner : m_activeUser;
+    if (!keepStoreContent(context, owner, SyncCopy::Reason::Restored, bytes))
+        return done(VeltAPIError::server(QStringLiteral("Не удалось сохранить копию текущих данных")));
+    try {
+        SnapshotRestore::restore(*bytes, context, m_clock);
+    } catch (const BackupError &error) {
+        return done(VeltAPIError::server(error.description()));
+    } catch (const StoreError &error) {
+        return done(storeError(error));
+    }
+    // The restored data is now this account's local data, owed to its household.
+    if (m_activeUser) {
+        setStoreOwner(m_activeUser);
+    } else {
+        for (const SyncCopy &copy : m_copies.list())
+            if (copy.id == copyId)
+                setStoreOwner(copy.account.isEmpty() ? std::nullopt : std::optional(copy.account));
+    }
+    if (m_activeUser)
+        schedulePush(context);
+    done(std::nullopt);
 }
 
 // --- Push ---
@@ -412,7 +571,7 @@ void SyncCoordinator::runSyncNow(const Ticket &t, ModelContext &context, Step do
             if (error)
                 return done(error);
             if (!guard)
-                return done(VeltAPIError::server(QStringLiteral("Хранилище данных закрыто")));
+                return done(VeltAPIError::server(closedStoreText));
             runSyncNow(t, *guard, done);
         });
     }
@@ -424,9 +583,9 @@ void SyncCoordinator::runSyncNow(const Ticket &t, ModelContext &context, Step do
     }
     auto secondPush = [this, t, guard, done](auto &&) {
         if (!guard)
-            return done(VeltAPIError::server(QStringLiteral("Хранилище данных закрыто")));
+            return done(VeltAPIError::server(closedStoreText));
         push(t, *guard, [this, done](PushOutcome outcome, const std::optional<AccountError> &error) {
-            if (outcome == PushOutcome::Conflict)
+            if (outcome == PushOutcome::Conflict || outcome == PushOutcome::Refused)
                 m_service.setSyncStatus(errorText(*error)); // the local data is back in the store
             done(error);
         });
@@ -436,6 +595,10 @@ void SyncCoordinator::runSyncNow(const Ticket &t, ModelContext &context, Step do
             return done(std::nullopt);
         if (outcome == PushOutcome::Conflict)
             return secondPush(0);
+        if (outcome == PushOutcome::Refused) {
+            m_service.setSyncStatus(errorText(*error));
+            return done(error);
+        }
         const bool newerOnServer = error && errorText(*error).contains(QStringLiteral("новая версия"));
         if (!newerOnServer || !guard)
             return done(error);
@@ -476,12 +639,15 @@ void SyncCoordinator::push(const Ticket &t, ModelContext &context, PushDone done
         return done(PushOutcome::Failed, VeltAPIError::unauthorized());
     if (!m_service.mayWriteHouseholdData())
         return done(PushOutcome::Failed, VeltAPIError::server(QStringLiteral("Нет права сохранять семейные данные")));
+    // Belt and braces: the store may still hold another household's data.
+    if (m_needsFirstPull || m_storeOwner != m_activeUser)
+        return done(PushOutcome::Failed, VeltAPIError::server(QStringLiteral("Данные семьи ещё не получены")));
     QPointer<ModelContext> guard(&context);
     probe(t, [this, t, guard, done = std::move(done)](const std::optional<AccountError> &probeError) {
         if (probeError)
             return done(PushOutcome::Failed, probeError);
         if (!guard)
-            return done(PushOutcome::Failed, VeltAPIError::server(QStringLiteral("Хранилище данных закрыто")));
+            return done(PushOutcome::Failed, VeltAPIError::server(closedStoreText));
         const QByteArray data = SnapshotWriter::makeSnapshotData(*guard, m_clock);
         const quint64 serial = m_changeSerial;
         keep(data);
@@ -492,13 +658,20 @@ void SyncCoordinator::push(const Ticket &t, ModelContext &context, PushDone done
             return done(PushOutcome::Failed, VeltAPIError::server(QStringLiteral("Некорректный снимок данных")));
         const QJsonObject body { { QStringLiteral("snapshot"), parsed.value().toObject() },
                                  { QStringLiteral("base_version"), m_service.cloudVersion() } };
-        m_service.request(
+        m_service.requestRaw(
             syncPath, QStringLiteral("PUT"), body,
-            [this, t, guard, serial, done](const AccountResult<QByteArray> &result) {
+            [this, t, guard, serial, data, done](const AccountResult<VeltApiClient::RawReply> &raw) {
                 if (!live(t))
                     return;
-                if (!result)
+                if (!raw)
+                    return done(PushOutcome::Failed, raw.error());
+                const AccountResult<QByteArray> result = VeltApiClient::mapAppReply(raw.value());
+                if (!result) {
+                    // 403: this account may not write there, however often it asks.
+                    if (raw.value().status == 403)
+                        return refused(data, result.error(), done);
                     return done(PushOutcome::Failed, result.error());
+                }
                 const AccountResult<QJsonValue> reply = parseJson(result.value());
                 if (!reply)
                     return done(PushOutcome::Failed, reply.error());
@@ -507,7 +680,7 @@ void SyncCoordinator::push(const Ticket &t, ModelContext &context, PushDone done
                 const QJsonObject object = reply.value().toObject();
                 if (looseBool(object.value(QStringLiteral("conflict"))) == true) {
                     if (!guard)
-                        return done(PushOutcome::Failed, VeltAPIError::server(QStringLiteral("Хранилище данных закрыто")));
+                        return done(PushOutcome::Failed, VeltAPIError::server(closedStoreText));
                     return conflictPull(t, *guard, [done](const std::optional<AccountError> &pullError) {
                         if (pullError)
                             return done(PushOutcome::Failed, pullError);
@@ -521,10 +694,22 @@ void SyncCoordinator::push(const Ticket &t, ModelContext &context, PushDone done
                     return done(PushOutcome::Accepted, std::nullopt);
                 }
                 const QJsonValue message = object.value(QStringLiteral("message"));
-                done(PushOutcome::Failed, VeltAPIError::server(message.isString() ? message.toString()
-                                                                                 : QStringLiteral("Не удалось отправить данные")));
+                refused(data,
+                        VeltAPIError::server(message.isString() ? message.toString()
+                                                                : QStringLiteral("Не удалось отправить данные")),
+                        done);
             });
     });
+}
+
+void SyncCoordinator::refused(const QByteArray &data, const AccountError &error, const PushDone &done)
+{
+    // Sending it again changes nothing: it is kept as a copy, and the household's own data may
+    // come back with the next pull.
+    if (!keepCopy(m_activeUser, SyncCopy::Reason::Refused, data))
+        return done(PushOutcome::Failed, error);
+    dropPending();
+    done(PushOutcome::Refused, error);
 }
 
 void SyncCoordinator::conflictPull(const Ticket &t, ModelContext &context, Step done)
@@ -534,12 +719,14 @@ void SyncCoordinator::conflictPull(const Ticket &t, ModelContext &context, Step 
         if (!result)
             return done(result.error());
         if (!guard)
-            return done(VeltAPIError::server(QStringLiteral("Хранилище данных закрыто")));
+            return done(VeltAPIError::server(closedStoreText));
         // The local data as it is now, edits made while the push was out included.
-        if (!m_keptUnrestored)
+        const bool storeKept = !m_keptUnrestored;
+        if (storeKept)
             keep(SnapshotWriter::makeSnapshotData(*guard, m_clock));
         bool replaced = false;
-        if (std::optional<AccountError> error = applyPull(*guard, false, result.value(), &replaced))
+        // No copy of kept local data: it goes back in this same turn.
+        if (std::optional<AccountError> error = applyPull(*guard, false, result.value(), &replaced, !storeKept))
             return done(error);
         // In the same turn: screens never see the server's data in between.
         if (replaced && m_kept) {
@@ -564,7 +751,8 @@ std::optional<AccountError> SyncCoordinator::putBackKept(ModelContext &context)
             error = VeltApiClient::cloudError(PassedOnError { BackupError::domain(), decodeError.description() });
             break; // the same bytes will not read better the second time
         }
-        error = replaceStore(context, std::move(*snapshot));
+        // What the server had and the local data lacks lives on as a copy.
+        error = replaceStore(context, std::move(*snapshot), *m_kept);
         if (!error) {
             m_keptUnrestored = false;
             saveKept();
@@ -612,6 +800,14 @@ void SyncCoordinator::clearPending()
     m_defaults.remove(pendingKey);
 }
 
+void SyncCoordinator::dropPending()
+{
+    m_kept.reset();
+    m_keptUnrestored = false;
+    saveKept();
+    clearPending();
+}
+
 bool SyncCoordinator::updateRecovery(const QString &userId, const std::function<void(SyncRecovery &)> &change)
 {
     SyncRecovery recovery = m_recovery.read(userId);
@@ -628,25 +824,6 @@ void SyncCoordinator::saveKept()
             r.unrestored = m_kept && m_keptUnrestored;
         }))
         qCWarning(lcAccount) << "the local data owed to the server is kept in memory only";
-}
-
-void SyncCoordinator::park(const QString &userId)
-{
-    std::optional<QByteArray> data;
-    if (m_lastContext && !m_keptUnrestored && m_storeOwner == userId)
-        data = SnapshotWriter::makeSnapshotData(*m_lastContext, m_clock);
-    else
-        data = m_kept;
-    const bool parked = data && updateRecovery(userId, [&](SyncRecovery &r) {
-        r.parked = data;
-        r.unpushed.reset();
-        r.unrestored = false;
-    });
-    if (!parked) {
-        // The store still holds it: it is parked before a pull replaces the store.
-        m_parkLater = userId;
-        qCWarning(lcAccount) << "pending local data of the previous account could not be parked yet";
-    }
 }
 
 } // namespace tarvelo

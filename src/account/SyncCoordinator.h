@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/AccountResult.h"
+#include "account/SyncCopies.h"
 #include "account/SyncRecoveryFile.h"
 
 #include <QByteArray>
@@ -34,8 +35,14 @@ struct Snapshot;
 ///
 /// Local changes not yet accepted by the server are never dropped: a persisted marker says
 /// they are pending (an automatic pull then pushes them instead of replacing them), and the
-/// data pushed is kept in an owner-only recovery file until the server takes it. Before a
-/// pull replaces a store that holds anything, its content goes to that file.
+/// data pushed is kept in an owner-only recovery file until the server takes it. Whatever
+/// leaves the store without reaching the server (a pull replacing records the store alone
+/// had, another account's data, a push the server refused) becomes a kept copy first.
+///
+/// One household's data never goes to another's: the account whose data the store holds is
+/// persisted, and so is the first pull a newly signed-in account owes. No push goes out for
+/// that account before it has succeeded, and it parks another account's data as a copy and
+/// empties the store when the new household has no snapshot yet.
 class SyncCoordinator final : public QObject {
     Q_OBJECT
 public:
@@ -71,14 +78,33 @@ public:
     /// Where an account's local data is kept for recovery.
     [[nodiscard]] QString recoveryFilePath(const QString &userId) const { return m_recovery.path(userId); }
     [[nodiscard]] SyncRecovery recovery(const QString &userId) const { return m_recovery.read(userId); }
+    /// The signed-in account still owes its first pull: nothing is pushed for it before.
+    [[nodiscard]] bool firstPullOwed() const { return m_needsFirstPull; }
+    /// The account whose household the store's data belongs to; none for data made without one.
+    [[nodiscard]] const std::optional<QString> &storeOwner() const { return m_storeOwner; }
+
+    /// The copies kept of data that left the store without reaching the server.
+    [[nodiscard]] const SyncCopies &copies() const { return m_copies; }
+    /// Replaces the store with a kept copy, all or nothing, after keeping its current content
+    /// as a copy in turn; then asks for the household push. Runs in the queue.
+    void restoreCopy(ModelContext &context, const QString &copyId, AccountDone done);
+    /// Drops a kept copy; false when the list could not be written.
+    bool removeCopy(const QString &copyId);
+
+    /// The status line while local changes wait for an accepted push.
+    [[nodiscard]] static QString unsavedText() { return QStringLiteral("Есть несохранённые изменения"); }
+
+signals:
+    void copiesChanged();
 
 private:
-    enum class Kind { Pull, SyncNow, Push, FirstPull };
+    enum class Kind { Pull, SyncNow, Push, FirstPull, Restore };
     struct Job {
         Kind kind = Kind::Pull;
         bool automatic = false;
         QPointer<ModelContext> context;
         AccountDone done;
+        QString copyId;
     };
     struct Ticket {
         quint64 session = 0;
@@ -89,11 +115,13 @@ private:
     struct PullReply {
         qint64 version = 0;
         std::shared_ptr<Snapshot> snapshot;
+        /// The snapshot member as it came.
+        QByteArray snapshotBytes;
     };
     using PullReplyDone = std::function<void(const AccountResult<PullReply> &reply)>;
     /// A push's outcome: accepted, refused by a conflict (the server's snapshot already taken
-    /// and the local data put back), or failed.
-    enum class PushOutcome { Accepted, Conflict, Failed };
+    /// and the local data put back), refused for good (its data kept as a copy), or failed.
+    enum class PushOutcome { Accepted, Conflict, Refused, Failed };
     using PushDone = std::function<void(PushOutcome outcome, const std::optional<AccountError> &error)>;
 
     void enqueue(Job job);
@@ -111,16 +139,34 @@ private:
     void runSyncNow(const Ticket &t, ModelContext &context, Step done);
     void fetch(const Ticket &t, PullReplyDone done);
     /// Applies a pull reply by the version rules; returns the failure of a replacement.
+    /// `copyFirst` false: the store's content is kept elsewhere and goes back at once.
     [[nodiscard]] std::optional<AccountError> applyPull(ModelContext &context, bool automatic, const PullReply &reply,
-                                                        bool *replaced = nullptr);
+                                                        bool *replaced = nullptr, bool copyFirst = true);
+    /// The first pull of an account: the server's snapshot replaces the store; without one,
+    /// another account's data is parked and the store emptied.
+    [[nodiscard]] std::optional<AccountError> applyFirstPull(ModelContext &context, const PullReply &reply);
+    void runRestore(ModelContext &context, const QString &copyId, Step done);
     void push(const Ticket &t, ModelContext &context, PushDone done);
     void probe(const Ticket &t, Step done);
+    /// The server refused `data` for good: it becomes a copy and nothing is owed any more.
+    void refused(const QByteArray &data, const AccountError &error, const PushDone &done);
     /// Takes the server's snapshot after a conflict, then puts the local data back, in one turn.
     void conflictPull(const Ticket &t, ModelContext &context, Step done);
 
-    /// Replaces the store with a snapshot, keeping its previous content in the recovery file
-    /// first when it holds anything. StoreError and a failed recovery write come back as errors.
-    [[nodiscard]] std::optional<AccountError> replaceStore(ModelContext &context, Snapshot &&snapshot);
+    /// Replaces the store with a snapshot (`incoming` its bytes), keeping the previous content
+    /// as a copy first when it holds records the snapshot lacks. StoreError and a failed copy
+    /// come back as errors, with the store untouched.
+    [[nodiscard]] std::optional<AccountError> replaceStore(ModelContext &context, Snapshot &&snapshot,
+                                                           const QByteArray &incoming, bool copyFirst = true);
+    /// Keeps the store's content as a copy of `owner`'s data when it holds records `incoming`
+    /// lacks (none: any record); false when it could not be written.
+    bool keepStoreContent(ModelContext &context, const std::optional<QString> &owner, SyncCopy::Reason reason,
+                          const std::optional<QByteArray> &incoming);
+    bool keepCopy(const std::optional<QString> &owner, SyncCopy::Reason reason, const QByteArray &snapshot);
+    void setStoreOwner(const std::optional<QString> &owner);
+    void setFirstPullOwed(bool owed);
+    /// The local data left the store with a copy kept: nothing is owed to the server any more.
+    void dropPending();
     /// Puts the kept local data back into the store; one retry when the first try fails.
     [[nodiscard]] std::optional<AccountError> putBackKept(ModelContext &context);
     /// Keeps the local data about to be pushed, in memory and in the recovery file.
@@ -133,13 +179,12 @@ private:
     bool updateRecovery(const QString &userId, const std::function<void(SyncRecovery &)> &change);
     /// Keeps the in-memory kept data in the current account's recovery file.
     void saveKept();
-    /// The data of an account that is no longer signed in goes to its recovery file.
-    void park(const QString &userId);
 
     VeltAuthService &m_service;
     Defaults &m_defaults;
     const Clock &m_clock;
     SyncRecoveryFile m_recovery;
+    SyncCopies m_copies;
     QTimer m_timer;
     QPointer<ModelContext> m_pushContext;
     QPointer<ModelContext> m_lastContext;
@@ -153,12 +198,9 @@ private:
     std::optional<QString> m_activeUser;
     /// The first operation for this account must be a plain pull.
     bool m_needsFirstPull = false;
-    /// The account whose data the store holds (it stays the previous one after a switch
-    /// until a pull replaces it).
+    /// The account whose data the store holds (it stays the previous one after a switch or a
+    /// sign-out until the first pull of the next account); persisted.
     std::optional<QString> m_storeOwner;
-    /// An account switched away from while its data could not be read: parked at the next
-    /// chance, before anything replaces the store.
-    std::optional<QString> m_parkLater;
 
     /// Counts local changes; a push clears the marker only when it carried the latest one.
     quint64 m_changeSerial = 0;

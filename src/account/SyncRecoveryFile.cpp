@@ -15,8 +15,6 @@ namespace {
 
 const QString unpushedKey = QStringLiteral("unpushed");
 const QString unrestoredKey = QStringLiteral("unrestored");
-const QString parkedKey = QStringLiteral("parked");
-const QString replacedKey = QStringLiteral("replaced");
 
 std::optional<QByteArray> snapshotMember(const QJsonObject &object, const QString &key)
 {
@@ -59,8 +57,6 @@ SyncRecovery SyncRecoveryFile::read(const QString &userId) const
     const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
     recovery.unpushed = snapshotMember(object, unpushedKey);
     recovery.unrestored = recovery.unpushed && object.value(unrestoredKey).toBool();
-    recovery.parked = snapshotMember(object, parkedKey);
-    recovery.replaced = snapshotMember(object, replacedKey);
     return recovery;
 }
 
@@ -75,32 +71,36 @@ bool SyncRecoveryFile::write(const QString &userId, const SyncRecovery &recovery
         return true;
     }
     QJsonObject object;
-    if (!putSnapshot(object, unpushedKey, recovery.unpushed) || !putSnapshot(object, parkedKey, recovery.parked)
-        || !putSnapshot(object, replacedKey, recovery.replaced)) {
+    if (!putSnapshot(object, unpushedKey, recovery.unpushed)) {
         qCWarning(lcAccount) << "a snapshot kept for recovery is not a JSON object";
         return false;
     }
     object.insert(unrestoredKey, recovery.unrestored);
     const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
 
+    return writePrivateFile(m_folder, target, bytes);
+}
+
+bool writePrivateFile(const QString &folder, const QString &path, const QByteArray &bytes)
+{
     QString error;
-    if (!OwnerOnly::makeFolder(m_folder, &error)) {
-        qCWarning(lcAccount) << "no folder for the sync recovery file:" << error;
+    if (!OwnerOnly::makeFolder(folder, &error)) {
+        qCWarning(lcAccount) << "no folder for a sync file:" << error;
         return false;
     }
-    QSaveFile file(target);
+    QSaveFile file(path);
     // Unbuffered, so a short write shows in write()'s count instead of a truncated commit.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        qCWarning(lcAccount) << "the sync recovery file could not be opened:" << file.errorString();
+        qCWarning(lcAccount) << "a sync file could not be opened:" << file.errorString();
         return false;
     }
     if (!file.setPermissions(OwnerOnly::filePermissions) || file.write(bytes) != bytes.size()) {
-        qCWarning(lcAccount) << "the sync recovery file could not be written:" << file.errorString();
+        qCWarning(lcAccount) << "a sync file could not be written:" << file.errorString();
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        qCWarning(lcAccount) << "the sync recovery file could not be committed:" << file.errorString();
+        qCWarning(lcAccount) << "a sync file could not be committed:" << file.errorString();
         return false;
     }
     return true;

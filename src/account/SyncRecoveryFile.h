@@ -7,18 +7,14 @@
 
 namespace tarvelo {
 
-/// What the sync keeps of one account's local data so that no pull, conflict or account
-/// switch can lose it: one owner-only JSON file per user id in the app's data folder.
+/// The local data of one account on its way to the server, kept so that no quit, pull or
+/// conflict can lose it: one owner-only JSON file per user id in the app's data folder. Copies
+/// kept for the user are SyncCopies'.
 struct SyncRecovery {
     /// Local data not yet accepted by the server (snapshot bytes).
     std::optional<QByteArray> unpushed;
     /// The store does not hold `unpushed` (putting it back failed): it goes back first.
     bool unrestored = false;
-    /// The local data, pending changes included, of this account when another one was
-    /// signed in (snapshot bytes). Kept here for the user; never pushed on its own.
-    std::optional<QByteArray> parked;
-    /// The store's content just before the last pull replaced it (snapshot bytes).
-    std::optional<QByteArray> replaced;
 
     friend bool operator==(const SyncRecovery &, const SyncRecovery &) = default;
 };
@@ -38,5 +34,9 @@ public:
 private:
     QString m_folder;
 };
+
+/// Writes `bytes` to `path` atomically as a 0600 file, making `folder` (0700) first; false when
+/// it could not be written completely (the previous file stays).
+bool writePrivateFile(const QString &folder, const QString &path, const QByteArray &bytes);
 
 } // namespace tarvelo

@@ -50,12 +50,13 @@ QString transportText(QNetworkReply::NetworkError error)
     }
 }
 
-/// Failures of the connection itself (refused, dropped, timed out, a redirect refused), as
-/// opposed to the HTTP statuses Qt also reports as errors.
+/// Failures of the connection itself (refused, dropped, timed out, a redirect refused) and of
+/// the protocol (a body that does not decompress), as opposed to the HTTP statuses Qt also
+/// reports as errors.
 bool isTransportError(QNetworkReply::NetworkError error)
 {
     const int code = int(error);
-    return code >= 1 && code < 200;
+    return (code >= 1 && code < 200) || error == QNetworkReply::ProtocolFailure;
 }
 
 /// An empty, "." or ".." segment below the origin: the server would not read the path as meant.
@@ -94,7 +95,8 @@ VeltApiClient::VeltApiClient(VeltEndpoints endpoints, Options options, QObject *
 
 qint64 VeltApiClient::syncReplyCap()
 {
-    return SnapshotFormat::maxSnapshotBytes + smallReplyCap;
+    // The snapshot is nearly all of it: a reply past the snapshot cap could never be read.
+    return SnapshotFormat::maxSnapshotBytes;
 }
 
 QUrl VeltApiClient::accountsURL(const QString &path) const
@@ -140,6 +142,9 @@ void VeltApiClient::send(const QUrl &url, const QString &method, const std::opti
 
     QNetworkRequest request(url);
     request.setTransferTimeout(int(m_options.timeout.count()));
+    // The reply cap below bounds the decompressed body; Qt's own ratio check would refuse a
+    // large, very regular snapshot the cap allows.
+    request.setDecompressedSafetyCheckThreshold(-1);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     // The session travels only in the header below: no stored cookie goes out, none is kept.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -176,10 +181,12 @@ void VeltApiClient::send(const QUrl &url, const QString &method, const std::opti
     });
     connect(reply, &QNetworkReply::downloadProgress, reply,
             [refuseBeyondCap](qint64 received, qint64) { refuseBeyondCap(received); });
-    connect(reply, &QNetworkReply::finished, this, [reply, tooLarge, method, done = std::move(done)] {
+    // A chunked body may be all there before its progress is told: what is buffered counts too.
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, refuseBeyondCap] { refuseBeyondCap(reply->bytesAvailable()); });
+    connect(reply, &QNetworkReply::finished, this, [reply, tooLarge, replyCap, method, done = std::move(done)] {
         reply->deleteLater();
         const QString path = reply->url().path();
-        if (*tooLarge) {
+        if (*tooLarge || reply->bytesAvailable() > replyCap) {
             qCDebug(lcAccount) << method << path << "refused: reply too large";
             done(VeltAPIError::network(tooLargeText()));
             return;
@@ -197,7 +204,7 @@ void VeltApiClient::send(const QUrl &url, const QString &method, const std::opti
             done(VeltAPIError::server(QStringLiteral("Нет ответа сервера")));
             return;
         }
-        qCDebug(lcAccount) << method << path << status.toInt();
+        qCDebug(lcAccount) << method << path << status.toInt() << reply->bytesAvailable() << "bytes";
         done(RawReply { status.toInt(), reply->readAll() });
     });
 }

@@ -36,7 +36,7 @@ public:
 
     /// Replies other than sync replies are at most this long.
     static constexpr qint64 smallReplyCap = qint64(1) << 20;
-    /// Sync replies carry a whole snapshot: the snapshot cap and room for the rest of the reply.
+    /// Sync replies carry a whole snapshot: no more than the snapshot cap.
     [[nodiscard]] static qint64 syncReplyCap();
 
     explicit VeltApiClient(VeltEndpoints endpoints, QObject *parent = nullptr);

@@ -93,6 +93,9 @@ public:
     /// without a user id and a token. `replyCap` bounds the reply body.
     void request(const QString &path, const QString &method, const std::optional<QJsonObject> &body,
                  VeltApiClient::BodyDone done, qint64 replyCap = VeltApiClient::smallReplyCap);
+    /// The same request, handing back the reply whatever its status.
+    void requestRaw(const QString &path, const QString &method, const std::optional<QJsonObject> &body,
+                    VeltApiClient::RawDone done, qint64 replyCap = VeltApiClient::smallReplyCap);
     [[nodiscard]] static std::optional<AccountError> checkOperationReply(const QByteArray &body)
     {
         return VeltApiClient::checkOperationReply(body);

@@ -431,7 +431,7 @@ TEST_P(SignInFromSignedOut, NoPushBeforeTheFirstPull)
     EXPECT_EQ(test::namesIn(server.snapshot(QStringLiteral("8"))),
               (QStringList { QStringLiteral("Семейное"), QStringLiteral("Хлеб") }));
     const QString owner = GetParam().previousAccount ? QStringLiteral("7") : QStringLiteral("8");
-    EXPECT_TRUE(test::namesInBytes(device.sync().recovery(owner).replaced).contains(QStringLiteral("Своё")));
+    EXPECT_TRUE(test::keptNames(device.sync(), owner).contains(QStringLiteral("Своё")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SignInFromSignedOut,

@@ -210,7 +210,8 @@ TEST_F(SyncTest, AddOnlyMemberPushesAndMemberWithoutRightsDoesNot)
 
     reader.edit(QStringLiteral("от читателя"));
     EXPECT_FALSE(reader.sync().pushTimerActive());
-    EXPECT_FALSE(reader.sync().hasPendingChanges());
+    // Marked all the same: the push decides, and it may not.
+    EXPECT_TRUE(reader.sync().hasPendingChanges());
     EXPECT_EQ(outcomeText(reader.syncNow()), QStringLiteral("Нет права сохранять семейные данные"));
 
     adder.edit(QStringLiteral("от добавляющего"));
@@ -252,12 +253,20 @@ INSTANTIATE_TEST_SUITE_P(
                       PushReplyCase { "version_as_text", R"({"success":"1","version":"6"})", "Сохранено в облаке", 6 }),
     [](const ::testing::TestParamInfo<PushReplyCase> &info) { return std::string(info.param.name); });
 
-TEST_F(SyncTest, RefusedPushKeepsTheChangePending)
+TEST_F(SyncTest, RefusedPushIsKeptAsACopyAndOwesNothingMore)
 {
-    device->edit(QStringLiteral("a"));
-    server.script(QStringLiteral("PUT"), syncRoute, Reply::json(200, { { QStringLiteral("success"), "no" } }));
-    EXPECT_EQ(outcomeText(device->syncNow()), QStringLiteral("Не удалось отправить данные"));
-    EXPECT_TRUE(device->sync().hasPendingChanges());
+    for (const Reply &refusal : { Reply::json(200, { { QStringLiteral("success"), "no" } }),
+                                  Reply::json(403, { { QStringLiteral("success"), false },
+                                                     { QStringLiteral("message"), QStringLiteral("Нельзя") } }) }) {
+        const QString name = QStringLiteral("a%1").arg(refusal.status);
+        device->edit(name);
+        server.script(QStringLiteral("PUT"), syncRoute, refusal);
+        const QString text = refusal.status == 403 ? QStringLiteral("Нельзя") : QStringLiteral("Не удалось отправить данные");
+        EXPECT_EQ(outcomeText(device->syncNow()), text);
+        EXPECT_FALSE(device->sync().hasPendingChanges());
+        EXPECT_EQ(device->service->syncStatus(), text);
+        EXPECT_TRUE(test::keptNames(device->sync(), QStringLiteral("7"), SyncCopy::Reason::Refused).contains(name));
+    }
 }
 
 TEST_F(SyncTest, ConflictGivenAsTextTakesTheConflictPath)
@@ -510,12 +519,18 @@ TEST_F(SyncTest, AccountSwitchWithPendingChangesSendsNothingOfThemToTheNewHouseh
     }
     EXPECT_EQ(serverNames(QStringLiteral("8")), (QStringList { QStringLiteral("b data"), QStringLiteral("b edit") }));
     EXPECT_EQ(serverNames(QStringLiteral("7")), QStringList {});
-    const SyncRecovery parked = device->sync().recovery(QStringLiteral("7"));
-    EXPECT_EQ(test::namesInBytes(parked.parked), aData);
-    const QFileDevice::Permissions permissions = QFileInfo(device->sync().recoveryFilePath(QStringLiteral("7"))).permissions();
-    EXPECT_TRUE(permissions.testFlag(QFileDevice::ReadOwner));
-    EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
-                                | QFileDevice::WriteOther));
+    EXPECT_EQ(test::keptNames(device->sync(), QStringLiteral("7"), SyncCopy::Reason::Parked), aData);
+    const QDir copies(device->sync().copies().folder());
+    const QFileInfoList files = copies.entryInfoList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QFileInfo &file : files) {
+        const QFileDevice::Permissions permissions = file.permissions();
+        EXPECT_TRUE(permissions.testFlag(QFileDevice::ReadOwner));
+        EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                    | QFileDevice::WriteOther)) << file.fileName().toStdString();
+    }
+    const QFileDevice::Permissions folder = QFileInfo(copies.absolutePath()).permissions();
+    EXPECT_FALSE(folder & (QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
 }
 
 TEST_F(SyncTest, EmptySnapshotFromTheServerLeavesTheOldContentInTheRecoveryFile)
@@ -527,9 +542,13 @@ TEST_F(SyncTest, EmptySnapshotFromTheServerLeavesTheOldContentInTheRecoveryFile)
     server.setSnapshot(QStringLiteral("7"), 3, QJsonObject {});
     EXPECT_FALSE(device->pull(true));
     EXPECT_TRUE(device->names().isEmpty());
-    const SyncRecovery kept = device->sync().recovery(QStringLiteral("7"));
-    ASSERT_TRUE(kept.replaced);
-    EXPECT_EQ(QJsonDocument::fromJson(*kept.replaced), QJsonDocument::fromJson(old));
+    const QList<SyncCopy> &copies = device->sync().copies().list();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(copies[0].reason, SyncCopy::Reason::Replaced);
+    EXPECT_EQ(copies[0].account, QStringLiteral("7"));
+    EXPECT_EQ(copies[0].records, 2);
+    EXPECT_EQ(QJsonDocument::fromJson(device->sync().copies().read(copies[0].id).value_or(QByteArray())),
+              QJsonDocument::fromJson(old));
 }
 
 TEST_F(SyncTest, PullIsRefusedWhenTheOldContentCannotBeKept)
@@ -537,8 +556,10 @@ TEST_F(SyncTest, PullIsRefusedWhenTheOldContentCannotBeKept)
     test::addItem(*device->store, QStringLiteral("x"), clock);
     test::endTurn();
     serverHolds({}, 3);
-    // A folder where the recovery file should go: it cannot be written.
-    QDir().mkpath(device->sync().recoveryFilePath(QStringLiteral("7")));
+    // A file where the copies' folder should go: no copy can be written.
+    QFile blocker(device->sync().copies().folder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     EXPECT_EQ(outcomeText(device->pull(true)), QStringLiteral("Не удалось сохранить копию данных перед заменой"));
     EXPECT_EQ(device->names(), QStringList { QStringLiteral("x") });
     EXPECT_EQ(device->service->cloudVersion(), 0);

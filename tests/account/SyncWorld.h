@@ -46,6 +46,20 @@ inline QStringList namesInBytes(const std::optional<QByteArray> &snapshot)
     return snapshot ? namesIn(QJsonDocument::fromJson(*snapshot).object()) : QStringList { QStringLiteral("<none>") };
 }
 
+/// The shopping-item names in the copies kept of `account`'s data (for `reason` only, when
+/// given), sorted, each once.
+inline QStringList keptNames(const SyncCoordinator &sync, const QString &account,
+                             std::optional<SyncCopy::Reason> reason = std::nullopt)
+{
+    QStringList names;
+    for (const SyncCopy &copy : sync.copies().list())
+        if (copy.account == account && (!reason || copy.reason == *reason))
+            names << namesInBytes(sync.copies().read(copy.id));
+    names.sort();
+    names.removeDuplicates();
+    return names;
+}
+
 inline void addItem(ModelContext &store, const QString &name, const Clock &clock)
 {
     store.insert(ShoppingItem::create({ .name = name }, clock.now()));
@@ -73,11 +87,13 @@ struct Device {
     MemorySecretStore secrets;
     std::unique_ptr<ModelContext> store;
     std::unique_ptr<VeltAuthService> service;
+    VeltApiClient::Options options;
 
     /// Signed in as `userID` with its household loaded, unless `signedIn` is false (a device
     /// where nobody has signed in yet).
-    Device(LoopbackAccountServer &server, QString userID, FixedClock &clock, bool signedIn = true)
-        : server(server), userID(std::move(userID)), clock(clock)
+    Device(LoopbackAccountServer &server, QString userID, FixedClock &clock, bool signedIn = true,
+           VeltApiClient::Options options = {})
+        : server(server), userID(std::move(userID)), clock(clock), options(options)
     {
         open();
         if (!signedIn)
@@ -97,7 +113,7 @@ struct Device {
         settings = std::make_unique<AppSettingsStore>(*defaults);
         store = ModelContext::open(dir.filePath(QStringLiteral("default.store")), modelSchema());
         service = std::make_unique<VeltAuthService>(*defaults, *settings, network, secrets, clock,
-                                                    VeltEndpoints::at(server.origin()));
+                                                    VeltEndpoints::at(server.origin()), options);
     }
 
     /// Quits as the app does (pending records saved, settings written) and starts again,

@@ -79,7 +79,7 @@ public:
 
 // --- Each state in both colour schemes ---------------------------------------------------------
 
-enum class Viewer { SignedOut, OwnerWithMembers, Member };
+enum class Viewer { SignedOut, OwnerWithMembers, Member, OwnerWithCopies };
 
 struct StateCase {
     const char *name;
@@ -117,6 +117,23 @@ TEST_P(AccountSheetScreenTest, SheetShowsItsStateWithoutWarnings)
         s.world.server.addMember(QStringLiteral("7"), QStringLiteral("8"), true, false, false);
         AccountWorld::signIn(*s.service, QStringLiteral("8"));
         break;
+    case Viewer::OwnerWithCopies: {
+        // Two pulls, each replacing records the server never had: two copies.
+        AccountWorld::signIn(*s.service, QStringLiteral("7"));
+        s.service->accountStore().upsert(QStringLiteral("7"), QStringLiteral("tok-7"), QStringLiteral("Анна Петрова"),
+                                         QStringLiteral("anna@example.org"), std::nullopt);
+        for (int round = 1; round <= 2; ++round) {
+            for (int i = 0; i < round + 1; ++i)
+                addItem(s.harness.store(), QStringLiteral("Своё %1-%2").arg(round).arg(i), s.world.clock);
+            s.world.server.setSnapshot(QStringLiteral("7"), round, snapshotOf({ QStringLiteral("Облако") }, s.world.clock));
+            std::optional<std::optional<QString>> pulled;
+            s.service->pullSnapshot(s.harness.store(), false, [&](const std::optional<QString> &e) { pulled = e; });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return pulled.has_value(); }));
+            ASSERT_FALSE(*pulled) << pulled->value_or(QString()).toStdString();
+            s.world.clock.advanceSeconds(3600);
+        }
+        break;
+    }
     }
 
     QQuickItem *root = s.showSheet();
@@ -145,6 +162,19 @@ TEST_P(AccountSheetScreenTest, SheetShowsItsStateWithoutWarnings)
         EXPECT_EQ(s.harness.named(QStringLiteral("memberCanEdit")), nullptr);
         EXPECT_EQ(s.harness.named(QStringLiteral("removeMember")), nullptr);
         break;
+    case Viewer::OwnerWithCopies:
+        ASSERT_EQ(vm->copies()->count(), 2);
+        EXPECT_TRUE(s.shows(QStringLiteral("Сохранённые копии")));
+        // Newest first; the harness's own eight records went with the first pull.
+        EXPECT_TRUE(s.shows(QStringLiteral("Перед заменой из облака · 4 записи")));
+        EXPECT_TRUE(s.shows(QStringLiteral("Перед заменой из облака · 10 записей")));
+        EXPECT_EQ(vm->copies()->rows()[0].caption, QStringLiteral("Перед заменой из облака · 4 записи"));
+        EXPECT_TRUE(s.shows(QStringLiteral("Анна Петрова")));
+        // The sync card is at the bottom: scrolled down for the picture.
+        if (QQuickItem *scroll = s.harness.named(QStringLiteral("accountScroll")))
+            scroll->setProperty("contentY", std::max(0.0, scroll->property("contentHeight").toDouble()
+                                                              - scroll->height()));
+        break;
     }
     s.harness.render(QStringLiteral("account-sheet-") + QString::fromUtf8(c.name));
     EXPECT_TRUE(s.harness.warnings().isEmpty()) << s.harness.warningText();
@@ -157,7 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase { "owner", Viewer::OwnerWithMembers, false },
                       StateCase { "owner-dark", Viewer::OwnerWithMembers, true },
                       StateCase { "member", Viewer::Member, false },
-                      StateCase { "member-dark", Viewer::Member, true }),
+                      StateCase { "member-dark", Viewer::Member, true },
+                      StateCase { "copies", Viewer::OwnerWithCopies, false },
+                      StateCase { "copies-dark", Viewer::OwnerWithCopies, true }),
     [](const ::testing::TestParamInfo<StateCase> &info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), '-', '_');
@@ -239,6 +271,7 @@ TEST(AccountSheetScriptedRunTest, AReturningUserSignsInInvitesChangesARightPushe
     EXPECT_TRUE(namesIn(s.world.server.snapshot(QStringLiteral("7"))).contains(QStringLiteral("Хлеб")));
 
     // Pulls the cloud's data through the confirmation.
+    const QStringList beforePull = namesIn(s.harness.store());
     s.world.server.setSnapshot(QStringLiteral("7"), 2, snapshotOf({ QStringLiteral("Сыр") }, s.world.clock));
     s.harness.tapText(QStringLiteral("Получить из облака"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.shows(QStringLiteral("Заменить локальные данные?")); }));
@@ -249,6 +282,28 @@ TEST(AccountSheetScriptedRunTest, AReturningUserSignsInInvitesChangesARightPushe
     ASSERT_TRUE(QTest::qWaitFor([&] { return namesIn(s.harness.store()) == QStringList { QStringLiteral("Сыр") }; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vm->isPulling(); }));
     EXPECT_FALSE(vm->hasSyncError()) << vm->syncError().toStdString();
+
+    // What the pull replaced is kept; restoring it, through its confirmation, brings it back
+    // and keeps the cloud's data as a copy in turn.
+    ASSERT_EQ(vm->copies()->count(), 1);
+    EXPECT_TRUE(vm->copies()->rows()[0].caption.startsWith(QStringLiteral("Перед заменой из облака · ")));
+    s.harness.tap(s.harness.named(QStringLiteral("restoreCopy")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.shows(QStringLiteral("Восстановить копию?")); }));
+    s.harness.render(QStringLiteral("account-run-restore-confirm"));
+    QQuickItem *restore = AccountScreens::textIn(settingsTab, QStringLiteral("restoreConfirm"), QStringLiteral("Восстановить"));
+    ASSERT_NE(restore, nullptr);
+    s.harness.tap(restore);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return namesIn(s.harness.store()) == beforePull; }))
+        << vm->syncError().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm->copies()->count() == 2; }));
+    EXPECT_TRUE(vm->copies()->rows()[0].caption.startsWith(QStringLiteral("Перед восстановлением копии · ")));
+    EXPECT_FALSE(vm->hasSyncError()) << vm->syncError().toStdString();
+    // The restored data goes to the household like any other change.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return namesIn(s.world.server.snapshot(QStringLiteral("7"))) == beforePull; }));
+    s.harness.render(QStringLiteral("account-run-restored"));
+    // Deleting a copy takes it off the list.
+    s.harness.tap(s.harness.named(QStringLiteral("removeCopy")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm->copies()->count() == 1; }));
 
     // Signs out: the sheet closes and the row reads signed out.
     s.harness.tapText(QStringLiteral("Выйти"));

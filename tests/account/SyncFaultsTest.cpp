@@ -1,0 +1,266 @@
+#include "account/SyncWorld.h"
+#include "backup/SnapshotFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvelo {
+namespace {
+
+using test::Device;
+using test::SyncOutcome;
+using test::outcomeText;
+using test::syncRoute;
+using Reply = test::LoopbackAccountServer::ScriptedReply;
+using Account = test::LoopbackAccountServer::Account;
+
+Account account(const QString &id)
+{
+    return { id, QStringLiteral("tok-") + id, QStringLiteral("user%1@example.org").arg(id), {}, {}, {}, {} };
+}
+
+/// Short fixed sequences between two app stacks on the loopback server, one per way the
+/// household sync once lost an edit or leaked one household's records into another's.
+class SyncFaults : public ::testing::Test {
+protected:
+    test::LoopbackAccountServer server;
+    FixedClock clock { QDateTime(QDate(2026, 3, 10), QTime(20, 0), Qt::UTC) };
+
+    SyncFaults()
+    {
+        for (const char *id : { "7", "8" })
+            server.addAccount(account(QString::fromLatin1(id)));
+    }
+
+    QStringList serverNames(const QString &user) { return test::namesIn(server.snapshot(user)); }
+
+    static void switchTo(Device &device, const QString &user)
+    {
+        test::AccountWorld::signIn(*device.service, user, QStringLiteral("tok-") + user);
+        device.service->persistSession();
+        device.userID = user;
+        ASSERT_TRUE(device.loadHousehold());
+    }
+
+    /// No push with `user`'s cookie carried a record named `name`.
+    void expectNeverPushedTo(const QString &user, const QString &name)
+    {
+        for (const auto &request : server.requests()) {
+            if (request.method != u"PUT" || !request.header("cookie").contains("userid=" + user.toLatin1()))
+                continue;
+            EXPECT_FALSE(test::namesIn(request.jsonBody().value(QStringLiteral("snapshot"))).contains(name))
+                << name.toStdString() << " reached household " << user.toStdString();
+        }
+    }
+};
+
+// --- Another household's records after a change of account ---------------------------------
+
+struct ChangeOfAccount {
+    const char *name;
+    bool signOutFirst;
+};
+
+void PrintTo(const ChangeOfAccount &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class NewAccountWithoutSnapshot : public SyncFaults, public ::testing::WithParamInterface<ChangeOfAccount> {};
+
+TEST_P(NewAccountWithoutSnapshot, GetsAnEmptyStoreAndThePreviousDataIsParked)
+{
+    Device device(server, QStringLiteral("7"), clock);
+    device.edit(QStringLiteral("Хлеб семьи 7"));
+    ASSERT_TRUE(device.waitIdle());
+    ASSERT_EQ(serverNames(QStringLiteral("7")), QStringList { QStringLiteral("Хлеб семьи 7") });
+
+    if (GetParam().signOutFirst)
+        device.service->signOut();
+    switchTo(device, QStringLiteral("8"));
+    EXPECT_FALSE(device.pull(true));
+    EXPECT_TRUE(device.names().isEmpty());
+    device.edit(QStringLiteral("Молоко семьи 8"));
+    ASSERT_TRUE(device.waitIdle());
+
+    expectNeverPushedTo(QStringLiteral("8"), QStringLiteral("Хлеб семьи 7"));
+    EXPECT_EQ(serverNames(QStringLiteral("8")), QStringList { QStringLiteral("Молоко семьи 8") });
+    EXPECT_EQ(test::keptNames(device.sync(), QStringLiteral("7"), SyncCopy::Reason::Parked),
+              QStringList { QStringLiteral("Хлеб семьи 7") });
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NewAccountWithoutSnapshot,
+                         ::testing::Values(ChangeOfAccount { "switch", false },
+                                           ChangeOfAccount { "sign_out_then_in", true }),
+                         [](const ::testing::TestParamInfo<ChangeOfAccount> &info) { return std::string(info.param.name); });
+
+TEST_F(SyncFaults, FirstPullOwedAfterASwitchSurvivesAQuitAndHoldsEveryPush)
+{
+    Device device(server, QStringLiteral("7"), clock);
+    device.edit(QStringLiteral("Хлеб семьи 7"));
+    ASSERT_TRUE(device.waitIdle());
+
+    // The switch's first pull fails (offline), and the app quits before another one.
+    server.script(QStringLiteral("GET"), syncRoute, Reply::dropped(), -1);
+    switchTo(device, QStringLiteral("8"));
+    EXPECT_TRUE(device.pull(true));
+    device.restart();
+    EXPECT_TRUE(device.sync().firstPullOwed());
+
+    device.edit(QStringLiteral("Молоко"));
+    QTest::qWait(700);
+    ASSERT_TRUE(device.waitIdle());
+    EXPECT_EQ(test::countRequests(server, QStringLiteral("PUT"), syncRoute), 1) << "only household 7's push";
+    EXPECT_TRUE(device.sync().hasPendingChanges());
+
+    server.clearScripts();
+    EXPECT_FALSE(device.syncNow());
+    expectNeverPushedTo(QStringLiteral("8"), QStringLiteral("Хлеб семьи 7"));
+    EXPECT_FALSE(device.sync().firstPullOwed());
+    EXPECT_TRUE(test::keptNames(device.sync(), QStringLiteral("7")).contains(QStringLiteral("Хлеб семьи 7")));
+}
+
+// --- Copies accumulate ------------------------------------------------------------------------
+
+TEST_F(SyncFaults, SecondParkKeepsTheFirst)
+{
+    server.setSnapshot(QStringLiteral("8"), 1, test::snapshotOf({ QStringLiteral("Семья 8") }, clock));
+    Device device(server, QStringLiteral("7"), clock);
+    for (const QString &edit : { QStringLiteral("Первое"), QStringLiteral("Второе") }) {
+        device.edit(edit); // switched away from within the push's pause
+        switchTo(device, QStringLiteral("8"));
+        EXPECT_FALSE(device.pull(true));
+        EXPECT_EQ(device.names(), QStringList { QStringLiteral("Семья 8") });
+        switchTo(device, QStringLiteral("7"));
+        EXPECT_FALSE(device.pull(true));
+        EXPECT_TRUE(device.names().isEmpty());
+    }
+    EXPECT_EQ(test::keptNames(device.sync(), QStringLiteral("7"), SyncCopy::Reason::Parked),
+              (QStringList { QStringLiteral("Второе"), QStringLiteral("Первое") }));
+    expectNeverPushedTo(QStringLiteral("8"), QStringLiteral("Первое"));
+    expectNeverPushedTo(QStringLiteral("8"), QStringLiteral("Второе"));
+    const QList<SyncCopy> &copies = device.sync().copies().list();
+    for (qsizetype i = 1; i < copies.size(); ++i)
+        EXPECT_GE(copies[i - 1].keptAt, copies[i].keptAt) << "newest first";
+}
+
+TEST_F(SyncFaults, SecondReplacingPullKeepsTheFirstCopy)
+{
+    Device device(server, QStringLiteral("7"), clock);
+    for (int round = 1; round <= 2; ++round) {
+        test::addItem(*device.store, QStringLiteral("Своё %1").arg(round), clock); // never pushed
+        test::endTurn();
+        server.setSnapshot(QStringLiteral("7"), round, test::snapshotOf({ QStringLiteral("Облако %1").arg(round) }, clock));
+        EXPECT_FALSE(device.pull(false));
+    }
+    EXPECT_EQ(test::keptNames(device.sync(), QStringLiteral("7"), SyncCopy::Reason::Replaced),
+              (QStringList { QStringLiteral("Облако 1"), QStringLiteral("Своё 1"), QStringLiteral("Своё 2") }));
+}
+
+// --- Edits made before the household has loaded --------------------------------------------
+
+TEST_F(SyncFaults, EditBeforeTheHouseholdLoadsIsPendingAndReachesTheServer)
+{
+    server.addMember(QStringLiteral("7"), QStringLiteral("8"), true, true, true);
+    Device owner(server, QStringLiteral("7"), clock);
+    Device member(server, QStringLiteral("8"), clock);
+    // The household request fails from the start on: the member's rights stay unknown.
+    const QString household = QStringLiteral("/tarvelo/v1/household");
+    server.script(QStringLiteral("GET"), household, Reply::json(500, { { QStringLiteral("success"), false } }), -1);
+    member.restart(false);
+    member.edit(QStringLiteral("До загрузки"));
+    EXPECT_TRUE(member.sync().hasPendingChanges());
+
+    for (const QString &edit : { QStringLiteral("Владелец 1"), QStringLiteral("Владелец 2") }) {
+        owner.edit(edit);
+        ASSERT_TRUE(owner.waitIdle());
+        EXPECT_FALSE(member.pull(true));
+        EXPECT_TRUE(member.names().contains(QStringLiteral("До загрузки")));
+    }
+    EXPECT_FALSE(member.service->householdLoaded());
+    server.clearScripts();
+    ASSERT_TRUE(member.loadHousehold());
+    QTest::qWait(700);
+    ASSERT_TRUE(member.waitIdle());
+    EXPECT_TRUE(serverNames(QStringLiteral("7")).contains(QStringLiteral("До загрузки")));
+    EXPECT_FALSE(member.sync().hasPendingChanges());
+    // Whole-snapshot last writer wins: what the owner had pushed lives on in a copy.
+    EXPECT_TRUE(test::keptNames(member.sync(), QStringLiteral("8"), SyncCopy::Reason::Replaced)
+                    .contains(QStringLiteral("Владелец 2")));
+}
+
+// --- The status line after a failed automatic push ------------------------------------------
+
+TEST_F(SyncFaults, FailedAutomaticPushSaysChangesAreWaitingUntilOneIsAccepted)
+{
+    Device device(server, QStringLiteral("7"), clock);
+    device.edit(QStringLiteral("a"));
+    ASSERT_TRUE(device.waitIdle());
+    ASSERT_EQ(device.service->syncStatus(), QStringLiteral("Сохранено в облаке"));
+
+    for (const Reply &failure : { Reply::json(500, { { QStringLiteral("success"), false } }), Reply::dropped() }) {
+        device.edit(QStringLiteral("b"));
+        server.script(QStringLiteral("PUT"), syncRoute, failure);
+        ASSERT_TRUE(device.waitIdle());
+        EXPECT_EQ(device.service->syncStatus(), QStringLiteral("Есть несохранённые изменения"));
+        EXPECT_TRUE(device.sync().hasPendingChanges());
+        // An automatic pull meanwhile pushes again; failing, it says the same.
+        server.script(QStringLiteral("PUT"), syncRoute, failure);
+        (void)device.pull(true);
+        EXPECT_EQ(device.service->syncStatus(), QStringLiteral("Есть несохранённые изменения"));
+    }
+    device.edit(QStringLiteral("c"));
+    ASSERT_TRUE(device.waitIdle());
+    EXPECT_EQ(device.service->syncStatus(), QStringLiteral("Сохранено в облаке"));
+    EXPECT_FALSE(device.sync().hasPendingChanges());
+}
+
+// --- Oversize replies -------------------------------------------------------------------------
+
+TEST_F(SyncFaults, ReplyJustOverTheSnapshotCapIsRefusedChunkedOrNot)
+{
+    Device device(server, QStringLiteral("7"), clock);
+    test::addItem(*device.store, QStringLiteral("Своё"), clock);
+    test::endTurn();
+    for (const bool announced : { true, false }) {
+        server.script(QStringLiteral("GET"), syncRoute, Reply::oversized(SnapshotFormat::maxSnapshotBytes + 1024, announced));
+        // Compressed on the way, the chunked filler takes a while to reach the cap.
+        test::Completion<SyncOutcome> done;
+        device.sync().pullSnapshot(*device.store, false, done.callback());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done.value.has_value(); }, 120000)) << announced;
+        EXPECT_EQ(outcomeText(*done.value), QStringLiteral("Ответ сервера слишком большой.")) << announced;
+        EXPECT_EQ(device.names(), QStringList { QStringLiteral("Своё") });
+        EXPECT_TRUE(device.sync().copies().list().isEmpty());
+    }
+}
+
+} // namespace
+} // namespace tarvelo
+
+namespace tarvelo {
+namespace {
+
+TEST_F(SyncFaults, RestoringACopyReplacesTheStoreAndKeepsTheCurrentContentAsACopy)
+{
+    Device device(server, QStringLiteral("7"), clock);
+    test::addItem(*device.store, QStringLiteral("Хлеб"), clock); // not yet saved, as an editor leaves it
+    server.setSnapshot(QStringLiteral("7"), 1, test::snapshotOf({ QStringLiteral("Сыр") }, clock));
+    EXPECT_FALSE(device.pull(false));
+    ASSERT_EQ(device.names(), QStringList { QStringLiteral("Сыр") });
+    ASSERT_EQ(device.sync().copies().list().size(), 1);
+
+    test::Completion<SyncOutcome> done;
+    device.sync().restoreCopy(*device.store, device.sync().copies().list()[0].id, done.callback());
+    ASSERT_TRUE(done.wait());
+    EXPECT_FALSE(*done.value) << outcomeText(*done.value).toStdString();
+    EXPECT_EQ(device.names(), QStringList { QStringLiteral("Хлеб") });
+    ASSERT_EQ(device.sync().copies().list().size(), 2);
+    EXPECT_EQ(device.sync().copies().list()[0].reason, SyncCopy::Reason::Restored);
+    EXPECT_EQ(test::keptNames(device.sync(), QStringLiteral("7"), SyncCopy::Reason::Restored),
+              QStringList { QStringLiteral("Сыр") });
+    // Like any other change, the restored data goes to the household.
+    ASSERT_TRUE(device.waitIdle());
+    EXPECT_EQ(serverNames(QStringLiteral("7")), QStringList { QStringLiteral("Хлеб") });
+}
+
+} // namespace
+} // namespace tarvelo
