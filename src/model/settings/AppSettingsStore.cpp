@@ -305,19 +305,22 @@ void AppSettingsStore::writeContextNotifyEnabled()
 void AppSettingsStore::writeWorkJobs()
 {
     // A value that cannot be encoded leaves the earlier stored value in place.
-    if (const auto data = settingsjson::encodeRecords(m_workJobs))
+    const auto readJob = [this](const QJsonObject &o) { return WorkJob::fromJson(o, m_calendar); };
+    if (const auto data = settingsjson::encodeRecords(m_workJobs, m_defaults.data(QStringLiteral("workJobs")), readJob))
         m_defaults.setData(QStringLiteral("workJobs"), *data);
 }
 
 void AppSettingsStore::writeWorkVacations()
 {
-    if (const auto data = settingsjson::encodeRecords(m_workVacations))
+    if (const auto data = settingsjson::encodeRecords(m_workVacations, m_defaults.data(QStringLiteral("workVacations")),
+                                                      WorkVacation::fromJson))
         m_defaults.setData(QStringLiteral("workVacations"), *data);
 }
 
 void AppSettingsStore::writeIntimateTypes()
 {
-    if (const auto data = settingsjson::encodeRecords(m_intimateTypes))
+    if (const auto data = settingsjson::encodeRecords(m_intimateTypes, m_defaults.data(QStringLiteral("intimateTypes")),
+                                                      IntimateTypeItem::fromJson))
         m_defaults.setData(QStringLiteral("intimateTypes"), *data);
 }
 

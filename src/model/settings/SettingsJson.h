@@ -23,7 +23,8 @@ using DisabledTabsByContext = QMap<AppContextID, std::set<AppTab>>;
 using LastSelectedTabs = QMap<AppContextID, AppTab>;
 
 /// The JSON forms of the settings collections: compact text, enumerations by raw value, and
-/// whole-value decoding (one unknown raw value makes the whole value unreadable).
+/// whole-value decoding of enumeration lists and maps (one unknown raw value makes the whole
+/// value unreadable). Record lists are read element by element instead.
 namespace settingsjson {
 
 QByteArray compact(const QJsonArray &array);
@@ -86,9 +87,18 @@ std::optional<QMap<QString, QString>> decodeTextMap(const std::optional<QByteArr
 QByteArray encodeTextListMap(const QMap<QString, QStringList> &map);
 std::optional<QMap<QString, QStringList>> decodeTextListMap(const std::optional<QByteArray> &data);
 
-/// A JSON array of records; none when one record cannot be encoded.
-template <typename T>
-std::optional<QByteArray> encodeRecords(const QList<T> &records)
+/// Whether `element` of a stored record list is one record that `read` can read.
+template <typename Read>
+bool isReadableRecord(const QJsonValue &element, Read read)
+{
+    return element.isObject() && read(element.toObject()).has_value();
+}
+
+/// A JSON array of records followed by the elements of the `previous` stored array that
+/// `read` cannot read, unchanged, so a record this build cannot read survives every write;
+/// none when one record cannot be encoded.
+template <typename T, typename Read>
+std::optional<QByteArray> encodeRecords(const QList<T> &records, const std::optional<QByteArray> &previous, Read read)
 {
     QJsonArray array;
     for (const T &record : records) {
@@ -97,10 +107,15 @@ std::optional<QByteArray> encodeRecords(const QList<T> &records)
             return std::nullopt;
         array.append(*json);
     }
+    if (const auto stored = parseArray(previous))
+        for (const QJsonValue &element : *stored)
+            if (!isReadableRecord(element, read))
+                array.append(element);
     return compact(array);
 }
 
-/// A JSON array of records read as a whole: one unreadable record fails the list.
+/// The readable records of a stored JSON array, in order; an unreadable element is skipped
+/// (and kept in storage by `encodeRecords`). None when the data is missing or no array.
 template <typename T, typename Read>
 std::optional<QList<T>> decodeRecords(const std::optional<QByteArray> &data, Read read)
 {
@@ -110,11 +125,9 @@ std::optional<QList<T>> decodeRecords(const std::optional<QByteArray> &data, Rea
     QList<T> result;
     for (const QJsonValue &element : *array) {
         if (!element.isObject())
-            return std::nullopt;
-        std::optional<T> record = read(element.toObject());
-        if (!record)
-            return std::nullopt;
-        result.append(*record);
+            continue;
+        if (std::optional<T> record = read(element.toObject()))
+            result.append(*record);
     }
     return result;
 }

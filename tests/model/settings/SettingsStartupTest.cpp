@@ -308,6 +308,63 @@ TEST_F(StartupTest, StoredListsFallBackOnlyWhereTheyMust)
     EXPECT_EQ(again.intimateTypes(), IntimateTypeItem::builtIns());
 }
 
+// One element this build cannot read costs neither its readable neighbours nor itself: it is
+// written back unchanged after the list on every write.
+TEST_F(StartupTest, UnreadableListElementsAreSkippedAndKept)
+{
+    const QByteArray badJob = R"({"id":"X","name":"Старая","colorHex":"000000","pattern":[true],"patternStartMillis":0,"payMode":"weekly"})";
+    storeJson("workJobs", R"([{"id":"A","name":"Склад","colorHex":"FF0000","pattern":[true],"patternStartMillis":0},)"
+                              + badJob + R"(,42,{"id":"B","name":"Офис","colorHex":"00FF00","pattern":[false],"patternStartMillis":0}])");
+    const QByteArray badVacation = R"({"id":"v2","jobId":"A","startMillis":1,"endMillis":2})";
+    storeJson("workVacations", R"([{"id":"v1","jobId":"A","startMillis":1,"endMillis":2,"emoji":"🏖️"},)" + badVacation + "]");
+    const QByteArray badType = R"({"id":"t2","name":"Второй"})";
+    storeJson("intimateTypes", R"([{"id":"t1","name":"Свой","isBuiltIn":false},)" + badType + "]");
+
+    AppSettingsStore &s = start();
+    ASSERT_EQ(s.workJobs().size(), 2);
+    EXPECT_EQ(s.workJobs()[0].id, QStringLiteral("A"));
+    EXPECT_EQ(s.workJobs()[1].id, QStringLiteral("B"));
+    ASSERT_EQ(s.workVacations().size(), 1);
+    EXPECT_EQ(s.workVacations()[0].id, QStringLiteral("v1"));
+    ASSERT_EQ(s.intimateTypes().size(), 1);
+    EXPECT_EQ(s.intimateTypes()[0].id, QStringLiteral("t1"));
+
+    WorkJob renamed = s.workJobs()[0];
+    renamed.name = QStringLiteral("Склад 2");
+    s.upsertWorkJob(renamed);
+    s.removeWorkVacation(QStringLiteral("v1"));
+    s.setIntimateTypes(IntimateTypeItem::builtIns());
+
+    const QJsonArray jobs = QJsonDocument::fromJson(storedData("workJobs")).array();
+    ASSERT_EQ(jobs.size(), 4);
+    EXPECT_EQ(jobs[0].toObject().value("name").toString(), QStringLiteral("Склад 2"));
+    EXPECT_EQ(jobs[2].toObject(), QJsonDocument::fromJson(badJob).object());
+    EXPECT_EQ(jobs[3].toInt(), 42);
+    EXPECT_EQ(storedData("workVacations"), "[" + QJsonDocument::fromJson(badVacation).toJson(QJsonDocument::Compact) + "]");
+    const QJsonArray types = QJsonDocument::fromJson(storedData("intimateTypes")).array();
+    ASSERT_EQ(types.size(), 7);
+    EXPECT_EQ(types[6].toObject(), QJsonDocument::fromJson(badType).object());
+
+    const AppSettingsStore &again = restart();
+    EXPECT_EQ(again.workJobs().size(), 2);
+    EXPECT_EQ(again.workJobs()[0].name, QStringLiteral("Склад 2"));
+    EXPECT_TRUE(again.workVacations().isEmpty());
+    EXPECT_EQ(again.intimateTypes(), IntimateTypeItem::builtIns());
+}
+
+TEST_F(StartupTest, AJobListWithoutAReadableJobGetsTheDefaultInFront)
+{
+    const QByteArray badJob = R"({"id":"X","name":"Старая","colorHex":"000000","pattern":[true],"patternStartMillis":0,"paydayRule":"never"})";
+    storeJson("workJobs", "[" + badJob + "]");
+    const AppSettingsStore &s = start();
+    ASSERT_EQ(s.workJobs().size(), 1);
+    EXPECT_EQ(s.workJobs()[0].name, QStringLiteral("Основная"));
+    const QJsonArray jobs = QJsonDocument::fromJson(storedData("workJobs")).array();
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_EQ(jobs[0].toObject().value("id").toString(), s.workJobs()[0].id);
+    EXPECT_EQ(jobs[1].toObject(), QJsonDocument::fromJson(badJob).object());
+}
+
 TEST_F(StartupTest, ActiveJobIdIsKeptEvenWhenItNamesNoJob)
 {
     defaults->setString("activeWorkJobId", "gone");

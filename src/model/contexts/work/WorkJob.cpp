@@ -4,8 +4,10 @@
 
 #include <QJsonArray>
 #include <QLocale>
+#include <QStringList>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvelo {
@@ -23,6 +25,21 @@ double startOfDaySeconds(double seconds, const Calendar &calendar)
     if (!instant)
         return seconds;
     return static_cast<double>(calendar.startOfDay(*instant).toMSecsSinceEpoch()) / 1000.0;
+}
+
+/// The first instant of the local day of a stored start; none beyond the calendar.
+std::optional<QDateTime> startDay(double seconds, const Calendar &calendar)
+{
+    const auto instant = workjson::instantFromSeconds(seconds);
+    if (!instant)
+        return std::nullopt;
+    const QDateTime day = calendar.startOfDay(*instant);
+    return day.isValid() ? std::optional<QDateTime>(day) : std::nullopt;
+}
+
+double toSeconds(const QDateTime &instant)
+{
+    return static_cast<double>(instant.toMSecsSinceEpoch()) / 1000.0;
 }
 
 /// The rate as the shortest plain decimal text of the stored double, so 350.5 stays 350.5.
@@ -44,7 +61,7 @@ std::optional<T> optionalKey(const QJsonObject &o, const QString &key, T fallbac
 
 WorkJob WorkJob::makeDefault(const Clock &clock, const Calendar &calendar)
 {
-    const double start = static_cast<double>(calendar.startOfDay(clock.now()).toMSecsSinceEpoch()) / 1000.0;
+    const double start = toSeconds(calendar.startOfDay(clock.now()));
     const QList<bool> twoOnTwoOff { true, true, false, false };
     WorkJob job;
     job.id = newUuidText();
@@ -158,6 +175,110 @@ std::optional<WorkJob> WorkJob::fromJson(const QJsonObject &o, const Calendar &c
         job.segments = { WorkScheduleSegment { QStringLiteral("legacy-") + job.id,
                                                startOfDaySeconds(job.patternStartMillis, calendar), job.pattern } };
     return job;
+}
+
+QList<WorkScheduleSegment> WorkJob::effectiveSegments(const Calendar &calendar) const
+{
+    if (segments.isEmpty())
+        return { WorkScheduleSegment { QStringLiteral("legacy"), startOfDaySeconds(patternStartMillis, calendar),
+                                       pattern } };
+    QList<WorkScheduleSegment> sorted = segments;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const WorkScheduleSegment &a, const WorkScheduleSegment &b) {
+                         return a.startMillis < b.startMillis;
+                     });
+    return sorted;
+}
+
+void WorkJob::setPattern(const QList<bool> &newPattern, const QDateTime &from, const Calendar &calendar)
+{
+    if (newPattern.isEmpty())
+        return;
+    const QDateTime day = calendar.startOfDay(from);
+    if (!day.isValid())
+        return;
+    QList<WorkScheduleSegment> kept;
+    for (const WorkScheduleSegment &existing : effectiveSegments(calendar)) {
+        const auto start = startDay(existing.startMillis, calendar);
+        if (start && *start < day)
+            kept.append(existing);
+    }
+    const double dayStart = toSeconds(day);
+    kept.append(WorkScheduleSegment { newUuidText(), dayStart, newPattern });
+    segments = kept;
+    pattern = newPattern;
+    patternStartMillis = dayStart;
+}
+
+QString WorkJob::patternSummary() const
+{
+    QList<bool> current = pattern;
+    if (!segments.isEmpty()) {
+        // The last of the stable order by start: the latest start, the later stored on a tie.
+        const auto latest = std::max_element(segments.cbegin(), segments.cend(),
+                                             [](const WorkScheduleSegment &a, const WorkScheduleSegment &b) {
+                                                 return !(b.startMillis < a.startMillis);
+                                             });
+        current = latest->pattern;
+    }
+    if (current.isEmpty())
+        return QStringLiteral("—");
+    if (current.size() <= 8) {
+        QString letters;
+        for (bool work : current)
+            letters += work ? QStringLiteral("Р") : QStringLiteral("В");
+        return letters;
+    }
+    QStringList runs;
+    qsizetype run = 1;
+    for (qsizetype i = 1; i <= current.size(); ++i) {
+        if (i < current.size() && current[i] == current[i - 1]) {
+            ++run;
+            continue;
+        }
+        runs.append(QString::number(run));
+        run = 1;
+    }
+    return runs.join(QLatin1Char('/'));
+}
+
+QDateTime WorkJob::patternStart(const Calendar &calendar) const
+{
+    const auto instant = workjson::instantFromSeconds(effectiveSegments(calendar).first().startMillis);
+    return instant ? *instant : QDateTime();
+}
+
+std::optional<WorkScheduleSegment> WorkJob::segment(const QDateTime &on, const Calendar &calendar) const
+{
+    const QDateTime day = calendar.startOfDay(on);
+    if (!day.isValid())
+        return std::nullopt;
+    const QList<WorkScheduleSegment> all = effectiveSegments(calendar);
+    const auto firstStart = startDay(all.first().startMillis, calendar);
+    if (!firstStart || *firstStart > day)
+        return std::nullopt;
+    qsizetype reached = 0;
+    while (reached + 1 < all.size()) {
+        const auto nextStart = startDay(all[reached + 1].startMillis, calendar);
+        if (!nextStart || day < *nextStart)
+            break;
+        ++reached;
+    }
+    return all[reached];
+}
+
+std::optional<bool> WorkJob::isWorkDay(const QDateTime &on, const Calendar &calendar) const
+{
+    const std::optional<WorkScheduleSegment> governing = segment(on, calendar);
+    if (!governing || governing->pattern.isEmpty())
+        return std::nullopt;
+    const auto start = startDay(governing->startMillis, calendar);
+    if (!start)
+        return std::nullopt;
+    const int k = calendar.daysBetween(*start, on);
+    if (k < 0)
+        return std::nullopt;
+    return governing->pattern[k % governing->pattern.size()];
 }
 
 } // namespace tarvelo

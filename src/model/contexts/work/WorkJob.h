@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Decimal.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -52,6 +53,24 @@ struct WorkJob {
     /// defaults when missing, and an unknown pay mode or payday rule makes the job unreadable.
     /// A job without segments gets one "legacy-<id>" segment from the day of its pattern start.
     static std::optional<WorkJob> fromJson(const QJsonObject &object, const Calendar &calendar);
+
+    /// The stored segments by start (stable), or, for a job without any, one computed "legacy"
+    /// segment from the day of `patternStartMillis` with `pattern`. Never empty.
+    [[nodiscard]] QList<WorkScheduleSegment> effectiveSegments(const Calendar &calendar) const;
+    /// Applies `newPattern` from the day of `from` on: keeps the segments that start on an
+    /// earlier day, drops the rest and appends a new one; `pattern` and `patternStartMillis`
+    /// follow it. An empty pattern changes nothing.
+    void setPattern(const QList<bool> &newPattern, const QDateTime &from, const Calendar &calendar);
+    /// The current rotation in short: "—" when empty, one letter a day ("РРВВ") up to eight
+    /// days, else the lengths of its runs ("4/6").
+    [[nodiscard]] QString patternSummary() const;
+    /// The start of the earliest effective segment; invalid only for a start beyond the calendar.
+    [[nodiscard]] QDateTime patternStart(const Calendar &calendar) const;
+    /// The segment that governs the day of `on`; none before the first segment's day.
+    [[nodiscard]] std::optional<WorkScheduleSegment> segment(const QDateTime &on, const Calendar &calendar) const;
+    /// Whether the day of `on` is a planned work day; none when no segment governs it or its
+    /// pattern is empty.
+    [[nodiscard]] std::optional<bool> isWorkDay(const QDateTime &on, const Calendar &calendar) const;
 };
 
 } // namespace tarvelo

@@ -1,0 +1,150 @@
+#include "contexts/work/WorkNoteText.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <limits>
+
+namespace tarvelo::WorkNoteText {
+
+namespace {
+
+bool keptUnencoded(char32_t codePoint)
+{
+    switch (QChar::category(codePoint)) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+QString percentEncode(const QString &text)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        // A code point: a surrogate pair counts once, a lone surrogate as itself.
+        qsizetype width = 1;
+        char32_t codePoint = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            width = 2;
+        }
+        const QStringView unit = QStringView(text).mid(i, width);
+        if (keptUnencoded(codePoint)) {
+            out += unit;
+        } else {
+            for (const char byte : unit.toUtf8()) {
+                const auto b = static_cast<unsigned char>(byte);
+                out += QLatin1Char('%');
+                out += QLatin1Char(digits[b >> 4]);
+                out += QLatin1Char(digits[b & 0xF]);
+            }
+        }
+        i += width;
+    }
+    return out;
+}
+
+std::optional<QString> percentDecode(const QString &encoded)
+{
+    QByteArray bytes;
+    bytes.reserve(encoded.size());
+    for (qsizetype i = 0; i < encoded.size(); ++i) {
+        if (encoded[i] != QLatin1Char('%')) {
+            const qsizetype start = i;
+            while (i + 1 < encoded.size() && encoded[i + 1] != QLatin1Char('%'))
+                ++i;
+            bytes += QStringView(encoded).mid(start, i - start + 1).toUtf8();
+            continue;
+        }
+        if (i + 2 >= encoded.size())
+            return std::nullopt;
+        const int high = hexValue(encoded[i + 1]);
+        const int low = hexValue(encoded[i + 2]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return decoded;
+}
+
+QString percentDecodedOrRaw(const QString &encoded)
+{
+    return percentDecode(encoded).value_or(encoded);
+}
+
+QHash<QString, QString> pairs(const QString &text)
+{
+    QHash<QString, QString> out;
+    for (const QString &part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        qsizetype keyStart = 0;
+        while (keyStart < part.size() && part[keyStart] == QLatin1Char('='))
+            ++keyStart;
+        const qsizetype separator = part.indexOf(QLatin1Char('='), keyStart);
+        if (separator < 0 || separator + 1 >= part.size())
+            continue;
+        out.insert(part.mid(keyStart, separator - keyStart), part.mid(separator + 1));
+    }
+    return out;
+}
+
+std::optional<int> wholeNumber(const QString &text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    qint64 magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < u'0' || u > u'9')
+            return std::nullopt;
+        magnitude = magnitude * 10 + (u - u'0');
+        if (magnitude > qint64(std::numeric_limits<int>::max()) + 1)
+            return std::nullopt;
+    }
+    const qint64 value = negative ? -magnitude : magnitude;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+} // namespace tarvelo::WorkNoteText

@@ -1,0 +1,42 @@
+#include "contexts/work/WorkShiftMeta.h"
+
+#include "contexts/work/WorkNoteText.h"
+
+#include <QStringList>
+
+namespace tarvelo {
+
+QString WorkShiftMeta::noteText() const
+{
+    QStringList parts;
+    if (startMinutes)
+        parts.append(QStringLiteral("start=") + QString::number(*startMinutes));
+    if (endMinutes)
+        parts.append(QStringLiteral("end=") + QString::number(*endMinutes));
+    if (const QString trimmed = note.trimmed(); !trimmed.isEmpty())
+        parts.append(QStringLiteral("note=") + WorkNoteText::percentEncode(trimmed));
+    if (const QString trimmed = coverFor.trimmed(); !trimmed.isEmpty())
+        parts.append(QStringLiteral("cover=") + WorkNoteText::percentEncode(trimmed));
+    return parts.join(QLatin1Char(';'));
+}
+
+WorkShiftMeta WorkShiftMeta::parse(const QString &text)
+{
+    WorkShiftMeta meta;
+    if (!text.isEmpty() && !text.contains(QLatin1Char('='))) {
+        meta.note = text;
+        return meta;
+    }
+    const QHash<QString, QString> pairs = WorkNoteText::pairs(text);
+    if (const auto it = pairs.constFind(QStringLiteral("start")); it != pairs.cend())
+        meta.startMinutes = WorkNoteText::wholeNumber(*it);
+    if (const auto it = pairs.constFind(QStringLiteral("end")); it != pairs.cend())
+        meta.endMinutes = WorkNoteText::wholeNumber(*it);
+    if (const auto it = pairs.constFind(QStringLiteral("note")); it != pairs.cend())
+        meta.note = WorkNoteText::percentDecodedOrRaw(*it);
+    if (const auto it = pairs.constFind(QStringLiteral("cover")); it != pairs.cend())
+        meta.coverFor = WorkNoteText::percentDecodedOrRaw(*it);
+    return meta;
+}
+
+} // namespace tarvelo
