@@ -44,18 +44,15 @@ TEST(ContextSwipeTest, ThresholdsAreStrict)
         << "an active context missing from the order disables the swipe";
 }
 
-TEST(ContextModeTest, PlusButtonPerContextAndTab)
+TEST(ContextModeTest, PlusButtonOnTheCalendarTabUntilTheViewDeclaresMore)
 {
+    // What the milestones view declares on its other tabs is its own test's.
+    const FixedClock clock(QDateTime(QDate(2026, 3, 10), QTime(20, 0), QTimeZone::utc()));
     for (C context : allAppContexts)
-        for (T tab : allAppTabs) {
-            bool expected = false;
-            if (context == C::milestones)
-                expected = tab == T::home || tab == T::calendar || tab == T::overview;
-            else
-                expected = context != C::finance && tab == T::calendar;
-            EXPECT_EQ(ContextModeModel::showsAddButton(context, tab), expected)
+        for (T tab : allAppTabs)
+            EXPECT_EQ(ContextModeModel(context, tab, clock).showsAddButton(),
+                      context != C::finance && tab == T::calendar)
                 << rawValue(context).toStdString() << "-" << rawValue(tab).toStdString();
-        }
 }
 
 TEST(ContextModeTest, TitlesComeFromTheContextsTabTitles)
@@ -68,19 +65,13 @@ TEST(ContextModeTest, TitlesComeFromTheContextsTabTitles)
     EXPECT_EQ(ContextModeModel(C::milestones, T::home, clock).title(), QStringLiteral("Скоро"));
 }
 
-TEST(ContextModeTest, PlusRequestsAnEntryForNowOrTheMilestoneSheet)
+TEST(ContextModeTest, PlusRequestsAnEntryForNow)
 {
     FixedClock clock(QDateTime(QDate(2026, 3, 1), QTime(8, 0), QTimeZone::utc()));
-    ContextModeModel milestonesHome(C::milestones, T::home, clock);
-    clock.set(QDateTime(QDate(2026, 3, 10), QTime(20, 0), QTimeZone::utc()));
-    milestonesHome.requestAdd();
-    EXPECT_TRUE(milestonesHome.milestonesAdd());
-    EXPECT_FALSE(milestonesHome.calendarAddRequested());
-
     ContextModeModel milestonesCalendar(C::milestones, T::calendar, clock);
     clock.set(QDateTime(QDate(2026, 3, 11), QTime(7, 30), QTimeZone::utc()));
     milestonesCalendar.requestAdd();
-    EXPECT_FALSE(milestonesCalendar.milestonesAdd());
+    EXPECT_FALSE(milestonesCalendar.addRequested());
     EXPECT_TRUE(milestonesCalendar.calendarAddRequested());
     EXPECT_EQ(milestonesCalendar.calendarAddDate(), clock.now());
 

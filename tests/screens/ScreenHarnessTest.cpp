@@ -137,7 +137,7 @@ TEST(TitleRowTest, ThePlusButtonNeedsBothTheWishAndAnAction)
     QMetaObject::invokeMethod(plusButton(frame), "clicked");
     // The milestones view answers at once: the request is back to false and its editor is open.
     harness.settle();
-    EXPECT_FALSE(ScreenHarness::objectProperty(frame, "frame")->property("milestonesAdd").toBool());
+    EXPECT_FALSE(ScreenHarness::objectProperty(frame, "frame")->property("addRequested").toBool());
     EXPECT_NE(frame->findChild<QObject *>(QStringLiteral("importantDateSheet")), nullptr);
     harness.render(QStringLiteral("frame-milestones-home"));
 

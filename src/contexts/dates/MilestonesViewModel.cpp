@@ -1,7 +1,9 @@
 #include "contexts/dates/MilestonesViewModel.h"
 
 #include "contexts/common/ContextFrame.h"
+#include "contexts/common/ContextRecords.h"
 #include "contexts/dates/CountdownDialModel.h"
+#include "contexts/dates/DayHolidays.h"
 #include "contexts/dates/ImportantDateEditorModel.h"
 #include "contexts/dates/MilestoneDaySheetModel.h"
 #include "contexts/dates/MilestoneListModel.h"
@@ -45,18 +47,17 @@ MilestonesViewModel::MilestonesViewModel(QObject *parent)
 
 MilestonesViewModel::MilestonesViewModel(const ScreenEnvironment &env, AppTab tab, ContextFrame *frame,
                                          QObject *parent)
-    : ContextViewModel(env, { RecordKind::ImportantDate }, tab, frame, FrameRequests::calendarAddAndMilestones,
+    : ContextViewModel(env, { RecordKind::ImportantDate }, AppContextID::milestones, tab, frame,
+                       // The plus button adds a date on every tab it shows on.
+                       { { AppTab::home, ContextAddAction::newRecord },
+                         { AppTab::calendar, ContextAddAction::dayEntry },
+                         { AppTab::overview, ContextAddAction::newRecord } },
                        parent),
-      m_calendarMonth(env.now()), m_calendarAddDate(env.now()),
-      m_calendar(new ContextMonthCalendarModel(env, AppContextID::milestones, this)),
       m_upcomingList(new MilestoneListModel(this)), m_activeTimers(new MilestoneListModel(this)),
-      m_finishedTimers(new MilestoneListModel(this))
+      m_finishedTimers(new MilestoneListModel(this)),
+      m_daySheet(this, &MilestonesViewModel::daySheetChanged,
+                 [this](MilestoneDaySheetModel &sheet, const QDateTime &day) { fillDaySheet(sheet, day); })
 {
-    // The calendar reports its chevron steps and day taps; the month comes back aligned.
-    m_calendar->setMonth(m_calendarMonth);
-    m_calendar->setTappable(true);
-    connect(m_calendar, &ContextMonthCalendarModel::monthStepped, this, &MilestonesViewModel::showMonth);
-    connect(m_calendar, &ContextMonthCalendarModel::dayTapped, this, &MilestonesViewModel::openDay);
     m_env.settingsStore().connectChanges(this, &MilestonesViewModel::recompute,
                                          &DatesSettings::holidaysMasterEnabledChanged,
                                          &DatesSettings::disabledHolidayIdsChanged,
@@ -82,23 +83,9 @@ void MilestonesViewModel::enterStore()
     recompute();
 }
 
-std::vector<ImportantDate *> MilestonesViewModel::datesInQueryOrder() const
-{
-    std::vector<ImportantDate *> dates;
-    if (!m_env.store)
-        return dates;
-    for (ImportantDate *date : m_env.store->fetch<ImportantDate>())
-        if (!date->isDeleted())
-            dates.push_back(date);
-    std::stable_sort(dates.begin(), dates.end(),
-                     [](const ImportantDate *a, const ImportantDate *b) { return a->date() < b->date(); });
-    return dates;
-}
-
 ImportantDate *MilestonesViewModel::record(const QString &key) const
 {
-    ImportantDate *date = m_env.store ? m_env.store->find<ImportantDate>(key) : nullptr;
-    return date && !date->isDeleted() ? date : nullptr;
+    return ContextRecords::find<ImportantDate>(m_env, key);
 }
 
 void MilestonesViewModel::seedSampleDates()
@@ -108,7 +95,7 @@ void MilestonesViewModel::seedSampleDates()
         return;
     // Once per installation: deleting every date later must not bring the samples back.
     settings.dates().setMilestoneSamplesSeeded(true);
-    if (!datesInQueryOrder().empty())
+    if (!ContextRecords::all<ImportantDate>(m_env).empty())
         return;
     const QDateTime now = m_env.now();
     auto sample = [&](const QString &title, const QString &emoji, int days) {
@@ -173,7 +160,7 @@ void MilestonesViewModel::computeMarks(const std::vector<ImportantDate *> &dates
     if (!settings.dates().holidaysMasterEnabled())
         return;
     const QStringList &disabled = settings.dates().disabledHolidayIds();
-    const int year = cal.component(Calendar::Component::Year, m_calendarMonth);
+    const int year = cal.component(Calendar::Component::Year, calendarMonth());
     // Linked dates by holiday, found in one pass.
     std::multimap<QString, QDate> linked;
     for (const ImportantDate *date : dates)
@@ -229,7 +216,7 @@ void MilestonesViewModel::recompute()
 {
     const QDateTime now = m_env.now();
     const Calendar &cal = m_env.calendar;
-    const std::vector<ImportantDate *> dates = datesInQueryOrder();
+    const std::vector<ImportantDate *> dates = ContextRecords::importantDates(m_env);
     computeUpcoming(dates, now);
     if (int(dates.size()) != m_lastDateCount) {
         m_lastDateCount = int(dates.size());
@@ -262,7 +249,7 @@ void MilestonesViewModel::recompute()
     for (const auto &[day, colour] : m_marks)
         calendarMarks.markedDays.insert(day, colour);
     calendarMarks.hint = labels().calendarHint;
-    m_calendar->setMarks(std::move(calendarMarks));
+    calendar()->setMarks(std::move(calendarMarks));
     const bool strip = m_env.settingsStore().look().calendarVerticalScroll(AppContextID::milestones);
     const int limit = !strip || m_showAllUpcoming ? 5 : 2;
     std::vector<MilestoneRow> nearest;
@@ -287,27 +274,19 @@ void MilestonesViewModel::recompute()
         finishedRows.push_back(MilestoneRow::of(*date, now, cal));
     m_finishedTimers->setRows(std::move(finishedRows));
 
-    refreshDaySheet(dates, now);
+    m_daySheet.refresh();
     emit changed();
 }
 
-void MilestonesViewModel::refreshDaySheet(const std::vector<ImportantDate *> &dates, const QDateTime &now)
+void MilestonesViewModel::fillDaySheet(MilestoneDaySheetModel &sheet, const QDateTime &day) const
 {
-    if (!m_daySheet)
-        return;
     const Calendar &cal = m_env.calendar;
-    const QDateTime day = m_calendarAddDate;
+    const QDateTime now = m_env.now();
     std::vector<ImportantDate *> events;
-    for (ImportantDate *date : dates)
+    for (ImportantDate *date : ContextRecords::importantDates(m_env))
         if (cal.isSameDay(date->date(), day) || (!isOnce(*date) && cal.isSameDay(date->targetDate(now, cal), day)))
             events.push_back(date);
-    std::vector<HolidayOnDate> holidays;
-    const AppSettingsStore &settings = m_env.settingsStore();
-    if (settings.dates().holidaysMasterEnabled()) {
-        const QStringList &disabled = settings.dates().disabledHolidayIds();
-        holidays = holidaysOnDay(day, QSet<QString>(disabled.begin(), disabled.end()), cal);
-    }
-    m_daySheet->setContent(day, events, std::move(holidays));
+    sheet.setContent(day, events, DayHolidays::on(day, m_env));
 }
 
 void MilestonesViewModel::selectIndex(int index)
@@ -350,7 +329,7 @@ void MilestonesViewModel::edit(const QString &key)
 
 void MilestonesViewModel::addNew(const QDateTime &start)
 {
-    m_calendarAddDate = start;
+    setCalendarAddDate(start);
     openEditor({}, start);
 }
 
@@ -431,48 +410,22 @@ void MilestonesViewModel::toggleShowAllUpcoming()
     recompute();
 }
 
-void MilestonesViewModel::showMonth(const QDateTime &month)
+void MilestonesViewModel::dayOpened(const QDateTime &day)
 {
-    if (!month.isValid() || month == m_calendarMonth)
-        return;
-    m_calendarMonth = month;
-    m_calendar->setMonth(month);
-    recompute();
-}
-
-void MilestonesViewModel::openDay(const QDateTime &day)
-{
-    m_calendarAddDate = day;
-    if (frame())
-        frame()->setCalendarAddDate(day);
-    closeDaySheet();
-    m_daySheet = new MilestoneDaySheetModel(m_env, this);
-    connect(m_daySheet, &MilestoneDaySheetModel::closeRequested, this, &MilestonesViewModel::closeDaySheet);
-    connect(m_daySheet, &MilestoneDaySheetModel::deleteRequested, this, [this](const QString &key) {
+    MilestoneDaySheetModel *sheet = m_daySheet.open(day, m_env);
+    connect(sheet, &MilestoneDaySheetModel::deleteRequested, this, [this](const QString &key) {
         if (ImportantDate *date = record(key))
             deleteNow(date);
     });
     // Editing and adding close the sheet first and open the editor on the next turn.
-    connect(m_daySheet, &MilestoneDaySheetModel::editRequested, this, [this](const QString &key) {
+    connect(sheet, &MilestoneDaySheetModel::editRequested, this, [this](const QString &key) {
         closeDaySheet();
         QTimer::singleShot(0, this, [this, key] { edit(key); });
     });
-    connect(m_daySheet, &MilestoneDaySheetModel::addNewRequested, this, [this] {
+    connect(sheet, &MilestoneDaySheetModel::addNewRequested, this, [this] {
         closeDaySheet();
-        QTimer::singleShot(0, this, [this] { openEditor({}, m_calendarAddDate); });
+        QTimer::singleShot(0, this, [this] { openEditor({}, calendarAddDate()); });
     });
-    refreshDaySheet(datesInQueryOrder(), m_env.now());
-    emit daySheetChanged();
-}
-
-void MilestonesViewModel::closeDaySheet()
-{
-    if (!m_daySheet)
-        return;
-    MilestoneDaySheetModel *closing = m_daySheet;
-    m_daySheet = nullptr;
-    emit daySheetChanged();
-    closing->deleteLater();
 }
 
 } // namespace tarvelo

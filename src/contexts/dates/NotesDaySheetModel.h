@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contexts/dates/DayHolidays.h"
 #include "contexts/dates/NoteEventEditorModel.h"
 #include "model/contexts/dates/HolidayDefinition.h"
 #include "ui/screen/ScreenEnvironment.h"
@@ -80,7 +81,7 @@ public:
     [[nodiscard]] static NotesDaySheetLabels labels() { return {}; }
     [[nodiscard]] QDateTime day() const { return m_day; }
     [[nodiscard]] QString dateText() const { return m_dateText; }
-    [[nodiscard]] bool showsHolidays() const { return !m_holidayPairs.empty(); }
+    [[nodiscard]] bool showsHolidays() const { return !m_dayHolidays.isEmpty(); }
     [[nodiscard]] HolidayListModel *holidays() const { return m_holidays; }
     [[nodiscard]] bool showsDates() const;
     [[nodiscard]] MilestoneListModel *dates() const { return m_dates; }
@@ -89,7 +90,10 @@ public:
     [[nodiscard]] NoteEventEditorModel *editor() const { return m_editor; }
 
     /// Whether an important date made from the holiday `id` lies on `date`.
-    [[nodiscard]] bool isHolidayInDates(const QString &id, const QDateTime &date) const;
+    [[nodiscard]] bool isHolidayInDates(const QString &id, const QDateTime &date) const
+    {
+        return m_dayHolidays.linkedDate(id, date) != nullptr;
+    }
 
     /// "В даты": copies the holiday `id` into the dates as a yearly date (once).
     Q_INVOKABLE void addHolidayToDates(const QString &id);
@@ -116,8 +120,8 @@ private:
     ScreenEnvironment m_env;
     QDateTime m_day;
     QString m_dateText;
-    std::vector<HolidayOnDate> m_holidayPairs;
     HolidayListModel *m_holidays;
+    DayHolidays m_dayHolidays;
     MilestoneListModel *m_dates;
     NoteEventListModel *m_notes;
     QPointer<NoteEventEditorModel> m_editor;

@@ -290,8 +290,9 @@ TEST_P(MilestonesViewModelTest, ThePlusButtonOpensANewDate)
     date(QStringLiteral("А"), day(1));
     const auto vm = screen(AppTab::home, &frame);
     clock.advanceSeconds(60);
+    EXPECT_TRUE(frame.showsAddButton());
     frame.requestAdd();
-    EXPECT_FALSE(frame.milestonesAdd());
+    EXPECT_FALSE(frame.addRequested());
     ASSERT_NE(vm->editor(), nullptr);
     EXPECT_FALSE(vm->editor()->isEditing());
     EXPECT_EQ(vm->editor()->date(), now());
@@ -300,11 +301,22 @@ TEST_P(MilestonesViewModelTest, ThePlusButtonOpensANewDate)
     ContextFrame calendarFrame(AppContextID::milestones, AppTab::calendar, clock);
     const auto calendar = screen(AppTab::calendar, &calendarFrame);
     calendarFrame.requestAdd();
+    EXPECT_FALSE(calendarFrame.addRequested());
     EXPECT_FALSE(calendarFrame.calendarAddRequested());
     ASSERT_NE(calendar->editor(), nullptr);
     EXPECT_EQ(calendar->editor()->date(), now());
     calendar->editor()->cancel();
     EXPECT_EQ(calendar->editor(), nullptr);
+}
+
+TEST_P(MilestonesViewModelTest, ThePlusButtonShowsOnHomeCalendarAndTimers)
+{
+    for (AppTab tab : allAppTabs) {
+        ContextFrame frame(AppContextID::milestones, tab, clock);
+        const auto vm = screen(tab, &frame);
+        EXPECT_EQ(frame.showsAddButton(), tab == AppTab::home || tab == AppTab::calendar || tab == AppTab::overview)
+            << rawValue(tab).toStdString();
+    }
 }
 
 TEST_P(MilestonesViewModelTest, OtherTabsShowThePlaceholder)

@@ -194,6 +194,24 @@ TEST_P(NotesViewModelTest, TheTwentyNinthOfFebruaryFallsOnTheFirstOfMarchInCommo
     EXPECT_EQ(s.eventsOn(at(2028, 2, 29)).size(), 1u);
 }
 
+// Stepped month by month, the calendar gets each month back: the strip then opens around the
+// month shown, and the marks are those of its year.
+TEST_P(NotesViewModelTest, TheMonthShownGoesBackToTheCalendar)
+{
+    note(QStringLiteral("Ёлка"), at(2023, 1, 2, 10), true);
+    NotesViewModel &s = screen(AppTab::calendar);
+    for (int i = 0; i < 10; ++i)
+        s.calendar()->shiftDisplayedMonth(1);
+    EXPECT_EQ(cal.dateOf(s.calendarMonth()), QDate(2026, 1, 1)); // each step from the month handed back
+    EXPECT_EQ(s.calendar()->displayedMonth(), at(2026, 1, 1));
+    EXPECT_EQ(markOn(2026, 1, 2), systemColor(SystemColor::orange, false));
+    settings.look().setCalendarVerticalScroll(true, AppContextID::notes);
+    ASSERT_TRUE(s.calendar()->stripMode());
+    EXPECT_EQ(s.calendar()->anchorMonth(), at(2026, 1, 1));
+    EXPECT_EQ(s.calendar()->stripYearTitle(), "2026");
+    EXPECT_EQ(s.calendar()->stripScrollIndex(), 2);
+}
+
 TEST_P(NotesViewModelTest, DeletingANoteRemovesItEverywhereAndAsksForThePush)
 {
     NoteEvent *gone = note({ .title = QStringLiteral("Удалить"), .date = at(2025, 3, 10, 18), .reminder = true });

@@ -200,6 +200,38 @@ TEST_P(EntryStoreTest, MonthFilterKeepsTheFirstInstantAndDropsTheNextMonths)
     EXPECT_TRUE(contextEntriesInMonth(AppContextID::mood, std::nullopt, QDateTime(), all, cal).empty());
 }
 
+TEST_P(EntryStoreTest, KindsOfSeveralADayInsertBesideEachOtherAndDeleteOneByOne)
+{
+    ContextEntry *first = insertContextEntry(AppContextID::work, at(2026, 3, 12, 9, 5), "work_task", "todo",
+                                             QStringLiteral("  купить  "), QStringLiteral("J"), scope());
+    now = now.addSecs(60);
+    ContextEntry *second = insertContextEntry(AppContextID::work, at(2026, 3, 12, 9, 5), "work_task", "done",
+                                              QStringLiteral(" как есть "), std::nullopt, scope());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(entries(), (std::vector<ContextEntry *> { first, second }));
+    // The moment is kept as given, and the note is tagged as an upsert tags it.
+    EXPECT_EQ(first->date(), at(2026, 3, 12, 9, 5));
+    EXPECT_EQ(first->note(), QStringLiteral("job:J\nкупить"));
+    EXPECT_EQ(first->contextRaw(), QStringLiteral("work"));
+    EXPECT_EQ(first->kind(), QStringLiteral("work_task"));
+    EXPECT_EQ(second->note(), QStringLiteral(" как есть "));
+    EXPECT_EQ(second->createdAt(), now);
+    EXPECT_EQ(push.count, 2);
+
+    EXPECT_EQ(insertContextEntry(AppContextID::mood, QDateTime(), "mood", "3", {}, std::nullopt, scope()), nullptr);
+    EXPECT_EQ(push.count, 2);
+
+    const QString gone = first->identity();
+    EXPECT_TRUE(deleteContextEntry(gone, scope()));
+    EXPECT_EQ(entries(), (std::vector<ContextEntry *> { second }));
+    EXPECT_EQ(push.count, 3);
+    // Gone already, or no entry at all: nothing written, no push.
+    EXPECT_FALSE(deleteContextEntry(gone, scope()));
+    EXPECT_FALSE(deleteContextEntry(QStringLiteral("ContextEntry/0123"), scope()));
+    EXPECT_EQ(push.count, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, EntryStoreTest, ::testing::ValuesIn(tarvelo::test::testZones()),
                          tarvelo::test::ZoneName());
 
