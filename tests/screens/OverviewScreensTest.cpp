@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
 #include "model/settings/FinanceSettings.h"
+#include "model/settings/LookSettings.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -119,7 +120,7 @@ TEST_P(FinanceTabsScreenTest, AGoalIsDeletedFromItsMenuAndADragOnItKeepsTheConte
     harness.store().replaceAll({});
     harness.store().insert(SavingsGoal::create({ .title = "Отпуск", .targetAmount = 90000, .savedAmount = 1000 },
                                                QDateTime::currentDateTime()));
-    harness.settings().setColorSchemeOption(GetParam() ? ColorSchemeOption::dark : ColorSchemeOption::light);
+    harness.settings().look().setColorSchemeOption(GetParam() ? ColorSchemeOption::dark : ColorSchemeOption::light);
     QQuickItem *rootView = harness.show(QStringLiteral("App/RootView.qml"));
     ASSERT_NE(rootView, nullptr) << harness.warningText();
     QObject *shell = ScreenHarness::objectProperty(rootView, "content");
