@@ -11,6 +11,7 @@
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
 #include "model/settings/DatesSettings.h"
+#include "model/settings/LookSettings.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -259,8 +260,8 @@ TEST(DatesCalendarsTest, KeepTheMarginsAndRowsWrapAtMostOnce)
     for (const ColorSchemeOption scheme : { ColorSchemeOption::light, ColorSchemeOption::dark }) {
         for (const AppContextID context : { AppContextID::milestones, AppContextID::notes }) {
             ScreenHarness harness;
-            harness.settings().setColorSchemeOption(scheme);
-            harness.settings().setActiveContextID(context);
+            harness.settings().look().setColorSchemeOption(scheme);
+            harness.settings().look().setActiveContextID(context);
             QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
             ASSERT_NE(root, nullptr) << harness.warningText();
             ScreenHarness::objectProperty(ScreenHarness::objectProperty(root, "content"), "model")

@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
 #include "model/settings/FinanceSettings.h"
+#include "model/settings/LookSettings.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -119,7 +120,7 @@ TEST_P(FinanceTabsScreenTest, AGoalIsDeletedFromItsMenuAndADragOnItKeepsTheConte
     harness.store().replaceAll({});
     harness.store().insert(SavingsGoal::create({ .title = "Отпуск", .targetAmount = 90000, .savedAmount = 1000 },
                                                QDateTime::currentDateTime()));
-    harness.settings().setColorSchemeOption(GetParam() ? ColorSchemeOption::dark : ColorSchemeOption::light);
+    harness.settings().look().setColorSchemeOption(GetParam() ? ColorSchemeOption::dark : ColorSchemeOption::light);
     QQuickItem *rootView = harness.show(QStringLiteral("App/RootView.qml"));
     ASSERT_NE(rootView, nullptr) << harness.warningText();
     QObject *shell = ScreenHarness::objectProperty(rootView, "content");
@@ -129,7 +130,7 @@ TEST_P(FinanceTabsScreenTest, AGoalIsDeletedFromItsMenuAndADragOnItKeepsTheConte
     harness.settle();
     QQuickItem *card = harness.textItem(QStringLiteral("Отпуск"));
     ASSERT_NE(card, nullptr);
-    const AppContextID before = harness.settings().activeContextID();
+    const AppContextID before = harness.settings().look().activeContextID();
 
     const QPoint from = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
     QTest::mousePress(harness.window(), Qt::LeftButton, {}, from);
@@ -137,7 +138,7 @@ TEST_P(FinanceTabsScreenTest, AGoalIsDeletedFromItsMenuAndADragOnItKeepsTheConte
         QTest::mouseMove(harness.window(), from + QPoint(dx, 0), 10);
     QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, from + QPoint(200, 0));
     harness.settle();
-    EXPECT_EQ(harness.settings().activeContextID(), before);
+    EXPECT_EQ(harness.settings().look().activeContextID(), before);
 
     harness.hold(harness.textItem(QStringLiteral("Отпуск")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness.named(QStringLiteral("rowMenuDelete")) != nullptr; }));
