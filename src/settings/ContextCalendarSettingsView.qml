@@ -3,8 +3,8 @@ import QtQuick.Layouts
 import Tarvelo.Kit
 import Tarvelo.Settings
 
-// The settings of one calendar: its sections in the order the model gives, each drawn by the
-// component of its id (a context's own sections join `sectionViews`).
+// The settings of one calendar: the sections the model lists for its context, in their fixed
+// order, each shown by its id.
 SettingsPage {
     id: page
 
@@ -12,15 +12,13 @@ SettingsPage {
     property string context
     /// The screen's model, for tests.
     readonly property ContextCalendarSettingsViewModel viewModel: vm
-    /// Section id -> its component; ids without one are not drawn.
-    readonly property var sectionViews: ({
-        "color": colorSection,
-        "notifications": notificationsSection,
-        "money": moneySection,
-        "shopping": shoppingSection,
-        "financeNotifications": financeNotificationsSection,
-        "tabs": tabsSection
-    })
+    /// The model has taken the context: nothing is drawn for the one it starts with.
+    readonly property bool ready: vm.context === page.context
+    /// Whether the section `id` is one of this calendar's (colour, notifications and tabs are
+    /// every calendar's; a section made visible later lays its rows out anew).
+    function shows(id) {
+        return page.ready && vm.sections.indexOf(id) >= 0
+    }
 
     title: vm.title
     tint: vm.tint
@@ -31,88 +29,73 @@ SettingsPage {
         modelContext: page.modelContext
     }
 
-    Repeater {
-        model: vm.sections
-        delegate: Loader {
-            required property string modelData
-            objectName: "section-" + modelData
+    FormSection {
+        objectName: "section-color"
+        Layout.fillWidth: true
+        header: vm.headerOf("color")
+        CalendarColorPicker {
+            objectName: "calendarColorPicker"
             Layout.fillWidth: true
-            sourceComponent: page.sectionViews[modelData] ?? null
+            Layout.topMargin: 8
+            Layout.bottomMargin: 8
+            context: vm.context
+            hex: vm.colorHex
+            onHexEdited: (hex) => vm.setColorHex(hex)
         }
     }
-
-    Component {
-        id: colorSection
-        FormSection {
-            header: vm.headerOf("color")
-            CalendarColorPicker {
-                objectName: "calendarColorPicker"
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                Layout.bottomMargin: 8
-                context: vm.context
-                hex: vm.colorHex
-                onHexEdited: (hex) => vm.setColorHex(hex)
-            }
-        }
-    }
-    Component {
-        id: notificationsSection
-        FormSection {
-            header: vm.headerOf("notifications")
-            Repeater {
-                model: vm.notifySwitches
-                delegate: SettingsSwitchRow {
-                    onSwitched: (key, on) => vm.setSwitch(key, on)
-                }
-            }
-            FormListMenu {
-                objectName: "moodHourMenu"
-                Layout.fillWidth: true
-                Layout.minimumHeight: 44
-                visible: vm.showsMoodHour
-                title: vm.labels.moodHour
-                from: 0
-                to: 23
-                unit: vm.labels.moodHourUnit
-                value: vm.moodHour
-                onActivated: (value) => vm.setMoodHour(value)
-            }
-        }
-    }
-    Component {
-        id: moneySection
-        SettingsSwitchSection {
-            header: vm.headerOf("money")
-            model: vm.moneySwitches
+    FormSection {
+        objectName: "section-notifications"
+        Layout.fillWidth: true
+        header: vm.headerOf("notifications")
+        SettingsSwitchRows {
+            model: page.ready ? vm.notifySwitches : null
             onSwitched: (key, on) => vm.setSwitch(key, on)
         }
-    }
-    Component {
-        id: shoppingSection
-        SettingsSwitchSection {
-            header: vm.headerOf("shopping")
-            model: vm.shoppingSwitches
-            onSwitched: (key, on) => vm.setSwitch(key, on)
+        FormListMenu {
+            objectName: "moodHourMenu"
+            Layout.fillWidth: true
+            Layout.minimumHeight: 44
+            visible: vm.showsMoodHour
+            title: vm.labels.moodHour
+            from: 0
+            to: 23
+            unit: vm.labels.moodHourUnit
+            value: vm.moodHour
+            onActivated: (value) => vm.setMoodHour(value)
         }
     }
-    Component {
-        id: financeNotificationsSection
-        SettingsSwitchSection {
-            header: vm.headerOf("financeNotifications")
-            model: vm.financeNotifySwitches
-            onSwitched: (key, on) => vm.setSwitch(key, on)
-        }
+    SettingsSwitchSection {
+        objectName: "section-money"
+        Layout.fillWidth: true
+        visible: page.shows("money")
+        header: vm.headerOf("money")
+        model: vm.moneySwitches
+        onSwitched: (key, on) => vm.setSwitch(key, on)
     }
-    Component {
-        id: tabsSection
-        FormSection {
-            SettingsLinkRow {
-                objectName: "link-tabs"
-                title: vm.labels.tabsLink
-                symbolColor: vm.tint
-                onClicked: page.open("ContextTabVisibilitySettingsView.qml", { context: vm.context })
-            }
+    SettingsSwitchSection {
+        objectName: "section-shopping"
+        Layout.fillWidth: true
+        visible: page.shows("shopping")
+        header: vm.headerOf("shopping")
+        model: vm.shoppingSwitches
+        onSwitched: (key, on) => vm.setSwitch(key, on)
+    }
+    SettingsSwitchSection {
+        objectName: "section-financeNotifications"
+        Layout.fillWidth: true
+        visible: page.shows("financeNotifications")
+        header: vm.headerOf("financeNotifications")
+        model: vm.financeNotifySwitches
+        onSwitched: (key, on) => vm.setSwitch(key, on)
+    }
+    FormSection {
+        objectName: "section-tabs"
+        Layout.fillWidth: true
+        SettingsLinkRow {
+            objectName: "link-tabs"
+            title: vm.labels.tabsLink
+            symbolColor: vm.tint
+            onClicked: page.open("ContextTabVisibilitySettingsView.qml", { context: vm.context })
         }
     }
 }

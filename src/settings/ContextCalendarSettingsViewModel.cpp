@@ -111,6 +111,7 @@ void ContextCalendarSettingsViewModel::rebuildNotifySwitches()
 {
     SettingSwitchList *old = m_notify;
     m_notify = new SettingSwitchList(notifySwitchesOf(m_env.settingsStore(), m_context), this);
+    emit notifySwitchesChanged();
     if (old)
         old->deleteLater();
 }
@@ -125,7 +126,7 @@ QString ContextCalendarSettingsViewModel::colorHex() const
     return m_env.settingsStore().look().contextColorHex(m_context);
 }
 
-QStringList ContextCalendarSettingsViewModel::sections() const
+QStringList ContextCalendarSettingsViewModel::currentSections() const
 {
     QStringList ids { QStringLiteral("color"), QStringLiteral("notifications") };
     switch (m_context) {
@@ -189,6 +190,11 @@ void ContextCalendarSettingsViewModel::recompute()
     const QColor t = tint();
     for (SettingSwitchList *list : { m_notify, m_money, m_shopping, m_financeNotify })
         list->refresh(t);
+    // The screen rebuilds its sections on this signal: only when they differ.
+    if (const QStringList sections = currentSections(); sections != m_sections) {
+        m_sections = sections;
+        emit sectionsChanged();
+    }
     emit changed();
 }
 

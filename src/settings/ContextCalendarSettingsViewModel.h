@@ -43,9 +43,9 @@ class ContextCalendarSettingsViewModel : public StoreViewModel {
     /// The colour text the colour picker edits.
     Q_PROPERTY(QString colorHex READ colorHex NOTIFY changed)
     /// Ids of the sections shown, in order ("color", "notifications", ..., "tabs").
-    Q_PROPERTY(QStringList sections READ sections NOTIFY changed)
+    Q_PROPERTY(QStringList sections READ sections NOTIFY sectionsChanged)
     /// "Уведомления": the per-calendar switch, then the context's reminder switches.
-    Q_PROPERTY(tarvelo::SettingsRowListModel *notifySwitches READ notifySwitches NOTIFY changed)
+    Q_PROPERTY(tarvelo::SettingsRowListModel *notifySwitches READ notifySwitches NOTIFY notifySwitchesChanged)
     /// Finance: "Деньги", "Покупки" and the second "Уведомления".
     Q_PROPERTY(tarvelo::SettingsRowListModel *moneySwitches READ moneySwitches CONSTANT)
     Q_PROPERTY(tarvelo::SettingsRowListModel *shoppingSwitches READ shoppingSwitches CONSTANT)
@@ -70,7 +70,7 @@ public:
     [[nodiscard]] QString title() const { return contextTitle(m_context); }
     [[nodiscard]] QColor tint() const;
     [[nodiscard]] QString colorHex() const;
-    [[nodiscard]] QStringList sections() const;
+    [[nodiscard]] QStringList sections() const { return m_sections; }
     [[nodiscard]] SettingsRowListModel *notifySwitches() const { return m_notify; }
     [[nodiscard]] SettingsRowListModel *moneySwitches() const { return m_money; }
     [[nodiscard]] SettingsRowListModel *shoppingSwitches() const { return m_shopping; }
@@ -92,11 +92,15 @@ public:
 
 signals:
     void changed();
+    void sectionsChanged();
+    void notifySwitchesChanged();
 
 private:
     void rebuildNotifySwitches();
+    [[nodiscard]] QStringList currentSections() const;
 
     AppContextID m_context;
+    QStringList m_sections;
     SettingSwitchList *m_notify = nullptr;
     SettingSwitchList *m_money;
     SettingSwitchList *m_shopping;

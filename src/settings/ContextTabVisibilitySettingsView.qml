@@ -18,13 +18,9 @@ SettingsPage {
         context: page.context
     }
 
-    FormSection {
+    SettingsSwitchSection {
         Layout.fillWidth: true
-        Repeater {
-            model: vm.rows
-            delegate: SettingsSwitchRow {
-                onSwitched: (key, on) => vm.setVisible(key, on)
-            }
-        }
+        model: vm.rows
+        onSwitched: (key, on) => vm.setVisible(key, on)
     }
 }

@@ -36,7 +36,7 @@ SettingsPage {
     }
     FormSection {
         Layout.fillWidth: true
-        ActionButton {
+        SettingsActionRow {
             objectName: "resetLook"
             text: vm.labels.resetLook
             destructive: true

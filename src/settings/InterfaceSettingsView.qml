@@ -45,22 +45,22 @@ SettingsPage {
     FormSection {
         Layout.fillWidth: true
         header: vm.labels.resetHeader
-        ActionButton {
+        SettingsActionRow {
             objectName: "resetContextOrder"
             text: vm.labels.resetContextOrder
             onClicked: vm.resetContextOrder()
         }
-        ActionButton {
+        SettingsActionRow {
             objectName: "resetTabOrder"
             text: vm.labels.resetTabOrder
             onClicked: vm.resetTabOrder()
         }
-        ActionButton {
+        SettingsActionRow {
             objectName: "resetAllTabOrders"
             text: vm.labels.resetAllTabOrders
             onClicked: vm.resetAllTabOrders()
         }
-        ActionButton {
+        SettingsActionRow {
             objectName: "resetPlanOrder"
             text: vm.labels.resetPlanOrder
             onClicked: vm.resetPlanOrder()

@@ -34,11 +34,10 @@ SettingsPage {
                 checked = Qt.binding(() => vm.notificationsEnabled)
             }
         }
-        Repeater {
-            model: vm.notificationsEnabled ? vm.switches : null
-            delegate: SettingsSwitchRow {
-                onSwitched: (key, on) => vm.setSwitch(key, on)
-            }
+        SettingsSwitchRows {
+            visible: vm.notificationsEnabled
+            model: vm.switches
+            onSwitched: (key, on) => vm.setSwitch(key, on)
         }
         MenuPicker {
             objectName: "reminderHourPicker"
@@ -60,26 +59,18 @@ SettingsPage {
                 color: Theme.secondaryLabel
             }
         }
-        ActionButton {
+        SettingsActionRow {
             objectName: "refreshSchedule"
             visible: vm.notificationsEnabled
             text: vm.labels.refreshSchedule
             onClicked: vm.refreshSchedule()
         }
-        AbstractButton {
+        SettingsActionRow {
             objectName: "permissionLink"
-            Layout.fillWidth: true
             visible: vm.notificationsEnabled
-            implicitHeight: 44
+            quiet: true
+            text: vm.labels.permission
             onClicked: vm.openPermission()
-            contentItem: Text {
-                text: vm.labels.permission
-                textFormat: Text.PlainText
-                verticalAlignment: Text.AlignVCenter
-                font.pixelSize: Theme.body
-                color: Theme.secondaryLabel
-            }
-            background: null
         }
     }
 }

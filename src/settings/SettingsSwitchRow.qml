@@ -2,10 +2,11 @@ import QtQuick
 import QtQuick.Layouts
 import Tarvelo.Kit
 
-// A switch row of a settings list model (key, title, symbol, color, isOn). The switch always
-// shows the stored value: a change the settings refuse springs back.
-//   Repeater { model: vm.switches; delegate: SettingsSwitchRow { onSwitched: (key, on) => vm.setSwitch(key, on) } }
-RowLayout {
+// A switch row of a settings list model (key, title, symbol, color, isOn): the symbol in a
+// 24-point column when there is one, the title and the switch. The switch always shows the
+// stored value: a change the settings refuse springs back.
+//   SettingsSwitchRows { model: vm.switches; onSwitched: (key, on) => vm.setSwitch(key, on) }
+FormSwitch {
     id: row
 
     required property string key
@@ -15,29 +16,25 @@ RowLayout {
     required property bool isOn
     signal switched(string key, bool on)
 
+    objectName: "switch-" + key
     Layout.fillWidth: true
-    spacing: 10
-
-    Item {
-        visible: row.symbol.length > 0
-        implicitWidth: 24
-        implicitHeight: 24
-        SymbolIcon {
-            anchors.centerIn: parent
-            name: row.symbol
-            size: 20
-            color: row.color
-        }
+    // The label's own width, so that its height never follows a width the layout has not set yet.
+    Layout.minimumHeight: 44
+    leftPadding: symbol.length > 0 ? 34 : 0
+    text: title
+    tint: color.a > 0 ? color : Theme.accent
+    checked: isOn
+    onToggled: {
+        row.switched(row.key, checked)
+        checked = Qt.binding(() => row.isOn)
     }
-    FormSwitch {
-        objectName: "switch-" + row.key
-        Layout.fillWidth: true
-        text: row.title
-        tint: row.color.a > 0 ? row.color : Theme.accent
-        checked: row.isOn
-        onToggled: {
-            row.switched(row.key, checked)
-            checked = Qt.binding(() => row.isOn)
-        }
+
+    SymbolIcon {
+        visible: row.symbol.length > 0
+        x: (24 - width) / 2
+        anchors.verticalCenter: parent.verticalCenter
+        name: row.symbol
+        size: 20
+        color: row.color
     }
 }

@@ -7,13 +7,11 @@ import Tarvelo.Kit
 FormSection {
     id: section
 
-    property alias model: repeater.model
+    property alias model: rows.model
     signal switched(string key, bool on)
 
-    Repeater {
-        id: repeater
-        delegate: SettingsSwitchRow {
-            onSwitched: (key, on) => section.switched(key, on)
-        }
+    SettingsSwitchRows {
+        id: rows
+        onSwitched: (key, on) => section.switched(key, on)
     }
 }

@@ -202,9 +202,11 @@ TEST(SettingsScreensRun, ANewUserArrangesTheAppAndSwitchesOnTheMoodReminder)
     s.open(QStringLiteral("link-tabs"));
     s.harness.tap(s.harness.named(QStringLiteral("switch-plan")));
     EXPECT_TRUE(settings.look().disabledTabsByContext().value(AppContextID::work).contains(AppTab::plan));
+    EXPECT_FALSE(s.harness.named(QStringLiteral("switch-plan"))->property("checked").toBool());
     // The settings tab stays: its switch springs back.
     s.harness.tap(s.harness.named(QStringLiteral("switch-settings")));
     EXPECT_TRUE(s.harness.named(QStringLiteral("switch-settings"))->property("checked").toBool());
+    QTest::qWait(250); // the switches finish sliding
     s.harness.render(QStringLiteral("settings-run-tab-hidden"));
     s.back();
     s.back();
@@ -221,12 +223,14 @@ TEST(SettingsScreensRun, ANewUserArrangesTheAppAndSwitchesOnTheMoodReminder)
         << "still " << before.toStdString();
     EXPECT_EQ(count->property("text").toString(),
               QString::number(pendingAppNotificationCount(NotificationCenter::shared())));
+    QTest::qWait(250); // the switches finish sliding
     s.harness.render(QStringLiteral("settings-run-mood-reminder"));
 
     // Master off: one row left, nothing pending.
     s.harness.tap(s.harness.named(QStringLiteral("switch-notificationsEnabled")));
     EXPECT_FALSE(s.harness.named(QStringLiteral("switch-notifyMood")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return pendingAppNotificationCount(NotificationCenter::shared()) == 0; }));
+    QTest::qWait(250); // the switches finish sliding
     s.harness.render(QStringLiteral("settings-run-master-off"));
     EXPECT_TRUE(s.harness.warnings().isEmpty()) << s.harness.warningText();
 }
