@@ -40,10 +40,13 @@
 #include "model/SpendingRecord.h"
 #include "settings/CalendarsListViewModel.h"
 #include "settings/ContextCalendarSettingsViewModel.h"
+#include "settings/DatesSectionsModel.h"
 #include "settings/InterfaceSettingsViewModel.h"
+#include "settings/IntimateTypesSectionModel.h"
 #include "settings/NotificationsSettingsViewModel.h"
 #include "settings/OrderSettingsViewModel.h"
 #include "settings/TabVisibilityViewModel.h"
+#include "settings/WorkJobsSectionModel.h"
 #include "platform/Defaults.h"
 #include "platform/store/ModelContext.h"
 
@@ -179,6 +182,9 @@ const ScreenLine screens[] = {
     settingsScreen<CalendarsListViewModel>("settings-calendars"),
     settingsScreen<OrderSettingsViewModel>("settings-tab-order", OrderSettingsViewModel::Tabs),
     settingsScreen<TabVisibilityViewModel>("settings-tab-visibility", AppContextID::work),
+    screen<WorkJobsSectionModel>("settings-jobs"),
+    settingsScreen<DatesSectionsModel>("settings-holidays"),
+    settingsScreen<IntimateTypesSectionModel>("settings-intimate-types"),
 };
 
 void baseline(benchmark::State &state, int years)

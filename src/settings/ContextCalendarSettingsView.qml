@@ -28,6 +28,26 @@ SettingsPage {
         context: page.context
         modelContext: page.modelContext
     }
+    // The models of the sections only some calendars have; each reads only the settings.
+    DatesSectionsModel {
+        id: dates
+    }
+    WorkJobsSectionModel {
+        id: jobs
+    }
+    IntimateTypesSectionModel {
+        id: intimate
+    }
+    overlays: [
+        SheetHost {
+            viewModel: jobs.editor
+            sheet: Component { WorkJobEditorSheet {} }
+        },
+        SheetHost {
+            viewModel: intimate.editor
+            sheet: Component { IntimateTypeEditor {} }
+        }
+    ]
 
     FormSection {
         objectName: "section-color"
@@ -87,6 +107,48 @@ SettingsPage {
         header: vm.headerOf("financeNotifications")
         model: vm.financeNotifySwitches
         onSwitched: (key, on) => vm.setSwitch(key, on)
+    }
+    WorkJobsSection {
+        objectName: "section-jobs"
+        Layout.fillWidth: true
+        visible: page.shows("jobs")
+        header: vm.headerOf("jobs")
+        model: jobs
+    }
+    WorkVacationsSection {
+        objectName: "section-vacations"
+        Layout.fillWidth: true
+        visible: page.shows("vacations")
+        header: vm.headerOf("vacations")
+        model: jobs
+    }
+    ZodiacSection {
+        objectName: "section-zodiac"
+        Layout.fillWidth: true
+        visible: page.shows("zodiac")
+        header: vm.headerOf("zodiac")
+        model: dates
+    }
+    HolidaysSection {
+        objectName: "section-holidays"
+        Layout.fillWidth: true
+        visible: page.shows("holidays")
+        header: vm.headerOf("holidays")
+        model: dates
+    }
+    ReminderDefaultsSection {
+        objectName: "section-milestoneReminders"
+        Layout.fillWidth: true
+        visible: page.shows("milestoneReminders")
+        header: vm.headerOf("milestoneReminders")
+        model: dates
+    }
+    IntimateTypesSection {
+        objectName: "section-intimateTypes"
+        Layout.fillWidth: true
+        visible: page.shows("intimateTypes")
+        header: vm.headerOf("intimateTypes")
+        model: intimate
     }
     FormSection {
         objectName: "section-tabs"

@@ -18,6 +18,8 @@ Rectangle {
     property string trailingText
     /// The sections, top to bottom.
     default property alias content: column.data
+    /// What shows above the page (its sheets), outside the scrolling column.
+    property alias overlays: overlayLayer.data
     signal trailingClicked()
 
     /// Opens another settings screen of this module above this one.
@@ -93,5 +95,9 @@ Rectangle {
             width: flick.width - 2 * Theme.padding
             spacing: 20
         }
+    }
+    Item {
+        id: overlayLayer
+        anchors.fill: parent
     }
 }

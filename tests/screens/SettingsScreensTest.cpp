@@ -1,7 +1,10 @@
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/FinanceSettings.h"
 #include "model/settings/LookSettings.h"
+#include "model/settings/CycleSettings.h"
+#include "model/settings/DatesSettings.h"
 #include "model/settings/NotificationSettings.h"
+#include "model/settings/WorkSettings.h"
 #include "notifications/AppNotifications.h"
 #include "notifications/AppUpdateService.h"
 #include "notifications/NotificationCenter.h"
@@ -66,6 +69,14 @@ public:
         harness.settle();
     }
     [[nodiscard]] bool shows(const QString &text) const { return harness.textItem(text) != nullptr; }
+    /// Waits for the sheet, renders it and closes it with "Отмена".
+    void renderSheet(const char *sheet, const QString &name)
+    {
+        ASSERT_TRUE(harness.waitForSheet(QString::fromLatin1(sheet), true)) << sheet;
+        harness.render(name);
+        harness.tap(harness.named(QStringLiteral("sheetCancel")));
+        ASSERT_TRUE(harness.waitForSheet(QString::fromLatin1(sheet), false)) << sheet;
+    }
     /// Drags the row's handle by `rows` rows (negative: up), in small steps as a finger does.
     void drag(QQuickItem *handle, int rows) const
     {
@@ -102,6 +113,9 @@ TEST_P(SettingsScreensInScheme, EveryScreenRendersCleanly)
     s.harness.settings().look().setColorSchemeOption(GetParam());
     Theme::shared()->setDark(GetParam() == ColorSchemeOption::dark);
     s.harness.settings().look().setActiveContextID(AppContextID::work);
+    WorkSettings &work = s.harness.settings().work();
+    work.upsertWorkVacation({ .id = QStringLiteral("v1"), .jobId = work.workJobs().first().id,
+                              .startMillis = 1741132800, .endMillis = 1741737600, .emoji = QStringLiteral("🏖") });
     s.show();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_GE(updates.checks, 1) << "the version is checked when the tab appears";
@@ -145,6 +159,22 @@ TEST_P(SettingsScreensInScheme, EveryScreenRendersCleanly)
         s.open(QStringLiteral("calendar-") + rawValue(context));
         s.harness.render(QStringLiteral("settings-calendar-") + rawValue(context) + QLatin1Char('-') + scheme);
         if (context == AppContextID::finance || context == AppContextID::mood) {
+            s.harness.scrollIntoView(s.harness.named(QStringLiteral("link-tabs")));
+            s.harness.render(QStringLiteral("settings-calendar-") + rawValue(context) + QStringLiteral("-end-") + scheme);
+        }
+        if (context == AppContextID::work) {
+            EXPECT_TRUE(s.shows(QStringLiteral("Отпуска")));
+            s.harness.render(QStringLiteral("settings-calendar-work-vacations-") + scheme);
+            s.open(QStringLiteral("job-") + work.workJobs().first().id);
+            s.renderSheet("workJobSheet", QStringLiteral("settings-job-editor-") + scheme);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        if (context == AppContextID::intimate) {
+            s.harness.tap(s.harness.named(s.harness.named(QStringLiteral("intimateType-solo")), QStringLiteral("editType")));
+            s.renderSheet("intimateTypeSheet", QStringLiteral("settings-type-editor-") + scheme);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        if (context == AppContextID::notes || context == AppContextID::intimate) {
             s.harness.scrollIntoView(s.harness.named(QStringLiteral("link-tabs")));
             s.harness.render(QStringLiteral("settings-calendar-") + rawValue(context) + QStringLiteral("-end-") + scheme);
         }
@@ -232,6 +262,45 @@ TEST(SettingsScreensRun, ANewUserArrangesTheAppAndSwitchesOnTheMoodReminder)
     EXPECT_TRUE(QTest::qWaitFor([&] { return pendingAppNotificationCount(NotificationCenter::shared()) == 0; }));
     QTest::qWait(250); // the switches finish sliding
     s.harness.render(QStringLiteral("settings-run-master-off"));
+    EXPECT_TRUE(s.harness.warnings().isEmpty()) << s.harness.warningText();
+}
+
+TEST(SettingsScreensRun, AUserAddsASecondJobAndTurnsTwoHolidaysOff)
+{
+    SettingsScreens s;
+    AppSettingsStore &settings = s.harness.settings();
+    s.show();
+    ASSERT_FALSE(HasFatalFailure());
+    s.open(QStringLiteral("settingsLink"));
+    s.open(QStringLiteral("link-CalendarsListSettingsView.qml"));
+
+    // A second job with its own pattern becomes the active one.
+    s.open(QStringLiteral("calendar-work"));
+    s.open(QStringLiteral("addJob"));
+    ASSERT_TRUE(s.harness.waitForSheet(QStringLiteral("workJobSheet"), true));
+    s.harness.typeInto(QStringLiteral("jobName"), QStringLiteral("Кафе"));
+    s.harness.typeInto(QStringLiteral("patternText"), QStringLiteral("ррв"));
+    s.harness.tap(s.harness.named(QStringLiteral("applyPattern")));
+    EXPECT_TRUE(s.shows(QStringLiteral("Сейчас: РРВ")));
+    s.harness.render(QStringLiteral("settings-run-new-job"));
+    s.harness.tap(s.harness.named(QStringLiteral("sheetConfirm")));
+    ASSERT_TRUE(s.harness.waitForSheet(QStringLiteral("workJobSheet"), false));
+    const QList<WorkJob> jobs = settings.work().workJobs();
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_EQ(jobs.last().name, QStringLiteral("Кафе"));
+    EXPECT_EQ(jobs.last().pattern, QList<bool>({ true, true, false }));
+    EXPECT_EQ(settings.work().activeWorkJobId(), jobs.last().id);
+    EXPECT_TRUE(s.shows(QStringLiteral("РРВ · За смену")));
+    s.back();
+
+    // Two holidays off.
+    s.open(QStringLiteral("calendar-notes"));
+    EXPECT_TRUE(settings.dates().disabledHolidayIds().isEmpty());
+    s.harness.tap(s.harness.named(QStringLiteral("switch-new_year")));
+    s.harness.tap(s.harness.named(QStringLiteral("switch-victory")));
+    EXPECT_EQ(settings.dates().disabledHolidayIds(), QStringList({ "new_year", "victory" }));
+    QTest::qWait(250); // the switches finish sliding
+    s.harness.render(QStringLiteral("settings-run-holidays-off"));
     EXPECT_TRUE(s.harness.warnings().isEmpty()) << s.harness.warningText();
 }
 
