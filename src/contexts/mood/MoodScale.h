@@ -1,7 +1,7 @@
 #pragma once
 
 #include "contexts/common/ChartGeometry.h"
-#include "ui/SystemPalette.h"
+#include "ui/theme/SystemPalette.h"
 
 #include <QColor>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "model/contexts/RecordSorts.h"
 #include "model/contexts/mood/MoodEntries.h"
 #include "model/settings/AppContextID.h"
-#include "ui/SystemPalette.h"
+#include "ui/theme/SystemPalette.h"
 
 #include <QLocale>
 #include <QSet>
@@ -199,6 +199,49 @@ std::vector<ChartPoint> moodYearSeries(const std::vector<ContextEntry *> &daily,
     for (std::size_t m = 0; m < 12; ++m)
         points.push_back({ labels[m], counts[m] ? double(sums[m]) / counts[m] : 0.0 });
     return points;
+}
+
+QString rawValue(MoodChartRange range)
+{
+    switch (range) {
+    case MoodChartRange::day: return QStringLiteral("day");
+    case MoodChartRange::week: return QStringLiteral("week");
+    case MoodChartRange::month: return QStringLiteral("month");
+    case MoodChartRange::year: return QStringLiteral("year");
+    }
+    return {};
+}
+
+std::optional<MoodChartRange> moodChartRangeFromRaw(const QString &raw)
+{
+    for (MoodChartRange range : allMoodChartRanges)
+        if (rawValue(range) == raw)
+            return range;
+    return std::nullopt;
+}
+
+QString title(MoodChartRange range)
+{
+    switch (range) {
+    case MoodChartRange::day: return QStringLiteral("День");
+    case MoodChartRange::week: return QStringLiteral("Неделя");
+    case MoodChartRange::month: return QStringLiteral("Месяц");
+    case MoodChartRange::year: return QStringLiteral("Год");
+    }
+    return {};
+}
+
+std::vector<ChartPoint> moodSeries(MoodChartRange range, const std::vector<ContextEntry *> &entries,
+                                   const QDateTime &now, const Calendar &calendar)
+{
+    if (range == MoodChartRange::day)
+        return moodDaySeries(MoodEntries::momentList(entries), now, calendar);
+    const std::vector<ContextEntry *> daily = MoodEntries::dailyList(entries);
+    switch (range) {
+    case MoodChartRange::week: return moodWeekSeries(daily, now, calendar);
+    case MoodChartRange::month: return moodMonthSeries(daily, now, calendar);
+    default: return moodYearSeries(daily, now, calendar);
+    }
 }
 
 QHash<QDate, QColor> moodMarkedDays(const std::vector<ContextEntry *> &entries, const QDateTime &now,

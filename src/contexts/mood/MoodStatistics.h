@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -61,6 +62,19 @@ groupEntriesByValue(const std::vector<ContextEntry *> &entries);
 /// a future day's expected mood in purple at half opacity; the last such entry of a day wins.
 [[nodiscard]] QHash<QDate, QColor> moodMarkedDays(const std::vector<ContextEntry *> &entries, const QDateTime &now,
                                                   const Calendar &calendar, const MoodScale::Palette &palette);
+
+/// The scale of the overview chart.
+enum class MoodChartRange { day, week, month, year };
+inline constexpr std::array<MoodChartRange, 4> allMoodChartRanges { MoodChartRange::day, MoodChartRange::week,
+                                                                    MoodChartRange::month, MoodChartRange::year };
+/// "day", "week", "month", "year".
+[[nodiscard]] QString rawValue(MoodChartRange range);
+[[nodiscard]] std::optional<MoodChartRange> moodChartRangeFromRaw(const QString &raw);
+/// "День", "Неделя", "Месяц", "Год".
+[[nodiscard]] QString title(MoodChartRange range);
+/// The range's series: today's moments for a day, the daily results otherwise.
+[[nodiscard]] std::vector<ChartPoint> moodSeries(MoodChartRange range, const std::vector<ContextEntry *> &entries,
+                                                 const QDateTime &now, const Calendar &calendar);
 
 /// "14:05": the time of a moment as the charts and the lists show it.
 [[nodiscard]] QString momentTimeText(const QDateTime &moment, const Calendar &calendar);

@@ -67,6 +67,20 @@ TEST(MoodScaleTest, StepsAndValuesOutsideTheScale)
                                                              { angry, 1 } }));
 }
 
+TEST(MoodChartRangeTest, RawValuesAndTitles)
+{
+    QStringList raws, titles;
+    for (MoodChartRange range : allMoodChartRanges) {
+        raws.append(rawValue(range));
+        titles.append(title(range));
+        EXPECT_EQ(moodChartRangeFromRaw(rawValue(range)), range);
+    }
+    EXPECT_EQ(raws, (QStringList { "day", "week", "month", "year" }));
+    EXPECT_EQ(titles, (QStringList { "День", "Неделя", "Месяц", "Год" }));
+    for (const char *raw : { "Day", "", " week", "weeks" })
+        EXPECT_EQ(moodChartRangeFromRaw(QString::fromUtf8(raw)), std::nullopt) << raw;
+}
+
 // ---- Statistics and series over a store ----
 
 using MoodStatisticsTest = test::MoodFixture;
