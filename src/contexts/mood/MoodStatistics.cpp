@@ -7,7 +7,9 @@
 #include "ui/theme/SystemPalette.h"
 
 #include <QLocale>
-#include <QSet>
+
+#include <algorithm>
+#include <limits>
 
 namespace tarvelo::MoodStatistics {
 
@@ -92,20 +94,34 @@ std::optional<QString> mostFrequentMood(const std::vector<ContextEntry *> &entri
 
 int moodStreakDays(const std::vector<ContextEntry *> &entries, const QDateTime &now, const Calendar &calendar)
 {
-    QSet<QDate> days;
-    DayKeyer keyer(calendar);
-    for (const ContextEntry *entry : entries) {
-        if (!MoodEntries::isDaily(*entry))
-            continue;
-        const QDate day = keyer.dayOf(entry->date());
-        if (day.isValid())
-            days.insert(day);
-    }
+    // Years of results make a long streak: the days are probed against the sorted instants,
+    // their bounds asked of the calendar a block at a time rather than one zone lookup a day.
+    std::vector<qint64> instants;
+    for (const ContextEntry *entry : entries)
+        if (MoodEntries::isDaily(*entry) && entry->date().isValid())
+            instants.push_back(entry->date().toMSecsSinceEpoch());
+    std::sort(instants.begin(), instants.end());
+    constexpr int block = 128;
+    QDate blockFirst;
+    std::vector<qint64> starts; // of blockFirst ... blockFirst + block (one past the block)
+    const auto recorded = [&](QDate day) {
+        if (!blockFirst.isValid() || day < blockFirst || day >= blockFirst.addDays(block)) {
+            blockFirst = day.addDays(1 - block);
+            starts = calendar.dayStartsMs(blockFirst, day.addDays(1));
+            if (starts.size() != std::size_t(block) + 1)
+                return false;
+        }
+        const auto i = std::size_t(blockFirst.daysTo(day));
+        const auto it = std::lower_bound(instants.begin(), instants.end(), starts[i]);
+        return it != instants.end() && *it < starts[i + 1];
+    };
     QDate day = calendar.dateOf(now);
-    if (!days.contains(day))
+    if (!day.isValid() || instants.empty())
+        return 0;
+    if (!recorded(day))
         day = day.addDays(-1);
     int count = 0;
-    while (days.contains(day)) {
+    while (recorded(day)) {
         ++count;
         day = day.addDays(-1);
     }
@@ -245,8 +261,16 @@ std::vector<ChartPoint> moodSeries(MoodChartRange range, const std::vector<Conte
 }
 
 QHash<QDate, QColor> moodMarkedDays(const std::vector<ContextEntry *> &entries, const QDateTime &now,
-                                    const Calendar &calendar, const MoodScale::Palette &palette)
+                                    const Calendar &calendar, const MoodScale::Palette &palette, QDate first,
+                                    QDate end)
 {
+    std::pair<qint64, qint64> bounds { std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max() };
+    if (first.isValid() && end.isValid()) {
+        const auto window = span(first, end, calendar);
+        if (!window)
+            return {};
+        bounds = *window;
+    }
     static const QString mood = rawValue(AppContextID::mood);
     QColor expected = systemColor(SystemColor::purple, palette.dark);
     expected.setAlphaF(0.5f);
@@ -259,9 +283,10 @@ QHash<QDate, QColor> moodMarkedDays(const std::vector<ContextEntry *> &entries, 
         const bool isExpected = entry->kind() == MoodEntries::expectedKind;
         if (!isExpected && !MoodEntries::isDaily(*entry) && !MoodEntries::isMoment(*entry))
             continue;
-        const QDate day = days.dayOf(entry->date());
-        if (!day.isValid())
+        const QDateTime &date = entry->date();
+        if (!date.isValid() || date.toMSecsSinceEpoch() < bounds.first || date.toMSecsSinceEpoch() >= bounds.second)
             continue;
+        const QDate day = days.dayOf(date);
         if (isExpected) {
             if (day > today)
                 marks.insert(day, expected);

@@ -60,8 +60,10 @@ groupEntriesByValue(const std::vector<ContextEntry *> &entries);
 
 /// The colour of each day with a mood entry: a moment or daily result in its mood's colour,
 /// a future day's expected mood in purple at half opacity; the last such entry of a day wins.
+/// Only the days from `first` up to `end` (exclusive) when both are valid: what a calendar shows.
 [[nodiscard]] QHash<QDate, QColor> moodMarkedDays(const std::vector<ContextEntry *> &entries, const QDateTime &now,
-                                                  const Calendar &calendar, const MoodScale::Palette &palette);
+                                                  const Calendar &calendar, const MoodScale::Palette &palette,
+                                                  QDate first = {}, QDate end = {});
 
 /// The scale of the overview chart.
 enum class MoodChartRange { day, week, month, year };

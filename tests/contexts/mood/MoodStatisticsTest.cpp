@@ -139,6 +139,13 @@ TEST_P(MoodStatisticsTest, StreakCountsDaysWithAResultBackFromTodayOrYesterday)
             entry("mood_moment", great, day(offset));
         EXPECT_EQ(moodStreakDays(entries(), now(), cal), c.streak) << c.name;
     }
+
+    // Across blocks of days and the clock changes of the year, with a gap 400 days back.
+    store = test::memoryStore();
+    for (int offset = 0; offset > -500; --offset)
+        if (offset != -400)
+            entry("mood_daily", great, day(offset, offset % 2 ? 0 : 23));
+    EXPECT_EQ(moodStreakDays(entries(), now(), cal), 400);
 }
 
 TEST_P(MoodStatisticsTest, DaySeriesListsTodaysMomentsByCreation)
@@ -260,6 +267,12 @@ TEST_P(MoodStatisticsTest, CalendarColoursFollowTheLastEntryOfADayAndExpectation
     EXPECT_EQ(marks.value(today.addDays(3)), systemColor(SystemColor::mint, false));
     EXPECT_FALSE(marks.contains(today));
     EXPECT_FALSE(marks.contains(today.addDays(-1)));
+
+    // Only the days asked for.
+    const QHash<QDate, QColor> window = moodMarkedDays(entries(), now(), cal, palette, today.addDays(-3), today.addDays(1));
+    EXPECT_EQ(window.size(), 2);
+    EXPECT_TRUE(window.contains(today.addDays(-3)));
+    EXPECT_TRUE(window.contains(today.addDays(-2)));
 
     // Once tomorrow has come, its expectation colours nothing.
     clock.set(day(1, 10));
