@@ -11,7 +11,39 @@
 #include <algorithm>
 #include <limits>
 
-namespace tarvelo::MoodStatistics {
+namespace tarvelo {
+
+QString rawValue(MoodChartRange range)
+{
+    switch (range) {
+    case MoodChartRange::day: return QStringLiteral("day");
+    case MoodChartRange::week: return QStringLiteral("week");
+    case MoodChartRange::month: return QStringLiteral("month");
+    case MoodChartRange::year: return QStringLiteral("year");
+    }
+    return {};
+}
+
+std::optional<MoodChartRange> moodChartRangeFromRaw(const QString &raw)
+{
+    for (MoodChartRange range : allMoodChartRanges)
+        if (rawValue(range) == raw)
+            return range;
+    return std::nullopt;
+}
+
+QString title(MoodChartRange range)
+{
+    switch (range) {
+    case MoodChartRange::day: return QStringLiteral("День");
+    case MoodChartRange::week: return QStringLiteral("Неделя");
+    case MoodChartRange::month: return QStringLiteral("Месяц");
+    case MoodChartRange::year: return QStringLiteral("Год");
+    }
+    return {};
+}
+
+namespace MoodStatistics {
 
 namespace {
 
@@ -217,36 +249,6 @@ std::vector<ChartPoint> moodYearSeries(const std::vector<ContextEntry *> &daily,
     return points;
 }
 
-QString rawValue(MoodChartRange range)
-{
-    switch (range) {
-    case MoodChartRange::day: return QStringLiteral("day");
-    case MoodChartRange::week: return QStringLiteral("week");
-    case MoodChartRange::month: return QStringLiteral("month");
-    case MoodChartRange::year: return QStringLiteral("year");
-    }
-    return {};
-}
-
-std::optional<MoodChartRange> moodChartRangeFromRaw(const QString &raw)
-{
-    for (MoodChartRange range : allMoodChartRanges)
-        if (rawValue(range) == raw)
-            return range;
-    return std::nullopt;
-}
-
-QString title(MoodChartRange range)
-{
-    switch (range) {
-    case MoodChartRange::day: return QStringLiteral("День");
-    case MoodChartRange::week: return QStringLiteral("Неделя");
-    case MoodChartRange::month: return QStringLiteral("Месяц");
-    case MoodChartRange::year: return QStringLiteral("Год");
-    }
-    return {};
-}
-
 std::vector<ChartPoint> moodSeries(MoodChartRange range, const std::vector<ContextEntry *> &entries,
                                    const QDateTime &now, const Calendar &calendar)
 {
@@ -297,4 +299,6 @@ QHash<QDate, QColor> moodMarkedDays(const std::vector<ContextEntry *> &entries, 
     return marks;
 }
 
-} // namespace tarvelo::MoodStatistics
+} // namespace MoodStatistics
+
+} // namespace tarvelo

@@ -19,6 +19,16 @@ namespace tarvelo {
 
 class ContextEntry;
 
+/// The scale of the overview chart.
+enum class MoodChartRange { day, week, month, year };
+inline constexpr std::array<MoodChartRange, 4> allMoodChartRanges { MoodChartRange::day, MoodChartRange::week,
+                                                                    MoodChartRange::month, MoodChartRange::year };
+/// "day", "week", "month", "year".
+[[nodiscard]] QString rawValue(MoodChartRange range);
+[[nodiscard]] std::optional<MoodChartRange> moodChartRangeFromRaw(const QString &raw);
+/// "День", "Неделя", "Месяц", "Год".
+[[nodiscard]] QString title(MoodChartRange range);
+
 /// The mood context's figures: the most frequent mood, the streak of recorded days, the
 /// chart series of the four scales and the colours of the calendar days. Pure functions of
 /// the entries, the moment and the calendar.
@@ -65,15 +75,6 @@ groupEntriesByValue(const std::vector<ContextEntry *> &entries);
                                                   const Calendar &calendar, const MoodScale::Palette &palette,
                                                   QDate first = {}, QDate end = {});
 
-/// The scale of the overview chart.
-enum class MoodChartRange { day, week, month, year };
-inline constexpr std::array<MoodChartRange, 4> allMoodChartRanges { MoodChartRange::day, MoodChartRange::week,
-                                                                    MoodChartRange::month, MoodChartRange::year };
-/// "day", "week", "month", "year".
-[[nodiscard]] QString rawValue(MoodChartRange range);
-[[nodiscard]] std::optional<MoodChartRange> moodChartRangeFromRaw(const QString &raw);
-/// "День", "Неделя", "Месяц", "Год".
-[[nodiscard]] QString title(MoodChartRange range);
 /// The range's series: today's moments for a day, the daily results otherwise.
 [[nodiscard]] std::vector<ChartPoint> moodSeries(MoodChartRange range, const std::vector<ContextEntry *> &entries,
                                                  const QDateTime &now, const Calendar &calendar);

@@ -3,8 +3,11 @@
 #include "model/ContextEntry.h"
 #include "model/LedgerScope.h"
 #include "model/PushScheduler.h"
+#include "model/settings/AppSettingsStore.h"
 #include "platform/Clock.h"
+#include "platform/Defaults.h"
 #include "support/TestSupport.h"
+#include "ui/screen/ScreenEnvironment.h"
 
 #include <QTemporaryDir>
 
@@ -21,11 +24,26 @@ public:
     int requests = 0;
 };
 
-/// A store file in a scratch folder and a clock standing at 14:00 on Wednesday 15 July 2026
-/// in one of the test zones.
+/// A store file and settings in a scratch folder and a clock standing at 14:00 on Wednesday
+/// 15 July 2026 in one of the test zones.
 class MoodFixture : public ::testing::TestWithParam<QByteArray> {
 protected:
-    MoodFixture() : cal(calendarIn(GetParam())), clock(cal.date(2026, 7, 15, 14, 0)) {}
+    MoodFixture()
+        : cal(calendarIn(GetParam())), clock(cal.date(2026, 7, 15, 14, 0)),
+          defaults(dir.filePath(QStringLiteral("defaults.json"))), settings(defaults, clock, cal)
+    {
+    }
+
+    [[nodiscard]] ScreenEnvironment env()
+    {
+        ScreenEnvironment e;
+        e.store = store.get();
+        e.clock = &clock;
+        e.calendar = cal;
+        e.settings = &settings;
+        e.push = &push;
+        return e;
+    }
 
     [[nodiscard]] QDateTime now() const { return clock.now(); }
     [[nodiscard]] QDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) const
@@ -53,6 +71,8 @@ protected:
     QTemporaryDir dir;
     Calendar cal;
     FixedClock clock;
+    Defaults defaults;
+    AppSettingsStore settings;
     MoodPushCounter push;
     std::unique_ptr<ModelContext> store = ModelContext::open(dir.filePath(QStringLiteral("mood.store")), modelSchema());
 };

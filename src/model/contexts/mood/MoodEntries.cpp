@@ -3,7 +3,6 @@
 #include "model/ContextEntry.h"
 #include "model/contexts/ContextEntries.h"
 #include "model/contexts/RecordSorts.h"
-#include "platform/store/ModelContext.h"
 
 namespace tarvelo::MoodEntries {
 
@@ -103,12 +102,7 @@ ContextEntry *dailyEntryOfDay(const std::vector<ContextEntry *> &entries, const 
 ContextEntry *addMoodMoment(const QString &value, const QString &note, const QDateTime &date,
                             const LedgerScope &scope)
 {
-    if (!date.isValid())
-        return nullptr;
-    ContextEntry *entry = scope.context.insert(ContextEntry::create(
-        { .contextRaw = moodRaw(), .date = date, .kind = momentKind, .value = value, .note = note }, scope.now));
-    scope.requestPush();
-    return entry;
+    return ContextEntries::insertContextEntry(AppContextID::mood, date, momentKind, value, note, std::nullopt, scope);
 }
 
 void saveDailyMood(const QString &value, const QDateTime &date, const LedgerScope &scope)
