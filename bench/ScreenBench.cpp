@@ -229,6 +229,7 @@ const ScreenLine screens[] = {
     screen<WorkJobsSectionModel>("settings-jobs"),
     settingsScreen<DatesSectionsModel>("settings-holidays"),
     settingsScreen<IntimateTypesSectionModel>("settings-intimate-types"),
+    // Mood.
     screen<MoodTab<AppTab::home>>("mood-home"),
     screen<MoodTab<AppTab::calendar>>("mood-cal"),
     screen<MoodTab<AppTab::overview>>("mood-over"),
