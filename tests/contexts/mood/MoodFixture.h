@@ -6,6 +6,7 @@
 #include "model/settings/AppSettingsStore.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "support/StoreFixture.h"
 #include "support/TestSupport.h"
 #include "ui/screen/ScreenEnvironment.h"
 
@@ -16,13 +17,6 @@
 #include <memory>
 
 namespace tarvelo::test {
-
-/// Counts push requests instead of uploading.
-class MoodPushCounter final : public PushScheduler {
-public:
-    void schedulePush(ModelContext &) override { ++requests; }
-    int requests = 0;
-};
 
 /// A store file and settings in a scratch folder and a clock standing at 14:00 on Wednesday
 /// 15 July 2026 in one of the test zones.
@@ -73,7 +67,7 @@ protected:
     FixedClock clock;
     Defaults defaults;
     AppSettingsStore settings;
-    MoodPushCounter push;
+    CountingPush push;
     std::unique_ptr<ModelContext> store = ModelContext::open(dir.filePath(QStringLiteral("mood.store")), modelSchema());
 };
 

@@ -270,7 +270,7 @@ protected:
     QString path = dir.filePath(QStringLiteral("days.store"));
     std::unique_ptr<ModelContext> store = ModelContext::open(path, modelSchema());
     Calendar cal = test::calendarIn(GetParam());
-    CountingPush push;
+    test::CountingPush push;
 
     [[nodiscard]] LedgerScope scope()
     {
@@ -315,7 +315,7 @@ TEST_P(DayEntryFileTest, UpsertKeepsOneEntryAtTheStartOfTheDayAndRemoveTakesDupl
     EXPECT_EQ(entries().front()->date(), cal.date(2026, 3, 14));
     EXPECT_EQ(entries().front()->note(), QString());
     EXPECT_EQ(read(AppContextID::lunar, "lunar_note", evening), QStringLiteral("вторая"));
-    EXPECT_EQ(push.count, 2);
+    EXPECT_EQ(push.requests, 2);
 
     // A duplicate (say from a merged household) and neighbours that must stay.
     insertRaw("lunar", cal.date(2026, 3, 14, 12), "lunar_note", "дубль");
@@ -325,10 +325,10 @@ TEST_P(DayEntryFileTest, UpsertKeepsOneEntryAtTheStartOfTheDayAndRemoveTakesDupl
     store->save();
 
     EXPECT_EQ(removeDayEntries(AppContextID::lunar, "lunar_note", evening, scope()), 2);
-    EXPECT_EQ(push.count, 3);
+    EXPECT_EQ(push.requests, 3);
     EXPECT_EQ(entries(), (std::vector<ContextEntry *> { nextDay, tagged, otherContext }));
     EXPECT_EQ(removeDayEntries(AppContextID::lunar, "lunar_note", evening, scope()), 0);
-    EXPECT_EQ(push.count, 3);
+    EXPECT_EQ(push.requests, 3);
 
     // What the file keeps after the store is opened again.
     upsertDayEntry(AppContextID::mood, "mood_expected", QStringLiteral("😄"), cal.date(2026, 3, 20, 9), scope());
