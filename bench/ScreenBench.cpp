@@ -16,6 +16,7 @@
 #include "model/contexts/RecordSorts.h"
 #include "contexts/dates/MilestonesViewModel.h"
 #include "contexts/dates/NotesViewModel.h"
+#include "contexts/mood/MoodViewModel.h"
 #include "platform/DayGrid.h"
 #include "finance/home/CalendarViewModel.h"
 #include "finance/home/DayDetailViewModel.h" // CalendarViewModel.h needs it whole
@@ -60,6 +61,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 using namespace tarvelo;
 
@@ -137,6 +139,48 @@ private:
     ContextMonthCalendarModel m_calendar;
 };
 
+/// Mood results on every day since the household's first entry, under both kinds as the
+/// screen writes them, three moments a day in the last two months and expected moods for the
+/// month ahead; added once per store.
+void seedMood(ModelContext &store, const Calendar &calendar, const QDateTime &now)
+{
+    static std::set<const ModelContext *> seeded;
+    if (!seeded.insert(&store).second)
+        return;
+    static const QString scale[] = { QStringLiteral("😡"), QStringLiteral("😔"), QStringLiteral("😐"),
+                                     QStringLiteral("🙂"), QStringLiteral("😄") };
+    const auto add = [&](const QDateTime &date, const char *kind, const QString &value) {
+        store.insert(ContextEntry::create({ .contextRaw = QStringLiteral("mood"), .date = date,
+                                            .kind = QString::fromLatin1(kind), .value = value },
+                                          date));
+    };
+    const QDate today = calendar.dateOf(now);
+    QDate first = today;
+    for (const ContextEntry *entry : store.fetch<ContextEntry>())
+        first = std::min(first, calendar.dateOf(entry->date()));
+    for (QDate day = first; day <= today; day = day.addDays(1)) {
+        const QDateTime start = calendar.startOfDay(day);
+        const QString &value = scale[day.toJulianDay() % 5];
+        add(start, "mood_daily", value);
+        add(start, "mood", value);
+        if (day.daysTo(today) < 60)
+            for (int hour : { 9, 13, 20 })
+                add(start.addSecs(hour * 3600), "mood_moment", scale[(day.toJulianDay() + hour) % 5]);
+    }
+    for (int ahead = 1; ahead <= 30; ++ahead)
+        add(calendar.startOfDay(today.addDays(ahead)), "mood_expected", scale[ahead % 5]);
+    store.save();
+}
+
+/// The mood screen on one tab over years of results: each tab recomputes only what it shows.
+template <AppTab shownTab> class MoodTab : public MoodViewModel {
+public:
+    MoodTab(const ScreenEnvironment &env, QObject *parent) : MoodViewModel(env, shownTab, nullptr, parent)
+    {
+        seedMood(*env.store, env.calendar, env.now());
+    }
+};
+
 /// How a screen is made and recomputed.
 struct ScreenLine {
     const char *name;
@@ -185,6 +229,10 @@ const ScreenLine screens[] = {
     screen<WorkJobsSectionModel>("settings-jobs"),
     settingsScreen<DatesSectionsModel>("settings-holidays"),
     settingsScreen<IntimateTypesSectionModel>("settings-intimate-types"),
+    // Mood.
+    screen<MoodTab<AppTab::home>>("mood-home"),
+    screen<MoodTab<AppTab::calendar>>("mood-cal"),
+    screen<MoodTab<AppTab::overview>>("mood-over"),
 };
 
 void baseline(benchmark::State &state, int years)

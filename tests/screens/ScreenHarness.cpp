@@ -72,6 +72,10 @@ ScreenHarness::~ScreenHarness()
 {
     delete m_content;
     m_content = nullptr;
+    // Animations stopped with the content post their timer's stop: let it run while the
+    // window's animation driver is still there, not in the next harness.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     m_window.reset();
     m_engine.reset();
     AppSettingsStore::setShared(nullptr);

@@ -142,4 +142,27 @@ std::optional<MonthBounds> monthBounds(const QDateTime &month, const Calendar &c
     return MonthBounds { start.toMSecsSinceEpoch(), end.toMSecsSinceEpoch() };
 }
 
+std::optional<QString> dayEntryValue(const std::vector<ContextEntry *> &entries, AppContextID context,
+                                     const QString &kind, const QDateTime &day, const Calendar &calendar)
+{
+    const std::optional<Identity> id = identity(context, day, kind, std::nullopt, calendar);
+    if (!id)
+        return std::nullopt;
+    for (const ContextEntry *entry : entries)
+        if (id->matches(*entry))
+            return entry->value();
+    return std::nullopt;
+}
+
+void upsertDayEntry(AppContextID context, const QString &kind, const QString &value, const QDateTime &day,
+                    const LedgerScope &scope)
+{
+    upsertContextEntry(context, day, kind, value, QString(), std::nullopt, scope);
+}
+
+int removeDayEntries(AppContextID context, const QString &kind, const QDateTime &day, const LedgerScope &scope)
+{
+    return deleteContextEntries(context, day, kind, std::nullopt, scope);
+}
+
 } // namespace tarvelo::ContextEntries

@@ -65,6 +65,20 @@ struct MonthBounds {
 };
 [[nodiscard]] std::optional<MonthBounds> monthBounds(const QDateTime &month, const Calendar &calendar);
 
+/// The single entry of a context and kind that a day sheet shows for its day (an expected
+/// mood, a lunar note): the value of the first such entry of `day`'s calendar day without a
+/// job, in input order; none when there is none.
+[[nodiscard]] std::optional<QString> dayEntryValue(const std::vector<ContextEntry *> &entries, AppContextID context,
+                                                   const QString &kind, const QDateTime &day, const Calendar &calendar);
+
+/// Sets the day's single entry of the context and kind (no job, empty note): `upsertContextEntry`.
+void upsertDayEntry(AppContextID context, const QString &kind, const QString &value, const QDateTime &day,
+                    const LedgerScope &scope);
+
+/// Removes every entry of the context and kind on the day without a job, duplicates too;
+/// returns how many went.
+int removeDayEntries(AppContextID context, const QString &kind, const QDateTime &day, const LedgerScope &scope);
+
 } // namespace ContextEntries
 
 } // namespace tarvelo

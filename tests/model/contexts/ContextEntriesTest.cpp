@@ -3,6 +3,8 @@
 #include "model/contexts/ContextEntries.h"
 #include "support/StoreFixture.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace tarvelo;
@@ -259,5 +261,87 @@ TEST(EntryStoreMidnightGapTest, TheDayStartsAtItsFirstInstant)
     EXPECT_TRUE(contextEntriesInMonth(AppContextID::cycle, std::nullopt, cal.date(2018, 10, 31), all, cal).empty());
     EXPECT_EQ(deleteContextEntries(AppContextID::cycle, cal.date(2018, 11, 4, 1), "period_day", std::nullopt, scope), 1);
 }
+
+// ---- The single entry a day sheet shows, on a store file ----
+
+class DayEntryFileTest : public ::testing::TestWithParam<QByteArray> {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("days.store"));
+    std::unique_ptr<ModelContext> store = ModelContext::open(path, modelSchema());
+    Calendar cal = test::calendarIn(GetParam());
+    test::CountingPush push;
+
+    [[nodiscard]] LedgerScope scope()
+    {
+        return { .context = *store, .calendar = cal, .now = cal.date(2026, 3, 12, 14, 30), .push = push };
+    }
+    [[nodiscard]] std::vector<ContextEntry *> entries() const { return store->fetch<ContextEntry>(); }
+    ContextEntry *insertRaw(const char *context, const QDateTime &date, const char *kind, const char *value,
+                            const char *note = "")
+    {
+        return store->insert(ContextEntry::create({ .contextRaw = context, .date = date, .kind = kind,
+                                                    .value = QString::fromUtf8(value), .note = note },
+                                                  date));
+    }
+    [[nodiscard]] std::optional<QString> read(AppContextID context, const char *kind, const QDateTime &day) const
+    {
+        return dayEntryValue(entries(), context, kind, day, cal);
+    }
+};
+
+TEST_P(DayEntryFileTest, ReadsTheFirstUntaggedEntryOfThePairOnTheDay)
+{
+    const QDateTime day = cal.date(2026, 3, 14, 19, 40);
+    insertRaw("lunar", cal.date(2026, 3, 14), "mood_expected", "🙂");        // other context
+    insertRaw("mood", cal.date(2026, 3, 14), "mood", "😔");                  // other kind
+    insertRaw("mood", cal.date(2026, 3, 13, 23, 59, 59), "mood_expected", "😡"); // the day before
+    insertRaw("mood", cal.date(2026, 3, 14, 8), "mood_expected", "😐", "job:7"); // tagged with a job
+    EXPECT_EQ(read(AppContextID::mood, "mood_expected", day), std::nullopt);
+
+    insertRaw("mood", cal.date(2026, 3, 14, 23, 59), "mood_expected", "😄");
+    insertRaw("mood", cal.date(2026, 3, 14), "mood_expected", "🙂");
+    EXPECT_EQ(read(AppContextID::mood, "mood_expected", day), QStringLiteral("😄"));
+    EXPECT_EQ(read(AppContextID::lunar, "mood_expected", day), QStringLiteral("🙂"));
+    EXPECT_EQ(read(AppContextID::mood, "mood_expected", QDateTime()), std::nullopt);
+}
+
+TEST_P(DayEntryFileTest, UpsertKeepsOneEntryAtTheStartOfTheDayAndRemoveTakesDuplicates)
+{
+    const QDateTime evening = cal.date(2026, 3, 14, 21, 5);
+    upsertDayEntry(AppContextID::lunar, "lunar_note", QStringLiteral("  первая  "), evening, scope());
+    upsertDayEntry(AppContextID::lunar, "lunar_note", QStringLiteral("вторая"), cal.date(2026, 3, 14, 6), scope());
+    ASSERT_EQ(entries().size(), 1u);
+    EXPECT_EQ(entries().front()->date(), cal.date(2026, 3, 14));
+    EXPECT_EQ(entries().front()->note(), QString());
+    EXPECT_EQ(read(AppContextID::lunar, "lunar_note", evening), QStringLiteral("вторая"));
+    EXPECT_EQ(push.requests, 2);
+
+    // A duplicate (say from a merged household) and neighbours that must stay.
+    insertRaw("lunar", cal.date(2026, 3, 14, 12), "lunar_note", "дубль");
+    ContextEntry *nextDay = insertRaw("lunar", cal.date(2026, 3, 15), "lunar_note", "завтра");
+    ContextEntry *tagged = insertRaw("lunar", cal.date(2026, 3, 14), "lunar_note", "с работой", "job:1");
+    ContextEntry *otherContext = insertRaw("mood", cal.date(2026, 3, 14), "lunar_note", "чужая");
+    store->save();
+
+    EXPECT_EQ(removeDayEntries(AppContextID::lunar, "lunar_note", evening, scope()), 2);
+    EXPECT_EQ(push.requests, 3);
+    EXPECT_EQ(entries(), (std::vector<ContextEntry *> { nextDay, tagged, otherContext }));
+    EXPECT_EQ(removeDayEntries(AppContextID::lunar, "lunar_note", evening, scope()), 0);
+    EXPECT_EQ(push.requests, 3);
+
+    // What the file keeps after the store is opened again.
+    upsertDayEntry(AppContextID::mood, "mood_expected", QStringLiteral("😄"), cal.date(2026, 3, 20, 9), scope());
+    store->save();
+    store.reset();
+    store = ModelContext::open(path, modelSchema());
+    EXPECT_EQ(entries().size(), 4u);
+    EXPECT_EQ(read(AppContextID::lunar, "lunar_note", evening), std::nullopt);
+    EXPECT_EQ(read(AppContextID::lunar, "lunar_note", cal.date(2026, 3, 15, 22)), QStringLiteral("завтра"));
+    EXPECT_EQ(read(AppContextID::mood, "mood_expected", cal.date(2026, 3, 20)), QStringLiteral("😄"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, DayEntryFileTest, ::testing::ValuesIn(tarvelo::test::testZones()),
+                         tarvelo::test::ZoneName());
 
 } // namespace
