@@ -1,12 +1,9 @@
-#include "model/ContextEntry.h"
+#include "contexts/cycle/CycleFixture.h"
 #include "model/PushScheduler.h"
 #include "model/contexts/cycle/CycleMarks.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
-#include "support/TestSupport.h"
-
-#include <QTemporaryDir>
 
 using namespace tarvelo;
 
@@ -20,33 +17,12 @@ public:
     int requests = 0;
 };
 
-/// A store in a scratch SQLite file and a settings file beside it, at 14:00 on 10 March 2026.
-class CycleMarksTest : public ::testing::TestWithParam<QByteArray> {
+/// The cycle fixture with settings over a scratch file and a push recorder.
+class CycleMarksTest : public CycleFixture {
 protected:
-    CycleMarksTest()
-        : cal(calendarIn(GetParam())), now(cal.date(2026, 3, 10, 14)), clock(now),
-          defaults(dir.filePath(QStringLiteral("defaults.json"))), settings(defaults, clock, cal)
-    {
-        store = ModelContext::open(dir.filePath(QStringLiteral("cycle.store")), modelSchema());
-    }
+    CycleMarksTest() : clock(now), defaults(dir.filePath(QStringLiteral("defaults.json"))), settings(defaults, clock, cal) {}
 
     [[nodiscard]] LedgerScope scope() const { return { .context = *store, .calendar = cal, .now = now, .push = push }; }
-    [[nodiscard]] QDateTime at(int month, int day, int hour = 0, int minute = 0) const
-    {
-        return cal.date(2026, month, day, hour, minute);
-    }
-    ContextEntry *insertEntry(const QDateTime &date, const QString &kind, const QString &value,
-                              const QString &note = {}, const QString &context = "cycle")
-    {
-        return store->insert(ContextEntry::create({ context, date, kind, value, note }, now));
-    }
-    [[nodiscard]] std::vector<const ContextEntry *> entries() const
-    {
-        std::vector<const ContextEntry *> out;
-        for (ContextEntry *e : store->fetch<ContextEntry>())
-            out.push_back(e);
-        return out;
-    }
     /// The entries of a kind as "day value" texts, in store order.
     [[nodiscard]] QStringList listed(const QString &kind) const
     {
@@ -61,13 +37,9 @@ protected:
         return CycleMarks::marksOn(day, entries(), cal);
     }
 
-    QTemporaryDir dir;
-    Calendar cal;
-    QDateTime now;
     FixedClock clock;
     Defaults defaults;
     AppSettingsStore settings;
-    std::unique_ptr<ModelContext> store;
     mutable RecordingPush push;
 };
 
