@@ -2,7 +2,7 @@
 
 #include "model/ContextEntry.h"
 #include "model/contexts/ContextEntries.h"
-#include "model/settings/AppSettingsStore.h"
+#include "model/settings/CycleSettings.h"
 #include "platform/store/ModelContext.h"
 
 #include <algorithm>
@@ -65,7 +65,7 @@ void setDayFlag(QLatin1StringView markKind, const QDateTime &day, bool on, const
         ContextEntries::deleteContextEntries(AppContextID::cycle, day, markKind, std::nullopt, scope);
 }
 
-void refreshAnchor(AppSettingsStore &settings, const LedgerScope &scope)
+void refreshAnchor(CycleSettings &settings, const LedgerScope &scope)
 {
     std::vector<const ContextEntry *> entries;
     forEachCycleEntry(scope.context, [&](const ContextEntry *entry) { entries.push_back(entry); });
@@ -128,7 +128,7 @@ void setOvulation(const QDateTime &day, bool on, const LedgerScope &scope)
     setDayFlag(kind::ovulation, day, on, scope);
 }
 
-void markCycleStart(const QDateTime &day, StartBleeding bleeding, AppSettingsStore &settings, const LedgerScope &scope)
+void markCycleStart(const QDateTime &day, StartBleeding bleeding, CycleSettings &settings, const LedgerScope &scope)
 {
     const std::optional<DayBounds> bounds = boundsOf(day, scope.calendar);
     if (!bounds)
@@ -147,7 +147,7 @@ void markCycleStart(const QDateTime &day, StartBleeding bleeding, AppSettingsSto
     settings.setCyclePeriodStart(start);
 }
 
-void clearCycleStart(const QDateTime &day, AppSettingsStore &settings, const LedgerScope &scope)
+void clearCycleStart(const QDateTime &day, CycleSettings &settings, const LedgerScope &scope)
 {
     ContextEntries::deleteContextEntries(AppContextID::cycle, day, kind::period, std::nullopt, scope);
     refreshAnchor(settings, scope);

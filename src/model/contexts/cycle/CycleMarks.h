@@ -13,7 +13,7 @@
 
 namespace tarvelo {
 
-class AppSettingsStore;
+class CycleSettings;
 class ContextEntry;
 
 /// The day marks of the cycle context, kept as per-day entries of "cycle": which kind and value
@@ -68,12 +68,12 @@ enum class StartBleeding { write, leave };
 /// other day, keeps one start mark on this day (a "period" entry of another value becomes it),
 /// writes the day's bleeding mark when asked, and sets the anchor to the day's first instant.
 /// Earlier bleeding marks stay. Shared by the day sheet and the cycle settings.
-void markCycleStart(const QDateTime &day, StartBleeding bleeding, AppSettingsStore &settings,
+void markCycleStart(const QDateTime &day, StartBleeding bleeding, CycleSettings &settings,
                     const LedgerScope &scope);
 
 /// Deletes every "period" entry of the day of `day` (its bleeding mark stays) and moves the
 /// anchor to the latest start mark left, or clears it when none is left.
-void clearCycleStart(const QDateTime &day, AppSettingsStore &settings, const LedgerScope &scope);
+void clearCycleStart(const QDateTime &day, CycleSettings &settings, const LedgerScope &scope);
 
 /// One mark of a kind a day holds several of (symptom, discharge, contraception). On inserts a
 /// new entry dated `date` as given; off deletes every entry of that kind and value on its day.

@@ -2,6 +2,7 @@
 #include "model/PushScheduler.h"
 #include "model/contexts/cycle/CycleMarks.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/CycleSettings.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 
@@ -45,32 +46,32 @@ protected:
 
 TEST_P(CycleMarksTest, NewStartReplacesOtherStartsAndKeepsBleeding)
 {
-    CycleMarks::markCycleStart(at(3, 3, 18), CycleMarks::StartBleeding::write, settings, scope());
-    CycleMarks::markCycleStart(at(3, 31), CycleMarks::StartBleeding::write, settings, scope());
-    CycleMarks::markCycleStart(at(3, 31, 9), CycleMarks::StartBleeding::write, settings, scope()); // again: still one
+    CycleMarks::markCycleStart(at(3, 3, 18), CycleMarks::StartBleeding::write, settings.cycle(), scope());
+    CycleMarks::markCycleStart(at(3, 31), CycleMarks::StartBleeding::write, settings.cycle(), scope());
+    CycleMarks::markCycleStart(at(3, 31, 9), CycleMarks::StartBleeding::write, settings.cycle(), scope()); // again: still one
     EXPECT_EQ(listed("period"), QStringList { "31.03 start" });
 
     const int pushes = push.requests;
-    CycleMarks::markCycleStart(at(4, 28, 12), CycleMarks::StartBleeding::write, settings, scope());
+    CycleMarks::markCycleStart(at(4, 28, 12), CycleMarks::StartBleeding::write, settings.cycle(), scope());
     EXPECT_EQ(listed("period"), QStringList { "28.04 start" });
     EXPECT_EQ(listed("period_day"), (QStringList { "3.03 yes", "31.03 yes", "28.04 yes" }));
-    EXPECT_EQ(settings.cyclePeriodStart(), cal.startOfDay(at(4, 28)));
+    EXPECT_EQ(settings.cycle().cyclePeriodStart(), cal.startOfDay(at(4, 28)));
     for (const ContextEntry *e : entries())
         EXPECT_EQ(e->date(), cal.startOfDay(e->date()));
     EXPECT_GT(push.requests, pushes);
 
     // The settings' anchor update moves the start mark without touching bleeding.
-    CycleMarks::markCycleStart(at(5, 20), CycleMarks::StartBleeding::leave, settings, scope());
+    CycleMarks::markCycleStart(at(5, 20), CycleMarks::StartBleeding::leave, settings.cycle(), scope());
     EXPECT_EQ(listed("period"), QStringList { "20.05 start" });
     EXPECT_EQ(listed("period_day").size(), 3);
-    EXPECT_EQ(settings.cyclePeriodStart(), cal.startOfDay(at(5, 20)));
+    EXPECT_EQ(settings.cycle().cyclePeriodStart(), cal.startOfDay(at(5, 20)));
 }
 
 TEST_P(CycleMarksTest, StartOnADayWithAnotherPeriodEntry)
 {
     insertEntry(at(3, 5), "period", "yes");
     insertEntry(at(3, 1), "period", "start", "job:J"); // a start mark of any job goes as well
-    CycleMarks::markCycleStart(at(3, 5, 10), CycleMarks::StartBleeding::write, settings, scope());
+    CycleMarks::markCycleStart(at(3, 5, 10), CycleMarks::StartBleeding::write, settings.cycle(), scope());
     EXPECT_EQ(listed("period"), QStringList { "5.03 start" });
     EXPECT_TRUE(marks(at(3, 5)).periodStart);
 }
@@ -81,16 +82,16 @@ TEST_P(CycleMarksTest, ClearingStartsMovesTheAnchor)
     insertEntry(cal.startOfDay(at(2, 3)), "period", "start");
     insertEntry(cal.startOfDay(at(3, 2)), "period", "start");
     insertEntry(cal.startOfDay(at(3, 2)), "period_day", "yes");
-    settings.setCyclePeriodStart(cal.startOfDay(at(3, 2)));
+    settings.cycle().setCyclePeriodStart(cal.startOfDay(at(3, 2)));
 
-    CycleMarks::clearCycleStart(at(3, 2, 15), settings, scope());
-    EXPECT_EQ(settings.cyclePeriodStart(), cal.startOfDay(at(2, 3)));
+    CycleMarks::clearCycleStart(at(3, 2, 15), settings.cycle(), scope());
+    EXPECT_EQ(settings.cycle().cyclePeriodStart(), cal.startOfDay(at(2, 3)));
     EXPECT_EQ(listed("period_day"), QStringList { "2.03 yes" });
     EXPECT_FALSE(marks(at(3, 2)).periodStart);
     EXPECT_TRUE(marks(at(3, 2)).bleeding);
 
-    CycleMarks::clearCycleStart(at(2, 3), settings, scope());
-    EXPECT_EQ(settings.cyclePeriodStart(), std::nullopt);
+    CycleMarks::clearCycleStart(at(2, 3), settings.cycle(), scope());
+    EXPECT_EQ(settings.cycle().cyclePeriodStart(), std::nullopt);
     EXPECT_TRUE(listed("period").isEmpty());
 }
 
@@ -171,7 +172,7 @@ TEST_P(CycleMarksTest, OtherContextsAreNeverRead)
     insertEntry(at(3, 10), "period", "start", {}, "intimate");
     EXPECT_FALSE(marks(at(3, 10)).bleeding);
     EXPECT_EQ(CycleMarks::latestCycleStart(entries(), cal), std::nullopt);
-    CycleMarks::markCycleStart(at(3, 12), CycleMarks::StartBleeding::write, settings, scope());
+    CycleMarks::markCycleStart(at(3, 12), CycleMarks::StartBleeding::write, settings.cycle(), scope());
     EXPECT_EQ(entries().size(), 4U);
 }
 
