@@ -16,6 +16,7 @@
 #include "model/contexts/RecordSorts.h"
 #include "contexts/dates/MilestonesViewModel.h"
 #include "contexts/dates/NotesViewModel.h"
+#include "contexts/cycle/CycleViewModel.h"
 #include "platform/DayGrid.h"
 #include "finance/home/CalendarViewModel.h"
 #include "finance/home/DayDetailViewModel.h" // CalendarViewModel.h needs it whole
@@ -128,6 +129,12 @@ private:
     ContextMonthCalendarModel m_calendar;
 };
 
+/// The cycle screen on its calendar or overview tab.
+template <AppTab Tab> class CycleTab : public CycleViewModel {
+public:
+    CycleTab(const ScreenEnvironment &env, QObject *parent) : CycleViewModel(env, Tab, nullptr, parent) {}
+};
+
 /// How a screen is made and recomputed.
 struct ScreenLine {
     const char *name;
@@ -157,6 +164,9 @@ const ScreenLine screens[] = {
     screen<ContextCalendarTab>("context-calendar"),
     screen<MilestonesViewModel>("milestones"),
     screen<NotesViewModel>("notes"),
+    screen<CycleViewModel>("cycle"),
+    screen<CycleTab<AppTab::calendar>>("cycle-calendar"),
+    screen<CycleTab<AppTab::overview>>("cycle-overview"),
 };
 
 void baseline(benchmark::State &state, int years)

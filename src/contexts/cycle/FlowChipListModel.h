@@ -35,6 +35,9 @@ public:
     /// The width of each of those columns.
     Q_INVOKABLE static qreal columnWidth(qreal width);
 
+    /// The selected chips' tint opacity in the dark or the light appearance.
+    Q_INVOKABLE static double tintOpacity(bool dark) { return dark ? 0.34 : 0.22; }
+
     static constexpr qreal minimumColumnWidth = 88;
     static constexpr qreal spacing = 8;
 
