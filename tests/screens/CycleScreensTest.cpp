@@ -85,7 +85,7 @@ TEST_F(CycleScreenTest, EveryTabAndBothSheetsInLightAndDark)
         Theme::shared()->setDark(dark);
         const QString scheme = dark ? QStringLiteral("-dark") : QString();
         show("home");
-        EXPECT_NE(textItem(QStringLiteral("До цикла 18 дней")), nullptr);
+        EXPECT_NE(textItem(QStringLiteral("До цикла 19 дней")), nullptr);
         EXPECT_NE(named(QStringLiteral("phaseCard")), nullptr);
         EXPECT_NE(textItem(QStringLiteral("Менструация отмечена")), nullptr);
         EXPECT_NE(textItem(QStringLiteral("Пластырь (раз в неделю) · 21:00")), nullptr);

@@ -261,6 +261,7 @@ Rectangle {
                 ContextMonthCalendar {
                     objectName: "cycleCalendar"
                     Layout.fillWidth: true
+                    Layout.minimumWidth: 0
                     calendar: vm.calendar
                 }
             }
