@@ -16,6 +16,7 @@
 #include "model/contexts/RecordSorts.h"
 #include "contexts/dates/MilestonesViewModel.h"
 #include "contexts/dates/NotesViewModel.h"
+#include "contexts/cycle/CycleViewModel.h"
 #include "contexts/mood/MoodViewModel.h"
 #include "platform/DayGrid.h"
 #include "finance/home/CalendarViewModel.h"
@@ -181,6 +182,12 @@ public:
     }
 };
 
+/// The cycle screen on its calendar or overview tab.
+template <AppTab Tab> class CycleTab : public CycleViewModel {
+public:
+    CycleTab(const ScreenEnvironment &env, QObject *parent) : CycleViewModel(env, Tab, nullptr, parent) {}
+};
+
 /// How a screen is made and recomputed.
 struct ScreenLine {
     const char *name;
@@ -219,6 +226,9 @@ const ScreenLine screens[] = {
     screen<ContextCalendarTab>("context-calendar"),
     screen<MilestonesViewModel>("milestones"),
     screen<NotesViewModel>("notes"),
+    screen<CycleViewModel>("cycle"),
+    screen<CycleTab<AppTab::calendar>>("cycle-calendar"),
+    screen<CycleTab<AppTab::overview>>("cycle-overview"),
     // Settings.
     screen<NotificationsSettingsViewModel>("settings-notifications"),
     screen<ContextCalendarSettingsViewModel>("settings-calendar"),

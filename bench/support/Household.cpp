@@ -248,6 +248,16 @@ private:
             m_store.insert(ContextEntry::create({ .contextRaw = QStringLiteral("mood"), .date = at,
                                                   .kind = QStringLiteral("moment"), .value = QString::number(day % 5) },
                                                 at));
+        if (m_shape.cycleMarks) {
+            if (day % 28 < 5)
+                m_store.insert(ContextEntry::create({ .contextRaw = QStringLiteral("cycle"), .date = m_calendar.startOfDay(at),
+                                                      .kind = QStringLiteral("period_day"), .value = QStringLiteral("yes") },
+                                                    at));
+            if (day % 2 == 0)
+                m_store.insert(ContextEntry::create({ .contextRaw = QStringLiteral("cycle"), .date = at,
+                                                      .kind = QStringLiteral("cycle_symptom"), .value = QStringLiteral("Спазмы") },
+                                                    at));
+        }
         if (day % 7 == 0)
             m_store.insert(NoteEvent::create({ .title = QStringLiteral("Заметка %1").arg(day), .date = at }, at));
     }

@@ -1,0 +1,38 @@
+#include "contexts/cycle/FlowChipListModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvelo {
+
+void FlowChipListModel::setOptions(const QStringList &options, const QSet<QString> &selection)
+{
+    std::vector<FlowChipRow> rows;
+    rows.reserve(std::size_t(options.size()));
+    for (const QString &option : options)
+        rows.push_back({ option, selection.contains(option) });
+    setRows(std::move(rows));
+}
+
+int FlowChipListModel::columns(qreal width)
+{
+    // n columns need n × 88 + (n − 1) × 8 points.
+    const qreal fit = std::floor((width + spacing) / (minimumColumnWidth + spacing));
+    return std::max(1, static_cast<int>(fit));
+}
+
+qreal FlowChipListModel::columnWidth(qreal width)
+{
+    const int n = columns(width);
+    return std::max<qreal>(0, (width - (n - 1) * spacing) / n);
+}
+
+QVariant FlowChipListModel::value(const FlowChipRow &row, int role) const
+{
+    switch (Role(role)) {
+    case Selected: return row.selected;
+    }
+    return {};
+}
+
+} // namespace tarvelo

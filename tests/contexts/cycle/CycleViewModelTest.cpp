@@ -1,0 +1,390 @@
+#include "CycleFixture.h"
+
+#include "contexts/common/ChartModels.h"
+#include "contexts/common/ContextFrame.h"
+#include "contexts/common/ContextMonthCalendarModel.h"
+#include "contexts/cycle/CycleCalendarMarks.h"
+#include "contexts/cycle/CycleDaySheetModel.h"
+#include "contexts/cycle/CycleViewModel.h"
+#include "contexts/cycle/FlowChipListModel.h"
+#include "model/PushScheduler.h"
+#include "model/settings/AppSettingsStore.h"
+#include "model/settings/CycleSettings.h"
+#include "model/settings/LookSettings.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/feedback/FeedbackCenter.h"
+#include "ui/screen/ScreenEnvironment.h"
+#include "ui/theme/SystemPalette.h"
+
+#include <QAbstractItemModelTester>
+
+using namespace tarvelo;
+
+namespace tarvelo::test {
+namespace {
+
+class CountingPush final : public PushScheduler {
+public:
+    void schedulePush(ModelContext &) override { ++requests; }
+    int requests = 0;
+};
+
+/// The cycle fixture with settings over a scratch file, at 14:00 on 10 March 2026.
+class CycleViewModelTest : public CycleFixture {
+protected:
+    CycleViewModelTest() : clock(now), defaults(dir.filePath(QStringLiteral("defaults.json"))), settings(defaults, clock, cal) {}
+
+    [[nodiscard]] ScreenEnvironment env()
+    {
+        ScreenEnvironment e;
+        e.store = store.get();
+        e.clock = &clock;
+        e.calendar = cal;
+        e.settings = &settings;
+        e.push = &push;
+        return e;
+    }
+    CycleViewModel &screen(AppTab tab = AppTab::home)
+    {
+        vm = std::make_unique<CycleViewModel>(env(), tab);
+        testers.clear();
+        for (QAbstractItemModel *model : { static_cast<QAbstractItemModel *>(vm->symptoms()),
+                                           static_cast<QAbstractItemModel *>(vm->discharge()),
+                                           static_cast<QAbstractItemModel *>(vm->contraceptionChips()) })
+            testers.push_back(std::make_unique<QAbstractItemModelTester>(model));
+        return *vm;
+    }
+    CycleSettings &cycle() { return settings.cycle(); }
+    void anchorOn(int month, int day) { cycle().setCyclePeriodStart(cal.startOfDay(at(month, day))); }
+    [[nodiscard]] int count(const QString &kind, const QString &value = {}) const
+    {
+        int n = 0;
+        for (const ContextEntry *e : entries())
+            if (e->kind() == kind && (value.isEmpty() || e->value() == value))
+                ++n;
+        return n;
+    }
+    static QStringList selected(const FlowChipListModel &chips)
+    {
+        QStringList out;
+        for (const FlowChipRow &row : chips.rows())
+            if (row.selected)
+                out << row.key;
+        return out;
+    }
+    static QString toast() { return FeedbackCenter::shared()->toastText(); }
+
+    FixedClock clock;
+    Defaults defaults;
+    AppSettingsStore settings;
+    CountingPush push;
+    std::unique_ptr<CycleViewModel> vm;
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+};
+
+TEST_P(CycleViewModelTest, WithoutAnAnchor)
+{
+    CycleViewModel &home = screen();
+    EXPECT_EQ(home.headline(), QStringLiteral("Цикл не настроен"));
+    EXPECT_EQ(home.todayLine(), QStringLiteral("Сегодня 10 марта"));
+    EXPECT_TRUE(home.dayCaption().isEmpty());
+    EXPECT_FALSE(home.showsPhaseCard());
+    EXPECT_EQ(home.quickMarkText(), QStringLiteral("Была менструация сегодня"));
+    EXPECT_EQ(home.symptoms()->count(), 18);
+    EXPECT_EQ(home.discharge()->count(), 7);
+    EXPECT_FALSE(home.showsContraception());
+
+    CycleViewModel &overview = screen(AppTab::overview);
+    EXPECT_EQ(overview.lengthValue(), QStringLiteral("28 дн."));
+    EXPECT_EQ(overview.anchorDetail(), QStringLiteral("якорь не задан"));
+    EXPECT_FALSE(overview.showsNextPeriod());
+
+    insertEntry(at(3, 5), "period_day", "yes");
+    CycleViewModel &calendar = screen(AppTab::calendar);
+    EXPECT_EQ(calendar.markedDays().size(), 1);
+
+    // An anchor after today reads as none.
+    anchorOn(3, 20);
+    EXPECT_EQ(screen().headline(), QStringLiteral("Цикл не настроен"));
+    EXPECT_FALSE(vm->showsPhaseCard());
+}
+
+TEST_P(CycleViewModelTest, TodayAndPhaseCards)
+{
+    anchorOn(3, 3);
+    CycleViewModel &home = screen();
+    EXPECT_EQ(home.headline(), QStringLiteral("До цикла 21 день"));
+    EXPECT_EQ(home.dayCaption(), QStringLiteral("День 8 из 28"));
+    EXPECT_TRUE(home.showsPhaseCard());
+    EXPECT_EQ(home.phaseName(), QStringLiteral("Фолликулярная"));
+    EXPECT_EQ(home.cycleDayText(), QStringLiteral("8"));
+
+    anchorOn(3, 10); // follows the setting at once
+    EXPECT_EQ(home.headline(), QStringLiteral("Менструация сегодня"));
+    EXPECT_EQ(home.phaseName(), QStringLiteral("Менструальная"));
+    cycle().setCycleLengthDays(35);
+    anchorOn(2, 18); // day 21 of 35
+    EXPECT_EQ(home.phaseName(), QStringLiteral("Лютеиновая"));
+    EXPECT_EQ(home.headline(), QStringLiteral("До цикла 15 дней"));
+
+    // The phase sheet opens on today's phase and falls back to the follicular one.
+    home.showPhaseInfo();
+    EXPECT_TRUE(home.showingPhaseInfo());
+    EXPECT_EQ(home.phaseInfoTitle(), QStringLiteral("Лютеиновая фаза"));
+    cycle().setCyclePeriodStart(std::nullopt);
+    EXPECT_EQ(home.phaseInfoTitle(), QStringLiteral("Фолликулярная фаза"));
+    EXPECT_EQ(CycleViewModel::phaseNames().size(), 4);
+    EXPECT_EQ(CycleViewModel::phaseDescriptions().size(), 4);
+    home.closePhaseInfo();
+    EXPECT_FALSE(home.showingPhaseInfo());
+}
+
+TEST_P(CycleViewModelTest, QuickPeriodMark)
+{
+    CycleViewModel &home = screen();
+    EXPECT_DOUBLE_EQ(home.quickMarkOpacity(), 1.0);
+    home.toggleTodayBleeding();
+    EXPECT_EQ(count("period_day"), 1);
+    EXPECT_EQ(entries().front()->date(), cal.startOfDay(now));
+    EXPECT_EQ(toast(), QStringLiteral("Отмечено на сегодня"));
+    EXPECT_EQ(home.quickMarkText(), QStringLiteral("Менструация отмечена"));
+    EXPECT_DOUBLE_EQ(home.quickMarkOpacity(), 0.75);
+    EXPECT_GT(push.requests, 0);
+
+    // A second mark written elsewhere goes too.
+    insertEntry(now.addSecs(3600), "period_day", "yes");
+    home.toggleTodayBleeding();
+    EXPECT_EQ(count("period_day"), 0);
+    EXPECT_EQ(toast(), QStringLiteral("Отметка снята"));
+    EXPECT_EQ(home.quickMarkText(), QStringLiteral("Была менструация сегодня"));
+    EXPECT_DOUBLE_EQ(home.quickMarkOpacity(), 1.0);
+
+    // A mark from the day sheet dims the button too.
+    insertEntry(cal.startOfDay(now), "period_day", "yes");
+    home.recompute();
+    EXPECT_DOUBLE_EQ(home.quickMarkOpacity(), 0.75);
+}
+
+TEST_P(CycleViewModelTest, SymptomAndDischargeChips)
+{
+    cycle().setCycleCustomSymptoms({ "Жар", "Мигрень", "Мигрень" });
+    cycle().setCycleCustomDischarge({ "Обильные", "Обильные" });
+    insertEntry(at(3, 10, 8), "cycle_symptom", "Спазмы"); // from the day sheet
+    insertEntry(at(3, 9, 8), "cycle_symptom", "Жар");     // yesterday
+    CycleViewModel &home = screen();
+    EXPECT_EQ(home.symptoms()->count(), 19);
+    EXPECT_EQ(home.symptoms()->row(18).key, QStringLiteral("Мигрень"));
+    EXPECT_EQ(home.discharge()->count(), 8);
+    EXPECT_EQ(selected(*home.symptoms()), QStringList { "Спазмы" });
+
+    home.toggleSymptom("Жар", true);
+    home.toggleDischarge("Липкие", true);
+    EXPECT_EQ(selected(*home.symptoms()), (QStringList { "Спазмы", "Жар" }));
+    EXPECT_EQ(selected(*home.discharge()), QStringList { "Липкие" });
+    home.toggleSymptom("Жар", false);
+    home.toggleSymptom("Спазмы", false);
+    EXPECT_TRUE(selected(*home.symptoms()).isEmpty());
+    EXPECT_EQ(count("cycle_symptom"), 1); // yesterday's stays
+
+    // After midnight the chips show the new day.
+    clock.set(at(3, 11, 0, 5));
+    home.toggleDischarge("Слизистые", true);
+    EXPECT_EQ(selected(*home.discharge()), QStringList { "Слизистые" });
+}
+
+TEST_P(CycleViewModelTest, PillIntake)
+{
+    for (const char *raw : { "none", "Pill", "pills" }) {
+        cycle().setCycleContraceptiveKindRaw(raw);
+        EXPECT_FALSE(screen().showsContraception()) << raw;
+    }
+    cycle().setCycleContraceptiveKindRaw("pill");
+    CycleViewModel &home = screen();
+    ASSERT_TRUE(home.showsContraception());
+    EXPECT_TRUE(home.showsPillButton());
+    EXPECT_EQ(home.contraceptionSubtitle(), QStringLiteral("Таблетки (каждый день) · 21:00"));
+    EXPECT_EQ(home.contraceptionAdvice(), QStringLiteral("Отмечай приём в одно и то же время каждый день."));
+    EXPECT_EQ(home.pillText(), QStringLiteral("Отметить приём таблетки"));
+    EXPECT_EQ(home.pillSymbol(), QStringLiteral("pills.fill"));
+
+    home.togglePillTaken();
+    EXPECT_EQ(count("cycle_contraceptive", "pill"), 1);
+    EXPECT_EQ(entries().front()->date(), now);
+    EXPECT_EQ(toast(), QStringLiteral("Таблетка принята"));
+    EXPECT_EQ(home.pillText(), QStringLiteral("Таблетка принята ✓"));
+    EXPECT_EQ(home.pillSymbol(), QStringLiteral("checkmark.circle.fill"));
+
+    insertEntry(now.addSecs(60), "cycle_contraceptive", "pill");
+    home.togglePillTaken();
+    EXPECT_EQ(count("cycle_contraceptive"), 0);
+    EXPECT_EQ(toast(), QStringLiteral("Приём снят"));
+    EXPECT_EQ(home.pillText(), QStringLiteral("Отметить приём таблетки"));
+
+    cycle().setCycleContraceptiveHour(8);
+    cycle().setCycleContraceptiveMinute(5);
+    EXPECT_EQ(home.contraceptionSubtitle(), QStringLiteral("Таблетки (каждый день) · 08:05"));
+}
+
+TEST_P(CycleViewModelTest, PatchAndRingChips)
+{
+    cycle().setCycleContraceptiveKindRaw("patch");
+    insertEntry(at(3, 10, 8), "cycle_contraceptive", "patch_on");
+    insertEntry(at(3, 10, 9), "cycle_contraceptive", "patch_off");
+    insertEntry(at(3, 10, 10), "cycle_contraceptive", "pill");
+    CycleViewModel &home = screen();
+    EXPECT_FALSE(home.showsPillButton());
+    EXPECT_EQ(selected(*home.contraceptionChips()), (QStringList { "На коже", "Сняла полностью" }));
+    home.toggleContraceptionChip("На коже", false);
+    EXPECT_EQ(selected(*home.contraceptionChips()), QStringList { "Сняла полностью" });
+    EXPECT_EQ(count("cycle_contraceptive", "patch_off"), 1);
+
+    cycle().setCycleContraceptiveKindRaw("ring");
+    EXPECT_EQ(home.contraceptionSubtitle(), QStringLiteral("Кольцо (на цикл) · 21:00"));
+    EXPECT_TRUE(selected(*home.contraceptionChips()).isEmpty());
+    home.toggleContraceptionChip("Вставлено", true);
+    EXPECT_EQ(selected(*home.contraceptionChips()), QStringList { "Вставлено" });
+    EXPECT_EQ(count("cycle_contraceptive", "ring_in"), 1);
+    EXPECT_EQ(count("cycle_contraceptive", "pill"), 1); // the earlier method's mark stays
+}
+
+TEST_P(CycleViewModelTest, CalendarColoursAndLegend)
+{
+    anchorOn(3, 3);
+    insertEntry(at(3, 4, 12), "cycle_symptom", "Спазмы");
+    insertEntry(at(3, 12, 23, 45), "cycle_note", "note", "x");
+    CycleViewModel &s = screen(AppTab::calendar);
+    const auto colour = [&](int day) { return s.markedDays().value(QDate(2026, 3, day)); };
+    EXPECT_EQ(colour(4), CycleViewModel::toneColor(CycleDayTone::expectedPeriod, false));
+    EXPECT_NEAR(colour(4).alphaF(), 0.55, 0.001);
+    EXPECT_NEAR(colour(12).alphaF(), 0.35, 0.001);
+    EXPECT_EQ(colour(17), systemColor(SystemColor::purple, false));
+    EXPECT_NEAR(colour(15).alphaF(), 0.7, 0.001);
+    const ContextCalendarMarks &marks = s.calendar()->marks();
+    ASSERT_EQ(marks.legend.size(), 4U);
+    EXPECT_EQ(marks.legend[0].title, QStringLiteral("Менструация (факт)"));
+    EXPECT_EQ(marks.legend[0].color, systemColor(SystemColor::pink, false));
+    EXPECT_EQ(marks.legend[3].title, QStringLiteral("Овуляция"));
+    EXPECT_EQ(marks.hint, QStringLiteral("День: менструация, симптомы, выделения, заметка. История не сбрасывается."));
+    EXPECT_TRUE(marks.dayEmojis.isEmpty());
+    EXPECT_TRUE(marks.vacationDays.isEmpty());
+
+    // A month step moves the window: December is out of reach from March, in from June.
+    EXPECT_FALSE(s.markedDays().contains(QDate(2026, 12, 1)) || s.markedDays().contains(QDate(2026, 12, 20)));
+    s.showMonth(at(6, 15));
+    bool december = false;
+    for (auto it = s.markedDays().cbegin(); it != s.markedDays().cend(); ++it)
+        december = december || it.key().month() == 12;
+    EXPECT_TRUE(december);
+}
+
+TEST_P(CycleViewModelTest, Overview)
+{
+    // A stale anchor: the next start is moved forward past today.
+    cycle().setCyclePeriodStart(cal.startOfDay(at(1, 1)));
+    cycle().setCycleLengthDays(28);
+    insertEntry(cal.startOfDay(now), "period_day", "yes");
+    insertEntry(at(3, 3), "period_day", "yes"); // a week before today: "-1"
+    CycleViewModel &s = screen(AppTab::overview);
+    EXPECT_EQ(s.anchorDetail(), QStringLiteral("якорь: 1 янв."));
+    ASSERT_TRUE(s.showsNextPeriod());
+    EXPECT_EQ(s.nextPeriodText(), QStringLiteral("26 марта"));
+    EXPECT_EQ(s.weekValues(), (std::vector<double> { 0, 0, 0, 0, 0, 0, 1, 1 }));
+    EXPECT_EQ(s.weeks()->bars()->rowCount(), 8);
+
+    cycle().setCycleLengthDays(35);
+    EXPECT_EQ(s.lengthValue(), QStringLiteral("35 дн."));
+}
+
+TEST_P(CycleViewModelTest, DaySheetStartsAndClearsACycle)
+{
+    CycleViewModel &s = screen(AppTab::calendar);
+    s.openDay(cal.startOfDay(at(3, 14)));
+    CycleDaySheetModel *sheet = s.daySheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->dateText(), QStringLiteral("14 марта 2026 г."));
+    EXPECT_FALSE(sheet->bleeding());
+    EXPECT_FALSE(sheet->periodStart());
+    EXPECT_EQ(sheet->symptoms()->count(), 18);
+
+    int bleedingCalls = 0;
+    QObject::connect(sheet, &CycleDaySheetModel::bleedingToggled, [&](bool) { ++bleedingCalls; });
+    sheet->startCycleHere();
+    EXPECT_EQ(bleedingCalls, 1);
+    EXPECT_TRUE(sheet->bleeding());
+    EXPECT_TRUE(sheet->periodStart());
+    EXPECT_EQ(count("period", "start"), 1);
+    EXPECT_EQ(count("period_day"), 1);
+    EXPECT_EQ(cycle().cyclePeriodStart(), cal.startOfDay(at(3, 14)));
+    sheet->startCycleHere(); // already bleeding: the start only
+    EXPECT_EQ(bleedingCalls, 1);
+
+    // The bleeding switch and the start mark are apart.
+    sheet->setBleeding(false);
+    EXPECT_EQ(count("period_day"), 0);
+    EXPECT_TRUE(sheet->periodStart());
+    sheet->clearStart();
+    EXPECT_FALSE(sheet->periodStart());
+    EXPECT_FALSE(sheet->bleeding());
+    EXPECT_EQ(cycle().cyclePeriodStart(), std::nullopt);
+
+    sheet->setOvulation(true);
+    EXPECT_EQ(count("ovulation"), 1);
+    sheet->toggleSymptom("Спазмы", true);
+    sheet->toggleSymptom("Спазмы", true);
+    EXPECT_EQ(count("cycle_symptom"), 2);
+    EXPECT_TRUE(sheet->selectedSymptoms().contains("Спазмы"));
+    sheet->toggleSymptom("Спазмы", false);
+    EXPECT_EQ(count("cycle_symptom"), 0);
+    sheet->toggleDischarge("Липкие", true);
+    EXPECT_EQ(selected(*sheet->discharge()), QStringList { "Липкие" });
+    // Dated the day as the sheet holds it.
+    for (const ContextEntry *e : entries())
+        EXPECT_EQ(cal.dateOf(e->date()), QDate(2026, 3, 14));
+
+    sheet->setNoteText(" \n ");
+    EXPECT_FALSE(sheet->canAddNote());
+    sheet->setNoteText("  <b>болит</b> \n");
+    ASSERT_TRUE(sheet->canAddNote());
+    sheet->addNote();
+    EXPECT_TRUE(sheet->noteText().isEmpty());
+    ASSERT_EQ(sheet->notes()->count(), 1);
+    EXPECT_EQ(sheet->notes()->row(0).text, QStringLiteral("<b>болит</b>"));
+    insertEntry(at(3, 14, 20), "cycle_note", "note", "");
+    s.recompute();
+    ASSERT_EQ(sheet->notes()->count(), 2);
+    EXPECT_EQ(sheet->notes()->row(1).text, QStringLiteral("Заметка"));
+    sheet->deleteNote(sheet->notes()->row(0).key);
+    EXPECT_EQ(sheet->notes()->count(), 1);
+
+    // Symptoms of a day other than today do not show on home.
+    sheet->close();
+    endTurn();
+    EXPECT_EQ(s.daySheet(), nullptr);
+}
+
+TEST_P(CycleViewModelTest, PlusButtonOpensTodaysSheetAndMoodPromptSwitches)
+{
+    ContextFrame frame(AppContextID::cycle, AppTab::calendar, clock);
+    vm = std::make_unique<CycleViewModel>(env(), AppTab::calendar, &frame);
+    frame.requestAdd();
+    ASSERT_NE(vm->daySheet(), nullptr);
+    EXPECT_FALSE(frame.calendarAddRequested());
+    EXPECT_EQ(vm->daySheet()->day(), QDate(2026, 3, 10));
+    // A symptom from the plus button is dated the moment the sheet holds.
+    vm->daySheet()->toggleSymptom("Жар", true);
+    EXPECT_EQ(entries().back()->date(), now);
+    vm->closeDaySheet();
+    endTurn();
+    frame.requestAdd();
+    EXPECT_NE(vm->daySheet(), nullptr);
+
+    vm->openMoodContext();
+    EXPECT_EQ(settings.look().activeContextID(), AppContextID::mood);
+    EXPECT_EQ(settings.look().pendingTabSwitchRaw(), std::optional<QString>("home"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, CycleViewModelTest, ::testing::ValuesIn(testZones()), ZoneName());
+
+} // namespace
+} // namespace tarvelo::test
