@@ -3,8 +3,11 @@
 #include "contexts/cycle/IntimateStatistics.h"
 #include "model/ContextEntry.h"
 #include "model/PushScheduler.h"
+#include "model/settings/AppSettingsStore.h"
 #include "platform/Clock.h"
+#include "platform/Defaults.h"
 #include "support/TestSupport.h"
+#include "ui/screen/ScreenEnvironment.h"
 
 #include <QTemporaryDir>
 
@@ -15,13 +18,33 @@
 
 namespace tarvelo::test {
 
-/// A store in a scratch SQLite file and a clock at 14:00 on Tuesday 10 March 2026 (New York
-/// moved to summer time two days before) in the zone under test.
+/// Counts push requests instead of uploading.
+class CountingPush final : public PushScheduler {
+public:
+    void schedulePush(ModelContext &) override { ++requests; }
+    int requests = 0;
+};
+
+/// A store in a scratch SQLite file, settings over a scratch file and a clock at 14:00 on
+/// Tuesday 10 March 2026 (New York moved to summer time two days before) in the zone under test.
 class IntimateFixture : public ::testing::TestWithParam<QByteArray> {
 protected:
-    IntimateFixture() : cal(calendarIn(GetParam())), clock(cal.date(2026, 3, 10, 14))
+    IntimateFixture()
+        : cal(calendarIn(GetParam())), clock(cal.date(2026, 3, 10, 14)),
+          defaults(dir.filePath(QStringLiteral("defaults.json"))), settings(defaults, clock, cal)
     {
         store = ModelContext::open(dir.filePath(QStringLiteral("intimate.store")), modelSchema());
+    }
+
+    [[nodiscard]] ScreenEnvironment env()
+    {
+        ScreenEnvironment e;
+        e.store = store.get();
+        e.clock = &clock;
+        e.calendar = cal;
+        e.settings = &settings;
+        e.push = &push;
+        return e;
     }
 
     [[nodiscard]] QDateTime now() const { return clock.now(); }
@@ -55,6 +78,9 @@ protected:
     QTemporaryDir dir;
     Calendar cal;
     FixedClock clock;
+    Defaults defaults;
+    AppSettingsStore settings;
+    CountingPush push;
     std::unique_ptr<ModelContext> store;
 };
 
