@@ -16,6 +16,7 @@
 #include "model/contexts/RecordSorts.h"
 #include "contexts/dates/MilestonesViewModel.h"
 #include "contexts/dates/NotesViewModel.h"
+#include "contexts/cycle/IntimateViewModel.h"
 #include "platform/DayGrid.h"
 #include "finance/home/CalendarViewModel.h"
 #include "finance/home/DayDetailViewModel.h" // CalendarViewModel.h needs it whole
@@ -157,6 +158,7 @@ const ScreenLine screens[] = {
     screen<ContextCalendarTab>("context-calendar"),
     screen<MilestonesViewModel>("milestones"),
     screen<NotesViewModel>("notes"),
+    screen<IntimateViewModel>("intimate"),
 };
 
 void baseline(benchmark::State &state, int years)

@@ -26,6 +26,7 @@ struct HouseholdShape {
     int shoppingItemsPerYear = 4;   ///< ticked at random moments, one purchase record each
     int importantDatesPerYear = 4;  ///< anniversaries, birthdays, one-off days, dates every few years
     bool moodEveryDay = true;       ///< one context entry a day
+    bool intimateEntries = true;    ///< intimate entries on four days a week, two on one of them
 };
 
 /// What a generated household holds, by kind.

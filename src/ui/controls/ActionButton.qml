@@ -18,7 +18,10 @@ AbstractButton {
     /// Optional system symbol before the text.
     property string symbol
 
-    readonly property color tint: destructive ? Theme.appRed : Theme.accent
+    /// The colour of a button that is not destructive (a context's own colour, say).
+    property color accentColor: Theme.accent
+
+    readonly property color tint: destructive ? Theme.appRed : accentColor
     // On a dark tinted fill the tint itself reads too dim; a lighter shade keeps the contrast.
     readonly property color foreground: !enabled ? Theme.tertiaryLabel
                                         : kind === ActionButton.Prominent ? "white"

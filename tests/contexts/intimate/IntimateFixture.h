@@ -2,52 +2,23 @@
 
 #include "contexts/cycle/IntimateStatistics.h"
 #include "model/ContextEntry.h"
-#include "model/PushScheduler.h"
-#include "model/settings/AppSettingsStore.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "support/TestSupport.h"
-#include "ui/screen/ScreenEnvironment.h"
+#include "support/ScreenWorld.h"
 
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <vector>
 
 namespace tarvelo::test {
 
-/// Counts push requests instead of uploading.
-class CountingPush final : public PushScheduler {
-public:
-    void schedulePush(ModelContext &) override { ++requests; }
-    int requests = 0;
-};
-
-/// A store in a scratch SQLite file, settings over a scratch file and a clock at 14:00 on
-/// Tuesday 10 March 2026 (New York moved to summer time two days before) in the zone under test.
-class IntimateFixture : public ::testing::TestWithParam<QByteArray> {
+/// The store world at 14:00 on Tuesday 10 March 2026 (New York moved to summer time two days
+/// before) in the zone under test, its store in a scratch SQLite file.
+class IntimateFixture : public StoreFixture {
 protected:
-    IntimateFixture()
-        : cal(calendarIn(GetParam())), clock(cal.date(2026, 3, 10, 14)),
-          defaults(dir.filePath(QStringLiteral("defaults.json"))), settings(defaults, clock, cal)
+    IntimateFixture() : StoreFixture(2026, 3, 10, 14)
     {
         store = ModelContext::open(dir.filePath(QStringLiteral("intimate.store")), modelSchema());
     }
 
-    [[nodiscard]] ScreenEnvironment env()
-    {
-        ScreenEnvironment e;
-        e.store = store.get();
-        e.clock = &clock;
-        e.calendar = cal;
-        e.settings = &settings;
-        e.push = &push;
-        return e;
-    }
+    [[nodiscard]] ScreenEnvironment env() { return screenEnvironment(*this); }
 
-    [[nodiscard]] QDateTime now() const { return clock.now(); }
     [[nodiscard]] QDate today() const { return cal.dateOf(now()); }
     /// The local moment `offset` days from today at the given wall time.
     [[nodiscard]] QDateTime dayFromToday(int offset, int hour = 12, int minute = 0) const
@@ -74,14 +45,6 @@ protected:
                 out.push_back(entry);
         return out;
     }
-
-    QTemporaryDir dir;
-    Calendar cal;
-    FixedClock clock;
-    Defaults defaults;
-    AppSettingsStore settings;
-    CountingPush push;
-    std::unique_ptr<ModelContext> store;
 };
 
 } // namespace tarvelo::test
