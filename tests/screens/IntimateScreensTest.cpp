@@ -64,7 +64,7 @@ protected:
 
 TEST_F(IntimateScreenTest, EveryTabAndTheSheetInLightAndDark)
 {
-    for (int back : { 0, 1, 2, 4, 9, 10, 11 })
+    for (int back : { 0, 1, 2, 4, 9 }) // the list ends above the window's bottom
         entry(back, 21, QStringLiteral("partner"));
     entry(0, 7, QStringLiteral("toys"), QStringLiteral("Очень длинная заметка, которая не поместится в одну строку списка"));
     entry(1, 23, QStringLiteral("removed-type"), QStringLiteral("   "));
