@@ -17,6 +17,7 @@
 #include "contexts/dates/MilestonesViewModel.h"
 #include "contexts/dates/NotesViewModel.h"
 #include "contexts/cycle/CycleViewModel.h"
+#include "contexts/cycle/IntimateViewModel.h"
 #include "contexts/mood/MoodViewModel.h"
 #include "platform/DayGrid.h"
 #include "finance/home/CalendarViewModel.h"
@@ -229,6 +230,7 @@ const ScreenLine screens[] = {
     screen<CycleViewModel>("cycle"),
     screen<CycleTab<AppTab::calendar>>("cycle-calendar"),
     screen<CycleTab<AppTab::overview>>("cycle-overview"),
+    screen<IntimateViewModel>("intimate"),
     // Settings.
     screen<NotificationsSettingsViewModel>("settings-notifications"),
     screen<ContextCalendarSettingsViewModel>("settings-calendar"),

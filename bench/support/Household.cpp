@@ -258,6 +258,14 @@ private:
                                                       .kind = QStringLiteral("cycle_symptom"), .value = QStringLiteral("Спазмы") },
                                                     at));
         }
+        if (m_shape.intimateEntries && day % 7 < 4) {
+            const QDateTime evening = dayStart(day).addMSecs(21 * 3'600'000LL);
+            for (int i = 0; i < (day % 7 == 0 ? 2 : 1); ++i)
+                m_store.insert(ContextEntry::create({ .contextRaw = QStringLiteral("intimate"), .date = evening,
+                                                      .kind = QStringLiteral("intimate"),
+                                                      .value = QStringLiteral("partner") },
+                                                    evening));
+        }
         if (day % 7 == 0)
             m_store.insert(NoteEvent::create({ .title = QStringLiteral("Заметка %1").arg(day), .date = at }, at));
     }

@@ -27,6 +27,7 @@ struct HouseholdShape {
     int importantDatesPerYear = 4;  ///< anniversaries, birthdays, one-off days, dates every few years
     bool moodEveryDay = true;       ///< one context entry a day
     bool cycleMarks = true;         ///< bleeding five days in 28, a symptom every other day
+    bool intimateEntries = true;    ///< intimate entries on four days a week, two on one of them
 };
 
 /// What a generated household holds, by kind.

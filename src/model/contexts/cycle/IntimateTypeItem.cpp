@@ -1,5 +1,7 @@
 #include "model/contexts/cycle/IntimateTypeItem.h"
 
+#include <algorithm>
+
 namespace tarvelo {
 
 const QList<IntimateTypeItem> &IntimateTypeItem::builtIns()
@@ -13,6 +15,12 @@ const QList<IntimateTypeItem> &IntimateTypeItem::builtIns()
         { QStringLiteral("unprotected"), QStringLiteral("Без защиты"), true },
     };
     return items;
+}
+
+QString IntimateTypeItem::typeName(const QString &id, const QList<IntimateTypeItem> &types)
+{
+    const auto found = std::find_if(types.begin(), types.end(), [&id](const IntimateTypeItem &t) { return t.id == id; });
+    return found != types.end() ? found->name : id;
 }
 
 QJsonObject IntimateTypeItem::toJson() const

@@ -19,6 +19,10 @@ struct IntimateTypeItem {
     /// The six built-in types, in their fixed order.
     static const QList<IntimateTypeItem> &builtIns();
 
+    /// The name an entry of type `id` shows: that of the first type in `types` with the id,
+    /// else the id itself (a type the user removed).
+    [[nodiscard]] static QString typeName(const QString &id, const QList<IntimateTypeItem> &types);
+
     /// {"id", "name", "isBuiltIn"}.
     [[nodiscard]] QJsonObject toJson() const;
     /// Needs all three keys with their JSON types; other keys are ignored.

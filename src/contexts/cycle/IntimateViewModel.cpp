@@ -1,0 +1,164 @@
+#include "contexts/cycle/IntimateViewModel.h"
+
+#include "contexts/common/ChartGeometry.h"
+#include "contexts/common/ChartModels.h"
+#include "contexts/common/ContextCalendarMarks.h"
+#include "contexts/common/ContextMonthCalendarModel.h"
+#include "contexts/common/ContextRecords.h"
+#include "contexts/cycle/IntimateEntryListModel.h"
+#include "model/ContextEntry.h"
+#include "model/contexts/ContextEntries.h"
+#include "model/contexts/RecordSorts.h"
+#include "model/settings/AppSettingsStore.h"
+#include "model/settings/CycleSettings.h"
+#include "model/settings/LookSettings.h"
+#include "platform/feedback/FeedbackCenter.h"
+
+namespace tarvelo {
+
+IntimateViewModel::IntimateViewModel(QObject *parent)
+    : IntimateViewModel(ScreenEnvironment {}, AppTab::home, nullptr, parent)
+{
+}
+
+IntimateViewModel::IntimateViewModel(const ScreenEnvironment &env, AppTab tab, ContextFrame *frame, QObject *parent)
+    : ContextViewModel(env, { RecordKind::ContextEntry }, AppContextID::intimate, tab, frame,
+                       ContextAddActions::standard(), parent),
+      m_monthEntries(new IntimateEntryListModel(this)), m_weeks(new MiniBarChartModel(this)),
+      m_daySheet(this, &IntimateViewModel::daySheetChanged,
+                 [this](IntimateDaySheetModel &sheet, const QDateTime &day) { fillDaySheet(sheet, day); })
+{
+    m_env.settingsStore().connectChanges(this, &IntimateViewModel::recompute, &CycleSettings::intimateTypesChanged,
+                                         &LookSettings::contextColorHexChanged, &LookSettings::accentPresetChanged);
+    m_weeks->setLabels(ChartGeometry::recentWeekLabels());
+    attach();
+}
+
+IntimateViewModel::~IntimateViewModel() = default;
+
+QColor IntimateViewModel::contextColor() const
+{
+    return calendar()->contextColor();
+}
+
+QString IntimateViewModel::mostPerDayText() const
+{
+    return QString::number(m_summary.mostPerDay);
+}
+
+QString IntimateViewModel::dailyStreakText() const
+{
+    return QStringLiteral("%1 / лучший %2").arg(m_summary.currentDaily).arg(m_summary.bestDaily);
+}
+
+QString IntimateViewModel::weeklyStreakText() const
+{
+    return QStringLiteral("%1 / лучший %2").arg(m_summary.currentWeekly).arg(m_summary.bestWeekly);
+}
+
+bool IntimateViewModel::showsMonthList() const
+{
+    return m_monthEntries->count() > 0;
+}
+
+std::vector<const ContextEntry *> IntimateViewModel::intimateEntries() const
+{
+    std::vector<const ContextEntry *> out;
+    for (const ContextEntry *entry : ContextRecords::all<ContextEntry>(m_env))
+        if (IntimateStatistics::isIntimateEntry(*entry))
+            out.push_back(entry);
+    return out;
+}
+
+void IntimateViewModel::recompute()
+{
+    const Calendar &cal = m_env.calendar;
+    const QList<IntimateTypeItem> &types = m_env.settingsStore().cycle().intimateTypes();
+    const std::vector<const ContextEntry *> entries = intimateEntries();
+    m_summary = IntimateStatistics::summarize(entries, m_env.now(), cal);
+
+    std::vector<const ContextEntry *> month = ContextEntries::contextEntriesInMonth(
+        AppContextID::intimate, IntimateStatistics::intimateKind, calendarMonth(), entries, cal);
+    RecordSorts::sortContextEntries(month, RecordSorts::EntryDateField::date, RecordSorts::DateOrder::laterFirst);
+    m_monthCount = int(month.size());
+    std::vector<IntimateEntryRow> rows;
+    rows.reserve(month.size());
+    for (const ContextEntry *entry : month)
+        rows.push_back(IntimateEntryRow::monthRow(*entry, types, cal));
+    m_monthEntries->setRows(std::move(rows));
+
+    // Every day with an entry, in the one colour, whatever its types.
+    const QColor colour = contextColor();
+    m_marks.clear();
+    DayKeyer days(cal);
+    for (const ContextEntry *entry : entries)
+        if (const QDate day = days.dayOf(entry->date()); day.isValid())
+            m_marks.insert(day, colour);
+    ContextCalendarMarks marks;
+    marks.markedDays = m_marks;
+    marks.hint = labels().calendarHint;
+    calendar()->setMarks(std::move(marks));
+
+    m_weeks->setValues({ m_summary.weeklyCounts.begin(), m_summary.weeklyCounts.end() });
+    m_weeks->setAccent(colour);
+
+    m_daySheet.refresh();
+    emit changed();
+}
+
+void IntimateViewModel::openSheet(const QDateTime &day)
+{
+    IntimateDaySheetModel *sheet = m_daySheet.open(day, day, m_env.now(), m_env.calendar);
+    connect(sheet, &IntimateDaySheetModel::addRequested, this, &IntimateViewModel::addEntry);
+    connect(sheet, &IntimateDaySheetModel::deleteRequested, this, &IntimateViewModel::deleteEntry);
+}
+
+void IntimateViewModel::addToday()
+{
+    const QDateTime now = m_env.now();
+    setCalendarAddDate(now);
+    openSheet(now);
+}
+
+void IntimateViewModel::fillDaySheet(IntimateDaySheetModel &sheet, const QDateTime &day) const
+{
+    const Calendar &cal = m_env.calendar;
+    const QDate target = cal.dateOf(day);
+    std::vector<const ContextEntry *> dayEntries;
+    DayKeyer days(cal);
+    for (const ContextEntry *entry : intimateEntries())
+        if (days.dayOf(entry->date()) == target)
+            dayEntries.push_back(entry);
+    RecordSorts::sortContextEntriesByCreatedAt(dayEntries);
+    const QList<IntimateTypeItem> &types = m_env.settingsStore().cycle().intimateTypes();
+    std::vector<IntimateEntryRow> rows;
+    rows.reserve(dayEntries.size());
+    for (const ContextEntry *entry : dayEntries)
+        rows.push_back(IntimateEntryRow::dayRow(*entry, types, cal));
+    sheet.setContent(std::move(rows), types);
+}
+
+void IntimateViewModel::addEntry(int hour, int minute, const QString &typeId, const QString &note)
+{
+    if (!m_env.store)
+        return;
+    const Calendar &cal = m_env.calendar;
+    const QDate day = cal.dateOf(calendarAddDate());
+    QDateTime date = day.isValid() ? cal.date(day.year(), day.month(), day.day(), hour, minute) : QDateTime();
+    if (!date.isValid())
+        date = calendarAddDate();
+    ContextEntries::insertContextEntry(AppContextID::intimate, date, IntimateStatistics::intimateKind, typeId, note,
+                                       std::nullopt, m_env.ledgerScope());
+    FeedbackCenter &feedback = *FeedbackCenter::shared();
+    if (m_env.settingsStore().look().hapticsEnabled())
+        feedback.playHaptic(Haptic::success);
+    feedback.showToast(QStringLiteral("Запись добавлена"));
+}
+
+void IntimateViewModel::deleteEntry(const QString &key)
+{
+    if (m_env.store)
+        ContextEntries::deleteContextEntry(key, m_env.ledgerScope());
+}
+
+} // namespace tarvelo
