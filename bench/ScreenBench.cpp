@@ -16,25 +16,25 @@
 #include "model/contexts/RecordSorts.h"
 #include "contexts/dates/MilestonesViewModel.h"
 #include "contexts/dates/NotesViewModel.h"
-#include "engine/DayGrid.h"
+#include "platform/DayGrid.h"
 #include "finance/home/CalendarViewModel.h"
 #include "finance/home/DayDetailViewModel.h" // CalendarViewModel.h needs it whole
 #include "finance/home/HomeViewModel.h"
 #include "finance/home/OverviewViewModel.h"
 #include "finance/home/SpendTodayViewModel.h" // HomeViewModel.h needs it whole
-#include "ui/ScreenEnvironment.h"
-#include "finance/plan/AddBudgetViewModel.h" // BudgetsViewModel.h needs it whole
-#include "finance/plan/AddSavingsGoalViewModel.h" // SavingsViewModel.h needs it whole
-#include "finance/plan/AddShoppingItemViewModel.h" // ShoppingViewModel.h needs it whole
-#include "finance/plan/BudgetsViewModel.h"
-#include "finance/plan/InstallmentsViewModel.h"
-#include "finance/plan/ReservesViewModel.h"
-#include "finance/plan/SavingsViewModel.h"
-#include "finance/plan/ExpensesViewModel.h"
-#include "finance/plan/IncomesViewModel.h"
-#include "finance/plan/RecurringEditorViewModel.h" // RecurringListViewModel.h needs it whole
-#include "finance/plan/RecurringRowsModel.h"
-#include "finance/plan/ShoppingViewModel.h"
+#include "ui/screen/ScreenEnvironment.h"
+#include "finance/plan/budgets/AddBudgetViewModel.h" // BudgetsViewModel.h needs it whole
+#include "finance/plan/savings/AddSavingsGoalViewModel.h" // SavingsViewModel.h needs it whole
+#include "finance/plan/shopping/AddShoppingItemViewModel.h" // ShoppingViewModel.h needs it whole
+#include "finance/plan/budgets/BudgetsViewModel.h"
+#include "finance/plan/installments/InstallmentsViewModel.h"
+#include "finance/plan/reserves/ReservesViewModel.h"
+#include "finance/plan/savings/SavingsViewModel.h"
+#include "finance/plan/incomes-and-expenses/ExpensesViewModel.h"
+#include "finance/plan/incomes-and-expenses/IncomesViewModel.h"
+#include "finance/plan/incomes-and-expenses/RecurringEditorViewModel.h" // RecurringListViewModel.h needs it whole
+#include "finance/plan/incomes-and-expenses/RecurringRowsModel.h"
+#include "finance/plan/shopping/ShoppingViewModel.h"
 #include "model/ModelSchema.h"
 #include "model/PushScheduler.h"
 #include "model/SpendingRecord.h"

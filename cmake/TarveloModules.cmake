@@ -40,6 +40,8 @@ endfunction()
 # One static library plus QML module for a subsystem folder. A QML file starting with
 # "pragma Singleton" is registered as a singleton. The module's files land in the
 # resources under its URI as a path (Tarvelo.Finance.Home -> qrc:/Tarvelo/Finance/Home/).
+# A QML file in a subfolder of the module's folder lands there by its bare name, so the
+# subfolders only sort the sources: types, imports and resource paths stay flat.
 function(tarvelo_add_module target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "URI" "SOURCES;QML_FILES;LINKS;DEPENDENCIES")
   if(NOT arg_URI)
@@ -49,6 +51,10 @@ function(tarvelo_add_module target)
     file(STRINGS ${qml} pragma_lines REGEX "^pragma Singleton")
     if(pragma_lines)
       set_source_files_properties(${qml} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+    endif()
+    cmake_path(GET qml FILENAME qml_name)
+    if(NOT qml STREQUAL qml_name)
+      set_source_files_properties(${qml} PROPERTIES QT_RESOURCE_ALIAS ${qml_name})
     endif()
   endforeach()
 

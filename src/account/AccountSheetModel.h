@@ -4,7 +4,7 @@
 #include "account/AccountSheetLabels.h"
 #include "account/SyncCopiesModel.h"
 #include "account/VeltAuthFlow.h"
-#include "ui/ScreenEnvironment.h"
+#include "ui/screen/ScreenEnvironment.h"
 
 #include <QObject>
 #include <QPointer>

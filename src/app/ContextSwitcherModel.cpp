@@ -1,7 +1,7 @@
 #include "app/ContextSwitcherModel.h"
 
 #include "model/settings/AppSettingsStore.h"
-#include "ui/HexColor.h"
+#include "ui/colors/HexColor.h"
 
 namespace tarvelo {
 

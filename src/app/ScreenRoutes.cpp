@@ -1,6 +1,6 @@
 #include "app/ScreenRoutes.h"
 
-#include "ui/UiTexts.h"
+#include "ui/controls/UiTexts.h"
 
 namespace tarvelo {
 

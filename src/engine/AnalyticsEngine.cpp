@@ -1,6 +1,6 @@
 #include "engine/AnalyticsEngine.h"
 
-#include "engine/DayGrid.h"
+#include "platform/DayGrid.h"
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
 #include "model/Amounts.h"

@@ -1,7 +1,7 @@
 #include "engine/BudgetSnapshot.h"
 
 #include "engine/AnalyticsEngine.h"
-#include "engine/DayGrid.h"
+#include "platform/DayGrid.h"
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
 #include "model/Income.h"

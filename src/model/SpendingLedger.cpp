@@ -1,6 +1,6 @@
 #include "model/SpendingLedger.h"
 
-#include "engine/DayGrid.h"
+#include "platform/DayGrid.h"
 #include "model/Amounts.h"
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"

@@ -4,7 +4,7 @@
 
 #include "model/SpendingLedger.h"
 
-#include "engine/DayGrid.h"
+#include "platform/DayGrid.h"
 #include "model/FlexibleBudget.h"
 #include "model/OneTimeTransaction.h"
 #include "model/ShoppingItem.h"

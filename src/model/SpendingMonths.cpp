@@ -8,7 +8,6 @@
 #include "model/FixedExpense.h"
 #include "model/InstallmentPlan.h"
 #include "model/SpendingRecord.h"
-#include "model/SuggestedMonthlyReserve.h"
 #include "platform/store/ModelContext.h"
 
 #include <algorithm>
@@ -78,17 +77,14 @@ bool isInstallmentPaid(const InstallmentPlan &plan, const SpendingLinks &links, 
     return links.withMonthKey(installmentKey(plan, now, calendar)) != nullptr;
 }
 
-void addReserveContribution(FixedExpense &expense, const std::optional<Decimal> &custom, const LedgerScope &scope)
+void addReserveContribution(FixedExpense &expense, const Decimal &amount, const LedgerScope &scope)
 {
-    const Decimal wanted = custom ? *custom
-        : expense.monthlyReserveAmount() ? *expense.monthlyReserveAmount()
-                                         : suggestedMonthlyReserve(expense, scope.calendar, scope.now);
-    if (wanted.signum() <= 0)
-        return;
-    const Decimal amount = std::min(wanted, expense.remainingToReserve());
     if (amount.signum() <= 0)
         return;
-    addMonthRecord(expense, amount, reserveKey(expense, scope.now, scope.calendar), reserveCategory,
+    const Decimal capped = std::min(amount, expense.remainingToReserve());
+    if (capped.signum() <= 0)
+        return;
+    addMonthRecord(expense, capped, reserveKey(expense, scope.now, scope.calendar), reserveCategory,
                    &FixedExpense::reservedAmount, &FixedExpense::setReservedAmount, scope);
 }
 
@@ -113,13 +109,12 @@ void undoInstallmentPayment(InstallmentPlan &plan, const LedgerScope &scope)
                     &InstallmentPlan::setPaidAmount, scope);
 }
 
-void toggleReserveContribution(FixedExpense &expense, const std::optional<Decimal> &custom,
-                               const LedgerScope &scope)
+void toggleReserveContribution(FixedExpense &expense, const Decimal &amount, const LedgerScope &scope)
 {
     if (recordWithNote(scope.context, reserveKey(expense, scope.now, scope.calendar)))
         undoReserveContribution(expense, scope);
     else
-        addReserveContribution(expense, custom, scope);
+        addReserveContribution(expense, amount, scope);
 }
 
 void toggleInstallmentPayment(InstallmentPlan &plan, const std::optional<Decimal> &custom,

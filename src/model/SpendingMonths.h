@@ -27,9 +27,10 @@ bool isReservePaid(const FixedExpense &expense, const SpendingLinks &links, cons
 /// An installment payment is recorded for the month of `now`.
 bool isInstallmentPaid(const InstallmentPlan &plan, const SpendingLinks &links, const Calendar &calendar,
                        const QDateTime &now);
-/// Records this month's reserve contribution: the custom amount, else the expense's monthly
-/// reserve, else the suggested one; capped at what is still to reserve; once a month.
-void addReserveContribution(FixedExpense &expense, const std::optional<Decimal> &custom, const LedgerScope &scope);
+/// Records this month's reserve contribution of `amount` (a typed amount, or the month's
+/// reserve the caller works out: the expense's own, else the engine's suggested one);
+/// capped at what is still to reserve; nothing when not positive; once a month.
+void addReserveContribution(FixedExpense &expense, const Decimal &amount, const LedgerScope &scope);
 /// Records this month's installment payment: the custom amount, else the monthly payment;
 /// capped at what is still owed; once a month.
 void addInstallmentPayment(InstallmentPlan &plan, const std::optional<Decimal> &custom, const LedgerScope &scope);
@@ -38,8 +39,7 @@ void undoReserveContribution(FixedExpense &expense, const LedgerScope &scope);
 /// Takes this month's installment payment back.
 void undoInstallmentPayment(InstallmentPlan &plan, const LedgerScope &scope);
 /// Undoes this month's contribution when there is one, else adds it.
-void toggleReserveContribution(FixedExpense &expense, const std::optional<Decimal> &custom,
-                               const LedgerScope &scope);
+void toggleReserveContribution(FixedExpense &expense, const Decimal &amount, const LedgerScope &scope);
 /// Undoes this month's payment when there is one, else adds it.
 void toggleInstallmentPayment(InstallmentPlan &plan, const std::optional<Decimal> &custom,
                               const LedgerScope &scope);

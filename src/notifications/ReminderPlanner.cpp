@@ -9,7 +9,7 @@
 #include "notifications/AppNotifications.h"
 #include "platform/Calendar.h"
 #include "platform/store/ModelContext.h"
-#include "ui/MoneyFormatting.h"
+#include "ui/money/MoneyFormatting.h"
 
 #include <algorithm>
 

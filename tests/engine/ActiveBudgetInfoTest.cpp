@@ -1,6 +1,6 @@
 #include "engine/ActiveBudgetInfo.h"
 
-#include "engine/DayGrid.h"
+#include "platform/DayGrid.h"
 
 #include "EngineFixture.h"
 

@@ -6,7 +6,7 @@
 #include "screens/ScreenHarness.h"
 #include "settings/SettingsAccountRowModel.h"
 #include "support/TestSupport.h"
-#include "ui/Theme.h"
+#include "ui/theme/Theme.h"
 
 #include <QQuickItem>
 #include <QTest>

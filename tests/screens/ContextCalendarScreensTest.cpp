@@ -5,8 +5,8 @@
 #include "contexts/common/ContextMonthCalendarModel.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
-#include "ui/SystemPalette.h"
-#include "ui/Theme.h"
+#include "ui/theme/SystemPalette.h"
+#include "ui/theme/Theme.h"
 
 #include <QQuickItem>
 #include <QTest>

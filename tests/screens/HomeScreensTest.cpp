@@ -8,7 +8,7 @@
 #include "screens/HomeFixtureData.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
-#include "ui/Theme.h"
+#include "ui/theme/Theme.h"
 
 #include <QKeyEvent>
 #include <QQuickItem>

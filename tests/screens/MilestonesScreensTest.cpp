@@ -9,7 +9,7 @@
 #include "platform/Clock.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
-#include "ui/Theme.h"
+#include "ui/theme/Theme.h"
 
 #include <QQuickItem>
 #include <QTest>

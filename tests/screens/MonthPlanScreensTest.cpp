@@ -1,9 +1,10 @@
-#include "finance/plan/AddInstallmentViewModel.h"
-#include "finance/plan/CustomMonthAmountViewModel.h"
-#include "finance/plan/InstallmentPaymentsModel.h"
-#include "finance/plan/InstallmentsViewModel.h"
-#include "finance/plan/MonthToggleModel.h"
-#include "finance/plan/ReservesViewModel.h"
+#include "finance/plan/installments/AddInstallmentViewModel.h"
+#include "finance/plan/month-bookings/CustomMonthAmountViewModel.h"
+#include "finance/plan/month-bookings/MonthBookings.h"
+#include "finance/plan/installments/InstallmentPaymentsModel.h"
+#include "finance/plan/installments/InstallmentsViewModel.h"
+#include "finance/plan/month-bookings/MonthToggleModel.h"
+#include "finance/plan/reserves/ReservesViewModel.h"
 #include "model/FixedExpense.h"
 #include "model/InstallmentPlan.h"
 #include "model/SpendingLedger.h"
@@ -11,8 +12,8 @@
 #include "model/SpendingRecord.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
-#include "ui/ScreenEnvironment.h"
-#include "ui/Theme.h"
+#include "ui/screen/ScreenEnvironment.h"
+#include "ui/theme/Theme.h"
 
 #include <QKeyEvent>
 #include <QQuickItem>
@@ -136,7 +137,9 @@ TEST_P(MonthPlanScreenTest, ReservesShowOpenAndBookedMonths)
     reserve(QStringLiteral("Страховка"), 12000, Recurrence::yearly, calendar.addingMonths(6, now()));
     FixedExpense *domain = reserve(QStringLiteral("Подписка на облако"), 3600, Recurrence::yearly,
                                    calendar.addingMonths(9, now()), Decimal(300), Decimal(900));
-    SpendingMonths::addReserveContribution(*domain, std::nullopt, scope());
+    const LedgerScope booking = scope();
+    SpendingMonths::addReserveContribution(
+        *domain, MonthBookings::reserveMonthlyAmount(*domain, booking.calendar, booking.now), booking);
     endTurn();
     ASSERT_EQ(vm<ReservesViewModel>().reserves()->count(), 2);
     EXPECT_EQ(textItem(QStringLiteral("Нет накоплений")), nullptr);

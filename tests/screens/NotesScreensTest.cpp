@@ -10,8 +10,8 @@
 #include "platform/Clock.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
-#include "ui/SystemPalette.h"
-#include "ui/Theme.h"
+#include "ui/theme/SystemPalette.h"
+#include "ui/theme/Theme.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 #include "finance/home/OverviewViewModel.h"
-#include "finance/plan/AddSavingsGoalViewModel.h"
-#include "finance/plan/SavingsGoalsModel.h"
-#include "finance/plan/SavingsViewModel.h"
+#include "finance/plan/savings/AddSavingsGoalViewModel.h"
+#include "finance/plan/savings/SavingsGoalsModel.h"
+#include "finance/plan/savings/SavingsViewModel.h"
 #include "model/SavingsGoal.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
-#include "ui/Theme.h"
+#include "ui/theme/Theme.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,15 +1,15 @@
-#include "finance/plan/AddBudgetViewModel.h"
-#include "finance/plan/AddShoppingItemViewModel.h"
-#include "finance/plan/BudgetsModel.h"
-#include "finance/plan/BudgetsViewModel.h"
-#include "finance/plan/ShoppingItemsModel.h"
-#include "finance/plan/ShoppingViewModel.h"
+#include "finance/plan/budgets/AddBudgetViewModel.h"
+#include "finance/plan/shopping/AddShoppingItemViewModel.h"
+#include "finance/plan/budgets/BudgetsModel.h"
+#include "finance/plan/budgets/BudgetsViewModel.h"
+#include "finance/plan/shopping/ShoppingItemsModel.h"
+#include "finance/plan/shopping/ShoppingViewModel.h"
 #include "model/FlexibleBudget.h"
 #include "model/ShoppingItem.h"
 #include "model/SpendingRecord.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
-#include "ui/Theme.h"
+#include "ui/theme/Theme.h"
 
 #include <QQuickItem>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "finance/plan/PlanViewModel.h"
+#include "finance/plan/host/PlanViewModel.h"
 #include "model/settings/AppSettingsStore.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
-#include "ui/Theme.h"
+#include "ui/theme/Theme.h"
 
 #include <QQuickItem>
 #include <QTest>

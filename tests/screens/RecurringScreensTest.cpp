@@ -1,17 +1,17 @@
 #include "finance/home/HomeViewModel.h"
 #include "finance/home/SpendTodayViewModel.h" // HomeViewModel.h needs it whole
-#include "finance/plan/AddExpenseViewModel.h"
-#include "finance/plan/AddIncomeViewModel.h"
-#include "finance/plan/ExpensesViewModel.h"
-#include "finance/plan/IncomesViewModel.h"
-#include "finance/plan/PlanViewModel.h"
-#include "finance/plan/RecurringRowsModel.h"
+#include "finance/plan/incomes-and-expenses/AddExpenseViewModel.h"
+#include "finance/plan/incomes-and-expenses/AddIncomeViewModel.h"
+#include "finance/plan/incomes-and-expenses/ExpensesViewModel.h"
+#include "finance/plan/incomes-and-expenses/IncomesViewModel.h"
+#include "finance/plan/host/PlanViewModel.h"
+#include "finance/plan/incomes-and-expenses/RecurringRowsModel.h"
 #include "model/FixedExpense.h"
 #include "model/Income.h"
 #include "model/settings/AppSettingsStore.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
-#include "ui/Theme.h"
+#include "ui/theme/Theme.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 #include "model/ModelSchema.h"
 #include "screens/LayoutCheck.h"
 #include "screens/ScreenFixture.h"
-#include "ui/Theme.h"
+#include "ui/theme/Theme.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "screens/ScreenHarness.h"
 #include "support/LoopbackAccountServer.h"
 #include "support/MemorySecretStore.h"
-#include "ui/Theme.h"
+#include "ui/theme/Theme.h"
 
 #include <QQuickItem>
 #include <QTemporaryDir>

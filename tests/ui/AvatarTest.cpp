@@ -1,6 +1,6 @@
 #include "QmlHarness.h"
-#include "ui/AvatarImageProvider.h"
-#include "ui/Avatars.h"
+#include "ui/avatars/AvatarImageProvider.h"
+#include "ui/avatars/Avatars.h"
 
 #include <QBuffer>
 #include <QHash>

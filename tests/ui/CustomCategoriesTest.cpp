@@ -1,6 +1,6 @@
 #include "ScopedSettings.h"
-#include "ui/CategoryPickerModel.h"
-#include "ui/CustomCategories.h"
+#include "ui/categories/CategoryPickerModel.h"
+#include "ui/categories/CustomCategories.h"
 
 #include <QSignalSpy>
 

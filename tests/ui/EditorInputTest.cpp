@@ -1,5 +1,5 @@
-#include "ui/EditorTitle.h"
-#include "ui/TypedAmount.h"
+#include "ui/forms/EditorTitle.h"
+#include "ui/money/TypedAmount.h"
 
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "ui/DateFieldModel.h"
-#include "ui/FormListMenuModel.h"
+#include "ui/forms/DateFieldModel.h"
+#include "ui/forms/FormListMenuModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QLocale>

@@ -1,6 +1,6 @@
-#include "ui/ColorOption.h"
-#include "ui/Colors.h"
-#include "ui/HexColor.h"
+#include "ui/colors/ColorOption.h"
+#include "ui/colors/Colors.h"
+#include "ui/colors/HexColor.h"
 
 #include <gtest/gtest.h>
 

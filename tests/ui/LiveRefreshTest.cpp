@@ -1,4 +1,4 @@
-#include "ui/LiveRefresh.h"
+#include "ui/screen/LiveRefresh.h"
 
 #include "finance/home/HomeFixture.h"
 

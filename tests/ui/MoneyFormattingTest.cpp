@@ -1,4 +1,4 @@
-#include "ui/MoneyFormatting.h"
+#include "ui/money/MoneyFormatting.h"
 
 #include "support/TestSupport.h"
 

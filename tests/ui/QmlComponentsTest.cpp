@@ -1,5 +1,5 @@
 #include "QmlHarness.h"
-#include "ui/Theme.h"
+#include "ui/theme/Theme.h"
 
 #include <QDir>
 #include <QMetaObject>

@@ -1,4 +1,4 @@
-#include "ui/RecordListModel.h"
+#include "ui/screen/RecordListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

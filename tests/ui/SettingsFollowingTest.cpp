@@ -1,9 +1,9 @@
 #include "ScopedSettings.h"
-#include "ui/AccentPresetName.h"
-#include "ui/CalendarColorPickerModel.h"
-#include "ui/Colors.h"
-#include "ui/MoneyFormatting.h"
-#include "ui/Theme.h"
+#include "ui/colors/AccentPresetName.h"
+#include "ui/colors/CalendarColorPickerModel.h"
+#include "ui/colors/Colors.h"
+#include "ui/money/MoneyFormatting.h"
+#include "ui/theme/Theme.h"
 
 #include <gtest/gtest.h>
 

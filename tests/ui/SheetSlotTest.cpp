@@ -3,8 +3,8 @@
 #include "model/ModelSchema.h"
 #include "model/SpendingRecord.h"
 #include "support/TestSupport.h"
-#include "ui/RecordRef.h"
-#include "ui/SheetSlot.h"
+#include "ui/screen/RecordRef.h"
+#include "ui/screen/SheetSlot.h"
 
 #include <QPointer>
 #include <QQuickItem>

@@ -1,7 +1,7 @@
-#include "ui/StoreViewModel.h"
+#include "ui/screen/StoreViewModel.h"
 
 #include "finance/home/HomeFixture.h"
-#include "ui/LiveRefresh.h"
+#include "ui/screen/LiveRefresh.h"
 
 #include <QSignalSpy>
 

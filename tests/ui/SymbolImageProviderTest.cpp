@@ -1,4 +1,4 @@
-#include "ui/SymbolImageProvider.h"
+#include "ui/theme/SymbolImageProvider.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "contexts/common/ChartGeometry.h"
-#include "ui/RecordListModel.h"
+#include "ui/screen/RecordListModel.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,10 +1,10 @@
 #include "contexts/common/ContextMonthCalendarModel.h"
 
-#include "contexts/common/ContextCalendarLayout.h"
+#include "ui/calendar/ContextCalendarLayout.h"
 #include "model/settings/AppSettingsStore.h"
-#include "ui/HexColor.h"
-#include "ui/LiveRefresh.h"
-#include "ui/SystemPalette.h"
+#include "ui/colors/HexColor.h"
+#include "ui/screen/LiveRefresh.h"
+#include "ui/theme/SystemPalette.h"
 
 namespace tarvelo {
 

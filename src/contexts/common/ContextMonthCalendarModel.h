@@ -3,7 +3,7 @@
 #include "contexts/common/ContextCalendarDaysModel.h"
 #include "contexts/common/ContextCalendarMarks.h"
 #include "model/settings/AppContextID.h"
-#include "ui/ScreenEnvironment.h"
+#include "ui/screen/ScreenEnvironment.h"
 
 #include <QColor>
 #include <QDateTime>

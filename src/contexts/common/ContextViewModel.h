@@ -2,7 +2,7 @@
 
 #include "contexts/common/ContextFrame.h"
 #include "model/settings/AppTab.h"
-#include "ui/StoreViewModel.h"
+#include "ui/screen/StoreViewModel.h"
 
 #include <QDateTime>
 #include <QPointer>

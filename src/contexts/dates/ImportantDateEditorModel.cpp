@@ -4,7 +4,7 @@
 #include "model/PushScheduler.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/store/ModelContext.h"
-#include "ui/EditorTitle.h"
+#include "ui/forms/EditorTitle.h"
 
 #include <algorithm>
 

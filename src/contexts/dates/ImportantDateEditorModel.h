@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/MilestoneRecurrence.h"
-#include "ui/RecordListModel.h"
-#include "ui/ScreenEnvironment.h"
+#include "ui/screen/RecordListModel.h"
+#include "ui/screen/ScreenEnvironment.h"
 
 #include <QDateTime>
 #include <QObject>

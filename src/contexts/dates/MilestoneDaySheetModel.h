@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/contexts/dates/HolidayDefinition.h"
-#include "ui/ScreenEnvironment.h"
+#include "ui/screen/ScreenEnvironment.h"
 
 #include <QDateTime>
 #include <QObject>

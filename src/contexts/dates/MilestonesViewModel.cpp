@@ -13,7 +13,7 @@
 #include "model/contexts/dates/HolidayDefinition.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/store/ModelContext.h"
-#include "ui/HexColor.h"
+#include "ui/colors/HexColor.h"
 
 #include <QTimer>
 

@@ -4,7 +4,7 @@
 #include "model/NoteEvent.h"
 #include "model/PushScheduler.h"
 #include "platform/store/ModelContext.h"
-#include "ui/EditorTitle.h"
+#include "ui/forms/EditorTitle.h"
 
 namespace tarvelo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/RecordListModel.h"
+#include "ui/screen/RecordListModel.h"
 
 #include <QDateTime>
 

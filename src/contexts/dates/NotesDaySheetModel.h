@@ -2,7 +2,7 @@
 
 #include "contexts/dates/NoteEventEditorModel.h"
 #include "model/contexts/dates/HolidayDefinition.h"
-#include "ui/ScreenEnvironment.h"
+#include "ui/screen/ScreenEnvironment.h"
 
 #include <QDateTime>
 #include <QObject>

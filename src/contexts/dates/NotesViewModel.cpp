@@ -11,7 +11,7 @@
 #include "model/contexts/RecordSorts.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/store/ModelContext.h"
-#include "ui/SystemPalette.h"
+#include "ui/theme/SystemPalette.h"
 
 #include <algorithm>
 

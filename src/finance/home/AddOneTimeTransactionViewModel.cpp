@@ -1,9 +1,9 @@
 #include "finance/home/AddOneTimeTransactionViewModel.h"
 
 #include "finance/home/BudgetOptionsModel.h"
-#include "ui/EditorTitle.h"
-#include "ui/LiveRefresh.h"
-#include "ui/TypedAmount.h"
+#include "ui/forms/EditorTitle.h"
+#include "ui/screen/LiveRefresh.h"
+#include "ui/money/TypedAmount.h"
 #include "model/Amounts.h"
 #include "model/FlexibleBudget.h"
 #include "model/OneTimeTransaction.h"
@@ -13,8 +13,8 @@
 #include "model/SpendingRecord.h"
 #include "model/SpendingTags.h"
 #include "platform/store/ModelContext.h"
-#include "ui/CustomCategoryKind.h"
-#include "ui/MoneyFormatting.h"
+#include "ui/categories/CustomCategoryKind.h"
+#include "ui/money/MoneyFormatting.h"
 
 #include <algorithm>
 

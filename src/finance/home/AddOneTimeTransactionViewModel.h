@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ui/RecordRef.h"
-#include "ui/ScreenEnvironment.h"
+#include "ui/screen/ScreenEnvironment.h"
+#include "ui/screen/RecordRef.h"
+#include "ui/screen/ScreenEnvironment.h"
 #include "platform/Decimal.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "finance/home/CalendarMonth.h"
 
 #include "engine/AnalyticsEngine.h"
-#include "engine/DayGrid.h"
+#include "platform/DayGrid.h"
 #include "model/RecordViews.h"
 #include "model/FixedExpense.h"
 #include "model/Income.h"

@@ -1,12 +1,12 @@
 #include "finance/home/CalendarViewModel.h"
 
 #include "model/settings/AppSettingsStore.h"
-#include "contexts/common/ContextCalendarLayout.h"
+#include "ui/calendar/ContextCalendarLayout.h"
 #include "engine/AnalyticsEngine.h"
 #include "finance/home/CalendarDaysModel.h"
 #include "finance/home/DayDetailViewModel.h"
 #include "platform/store/ModelContext.h"
-#include "ui/MoneyFormatting.h"
+#include "ui/money/MoneyFormatting.h"
 
 namespace tarvelo {
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "finance/home/CalendarMonth.h"
-#include "ui/SheetSlot.h"
-#include "ui/StoreViewModel.h"
+#include "ui/screen/StoreViewModel.h"
+#include "ui/screen/SheetSlot.h"
+#include "ui/screen/StoreViewModel.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,11 +1,11 @@
 #include "finance/home/DayDetailViewModel.h"
 
 #include "engine/AnalyticsEngine.h"
-#include "engine/DayGrid.h"
+#include "platform/DayGrid.h"
 #include "finance/home/AddOneTimeTransactionViewModel.h"
 #include "finance/home/CalendarMonth.h"
 #include "finance/home/DayEntriesModel.h"
-#include "ui/LiveRefresh.h"
+#include "ui/screen/LiveRefresh.h"
 #include "finance/home/SpendTodayViewModel.h"
 #include "model/RecordViews.h"
 #include "model/FixedExpense.h"
@@ -16,8 +16,9 @@
 #include "model/SpendingMirrors.h"
 #include "model/SpendingRecord.h"
 #include "platform/store/ModelContext.h"
-#include "ui/MoneyFormatting.h"
-#include "ui/RecordRef.h"
+#include "ui/money/MoneyFormatting.h"
+#include "ui/money/MoneyFormatting.h"
+#include "ui/screen/RecordRef.h"
 
 #include <algorithm>
 

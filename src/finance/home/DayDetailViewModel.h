@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ui/ScreenEnvironment.h"
-#include "ui/SheetSlot.h"
+#include "ui/screen/ScreenEnvironment.h"
+#include "ui/screen/ScreenEnvironment.h"
+#include "ui/screen/SheetSlot.h"
 
 #include <QDate>
 #include <QObject>

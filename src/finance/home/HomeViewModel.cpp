@@ -1,7 +1,7 @@
 #include "finance/home/HomeViewModel.h"
 
 #include "engine/BudgetSnapshot.h"
-#include "engine/DayGrid.h"
+#include "platform/DayGrid.h"
 #include "finance/home/ActiveBudgetsModel.h"
 #include "finance/home/SpendTodayViewModel.h"
 #include "finance/home/TodaySpendingModel.h"
@@ -16,7 +16,7 @@
 #include "model/SpendingRecord.h"
 #include "model/SpendingTags.h"
 #include "platform/store/ModelContext.h"
-#include "ui/MoneyFormatting.h"
+#include "ui/money/MoneyFormatting.h"
 
 #include <algorithm>
 #include <limits>

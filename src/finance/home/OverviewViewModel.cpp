@@ -11,7 +11,7 @@
 #include "model/SpendingLedger.h"
 #include "model/SpendingRecord.h"
 #include "platform/store/ModelContext.h"
-#include "ui/MoneyFormatting.h"
+#include "ui/money/MoneyFormatting.h"
 
 #include <limits>
 

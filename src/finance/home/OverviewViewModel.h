@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finance/home/OverviewLabels.h"
-#include "ui/StoreViewModel.h"
+#include "ui/screen/StoreViewModel.h"
 
 #include <QObject>
 #include <QString>

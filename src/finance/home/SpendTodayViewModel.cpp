@@ -9,12 +9,12 @@
 #include "model/SpendingLedger.h"
 #include "model/SpendingRecord.h"
 #include "platform/store/ModelContext.h"
-#include "ui/CustomCategories.h"
-#include "ui/CustomCategoryKind.h"
-#include "ui/EditorTitle.h"
-#include "ui/LiveRefresh.h"
-#include "ui/MoneyFormatting.h"
-#include "ui/TypedAmount.h"
+#include "ui/categories/CustomCategories.h"
+#include "ui/categories/CustomCategoryKind.h"
+#include "ui/forms/EditorTitle.h"
+#include "ui/screen/LiveRefresh.h"
+#include "ui/money/MoneyFormatting.h"
+#include "ui/money/TypedAmount.h"
 
 #include <algorithm>
 

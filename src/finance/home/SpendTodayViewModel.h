@@ -2,8 +2,9 @@
 
 #include "finance/home/SpendTodayLabels.h"
 #include "platform/Decimal.h"
-#include "ui/RecordRef.h"
-#include "ui/ScreenEnvironment.h"
+#include "ui/screen/ScreenEnvironment.h"
+#include "ui/screen/RecordRef.h"
+#include "ui/screen/ScreenEnvironment.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -3,7 +3,7 @@
 #include "account/AuthWebNavigation.h"
 #include "account/AuthWebRules.h"
 #include "app/TarveloApp.h"
-#include "web/AuthWebProfile.h"
+#include "account/web/AuthWebProfile.h"
 
 #include <QCoreApplication>
 #include <QNetworkCookie>

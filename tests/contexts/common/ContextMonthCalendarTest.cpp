@@ -1,11 +1,11 @@
 #include "contexts/common/ContextCalendarActions.h"
-#include "contexts/common/ContextCalendarLayout.h"
+#include "ui/calendar/ContextCalendarLayout.h"
 #include "contexts/common/ContextFrame.h"
 #include "contexts/common/ContextMonthCalendarModel.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/Defaults.h"
 #include "support/TestSupport.h"
-#include "ui/SystemPalette.h"
+#include "ui/theme/SystemPalette.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -6,7 +6,7 @@
 #include "model/settings/AppSettingsStore.h"
 #include "platform/Defaults.h"
 #include "support/TestSupport.h"
-#include "ui/ScreenEnvironment.h"
+#include "ui/screen/ScreenEnvironment.h"
 
 #include <QTemporaryDir>
 

@@ -7,7 +7,7 @@
 #include "contexts/dates/NoteEventListModel.h"
 #include "contexts/dates/NotesDaySheetModel.h"
 #include "contexts/dates/NotesViewModel.h"
-#include "ui/SystemPalette.h"
+#include "ui/theme/SystemPalette.h"
 
 #include <QAbstractItemModelTester>
 

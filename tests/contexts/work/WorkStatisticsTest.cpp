@@ -1,7 +1,7 @@
 #include "WorkFixture.h"
 
 #include "contexts/work/WorkStatistics.h"
-#include "ui/MoneyFormatting.h"
+#include "ui/money/MoneyFormatting.h"
 
 using namespace tarvelo;
 

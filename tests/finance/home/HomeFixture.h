@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/settings/AppSettingsStore.h"
-#include "ui/ScreenEnvironment.h"
+#include "ui/screen/ScreenEnvironment.h"
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
 #include "model/Income.h"

@@ -5,7 +5,7 @@
 #include "finance/home/HomeFixture.h"
 #include "finance/home/TodaySpendingModel.h"
 #include "finance/home/UpcomingPaymentsModel.h"
-#include "ui/LiveRefresh.h"
+#include "ui/screen/LiveRefresh.h"
 
 #include <QAbstractItemModelTester>
 

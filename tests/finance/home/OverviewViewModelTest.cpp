@@ -4,7 +4,7 @@
 
 #include "finance/home/HomeFixture.h"
 #include "model/OneTimeTransaction.h"
-#include "ui/MoneyFormatting.h"
+#include "ui/money/MoneyFormatting.h"
 
 namespace tarvelo::test {
 namespace {

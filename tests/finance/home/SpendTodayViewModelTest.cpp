@@ -4,7 +4,7 @@
 #include "finance/home/HomeFixture.h"
 #include "model/SpendingLedger.h"
 #include "model/SpendingTags.h"
-#include "ui/CustomCategories.h"
+#include "ui/categories/CustomCategories.h"
 
 #include <QSignalSpy>
 

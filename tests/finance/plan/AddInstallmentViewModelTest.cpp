@@ -1,7 +1,7 @@
-#include "finance/plan/AddInstallmentViewModel.h"
-#include "finance/plan/InstallmentPaymentsModel.h"
-#include "finance/plan/InstallmentsViewModel.h"
-#include "finance/plan/MonthToggleModel.h"
+#include "finance/plan/installments/AddInstallmentViewModel.h"
+#include "finance/plan/installments/InstallmentPaymentsModel.h"
+#include "finance/plan/installments/InstallmentsViewModel.h"
+#include "finance/plan/month-bookings/MonthToggleModel.h"
 
 #include "finance/plan/MonthPlanFixture.h"
 

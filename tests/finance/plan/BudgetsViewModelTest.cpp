@@ -1,12 +1,12 @@
-#include "finance/plan/AddBudgetViewModel.h"
-#include "finance/plan/BudgetsModel.h"
-#include "finance/plan/BudgetsViewModel.h"
+#include "finance/plan/budgets/AddBudgetViewModel.h"
+#include "finance/plan/budgets/BudgetsModel.h"
+#include "finance/plan/budgets/BudgetsViewModel.h"
 
 #include "finance/home/HomeFixture.h"
 #include "model/ShoppingItem.h"
 #include "model/SpendingLedger.h"
 #include "model/SpendingMirrors.h"
-#include "ui/MoneyFormatting.h"
+#include "ui/money/MoneyFormatting.h"
 
 #include <QAbstractItemModelTester>
 

@@ -1,5 +1,5 @@
-#include "finance/plan/PlanSectionsModel.h"
-#include "finance/plan/PlanViewModel.h"
+#include "finance/plan/host/PlanSectionsModel.h"
+#include "finance/plan/host/PlanViewModel.h"
 
 #include "finance/home/HomeFixture.h"
 

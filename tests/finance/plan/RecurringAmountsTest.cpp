@@ -1,7 +1,7 @@
-#include "finance/plan/RecurringAmounts.h"
+#include "finance/plan/incomes-and-expenses/RecurringAmounts.h"
 
 #include "finance/home/HomeFixture.h"
-#include "ui/MoneyFormatting.h"
+#include "ui/money/MoneyFormatting.h"
 
 namespace tarvelo::test {
 namespace {

@@ -1,9 +1,9 @@
-#include "finance/plan/AddExpenseViewModel.h"
-#include "finance/plan/AddIncomeViewModel.h"
-#include "finance/plan/ExpensesViewModel.h"
-#include "finance/plan/IncomesViewModel.h"
-#include "finance/plan/PlanEditorOpener.h"
-#include "finance/plan/RecurringRowsModel.h"
+#include "finance/plan/incomes-and-expenses/AddExpenseViewModel.h"
+#include "finance/plan/incomes-and-expenses/AddIncomeViewModel.h"
+#include "finance/plan/incomes-and-expenses/ExpensesViewModel.h"
+#include "finance/plan/incomes-and-expenses/IncomesViewModel.h"
+#include "finance/plan/host/PlanEditorOpener.h"
+#include "finance/plan/incomes-and-expenses/RecurringRowsModel.h"
 
 #include "finance/home/HomeFixture.h"
 

@@ -1,10 +1,11 @@
-#include "finance/plan/CustomMonthAmountViewModel.h"
+#include "finance/plan/month-bookings/CustomMonthAmountViewModel.h"
+#include "finance/plan/month-bookings/MonthBookings.h"
 #include "model/SpendingMonths.h"
-#include "finance/plan/MonthToggleModel.h"
-#include "finance/plan/ReservesViewModel.h"
+#include "finance/plan/month-bookings/MonthToggleModel.h"
+#include "finance/plan/reserves/ReservesViewModel.h"
 
 #include "finance/plan/MonthPlanFixture.h"
-#include "ui/MoneyFormatting.h"
+#include "ui/money/MoneyFormatting.h"
 
 #include <QAbstractItemModelTester>
 
@@ -290,7 +291,9 @@ TEST_P(ReservesViewModelTest, AnotherAmountIsOfferedOnlyWhileTheMonthIsOpen)
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->canSubmit());
     // The month gets booked while the sheet is open (another device, say).
-    SpendingMonths::addReserveContribution(*e, std::nullopt, env().ledgerScope());
+    const LedgerScope scope = env().ledgerScope();
+    SpendingMonths::addReserveContribution(*e, MonthBookings::reserveMonthlyAmount(*e, scope.calendar, scope.now),
+                                           scope);
     endTurn();
     EXPECT_FALSE(sheet->canSubmit());
     EXPECT_FALSE(sheet->submit());

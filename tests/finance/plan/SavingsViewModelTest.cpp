@@ -1,7 +1,7 @@
-#include "finance/plan/AddSavingsGoalViewModel.h"
-#include "finance/plan/SavingsAmounts.h"
-#include "finance/plan/SavingsGoalsModel.h"
-#include "finance/plan/SavingsViewModel.h"
+#include "finance/plan/savings/AddSavingsGoalViewModel.h"
+#include "finance/plan/savings/SavingsAmounts.h"
+#include "finance/plan/savings/SavingsGoalsModel.h"
+#include "finance/plan/savings/SavingsViewModel.h"
 
 #include "finance/home/HomeFixture.h"
 #include "model/SavingsGoal.h"

@@ -1,6 +1,6 @@
-#include "finance/plan/AddShoppingItemViewModel.h"
-#include "finance/plan/ShoppingItemsModel.h"
-#include "finance/plan/ShoppingViewModel.h"
+#include "finance/plan/shopping/AddShoppingItemViewModel.h"
+#include "finance/plan/shopping/ShoppingItemsModel.h"
+#include "finance/plan/shopping/ShoppingViewModel.h"
 
 #include "finance/home/HomeFixture.h"
 #include "model/RussianWords.h"

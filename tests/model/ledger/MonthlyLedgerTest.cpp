@@ -1,7 +1,7 @@
 #include "model/ledger/LedgerFixture.h"
 
 #include "model/SpendingMonths.h"
-#include "model/SuggestedMonthlyReserve.h"
+#include "engine/SuggestedMonthlyReserve.h"
 
 namespace tarvelo::test {
 namespace {
@@ -24,6 +24,11 @@ protected:
                                                     .monthlyReserveAmount = std::move(monthly),
                                                     .reservedAmount = dec(reserved) },
                                                   now));
+    }
+    /// The month's reserve as a screen books it: the expense's own, else the suggested one.
+    Decimal reserveDue(const FixedExpense &e) const
+    {
+        return e.monthlyReserveAmount().value_or(suggestedMonthlyReserve(e, cal, now));
     }
     InstallmentPlan *plan(const char *monthly, const char *total, const char *paid = "0")
     {
@@ -48,7 +53,7 @@ TEST_P(MonthlyLedger, KeysPrintYearAndMonthWithoutPadding)
 TEST_P(MonthlyLedger, AContributionIsCappedAtWhatRemainsAndRecordedOncePerMonth)
 {
     FixedExpense *e = expense("12000", dec("5000"), "10000");
-    addReserveContribution(*e, std::nullopt, scope());
+    addReserveContribution(*e, reserveDue(*e), scope());
     ASSERT_EQ(records().size(), 1u);
     const SpendingRecord *r = records().front();
     EXPECT_EQ(r->title(), "Страховка");
@@ -64,14 +69,14 @@ TEST_P(MonthlyLedger, AContributionIsCappedAtWhatRemainsAndRecordedOncePerMonth)
     EXPECT_TRUE(isReservePaid(*e, links(), cal, now));
 
     e->setReservedAmount(dec("0"));
-    addReserveContribution(*e, std::nullopt, scope());
+    addReserveContribution(*e, reserveDue(*e), scope());
     EXPECT_EQ(records().size(), 1u) << "the month is already recorded";
     EXPECT_EQ(push.count, 1);
 
     e->setReservedAmount(dec("12000"));
     now = at(2025, 4, 1, 9);
     EXPECT_FALSE(isReservePaid(*e, links(), cal, now));
-    addReserveContribution(*e, std::nullopt, scope());
+    addReserveContribution(*e, reserveDue(*e), scope());
     EXPECT_EQ(records().size(), 1u) << "fully reserved";
     EXPECT_EQ(push.count, 1);
 }
@@ -105,7 +110,7 @@ TEST_P(MonthlyLedger, WithoutAMonthlyAmountTheSuggestedReserveIsUsed)
     // Next due day 12 September: six whole months from 12 March.
     FixedExpense *e = expense("12000", std::nullopt);
     EXPECT_EQ(suggestedMonthlyReserve(*e, cal, now), dec("2000"));
-    addReserveContribution(*e, std::nullopt, scope());
+    addReserveContribution(*e, reserveDue(*e), scope());
     ASSERT_EQ(records().size(), 1u);
     EXPECT_EQ(records().front()->amount(), dec("2000"));
 }
@@ -143,7 +148,7 @@ TEST_P(MonthlyLedger, SuggestedReserve)
 TEST_P(MonthlyLedger, TogglingTwiceRestoresTheMonth)
 {
     FixedExpense *e = expense("12000", dec("5000"), "1000");
-    toggleReserveContribution(*e, std::nullopt, scope());
+    toggleReserveContribution(*e, reserveDue(*e), scope());
     EXPECT_EQ(e->reservedAmount(), dec("6000"));
     toggleReserveContribution(*e, dec("77"), scope());
     EXPECT_EQ(e->reservedAmount(), dec("1000"));
@@ -151,7 +156,7 @@ TEST_P(MonthlyLedger, TogglingTwiceRestoresTheMonth)
     EXPECT_EQ(push.count, 2);
 
     // An undo never takes the total below 0, and without a record it does nothing.
-    toggleReserveContribution(*e, std::nullopt, scope());
+    toggleReserveContribution(*e, reserveDue(*e), scope());
     e->setReservedAmount(dec("100"));
     undoReserveContribution(*e, scope());
     EXPECT_EQ(e->reservedAmount(), Decimal());
@@ -207,7 +212,7 @@ TEST_P(MonthlyLedger, DeletingAMonthRecordAsSpendingLowersTheRunningTotal)
 {
     FixedExpense *e = expense("12000", dec("5000"), "1000");
     InstallmentPlan *p = plan("4000", "40000", "2000");
-    addReserveContribution(*e, std::nullopt, scope());
+    addReserveContribution(*e, reserveDue(*e), scope());
     addInstallmentPayment(*p, std::nullopt, scope());
     ASSERT_EQ(records().size(), 2u);
     push.count = 0;

@@ -1,6 +1,6 @@
 #include "model/ledger/LedgerFixture.h"
 
-#include "engine/DayGrid.h"
+#include "platform/DayGrid.h"
 #include "model/RecordViews.h"
 
 namespace tarvelo::test {

@@ -1,0 +1,171 @@
+#include "finance/plan/budgets/AddBudgetViewModel.h"
+
+#include "model/FlexibleBudget.h"
+#include "model/PushScheduler.h"
+#include "platform/store/ModelContext.h"
+#include "ui/categories/CustomCategoryKind.h"
+#include "ui/forms/EditorTitle.h"
+#include "ui/money/MoneyFormatting.h"
+#include "ui/money/TypedAmount.h"
+
+#include <algorithm>
+
+namespace tarvelo {
+
+AddBudgetViewModel::AddBudgetViewModel(const ScreenEnvironment &env, const QString &existingIdentity, QObject *parent)
+    : QObject(parent), m_env(env), m_record(m_env.store, existingIdentity)
+{
+    const FlexibleBudget *budget = m_record.get();
+    if (!budget)
+        return;
+    m_title = budget->title();
+    m_amountText = formatMoneyForEditing(budget->totalAmount());
+    m_spentText = formatMoneyForEditing(budget->spentAmount());
+    m_category = budget->category();
+    // The stored instants as they are, not their days: a budget saved here spans whole days.
+    m_durationDays = std::max(1, m_env.calendar.difference(Calendar::Component::Day, budget->startDate(),
+                                                           budget->endDate())
+                                     + 1);
+}
+
+const QStringList &AddBudgetViewModel::presets()
+{
+    static const QStringList list = categoryPresets(CustomCategoryKind::budget);
+    return list;
+}
+
+QString AddBudgetViewModel::categoryKind()
+{
+    return rawValue(CustomCategoryKind::budget);
+}
+
+QString AddBudgetViewModel::navigationTitle() const
+{
+    return isEditing() ? QStringLiteral("Изменить бюджет") : QStringLiteral("Новый бюджет");
+}
+
+void AddBudgetViewModel::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    emit changed();
+}
+
+void AddBudgetViewModel::setAmountText(const QString &text)
+{
+    if (text == m_amountText)
+        return;
+    m_amountText = text;
+    emit changed();
+}
+
+void AddBudgetViewModel::setSpentText(const QString &text)
+{
+    if (text == m_spentText)
+        return;
+    m_spentText = text;
+    emit changed();
+}
+
+void AddBudgetViewModel::setCategory(const QString &category)
+{
+    if (category == m_category)
+        return;
+    m_category = category;
+    emit changed();
+}
+
+void AddBudgetViewModel::setDurationDays(int days)
+{
+    if (days == m_durationDays || days < 1)
+        return;
+    m_durationDays = days;
+    emit changed();
+}
+
+std::optional<Decimal> AddBudgetViewModel::previewLeft() const
+{
+    const std::optional<Decimal> amount = parseTypedAmount(m_amountText);
+    if (!amount)
+        return std::nullopt;
+    const Decimal left = *amount - parseTypedAmount(m_spentText).value_or(Decimal());
+    return left.signum() > 0 ? left : Decimal();
+}
+
+bool AddBudgetViewModel::showsPreview() const
+{
+    return previewLeft().has_value();
+}
+
+QString AddBudgetViewModel::previewDailyText() const
+{
+    const std::optional<Decimal> left = previewLeft();
+    return left ? formatMoney(*left / Decimal(m_durationDays), m_env.roundMoney()) : QString();
+}
+
+QString AddBudgetViewModel::previewLeftText() const
+{
+    const std::optional<Decimal> left = previewLeft();
+    return left ? formatMoney(*left, m_env.roundMoney()) : QString();
+}
+
+bool AddBudgetViewModel::canSave() const
+{
+    return !trimmedTitle(m_title).isEmpty() && parseTypedAmount(m_amountText).has_value();
+}
+
+bool AddBudgetViewModel::save()
+{
+    const std::optional<Decimal> amount = parseTypedAmount(m_amountText);
+    if (!amount)
+        return false;
+    FlexibleBudget *budget = m_record.get();
+    if (!m_env.store || m_record.vanished()) {
+        emit closeRequested(); // the budget went away meanwhile: nothing left to write
+        return true;
+    }
+
+    const QDateTime now = m_env.now();
+    const QDateTime start = m_env.calendar.startOfDay(budget ? budget->startDate() : now);
+    QDateTime end = m_env.calendar.addingDays(m_durationDays - 1, start);
+    if (!end.isValid())
+        end = start;
+    const QString title = trimmedTitle(m_title);
+    if (budget) {
+        // The first day stays as stored; only the end follows the duration.
+        const std::optional<Decimal> spent = parseTypedAmount(m_spentText);
+        budget->setTitle(title);
+        budget->setTotalAmount(*amount);
+        budget->setSpentAmount(spent.value_or(budget->spentAmount()));
+        budget->setEndDate(end);
+        budget->setCategory(m_category);
+    } else {
+        m_env.store->insert(FlexibleBudget::create({ .title = title,
+                                                     .totalAmount = *amount,
+                                                     .spentAmount = Decimal(),
+                                                     .startDate = start,
+                                                     .endDate = end,
+                                                     .category = m_category },
+                                                   now));
+    }
+    m_env.pushScheduler().schedulePush(*m_env.store);
+    emit closeRequested();
+    return true;
+}
+
+void AddBudgetViewModel::deleteBudget()
+{
+    if (FlexibleBudget *budget = m_record.get()) {
+        m_env.store->remove(budget);
+        m_env.pushScheduler().schedulePush(*m_env.store);
+    }
+    emit closeRequested();
+}
+
+void AddBudgetViewModel::cancel()
+{
+    emit closeRequested();
+}
+
+} // namespace tarvelo

@@ -1,0 +1,182 @@
+#include "finance/plan/shopping/AddShoppingItemViewModel.h"
+
+#include "model/PushScheduler.h"
+#include "model/ShoppingItem.h"
+#include "model/SpendingLedger.h"
+#include "model/SpendingMirrors.h"
+#include "platform/store/ModelContext.h"
+#include "ui/categories/CustomCategoryKind.h"
+#include "ui/forms/EditorTitle.h"
+#include "ui/money/MoneyFormatting.h"
+#include "ui/money/TypedAmount.h"
+
+namespace tarvelo {
+
+namespace {
+
+QString editingText(const std::optional<Decimal> &price)
+{
+    return price ? formatMoneyForEditing(*price) : QString();
+}
+
+} // namespace
+
+AddShoppingItemViewModel::AddShoppingItemViewModel(const ScreenEnvironment &env, const QString &existingIdentity,
+                                                   QObject *parent)
+    : QObject(parent), m_env(env), m_record(m_env.store, existingIdentity)
+{
+    const ShoppingItem *item = m_record.get();
+    if (!item)
+        return;
+    m_name = item->name();
+    m_quantity = item->quantity();
+    m_unitPriceText = editingText(item->unitPrice());
+    m_totalPriceText = editingText(item->totalPrice());
+    m_category = item->budgetCategory();
+}
+
+const QStringList &AddShoppingItemViewModel::presets()
+{
+    static const QStringList list = categoryPresets(CustomCategoryKind::shopping);
+    return list;
+}
+
+QString AddShoppingItemViewModel::categoryKind()
+{
+    return rawValue(CustomCategoryKind::shopping);
+}
+
+QString AddShoppingItemViewModel::navigationTitle() const
+{
+    return isEditing() ? QStringLiteral("Изменить") : QStringLiteral("Новая покупка");
+}
+
+QString AddShoppingItemViewModel::totalPriceTitle() const
+{
+    return QStringLiteral("За всё (%1 шт.)").arg(m_quantity);
+}
+
+void AddShoppingItemViewModel::setName(const QString &name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    emit changed();
+}
+
+void AddShoppingItemViewModel::setCategory(const QString &category)
+{
+    if (category == m_category)
+        return;
+    m_category = category;
+    emit changed();
+}
+
+bool AddShoppingItemViewModel::canSave() const
+{
+    return !trimmedTitle(m_name).isEmpty();
+}
+
+void AddShoppingItemViewModel::editUnitPrice(const QString &text)
+{
+    m_unitPriceText = text;
+    m_lastEdited = PriceField::unit;
+    recomputeTotal();
+    emit changed();
+}
+
+void AddShoppingItemViewModel::editTotalPrice(const QString &text)
+{
+    m_totalPriceText = text;
+    m_lastEdited = PriceField::total;
+    recomputeUnit();
+    emit changed();
+}
+
+void AddShoppingItemViewModel::editQuantity(int quantity)
+{
+    if (quantity < minimumQuantity() || quantity > maximumQuantity())
+        return;
+    m_quantity = quantity;
+    if (m_lastEdited == PriceField::unit)
+        recomputeTotal();
+    else
+        recomputeUnit();
+    emit changed();
+}
+
+void AddShoppingItemViewModel::recomputeTotal()
+{
+    // An empty or unreadable field never clears the other one.
+    if (const std::optional<Decimal> unit = parseTypedAmount(m_unitPriceText))
+        m_totalPriceText = formatMoneyForEditing(*unit * Decimal(m_quantity));
+}
+
+void AddShoppingItemViewModel::recomputeUnit()
+{
+    const std::optional<Decimal> total = parseTypedAmount(m_totalPriceText);
+    if (total && m_quantity >= 1)
+        m_unitPriceText = formatMoneyForEditing(*total / Decimal(m_quantity));
+}
+
+bool AddShoppingItemViewModel::save()
+{
+    if (!canSave())
+        return false;
+    ShoppingItem *item = m_record.get();
+    if (!m_env.store || m_record.vanished()) {
+        emit closeRequested(); // the item went away meanwhile: nothing left to write
+        return true;
+    }
+
+    const QString name = trimmedTitle(m_name);
+    const std::optional<Decimal> unit = parseTypedAmount(m_unitPriceText);
+    const std::optional<Decimal> total = parseTypedAmount(m_totalPriceText);
+    const LedgerScope scope = m_env.ledgerScope();
+    if (item) {
+        const bool wasBought = item->isPurchased();
+        item->setName(name);
+        item->setQuantity(m_quantity);
+        item->setUnitPrice(unit);
+        item->setTotalPrice(total); // nothing is derived from the unit price here
+        item->setBudgetCategory(m_category);
+        if (wasBought) {
+            // The purchase is recorded anew from the edited values, on the day it was made.
+            const std::optional<QDateTime> purchasedAt = item->purchasedAt();
+            SpendingMirrors::removeShoppingSpending(*item, scope);
+            item->setPurchasedAt(purchasedAt);
+            SpendingMirrors::recordShoppingPurchase(*item, scope);
+        }
+    } else {
+        m_env.store->insert(ShoppingItem::create({ .name = name,
+                                                   .quantity = m_quantity,
+                                                   .unitPrice = unit,
+                                                   .totalPrice = total,
+                                                   .isPurchased = false,
+                                                   .purchasedAt = std::nullopt,
+                                                   .budgetCategory = m_category },
+                                                 scope.now));
+    }
+    scope.requestPush();
+    emit closeRequested();
+    return true;
+}
+
+void AddShoppingItemViewModel::deleteItem()
+{
+    if (ShoppingItem *item = m_record.get()) {
+        const LedgerScope scope = m_env.ledgerScope();
+        if (item->isPurchased())
+            SpendingMirrors::removeShoppingSpending(*item, scope);
+        m_env.store->remove(item);
+        scope.requestPush();
+    }
+    emit closeRequested();
+}
+
+void AddShoppingItemViewModel::cancel()
+{
+    emit closeRequested();
+}
+
+} // namespace tarvelo

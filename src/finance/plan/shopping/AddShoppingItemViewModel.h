@@ -1,0 +1,121 @@
+#pragma once
+
+#include "finance/plan/shopping/ShoppingLabels.h"
+#include "ui/screen/ScreenEnvironment.h"
+#include "finance/plan/shopping/ShoppingLabels.h"
+#include "ui/screen/RecordRef.h"
+#include "ui/screen/ScreenEnvironment.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvelo {
+
+class ShoppingItem;
+
+/// The shopping item editor: creates an item, or changes or deletes an existing one. The two
+/// price fields fill each other from the one the user edited last; only the user's own edits
+/// recompute, so a written result never sets off the other field in turn. Saving a bought
+/// item records its purchase anew from the edited values, on its purchase day.
+///
+/// It follows the very record object it was opened for, so an item deleted or replaced by a
+/// pull while the sheet is open is noticed on save or delete, which then close the sheet
+/// without writing.
+class AddShoppingItemViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Opened by the shopping list")
+    /// Fixed labels of the sheet.
+    Q_PROPERTY(tarvelo::AddShoppingItemLabels labels READ labels CONSTANT)
+    /// An existing item is being edited: "Удалить товар" is shown.
+    Q_PROPERTY(bool isEditing READ isEditing CONSTANT)
+    /// "Новая покупка" or "Изменить".
+    Q_PROPERTY(QString navigationTitle READ navigationTitle CONSTANT)
+    /// "Название".
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
+    /// "Количество", 1...999; set through editQuantity().
+    Q_PROPERTY(int quantity READ quantity NOTIFY changed)
+    /// The range the quantity menu offers.
+    Q_PROPERTY(int minimumQuantity READ minimumQuantity CONSTANT)
+    Q_PROPERTY(int maximumQuantity READ maximumQuantity CONSTANT)
+    /// "За 1 штуку", as typed or as worked out from the total; set through editUnitPrice().
+    Q_PROPERTY(QString unitPriceText READ unitPriceText NOTIFY changed)
+    /// The price of the whole quantity; set through editTotalPrice().
+    Q_PROPERTY(QString totalPriceText READ totalPriceText NOTIFY changed)
+    /// "За всё (3 шт.)".
+    Q_PROPERTY(QString totalPriceTitle READ totalPriceTitle NOTIFY changed)
+    /// The chosen category.
+    Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY changed)
+    /// The category presets, in order.
+    Q_PROPERTY(QStringList presets READ presets CONSTANT)
+    /// The kind of the user's own categories the editor offers.
+    Q_PROPERTY(QString categoryKind READ categoryKind CONSTANT)
+    /// "Сохранить" is enabled: the name is not blank.
+    Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
+
+public:
+    /// Which price field the user edited last.
+    enum class PriceField { unit, total };
+
+    /// An editor for the item `existingIdentity`; empty (or an item that is gone): a new one.
+    AddShoppingItemViewModel(const ScreenEnvironment &env, const QString &existingIdentity,
+                             QObject *parent = nullptr);
+
+    [[nodiscard]] static AddShoppingItemLabels labels() { return {}; }
+    [[nodiscard]] static const QStringList &presets();
+    [[nodiscard]] static QString categoryKind();
+    [[nodiscard]] static int minimumQuantity() { return 1; }
+    [[nodiscard]] static int maximumQuantity() { return 999; }
+
+    [[nodiscard]] bool isEditing() const { return m_record.isSet(); }
+    [[nodiscard]] QString navigationTitle() const;
+    [[nodiscard]] QString name() const { return m_name; }
+    void setName(const QString &name);
+    [[nodiscard]] int quantity() const { return m_quantity; }
+    [[nodiscard]] QString unitPriceText() const { return m_unitPriceText; }
+    [[nodiscard]] QString totalPriceText() const { return m_totalPriceText; }
+    [[nodiscard]] QString totalPriceTitle() const;
+    [[nodiscard]] QString category() const { return m_category; }
+    void setCategory(const QString &category);
+    [[nodiscard]] PriceField lastEdited() const { return m_lastEdited; }
+    [[nodiscard]] bool canSave() const;
+
+    /// The user typed into "За 1 штуку": the total follows.
+    Q_INVOKABLE void editUnitPrice(const QString &text);
+    /// The user typed into the total: the price of one piece follows.
+    Q_INVOKABLE void editTotalPrice(const QString &text);
+    /// The user picked a quantity: the field not edited last follows.
+    Q_INVOKABLE void editQuantity(int quantity);
+
+    /// Writes the item and asks for a push; true when the sheet closes (written, or the item is
+    /// gone), false when the name is blank.
+    Q_INVOKABLE bool save();
+    /// "Удалить" in the confirmation: deletes the item with its purchase record, asks for a
+    /// push, closes.
+    Q_INVOKABLE void deleteItem();
+    /// Closes the sheet without writing.
+    Q_INVOKABLE void cancel();
+
+signals:
+    void changed();
+    /// The sheet is done and should close.
+    void closeRequested();
+
+private:
+    void recomputeTotal();
+    void recomputeUnit();
+
+    ScreenEnvironment m_env;
+    RecordRef<ShoppingItem> m_record; ///< the item edited; not set for a new one
+
+    QString m_name;
+    int m_quantity = 1;
+    QString m_unitPriceText;
+    QString m_totalPriceText;
+    QString m_category = QStringLiteral("Еда");
+    PriceField m_lastEdited = PriceField::unit;
+};
+
+} // namespace tarvelo

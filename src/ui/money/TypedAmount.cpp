@@ -1,0 +1,43 @@
+#include "ui/money/TypedAmount.h"
+
+namespace tarvelo {
+
+namespace {
+
+// A trillion roubles is beyond any household figure and far inside Decimal's range.
+constexpr int maxIntegerDigits = 12;
+constexpr int maxFractionDigits = 2;
+
+} // namespace
+
+std::optional<Decimal> parseTypedAmount(const QString &text)
+{
+    QString integer;
+    QString fraction;
+    bool separatorSeen = false;
+    for (const QChar c : text) {
+        if (c == u' ')
+            continue;
+        if (c == u',' || c == u'.') {
+            if (separatorSeen)
+                return std::nullopt;
+            separatorSeen = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        (separatorSeen ? fraction : integer).append(c);
+    }
+    if (integer.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+    while (integer.size() > 1 && integer.startsWith(u'0'))
+        integer.remove(0, 1);
+    if (integer.size() > maxIntegerDigits || fraction.size() > maxFractionDigits)
+        return std::nullopt;
+    QString plain = integer.isEmpty() ? QStringLiteral("0") : integer;
+    if (!fraction.isEmpty())
+        plain += u'.' + fraction;
+    return Decimal::parse(plain);
+}
+
+} // namespace tarvelo
