@@ -5,7 +5,7 @@
 #include "model/ContextEntry.h"
 #include "model/contexts/ContextEntries.h"
 #include "model/contexts/work/WorkJson.h"
-#include "ui/SystemPalette.h"
+#include "ui/theme/SystemPalette.h"
 
 namespace tarvelo::WorkCalendar {
 

@@ -5,9 +5,9 @@
 #include "model/RussianWords.h"
 #include "model/contexts/work/WorkSorts.h"
 #include "platform/store/ModelContext.h"
-#include "ui/HexColor.h"
-#include "ui/MoneyFormatting.h"
-#include "ui/SystemPalette.h"
+#include "ui/colors/HexColor.h"
+#include "ui/money/MoneyFormatting.h"
+#include "ui/theme/SystemPalette.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "contexts/work/WorkCalendarRules.h"
 #include "contexts/work/WorkScreenRules.h"
 #include "model/Income.h"
-#include "ui/SystemPalette.h"
+#include "ui/theme/SystemPalette.h"
 
 using namespace tarvelo;
 
