@@ -7,6 +7,8 @@
 #include "model/contexts/work/WorkJson.h"
 #include "ui/theme/SystemPalette.h"
 
+#include <algorithm>
+
 namespace tarvelo::WorkCalendar {
 
 std::optional<std::pair<QDate, QDate>> vacationSpan(const WorkVacation &vacation, const Calendar &calendar)
@@ -46,14 +48,22 @@ VacationDays vacationDays(const WorkJob *job, const QList<WorkVacation> &vacatio
 
 QHash<QDate, QColor> markedDays(const WorkJob *job, const QList<WorkJob> &jobs,
                                 std::span<const ContextEntry *const> entries, const QSet<QDate> &vacationDays,
-                                const Calendar &calendar, bool dark)
+                                QDate first, QDate last, const Calendar &calendar, bool dark)
 {
     static const QString work = rawValue(AppContextID::work);
     QHash<QDate, QColor> out;
+    // The starts of the shown days and the end of the last: an entry's day is found among them.
+    const std::vector<qint64> starts = calendar.dayStartsMs(first, last.addDays(1));
+    if (starts.size() < 2)
+        return out;
     for (const ContextEntry *entry : entries) {
         if (entry->contextRaw() != work || entry->kind() != WorkShiftMarks::kind || !entry->date().isValid())
             continue;
-        const QDate day = calendar.dateOf(entry->date());
+        const qint64 ms = entry->date().toMSecsSinceEpoch();
+        if (ms < starts.front() || ms >= starts.back())
+            continue;
+        const auto index = std::upper_bound(starts.begin(), starts.end(), ms) - starts.begin() - 1;
+        const QDate day = first.addDays(index);
         if (vacationDays.contains(day))
             continue;
         const QString jobId = entry->jobID();

@@ -38,11 +38,13 @@ struct VacationDays {
 [[nodiscard]] std::optional<std::pair<QDate, QDate>> vacationSpan(const WorkVacation &vacation,
                                                                   const Calendar &calendar);
 
-/// The colour of each day with a worked shift of the job (any job's without one), days off and
-/// vacation days left out; a later mark of a day replaces an earlier one.
+/// The colour of each day from `first` to `last` with a worked shift of the job (any job's
+/// without one), days off and vacation days left out; a later mark of a day replaces an
+/// earlier one.
 [[nodiscard]] QHash<QDate, QColor> markedDays(const WorkJob *job, const QList<WorkJob> &jobs,
                                               std::span<const ContextEntry *const> entries,
-                                              const QSet<QDate> &vacationDays, const Calendar &calendar, bool dark);
+                                              const QSet<QDate> &vacationDays, QDate first, QDate last,
+                                              const Calendar &calendar, bool dark);
 
 /// The five legend rows: day (the job's colour), night, custom, cover, vacation.
 [[nodiscard]] std::vector<std::pair<QColor, QString>> legend(const WorkJob *job, bool dark);

@@ -42,9 +42,17 @@ namespace {
 const ContextEntry *firstMarkOn(std::span<const ContextEntry *const> entries, const QString &jobId, QDate date,
                                 const Calendar &calendar)
 {
-    for (const ContextEntry *entry : entries)
-        if (WorkShiftMarks::isMarkOf(*entry, jobId) && entry->date().isValid() && calendar.dateOf(entry->date()) == date)
+    // The day's bounds once, so the walk compares instants instead of placing every entry.
+    const std::vector<qint64> bounds = calendar.dayStartsMs(date, date.addDays(1));
+    if (bounds.size() != 2)
+        return nullptr;
+    for (const ContextEntry *entry : entries) {
+        if (!entry->date().isValid())
+            continue;
+        const qint64 ms = entry->date().toMSecsSinceEpoch();
+        if (ms >= bounds[0] && ms < bounds[1] && WorkShiftMarks::isMarkOf(*entry, jobId))
             return entry;
+    }
     return nullptr;
 }
 

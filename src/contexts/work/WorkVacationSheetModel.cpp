@@ -1,5 +1,7 @@
 #include "contexts/work/WorkVacationSheetModel.h"
 
+#include "ui/theme/SystemPalette.h"
+
 #include <QUuid>
 
 #include <algorithm>
@@ -32,6 +34,13 @@ QStringList WorkVacationSheetModel::presets()
 {
     return { defaultEmoji(),        QStringLiteral("🌴"), QStringLiteral("✈️"), QStringLiteral("🧳"),
              QStringLiteral("☀️"), QStringLiteral("🌊"), QStringLiteral("⛰️"), QStringLiteral("🎿") };
+}
+
+QColor WorkVacationSheetModel::presetHighlight(bool dark)
+{
+    QColor color = systemColor(SystemColor::cyan, dark);
+    color.setAlphaF(0.2f);
+    return color;
 }
 
 void WorkVacationSheetModel::setStart(const QString &iso)

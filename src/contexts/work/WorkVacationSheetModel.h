@@ -3,6 +3,7 @@
 #include "model/contexts/work/WorkVacation.h"
 #include "platform/Calendar.h"
 
+#include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
@@ -69,6 +70,9 @@ public:
     [[nodiscard]] static QStringList presets();
     [[nodiscard]] int presetIndex() const { return static_cast<int>(presets().indexOf(m_emoji)); }
     [[nodiscard]] const QString &jobId() const { return m_jobId; }
+
+    /// The fill of the preset equal to the emoji: cyan at 20 %.
+    Q_INVOKABLE static QColor presetHighlight(bool dark);
 
     Q_INVOKABLE void setStart(const QString &iso);
     Q_INVOKABLE void setEnd(const QString &iso);

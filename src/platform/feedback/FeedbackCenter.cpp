@@ -41,6 +41,12 @@ void FeedbackCenter::showInAppNotification(const QString &title, const QString &
     m_notificationTimer.start();
 }
 
+void FeedbackCenter::playHaptic(Haptic haptic)
+{
+    ++m_haptics[static_cast<int>(haptic)];
+    emit hapticPlayed(haptic);
+}
+
 QString FeedbackCenter::notificationTitle() const
 {
     return m_notification ? m_notification->title : QString();

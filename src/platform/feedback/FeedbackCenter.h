@@ -13,6 +13,10 @@ class QJSEngine;
 
 namespace tarvelo {
 
+/// A tap the device would play: a light impact (a plain mark, a tap that opens something) or
+/// a success notification (an action that also shows a toast).
+enum class Haptic { lightImpact, success };
+
 /// The app's one holder of transient messages: a toast line (hidden 1.7 s after the latest
 /// call) and an in-app notification (hidden 4.5 s after the latest call). A newer message
 /// replaces the older one of its channel and restarts that channel's timer.
@@ -54,12 +58,18 @@ public:
     [[nodiscard]] QString notificationTitle() const;
     [[nodiscard]] QString notificationBody() const;
 
+    /// Plays a haptic. A desktop has no vibration motor: it is announced (`hapticPlayed`) and
+    /// counted, so screens and tests see the same thing a phone would feel.
+    void playHaptic(Haptic haptic);
+    [[nodiscard]] int hapticsPlayed(Haptic haptic) const { return m_haptics[static_cast<int>(haptic)]; }
+
     /// Shorter hide delays, so tests need not wait seconds.
     void setHideDelaysForTesting(int toastMs, int notificationMs);
 
 signals:
     void toastChanged();
     void inAppNotificationChanged();
+    void hapticPlayed(tarvelo::Haptic haptic);
 
 private:
     void setToast(const std::optional<QString> &toast);
@@ -69,6 +79,7 @@ private:
     std::optional<InAppNotification> m_notification;
     QTimer m_toastTimer;
     QTimer m_notificationTimer;
+    int m_haptics[2] = {};
 };
 
 } // namespace tarvelo

@@ -3,6 +3,7 @@
 #include "contexts/work/WorkCalendarRules.h"
 #include "contexts/work/WorkScreenRules.h"
 #include "model/Income.h"
+#include "ui/colors/HexColor.h"
 #include "ui/theme/SystemPalette.h"
 
 using namespace tarvelo;
@@ -244,6 +245,7 @@ TEST_P(WorkScreenRulesTest, CalendarColoursByKindAndLeavesVacationsToTheirEmoji)
     mark(at(3, 8), WorkShiftKind::day, {}, "K");
     insertEntry(at(3, 9), "shift", "holiday", "job:J");
 
+    const std::pair march { QDate(2026, 3, 1), QDate(2026, 3, 31) };
     const QList<WorkVacation> vacations { vacation("A", 17, 19, "🌴"), vacation("B", 19, 20, "⛰️"),
                                           vacation("C", 25, 24, "🧳"), vacation("D", 1, 30, "✈️", "K") };
     const auto shown = WorkCalendar::vacationDays(&job, vacations, QDate(2026, 3, 1), QDate(2026, 3, 31), cal);
@@ -251,7 +253,8 @@ TEST_P(WorkScreenRulesTest, CalendarColoursByKindAndLeavesVacationsToTheirEmoji)
     EXPECT_EQ(shown.emojis.value(QDate(2026, 3, 19)), QStringLiteral("⛰️")); // the later one wins
     EXPECT_EQ(shown.emojis.value(QDate(2026, 3, 17)), QStringLiteral("🌴"));
 
-    const QHash<QDate, QColor> marks = WorkCalendar::markedDays(&job, jobs, entries(), shown.days, cal, dark);
+    const QHash<QDate, QColor> marks = WorkCalendar::markedDays(&job, jobs, entries(), shown.days, march.first, march.second,
+                                                                     cal, dark);
     const QColor blueJob = *colorFromHex("3B82F6");
     EXPECT_EQ(marks.value(QDate(2026, 3, 2)), blueJob);
     EXPECT_EQ(marks.value(QDate(2026, 3, 3)), *colorFromHex("6366F1"));
@@ -259,10 +262,14 @@ TEST_P(WorkScreenRulesTest, CalendarColoursByKindAndLeavesVacationsToTheirEmoji)
     EXPECT_EQ(marks.value(QDate(2026, 3, 5)), systemColor(SystemColor::teal, dark));
     for (int day : { 6, 7, 8, 9, 18 })
         EXPECT_FALSE(marks.contains(QDate(2026, 3, day))) << day;
+    EXPECT_EQ(marks.size(), 4);
+    mark(at(4, 1), WorkShiftKind::day); // beyond the days shown
+    EXPECT_EQ(WorkCalendar::markedDays(&job, jobs, entries(), shown.days, march.first, march.second, cal, dark).size(), 4);
 
     // Without a job every job's marks show, each in its job's colour, unknown jobs in blue.
     mark(at(3, 11), WorkShiftKind::day, {}, "gone");
-    const QHash<QDate, QColor> all = WorkCalendar::markedDays(nullptr, jobs, entries(), {}, cal, dark);
+    const QHash<QDate, QColor> all = WorkCalendar::markedDays(nullptr, jobs, entries(), {}, march.first, march.second, cal,
+                                                                   dark);
     EXPECT_EQ(all.value(QDate(2026, 3, 8)), *colorFromHex("F59E0B"));
     EXPECT_EQ(all.value(QDate(2026, 3, 11)), systemColor(SystemColor::blue, dark));
     EXPECT_TRUE(all.contains(QDate(2026, 3, 18)));

@@ -44,8 +44,9 @@ TEST_P(WorkTasksTest, TitlesAreTrimmedOfSpacesAndTabsOnly)
         EXPECT_EQ(WorkTasks::trimmedTitle(c.typed), c.stored) << c.typed.toStdString();
         const ContextEntry *task = add(c.typed);
         EXPECT_EQ(task != nullptr, !c.stored.isEmpty()) << c.typed.toStdString();
-        if (task)
+        if (task) {
             EXPECT_EQ(task->value(), c.stored);
+        }
     }
     EXPECT_EQ(entries().size(), 3u);
     EXPECT_EQ(push.requests, 3);
