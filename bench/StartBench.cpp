@@ -13,9 +13,10 @@
 
 #include "support/Household.h"
 
-#include "model/settings/AppSettingsStore.h"
 #include "backup/SnapshotWriter.h"
 #include "model/ModelSchema.h"
+#include "model/settings/AccountSettings.h"
+#include "model/settings/AppSettingsStore.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/store/ModelContext.h"
@@ -61,7 +62,7 @@ void passWelcome(const QTemporaryDir &home)
     QDir().mkpath(appDataDir(home));
     Defaults defaults(QDir(appDataDir(home)).filePath(QStringLiteral("tarvelo-defaults.json")));
     AppSettingsStore settings(defaults);
-    settings.setVeltSessionActive(true);
+    settings.account().setVeltSessionActive(true);
     if (!defaults.flush())
         qFatal("cannot write the settings of the start benchmark");
 }

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test (offscreen).
+# Builds everything and runs every test (offscreen), with the CI preset: optimised without
+# debug information, sources compiled in batches, warnings are errors (build-ci/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake --preset default
-cmake --build --preset default
+cmake --preset ci
+cmake --build --preset ci
 export QT_QPA_PLATFORM=offscreen
-jobs=$(nproc)
-ctest --preset default -j "$jobs" "$@"
+# Twice as many tests as cores: many wait on timers, servers or a child process.
+jobs=$(( $(nproc) * 2 ))
+ctest --preset ci -j "$jobs" "$@"

@@ -1,6 +1,7 @@
 #include "account/AccountHeaderTexts.h"
 
 #include "account/VeltAuthService.h"
+#include "model/settings/AccountSettings.h"
 #include "model/settings/AppSettingsStore.h"
 
 namespace tarvelo {
@@ -9,8 +10,8 @@ QString accountDisplayName(const VeltAuthService *service, const AppSettingsStor
 {
     if (service && service->currentUser())
         return service->currentUser()->displayName;
-    if (settings.userName())
-        return *settings.userName();
+    if (settings.account().userName())
+        return *settings.account().userName();
     return QStringLiteral("Гость");
 }
 
@@ -21,7 +22,7 @@ QString accountSubtitle(const VeltAuthService *service, const AppSettingsStore &
         const QString email = service->currentUser() ? service->currentUser()->email.trimmed() : QString();
         return email.isEmpty() ? QStringLiteral("VeltID подключён") : email;
     }
-    return settings.veltSessionActive() ? QStringLiteral("Локальный режим") : signedOutPrompt;
+    return settings.account().veltSessionActive() ? QStringLiteral("Локальный режим") : signedOutPrompt;
 }
 
 std::optional<QString> accountAvatarURL(const VeltAuthService *service)

@@ -4,6 +4,7 @@
 #include "account/AccountMembersModel.h"
 #include "account/SyncCoordinator.h"
 #include "account/VeltAuthService.h"
+#include "model/settings/AccountSettings.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/BundleInfo.h"
 #include "platform/store/ModelContext.h"
@@ -85,8 +86,8 @@ AccountSheetModel::~AccountSheetModel() = default;
 void AccountSheetModel::connectService()
 {
     AppSettingsStore &store = settings();
-    connect(&store, &AppSettingsStore::userNameChanged, this, &AccountSheetModel::recompute);
-    connect(&store, &AppSettingsStore::veltSessionActiveChanged, this, &AccountSheetModel::recompute);
+    connect(&store.account(), &AccountSettings::userNameChanged, this, &AccountSheetModel::recompute);
+    connect(&store.account(), &AccountSettings::veltSessionActiveChanged, this, &AccountSheetModel::recompute);
     if (!m_service)
         return;
     VeltAuthService *service = m_service;

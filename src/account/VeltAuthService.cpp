@@ -4,11 +4,12 @@
 #include "account/SecretStore.h"
 #include "account/SyncCoordinator.h"
 #include "account/VeltProfile.h"
-#include "platform/network/NetworkMonitor.h"
+#include "model/settings/AccountSettings.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/DeferredStart.h"
+#include "platform/network/NetworkMonitor.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -193,9 +194,9 @@ void VeltAuthService::signOut()
     for (const QString &key : { legacyTokenKey, userIDKey, lastSyncDateKey, cloudVersionKey })
         m_defaults.remove(key);
 
-    m_settings.setVeltSessionActive(false);
-    m_settings.setUserID(std::nullopt);
-    m_settings.setUserName(std::nullopt);
+    m_settings.account().setVeltSessionActive(false);
+    m_settings.account().setUserID(std::nullopt);
+    m_settings.account().setUserName(std::nullopt);
 }
 
 void VeltAuthService::request(const QString &path, const QString &method, const std::optional<QJsonObject> &body,

@@ -2,6 +2,7 @@
 #include "account/SyncCoordinator.h"
 #include "account/VeltAuthService.h"
 #include "account/WebDataCleaner.h"
+#include "model/settings/AccountSettings.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -87,8 +88,8 @@ SavedVeltAccount VeltAuthService::cachedAccount(const QString &userID, const QSt
 {
     if (std::optional<SavedVeltAccount> saved = m_accountStore.account(userID))
         return *saved;
-    return SavedVeltAccount { userID, authToken, m_settings.userName().value_or(QStringLiteral("VeltID")), QString(),
-                              std::nullopt, m_clock.now() };
+    const QString name = m_settings.account().userName().value_or(QStringLiteral("VeltID"));
+    return SavedVeltAccount { userID, authToken, name, QString(), std::nullopt, m_clock.now() };
 }
 
 void VeltAuthService::applyCachedAccount(const SavedVeltAccount &account)
@@ -99,9 +100,9 @@ void VeltAuthService::applyCachedAccount(const SavedVeltAccount &account)
     setAuthToken(account.authToken);
     setCurrentUser(VeltUser { account.id, account.email, account.displayName, account.avatarURL });
     persistSession();
-    m_settings.setUserID(account.id);
-    m_settings.setUserName(account.displayName);
-    m_settings.setVeltSessionActive(true);
+    m_settings.account().setUserID(account.id);
+    m_settings.account().setUserName(account.displayName);
+    m_settings.account().setVeltSessionActive(true);
     setSyncStatus(offlineProfileText());
 }
 
@@ -149,9 +150,9 @@ void VeltAuthService::restoreSession()
         const VeltUser &user = result.value();
         self->setCurrentUser(user);
         self->setSyncStatus(connectedText());
-        self->m_settings.setUserID(userID);
-        self->m_settings.setUserName(user.displayName);
-        self->m_settings.setVeltSessionActive(true);
+        self->m_settings.account().setUserID(userID);
+        self->m_settings.account().setUserName(user.displayName);
+        self->m_settings.account().setVeltSessionActive(true);
         if (!self->m_accountStore.account(userID))
             self->m_accountStore.upsert(user.id, token, user.displayName, user.email, user.avatarURL);
         const quint64 loadGeneration = self->m_sessionGeneration;
@@ -209,10 +210,10 @@ void VeltAuthService::applySignedIn(const QString &userID, const QString &authTo
     persistSession();
     setCurrentUser(user);
     setSyncStatus(connectedText());
-    m_settings.setUserID(userID);
-    m_settings.setUserName(user.displayName);
-    m_settings.setVeltSessionActive(true);
-    m_settings.setCloudSyncEnabled(true);
+    m_settings.account().setUserID(userID);
+    m_settings.account().setUserName(user.displayName);
+    m_settings.account().setVeltSessionActive(true);
+    m_settings.account().setCloudSyncEnabled(true);
     m_accountStore.upsert(user.id, authToken, user.displayName, user.email, user.avatarURL);
     QPointer<VeltAuthService> self(this);
     const quint64 loadGeneration = m_sessionGeneration;
@@ -261,8 +262,8 @@ void VeltAuthService::revalidateSession(std::function<void()> done)
             } else {
                 self->setCurrentUser(result.value());
                 self->setSyncStatus(connectedText());
-                self->m_settings.setUserName(result.value().displayName);
-                self->m_settings.setVeltSessionActive(true);
+                self->m_settings.account().setUserName(result.value().displayName);
+                self->m_settings.account().setVeltSessionActive(true);
                 self->loadHousehold({});
             }
         }
@@ -285,7 +286,7 @@ void VeltAuthService::refreshProfile(std::function<void()> done)
             return;
         if (result && self->m_sessionGeneration == generation) {
             self->setCurrentUser(result.value());
-            self->m_settings.setUserName(result.value().displayName);
+            self->m_settings.account().setUserName(result.value().displayName);
         }
         finish();
     });

@@ -1,5 +1,6 @@
 #include "account/WelcomeViewModel.h"
 
+#include "model/settings/AccountSettings.h"
 #include "model/settings/AppSettingsStore.h"
 #include "notifications/NotificationService.h"
 
@@ -35,7 +36,7 @@ void WelcomeViewModel::continueWithoutAccount()
     const SignInServices services = m_services;
     if (!services.settings)
         return;
-    services.settings->setVeltSessionActive(true);
+    services.settings->account().setVeltSessionActive(true);
     if (services.notifications)
         NotificationService::requestAuthorizationOnce(*services.notifications, *services.settings, {});
 }

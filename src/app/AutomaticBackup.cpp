@@ -1,6 +1,7 @@
 #include "app/AutomaticBackup.h"
 
 #include "backup/BackupFile.h"
+#include "model/settings/AccountSettings.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/Clock.h"
 
@@ -10,7 +11,7 @@ LaunchTask::BackupWriter automaticBackupWriter(AppSettingsStore &settings)
 {
     return [&settings](ModelContext &context) {
         BackupFile::writeBackupFile(context, Clock::system(),
-                                       [&settings](const QDateTime &at) { settings.setLastBackupDate(at); });
+                                       [&settings](const QDateTime &at) { settings.account().setLastBackupDate(at); });
     };
 }
 

@@ -2,14 +2,16 @@
 
 #include "account/AccountService.h"
 #include "app/ContextSwipe.h"
-#include "platform/network/NetworkMonitor.h"
-#include "model/SpendingMirrors.h"
-#include "model/settings/AppSettingsStore.h"
 #include "model/LedgerScope.h"
+#include "model/settings/AccountSettings.h"
+#include "model/settings/AppSettingsStore.h"
+#include "model/settings/LookSettings.h"
 #include "model/ShoppingItem.h"
 #include "model/SpendingLedger.h"
+#include "model/SpendingMirrors.h"
 #include "notifications/AppUpdateService.h"
 #include "notifications/NotificationService.h"
+#include "platform/network/NetworkMonitor.h"
 #include "platform/store/ModelContext.h"
 
 #include <QGuiApplication>
@@ -21,7 +23,7 @@ ContentViewModel::ContentViewModel(QObject *parent) : ContentViewModel(ShellServ
 ContentViewModel::ContentViewModel(const ShellServices &services, QObject *parent)
     : QObject(parent),
       m_services(services),
-      m_routeContext(services.settings->activeContextID()),
+      m_routeContext(services.settings->look().activeContextID()),
       m_signedIn(services.account->isSignedIn()),
       m_online(services.network->isOnline()),
       m_appState(QGuiApplication::applicationState())
@@ -31,8 +33,8 @@ ContentViewModel::ContentViewModel(const ShellServices &services, QObject *paren
     connect(&m_pollTimer, &QTimer::timeout, this, &ContentViewModel::pollTick);
 
     AppSettingsStore *settings = m_services.settings;
-    connect(settings, &AppSettingsStore::activeContextIDChanged, this, &ContentViewModel::onActiveContextChanged);
-    connect(settings, &AppSettingsStore::pendingTabSwitchRawChanged, this, [this] {
+    connect(&settings->look(), &LookSettings::activeContextIDChanged, this, &ContentViewModel::onActiveContextChanged);
+    connect(&settings->look(), &LookSettings::pendingTabSwitchRawChanged, this, [this] {
         if (m_onScreen)
             applyPendingTabSwitch();
     });
@@ -85,7 +87,7 @@ void ContentViewModel::setSelectedTab(AppTab tab)
     m_selectedTab = tab;
     emit selectedTabChanged();
     if (m_onScreen)
-        m_services.settings->setLastSelectedTab(tab, m_services.settings->activeContextID());
+        m_services.settings->look().setLastSelectedTab(tab, m_services.settings->look().activeContextID());
     updateRoute();
 }
 
@@ -102,7 +104,7 @@ QString ContentViewModel::routeKey() const
 
 void ContentViewModel::updateRoute()
 {
-    const AppContextID context = m_services.settings->activeContextID();
+    const AppContextID context = m_services.settings->look().activeContextID();
     if (context == m_routeContext && m_routeTab == m_selectedTab)
         return;
     m_routeContext = context;
@@ -145,10 +147,9 @@ void ContentViewModel::disappeared()
 
 void ContentViewModel::handleContextSwipe(double width, double height)
 {
-    AppSettingsStore &settings = *m_services.settings;
-    if (const auto next = contextAfterSwipe(settings.contextOrder(), settings.activeContextID(), m_selectedTab,
-                                            width, height))
-        settings.setActiveContextID(*next);
+    LookSettings &look = m_services.settings->look();
+    if (const auto next = contextAfterSwipe(look.contextOrder(), look.activeContextID(), m_selectedTab, width, height))
+        look.setActiveContextID(*next);
 }
 
 void ContentViewModel::handleApplicationStateChange(Qt::ApplicationState state)
@@ -188,10 +189,10 @@ void ContentViewModel::activated(bool reconciles)
 void ContentViewModel::resyncSelectedTab()
 {
     const AppSettingsStore &settings = *m_services.settings;
-    const AppContextID active = settings.activeContextID();
-    const QList<AppTab> visible = settings.visibleTabs(active);
-    const auto remembered = settings.lastSelectedTabByContext().constFind(active);
-    if (remembered != settings.lastSelectedTabByContext().constEnd() && visible.contains(*remembered))
+    const AppContextID active = settings.look().activeContextID();
+    const QList<AppTab> visible = settings.look().visibleTabs(active);
+    const auto remembered = settings.look().lastSelectedTabByContext().constFind(active);
+    if (remembered != settings.look().lastSelectedTabByContext().constEnd() && visible.contains(*remembered))
         setSelectedTab(*remembered);
     else if (!visible.isEmpty())
         setSelectedTab(visible.first());
@@ -200,14 +201,14 @@ void ContentViewModel::resyncSelectedTab()
 void ContentViewModel::applyPendingTabSwitch()
 {
     AppSettingsStore &settings = *m_services.settings;
-    const std::optional<QString> raw = settings.pendingTabSwitchRaw();
+    const std::optional<QString> raw = settings.look().pendingTabSwitchRaw();
     if (!raw)
         return;
     const auto tab = appTabFromRaw(*raw);
     if (!tab)
         return; // an unreadable request stays stored
-    settings.setPendingTabSwitchRaw(std::nullopt);
-    if (settings.visibleTabs(settings.activeContextID()).contains(*tab))
+    settings.look().setPendingTabSwitchRaw(std::nullopt);
+    if (settings.look().visibleTabs(settings.look().activeContextID()).contains(*tab))
         setSelectedTab(*tab);
 }
 
@@ -235,7 +236,7 @@ void ContentViewModel::onOnlineChanged()
 
 bool ContentViewModel::passedWelcome() const
 {
-    return m_services.settings->veltSessionActive() || m_services.settings->userID().has_value();
+    return m_services.settings->account().veltSessionActive() || m_services.settings->account().userID().has_value();
 }
 
 void ContentViewModel::refreshOnlineFlag()

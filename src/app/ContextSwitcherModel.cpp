@@ -2,6 +2,7 @@
 
 #include "model/settings/AppSettingsStore.h"
 #include "ui/colors/HexColor.h"
+#include "model/settings/LookSettings.h"
 
 namespace tarvelo {
 
@@ -10,34 +11,34 @@ ContextSwitcherModel::ContextSwitcherModel(QObject *parent) : ContextSwitcherMod
 ContextSwitcherModel::ContextSwitcherModel(AppSettingsStore &settings, QObject *parent)
     : QAbstractListModel(parent), m_settings(settings)
 {
-    connect(&m_settings, &AppSettingsStore::contextOrderChanged, this, [this] {
+    connect(&m_settings.look(), &LookSettings::contextOrderChanged, this, [this] {
         beginResetModel();
         endResetModel();
         emit activeIndexChanged();
     });
-    connect(&m_settings, &AppSettingsStore::activeContextIDChanged, this, [this] {
+    connect(&m_settings.look(), &LookSettings::activeContextIDChanged, this, [this] {
         refreshAll();
         emit activeIndexChanged();
     });
-    connect(&m_settings, &AppSettingsStore::contextColorHexChanged, this, &ContextSwitcherModel::refreshAll);
-    connect(&m_settings, &AppSettingsStore::accentPresetChanged, this, &ContextSwitcherModel::refreshAll);
+    connect(&m_settings.look(), &LookSettings::contextColorHexChanged, this, &ContextSwitcherModel::refreshAll);
+    connect(&m_settings.look(), &LookSettings::accentPresetChanged, this, &ContextSwitcherModel::refreshAll);
 }
 
 int ContextSwitcherModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_settings.contextOrder().size());
+    return parent.isValid() ? 0 : int(m_settings.look().contextOrder().size());
 }
 
 QVariant ContextSwitcherModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const AppContextID context = m_settings.contextOrder().at(index.row());
+    const AppContextID context = m_settings.look().contextOrder().at(index.row());
     switch (role) {
     case ContextIdRole: return rawValue(context);
     case TitleRole: return contextChipTitle(context);
     case SymbolRole: return contextSymbolName(context);
-    case IsActiveRole: return context == m_settings.activeContextID();
+    case IsActiveRole: return context == m_settings.look().activeContextID();
     case ActiveColorRole: return activeChipColor();
     default: return {};
     }
@@ -51,18 +52,19 @@ QHash<int, QByteArray> ContextSwitcherModel::roleNames() const
 
 int ContextSwitcherModel::activeIndex() const
 {
-    return int(m_settings.contextOrder().indexOf(m_settings.activeContextID()));
+    return int(m_settings.look().contextOrder().indexOf(m_settings.look().activeContextID()));
 }
 
 void ContextSwitcherModel::select(const QString &contextId)
 {
     if (const auto context = appContextFromRaw(contextId))
-        m_settings.setActiveContextID(*context);
+        m_settings.look().setActiveContextID(*context);
 }
 
 QColor ContextSwitcherModel::activeChipColor() const
 {
-    return colorFromHex(m_settings.contextColorHex(m_settings.activeContextID())).value_or(m_settings.accentColor());
+    const LookSettings &look = m_settings.look();
+    return colorFromHex(look.contextColorHex(look.activeContextID())).value_or(look.accentColor());
 }
 
 void ContextSwitcherModel::refreshAll()

@@ -1,8 +1,9 @@
 #include "app/LaunchTask.h"
 
 #include "account/AccountService.h"
-#include "platform/network/NetworkMonitor.h"
+#include "model/settings/AccountSettings.h"
 #include "model/settings/AppSettingsStore.h"
+#include "platform/network/NetworkMonitor.h"
 
 #include <exception>
 
@@ -23,7 +24,7 @@ LaunchTask::Outcome LaunchTask::run(ModelContext &context) const
         m_account.pullSnapshot(context, true, [](const std::optional<QString> &) {});
         return Outcome::pull;
     }
-    if (!m_settings.cloudSyncEnabled() || !m_writeBackup)
+    if (!m_settings.account().cloudSyncEnabled() || !m_writeBackup)
         return Outcome::nothing;
     try {
         m_writeBackup(context);

@@ -2,8 +2,10 @@
 
 #include "account/AccountService.h"
 #include "app/AutomaticBackup.h"
-#include "platform/network/NetworkMonitor.h"
+#include "model/settings/AccountSettings.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/LookSettings.h"
+#include "platform/network/NetworkMonitor.h"
 #include "platform/store/ModelContext.h"
 
 #include <QGuiApplication>
@@ -22,19 +24,19 @@ RootViewModel::RootViewModel(QObject *parent)
 RootViewModel::RootViewModel(AppSettingsStore &settings, LaunchTask launchTask, QObject *parent)
     : QObject(parent), m_settings(settings), m_launchTask(std::move(launchTask))
 {
-    connect(&m_settings, &AppSettingsStore::veltSessionActiveChanged, this, &RootViewModel::showsShellChanged);
-    connect(&m_settings, &AppSettingsStore::userIDChanged, this, &RootViewModel::showsShellChanged);
-    connect(&m_settings, &AppSettingsStore::colorSchemeOptionChanged, this, &RootViewModel::darkAppearanceChanged);
+    connect(&m_settings.account(), &AccountSettings::veltSessionActiveChanged, this, &RootViewModel::showsShellChanged);
+    connect(&m_settings.account(), &AccountSettings::userIDChanged, this, &RootViewModel::showsShellChanged);
+    connect(&m_settings.look(), &LookSettings::colorSchemeOptionChanged, this, &RootViewModel::darkAppearanceChanged);
 }
 
 bool RootViewModel::showsShell() const
 {
-    return m_settings.veltSessionActive() || m_settings.userID().has_value();
+    return m_settings.account().veltSessionActive() || m_settings.account().userID().has_value();
 }
 
 bool RootViewModel::darkAppearance() const
 {
-    switch (m_settings.colorSchemeOption()) {
+    switch (m_settings.look().colorSchemeOption()) {
     case ColorSchemeOption::light: return false;
     case ColorSchemeOption::dark: return true;
     case ColorSchemeOption::system: break;

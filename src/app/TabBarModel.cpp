@@ -1,18 +1,20 @@
 #include "app/TabBarModel.h"
 
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/LookSettings.h"
 
 namespace tarvelo {
 
 TabBarModel::TabBarModel(QObject *parent) : TabBarModel(AppSettingsStore::shared(), parent) {}
 
 TabBarModel::TabBarModel(AppSettingsStore &settings, QObject *parent)
-    : QAbstractListModel(parent), m_settings(settings), m_tabs(settings.visibleTabs(settings.activeContextID()))
+    : QAbstractListModel(parent), m_settings(settings),
+      m_tabs(settings.look().visibleTabs(settings.look().activeContextID()))
 {
-    connect(&m_settings, &AppSettingsStore::activeContextIDChanged, this, &TabBarModel::reload);
-    connect(&m_settings, &AppSettingsStore::contextTabOrdersChanged, this, &TabBarModel::reload);
-    connect(&m_settings, &AppSettingsStore::disabledTabsByContextChanged, this, &TabBarModel::reload);
-    connect(&m_settings, &AppSettingsStore::compactTabBarChanged, this, [this] {
+    connect(&m_settings.look(), &LookSettings::activeContextIDChanged, this, &TabBarModel::reload);
+    connect(&m_settings.look(), &LookSettings::contextTabOrdersChanged, this, &TabBarModel::reload);
+    connect(&m_settings.look(), &LookSettings::disabledTabsByContextChanged, this, &TabBarModel::reload);
+    connect(&m_settings.look(), &LookSettings::compactTabBarChanged, this, [this] {
         reload();
         emit compactChanged();
     });
@@ -28,10 +30,10 @@ QVariant TabBarModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const AppTab tab = m_tabs.at(index.row());
-    const AppContextID context = m_settings.activeContextID();
+    const AppContextID context = m_settings.look().activeContextID();
     switch (role) {
     case TabIdRole: return rawValue(tab);
-    case TitleRole: return m_settings.compactTabBar() ? shortTabTitle(context, tab) : tabTitle(context, tab);
+    case TitleRole: return m_settings.look().compactTabBar() ? shortTabTitle(context, tab) : tabTitle(context, tab);
     case SymbolRole: return tabSymbol(context, tab);
     case IsSelectedRole: return tab == m_selection;
     default: return {};
@@ -56,18 +58,18 @@ void TabBarModel::setSelectionRaw(const QString &raw)
 
 int TabBarModel::symbolSize() const
 {
-    return m_settings.compactTabBar() ? 18 : 20;
+    return m_settings.look().compactTabBar() ? 18 : 20;
 }
 
 int TabBarModel::labelSize() const
 {
-    return m_settings.compactTabBar() ? 8 : 9;
+    return m_settings.look().compactTabBar() ? 8 : 9;
 }
 
 void TabBarModel::reload()
 {
     beginResetModel();
-    m_tabs = m_settings.visibleTabs(m_settings.activeContextID());
+    m_tabs = m_settings.look().visibleTabs(m_settings.look().activeContextID());
     endResetModel();
 }
 

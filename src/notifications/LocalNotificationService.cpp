@@ -1,12 +1,13 @@
 #include "notifications/LocalNotificationService.h"
 
-#include "platform/feedback/FeedbackCenter.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/NotificationSettings.h"
 #include "notifications/AppNotifications.h"
 #include "notifications/DesktopNotifier.h"
 #include "notifications/NotificationCenter.h"
 #include "notifications/NotificationDelegate.h"
 #include "notifications/ReminderPlanner.h"
+#include "platform/feedback/FeedbackCenter.h"
 #include "platform/store/ModelContext.h"
 
 #include <QTimer>
@@ -99,7 +100,7 @@ void LocalNotificationService::runOnce()
 {
     NotificationCenter &c = center();
     AppSettingsStore &settings = m_ownSettingsGiven && m_settings ? *m_settings : AppSettingsStore::shared();
-    if (!settings.notificationsEnabled()) {
+    if (!settings.notifications().notificationsEnabled()) {
         tarvelo::removeAllAppNotifications(c);
         return;
     }

@@ -1,6 +1,7 @@
 #include "notifications/NotificationService.h"
 
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/NotificationSettings.h"
 #include "notifications/DefaultNotificationServices.h"
 #include "platform/SharedService.h"
 
@@ -19,12 +20,12 @@ void NotificationService::setShared(NotificationService *service)
 void NotificationService::requestAuthorizationOnce(NotificationService &service, AppSettingsStore &settings,
                                                    std::function<void()> done)
 {
-    if (settings.notificationsPermissionAsked()) {
+    if (settings.notifications().notificationsPermissionAsked()) {
         if (done)
             done();
         return;
     }
-    settings.setNotificationsPermissionAsked(true);
+    settings.notifications().setNotificationsPermissionAsked(true);
     service.requestAuthorization(std::move(done));
 }
 

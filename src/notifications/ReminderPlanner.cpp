@@ -1,11 +1,15 @@
 #include "notifications/ReminderPlanner.h"
 
-#include "model/settings/AppSettingsStore.h"
 #include "engine/AnalyticsEngine.h"
 #include "model/FixedExpense.h"
 #include "model/ImportantDate.h"
 #include "model/Income.h"
 #include "model/InstallmentPlan.h"
+#include "model/settings/AppSettingsStore.h"
+#include "model/settings/CycleSettings.h"
+#include "model/settings/FinanceSettings.h"
+#include "model/settings/MoodSettings.h"
+#include "model/settings/NotificationSettings.h"
 #include "notifications/AppNotifications.h"
 #include "platform/Calendar.h"
 #include "platform/store/ModelContext.h"
@@ -130,9 +134,10 @@ void planMood(Plan &plan, const QDateTime &today, const ReminderSettings &settin
 
 ReminderSettings ReminderSettings::from(const AppSettingsStore &s)
 {
-    return { s.notifyPayments(), s.notifyInstallments(), s.notifyIncome(), s.notifyMilestones(), s.notifyCycle(),
-             s.notifyMood(), s.reminderHour(), s.moodReminderHour(), s.cyclePeriodStart(), s.cycleLengthDays(),
-             s.roundMoney() };
+    const NotificationSettings &n = s.notifications();
+    return { n.notifyPayments(), n.notifyInstallments(), n.notifyIncome(), n.notifyMilestones(), n.notifyCycle(),
+             n.notifyMood(), n.reminderHour(), s.mood().moodReminderHour(), s.cycle().cyclePeriodStart(),
+             s.cycle().cycleLengthDays(), s.finance().roundMoney() };
 }
 
 std::vector<NotificationRequest> planReminders(const ModelContext &context, const ReminderSettings &settings,

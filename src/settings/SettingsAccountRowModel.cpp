@@ -2,6 +2,7 @@
 
 #include "account/AccountHeaderTexts.h"
 #include "account/VeltAuthService.h"
+#include "model/settings/AccountSettings.h"
 #include "model/settings/AppSettingsStore.h"
 
 namespace tarvelo {
@@ -15,8 +16,8 @@ SettingsAccountRowModel::SettingsAccountRowModel(QObject *parent)
 SettingsAccountRowModel::SettingsAccountRowModel(AppSettingsStore &settings, VeltAuthService *service, QObject *parent)
     : QObject(parent), m_settings(settings), m_service(service)
 {
-    connect(&m_settings, &AppSettingsStore::userNameChanged, this, &SettingsAccountRowModel::changed);
-    connect(&m_settings, &AppSettingsStore::veltSessionActiveChanged, this, &SettingsAccountRowModel::changed);
+    connect(&m_settings.account(), &AccountSettings::userNameChanged, this, &SettingsAccountRowModel::changed);
+    connect(&m_settings.account(), &AccountSettings::veltSessionActiveChanged, this, &SettingsAccountRowModel::changed);
     if (service) {
         connect(service, &VeltAuthService::currentUserChanged, this, &SettingsAccountRowModel::changed);
         connect(service, &AccountService::isSignedInChanged, this, &SettingsAccountRowModel::changed);

@@ -26,7 +26,7 @@ Rectangle {
 
         TarveloTitleRow {
             Layout.fillWidth: true
-            title: UiTexts.tabTitle(AppSettingsStore.activeContextID, "settings")
+            title: UiTexts.tabTitle(AppSettingsStore.look.activeContextID, "settings")
         }
         SettingsAccountRow {
             objectName: "accountRow"

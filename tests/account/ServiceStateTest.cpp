@@ -1,5 +1,6 @@
 #include "account/AccountWorld.h"
 #include "support/TestSupport.h"
+#include "model/settings/AccountSettings.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -237,10 +238,10 @@ TEST(ServiceState, SignOutClearsTheSessionAndKeepsSavedAccountsAndBackupSwitch)
     world.storeSession(QStringLiteral("7"), QStringLiteral("tok-7"));
     world.defaults->setInteger(QStringLiteral("veltCloudVersion"), 3);
     world.defaults->setDate(QStringLiteral("veltLastSyncDate"), world.clock.now());
-    world.settings->setCloudSyncEnabled(true);
-    world.settings->setVeltSessionActive(true);
-    world.settings->setUserID(QStringLiteral("7"));
-    world.settings->setUserName(QStringLiteral("Анна"));
+    world.settings->account().setCloudSyncEnabled(true);
+    world.settings->account().setVeltSessionActive(true);
+    world.settings->account().setUserID(QStringLiteral("7"));
+    world.settings->account().setUserName(QStringLiteral("Анна"));
     auto service = world.makeService();
     service->accountStore().upsert(QStringLiteral("7"), QStringLiteral("tok-7"), QStringLiteral("Анна"),
                                    QStringLiteral("anna@example.org"), std::nullopt);
@@ -268,10 +269,10 @@ TEST(ServiceState, SignOutClearsTheSessionAndKeepsSavedAccountsAndBackupSwitch)
     for (const char *key : { "veltAuthToken", "veltUserID", "veltLastSyncDate", "veltCloudVersion", "userID", "userName" })
         EXPECT_FALSE(world.defaults->contains(QLatin1String(key))) << key;
     EXPECT_FALSE(world.secrets.secrets.contains(SecretStore::sessionTokenKey()));
-    EXPECT_FALSE(world.settings->veltSessionActive());
-    EXPECT_FALSE(world.settings->userID());
-    EXPECT_FALSE(world.settings->userName());
-    EXPECT_TRUE(world.settings->cloudSyncEnabled());
+    EXPECT_FALSE(world.settings->account().veltSessionActive());
+    EXPECT_FALSE(world.settings->account().userID());
+    EXPECT_FALSE(world.settings->account().userName());
+    EXPECT_TRUE(world.settings->account().cloudSyncEnabled());
     // The saved account and its own token stay, so it can be chosen again without the web.
     ASSERT_EQ(service->accountStore().accounts().size(), 1);
     EXPECT_EQ(service->accountStore().account(QStringLiteral("7"))->authToken, QStringLiteral("tok-7"));

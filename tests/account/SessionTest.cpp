@@ -1,6 +1,7 @@
 #include "account/AccountWorld.h"
 #include "account/SyncWorld.h"
 #include "support/TestSupport.h"
+#include "model/settings/AccountSettings.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -52,7 +53,7 @@ protected:
 TEST_F(Session, OfflineStartWithoutSavedAccountShowsTheStoredName)
 {
     world.storeSession(QStringLiteral("7"), QStringLiteral("tok-7"));
-    world.settings->setUserName(QStringLiteral("Анна"));
+    world.settings->account().setUserName(QStringLiteral("Анна"));
     goOffline(world.network);
     auto service = world.makeService();
     ASSERT_TRUE(test::waitUntil([&] { return service->currentUser().has_value(); }));
@@ -61,7 +62,7 @@ TEST_F(Session, OfflineStartWithoutSavedAccountShowsTheStoredName)
     EXPECT_FALSE(service->currentUser()->avatarURL);
     EXPECT_EQ(service->syncStatus(), offlineProfile);
     EXPECT_TRUE(service->isSignedIn());
-    EXPECT_TRUE(world.settings->veltSessionActive());
+    EXPECT_TRUE(world.settings->account().veltSessionActive());
     EXPECT_EQ(world.server.requestCount(), 0);
     EXPECT_EQ(world.defaults->string(QStringLiteral("veltUserID")), QStringLiteral("7"));
     EXPECT_EQ(world.secrets.secrets.value(SecretStore::sessionTokenKey()), QStringLiteral("tok-7"));
@@ -86,8 +87,8 @@ TEST_F(Session, OnlineStartConfirmedLoadsProfileSavesAccountAndHousehold)
     EXPECT_EQ(service->currentUser()->id, QStringLiteral("7"));
     EXPECT_EQ(service->currentUser()->email, QStringLiteral("anna@example.org"));
     EXPECT_EQ(service->syncStatus(), connected);
-    EXPECT_EQ(world.settings->userID(), QStringLiteral("7"));
-    EXPECT_EQ(world.settings->userName(), service->currentUser()->displayName);
+    EXPECT_EQ(world.settings->account().userID(), QStringLiteral("7"));
+    EXPECT_EQ(world.settings->account().userName(), service->currentUser()->displayName);
     ASSERT_TRUE(service->accountStore().account(QStringLiteral("7")));
     EXPECT_TRUE(service->household());
 }
@@ -122,7 +123,7 @@ TEST_F(Session, OnlineStartRefusedSignsOutClearsWebDataKeepsSavedAccounts)
     EXPECT_FALSE(service->currentUser());
     EXPECT_FALSE(world.secrets.secrets.contains(SecretStore::sessionTokenKey()));
     EXPECT_FALSE(world.defaults->string(QStringLiteral("veltUserID")));
-    EXPECT_FALSE(world.settings->veltSessionActive());
+    EXPECT_FALSE(world.settings->account().veltSessionActive());
     EXPECT_EQ(service->accountStore().accounts().size(), 1);
 }
 
@@ -147,7 +148,7 @@ TEST_F(Session, CheckAfterSignOutAppliesNothing)
     QTest::qWait(700);
     EXPECT_FALSE(service->currentUser());
     EXPECT_EQ(service->syncStatus(), QStringLiteral("Не подключено"));
-    EXPECT_FALSE(world.settings->veltSessionActive());
+    EXPECT_FALSE(world.settings->account().veltSessionActive());
     EXPECT_TRUE(service->accountStore().accounts().isEmpty());
 }
 
@@ -215,7 +216,7 @@ TEST_F(Session, SignInSavesAccountEnablesSyncAndLoadsHousehold)
     EXPECT_EQ(textOf(signInNow(*service, QStringLiteral("7"), QStringLiteral("tok-7"))), QStringLiteral("<success>"));
     EXPECT_TRUE(service->isSignedIn());
     EXPECT_EQ(service->syncStatus(), connected);
-    EXPECT_TRUE(world.settings->cloudSyncEnabled());
+    EXPECT_TRUE(world.settings->account().cloudSyncEnabled());
     EXPECT_EQ(world.secrets.secrets.value(SecretStore::sessionTokenKey()), QStringLiteral("tok-7"));
     EXPECT_EQ(world.defaults->string(QStringLiteral("veltUserID")), QStringLiteral("7"));
     ASSERT_TRUE(service->accountStore().account(QStringLiteral("7")));
@@ -246,7 +247,7 @@ TEST_F(Session, FailedSignInOfAnotherAccountKeepsThePreviousPair)
     EXPECT_EQ(service->currentUser()->id, QStringLiteral("7"));
     EXPECT_EQ(world.secrets.secrets.value(SecretStore::sessionTokenKey()), QStringLiteral("tok-7"));
     EXPECT_EQ(world.defaults->string(QStringLiteral("veltUserID")), QStringLiteral("7"));
-    EXPECT_EQ(world.settings->userID(), QStringLiteral("7"));
+    EXPECT_EQ(world.settings->account().userID(), QStringLiteral("7"));
 }
 
 TEST_F(Session, NewerSignInWinsOverAnEarlierSlowOne)
@@ -348,7 +349,7 @@ TEST_F(Session, ProfileRefreshTakesOnlyTheProfile)
     service->refreshProfile([&] { finished = true; });
     ASSERT_TRUE(test::waitUntil([&] { return finished; }));
     EXPECT_EQ(service->currentUser()->email, QStringLiteral("anna@example.org"));
-    EXPECT_EQ(world.settings->userName(), service->currentUser()->displayName);
+    EXPECT_EQ(world.settings->account().userName(), service->currentUser()->displayName);
     EXPECT_EQ(service->syncStatus(), QStringLiteral("Синхронизировано"));
 }
 

@@ -1,6 +1,8 @@
 #include "account/SignInWorld.h"
 #include "account/VeltAuthSheetModel.h"
 #include "account/WelcomeViewModel.h"
+#include "model/settings/AccountSettings.h"
+#include "model/settings/NotificationSettings.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractItemModelTester>
@@ -226,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SheetRemoval,
 
 TEST_F(SignInSheet, SwitchToASavedAccountSignsInThenClosesAndCompletes)
 {
-    w.settings().setNotificationsPermissionAsked(true);
+    w.settings().notifications().setNotificationsPermissionAsked(true);
     w.saveAccount(QStringLiteral("7"), QStringLiteral("Анна"), QStringLiteral("anna@example.org"));
     auto sheet = makeSheet();
     sheet->appeared();
@@ -240,7 +242,7 @@ TEST_F(SignInSheet, SwitchToASavedAccountSignsInThenClosesAndCompletes)
     EXPECT_EQ(order, (QStringList { QStringLiteral("close"), QStringLiteral("completed") }));
     EXPECT_TRUE(w.service->isSignedIn());
     EXPECT_EQ(w.service->userID(), QStringLiteral("7"));
-    EXPECT_TRUE(w.settings().veltSessionActive());
+    EXPECT_TRUE(w.settings().account().veltSessionActive());
     EXPECT_FALSE(sheet->isConnecting());
     EXPECT_FALSE(sheet->showsError());
 }
@@ -271,7 +273,7 @@ TEST_F(SignInSheet, FailedSwitchShowsTheAlertAndTheSamePageWithoutClearingCookie
 
 TEST_F(SignInSheet, PairFromThePageSignsInAndASecondReportWhileConnectingIsIgnored)
 {
-    w.settings().setNotificationsPermissionAsked(true);
+    w.settings().notifications().setNotificationsPermissionAsked(true);
     w.world.server.script(QStringLiteral("GET"), mePath, Reply::asModelled().after(300ms));
     auto sheet = makeSheet();
     sheet->appeared();
@@ -286,7 +288,7 @@ TEST_F(SignInSheet, PairFromThePageSignsInAndASecondReportWhileConnectingIsIgnor
     EXPECT_EQ(w.requestsTo(mePath), 1);
     EXPECT_EQ(w.service->authToken(), QStringLiteral("tok-7"));
     EXPECT_TRUE(w.service->isSignedIn());
-    EXPECT_EQ(w.settings().userID(), QStringLiteral("7"));
+    EXPECT_EQ(w.settings().account().userID(), QStringLiteral("7"));
 }
 
 TEST_F(SignInSheet, FailedSignInShowsTheServersTextAndStaysOnThePage)
@@ -302,7 +304,7 @@ TEST_F(SignInSheet, FailedSignInShowsTheServersTextAndStaysOnThePage)
     EXPECT_EQ(sheet->step(), VeltAuthSheetModel::WebLogin);
     EXPECT_EQ(completed.count(), 0);
     EXPECT_FALSE(w.service->isSignedIn());
-    EXPECT_FALSE(w.settings().notificationsPermissionAsked());
+    EXPECT_FALSE(w.settings().notifications().notificationsPermissionAsked());
 }
 
 // --- The notification permission ---
@@ -315,7 +317,7 @@ TEST_F(SignInSheet, FirstSignInAsksThePermissionOnceAndClosesAfterTheAnswer)
     QSignalSpy completed(sheet.get(), &VeltAuthSheetModel::completed);
     sheet->handleAuthenticated(QStringLiteral("7"), QStringLiteral("tok-7"));
     ASSERT_TRUE(test::waitUntil([&] { return w.center.isPromptPending(); }));
-    EXPECT_TRUE(w.settings().notificationsPermissionAsked());
+    EXPECT_TRUE(w.settings().notifications().notificationsPermissionAsked());
     EXPECT_TRUE(sheet->isConnecting()); // the sheet waits for the answer
     EXPECT_EQ(completed.count(), 0);
     w.center.answerPrompt(false);
@@ -395,8 +397,8 @@ TEST_F(SignInSheet, WelcomeGoesOnWithoutAccountAndAsksThePermissionOnlyOnce)
     EXPECT_EQ(welcome.labels().signIn, QStringLiteral("Войти с VeltID"));
     EXPECT_EQ(welcome.labels().continueWithoutAccount, QStringLiteral("Продолжить без входа"));
     welcome.continueWithoutAccount();
-    EXPECT_TRUE(w.settings().veltSessionActive());
-    EXPECT_TRUE(w.settings().notificationsPermissionAsked());
+    EXPECT_TRUE(w.settings().account().veltSessionActive());
+    EXPECT_TRUE(w.settings().notifications().notificationsPermissionAsked());
     ASSERT_TRUE(test::waitUntil([&] { return w.center.isPromptPending(); }));
     w.center.answerPrompt(true);
 
@@ -421,7 +423,7 @@ TEST_F(SignInSheet, WelcomeOpensTheSheetAndHearsItClose)
     welcome.authClosed();
     EXPECT_FALSE(welcome.showingAuth());
     EXPECT_EQ(showing.count(), 2);
-    EXPECT_FALSE(w.settings().veltSessionActive());
+    EXPECT_FALSE(w.settings().account().veltSessionActive());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "model/settings/AccountSettings.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/Defaults.h"
 
@@ -94,7 +95,7 @@ TEST(AppLaunchTest, TheFirstFrameComesWithoutTheBrowserEngine)
             QDir().mkpath(dataDir);
             tarvelo::Defaults defaults(QDir(dataDir).filePath(QStringLiteral("tarvelo-defaults.json")));
             tarvelo::AppSettingsStore settings(defaults);
-            settings.setVeltSessionActive(true);
+            settings.account().setVeltSessionActive(true);
             ASSERT_TRUE(defaults.flush());
         }
         QProcess app;

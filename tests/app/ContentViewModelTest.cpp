@@ -1,12 +1,15 @@
 #include "account/SecretStore.h"
 #include "account/VeltAuthService.h"
 #include "app/ContentViewModel.h"
+#include "app/ShellFakes.h"
+#include "model/OneTimeTransaction.h"
+#include "model/settings/AccountSettings.h"
+#include "model/settings/LookSettings.h"
+#include "model/settings/NotificationSettings.h"
+#include "model/SpendingRecord.h"
 #include "support/LoopbackAccountServer.h"
 #include "support/MemorySecretStore.h"
 #include "support/TestSupport.h"
-#include "app/ShellFakes.h"
-#include "model/OneTimeTransaction.h"
-#include "model/SpendingRecord.h"
 
 #include <QQuickWindow>
 #include <algorithm>
@@ -108,17 +111,17 @@ TEST_F(ContentViewModelTest, AWindowsFirstFrameRunsTheReconciliation)
 
 TEST_F(ContentViewModelTest, AppearingSelectsTheRememberedTabOrTheFirstVisibleOne)
 {
-    settings().setActiveContextID(AppContextID::work);
-    settings().setLastSelectedTab(AppTab::plan, AppContextID::work);
+    settings().look().setActiveContextID(AppContextID::work);
+    settings().look().setLastSelectedTab(AppTab::plan, AppContextID::work);
     makeShell();
     EXPECT_EQ(shell->selectedTab(), AppTab::home);
     shell->appeared();
     EXPECT_EQ(shell->selectedTab(), AppTab::plan);
 
     // The remembered tab has since been hidden: the first visible tab instead.
-    settings().setTab(AppTab::home, false, AppContextID::finance);
-    settings().setLastSelectedTab(AppTab::home, AppContextID::finance);
-    settings().setActiveContextID(AppContextID::finance);
+    settings().look().setTab(AppTab::home, false, AppContextID::finance);
+    settings().look().setLastSelectedTab(AppTab::home, AppContextID::finance);
+    settings().look().setActiveContextID(AppContextID::finance);
     EXPECT_EQ(shell->selectedTab(), AppTab::calendar);
 }
 
@@ -126,29 +129,29 @@ TEST_F(ContentViewModelTest, TabChangesAreRememberedPerContextOnlyOnceOnScreen)
 {
     makeShell();
     shell->setSelectedTab(AppTab::overview);
-    EXPECT_FALSE(settings().lastSelectedTabByContext().contains(AppContextID::finance));
+    EXPECT_FALSE(settings().look().lastSelectedTabByContext().contains(AppContextID::finance));
 
     shell->appeared(); // back to the first visible tab: home, recorded
     shell->setSelectedTab(AppTab::plan);
-    EXPECT_EQ(settings().lastSelectedTabByContext().value(AppContextID::finance), AppTab::plan);
+    EXPECT_EQ(settings().look().lastSelectedTabByContext().value(AppContextID::finance), AppTab::plan);
 
-    settings().setActiveContextID(AppContextID::mood); // nothing remembered: first visible tab
+    settings().look().setActiveContextID(AppContextID::mood); // nothing remembered: first visible tab
     EXPECT_EQ(shell->selectedTab(), AppTab::home);
-    EXPECT_EQ(settings().lastSelectedTabByContext().value(AppContextID::mood), AppTab::home);
+    EXPECT_EQ(settings().look().lastSelectedTabByContext().value(AppContextID::mood), AppTab::home);
     shell->setSelectedTab(AppTab::calendar);
-    settings().setActiveContextID(AppContextID::finance);
+    settings().look().setActiveContextID(AppContextID::finance);
     EXPECT_EQ(shell->selectedTab(), AppTab::plan);
-    EXPECT_EQ(settings().lastSelectedTabByContext().value(AppContextID::mood), AppTab::calendar);
+    EXPECT_EQ(settings().look().lastSelectedTabByContext().value(AppContextID::mood), AppTab::calendar);
 }
 
 TEST_F(ContentViewModelTest, TheRouteChangesOnceWhenContextAndTabChangeTogether)
 {
     makeShell();
     shell->appeared();
-    settings().setLastSelectedTab(AppTab::overview, AppContextID::cycle);
+    settings().look().setLastSelectedTab(AppTab::overview, AppContextID::cycle);
     int routeChanges = 0;
     QObject::connect(shell.get(), &ContentViewModel::routeChanged, [&] { ++routeChanges; });
-    settings().setActiveContextID(AppContextID::cycle);
+    settings().look().setActiveContextID(AppContextID::cycle);
     EXPECT_EQ(routeChanges, 1);
     EXPECT_EQ(shell->property("routeKey").toString(), QStringLiteral("cycle-overview"));
 }
@@ -158,31 +161,31 @@ TEST_F(ContentViewModelTest, PendingTabRequests)
     makeShell();
     shell->appeared();
 
-    settings().setPendingTabSwitchRaw(QStringLiteral("savings"));
+    settings().look().setPendingTabSwitchRaw(QStringLiteral("savings"));
     EXPECT_EQ(shell->selectedTab(), AppTab::savings);
-    EXPECT_FALSE(settings().pendingTabSwitchRaw().has_value());
+    EXPECT_FALSE(settings().look().pendingTabSwitchRaw().has_value());
 
     // "plan" while plan is hidden: cleared, selection stays.
-    settings().setTab(AppTab::plan, false, AppContextID::finance);
-    settings().setPendingTabSwitchRaw(QStringLiteral("plan"));
-    EXPECT_FALSE(settings().pendingTabSwitchRaw().has_value());
+    settings().look().setTab(AppTab::plan, false, AppContextID::finance);
+    settings().look().setPendingTabSwitchRaw(QStringLiteral("plan"));
+    EXPECT_FALSE(settings().look().pendingTabSwitchRaw().has_value());
     EXPECT_EQ(shell->selectedTab(), AppTab::savings);
 
     // An unreadable request stays stored; a later valid one is handled normally.
-    settings().setPendingTabSwitchRaw(QStringLiteral("unknown"));
-    EXPECT_EQ(settings().pendingTabSwitchRaw(), std::optional<QString>(QStringLiteral("unknown")));
+    settings().look().setPendingTabSwitchRaw(QStringLiteral("unknown"));
+    EXPECT_EQ(settings().look().pendingTabSwitchRaw(), std::optional<QString>(QStringLiteral("unknown")));
     EXPECT_EQ(shell->selectedTab(), AppTab::savings);
-    settings().setPendingTabSwitchRaw(QStringLiteral("calendar"));
+    settings().look().setPendingTabSwitchRaw(QStringLiteral("calendar"));
     EXPECT_EQ(shell->selectedTab(), AppTab::calendar);
-    EXPECT_FALSE(settings().pendingTabSwitchRaw().has_value());
+    EXPECT_FALSE(settings().look().pendingTabSwitchRaw().has_value());
 }
 
 TEST_F(ContentViewModelTest, PendingRequestsWaitForTheShell)
 {
     makeShell();
-    settings().setPendingTabSwitchRaw(QStringLiteral("plan"));
+    settings().look().setPendingTabSwitchRaw(QStringLiteral("plan"));
     EXPECT_EQ(shell->selectedTab(), AppTab::home);
-    EXPECT_TRUE(settings().pendingTabSwitchRaw().has_value());
+    EXPECT_TRUE(settings().look().pendingTabSwitchRaw().has_value());
 }
 
 TEST_F(ContentViewModelTest, SwipesMoveAlongTheContextOrder)
@@ -190,25 +193,25 @@ TEST_F(ContentViewModelTest, SwipesMoveAlongTheContextOrder)
     makeShell();
     shell->appeared();
     shell->handleContextSwipe(-60, 50); // not horizontal enough
-    EXPECT_EQ(settings().activeContextID(), AppContextID::finance);
+    EXPECT_EQ(settings().look().activeContextID(), AppContextID::finance);
     shell->handleContextSwipe(-60, 40);
-    EXPECT_EQ(settings().activeContextID(), AppContextID::notes);
+    EXPECT_EQ(settings().look().activeContextID(), AppContextID::notes);
     shell->handleContextSwipe(60, 0);
-    EXPECT_EQ(settings().activeContextID(), AppContextID::finance);
+    EXPECT_EQ(settings().look().activeContextID(), AppContextID::finance);
     shell->setSelectedTab(AppTab::settings);
     shell->handleContextSwipe(-200, 0);
-    EXPECT_EQ(settings().activeContextID(), AppContextID::finance);
+    EXPECT_EQ(settings().look().activeContextID(), AppContextID::finance);
 }
 
 TEST_F(ContentViewModelTest, AppearingPastTheWelcomeScreenChecksAsksOnceAndReschedules)
 {
-    settings().setVeltSessionActive(true); // passed without an account
+    settings().account().setVeltSessionActive(true); // passed without an account
     makeShell();
     shell->appeared();
     EXPECT_TRUE(world.log.isEmpty()) << "the update check waits for the first frame";
     shell->firstFrameShown();
     EXPECT_EQ(world.log, (QStringList { "check", "permission", "reschedule" }));
-    EXPECT_TRUE(settings().notificationsPermissionAsked());
+    EXPECT_TRUE(settings().notifications().notificationsPermissionAsked());
 
     ContentViewModel again(world.services());
     again.setModelContext(store.get());
@@ -224,13 +227,13 @@ TEST_F(ContentViewModelTest, BeforeTheWelcomeScreenIsPassedOnlyTheUpdateCheckRun
     shell->appeared();
     shell->firstFrameShown();
     EXPECT_EQ(world.log, QStringList { "check" });
-    EXPECT_FALSE(settings().notificationsPermissionAsked());
+    EXPECT_FALSE(settings().notifications().notificationsPermissionAsked());
 }
 
 TEST_F(ContentViewModelTest, ActivationChecksReschedulesAndPullsWhenATokenIsStoredAndOnline)
 {
-    settings().setUserID(QStringLiteral("u1"));
-    settings().setNotificationsPermissionAsked(true);
+    settings().account().setUserID(QStringLiteral("u1"));
+    settings().notifications().setNotificationsPermissionAsked(true);
     world.account.token = QStringLiteral("secret");
     makeShell();
     shell->handleApplicationStateChange(Qt::ApplicationInactive);
@@ -260,8 +263,8 @@ TEST_F(ContentViewModelTest, ActivationChecksReschedulesAndPullsWhenATokenIsStor
 
 TEST_F(ContentViewModelTest, TheStartsActivationRunsItsNetworkWorkOnlyAfterTheFirstFrame)
 {
-    settings().setUserID(QStringLiteral("u1"));
-    settings().setNotificationsPermissionAsked(true);
+    settings().account().setUserID(QStringLiteral("u1"));
+    settings().notifications().setNotificationsPermissionAsked(true);
     world.account.token = QStringLiteral("secret");
     makeShell();
     shell->handleApplicationStateChange(Qt::ApplicationInactive);
@@ -430,7 +433,7 @@ TEST(ContentViewModelSession, ComingBackOnlineChecksTheStoredSessionWithTheServe
     EXPECT_EQ(log[1].path, QStringLiteral("/quillfox/v1/users/7"));
     // The offline profile had no e-mail; the checked one comes from the server.
     EXPECT_EQ(account.currentUser()->email, QStringLiteral("anna@example.org"));
-    EXPECT_TRUE(world.settings->veltSessionActive());
+    EXPECT_TRUE(world.settings->account().veltSessionActive());
 }
 
 } // namespace

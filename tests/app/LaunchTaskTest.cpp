@@ -2,6 +2,7 @@
 #include "app/RootViewModel.h"
 #include "app/ShellFakes.h"
 #include "support/TestSupport.h"
+#include "model/settings/AccountSettings.h"
 
 #include <stdexcept>
 
@@ -29,7 +30,7 @@ TEST_F(LaunchTaskTest, OfflineNothingRunsWhateverTheSettings)
 {
     world.goOffline();
     world.account.signedIn = true;
-    world.settings->setCloudSyncEnabled(true);
+    world.settings->account().setCloudSyncEnabled(true);
     EXPECT_EQ(launch(), LaunchTask::Outcome::nothing);
     EXPECT_TRUE(world.account.calls.isEmpty());
     EXPECT_EQ(backups, 0);
@@ -38,7 +39,7 @@ TEST_F(LaunchTaskTest, OfflineNothingRunsWhateverTheSettings)
 TEST_F(LaunchTaskTest, SignedInOnlyPullsEvenWithAutomaticBackupOn)
 {
     world.account.signedIn = true;
-    world.settings->setCloudSyncEnabled(true);
+    world.settings->account().setCloudSyncEnabled(true);
     EXPECT_EQ(launch(), LaunchTask::Outcome::pull);
     EXPECT_EQ(world.account.calls, QStringList { "pull" });
     EXPECT_EQ(backups, 0);
@@ -48,7 +49,7 @@ TEST_F(LaunchTaskTest, SignedOutWritesTheBackupOnlyWhenSwitchedOn)
 {
     EXPECT_EQ(launch(), LaunchTask::Outcome::nothing);
     EXPECT_EQ(backups, 0);
-    world.settings->setCloudSyncEnabled(true);
+    world.settings->account().setCloudSyncEnabled(true);
     EXPECT_EQ(launch(), LaunchTask::Outcome::backup);
     EXPECT_EQ(backups, 1);
     EXPECT_TRUE(world.account.calls.isEmpty());
@@ -56,14 +57,14 @@ TEST_F(LaunchTaskTest, SignedOutWritesTheBackupOnlyWhenSwitchedOn)
 
 TEST_F(LaunchTaskTest, AFailingBackupIsSwallowed)
 {
-    world.settings->setCloudSyncEnabled(true);
+    world.settings->account().setCloudSyncEnabled(true);
     EXPECT_EQ(launch(true), LaunchTask::Outcome::backup);
     EXPECT_EQ(backups, 1);
 }
 
 TEST_F(LaunchTaskTest, TheRootRunsItOnlyOnceAFrameIsShown)
 {
-    world.settings->setCloudSyncEnabled(true);
+    world.settings->account().setCloudSyncEnabled(true);
     RootViewModel root(*world.settings,
                        LaunchTask(world.network, world.account, *world.settings, [this](ModelContext &) { ++backups; }));
     root.setProperty("modelContext", QVariant::fromValue<QObject *>(store.get()));

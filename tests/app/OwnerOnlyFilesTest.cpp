@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
-#include "model/settings/AppSettingsStore.h"
 #include "backup/BackupFile.h"
+#include "model/settings/AccountSettings.h"
+#include "model/settings/AppSettingsStore.h"
 #include "model/SpendingRecord.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -63,10 +64,10 @@ TEST_P(OwnerOnlyFilesTest, FoldersAre0700AndFiles0600FromTheStart)
     Defaults defaults(defaultsPath);
     ASSERT_FALSE(defaults.keptAsidePath().isEmpty());
     AppSettingsStore settings(defaults);
-    settings.setCloudSyncEnabled(true);
+    settings.account().setCloudSyncEnabled(true);
     ASSERT_TRUE(defaults.flush());
 
-    const QString backup = BackupFile::writeBackupFile(*store, Clock::system(), [&settings](const QDateTime &at) { settings.setLastBackupDate(at); },
+    const QString backup = BackupFile::writeBackupFile(*store, Clock::system(), [&settings](const QDateTime &at) { settings.account().setLastBackupDate(at); },
                                                           home.filePath(QStringLiteral("Documents")));
     SingleInstance instance(folder);
     ASSERT_EQ(instance.start(), SingleInstance::Outcome::Running);

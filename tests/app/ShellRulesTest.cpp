@@ -1,11 +1,12 @@
 #include "app/ContextModeModel.h"
 #include "app/ContextSwipe.h"
 #include "app/ContextSwitcherModel.h"
-#include "contexts/common/ContextTabScrollModel.h"
 #include "app/ScreenRoutes.h"
 #include "app/ShellFakes.h"
 #include "app/TabBarModel.h"
+#include "contexts/common/ContextTabScrollModel.h"
 #include "model/ContextEntry.h"
+#include "model/settings/LookSettings.h"
 #include "support/TestSupport.h"
 
 namespace tarvelo::test {
@@ -43,18 +44,15 @@ TEST(ContextSwipeTest, ThresholdsAreStrict)
         << "an active context missing from the order disables the swipe";
 }
 
-TEST(ContextModeTest, PlusButtonPerContextAndTab)
+TEST(ContextModeTest, PlusButtonOnTheCalendarTabUntilTheViewDeclaresMore)
 {
+    // What the milestones view declares on its other tabs is its own test's.
+    const FixedClock clock(QDateTime(QDate(2026, 3, 10), QTime(20, 0), QTimeZone::utc()));
     for (C context : allAppContexts)
-        for (T tab : allAppTabs) {
-            bool expected = false;
-            if (context == C::milestones)
-                expected = tab == T::home || tab == T::calendar || tab == T::overview;
-            else
-                expected = context != C::finance && tab == T::calendar;
-            EXPECT_EQ(ContextModeModel::showsAddButton(context, tab), expected)
+        for (T tab : allAppTabs)
+            EXPECT_EQ(ContextModeModel(context, tab, clock).showsAddButton(),
+                      context != C::finance && tab == T::calendar)
                 << rawValue(context).toStdString() << "-" << rawValue(tab).toStdString();
-        }
 }
 
 TEST(ContextModeTest, TitlesComeFromTheContextsTabTitles)
@@ -67,19 +65,13 @@ TEST(ContextModeTest, TitlesComeFromTheContextsTabTitles)
     EXPECT_EQ(ContextModeModel(C::milestones, T::home, clock).title(), QStringLiteral("Скоро"));
 }
 
-TEST(ContextModeTest, PlusRequestsAnEntryForNowOrTheMilestoneSheet)
+TEST(ContextModeTest, PlusRequestsAnEntryForNow)
 {
     FixedClock clock(QDateTime(QDate(2026, 3, 1), QTime(8, 0), QTimeZone::utc()));
-    ContextModeModel milestonesHome(C::milestones, T::home, clock);
-    clock.set(QDateTime(QDate(2026, 3, 10), QTime(20, 0), QTimeZone::utc()));
-    milestonesHome.requestAdd();
-    EXPECT_TRUE(milestonesHome.milestonesAdd());
-    EXPECT_FALSE(milestonesHome.calendarAddRequested());
-
     ContextModeModel milestonesCalendar(C::milestones, T::calendar, clock);
     clock.set(QDateTime(QDate(2026, 3, 11), QTime(7, 30), QTimeZone::utc()));
     milestonesCalendar.requestAdd();
-    EXPECT_FALSE(milestonesCalendar.milestonesAdd());
+    EXPECT_FALSE(milestonesCalendar.addRequested());
     EXPECT_TRUE(milestonesCalendar.calendarAddRequested());
     EXPECT_EQ(milestonesCalendar.calendarAddDate(), clock.now());
 
@@ -114,7 +106,7 @@ TEST(ScreenRoutesTest, SettingsEverywhereFinanceScreensElseTheFrame)
 TEST(ContextTabScrollTest, OnlyASelfScrollingCalendarFillsWithoutScroll)
 {
     ShellWorld world;
-    world.settings->setCalendarVerticalScroll(true, C::mood);
+    world.settings->look().setCalendarVerticalScroll(true, C::mood);
     ContextTabScrollModel scroll(*world.settings);
     scroll.setContext(C::mood);
     scroll.setTab(T::home);
@@ -125,7 +117,7 @@ TEST(ContextTabScrollTest, OnlyASelfScrollingCalendarFillsWithoutScroll)
     EXPECT_FALSE(scroll.fillsWithoutScroll());
     int changes = 0;
     QObject::connect(&scroll, &ContextTabScrollModel::fillsWithoutScrollChanged, [&] { ++changes; });
-    world.settings->setCalendarVerticalScroll(true, C::cycle);
+    world.settings->look().setCalendarVerticalScroll(true, C::cycle);
     EXPECT_GE(changes, 1);
     EXPECT_TRUE(scroll.fillsWithoutScroll());
 }
@@ -142,20 +134,20 @@ TEST(TabBarModelTest, ButtonsFollowTheActiveContextAndTheCompactSwitch)
 {
     ShellWorld world;
     AppSettingsStore &settings = *world.settings;
-    settings.setCompactTabBar(false);
+    settings.look().setCompactTabBar(false);
     TabBarModel bar(settings);
     EXPECT_EQ(column(bar, TabBarModel::TitleRole),
               (QStringList { "Сегодня", "Календарь", "Обзор", "Копилка", "План", "Профиль" }));
     EXPECT_EQ(bar.symbolSize(), 20);
     EXPECT_EQ(bar.labelSize(), 9);
 
-    settings.setCompactTabBar(true);
+    settings.look().setCompactTabBar(true);
     EXPECT_EQ(column(bar, TabBarModel::TitleRole),
               (QStringList { "Сегодня", "Календа.", "Обзор", "Копилка", "План", "Профиль" }));
     EXPECT_EQ(bar.symbolSize(), 18);
     EXPECT_EQ(bar.labelSize(), 8);
 
-    settings.setActiveContextID(C::work);
+    settings.look().setActiveContextID(C::work);
     EXPECT_EQ(column(bar, TabBarModel::TabIdRole), (QStringList { "home", "calendar", "plan", "overview", "settings" }));
     EXPECT_EQ(column(bar, TabBarModel::TitleRole), (QStringList { "Смена", "График", "Задачи", "Статист.", "Профиль" }));
     EXPECT_EQ(column(bar, TabBarModel::SymbolRole).first(), QStringLiteral("briefcase.fill"));
@@ -177,18 +169,18 @@ TEST(ContextSwitcherModelTest, ChipsFollowTheOrderAndTheActiveColour)
     EXPECT_EQ(column(chips, ContextSwitcherModel::TitleRole).last(), QStringLiteral("Даты"));
     EXPECT_EQ(chips.activeIndex(), 0);
 
-    settings.moveContexts({ 0 }, 3); // finance after cycle
+    settings.look().moveContexts({ 0 }, 3); // finance after cycle
     EXPECT_EQ(column(chips, ContextSwitcherModel::ContextIdRole).mid(0, 3),
               (QStringList { "notes", "cycle", "finance" }));
     EXPECT_EQ(chips.activeIndex(), 2);
 
     chips.select(QStringLiteral("cycle"));
-    EXPECT_EQ(settings.activeContextID(), C::cycle);
-    settings.setContextColorHex(QStringLiteral("E11D48"), C::cycle);
+    EXPECT_EQ(settings.look().activeContextID(), C::cycle);
+    settings.look().setContextColorHex(QStringLiteral("E11D48"), C::cycle);
     EXPECT_EQ(chips.activeChipColor(), QColor(0xE1, 0x1D, 0x48));
     // A colour text that is no colour gives the accent colour.
-    settings.setContextColorHexMap({ { QStringLiteral("cycle"), QStringLiteral("nothex") } });
-    EXPECT_EQ(chips.activeChipColor(), settings.accentColor());
+    settings.look().setContextColorHexMap({ { QStringLiteral("cycle"), QStringLiteral("nothex") } });
+    EXPECT_EQ(chips.activeChipColor(), settings.look().accentColor());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/TarveloApp.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/LookSettings.h"
 #include "platform/Defaults.h"
 #include "support/QuietServices.h"
 #include "support/TestSupport.h"
@@ -81,7 +82,7 @@ TEST(TarveloAppTest, StartsSwitchesContextAndTabAndQuitsCleanly)
         // A chip, then a tab button, as the user taps them.
         QMetaObject::invokeMethod(child(shell, "chip-work"), "clicked");
         endTurn();
-        EXPECT_EQ(AppSettingsStore::shared().activeContextID(), AppContextID::work);
+        EXPECT_EQ(AppSettingsStore::shared().look().activeContextID(), AppContextID::work);
         EXPECT_EQ(router->property("routeKey").toString(), QStringLiteral("work-home"));
         QObject *tab = child(shell, "tab-plan");
         ASSERT_NE(tab, nullptr);
@@ -91,7 +92,7 @@ TEST(TarveloAppTest, StartsSwitchesContextAndTabAndQuitsCleanly)
         QObject *frame = objectProperty(router, "screen");
         ASSERT_TRUE(isOfType(frame, "ContextModeScreen"));
         EXPECT_EQ(objectProperty(frame, "frame")->property("title").toString(), QStringLiteral("Задачи"));
-        EXPECT_EQ(AppSettingsStore::shared().lastSelectedTabByContext().value(AppContextID::work), AppTab::plan);
+        EXPECT_EQ(AppSettingsStore::shared().look().lastSelectedTabByContext().value(AppContextID::work), AppTab::plan);
 
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         EXPECT_EQ(QCoreApplication::exec(), 0);

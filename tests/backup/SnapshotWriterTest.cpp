@@ -1,13 +1,14 @@
-#include "model/settings/AppSettingsStore.h"
 #include "backup/BackupFile.h"
 #include "backup/BackupFileError.h"
 #include "backup/SnapshotReader.h"
 #include "backup/SnapshotWriter.h"
+#include "model/settings/AppSettingsStore.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "support/TestSupport.h"
 
 #include "BackupTestData.h"
+#include "model/settings/AccountSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,9 +181,9 @@ protected:
     std::unique_ptr<AppSettingsStore> settings;
     QString write()
     {
-        return tarvelo::BackupFile::writeBackupFile(*store, clock, [this](const QDateTime &at) { settings->setLastBackupDate(at); }, folder);
+        return tarvelo::BackupFile::writeBackupFile(*store, clock, [this](const QDateTime &at) { settings->account().setLastBackupDate(at); }, folder);
     }
-    std::optional<QDateTime> lastBackup() const { return settings->lastBackupDate(); }
+    std::optional<QDateTime> lastBackup() const { return settings->account().lastBackupDate(); }
 };
 
 TEST_F(BackupFile, HoldsExactlyTheSnapshotBytesReadableByTheOwnerOnly)

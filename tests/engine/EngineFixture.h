@@ -5,17 +5,17 @@
 #include "model/Income.h"
 #include "model/OneTimeTransaction.h"
 #include "model/SpendingRecord.h"
-#include "support/TestSupport.h"
+#include "support/StoreFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace tarvelo::test {
 
-/// Records made in a real in-memory store (so they carry identities), in one of the test zones.
-class EngineFixture : public ::testing::TestWithParam<QByteArray> {
+/// Records made in the store world (so they carry identities), in one of the test zones.
+class EngineFixture : public StoreFixture {
 protected:
-    Calendar cal = calendarIn(GetParam());
-    std::unique_ptr<ModelContext> store = memoryStore();
+    EngineFixture() : StoreFixture(2020, 1, 1) {}
+
     QDateTime created = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
     // The record lists a computation is given.
     std::vector<const Income *> incomes;
@@ -24,9 +24,7 @@ protected:
     std::vector<const OneTimeTransaction *> oneTimes;
     std::vector<const SpendingRecord *> spending;
 
-    QDateTime at(int y, int m, int d, int h = 0, int mi = 0) const { return cal.date(y, m, d, h, mi); }
     QDateTime dayStart(int y, int m, int d) const { return cal.startOfDay(QDate(y, m, d)); }
-    static Decimal dec(const char *text) { return *Decimal::parse(std::string_view(text)); }
 
     Income *income(const QString &title, Decimal amount, int dayOfMonth,
                    Recurrence rule = Recurrence::monthly, std::optional<QDateTime> anchor = {},

@@ -1,10 +1,11 @@
-#include "platform/feedback/FeedbackCenter.h"
-#include "model/settings/AppSettingsStore.h"
 #include "model/FixedExpense.h"
+#include "model/settings/AppSettingsStore.h"
+#include "model/settings/NotificationSettings.h"
 #include "notifications/AppNotifications.h"
 #include "notifications/LocalNotificationService.h"
 #include "notifications/NotificationsFixture.h"
 #include "platform/Defaults.h"
+#include "platform/feedback/FeedbackCenter.h"
 
 namespace tarvelo::test {
 namespace {
@@ -17,7 +18,7 @@ protected:
         clock.set(at(2026, 3, 10, 9, 30));
         store->insert(FixedExpense::create({ .title = QStringLiteral("Аренда"), .amount = 30000, .dayOfMonth = 10 },
                                            clock.now()));
-        settings.setNotifyMood(true);
+        settings.notifications().setNotifyMood(true);
         settings.setNotificationRemover(&service);
     }
 
@@ -45,7 +46,7 @@ TEST_P(RescheduleTest, WithRemindersSwitchedOffItOnlyRemovesTheAppsRequests)
 {
     center->add({ { QStringLiteral("tarvelo-old"), QStringLiteral("t"), {}, CalendarTrigger { 2026, 4, 1, 10, 0 } },
                   { QStringLiteral("other-keep"), QStringLiteral("t"), {}, CalendarTrigger { 2026, 4, 1, 10, 0 } } });
-    settings.setNotificationsEnabled(false); // the settings store removes at once
+    settings.notifications().setNotificationsEnabled(false); // the settings store removes at once
     EXPECT_EQ(pendingIds(*center), QStringList { QStringLiteral("other-keep") });
 
     center->add({ QStringLiteral("tarvelo-again"), QStringLiteral("t"), {}, CalendarTrigger { 2026, 4, 1, 10, 0 } });
@@ -94,7 +95,7 @@ TEST_P(RescheduleTest, OverlappingRequestsEndWithTheLatestState)
     center->setAuthorization(NotificationAuthorization::authorized);
     int done = 0;
     service.rescheduleAllNotifications(*store, [&] { ++done; });
-    settings.setNotifyPayments(false);
+    settings.notifications().setNotifyPayments(false);
     service.rescheduleAllNotifications(*store, [&] { ++done; });
     endTurn();
     EXPECT_EQ(done, 2);
@@ -109,8 +110,8 @@ TEST_P(RescheduleTest, OverlappingRequestsEndWithTheLatestState)
         if (asked)
             return;
         asked = true;
-        settings.setNotifyMood(false);
-        settings.setNotifyPayments(true);
+        settings.notifications().setNotifyMood(false);
+        settings.notifications().setNotifyPayments(true);
         service.rescheduleAllNotifications(*store, [&] { ++done; });
     });
     service.rescheduleAllNotifications(*store, [&] { ++done; });

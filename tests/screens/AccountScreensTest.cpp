@@ -3,6 +3,8 @@
 #include "account/AccountWorld.h"
 #include "account/SyncWorld.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/AccountSettings.h"
+#include "model/settings/LookSettings.h"
 #include "screens/ScreenHarness.h"
 #include "settings/SettingsAccountRowModel.h"
 #include "support/TestSupport.h"
@@ -102,10 +104,10 @@ TEST_P(AccountSheetScreenTest, SheetShowsItsStateWithoutWarnings)
 {
     const StateCase &c = GetParam();
     AccountScreens s;
-    s.harness.settings().setColorSchemeOption(c.dark ? ColorSchemeOption::dark : ColorSchemeOption::light);
+    s.harness.settings().look().setColorSchemeOption(c.dark ? ColorSchemeOption::dark : ColorSchemeOption::light);
     switch (c.viewer) {
     case Viewer::SignedOut:
-        s.harness.settings().setVeltSessionActive(true);
+        s.harness.settings().account().setVeltSessionActive(true);
         break;
     case Viewer::OwnerWithMembers: {
         s.world.server.addMember(QStringLiteral("7"), QStringLiteral("8"), true, true, false);
@@ -201,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AccountSheetScriptedRunTest, AReturningUserSignsInInvitesChangesARightPushesPullsAndSignsOut)
 {
     AccountScreens s;
-    s.harness.settings().setVeltSessionActive(true);
+    s.harness.settings().account().setVeltSessionActive(true);
     s.service->accountStore().upsert(QStringLiteral("7"), QStringLiteral("tok-7"), QStringLiteral("Анна Петрова"),
                                      QStringLiteral("anna@example.org"), std::nullopt);
 

@@ -11,6 +11,7 @@
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
+#include "model/settings/LookSettings.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -29,7 +30,7 @@ protected:
     void SetUp() override
     {
         // The shell's root applies the scheme; these screens are shown without it.
-        harness.settings().setColorSchemeOption(GetParam());
+        harness.settings().look().setColorSchemeOption(GetParam());
         Theme::shared()->setDark(GetParam() == ColorSchemeOption::dark);
         harness.store().replaceAll({});
     }

@@ -1,12 +1,13 @@
 #include "contexts/common/ChartGeometry.h"
 #include "contexts/common/ChartModels.h"
-#include "contexts/common/ContextCalendarActions.h"
 #include "contexts/common/ContextFrame.h"
+#include "contexts/common/ContextProbe.h"
 #include "contexts/common/ContextMonthCalendarModel.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
 #include "ui/theme/SystemPalette.h"
 #include "ui/theme/Theme.h"
+#include "model/settings/LookSettings.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -22,7 +23,7 @@ class ContextCommonScreenTest : public ::testing::TestWithParam<ColorSchemeOptio
 protected:
     void SetUp() override
     {
-        harness.settings().setColorSchemeOption(GetParam());
+        harness.settings().look().setColorSchemeOption(GetParam());
         Theme::shared()->setDark(dark());
     }
     void TearDown() override
@@ -88,10 +89,8 @@ Rectangle {
 TEST_P(ContextCommonScreenTest, CalendarAsANewUserUsesIt)
 {
     auto &frame = make<ContextFrame>(AppContextID::work, AppTab::calendar, clock);
-    auto &actions = make<ContextCalendarActions>(clock.now());
-    actions.setFrame(&frame);
-    auto &calendar = make<ContextMonthCalendarModel>(env(), AppContextID::work);
-    actions.drive(&calendar);
+    auto &screen = make<ContextProbe>(env(), AppContextID::work, AppTab::calendar, &frame);
+    ContextMonthCalendarModel &calendar = *screen.calendar();
     ContextCalendarMarks marks;
     marks.markedDays = { { QDate(2026, 3, 3), systemColor(SystemColor::blue, dark()) },
                          { QDate(2026, 3, 4), systemColor(SystemColor::blue, dark()) },
@@ -111,27 +110,27 @@ TEST_P(ContextCommonScreenTest, CalendarAsANewUserUsesIt)
     // Next month, then back; each step is the screen's month.
     harness.tap(harness.named(QStringLiteral("nextMonth")));
     EXPECT_EQ(calendar.monthTitle(), QStringLiteral("Апрель 2026"));
-    EXPECT_EQ(actions.calendarMonth(), cal.date(2026, 4, 12, 14));
+    EXPECT_EQ(screen.calendarMonth(), cal.date(2026, 4, 12, 14));
     harness.tap(harness.named(QStringLiteral("previousMonth")));
     EXPECT_EQ(calendar.monthTitle(), QStringLiteral("Март 2026"));
 
     // A day opens the day sheet for that day.
     harness.settle();
     harness.tap(harness.named(QStringLiteral("day-2026-03-20")));
-    EXPECT_TRUE(actions.showingCalendarAdd());
+    EXPECT_EQ(screen.opened, std::vector<QDateTime> { cal.date(2026, 3, 20) });
     EXPECT_EQ(frame.calendarAddDate(), cal.date(2026, 3, 20));
 
     // The strip: eight months, scrolled to March, ±6 chevrons.
     harness.tap(harness.named(QStringLiteral("modeToggle")));
     harness.settle();
     ASSERT_TRUE(calendar.stripMode());
-    EXPECT_TRUE(harness.settings().calendarVerticalScroll(AppContextID::work));
+    EXPECT_TRUE(harness.settings().look().calendarVerticalScroll(AppContextID::work));
     render("calendar-strip");
     harness.tap(harness.named(QStringLiteral("stripDown")));
     harness.settle();
     EXPECT_EQ(calendar.stripYearTitle(), QStringLiteral("2026"));
     EXPECT_EQ(calendar.stripMonths()->row(2).key, QStringLiteral("2026-9"));
-    EXPECT_EQ(actions.calendarMonth(), cal.date(2026, 9, 1));
+    EXPECT_EQ(screen.calendarMonth(), cal.date(2026, 9, 1));
     render("calendar-strip-september");
 }
 
@@ -186,6 +185,60 @@ TEST_P(ContextCommonScreenTest, ChartsDrawTheirGeometry)
     EXPECT_TRUE(noData->isVisible());
     // The tallest bar fills the row, not more.
     EXPECT_DOUBLE_EQ(bars.bars()->row(3).barHeight, 120);
+}
+
+const QByteArray singlePointScreen = R"(
+Rectangle {
+    id: screen
+    required property TrendLineChartModel five
+    required property TrendLineChartModel zero
+    color: Theme.screenBackground
+    ColumnLayout {
+        x: 16; y: 16
+        width: screen.width - 32
+        spacing: 16
+        TrendLineChart { objectName: "five"; Layout.fillWidth: true; chart: screen.five }
+        TrendLineChart { objectName: "zero"; Layout.fillWidth: true; chart: screen.zero }
+    }
+}
+)";
+
+/// The round items drawn in a chart's plot: its dots (grid lines are square).
+int visibleDots(QQuickItem *plot)
+{
+    int dots = 0;
+    for (QQuickItem *child : plot->childItems())
+        if (child->isVisible() && child->property("radius").toDouble() > 0)
+            ++dots;
+    return dots;
+}
+
+TEST_P(ContextCommonScreenTest, ASinglePointDrawsNoDot)
+{
+    const QColor accent = systemColor(SystemColor::pink, dark());
+    auto chart = [&](double value) -> TrendLineChartModel & {
+        auto &model = make<TrendLineChartModel>();
+        model.setAccent(accent);
+        model.setMarks({ { "1", 1 }, { "5", 5 } });
+        model.setPoints({ { "пн", value } });
+        return model;
+    };
+    show(singlePointScreen, { { QStringLiteral("five"), QVariant::fromValue<QObject *>(&chart(5)) },
+                              { QStringLiteral("zero"), QVariant::fromValue<QObject *>(&chart(0)) } });
+    harness.settle();
+    render("charts-single-point");
+
+    QQuickItem *five = harness.named(harness.named(QStringLiteral("five")), QStringLiteral("plot"));
+    QQuickItem *zero = harness.named(harness.named(QStringLiteral("zero")), QStringLiteral("plot"));
+    ASSERT_NE(five, nullptr);
+    ASSERT_NE(zero, nullptr);
+    // One point of 5 shows the grid alone; one point of 0 the grid and "Нет данных".
+    EXPECT_EQ(visibleDots(five), 0);
+    EXPECT_EQ(harness.named(five, QStringLiteral("noData")), nullptr); // none visible
+    EXPECT_EQ(visibleDots(zero), 0);
+    EXPECT_NE(harness.named(zero, QStringLiteral("noData")), nullptr);
+    // Its label still sits under the middle of the plot.
+    EXPECT_NE(harness.textItem(QStringLiteral("пн")), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, ContextCommonScreenTest,

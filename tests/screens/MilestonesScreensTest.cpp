@@ -10,6 +10,8 @@
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
+#include "model/settings/DatesSettings.h"
+#include "model/settings/LookSettings.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -98,7 +100,7 @@ TEST_F(MilestonesScreenTest, EveryTabInLightAndDark)
 TEST_F(MilestonesScreenTest, EmptyTabs)
 {
     store().replaceAll({});
-    harness.settings().setMilestoneSamplesSeeded(true);
+    harness.settings().dates().setMilestoneSamplesSeeded(true);
     show("home");
     EXPECT_NE(harness.textItem(QStringLiteral("Нет событий")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("Добавь важную дату с обратным отсчётом")), nullptr);
@@ -113,7 +115,7 @@ TEST_F(MilestonesScreenTest, EmptyTabs)
 TEST_F(MilestonesScreenTest, NewcomerAddsTurnsStopsRestartsAndDeletes)
 {
     store().replaceAll({});
-    harness.settings().setMilestoneSamplesSeeded(false);
+    harness.settings().dates().setMilestoneSamplesSeeded(false);
     show("home");
     // The two samples greet a new user.
     EXPECT_EQ(store().fetch<ImportantDate>().size(), 2u);
@@ -258,8 +260,8 @@ TEST(DatesCalendarsTest, KeepTheMarginsAndRowsWrapAtMostOnce)
     for (const ColorSchemeOption scheme : { ColorSchemeOption::light, ColorSchemeOption::dark }) {
         for (const AppContextID context : { AppContextID::milestones, AppContextID::notes }) {
             ScreenHarness harness;
-            harness.settings().setColorSchemeOption(scheme);
-            harness.settings().setActiveContextID(context);
+            harness.settings().look().setColorSchemeOption(scheme);
+            harness.settings().look().setActiveContextID(context);
             QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
             ASSERT_NE(root, nullptr) << harness.warningText();
             ScreenHarness::objectProperty(ScreenHarness::objectProperty(root, "content"), "model")

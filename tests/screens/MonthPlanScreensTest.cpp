@@ -14,6 +14,7 @@
 #include "support/TestSupport.h"
 #include "ui/screen/ScreenEnvironment.h"
 #include "ui/theme/Theme.h"
+#include "model/settings/LookSettings.h"
 
 #include <QKeyEvent>
 #include <QQuickItem>
@@ -31,7 +32,7 @@ protected:
     void SetUp() override
     {
         // The shell's root applies the scheme; these screens are shown without it.
-        harness.settings().setColorSchemeOption(GetParam());
+        harness.settings().look().setColorSchemeOption(GetParam());
         Theme::shared()->setDark(GetParam() == ColorSchemeOption::dark);
         harness.store().replaceAll({});
     }

@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 #include "ui/theme/SystemPalette.h"
 #include "ui/theme/Theme.h"
+#include "model/settings/DatesSettings.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -119,7 +120,7 @@ TEST_F(NotesScreenTest, EveryTabTheDaySheetAndTheEditorInLightAndDark)
 TEST_F(NotesScreenTest, TheCalendarMarksFollowTheColourScheme)
 {
     store().replaceAll({});
-    harness.settings().setHolidaysMasterEnabled(false); // today may be a holiday, whose mark wins
+    harness.settings().dates().setHolidaysMasterEnabled(false); // today may be a holiday, whose mark wins
     const QDateTime now = Clock::system().now();
     store().insert(NoteEvent::create({ .title = QStringLiteral("Позвонить маме"), .date = now, .isReminder = true }, now));
     const QString today = QStringLiteral("day-") + Calendar::system().dateOf(now).toString(Qt::ISODate);
@@ -153,7 +154,7 @@ TEST_F(NotesScreenTest, EmptyHome)
 TEST_F(NotesScreenTest, NewcomerAddsSendsFindsAndDeletesANote)
 {
     store().replaceAll({});
-    harness.settings().setMilestoneSamplesSeeded(true);
+    harness.settings().dates().setMilestoneSamplesSeeded(true);
     show("home");
     EXPECT_NE(textItem(QStringLiteral("Нет событий")), nullptr);
 

@@ -4,6 +4,9 @@
 #include "notifications/NotificationCenter.h"
 #include "platform/Clock.h"
 #include "screens/ScreenHarness.h"
+#include "model/settings/AccountSettings.h"
+#include "model/settings/LookSettings.h"
+#include "model/settings/NotificationSettings.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -23,9 +26,9 @@ TEST_P(NotificationScreensTest, ThePromptAndThePermissionPageRenderWithoutWarnin
     ScreenHarness harness;
     NotificationCenter &center = NotificationCenter::shared();
     center.setAuthorization(NotificationAuthorization::notDetermined);
-    harness.settings().setNotificationsPermissionAsked(false);
+    harness.settings().notifications().setNotificationsPermissionAsked(false);
     if (dark)
-        harness.settings().setColorSchemeOption(ColorSchemeOption::dark);
+        harness.settings().look().setColorSchemeOption(ColorSchemeOption::dark);
     QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
     ASSERT_NE(root, nullptr) << harness.warningText();
     ASSERT_TRUE(center.isPromptPending());
@@ -73,8 +76,8 @@ TEST(ReminderScriptedRunTest, ANewUserAllowsRemindersAndSeesTheFirstOneAsABanner
     NotificationService::setShared(&service);
     FeedbackCenter::shared()->setHideDelaysForTesting(60'000, 60'000);
     service.installDelegate(*FeedbackCenter::shared());
-    harness.settings().setVeltSessionActive(false);
-    harness.settings().setNotificationsPermissionAsked(false);
+    harness.settings().account().setVeltSessionActive(false);
+    harness.settings().notifications().setNotificationsPermissionAsked(false);
 
     QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
     ASSERT_NE(root, nullptr) << harness.warningText();
@@ -86,7 +89,7 @@ TEST(ReminderScriptedRunTest, ANewUserAllowsRemindersAndSeesTheFirstOneAsABanner
     harness.tap(harness.named(QStringLiteral("allowNotifications")));
     harness.settle();
     EXPECT_FALSE(center.isPromptPending());
-    EXPECT_TRUE(harness.settings().notificationsPermissionAsked());
+    EXPECT_TRUE(harness.settings().notifications().notificationsPermissionAsked());
     ASSERT_GT(pendingAppNotificationCount(center), 0);
     const QStringList ids = [&] {
         QStringList out;

@@ -6,6 +6,8 @@
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
+#include "model/settings/FinanceSettings.h"
+#include "model/settings/LookSettings.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -55,13 +57,13 @@ TEST_P(FinanceTabsScreenTest, OverviewShowsEveryCardAndSwitchesPeriod)
     EXPECT_NE(harness.textItem(QStringLiteral("Прогноз к концу года")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("с начала года")), nullptr);
 
-    harness.settings().setShowWeekPulse(false);
-    harness.settings().setShowOverviewForecast(false);
+    harness.settings().finance().setShowWeekPulse(false);
+    harness.settings().finance().setShowOverviewForecast(false);
     endTurn();
     EXPECT_EQ(harness.textItem(QStringLiteral("Пульс недели")), nullptr);
     EXPECT_EQ(harness.textItem(QStringLiteral("Прогноз к концу года")), nullptr);
-    harness.settings().setShowWeekPulse(true);
-    harness.settings().setShowOverviewForecast(true);
+    harness.settings().finance().setShowWeekPulse(true);
+    harness.settings().finance().setShowOverviewForecast(true);
 }
 
 // A newcomer opens the savings tab, adds a goal, moves its saved amount and sees the percentage.
@@ -118,7 +120,7 @@ TEST_P(FinanceTabsScreenTest, AGoalIsDeletedFromItsMenuAndADragOnItKeepsTheConte
     harness.store().replaceAll({});
     harness.store().insert(SavingsGoal::create({ .title = "Отпуск", .targetAmount = 90000, .savedAmount = 1000 },
                                                QDateTime::currentDateTime()));
-    harness.settings().setColorSchemeOption(GetParam() ? ColorSchemeOption::dark : ColorSchemeOption::light);
+    harness.settings().look().setColorSchemeOption(GetParam() ? ColorSchemeOption::dark : ColorSchemeOption::light);
     QQuickItem *rootView = harness.show(QStringLiteral("App/RootView.qml"));
     ASSERT_NE(rootView, nullptr) << harness.warningText();
     QObject *shell = ScreenHarness::objectProperty(rootView, "content");
@@ -128,7 +130,7 @@ TEST_P(FinanceTabsScreenTest, AGoalIsDeletedFromItsMenuAndADragOnItKeepsTheConte
     harness.settle();
     QQuickItem *card = harness.textItem(QStringLiteral("Отпуск"));
     ASSERT_NE(card, nullptr);
-    const AppContextID before = harness.settings().activeContextID();
+    const AppContextID before = harness.settings().look().activeContextID();
 
     const QPoint from = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
     QTest::mousePress(harness.window(), Qt::LeftButton, {}, from);
@@ -136,7 +138,7 @@ TEST_P(FinanceTabsScreenTest, AGoalIsDeletedFromItsMenuAndADragOnItKeepsTheConte
         QTest::mouseMove(harness.window(), from + QPoint(dx, 0), 10);
     QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, from + QPoint(200, 0));
     harness.settle();
-    EXPECT_EQ(harness.settings().activeContextID(), before);
+    EXPECT_EQ(harness.settings().look().activeContextID(), before);
 
     harness.hold(harness.textItem(QStringLiteral("Отпуск")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness.named(QStringLiteral("rowMenuDelete")) != nullptr; }));

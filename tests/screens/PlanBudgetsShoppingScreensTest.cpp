@@ -10,6 +10,7 @@
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
+#include "model/settings/FinanceSettings.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -238,7 +239,7 @@ TEST_P(PlanSectionsScreenTest, ShoppingListAndEditor)
     EXPECT_NE(harness.textItem(QStringLiteral("60 ₽ за шт.")), nullptr);
     harness.render(scheme() + QStringLiteral("plan-shopping"));
 
-    harness.settings().setConfirmShoppingCheck(true);
+    harness.settings().finance().setConfirmShoppingCheck(true);
     harness.tap(harness.named(QStringLiteral("tick-Молоко")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Молоко — 120 ₽")) != nullptr; }));
     EXPECT_NE(harness.textItem(QStringLiteral("Отметить как купленное?")), nullptr);
@@ -247,7 +248,7 @@ TEST_P(PlanSectionsScreenTest, ShoppingListAndEditor)
     endTurn();
     EXPECT_FALSE(shopping.confirmationOpen());
     EXPECT_FALSE(milk->isPurchased());
-    harness.settings().setConfirmShoppingCheck(false);
+    harness.settings().finance().setConfirmShoppingCheck(false);
 
     harness.tap(harness.named(QStringLiteral("item-Молоко")));
     EXPECT_TRUE(harness.waitForSheet(QStringLiteral("shoppingItemSheet"), true));
@@ -266,10 +267,10 @@ TEST_P(PlanSectionsScreenTest, ShoppingListAndEditor)
     shopping.closeEditor();
     EXPECT_TRUE(harness.waitForSheet(QStringLiteral("shoppingItemSheet"), false));
 
-    harness.settings().setHidePurchasedItems(true);
+    harness.settings().finance().setHidePurchasedItems(true);
     endTurn();
     EXPECT_EQ(harness.textItem(QStringLiteral("Куплено")), nullptr);
-    harness.settings().setHidePurchasedItems(false);
+    harness.settings().finance().setHidePurchasedItems(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, PlanSectionsScreenTest, ::testing::Values(false, true),

@@ -1,5 +1,6 @@
 #include "finance/plan/host/PlanViewModel.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/FinanceSettings.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
@@ -77,7 +78,7 @@ protected:
 
 TEST_P(PlanScreenTest, EveryChipShowsItsSectionAndOnlyReservesLoseThePlus)
 {
-    harness.settings().setPlanSectionOrder({ allPlanSections.begin(), allPlanSections.end() });
+    harness.settings().finance().setPlanSectionOrder({ allPlanSections.begin(), allPlanSections.end() });
     show();
     EXPECT_EQ(loadedFile(), "IncomesView.qml");
     EXPECT_TRUE(plusShown());
@@ -97,7 +98,7 @@ TEST_P(PlanScreenTest, EveryChipShowsItsSectionAndOnlyReservesLoseThePlus)
 
 TEST_P(PlanScreenTest, APartialOrderShowsItsChipsAloneAndItsFirstSectionOnEveryShow)
 {
-    harness.settings().setPlanSectionOrder({ S::budgets, S::shopping });
+    harness.settings().finance().setPlanSectionOrder({ S::budgets, S::shopping });
     show();
     EXPECT_NE(chip(S::budgets), nullptr);
     EXPECT_NE(chip(S::shopping), nullptr);

@@ -9,6 +9,7 @@
 #include "model/FixedExpense.h"
 #include "model/Income.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/FinanceSettings.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
@@ -34,7 +35,7 @@ protected:
     void SetUp() override
     {
         Theme::shared()->setDark(GetParam());
-        harness.settings().setPlanSectionOrder({ allPlanSections.begin(), allPlanSections.end() });
+        harness.settings().finance().setPlanSectionOrder({ allPlanSections.begin(), allPlanSections.end() });
     }
     void TearDown() override
     {

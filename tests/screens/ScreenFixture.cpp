@@ -1,12 +1,15 @@
 #include "screens/ScreenFixture.h"
 
-#include "model/settings/AppSettingsStore.h"
 #include "model/ContextEntry.h"
 #include "model/FixedExpense.h"
 #include "model/ImportantDate.h"
 #include "model/Income.h"
 #include "model/NoteEvent.h"
 #include "model/SavingsGoal.h"
+#include "model/settings/AccountSettings.h"
+#include "model/settings/AppSettingsStore.h"
+#include "model/settings/LookSettings.h"
+#include "model/settings/NotificationSettings.h"
 #include "model/ShoppingItem.h"
 #include "model/SpendingRecord.h"
 #include "platform/store/ModelContext.h"
@@ -22,12 +25,12 @@ Decimal money(const char *text)
 
 void fillFixtureSettings(AppSettingsStore &settings)
 {
-    settings.setVeltSessionActive(true);
-    settings.setNotificationsPermissionAsked(true);
-    settings.setContextColorHex(QStringLiteral("E11D48"), AppContextID::cycle);
-    settings.setLastSelectedTab(AppTab::calendar, AppContextID::work);
-    settings.setTab(AppTab::overview, false, AppContextID::lunar);
-    settings.setCalendarVerticalScroll(true, AppContextID::mood);
+    settings.account().setVeltSessionActive(true);
+    settings.notifications().setNotificationsPermissionAsked(true);
+    settings.look().setContextColorHex(QStringLiteral("E11D48"), AppContextID::cycle);
+    settings.look().setLastSelectedTab(AppTab::calendar, AppContextID::work);
+    settings.look().setTab(AppTab::overview, false, AppContextID::lunar);
+    settings.look().setCalendarVerticalScroll(true, AppContextID::mood);
 }
 
 void fillFixtureStore(ModelContext &store)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/ColorSchemeOption.h"
 #include "platform/Defaults.h"
 #include "platform/store/ModelContext.h"
 #include "support/QuietServices.h"

@@ -1,5 +1,7 @@
 #include "app/ScreenRoutes.h"
 #include "screens/ScreenHarness.h"
+#include "model/settings/AccountSettings.h"
+#include "model/settings/LookSettings.h"
 
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -55,8 +57,8 @@ TEST_P(EveryRouteTest, LoadsWithoutWarningsAndRenders)
 {
     const Route route = GetParam();
     ScreenHarness harness;
-    harness.settings().setActiveContextID(route.context);
-    harness.settings().setColorSchemeOption(route.scheme);
+    harness.settings().look().setActiveContextID(route.context);
+    harness.settings().look().setColorSchemeOption(route.scheme);
     QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
     ASSERT_NE(root, nullptr) << harness.warnings().join('\n').toStdString();
     QObject *shell = ScreenHarness::objectProperty(root, "content");
@@ -88,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, EveryRouteTest, ::testing::ValuesIn(everyRoute
 TEST(WelcomeScreenTest, ShowsUntilPassedThenTheShell)
 {
     ScreenHarness harness;
-    harness.settings().setVeltSessionActive(false);
+    harness.settings().account().setVeltSessionActive(false);
     QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
     ASSERT_NE(root, nullptr) << harness.warnings().join('\n').toStdString();
     QObject *welcome = ScreenHarness::objectProperty(root, "content");
@@ -98,7 +100,7 @@ TEST(WelcomeScreenTest, ShowsUntilPassedThenTheShell)
 
     QMetaObject::invokeMethod(ScreenHarness::objectProperty(welcome, "model"), "continueWithoutAccount");
     harness.settle();
-    EXPECT_TRUE(harness.settings().veltSessionActive());
+    EXPECT_TRUE(harness.settings().account().veltSessionActive());
     QObject *shell = ScreenHarness::objectProperty(root, "content");
     ASSERT_NE(shell, nullptr);
     EXPECT_TRUE(isOfType(shell, "ContentView")) << shell->metaObject()->className();
@@ -108,7 +110,7 @@ TEST(WelcomeScreenTest, ShowsUntilPassedThenTheShell)
 TEST(DarkScreensTest, TheShellRendersInTheDarkScheme)
 {
     ScreenHarness harness;
-    harness.settings().setColorSchemeOption(ColorSchemeOption::dark);
+    harness.settings().look().setColorSchemeOption(ColorSchemeOption::dark);
     ASSERT_NE(harness.show(QStringLiteral("App/RootView.qml")), nullptr);
     harness.render(QStringLiteral("dark-finance-home"));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
@@ -135,7 +137,7 @@ TEST(TitleRowTest, ThePlusButtonNeedsBothTheWishAndAnAction)
     QMetaObject::invokeMethod(plusButton(frame), "clicked");
     // The milestones view answers at once: the request is back to false and its editor is open.
     harness.settle();
-    EXPECT_FALSE(ScreenHarness::objectProperty(frame, "frame")->property("milestonesAdd").toBool());
+    EXPECT_FALSE(ScreenHarness::objectProperty(frame, "frame")->property("addRequested").toBool());
     EXPECT_NE(frame->findChild<QObject *>(QStringLiteral("importantDateSheet")), nullptr);
     harness.render(QStringLiteral("frame-milestones-home"));
 

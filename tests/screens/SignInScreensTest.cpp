@@ -7,6 +7,8 @@
 #include "support/LoopbackAccountServer.h"
 #include "support/MemorySecretStore.h"
 #include "ui/theme/Theme.h"
+#include "model/settings/AccountSettings.h"
+#include "model/settings/LookSettings.h"
 
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -64,7 +66,7 @@ protected:
     [[nodiscard]] QString scheme() const { return rawValue(GetParam()); }
     void applyScheme(ScreenHarness &harness) const
     {
-        harness.settings().setColorSchemeOption(GetParam());
+        harness.settings().look().setColorSchemeOption(GetParam());
         Theme::shared()->setDark(GetParam() == ColorSchemeOption::dark);
     }
 };
@@ -75,7 +77,7 @@ TEST_P(SignInScreensTest, WelcomePickerAndRemovalRenderWithoutWarnings)
 {
     ScreenHarness harness;
     applyScheme(harness);
-    harness.settings().setVeltSessionActive(false);
+    harness.settings().account().setVeltSessionActive(false);
     LoopbackAccount account(harness.settings());
     account.save(QStringLiteral("8"), QStringLiteral("Борис"), QString(), QStringLiteral("tok-8"));
     account.save(QStringLiteral("7"), QStringLiteral("Анна Петрова"), QStringLiteral("anna@example.org"),
@@ -144,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Schemes, SignInScreensTest, ::testing::Values(ColorSche
 TEST(SignInScriptedRunTest, AReturningUserPicksTheirSavedAccountAndReachesTheShell)
 {
     ScreenHarness harness;
-    harness.settings().setVeltSessionActive(false);
+    harness.settings().account().setVeltSessionActive(false);
     LoopbackAccount account(harness.settings());
     account.save(QStringLiteral("7"), QStringLiteral("Анна Петрова"), QStringLiteral("anna@example.org"),
                  QStringLiteral("tok-7"));
@@ -162,8 +164,8 @@ TEST(SignInScriptedRunTest, AReturningUserPicksTheirSavedAccountAndReachesTheShe
     harness.settle();
     EXPECT_TRUE(account.service->isSignedIn());
     EXPECT_EQ(account.service->userID(), QStringLiteral("7"));
-    EXPECT_EQ(harness.settings().userID(), QStringLiteral("7"));
-    EXPECT_TRUE(harness.settings().veltSessionActive());
+    EXPECT_EQ(harness.settings().account().userID(), QStringLiteral("7"));
+    EXPECT_TRUE(harness.settings().account().veltSessionActive());
     harness.render(QStringLiteral("signin-returning-user-shell"));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 }

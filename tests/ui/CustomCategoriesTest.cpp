@@ -1,3 +1,4 @@
+#include "model/settings/FinanceSettings.h"
 #include "ScopedSettings.h"
 #include "ui/categories/CategoryPickerModel.h"
 #include "ui/categories/CustomCategories.h"
@@ -32,11 +33,11 @@ protected:
 
 TEST_F(CustomCategoriesTest, AddTrimsAndRefusesEmptyOtherAndDuplicates)
 {
-    EXPECT_FALSE(store.customCategoriesByKind().contains(QStringLiteral("budget")));
+    EXPECT_FALSE(store.finance().customCategoriesByKind().contains(QStringLiteral("budget")));
     cc::add(store, QStringLiteral("  Кафе \n"), K::budget);
     EXPECT_EQ(cc::list(store, K::budget), QStringList{ "Кафе" });
 
-    QSignalSpy changes(&store, &AppSettingsStore::customCategoriesByKindChanged);
+    QSignalSpy changes(&store.finance(), &FinanceSettings::customCategoriesByKindChanged);
     for (const char *refused : { "   ", "", "Другое", " кафе", "КАФЕ" })
         cc::add(store, QString::fromUtf8(refused), K::budget);
     EXPECT_EQ(changes.count(), 0);
@@ -71,7 +72,7 @@ TEST_F(CustomCategoriesTest, RemoveKeepsOrderAndAnEmptyEntry)
     cc::remove(store, QStringLiteral("А"), K::shopping);
     EXPECT_EQ(cc::list(store, K::shopping), QStringList{ "Б" });
     cc::remove(store, QStringLiteral("Б"), K::shopping);
-    EXPECT_TRUE(store.customCategoriesByKind().contains(QStringLiteral("shopping")));
+    EXPECT_TRUE(store.finance().customCategoriesByKind().contains(QStringLiteral("shopping")));
     EXPECT_TRUE(cc::list(store, K::shopping).isEmpty());
 }
 

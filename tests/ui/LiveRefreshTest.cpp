@@ -1,6 +1,7 @@
 #include "ui/screen/LiveRefresh.h"
 
 #include "finance/home/HomeFixture.h"
+#include "model/settings/FinanceSettings.h"
 
 #include <QSignalSpy>
 
@@ -19,7 +20,7 @@ TEST_P(LiveRefreshTest, FiresForWatchedKindsAndMoneySettings)
     budget("Продукты", "Еда", 1000, 0, 0, 9);
     endTurn();
     EXPECT_EQ(spy.count(), 1);
-    settings.setRoundMoney(true);
+    settings.finance().setRoundMoney(true);
     EXPECT_EQ(spy.count(), 2);
 }
 

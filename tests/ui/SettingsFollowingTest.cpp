@@ -4,6 +4,8 @@
 #include "ui/colors/Colors.h"
 #include "ui/money/MoneyFormatting.h"
 #include "ui/theme/Theme.h"
+#include "model/settings/FinanceSettings.h"
+#include "model/settings/LookSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +16,9 @@ TEST(FormatMoneyShared, FollowsRoundMoneyAtOnce)
 {
     test::ScopedSettings settings;
     const Decimal amount = *Decimal::parse(std::string_view("12344.5"));
-    settings.store().setRoundMoney(false);
+    settings.store().finance().setRoundMoney(false);
     EXPECT_EQ(formatMoney(amount), QStringLiteral("12 344,50 ₽"));
-    settings.store().setRoundMoney(true);
+    settings.store().finance().setRoundMoney(true);
     EXPECT_EQ(formatMoney(amount), QStringLiteral("12 344 ₽"));
 }
 
@@ -25,7 +27,7 @@ TEST(Theme, AccentFollowsTheStore)
     test::ScopedSettings settings;
     Theme *theme = Theme::create(nullptr, nullptr);
     EXPECT_EQ(theme->accent(), accentColor(AccentPreset::velt));
-    settings.store().setAccentPreset(AccentPreset::ocean);
+    settings.store().look().setAccentPreset(AccentPreset::ocean);
     EXPECT_EQ(theme->accent(), accentColor(AccentPreset::ocean));
 }
 
@@ -59,12 +61,12 @@ TEST_F(CalendarColorPickerTest, ResetShowsOnlyWhileACustomColourIsInEffect)
     EXPECT_FALSE(model.showsReset());
     model.setHex(QStringLiteral("84CC16"));
     EXPECT_TRUE(model.showsReset());
-    settings.store().setContextColorHex(QStringLiteral("84CC16"), AppContextID::work);
+    settings.store().look().setContextColorHex(QStringLiteral("84CC16"), AppContextID::work);
 
     QStringList edits;
     QObject::connect(&model, &CalendarColorPickerModel::hexEdited, [&](const QString &hex) { edits << hex; });
     model.reset();
-    EXPECT_FALSE(settings.store().hasCustomContextColor(AppContextID::work));
+    EXPECT_FALSE(settings.store().look().hasCustomContextColor(AppContextID::work));
     EXPECT_EQ(model.hex(), QStringLiteral("3B82F6"));
     EXPECT_EQ(edits, QStringList{ "3B82F6" });
     EXPECT_FALSE(model.showsReset());
@@ -77,7 +79,7 @@ TEST_F(CalendarColorPickerTest, PickerColourFallsBackToStoredThenAccent)
     model.setHex(QStringLiteral("broken"));
     EXPECT_EQ(model.pickerColor(), QColor::fromRgb(0x3B, 0x82, 0xF6)); // the work default
     model.setContext(QStringLiteral("no-such-context"));
-    EXPECT_EQ(model.pickerColor(), settings.store().accentColor());
+    EXPECT_EQ(model.pickerColor(), settings.store().look().accentColor());
     model.setContext(QStringLiteral("work"));
     model.pick(QColor::fromRgbF(0.5f, 0.0f, 1.0f));
     EXPECT_EQ(model.hex(), QStringLiteral("7F00FF"));

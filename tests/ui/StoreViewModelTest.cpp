@@ -2,6 +2,7 @@
 
 #include "finance/home/HomeFixture.h"
 #include "ui/screen/LiveRefresh.h"
+#include "model/settings/FinanceSettings.h"
 
 #include <QSignalSpy>
 
@@ -75,7 +76,7 @@ TEST_P(StoreViewModelTest, TheRefreshFollowsTheStoreInUse)
     endTurn();
     EXPECT_EQ(probe.recomputedOver, std::vector<ModelContext *>({ other.get() }));
 
-    settings.setRoundMoney(true);
+    settings.finance().setRoundMoney(true);
     EXPECT_EQ(probe.recomputedOver.size(), 2u);
 }
 
@@ -84,7 +85,7 @@ TEST_P(StoreViewModelTest, WithoutAStoreItWaitsOrComputesEmptyAsAsked)
     Probe idle(storeless(), StoreViewModel::WithoutStore::idle);
     EXPECT_TRUE(idle.recomputedOver.empty());
     EXPECT_EQ(idle.liveRefresh(), nullptr);
-    settings.setRoundMoney(true);
+    settings.finance().setRoundMoney(true);
     EXPECT_TRUE(idle.recomputedOver.empty());
 
     idle.setModelContext(store.get());
@@ -96,7 +97,7 @@ TEST_P(StoreViewModelTest, WithoutAStoreItWaitsOrComputesEmptyAsAsked)
     Probe eager(storeless(), StoreViewModel::WithoutStore::recompute);
     EXPECT_EQ(eager.recomputedOver, std::vector<ModelContext *>({ nullptr }));
     ASSERT_NE(eager.liveRefresh(), nullptr);
-    settings.setRoundMoney(false);
+    settings.finance().setRoundMoney(false);
     EXPECT_EQ(eager.recomputedOver.size(), 2u);
 }
 
@@ -105,7 +106,7 @@ TEST_P(StoreViewModelTest, ReadingNoRecordKindNothingIsRefreshed)
     Probe blind(env(), StoreViewModel::WithoutStore::recompute, {});
     EXPECT_EQ(blind.recomputedOver, std::vector<ModelContext *>({ store.get() }));
     EXPECT_EQ(blind.liveRefresh(), nullptr);
-    settings.setRoundMoney(true);
+    settings.finance().setRoundMoney(true);
     budget("Продукты", "Еда", 1000, 0, 0, 9);
     endTurn();
     EXPECT_EQ(blind.recomputedOver.size(), 1u);

@@ -39,7 +39,7 @@ struct TrendLayout {
     std::vector<double> gridYs;        ///< one line per mark, in mark order
     QStringList axisTexts;             ///< the marks' texts, the last mark on top
     std::vector<PlacedPoint> points;   ///< in point order
-    bool showsLine = false;            ///< two or more points
+    bool showsLine = false;            ///< the line and the dots: two or more points
     bool showsNoData = false;          ///< no point, or one point of 0
 };
 

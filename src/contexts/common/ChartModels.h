@@ -81,6 +81,7 @@ class TrendLineChartModel : public QObject {
     Q_PROPERTY(tarvelo::TrendMarksModel *axisMarks READ axisMarks CONSTANT)
     /// The line through every point, in order (points of the plot).
     Q_PROPERTY(QVariantList linePath READ linePath NOTIFY changed)
+    /// The line and the points' dots show: two or more points.
     Q_PROPERTY(bool showsLine READ showsLine NOTIFY changed)
     /// The width each point's label may take before it shrinks.
     Q_PROPERTY(double labelWidth READ labelWidth NOTIFY changed)

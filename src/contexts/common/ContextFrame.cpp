@@ -4,6 +4,23 @@
 
 namespace tarvelo {
 
+ContextAddActions::ContextAddActions(std::initializer_list<std::pair<AppTab, ContextAddAction>> tabs)
+{
+    m_actions.fill(ContextAddAction::none);
+    for (const auto &[tab, action] : tabs)
+        m_actions[std::size_t(tab)] = action;
+}
+
+ContextAddActions ContextAddActions::standard()
+{
+    return { { AppTab::calendar, ContextAddAction::dayEntry } };
+}
+
+ContextAddAction ContextAddActions::on(AppTab tab) const
+{
+    return m_actions[std::size_t(tab)];
+}
+
 ContextFrame::ContextFrame(QObject *parent)
     : QObject(parent), m_clock(Clock::system()), m_calendarAddDate(m_clock.now())
 {
@@ -19,24 +36,27 @@ QString ContextFrame::title() const
     return tabTitle(m_context, m_tab);
 }
 
-bool ContextFrame::showsAddButton() const
+ContextAddAction ContextFrame::addAction() const
 {
-    return showsAddButton(m_context, m_tab);
+    if (m_declared)
+        return m_declared->on(m_tab);
+    return m_context == AppContextID::finance ? ContextAddAction::none : ContextAddActions::standard().on(m_tab);
 }
 
-bool ContextFrame::showsAddButton(AppContextID context, AppTab tab)
+void ContextFrame::setAddActions(const ContextAddActions &actions)
 {
-    if (context == AppContextID::milestones)
-        return tab == AppTab::home || tab == AppTab::calendar || tab == AppTab::overview;
-    return tab == AppTab::calendar && context != AppContextID::finance;
+    const bool showed = showsAddButton();
+    m_declared = actions;
+    if (showsAddButton() != showed)
+        emit addActionChanged();
 }
 
-void ContextFrame::setMilestonesAdd(bool value)
+void ContextFrame::setAddRequested(bool value)
 {
-    if (value == m_milestonesAdd)
+    if (value == m_addRequested)
         return;
-    m_milestonesAdd = value;
-    emit milestonesAddChanged();
+    m_addRequested = value;
+    emit addRequestedChanged();
 }
 
 void ContextFrame::setCalendarAddRequested(bool value)
@@ -57,13 +77,13 @@ void ContextFrame::setCalendarAddDate(const QDateTime &value)
 
 void ContextFrame::requestAdd()
 {
-    if (m_context != AppContextID::milestones || m_tab == AppTab::calendar) {
-        // The date first, so a view reacting to the request reads the new day.
-        setCalendarAddDate(m_clock.now());
-        setCalendarAddRequested(true);
+    if (addAction() == ContextAddAction::newRecord) {
+        setAddRequested(true);
         return;
     }
-    setMilestonesAdd(true);
+    // The date first, so a view reacting to the request reads the new day.
+    setCalendarAddDate(m_clock.now());
+    setCalendarAddRequested(true);
 }
 
 void ContextFrame::setContextRaw(const QString &raw)
@@ -73,6 +93,7 @@ void ContextFrame::setContextRaw(const QString &raw)
         return;
     m_context = *context;
     emit routeChanged();
+    emit addActionChanged();
 }
 
 void ContextFrame::setTabRaw(const QString &raw)
@@ -82,6 +103,7 @@ void ContextFrame::setTabRaw(const QString &raw)
         return;
     m_tab = *tab;
     emit routeChanged();
+    emit addActionChanged();
 }
 
 } // namespace tarvelo

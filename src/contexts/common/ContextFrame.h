@@ -7,14 +7,42 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <array>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
 namespace tarvelo {
 
 class Clock;
 
+/// What a context's plus button asks its view for on one tab.
+enum class ContextAddAction {
+    none,      ///< no plus button on the tab
+    dayEntry,  ///< the view's entry for the current moment's day (`calendarAddRequested`)
+    newRecord, ///< the view's editor of a new record (`addRequested`)
+};
+
+/// What a context's plus button does, tab by tab. A context view declares its own; a tab it
+/// does not name shows no plus button.
+class ContextAddActions {
+public:
+    ContextAddActions(std::initializer_list<std::pair<AppTab, ContextAddAction>> tabs);
+    /// Every context's unless its view declares otherwise: the calendar tab adds an entry on
+    /// the current day.
+    [[nodiscard]] static ContextAddActions standard();
+
+    [[nodiscard]] ContextAddAction on(AppTab tab) const;
+
+private:
+    std::array<ContextAddAction, allAppTabs.size()> m_actions {};
+};
+
 /// The frame around a life context's view: its title row, its plus button and the requests
-/// the plus button hands to the view. The view answers a request and sets it back to false;
-/// the frame only ever sets requests to true. Context views see the frame only through this
-/// type; the shell's `ContextModeModel` adds the routing on top.
+/// the plus button hands to the view. What the button does on the tab is the view's
+/// declaration (until a view declares one, the standard one). The view answers a request and
+/// sets it back to false; the frame only ever sets requests to true. Context views see the
+/// frame only through this type; the shell's `ContextModeModel` adds the routing on top.
 class ContextFrame : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -24,9 +52,9 @@ class ContextFrame : public QObject {
     Q_PROPERTY(QString tab READ tabRaw WRITE setTabRaw NOTIFY routeChanged)
     /// The title row: the context's title for the tab, and whether the plus button shows.
     Q_PROPERTY(QString title READ title NOTIFY routeChanged)
-    Q_PROPERTY(bool showsAddButton READ showsAddButton NOTIFY routeChanged)
-    /// The milestones view should open its add sheet.
-    Q_PROPERTY(bool milestonesAdd READ milestonesAdd WRITE setMilestonesAdd NOTIFY milestonesAddChanged)
+    Q_PROPERTY(bool showsAddButton READ showsAddButton NOTIFY addActionChanged)
+    /// The view should open its editor of a new record.
+    Q_PROPERTY(bool addRequested READ addRequested WRITE setAddRequested NOTIFY addRequestedChanged)
     /// The view should open its entry for adding data on the day of calendarAddDate.
     Q_PROPERTY(bool calendarAddRequested READ calendarAddRequested WRITE setCalendarAddRequested NOTIFY calendarAddRequestedChanged)
     Q_PROPERTY(QDateTime calendarAddDate READ calendarAddDate WRITE setCalendarAddDate NOTIFY calendarAddDateChanged)
@@ -39,24 +67,27 @@ public:
     [[nodiscard]] AppContextID context() const { return m_context; }
     [[nodiscard]] AppTab tab() const { return m_tab; }
     [[nodiscard]] QString title() const;
-    [[nodiscard]] bool showsAddButton() const;
-    [[nodiscard]] bool milestonesAdd() const { return m_milestonesAdd; }
-    void setMilestonesAdd(bool value);
+    /// What the plus button does on the tab: the view's declaration, else the standard one
+    /// (finance, which never reaches the frame, has none).
+    [[nodiscard]] ContextAddAction addAction() const;
+    /// The view's declaration, tab by tab.
+    void setAddActions(const ContextAddActions &actions);
+    [[nodiscard]] bool showsAddButton() const { return addAction() != ContextAddAction::none; }
+    [[nodiscard]] bool addRequested() const { return m_addRequested; }
+    void setAddRequested(bool value);
     [[nodiscard]] bool calendarAddRequested() const { return m_calendarAddRequested; }
     void setCalendarAddRequested(bool value);
     [[nodiscard]] const QDateTime &calendarAddDate() const { return m_calendarAddDate; }
     void setCalendarAddDate(const QDateTime &value);
 
-    /// The plus button: milestones on its home and overview tabs asks for the add sheet;
-    /// everywhere else it asks for an entry on the current moment's day.
+    /// The plus button: the editor of a new record where the view declared one; anywhere else
+    /// an entry on the current moment's day.
     Q_INVOKABLE void requestAdd();
-
-    /// Whether the title row of a context's tab carries the plus button.
-    [[nodiscard]] static bool showsAddButton(AppContextID context, AppTab tab);
 
 signals:
     void routeChanged();
-    void milestonesAddChanged();
+    void addActionChanged();
+    void addRequestedChanged();
     void calendarAddRequestedChanged();
     void calendarAddDateChanged();
 
@@ -69,7 +100,8 @@ private:
     const Clock &m_clock;
     AppContextID m_context = AppContextID::finance;
     AppTab m_tab = AppTab::home;
-    bool m_milestonesAdd = false;
+    std::optional<ContextAddActions> m_declared;
+    bool m_addRequested = false;
     bool m_calendarAddRequested = false;
     QDateTime m_calendarAddDate;
 };

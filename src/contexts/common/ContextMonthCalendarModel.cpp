@@ -5,6 +5,7 @@
 #include "ui/colors/HexColor.h"
 #include "ui/screen/LiveRefresh.h"
 #include "ui/theme/SystemPalette.h"
+#include "model/settings/LookSettings.h"
 
 namespace tarvelo {
 
@@ -35,11 +36,10 @@ ContextMonthCalendarModel::~ContextMonthCalendarModel() = default;
 
 void ContextMonthCalendarModel::connectSettings()
 {
-    AppSettingsStore &settings = m_env.settingsStore();
-    for (auto signal : { &AppSettingsStore::weekStartsOnMondayChanged, &AppSettingsStore::contextColorHexChanged,
-                         &AppSettingsStore::accentPresetChanged,
-                         &AppSettingsStore::calendarVerticalScrollByContextChanged })
-        connect(&settings, signal, this, &ContextMonthCalendarModel::recompute);
+    m_env.settingsStore().connectChanges(this, &ContextMonthCalendarModel::recompute,
+                                         &LookSettings::weekStartsOnMondayChanged,
+                                         &LookSettings::contextColorHexChanged, &LookSettings::accentPresetChanged,
+                                         &LookSettings::calendarVerticalScrollByContextChanged);
 }
 
 void ContextMonthCalendarModel::setContext(AppContextID context)
@@ -101,13 +101,13 @@ void ContextMonthCalendarModel::setMarks(ContextCalendarMarks marks)
 
 bool ContextMonthCalendarModel::stripMode() const
 {
-    return m_env.settingsStore().calendarVerticalScroll(m_context);
+    return m_env.settingsStore().look().calendarVerticalScroll(m_context);
 }
 
 QColor ContextMonthCalendarModel::contextColor() const
 {
     const AppSettingsStore &settings = m_env.settingsStore();
-    return colorFromHex(settings.contextColorHex(m_context)).value_or(settings.accentColor());
+    return colorFromHex(settings.look().contextColorHex(m_context)).value_or(settings.look().accentColor());
 }
 
 QString ContextMonthCalendarModel::monthTitle() const
@@ -122,7 +122,7 @@ QString ContextMonthCalendarModel::stripYearTitle() const
 
 QStringList ContextMonthCalendarModel::weekdaySymbols() const
 {
-    return Layout::weekdaySymbols(m_env.settingsStore().weekStartsOnMonday());
+    return Layout::weekdaySymbols(m_env.settingsStore().look().weekStartsOnMonday());
 }
 
 QString ContextMonthCalendarModel::toggleSymbol() const
@@ -167,7 +167,7 @@ QColor ContextMonthCalendarModel::vacationEnd() const
 std::vector<ContextCalendarDayRow> ContextMonthCalendarModel::cells(QDate month, QDate today) const
 {
     const std::vector<std::optional<QDate>> grid =
-        Layout::monthCells(month, m_env.settingsStore().weekStartsOnMonday());
+        Layout::monthCells(month, m_env.settingsStore().look().weekStartsOnMonday());
     const QColor tint = contextColor();
     std::vector<ContextCalendarDayRow> rows;
     rows.reserve(grid.size());
@@ -271,7 +271,7 @@ void ContextMonthCalendarModel::shiftStrip(int months)
 void ContextMonthCalendarModel::toggleMode()
 {
     AppSettingsStore &settings = m_env.settingsStore();
-    settings.setCalendarVerticalScroll(!settings.calendarVerticalScroll(m_context), m_context);
+    settings.look().setCalendarVerticalScroll(!settings.look().calendarVerticalScroll(m_context), m_context);
 }
 
 void ContextMonthCalendarModel::tapDay(const QString &key)

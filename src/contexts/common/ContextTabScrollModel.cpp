@@ -1,6 +1,7 @@
 #include "contexts/common/ContextTabScrollModel.h"
 
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/LookSettings.h"
 
 namespace tarvelo {
 
@@ -12,13 +13,13 @@ ContextTabScrollModel::ContextTabScrollModel(QObject *parent)
 ContextTabScrollModel::ContextTabScrollModel(AppSettingsStore &settings, QObject *parent)
     : QObject(parent), m_settings(settings)
 {
-    connect(&m_settings, &AppSettingsStore::calendarVerticalScrollByContextChanged, this,
+    connect(&m_settings.look(), &LookSettings::calendarVerticalScrollByContextChanged, this,
             &ContextTabScrollModel::fillsWithoutScrollChanged);
 }
 
 bool ContextTabScrollModel::fillsWithoutScroll() const
 {
-    return m_tab == AppTab::calendar && m_settings.calendarVerticalScroll(m_context);
+    return m_tab == AppTab::calendar && m_settings.look().calendarVerticalScroll(m_context);
 }
 
 void ContextTabScrollModel::setContext(AppContextID context)

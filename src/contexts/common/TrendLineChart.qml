@@ -90,6 +90,7 @@ Rectangle {
                     }
                 }
 
+                // The dots go with the line: a single point shows only the grid.
                 Repeater {
                     model: root.chart.points
                     delegate: Rectangle {
@@ -103,6 +104,7 @@ Rectangle {
                         width: dotSize
                         height: dotSize
                         radius: dotSize / 2
+                        visible: root.chart.showsLine
                         color: muted ? Theme.secondaryLabel : root.chart.accent
                         opacity: muted ? 0.35 : 1
                     }

@@ -3,6 +3,7 @@
 #include "model/ImportantDate.h"
 #include "model/PushScheduler.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/DatesSettings.h"
 #include "platform/store/ModelContext.h"
 #include "ui/forms/EditorTitle.h"
 
@@ -51,8 +52,7 @@ ImportantDateEditorModel::ImportantDateEditorModel(const ScreenEnvironment &env,
     if (existing && !existing->isDeleted()) {
         m_editing = true;
         m_ended = existing->isEnded();
-        m_recordId = existing->identity();
-        m_recordSerial = existing->serial();
+        m_record = RecordRef<ImportantDate>(existing);
         m_title = existing->title();
         m_date = existing->date();
         m_emoji = existing->emoji();
@@ -63,7 +63,7 @@ ImportantDateEditorModel::ImportantDateEditorModel(const ScreenEnvironment &env,
     } else {
         m_date = newDateStart(initialDate, m_env.calendar);
         m_emoji = QStringLiteral("\u2B50\uFE0F");
-        for (int minutes : m_env.settingsStore().milestoneReminderOffsets())
+        for (int minutes : m_env.settingsStore().dates().milestoneReminderOffsets())
             m_offsets.insert(minutes);
     }
     refreshReminders();
@@ -200,10 +200,7 @@ void ImportantDateEditorModel::refreshReminders()
 
 ImportantDate *ImportantDateEditorModel::existingRecord() const
 {
-    // The very record opened: one deleted, or replaced by a pull under the same identity, is gone.
-    ImportantDate *record = m_env.store && !m_recordId.isEmpty() ? m_env.store->find<ImportantDate>(m_recordId)
-                                                                 : nullptr;
-    return record && !record->isDeleted() && record->serial() == m_recordSerial ? record : nullptr;
+    return m_record.get();
 }
 
 void ImportantDateEditorModel::finishWrite()

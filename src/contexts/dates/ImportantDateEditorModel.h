@@ -2,6 +2,7 @@
 
 #include "model/MilestoneRecurrence.h"
 #include "ui/screen/RecordListModel.h"
+#include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 
 #include <QDateTime>
@@ -177,8 +178,7 @@ private:
     ScreenEnvironment m_env;
     bool m_editing = false;
     bool m_ended = false;
-    QString m_recordId;
-    quint64 m_recordSerial = 0;
+    RecordRef<ImportantDate> m_record; ///< the record opened for; none for a new one
     ReminderToggleListModel *m_reminders;
 
     QString m_title;

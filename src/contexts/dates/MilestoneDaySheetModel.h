@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contexts/dates/DayHolidays.h"
 #include "model/contexts/dates/HolidayDefinition.h"
 #include "ui/screen/ScreenEnvironment.h"
 
@@ -67,13 +68,16 @@ public:
     [[nodiscard]] static MilestoneDaySheetLabels labels() { return {}; }
     [[nodiscard]] QDateTime day() const { return m_day; }
     [[nodiscard]] QString dateText() const { return m_dateText; }
-    [[nodiscard]] bool showsHolidays() const { return !m_holidayPairs.empty(); }
+    [[nodiscard]] bool showsHolidays() const { return !m_dayHolidays.isEmpty(); }
     [[nodiscard]] HolidayListModel *holidays() const { return m_holidays; }
     [[nodiscard]] MilestoneListModel *events() const { return m_events; }
     [[nodiscard]] bool isEmpty() const;
 
     /// The date of the day made from the holiday `id`, or null.
-    [[nodiscard]] ImportantDate *linkedHolidayDate(const QString &id) const;
+    [[nodiscard]] ImportantDate *linkedHolidayDate(const QString &id) const
+    {
+        return m_dayHolidays.linkedDate(id, m_day);
+    }
 
     /// Copies the holiday `id` into the dates as a yearly date (once).
     Q_INVOKABLE void addHoliday(const QString &id);
@@ -97,9 +101,8 @@ private:
     ScreenEnvironment m_env;
     QDateTime m_day;
     QString m_dateText;
-    std::vector<QString> m_eventIds; ///< the dates of the day, in the caller's order
-    std::vector<HolidayOnDate> m_holidayPairs;
     HolidayListModel *m_holidays;
+    DayHolidays m_dayHolidays;
     MilestoneListModel *m_events;
 };
 

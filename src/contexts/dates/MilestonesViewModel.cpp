@@ -1,17 +1,21 @@
 #include "contexts/dates/MilestonesViewModel.h"
 
 #include "contexts/common/ContextFrame.h"
+#include "contexts/common/ContextRecords.h"
 #include "contexts/dates/CountdownDialModel.h"
+#include "contexts/dates/DayHolidays.h"
 #include "contexts/dates/ImportantDateEditorModel.h"
 #include "contexts/dates/MilestoneDaySheetModel.h"
 #include "contexts/dates/MilestoneListModel.h"
+#include "model/contexts/dates/HolidayDefinition.h"
+#include "model/contexts/RecordSorts.h"
 #include "model/ImportantDate.h"
 #include "model/MilestoneRecurrence.h"
 #include "model/PushScheduler.h"
 #include "model/RussianWords.h"
-#include "model/contexts/RecordSorts.h"
-#include "model/contexts/dates/HolidayDefinition.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/DatesSettings.h"
+#include "model/settings/LookSettings.h"
 #include "platform/store/ModelContext.h"
 #include "ui/colors/HexColor.h"
 
@@ -43,23 +47,22 @@ MilestonesViewModel::MilestonesViewModel(QObject *parent)
 
 MilestonesViewModel::MilestonesViewModel(const ScreenEnvironment &env, AppTab tab, ContextFrame *frame,
                                          QObject *parent)
-    : ContextViewModel(env, { RecordKind::ImportantDate }, tab, frame, FrameRequests::calendarAddAndMilestones,
+    : ContextViewModel(env, { RecordKind::ImportantDate }, AppContextID::milestones, tab, frame,
+                       // The plus button adds a date on every tab it shows on.
+                       { { AppTab::home, ContextAddAction::newRecord },
+                         { AppTab::calendar, ContextAddAction::dayEntry },
+                         { AppTab::overview, ContextAddAction::newRecord } },
                        parent),
-      m_calendarMonth(env.now()), m_calendarAddDate(env.now()),
-      m_calendar(new ContextMonthCalendarModel(env, AppContextID::milestones, this)),
       m_upcomingList(new MilestoneListModel(this)), m_activeTimers(new MilestoneListModel(this)),
-      m_finishedTimers(new MilestoneListModel(this))
+      m_finishedTimers(new MilestoneListModel(this)),
+      m_daySheet(this, &MilestonesViewModel::daySheetChanged,
+                 [this](MilestoneDaySheetModel &sheet, const QDateTime &day) { fillDaySheet(sheet, day); })
 {
-    // The calendar reports its chevron steps and day taps; the month comes back aligned.
-    m_calendar->setMonth(m_calendarMonth);
-    m_calendar->setTappable(true);
-    connect(m_calendar, &ContextMonthCalendarModel::monthStepped, this, &MilestonesViewModel::showMonth);
-    connect(m_calendar, &ContextMonthCalendarModel::dayTapped, this, &MilestonesViewModel::openDay);
-    AppSettingsStore &settings = m_env.settingsStore();
-    for (auto signal : { &AppSettingsStore::holidaysMasterEnabledChanged, &AppSettingsStore::disabledHolidayIdsChanged,
-                         &AppSettingsStore::calendarVerticalScrollByContextChanged,
-                         &AppSettingsStore::contextColorHexChanged, &AppSettingsStore::accentPresetChanged })
-        connect(&settings, signal, this, &MilestonesViewModel::recompute);
+    m_env.settingsStore().connectChanges(this, &MilestonesViewModel::recompute,
+                                         &DatesSettings::holidaysMasterEnabledChanged,
+                                         &DatesSettings::disabledHolidayIdsChanged,
+                                         &LookSettings::calendarVerticalScrollByContextChanged,
+                                         &LookSettings::contextColorHexChanged, &LookSettings::accentPresetChanged);
     attach();
 }
 
@@ -80,33 +83,19 @@ void MilestonesViewModel::enterStore()
     recompute();
 }
 
-std::vector<ImportantDate *> MilestonesViewModel::datesInQueryOrder() const
-{
-    std::vector<ImportantDate *> dates;
-    if (!m_env.store)
-        return dates;
-    for (ImportantDate *date : m_env.store->fetch<ImportantDate>())
-        if (!date->isDeleted())
-            dates.push_back(date);
-    std::stable_sort(dates.begin(), dates.end(),
-                     [](const ImportantDate *a, const ImportantDate *b) { return a->date() < b->date(); });
-    return dates;
-}
-
 ImportantDate *MilestonesViewModel::record(const QString &key) const
 {
-    ImportantDate *date = m_env.store ? m_env.store->find<ImportantDate>(key) : nullptr;
-    return date && !date->isDeleted() ? date : nullptr;
+    return ContextRecords::find<ImportantDate>(m_env, key);
 }
 
 void MilestonesViewModel::seedSampleDates()
 {
     AppSettingsStore &settings = m_env.settingsStore();
-    if (!m_env.store || settings.milestoneSamplesSeeded())
+    if (!m_env.store || settings.dates().milestoneSamplesSeeded())
         return;
     // Once per installation: deleting every date later must not bring the samples back.
-    settings.setMilestoneSamplesSeeded(true);
-    if (!datesInQueryOrder().empty())
+    settings.dates().setMilestoneSamplesSeeded(true);
+    if (!ContextRecords::all<ImportantDate>(m_env).empty())
         return;
     const QDateTime now = m_env.now();
     auto sample = [&](const QString &title, const QString &emoji, int days) {
@@ -138,7 +127,7 @@ void MilestonesViewModel::restoreSelection()
 {
     if (m_upcoming.empty())
         return;
-    if (const std::optional<QString> &key = m_env.settingsStore().selectedMilestoneKey()) {
+    if (const std::optional<QString> &key = m_env.settingsStore().dates().selectedMilestoneKey()) {
         for (std::size_t i = 0; i < m_upcoming.size(); ++i)
             if (m_upcoming[i]->identity() == *key) {
                 m_selectedIndex = int(i);
@@ -151,8 +140,8 @@ void MilestonesViewModel::restoreSelection()
 QColor MilestonesViewModel::markerColour() const
 {
     const AppSettingsStore &settings = m_env.settingsStore();
-    const QString hex = settings.contextColorHexMap().value(QStringLiteral("milestones"), QStringLiteral("14B8A6"));
-    return colorFromHex(hex).value_or(settings.accentColor());
+    const QString hex = settings.look().contextColorHex().value(QStringLiteral("milestones"), QStringLiteral("14B8A6"));
+    return colorFromHex(hex).value_or(settings.look().accentColor());
 }
 
 void MilestonesViewModel::computeMarks(const std::vector<ImportantDate *> &dates, const QDateTime &now)
@@ -168,10 +157,10 @@ void MilestonesViewModel::computeMarks(const std::vector<ImportantDate *> &dates
             m_marks[cal.dateOf(date->date())] = withOpacity(colour, 0.55);
     }
     const AppSettingsStore &settings = m_env.settingsStore();
-    if (!settings.holidaysMasterEnabled())
+    if (!settings.dates().holidaysMasterEnabled())
         return;
-    const QStringList &disabled = settings.disabledHolidayIds();
-    const int year = cal.component(Calendar::Component::Year, m_calendarMonth);
+    const QStringList &disabled = settings.dates().disabledHolidayIds();
+    const int year = cal.component(Calendar::Component::Year, calendarMonth());
     // Linked dates by holiday, found in one pass.
     std::multimap<QString, QDate> linked;
     for (const ImportantDate *date : dates)
@@ -188,12 +177,12 @@ void MilestonesViewModel::computeMarks(const std::vector<ImportantDate *> &dates
 
 bool MilestonesViewModel::upcomingAsChips() const
 {
-    return m_env.settingsStore().calendarVerticalScroll(AppContextID::milestones) && !m_showAllUpcoming;
+    return m_env.settingsStore().look().calendarVerticalScroll(AppContextID::milestones) && !m_showAllUpcoming;
 }
 
 bool MilestonesViewModel::showsMoreButton() const
 {
-    return m_env.settingsStore().calendarVerticalScroll(AppContextID::milestones) && m_upcoming.size() >= 3;
+    return m_env.settingsStore().look().calendarVerticalScroll(AppContextID::milestones) && m_upcoming.size() >= 3;
 }
 
 QString MilestonesViewModel::moreButtonText() const
@@ -227,7 +216,7 @@ void MilestonesViewModel::recompute()
 {
     const QDateTime now = m_env.now();
     const Calendar &cal = m_env.calendar;
-    const std::vector<ImportantDate *> dates = datesInQueryOrder();
+    const std::vector<ImportantDate *> dates = ContextRecords::importantDates(m_env);
     computeUpcoming(dates, now);
     if (int(dates.size()) != m_lastDateCount) {
         m_lastDateCount = int(dates.size());
@@ -260,8 +249,8 @@ void MilestonesViewModel::recompute()
     for (const auto &[day, colour] : m_marks)
         calendarMarks.markedDays.insert(day, colour);
     calendarMarks.hint = labels().calendarHint;
-    m_calendar->setMarks(std::move(calendarMarks));
-    const bool strip = m_env.settingsStore().calendarVerticalScroll(AppContextID::milestones);
+    calendar()->setMarks(std::move(calendarMarks));
+    const bool strip = m_env.settingsStore().look().calendarVerticalScroll(AppContextID::milestones);
     const int limit = !strip || m_showAllUpcoming ? 5 : 2;
     std::vector<MilestoneRow> nearest;
     std::vector<MilestoneRow> active;
@@ -285,34 +274,26 @@ void MilestonesViewModel::recompute()
         finishedRows.push_back(MilestoneRow::of(*date, now, cal));
     m_finishedTimers->setRows(std::move(finishedRows));
 
-    refreshDaySheet(dates, now);
+    m_daySheet.refresh();
     emit changed();
 }
 
-void MilestonesViewModel::refreshDaySheet(const std::vector<ImportantDate *> &dates, const QDateTime &now)
+void MilestonesViewModel::fillDaySheet(MilestoneDaySheetModel &sheet, const QDateTime &day) const
 {
-    if (!m_daySheet)
-        return;
     const Calendar &cal = m_env.calendar;
-    const QDateTime day = m_calendarAddDate;
+    const QDateTime now = m_env.now();
     std::vector<ImportantDate *> events;
-    for (ImportantDate *date : dates)
+    for (ImportantDate *date : ContextRecords::importantDates(m_env))
         if (cal.isSameDay(date->date(), day) || (!isOnce(*date) && cal.isSameDay(date->targetDate(now, cal), day)))
             events.push_back(date);
-    std::vector<HolidayOnDate> holidays;
-    const AppSettingsStore &settings = m_env.settingsStore();
-    if (settings.holidaysMasterEnabled()) {
-        const QStringList &disabled = settings.disabledHolidayIds();
-        holidays = holidaysOnDay(day, QSet<QString>(disabled.begin(), disabled.end()), cal);
-    }
-    m_daySheet->setContent(day, events, std::move(holidays));
+    sheet.setContent(day, events, DayHolidays::on(day, m_env));
 }
 
 void MilestonesViewModel::selectIndex(int index)
 {
     m_selectedIndex = index;
     if (index >= 0 && index < int(m_upcoming.size()))
-        m_env.settingsStore().setSelectedMilestoneKey(m_upcoming[std::size_t(index)]->identity());
+        m_env.settingsStore().dates().setSelectedMilestoneKey(m_upcoming[std::size_t(index)]->identity());
     recompute();
 }
 
@@ -334,10 +315,7 @@ void MilestonesViewModel::next()
 
 void MilestonesViewModel::openEditor(const QString &identity, const QDateTime &start)
 {
-    closeEditor();
-    m_editor = new ImportantDateEditorModel(m_env, identity, start, this);
-    connect(m_editor, &ImportantDateEditorModel::closeRequested, this, &MilestonesViewModel::closeEditor);
-    emit editorChanged();
+    m_editor.open(m_env, identity, start);
 }
 
 void MilestonesViewModel::edit(const QString &key)
@@ -348,19 +326,13 @@ void MilestonesViewModel::edit(const QString &key)
 
 void MilestonesViewModel::addNew(const QDateTime &start)
 {
-    m_calendarAddDate = start;
+    setCalendarAddDate(start);
     openEditor({}, start);
 }
 
 void MilestonesViewModel::closeEditor()
 {
-    if (!m_editor)
-        return;
-    // The sheet lets go of its view-model before the view-model goes.
-    ImportantDateEditorModel *closing = m_editor;
-    m_editor = nullptr;
-    emit editorChanged();
-    closing->deleteLater();
+    m_editor.close();
 }
 
 void MilestonesViewModel::requestDelete(const QString &key)
@@ -398,8 +370,8 @@ void MilestonesViewModel::openOnHome(const QString &key)
         if (m_upcoming[i]->identity() == key) {
             m_selectedIndex = int(i);
             AppSettingsStore &settings = m_env.settingsStore();
-            settings.setSelectedMilestoneKey(key);
-            settings.setPendingTabSwitchRaw(rawValue(AppTab::home));
+            settings.dates().setSelectedMilestoneKey(key);
+            settings.look().setPendingTabSwitchRaw(rawValue(AppTab::home));
             recompute();
             return;
         }
@@ -429,48 +401,22 @@ void MilestonesViewModel::toggleShowAllUpcoming()
     recompute();
 }
 
-void MilestonesViewModel::showMonth(const QDateTime &month)
+void MilestonesViewModel::dayOpened(const QDateTime &day)
 {
-    if (!month.isValid() || month == m_calendarMonth)
-        return;
-    m_calendarMonth = month;
-    m_calendar->setMonth(month);
-    recompute();
-}
-
-void MilestonesViewModel::openDay(const QDateTime &day)
-{
-    m_calendarAddDate = day;
-    if (frame())
-        frame()->setCalendarAddDate(day);
-    closeDaySheet();
-    m_daySheet = new MilestoneDaySheetModel(m_env, this);
-    connect(m_daySheet, &MilestoneDaySheetModel::closeRequested, this, &MilestonesViewModel::closeDaySheet);
-    connect(m_daySheet, &MilestoneDaySheetModel::deleteRequested, this, [this](const QString &key) {
+    MilestoneDaySheetModel *sheet = m_daySheet.open(day, m_env);
+    connect(sheet, &MilestoneDaySheetModel::deleteRequested, this, [this](const QString &key) {
         if (ImportantDate *date = record(key))
             deleteNow(date);
     });
     // Editing and adding close the sheet first and open the editor on the next turn.
-    connect(m_daySheet, &MilestoneDaySheetModel::editRequested, this, [this](const QString &key) {
+    connect(sheet, &MilestoneDaySheetModel::editRequested, this, [this](const QString &key) {
         closeDaySheet();
         QTimer::singleShot(0, this, [this, key] { edit(key); });
     });
-    connect(m_daySheet, &MilestoneDaySheetModel::addNewRequested, this, [this] {
+    connect(sheet, &MilestoneDaySheetModel::addNewRequested, this, [this] {
         closeDaySheet();
-        QTimer::singleShot(0, this, [this] { openEditor({}, m_calendarAddDate); });
+        QTimer::singleShot(0, this, [this] { openEditor({}, calendarAddDate()); });
     });
-    refreshDaySheet(datesInQueryOrder(), m_env.now());
-    emit daySheetChanged();
-}
-
-void MilestonesViewModel::closeDaySheet()
-{
-    if (!m_daySheet)
-        return;
-    MilestoneDaySheetModel *closing = m_daySheet;
-    m_daySheet = nullptr;
-    emit daySheetChanged();
-    closing->deleteLater();
 }
 
 } // namespace tarvelo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contexts/common/ContextDaySheet.h"
 #include "contexts/common/ContextFrame.h"
 #include "contexts/common/ContextMonthCalendarModel.h"
 #include "contexts/common/ContextViewModel.h"
@@ -7,6 +8,7 @@
 #include "contexts/dates/ImportantDateEditorModel.h"
 #include "contexts/dates/MilestoneDaySheetModel.h"
 #include "model/settings/AppTab.h"
+#include "ui/screen/SheetSlot.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -83,10 +85,6 @@ class MilestonesViewModel : public ContextViewModel {
     /// Previous and next show (and work): more than one upcoming date.
     Q_PROPERTY(bool showsNavigation READ showsNavigation NOTIFY changed)
 
-    /// A day of the month the calendar shows.
-    Q_PROPERTY(QDateTime calendarMonth READ calendarMonth NOTIFY changed)
-    /// The month calendar with the dates and holidays marked.
-    Q_PROPERTY(tarvelo::ContextMonthCalendarModel *calendar READ calendar CONSTANT)
     /// "Ближайшие" shows.
     Q_PROPERTY(bool showsUpcoming READ showsUpcoming NOTIFY changed)
     /// The nearest dates shown there.
@@ -136,8 +134,6 @@ public:
     /// The upcoming dates, soonest target first.
     [[nodiscard]] const std::vector<ImportantDate *> &upcomingDates() const { return m_upcoming; }
 
-    [[nodiscard]] QDateTime calendarMonth() const { return m_calendarMonth; }
-    [[nodiscard]] ContextMonthCalendarModel *calendar() const { return m_calendar; }
     /// The marks by day, as the calendar draws them.
     [[nodiscard]] const std::map<QDate, QColor> &marks() const { return m_marks; }
     [[nodiscard]] bool showsUpcoming() const { return !m_upcoming.empty(); }
@@ -148,8 +144,8 @@ public:
     [[nodiscard]] MilestoneListModel *activeTimers() const { return m_activeTimers; }
     [[nodiscard]] MilestoneListModel *finishedTimers() const { return m_finishedTimers; }
     [[nodiscard]] bool showsTimersEmpty() const;
-    [[nodiscard]] ImportantDateEditorModel *editor() const { return m_editor; }
-    [[nodiscard]] MilestoneDaySheetModel *daySheet() const { return m_daySheet; }
+    [[nodiscard]] ImportantDateEditorModel *editor() const { return m_editor.get(); }
+    [[nodiscard]] MilestoneDaySheetModel *daySheet() const { return m_daySheet.get(); }
     [[nodiscard]] bool asksDelete() const { return !m_deleteKey.isEmpty(); }
 
     /// Recomputes everything from the store and the settings.
@@ -173,11 +169,7 @@ public:
     Q_INVOKABLE void restartTimer(const QString &key);
     /// "Ещё …" / "Свернуть".
     Q_INVOKABLE void toggleShowAllUpcoming();
-    /// The calendar shows the month of `month`.
-    Q_INVOKABLE void showMonth(const QDateTime &month);
-    /// A tap on a calendar day: its sheet opens.
-    Q_INVOKABLE void openDay(const QDateTime &day);
-    Q_INVOKABLE void closeDaySheet();
+    Q_INVOKABLE void closeDaySheet() { m_daySheet.close(); }
     Q_INVOKABLE void closeEditor();
 
     /// Puts the two sample dates into the store, once per installation and only into an
@@ -196,16 +188,17 @@ private:
     void leaveStore() override;
     /// Seeds the sample dates once and finds the remembered date again.
     void enterStore() override;
-    /// The plus button or a day: the editor for a new date starting on `day`.
+    /// The plus button: the editor for a new date starting on `day`.
     void addRequested(const QDateTime &day) override { addNew(day); }
+    /// A tap on a calendar day: its sheet opens.
+    void dayOpened(const QDateTime &day) override;
     void computeUpcoming(const std::vector<ImportantDate *> &dates, const QDateTime &now);
     void computeMarks(const std::vector<ImportantDate *> &dates, const QDateTime &now);
-    void refreshDaySheet(const std::vector<ImportantDate *> &dates, const QDateTime &now);
+    void fillDaySheet(MilestoneDaySheetModel &sheet, const QDateTime &day) const;
     void selectIndex(int index);
     void openEditor(const QString &identity, const QDateTime &start);
     void deleteNow(ImportantDate *record);
     [[nodiscard]] ImportantDate *record(const QString &key) const;
-    [[nodiscard]] std::vector<ImportantDate *> datesInQueryOrder() const;
     [[nodiscard]] QColor markerColour() const;
 
     bool m_appeared = false;
@@ -219,17 +212,14 @@ private:
     QString m_selectedDateText;
     QString m_positionLabel;
 
-    QDateTime m_calendarMonth;
-    QDateTime m_calendarAddDate;
     std::map<QDate, QColor> m_marks;
-    ContextMonthCalendarModel *m_calendar;
     bool m_showAllUpcoming = false;
     MilestoneListModel *m_upcomingList;
     MilestoneListModel *m_activeTimers;
     MilestoneListModel *m_finishedTimers;
 
-    QPointer<ImportantDateEditorModel> m_editor;
-    QPointer<MilestoneDaySheetModel> m_daySheet;
+    SheetSlot<ImportantDateEditorModel> m_editor { this, &MilestonesViewModel::editorChanged };
+    ContextDaySheet<MilestoneDaySheetModel> m_daySheet;
     QString m_deleteKey;
 };
 

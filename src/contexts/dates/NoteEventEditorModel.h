@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 
 #include <QDateTime>
@@ -121,8 +122,7 @@ private:
 
     ScreenEnvironment m_env;
     bool m_editing = false;
-    QString m_recordId;
-    quint64 m_recordSerial = 0;
+    RecordRef<NoteEvent> m_record; ///< the record opened for; none for a new one
 
     QString m_title;
     QDateTime m_eventDate;

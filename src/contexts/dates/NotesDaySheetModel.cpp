@@ -17,7 +17,7 @@ namespace tarvelo {
 NotesDaySheetModel::NotesDaySheetModel(const ScreenEnvironment &env, const QDateTime &day, const QString &editing,
                                        QObject *parent)
     : QObject(parent), m_env(env), m_day(day), m_dateText(RussianWords::longDate(env.calendar.dateOf(day))),
-      m_holidays(new HolidayListModel(this)), m_dates(new MilestoneListModel(this)),
+      m_holidays(new HolidayListModel(this)), m_dayHolidays(env, m_holidays), m_dates(new MilestoneListModel(this)),
       m_notes(new NoteEventListModel(this))
 {
     if (!editing.isEmpty())
@@ -39,11 +39,7 @@ void NotesDaySheetModel::setContent(const std::vector<NoteEvent *> &notes, std::
         dateRows.push_back(MilestoneRow::of(*date, now, cal));
     m_dates->setRows(std::move(dateRows));
 
-    m_holidayPairs = std::move(holidays);
-    std::vector<HolidayRow> holidayRows;
-    for (const auto &[holiday, date] : m_holidayPairs)
-        holidayRows.push_back({ holiday.id, holiday.emoji, holiday.title, isHolidayInDates(holiday.id, date) });
-    m_holidays->setRows(std::move(holidayRows));
+    m_dayHolidays.set(std::move(holidays));
     emit changed();
 }
 
@@ -57,37 +53,9 @@ bool NotesDaySheetModel::isEmpty() const
     return m_notes->count() == 0;
 }
 
-bool NotesDaySheetModel::isHolidayInDates(const QString &id, const QDateTime &date) const
-{
-    if (!m_env.store)
-        return false;
-    // Every date, read live: a copy made a moment ago counts at once.
-    for (const ImportantDate *record : m_env.store->fetch<ImportantDate>())
-        if (!record->isDeleted() && record->linkedHolidayId() == id && m_env.calendar.isSameDay(record->date(), date))
-            return true;
-    return false;
-}
-
 void NotesDaySheetModel::addHolidayToDates(const QString &id)
 {
-    const auto pair = std::find_if(m_holidayPairs.begin(), m_holidayPairs.end(),
-                                   [&](const HolidayOnDate &p) { return p.first.id == id; });
-    if (pair == m_holidayPairs.end() || !m_env.store || isHolidayInDates(id, pair->second))
-        return;
-    m_env.store->insert(ImportantDate::create({ .title = pair->first.title,
-                                                .date = pair->second,
-                                                .emoji = pair->first.emoji,
-                                                .reminderOffsetsRaw = QStringLiteral("1440,0"),
-                                                .recurrenceRaw = QStringLiteral("yearly"),
-                                                .intervalYears = 1,
-                                                .linkedHolidayId = pair->first.id },
-                                              m_env.now()));
-    m_env.pushScheduler().schedulePush(*m_env.store);
-    // The row turns into "В датах" before the screen comes round to it.
-    std::vector<HolidayRow> rows = m_holidays->rows();
-    for (HolidayRow &row : rows)
-        row.linked = row.linked || row.key == id;
-    m_holidays->setRows(std::move(rows));
+    m_dayHolidays.copyToDates(id);
 }
 
 void NotesDaySheetModel::deleteDate(const QString &key)
@@ -114,10 +82,7 @@ void NotesDaySheetModel::deleteNote(const QString &key)
 
 void NotesDaySheetModel::openEditor(const QString &key)
 {
-    closeEditor();
-    m_editor = new NoteEventEditorModel(m_env, key, m_day, this);
-    connect(m_editor, &NoteEventEditorModel::closeRequested, this, &NotesDaySheetModel::closeEditor);
-    emit editorChanged();
+    m_editor.open(m_env, key, m_day);
 }
 
 void NotesDaySheetModel::editNote(const QString &key)
@@ -133,12 +98,7 @@ void NotesDaySheetModel::addNew()
 
 void NotesDaySheetModel::closeEditor()
 {
-    if (!m_editor)
-        return;
-    NoteEventEditorModel *closing = m_editor;
-    m_editor = nullptr;
-    emit editorChanged();
-    closing->deleteLater();
+    m_editor.close();
 }
 
 void NotesDaySheetModel::close()

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "contexts/dates/DayHolidays.h"
 #include "contexts/dates/NoteEventEditorModel.h"
 #include "model/contexts/dates/HolidayDefinition.h"
 #include "ui/screen/ScreenEnvironment.h"
+#include "ui/screen/SheetSlot.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -80,16 +81,19 @@ public:
     [[nodiscard]] static NotesDaySheetLabels labels() { return {}; }
     [[nodiscard]] QDateTime day() const { return m_day; }
     [[nodiscard]] QString dateText() const { return m_dateText; }
-    [[nodiscard]] bool showsHolidays() const { return !m_holidayPairs.empty(); }
+    [[nodiscard]] bool showsHolidays() const { return !m_dayHolidays.isEmpty(); }
     [[nodiscard]] HolidayListModel *holidays() const { return m_holidays; }
     [[nodiscard]] bool showsDates() const;
     [[nodiscard]] MilestoneListModel *dates() const { return m_dates; }
     [[nodiscard]] NoteEventListModel *notes() const { return m_notes; }
     [[nodiscard]] bool isEmpty() const;
-    [[nodiscard]] NoteEventEditorModel *editor() const { return m_editor; }
+    [[nodiscard]] NoteEventEditorModel *editor() const { return m_editor.get(); }
 
     /// Whether an important date made from the holiday `id` lies on `date`.
-    [[nodiscard]] bool isHolidayInDates(const QString &id, const QDateTime &date) const;
+    [[nodiscard]] bool isHolidayInDates(const QString &id, const QDateTime &date) const
+    {
+        return m_dayHolidays.linkedDate(id, date) != nullptr;
+    }
 
     /// "В даты": copies the holiday `id` into the dates as a yearly date (once).
     Q_INVOKABLE void addHolidayToDates(const QString &id);
@@ -116,11 +120,11 @@ private:
     ScreenEnvironment m_env;
     QDateTime m_day;
     QString m_dateText;
-    std::vector<HolidayOnDate> m_holidayPairs;
     HolidayListModel *m_holidays;
+    DayHolidays m_dayHolidays;
     MilestoneListModel *m_dates;
     NoteEventListModel *m_notes;
-    QPointer<NoteEventEditorModel> m_editor;
+    SheetSlot<NoteEventEditorModel> m_editor { this, &NotesDaySheetModel::editorChanged };
 };
 
 } // namespace tarvelo

@@ -3,13 +3,17 @@
 #include "contexts/common/ContextCalendarMarks.h"
 #include "contexts/common/ContextFrame.h"
 #include "contexts/common/ContextMonthCalendarModel.h"
+#include "contexts/common/ContextRecords.h"
+#include "contexts/dates/DayHolidays.h"
 #include "contexts/dates/NoteEventListModel.h"
 #include "contexts/dates/NotesDaySheetModel.h"
+#include "model/contexts/RecordSorts.h"
 #include "model/ImportantDate.h"
 #include "model/NoteEvent.h"
 #include "model/PushScheduler.h"
-#include "model/contexts/RecordSorts.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/DatesSettings.h"
+#include "model/settings/LookSettings.h"
 #include "platform/store/ModelContext.h"
 #include "ui/theme/SystemPalette.h"
 
@@ -38,21 +42,15 @@ NotesViewModel::NotesViewModel(QObject *parent) : NotesViewModel(ScreenEnvironme
 }
 
 NotesViewModel::NotesViewModel(const ScreenEnvironment &env, AppTab tab, ContextFrame *frame, QObject *parent)
-    : ContextViewModel(env, { RecordKind::NoteEvent, RecordKind::ImportantDate }, tab, frame,
-                       FrameRequests::calendarAdd, parent),
-      m_today(new NoteEventListModel(this)),
-      m_upcoming(new NoteEventListModel(this)), m_calendarMonth(env.now()), m_calendarAddDate(env.now()),
-      m_calendar(new ContextMonthCalendarModel(env, AppContextID::notes, this))
+    : ContextViewModel(env, { RecordKind::NoteEvent, RecordKind::ImportantDate }, AppContextID::notes, tab, frame,
+                       ContextAddActions::standard(), parent),
+      m_today(new NoteEventListModel(this)), m_upcoming(new NoteEventListModel(this)),
+      m_daySheet(this, &NotesViewModel::daySheetChanged,
+                 [this](NotesDaySheetModel &sheet, const QDateTime &day) { fillDaySheet(sheet, day); })
 {
-    m_calendar->setMonth(m_calendarMonth);
-    m_calendar->setTappable(true);
-    connect(m_calendar, &ContextMonthCalendarModel::monthStepped, this, &NotesViewModel::showMonth);
-    connect(m_calendar, &ContextMonthCalendarModel::dayTapped, this, &NotesViewModel::openDay);
-    connect(m_calendar, &ContextMonthCalendarModel::darkChanged, this, &NotesViewModel::recompute);
-    AppSettingsStore &settings = m_env.settingsStore();
-    for (auto signal : { &AppSettingsStore::holidaysMasterEnabledChanged, &AppSettingsStore::disabledHolidayIdsChanged,
-                         &AppSettingsStore::accentPresetChanged })
-        connect(&settings, signal, this, &NotesViewModel::recompute);
+    connect(calendar(), &ContextMonthCalendarModel::darkChanged, this, &NotesViewModel::recompute);
+    m_env.settingsStore().connectChanges(this, &NotesViewModel::recompute, &DatesSettings::holidaysMasterEnabledChanged,
+                                         &DatesSettings::disabledHolidayIdsChanged, &LookSettings::accentPresetChanged);
     attach();
 }
 
@@ -70,33 +68,9 @@ QColor NotesViewModel::linkedColor(bool dark)
 
 std::vector<NoteEvent *> NotesViewModel::notesInQueryOrder() const
 {
-    std::vector<NoteEvent *> notes;
-    if (!m_env.store)
-        return notes;
-    for (NoteEvent *note : m_env.store->fetch<NoteEvent>())
-        if (!note->isDeleted())
-            notes.push_back(note);
+    std::vector<NoteEvent *> notes = ContextRecords::all<NoteEvent>(m_env);
     RecordSorts::sortNoteEventsByDate(notes);
     return notes;
-}
-
-std::vector<ImportantDate *> NotesViewModel::datesInQueryOrder() const
-{
-    std::vector<ImportantDate *> dates;
-    if (!m_env.store)
-        return dates;
-    for (ImportantDate *date : m_env.store->fetch<ImportantDate>())
-        if (!date->isDeleted())
-            dates.push_back(date);
-    std::stable_sort(dates.begin(), dates.end(),
-                     [](const ImportantDate *a, const ImportantDate *b) { return a->date() < b->date(); });
-    return dates;
-}
-
-NoteEvent *NotesViewModel::record(const QString &key) const
-{
-    NoteEvent *note = m_env.store ? m_env.store->find<NoteEvent>(key) : nullptr;
-    return note && !note->isDeleted() ? note : nullptr;
 }
 
 bool NotesViewModel::showsEmpty() const
@@ -124,20 +98,16 @@ std::vector<NoteEvent *> NotesViewModel::eventsOn(const QDateTime &day) const
 
 std::vector<HolidayOnDate> NotesViewModel::holidaysOn(const QDateTime &day) const
 {
-    const AppSettingsStore &settings = m_env.settingsStore();
-    if (!settings.holidaysMasterEnabled())
-        return {};
-    const QStringList &disabled = settings.disabledHolidayIds();
-    return holidaysOnDay(day, QSet<QString>(disabled.begin(), disabled.end()), m_env.calendar);
+    return DayHolidays::on(day, m_env);
 }
 
 void NotesViewModel::computeMarks(const std::vector<NoteEvent *> &notes, const std::vector<ImportantDate *> &dates)
 {
     const Calendar &cal = m_env.calendar;
     const AppSettingsStore &settings = m_env.settingsStore();
-    const int year = cal.component(Calendar::Component::Year, m_calendarMonth);
+    const int year = cal.component(Calendar::Component::Year, calendarMonth());
     // The marks take the calendar's appearance: the system colours differ in the dark.
-    const bool dark = m_calendar->dark();
+    const bool dark = calendar()->dark();
     const QColor orange = systemColor(SystemColor::orange, dark);
     // Later writes win: notes, then important dates, then holidays.
     m_marks.clear();
@@ -148,7 +118,7 @@ void NotesViewModel::computeMarks(const std::vector<NoteEvent *> &notes, const s
             if (day.isValid())
                 m_marks[day] = orange;
         } else if (const QDate day = days.dayOf(note->date()); day.isValid()) {
-            m_marks[day] = note->isReminder() ? orange : settings.accentColor();
+            m_marks[day] = note->isReminder() ? orange : settings.look().accentColor();
         }
     }
     const QColor teal = systemColor(SystemColor::teal, dark);
@@ -156,11 +126,11 @@ void NotesViewModel::computeMarks(const std::vector<NoteEvent *> &notes, const s
     for (const ImportantDate *date : dates)
         if (const QDate day = dateDays.dayOf(date->date()); day.isValid())
             m_marks[day] = teal;
-    if (!settings.holidaysMasterEnabled())
+    if (!settings.dates().holidaysMasterEnabled())
         return;
     QColor pink = systemColor(SystemColor::pink, dark);
     pink.setAlphaF(0.7);
-    const QStringList &disabled = settings.disabledHolidayIds();
+    const QStringList &disabled = settings.dates().disabledHolidayIds();
     for (const auto &[holiday, day] : holidaysInYear(year, QSet<QString>(disabled.begin(), disabled.end()), cal))
         m_marks[cal.dateOf(day)] = pink;
 }
@@ -171,7 +141,7 @@ void NotesViewModel::feedCalendar()
     for (const auto &[day, colour] : m_marks)
         marks.markedDays.insert(day, colour);
     marks.hint = labels().calendarHint;
-    m_calendar->setMarks(std::move(marks));
+    calendar()->setMarks(std::move(marks));
 }
 
 QVariantMap NotesViewModel::markedDays() const
@@ -187,7 +157,7 @@ void NotesViewModel::recompute()
     const QDateTime now = m_env.now();
     const Calendar &cal = m_env.calendar;
     const std::vector<NoteEvent *> notes = notesInQueryOrder();
-    const std::vector<ImportantDate *> dates = datesInQueryOrder();
+    const std::vector<ImportantDate *> dates = ContextRecords::importantDates(m_env);
     // Today's bounds once; every note is then two comparisons of milliseconds.
     const QDateTime todayStart = cal.startOfDay(now);
     const qint64 startMs = todayStart.toMSecsSinceEpoch();
@@ -220,73 +190,40 @@ void NotesViewModel::recompute()
 
     computeMarks(notes, dates);
     feedCalendar();
-    refreshDaySheet(notes, dates);
+    m_daySheet.refresh();
     emit changed();
 }
 
-void NotesViewModel::refreshDaySheet(const std::vector<NoteEvent *> &notes, const std::vector<ImportantDate *> &dates)
+void NotesViewModel::fillDaySheet(NotesDaySheetModel &sheet, const QDateTime &day) const
 {
-    if (!m_daySheet)
-        return;
-    const QDateTime day = m_daySheet->day();
     std::vector<ImportantDate *> dayDates;
-    for (ImportantDate *date : dates)
+    for (ImportantDate *date : ContextRecords::importantDates(m_env))
         if (m_env.calendar.isSameDay(date->date(), day))
             dayDates.push_back(date);
-    m_daySheet->setContent(eventsOn(notes, day), holidaysOn(day), dayDates);
+    sheet.setContent(eventsOn(day), holidaysOn(day), dayDates);
 }
 
 void NotesViewModel::openSheet(const QDateTime &day, const QString &editing)
 {
-    closeDaySheet();
-    m_calendarAddDate = day;
-    if (frame())
-        frame()->setCalendarAddDate(day);
-    m_daySheet = new NotesDaySheetModel(m_env, day, editing, this);
-    connect(m_daySheet, &NotesDaySheetModel::closeRequested, this, &NotesViewModel::closeDaySheet);
-    refreshDaySheet(notesInQueryOrder(), datesInQueryOrder());
-    emit daySheetChanged();
+    setCalendarAddDate(day);
+    m_daySheet.open(day, m_env, day, editing);
 }
 
 void NotesViewModel::openEditor(const QString &key)
 {
     // A yearly note opens on the day it was stored for, not on this year's.
-    if (NoteEvent *note = record(key))
+    if (NoteEvent *note = ContextRecords::find<NoteEvent>(m_env, key))
         openSheet(note->date(), key);
-}
-
-void NotesViewModel::openDay(const QDateTime &day)
-{
-    if (day.isValid())
-        openSheet(day, {});
 }
 
 void NotesViewModel::deleteNote(const QString &key)
 {
-    NoteEvent *note = record(key);
+    NoteEvent *note = ContextRecords::find<NoteEvent>(m_env, key);
     if (!note)
         return;
     m_env.store->remove(note);
     m_env.pushScheduler().schedulePush(*m_env.store);
     recompute();
-}
-
-void NotesViewModel::showMonth(const QDateTime &month)
-{
-    if (!month.isValid())
-        return;
-    m_calendarMonth = month;
-    recompute();
-}
-
-void NotesViewModel::closeDaySheet()
-{
-    if (!m_daySheet)
-        return;
-    NotesDaySheetModel *closing = m_daySheet;
-    m_daySheet = nullptr;
-    emit daySheetChanged();
-    closing->deleteLater();
 }
 
 } // namespace tarvelo

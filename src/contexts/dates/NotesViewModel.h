@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contexts/common/ContextDaySheet.h"
 #include "contexts/common/ContextFrame.h"
 #include "contexts/common/ContextViewModel.h"
 #include "contexts/dates/NotesDaySheetModel.h"
@@ -9,7 +10,6 @@
 #include <QColor>
 #include <QDateTime>
 #include <QObject>
-#include <QPointer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -19,7 +19,6 @@
 namespace tarvelo {
 
 class ImportantDate;
-class ContextMonthCalendarModel;
 class NoteEvent;
 class NoteEventListModel;
 
@@ -53,7 +52,6 @@ class NotesViewModel : public ContextViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("contexts/dates/NoteEventListModel.h")
-    Q_MOC_INCLUDE("contexts/common/ContextMonthCalendarModel.h")
     Q_PROPERTY(tarvelo::NotesLabels labels READ labels CONSTANT)
 
     /// Today's notes, and whether the empty state shows instead.
@@ -65,12 +63,8 @@ class NotesViewModel : public ContextViewModel {
     /// The first 8 upcoming notes.
     Q_PROPERTY(NoteEventListModel *upcoming READ upcoming CONSTANT)
 
-    /// A day of the month the calendar shows.
-    Q_PROPERTY(QDateTime calendarMonth READ calendarMonth NOTIFY changed)
-    /// The marked days of that month's year: "yyyy-MM-dd" to colour.
+    /// The marked days of the shown month's year: "yyyy-MM-dd" to colour.
     Q_PROPERTY(QVariantMap markedDays READ markedDays NOTIFY changed)
-    /// The month calendar of the calendar tab, fed with the marks and the hint.
-    Q_PROPERTY(ContextMonthCalendarModel *calendar READ calendar CONSTANT)
 
     /// The open day sheet; null while none is open.
     Q_PROPERTY(NotesDaySheetModel *daySheet READ daySheet NOTIFY daySheetChanged)
@@ -93,14 +87,10 @@ public:
     [[nodiscard]] int upcomingCount() const { return m_upcomingCount; }
     [[nodiscard]] QString upcomingDetail() const { return m_upcomingDetail; }
     [[nodiscard]] NoteEventListModel *upcoming() const { return m_upcoming; }
-    [[nodiscard]] QDateTime calendarMonth() const { return m_calendarMonth; }
     [[nodiscard]] QVariantMap markedDays() const;
     /// The marks by day, as the calendar draws them.
     [[nodiscard]] const std::map<QDate, QColor> &marks() const { return m_marks; }
-    [[nodiscard]] ContextMonthCalendarModel *calendar() const { return m_calendar; }
-    [[nodiscard]] NotesDaySheetModel *daySheet() const { return m_daySheet; }
-    /// The day the day sheet shows (or last showed).
-    [[nodiscard]] QDateTime calendarAddDate() const { return m_calendarAddDate; }
+    [[nodiscard]] NotesDaySheetModel *daySheet() const { return m_daySheet.get(); }
 
     /// The notes of `day`: yearly ones by month and day (29 February on the day the calendar
     /// makes of it that year), the others by their own day; in query order.
@@ -116,13 +106,9 @@ public:
     Q_INVOKABLE void recompute() override;
     /// A tap on the note `key`: the day sheet of its stored day, with its editor open.
     Q_INVOKABLE void openEditor(const QString &key);
-    /// A tap on a calendar day: its day sheet.
-    Q_INVOKABLE void openDay(const QDateTime &day);
     /// "Удалить": deletes the note `key` at once.
     Q_INVOKABLE void deleteNote(const QString &key);
-    /// The calendar shows the month of `month`.
-    Q_INVOKABLE void showMonth(const QDateTime &month);
-    Q_INVOKABLE void closeDaySheet();
+    Q_INVOKABLE void closeDaySheet() { m_daySheet.close(); }
 
 signals:
     void changed();
@@ -130,26 +116,22 @@ signals:
 
 private:
     void leaveStore() override { closeDaySheet(); }
-    /// The plus button: the day sheet of the frame's add date, without an editor.
+    /// The plus button and a day tap: the day sheet of the day, without an editor.
     void addRequested(const QDateTime &day) override { openSheet(day, {}); }
+    void dayOpened(const QDateTime &day) override { openSheet(day, {}); }
     void openSheet(const QDateTime &day, const QString &editing);
     void computeMarks(const std::vector<NoteEvent *> &notes, const std::vector<ImportantDate *> &dates);
     void feedCalendar();
-    void refreshDaySheet(const std::vector<NoteEvent *> &notes, const std::vector<ImportantDate *> &dates);
-    [[nodiscard]] NoteEvent *record(const QString &key) const;
+    void fillDaySheet(NotesDaySheetModel &sheet, const QDateTime &day) const;
     [[nodiscard]] std::vector<NoteEvent *> notesInQueryOrder() const;
-    [[nodiscard]] std::vector<ImportantDate *> datesInQueryOrder() const;
     [[nodiscard]] std::vector<NoteEvent *> eventsOn(const std::vector<NoteEvent *> &notes, const QDateTime &day) const;
 
     NoteEventListModel *m_today;
     NoteEventListModel *m_upcoming;
     int m_upcomingCount = 0;
     QString m_upcomingDetail;
-    QDateTime m_calendarMonth;
-    QDateTime m_calendarAddDate;
     std::map<QDate, QColor> m_marks;
-    ContextMonthCalendarModel *m_calendar;
-    QPointer<NotesDaySheetModel> m_daySheet;
+    ContextDaySheet<NotesDaySheetModel> m_daySheet;
 };
 
 } // namespace tarvelo

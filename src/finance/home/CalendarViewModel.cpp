@@ -1,10 +1,11 @@
 #include "finance/home/CalendarViewModel.h"
 
-#include "model/settings/AppSettingsStore.h"
 #include "ui/calendar/ContextCalendarLayout.h"
 #include "engine/AnalyticsEngine.h"
 #include "finance/home/CalendarDaysModel.h"
 #include "finance/home/DayDetailViewModel.h"
+#include "model/settings/AppSettingsStore.h"
+#include "model/settings/LookSettings.h"
 #include "platform/store/ModelContext.h"
 #include "ui/money/MoneyFormatting.h"
 
@@ -19,7 +20,7 @@ CalendarViewModel::CalendarViewModel(const ScreenEnvironment &env, QObject *pare
                      parent),
       m_days(new CalendarDaysModel(this)), m_displayedMonth(env.now())
 {
-    connect(&m_env.settingsStore(), &AppSettingsStore::weekStartsOnMondayChanged, this,
+    connect(&m_env.settingsStore().look(), &LookSettings::weekStartsOnMondayChanged, this,
             &CalendarViewModel::recompute);
     attach();
 }
@@ -44,7 +45,7 @@ std::optional<DaySummary> CalendarViewModel::summaryOf(QDate day) const
 void CalendarViewModel::recompute()
 {
     const Calendar &calendar = m_env.calendar;
-    const bool mondayFirst = m_env.settingsStore().weekStartsOnMonday();
+    const bool mondayFirst = m_env.settingsStore().look().weekStartsOnMonday();
     const bool round = m_env.roundMoney();
     const auto money = [round](const Decimal &amount) { return formatMoney(amount, round); };
 

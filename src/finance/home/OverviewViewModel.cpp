@@ -1,13 +1,15 @@
 #include "finance/home/OverviewViewModel.h"
 
-#include "model/RecordViews.h"
-#include "model/settings/AppSettingsStore.h"
 #include "engine/AnalyticsEngine.h"
 #include "finance/home/OverviewModels.h"
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
 #include "model/Income.h"
 #include "model/OneTimeTransaction.h"
+#include "model/RecordViews.h"
+#include "model/settings/AppSettingsStore.h"
+#include "model/settings/FinanceSettings.h"
+#include "model/settings/LookSettings.h"
 #include "model/SpendingLedger.h"
 #include "model/SpendingRecord.h"
 #include "platform/store/ModelContext.h"
@@ -35,11 +37,10 @@ OverviewViewModel::OverviewViewModel(const ScreenEnvironment &env, QObject *pare
                      parent),
       m_breakdown(new BreakdownModel(this)), m_categories(new CategoryTotalsModel(this))
 {
-    AppSettingsStore &settings = m_env.settingsStore();
-    for (auto signal : { &AppSettingsStore::showWeekPulseChanged, &AppSettingsStore::showOverviewForecastChanged,
-                         &AppSettingsStore::weekStartsOnMondayChanged,
-                         &AppSettingsStore::pulseIncludeInstallmentsChanged })
-        connect(&settings, signal, this, &OverviewViewModel::recompute);
+    m_env.settingsStore().connectChanges(this, &OverviewViewModel::recompute, &FinanceSettings::showWeekPulseChanged,
+                                         &FinanceSettings::showOverviewForecastChanged,
+                                         &LookSettings::weekStartsOnMondayChanged,
+                                         &FinanceSettings::pulseIncludeInstallmentsChanged);
     attach();
 }
 
@@ -92,12 +93,12 @@ void OverviewViewModel::recompute()
     }
     const PeriodSummary s
         = AnalyticsEngine::summary(incomes, expenses, m_oneTimes, spending, budgets, period, now, calendar);
-    const WeekPulse pulse = AnalyticsEngine::weekPulse(spending, budgets, settings.pulseIncludeInstallments(),
-                                                       settings.weekStartsOnMonday(), now, calendar);
+    const WeekPulse pulse = AnalyticsEngine::weekPulse(spending, budgets, settings.finance().pulseIncludeInstallments(),
+                                                       settings.look().weekStartsOnMonday(), now, calendar);
     const QString periodWord = m_year ? QStringLiteral("года") : QStringLiteral("месяца");
 
     Figures f;
-    f.showsPulse = settings.showWeekPulse();
+    f.showsPulse = settings.finance().showWeekPulse();
     f.pulseSpentText = money(pulse.spent);
     f.pulsePlanText = money(pulse.plan);
     f.pulseShowsBar = pulse.plan.signum() > 0;
@@ -123,7 +124,7 @@ void OverviewViewModel::recompute()
     f.onHandIsNegative = onHand.isNegative();
     f.onHandCaption = QStringLiteral("с начала ") + periodWord;
 
-    f.showsForecast = settings.showOverviewForecast();
+    f.showsForecast = settings.finance().showOverviewForecast();
     f.forecastTitle = QStringLiteral("Прогноз к концу ") + periodWord;
     f.forecastIncomeText = money(s.incomeTotal);
     f.forecastExpenseText = money(forecastExpenses);

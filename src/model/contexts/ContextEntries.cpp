@@ -106,6 +106,29 @@ int deleteContextEntries(AppContextID context, const QDateTime &date, const QStr
     return static_cast<int>(doomed.size());
 }
 
+ContextEntry *insertContextEntry(AppContextID context, const QDateTime &date, const QString &kind,
+                                 const QString &value, const QString &note, const std::optional<QString> &jobID,
+                                 const LedgerScope &scope)
+{
+    if (!date.isValid())
+        return nullptr;
+    ContextEntry *entry = scope.context.insert(ContextEntry::create(
+        { .contextRaw = rawValue(context), .date = date, .kind = kind, .value = value, .note = storedNote(jobID, note) },
+        scope.now));
+    scope.requestPush();
+    return entry;
+}
+
+bool deleteContextEntry(const QString &identity, const LedgerScope &scope)
+{
+    ContextEntry *entry = scope.context.find<ContextEntry>(identity);
+    if (!entry || entry->isDeleted())
+        return false;
+    scope.context.remove(entry);
+    scope.requestPush();
+    return true;
+}
+
 std::optional<MonthBounds> monthBounds(const QDateTime &month, const Calendar &calendar)
 {
     if (!month.isValid())

@@ -14,8 +14,9 @@ namespace tarvelo {
 
 class ContextEntry;
 
-/// The per-day entries of the life contexts: the job tag of their notes, and the writes that
-/// keep at most one entry per context, calendar day, kind and job.
+/// The per-day entries of the life contexts: the job tag of their notes, the writes that keep
+/// at most one entry per context, calendar day, kind and job, and the writes of kinds a day
+/// may hold several entries of (work tasks, intimate entries, mood moments).
 ///
 /// A note tagged with a job reads "job:" + the job's id, then, when the user wrote one, a line
 /// feed and the user's note. No job and the empty job id are the same thing everywhere.
@@ -36,6 +37,17 @@ void upsertContextEntry(AppContextID context, const QDateTime &date, const QStri
 /// household push when one was deleted. Returns how many were deleted.
 int deleteContextEntries(AppContextID context, const QDateTime &date, const QString &kind,
                          const std::optional<QString> &jobID, const LedgerScope &scope);
+
+/// Inserts a new entry of a kind a day may hold several of, dated `date` as given (any time of
+/// the day) and created now, its note tagged with the job as `upsertContextEntry` does; then
+/// asks for the household push. Null, and nothing written, for an invalid date.
+ContextEntry *insertContextEntry(AppContextID context, const QDateTime &date, const QString &kind,
+                                 const QString &value, const QString &note, const std::optional<QString> &jobID,
+                                 const LedgerScope &scope);
+
+/// Deletes the entry `identity` and asks for the household push. False, and nothing written,
+/// when no live entry has that identity.
+bool deleteContextEntry(const QString &identity, const LedgerScope &scope);
 
 /// The entries of the context (and kind, when given) dated in the month that holds `month`,
 /// in input order. Empty when the calendar cannot form that month.

@@ -102,6 +102,13 @@ template <class Pointer> void sortFinishedMilestones(std::vector<Pointer> &miles
     stableSortByKey(milestones, [](const Pointer &m) { return sortMs(finishedMoment(*m)); }, std::greater<qint64>());
 }
 
+/// Important dates by `date`, the earlier first: the order the milestones and notes screens
+/// query them in.
+template <class Pointer> void sortImportantDatesByDate(std::vector<Pointer> &dates)
+{
+    stableSortByKey(dates, [](const Pointer &d) { return sortMs(d->date()); }, std::less<qint64>());
+}
+
 /// Notes by `compareNoteEventDates`: the earlier `date` first.
 template <class Pointer> void sortNoteEventsByDate(std::vector<Pointer> &notes)
 {

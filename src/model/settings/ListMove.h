@@ -30,4 +30,15 @@ void moveElements(QList<T> &list, const QList<int> &sourcePositions, int destina
     list = before + moved + after;
 }
 
+/// Replaces the first element with the same id in place, else appends.
+template <typename T>
+void upsertById(QList<T> &list, const T &element)
+{
+    const auto it = std::find_if(list.begin(), list.end(), [&](const T &e) { return e.id == element.id; });
+    if (it != list.end())
+        *it = element;
+    else
+        list.append(element);
+}
+
 } // namespace tarvelo

@@ -2,6 +2,7 @@
 
 #include "model/settings/AppSettingsStore.h"
 #include "ui/categories/CustomCategories.h"
+#include "model/settings/FinanceSettings.h"
 
 namespace tarvelo {
 
@@ -15,7 +16,7 @@ void CategoryPickerModel::setStore(AppSettingsStore *store)
     disconnect(m_storeConnection);
     m_store = store;
     if (store)
-        m_storeConnection = connect(store, &AppSettingsStore::customCategoriesByKindChanged, this,
+        m_storeConnection = connect(&store->finance(), &FinanceSettings::customCategoriesByKindChanged, this,
                                     &CategoryPickerModel::changed);
     emit changed();
 }

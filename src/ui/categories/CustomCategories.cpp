@@ -1,6 +1,7 @@
 #include "ui/categories/CustomCategories.h"
 
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/FinanceSettings.h"
 
 #include <algorithm>
 
@@ -10,16 +11,16 @@ namespace {
 
 void store(AppSettingsStore &settings, CustomCategoryKind kind, const QStringList &list)
 {
-    QMap<QString, QStringList> map = settings.customCategoriesByKind();
+    QMap<QString, QStringList> map = settings.finance().customCategoriesByKind();
     map.insert(rawValue(kind), list);
-    settings.setCustomCategoriesByKind(map);
+    settings.finance().setCustomCategoriesByKind(map);
 }
 
 } // namespace
 
 QStringList list(const AppSettingsStore &store, CustomCategoryKind kind)
 {
-    return store.customCategoriesByKind().value(rawValue(kind));
+    return store.finance().customCategoriesByKind().value(rawValue(kind));
 }
 
 void add(AppSettingsStore &settings, const QString &name, CustomCategoryKind kind)

@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Tarvelo.Kit
 
 // The accent colour chooser: one swatch per accent preset, the selected one ringed and ticked.
-//   AccentColorPicker { selectedId: AppSettingsStore.accentPreset
-//                       onSelected: (id) => AppSettingsStore.accentPreset = id }
+//   AccentColorPicker { selectedId: AppSettingsStore.look.accentPreset
+//                       onSelected: (id) => AppSettingsStore.look.accentPreset = id }
 ColumnLayout {
     id: root
 

@@ -2,6 +2,7 @@
 
 #include "model/settings/AppSettingsStore.h"
 #include "ui/colors/HexColor.h"
+#include "model/settings/LookSettings.h"
 
 namespace tarvelo {
 
@@ -15,9 +16,9 @@ void CalendarColorPickerModel::setStore(AppSettingsStore *store)
     disconnect(m_storeConnection);
     m_store = store;
     if (store) {
-        m_storeConnection = connect(store, &AppSettingsStore::contextColorHexChanged, this,
+        m_storeConnection = connect(&store->look(), &LookSettings::contextColorHexChanged, this,
                                     &CalendarColorPickerModel::changed);
-        connect(store, &AppSettingsStore::accentPresetChanged, this, &CalendarColorPickerModel::changed);
+        connect(&store->look(), &LookSettings::accentPresetChanged, this, &CalendarColorPickerModel::changed);
     }
     emit changed();
 }
@@ -43,8 +44,8 @@ bool CalendarColorPickerModel::showsReset() const
     const std::optional<AppContextID> context = appContextFromRaw(m_context);
     if (!context || !m_store)
         return false;
-    return m_store->hasCustomContextColor(*context)
-        || m_hex.toUpper() != AppSettingsStore::defaultContextColorHex(*context).toUpper();
+    return m_store->look().hasCustomContextColor(*context)
+        || m_hex.toUpper() != LookSettings::defaultContextColorHex(*context).toUpper();
 }
 
 QColor CalendarColorPickerModel::pickerColor() const
@@ -53,10 +54,10 @@ QColor CalendarColorPickerModel::pickerColor() const
         return *color;
     const std::optional<AppContextID> context = appContextFromRaw(m_context);
     if (context && m_store) {
-        if (const auto stored = colorFromHex(m_store->contextColorHex(*context)))
+        if (const auto stored = colorFromHex(m_store->look().contextColorHex(*context)))
             return *stored;
     }
-    return m_store ? m_store->accentColor() : QColor();
+    return m_store ? m_store->look().accentColor() : QColor();
 }
 
 void CalendarColorPickerModel::reset()
@@ -64,8 +65,8 @@ void CalendarColorPickerModel::reset()
     const std::optional<AppContextID> context = appContextFromRaw(m_context);
     if (!context || !m_store)
         return;
-    m_store->resetContextColorHex(*context);
-    editHex(AppSettingsStore::defaultContextColorHex(*context));
+    m_store->look().resetContextColorHex(*context);
+    editHex(LookSettings::defaultContextColorHex(*context));
 }
 
 void CalendarColorPickerModel::pick(const QColor &color)

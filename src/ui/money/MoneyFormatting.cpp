@@ -1,6 +1,7 @@
 #include "ui/money/MoneyFormatting.h"
 
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/FinanceSettings.h"
 
 #include <QTextBoundaryFinder>
 
@@ -57,7 +58,7 @@ QString formatMoney(const Decimal &amount, bool roundMoney)
 
 QString formatMoney(const Decimal &amount)
 {
-    return formatMoney(amount, AppSettingsStore::shared().roundMoney());
+    return formatMoney(amount, AppSettingsStore::shared().finance().roundMoney());
 }
 
 QString formatMoneyForEditing(const Decimal &amount)

@@ -1,6 +1,8 @@
 #include "ui/screen/LiveRefresh.h"
 
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/FinanceSettings.h"
+#include "model/settings/LookSettings.h"
 #include "platform/store/ModelContext.h"
 
 #include <QGuiApplication>
@@ -20,8 +22,8 @@ LiveRefresh::LiveRefresh(const ScreenEnvironment &env, std::vector<RecordKind> k
         });
     }
     AppSettingsStore &settings = m_env.settingsStore();
-    connect(&settings, &AppSettingsStore::roundMoneyChanged, this, &LiveRefresh::refreshNeeded);
-    connect(&settings, &AppSettingsStore::accentPresetChanged, this, &LiveRefresh::refreshNeeded);
+    connect(&settings.finance(), &FinanceSettings::roundMoneyChanged, this, &LiveRefresh::refreshNeeded);
+    connect(&settings.look(), &LookSettings::accentPresetChanged, this, &LiveRefresh::refreshNeeded);
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)

@@ -1,7 +1,8 @@
 #include "ui/screen/ScreenEnvironment.h"
 
-#include "model/settings/AppSettingsStore.h"
 #include "model/PushScheduler.h"
+#include "model/settings/AppSettingsStore.h"
+#include "model/settings/FinanceSettings.h"
 #include "platform/store/ModelContext.h"
 
 namespace tarvelo {
@@ -25,7 +26,7 @@ PushScheduler &ScreenEnvironment::pushScheduler() const
 
 bool ScreenEnvironment::roundMoney() const
 {
-    return settingsStore().roundMoney();
+    return settingsStore().finance().roundMoney();
 }
 
 LedgerScope ScreenEnvironment::ledgerScope() const

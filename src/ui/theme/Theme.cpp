@@ -1,6 +1,7 @@
 #include "ui/theme/Theme.h"
 
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/LookSettings.h"
 
 #include <QFontDatabase>
 #include <QJSEngine>
@@ -28,9 +29,9 @@ void Theme::followSettings(AppSettingsStore *store)
     disconnect(m_settingsConnection);
     if (!store)
         return;
-    setAccent(store->accentColor());
-    m_settingsConnection = connect(store, &AppSettingsStore::accentPresetChanged, this,
-                                   [this, store] { setAccent(store->accentColor()); });
+    setAccent(store->look().accentColor());
+    m_settingsConnection = connect(&store->look(), &LookSettings::accentPresetChanged, this,
+                                   [this, store] { setAccent(store->look().accentColor()); });
 }
 
 void Theme::setDark(bool dark)

@@ -4,6 +4,7 @@
 #include "account/VeltAuthSheetModel.h"
 #include "model/ModelSchema.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/AccountSettings.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/network/NetworkMonitor.h"
@@ -117,7 +118,7 @@ TEST(SignInWebRun, ANewUserSignsInThroughTheWebPageAndReachesTheShell)
     EXPECT_GE(world.hits(QStringLiteral("/auth")), 1);
     EXPECT_TRUE(app.account->isSignedIn());
     EXPECT_EQ(app.account->userID(), QStringLiteral("7"));
-    EXPECT_EQ(app.settings.userID(), QStringLiteral("7"));
+    EXPECT_EQ(app.settings.account().userID(), QStringLiteral("7"));
     EXPECT_TRUE(app.account->accountStore().account(QStringLiteral("7")));
     spinFor(300);
     EXPECT_TRUE(world.warnings().isEmpty()) << world.warnings().join(u'\n').toStdString();

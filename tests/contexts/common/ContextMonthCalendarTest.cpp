@@ -1,8 +1,7 @@
-#include "contexts/common/ContextCalendarActions.h"
 #include "ui/calendar/ContextCalendarLayout.h"
-#include "contexts/common/ContextFrame.h"
 #include "contexts/common/ContextMonthCalendarModel.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/LookSettings.h"
 #include "platform/Defaults.h"
 #include "support/TestSupport.h"
 #include "ui/theme/SystemPalette.h"
@@ -145,7 +144,7 @@ TEST_P(CalendarModelTest, SingleMonthStepsClampToTheMonthEndAndReportTheMonth)
 TEST_P(CalendarModelTest, WeekStartFollowsTheSetting)
 {
     auto model = calendar(AppContextID::mood, cal.date(2026, 3, 12));
-    settings->setWeekStartsOnMonday(false);
+    settings->look().setWeekStartsOnMonday(false);
     EXPECT_EQ(model->weekdaySymbols().join(' '), QStringLiteral("Вс Пн Вт Ср Чт Пт Сб"));
     EXPECT_EQ(model->days()->count(), 35);
     EXPECT_EQ(model->days()->row(0).key, QStringLiteral("2026-03-01"));
@@ -295,45 +294,9 @@ TEST_P(CalendarModelTest, ContextColourFallsBackToTheAccent)
 {
     auto model = calendar(AppContextID::cycle, cal.date(2026, 3, 1));
     EXPECT_EQ(model->contextColor(), QColor(QStringLiteral("#F43F5E")));
-    settings->setContextColorHex(QStringLiteral("F43F5"), AppContextID::cycle);
-    EXPECT_EQ(model->contextColor(), settings->accentColor());
-    EXPECT_EQ(dayRow(*model->days(), QDate(2026, 3, 12)).backgroundColor.rgb(), settings->accentColor().rgb());
-}
-
-TEST_P(CalendarModelTest, SharedActionsFollowTheCalendarAndTheFrame)
-{
-    ContextFrame frame(AppContextID::mood, AppTab::calendar, clock);
-    ContextCalendarActions actions(clock.now());
-    actions.setFrame(&frame);
-    auto model = std::make_unique<ContextMonthCalendarModel>(env(), AppContextID::mood);
-    actions.drive(model.get());
-    EXPECT_TRUE(model->tappable());
-    EXPECT_EQ(model->displayedMonth(), clock.now());
-
-    model->shiftDisplayedMonth(1);
-    EXPECT_EQ(actions.calendarMonth(), cal.date(2026, 4, 12, 14));
-    EXPECT_EQ(model->displayedMonth(), cal.date(2026, 4, 1)); // the month passed back re-aligns
-
-    model->tapDay(QStringLiteral("2026-04-20"));
-    EXPECT_EQ(frame.calendarAddDate(), cal.date(2026, 4, 20));
-    EXPECT_TRUE(actions.showingCalendarAdd());
-    actions.setShowingCalendarAdd(false);
-
-    frame.requestAdd();
-    EXPECT_TRUE(actions.showingCalendarAdd());
-    EXPECT_FALSE(frame.calendarAddRequested());
-    actions.acceptContextAddRequest(false); // a lowered flag does nothing
-    EXPECT_TRUE(actions.showingCalendarAdd());
-}
-
-TEST_P(CalendarModelTest, APendingAddRequestIsAnsweredWhenTheFrameArrives)
-{
-    ContextFrame frame(AppContextID::cycle, AppTab::calendar, clock);
-    frame.setCalendarAddRequested(true);
-    ContextCalendarActions actions(clock.now());
-    actions.setFrame(&frame);
-    EXPECT_TRUE(actions.showingCalendarAdd());
-    EXPECT_FALSE(frame.calendarAddRequested());
+    settings->look().setContextColorHex(QStringLiteral("F43F5"), AppContextID::cycle);
+    EXPECT_EQ(model->contextColor(), settings->look().accentColor());
+    EXPECT_EQ(dayRow(*model->days(), QDate(2026, 3, 12)).backgroundColor.rgb(), settings->look().accentColor().rgb());
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, CalendarModelTest, ::testing::ValuesIn(tarvelo::test::testZones()),

@@ -1,6 +1,7 @@
 #include "MilestonesFixture.h"
 
 #include "contexts/dates/ImportantDateEditorModel.h"
+#include "model/settings/DatesSettings.h"
 #include "platform/store/ModelContext.h"
 
 #include <QSignalSpy>
@@ -27,7 +28,7 @@ protected:
 
 TEST_P(ImportantDateEditorTest, ANewDateStartsFromTheDefaults)
 {
-    settings.setMilestoneReminderOffsets({ 10080, 0 });
+    settings.dates().setMilestoneReminderOffsets({ 10080, 0 });
     const auto e = newEditor(at(2025, 4, 2, 15, 45));
     EXPECT_FALSE(e->isEditing());
     EXPECT_EQ(e->navigationTitle(), "Важная дата");

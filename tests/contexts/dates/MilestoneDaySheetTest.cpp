@@ -4,6 +4,7 @@
 #include "contexts/dates/MilestoneDaySheetModel.h"
 #include "contexts/dates/MilestoneListModel.h"
 #include "contexts/dates/MilestonesViewModel.h"
+#include "model/settings/DatesSettings.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -62,7 +63,7 @@ TEST_P(MilestoneDaySheetTest, TheDatesOfTheDayIncludeOccurrencesAndStoppedOnes)
 
 TEST_P(MilestoneDaySheetTest, AHolidayBecomesAYearlyDateOnce)
 {
-    settings.setMilestoneReminderOffsets({ 43200 });
+    settings.dates().setMilestoneReminderOffsets({ 43200 });
     MilestoneDaySheetModel *sheet = open(at(2025, 5, 9, 0));
     ASSERT_TRUE(sheet->showsHolidays());
     ASSERT_EQ(sheet->holidays()->count(), 1);
@@ -101,11 +102,11 @@ TEST_P(MilestoneDaySheetTest, ALinkedDateOnAnotherDayDoesNotCount)
 
 TEST_P(MilestoneDaySheetTest, TheMasterSwitchHidesHolidays)
 {
-    settings.setHolidaysMasterEnabled(false);
+    settings.dates().setHolidaysMasterEnabled(false);
     EXPECT_FALSE(open(at(2025, 1, 1))->showsHolidays());
-    settings.setHolidaysMasterEnabled(true);
+    settings.dates().setHolidaysMasterEnabled(true);
     EXPECT_TRUE(vm->daySheet()->showsHolidays());
-    settings.setDisabledHolidayIds({ QStringLiteral("new_year") });
+    settings.dates().setDisabledHolidayIds({ QStringLiteral("new_year") });
     EXPECT_FALSE(vm->daySheet()->showsHolidays());
 }
 

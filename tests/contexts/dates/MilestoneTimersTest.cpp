@@ -2,6 +2,7 @@
 
 #include "contexts/dates/MilestoneListModel.h"
 #include "contexts/dates/MilestonesViewModel.h"
+#include "model/settings/LookSettings.h"
 
 namespace tarvelo::test {
 namespace {
@@ -43,7 +44,7 @@ TEST_P(MilestoneTimersTest, OpeningTheThirdOfFiveShowsItOnTheDial)
               (QStringList { "Дата 1", "Дата 2", "Дата 3", "Дата 4", "Дата 5" }));
     EXPECT_EQ(vm->activeTimers()->row(2).position, 2);
     vm->openOnHome(vm->activeTimers()->row(2).key);
-    EXPECT_EQ(settings.pendingTabSwitchRaw(), std::optional<QString>(QStringLiteral("home")));
+    EXPECT_EQ(settings.look().pendingTabSwitchRaw(), std::optional<QString>(QStringLiteral("home")));
 
     // The shell then builds the home tab afresh.
     const auto home = std::make_unique<MilestonesViewModel>(env(), AppTab::home);

@@ -5,6 +5,8 @@
 #include "contexts/dates/MilestonesViewModel.h"
 #include "model/contexts/dates/HolidayIds.h"
 #include "model/RussianWords.h"
+#include "model/settings/DatesSettings.h"
+#include "model/settings/LookSettings.h"
 #include "platform/store/ModelContext.h"
 
 #include <QAbstractItemModelTester>
@@ -48,7 +50,7 @@ protected:
 
 TEST_P(MilestonesViewModelTest, SamplesAreOfferedOnceInAnEmptyStore)
 {
-    settings.setMilestoneSamplesSeeded(false);
+    settings.dates().setMilestoneSamplesSeeded(false);
     {
         const auto vm = screen();
         const auto dates = store->fetch<ImportantDate>();
@@ -79,7 +81,7 @@ TEST_P(MilestonesViewModelTest, SamplesAreOfferedOnceInAnEmptyStore)
 
 TEST_P(MilestonesViewModelTest, AStoreWithDatesGetsNoSamplesLater)
 {
-    settings.setMilestoneSamplesSeeded(false);
+    settings.dates().setMilestoneSamplesSeeded(false);
     date(QStringLiteral("Свадьба"), day(5));
     screen();
     EXPECT_EQ(store->fetch<ImportantDate>().size(), 1u);
@@ -134,11 +136,11 @@ TEST_P(MilestonesViewModelTest, HolidayMarksGiveWayToLinkedDatesOnly)
     vm->showMonth(at(2026, 1, 15));
     EXPECT_EQ(mark(*vm, QDate(2026, 1, 1)), faded(0.45));
 
-    settings.setHolidaysMasterEnabled(false);
+    settings.dates().setHolidaysMasterEnabled(false);
     EXPECT_EQ(mark(*vm, QDate(2026, 1, 1)), teal);
     EXPECT_EQ(mark(*vm, QDate(2026, 5, 9)), std::nullopt);
-    settings.setHolidaysMasterEnabled(true);
-    settings.setDisabledHolidayIds({ QStringLiteral("victory") });
+    settings.dates().setHolidaysMasterEnabled(true);
+    settings.dates().setDisabledHolidayIds({ QStringLiteral("victory") });
     EXPECT_EQ(mark(*vm, QDate(2026, 5, 9)), std::nullopt);
     EXPECT_EQ(mark(*vm, QDate(2026, 6, 12)), faded(0.45));
 }
@@ -147,7 +149,7 @@ TEST_P(MilestonesViewModelTest, StoppedDatesAreNeverMarked)
 {
     ImportantDate *stopped = date(QStringLiteral("Стоп"), day(3), "yearly");
     stopped->markEnded(now());
-    settings.setHolidaysMasterEnabled(false);
+    settings.dates().setHolidaysMasterEnabled(false);
     const auto vm = screen(AppTab::calendar);
     EXPECT_TRUE(vm->marks().empty());
 }
@@ -155,12 +157,12 @@ TEST_P(MilestonesViewModelTest, StoppedDatesAreNeverMarked)
 TEST_P(MilestonesViewModelTest, MarkerColourFollowsTheContextColourOrTheAccent)
 {
     date(QStringLiteral("Скоро"), day(2), "once");
-    settings.setHolidaysMasterEnabled(false);
-    settings.setContextColorHex(QStringLiteral("3B82F6"), AppContextID::milestones);
+    settings.dates().setHolidaysMasterEnabled(false);
+    settings.look().setContextColorHex(QStringLiteral("3B82F6"), AppContextID::milestones);
     const auto vm = screen(AppTab::calendar);
     EXPECT_EQ(mark(*vm, cal.dateOf(day(2))), QColor(0x3B, 0x82, 0xF6));
-    settings.setContextColorHex(QStringLiteral("nope"), AppContextID::milestones);
-    EXPECT_EQ(mark(*vm, cal.dateOf(day(2))), settings.accentColor());
+    settings.look().setContextColorHex(QStringLiteral("nope"), AppContextID::milestones);
+    EXPECT_EQ(mark(*vm, cal.dateOf(day(2))), settings.look().accentColor());
 }
 
 struct NearestCase {
@@ -189,7 +191,7 @@ TEST_P(MilestonesViewModelTest, NearestDatesAsChipsOrRows)
         store->replaceAll({});
         for (int i = 0; i < c.dates; ++i)
             date(QStringLiteral("Дата %1").arg(i + 1), day(10 - i)); // entered latest-first
-        settings.setCalendarVerticalScroll(c.strip, AppContextID::milestones);
+        settings.look().setCalendarVerticalScroll(c.strip, AppContextID::milestones);
         const auto vm = screen(AppTab::calendar);
         if (c.expanded)
             vm->toggleShowAllUpcoming();
@@ -227,7 +229,7 @@ TEST_P(MilestonesViewModelTest, NextAndPreviousWrapAroundAndRememberTheDate)
     EXPECT_NE(vm->dial(), third); // a fresh dial for another date
     vm->previous();
     EXPECT_EQ(vm->selectedTitle(), "Третья");
-    EXPECT_EQ(settings.selectedMilestoneKey(), vm->selectedKey());
+    EXPECT_EQ(settings.dates().selectedMilestoneKey(), vm->selectedKey());
 }
 
 TEST_P(MilestonesViewModelTest, OneDateHasNoNavigationAndNoPosition)
@@ -288,8 +290,9 @@ TEST_P(MilestonesViewModelTest, ThePlusButtonOpensANewDate)
     date(QStringLiteral("А"), day(1));
     const auto vm = screen(AppTab::home, &frame);
     clock.advanceSeconds(60);
+    EXPECT_TRUE(frame.showsAddButton());
     frame.requestAdd();
-    EXPECT_FALSE(frame.milestonesAdd());
+    EXPECT_FALSE(frame.addRequested());
     ASSERT_NE(vm->editor(), nullptr);
     EXPECT_FALSE(vm->editor()->isEditing());
     EXPECT_EQ(vm->editor()->date(), now());
@@ -298,11 +301,22 @@ TEST_P(MilestonesViewModelTest, ThePlusButtonOpensANewDate)
     ContextFrame calendarFrame(AppContextID::milestones, AppTab::calendar, clock);
     const auto calendar = screen(AppTab::calendar, &calendarFrame);
     calendarFrame.requestAdd();
+    EXPECT_FALSE(calendarFrame.addRequested());
     EXPECT_FALSE(calendarFrame.calendarAddRequested());
     ASSERT_NE(calendar->editor(), nullptr);
     EXPECT_EQ(calendar->editor()->date(), now());
     calendar->editor()->cancel();
     EXPECT_EQ(calendar->editor(), nullptr);
+}
+
+TEST_P(MilestonesViewModelTest, ThePlusButtonShowsOnHomeCalendarAndTimers)
+{
+    for (AppTab tab : allAppTabs) {
+        ContextFrame frame(AppContextID::milestones, tab, clock);
+        const auto vm = screen(tab, &frame);
+        EXPECT_EQ(frame.showsAddButton(), tab == AppTab::home || tab == AppTab::calendar || tab == AppTab::overview)
+            << rawValue(tab).toStdString();
+    }
 }
 
 TEST_P(MilestonesViewModelTest, OtherTabsShowThePlaceholder)

@@ -8,6 +8,8 @@
 #include "contexts/dates/NotesDaySheetModel.h"
 #include "contexts/dates/NotesViewModel.h"
 #include "ui/theme/SystemPalette.h"
+#include "model/settings/DatesSettings.h"
+#include "model/settings/LookSettings.h"
 
 #include <QAbstractItemModelTester>
 
@@ -90,7 +92,7 @@ TEST_P(NotesViewModelTest, AYearlyNoteOfAnEarlierYearIsTodaysAndMarkedInTheShown
     // Stored-date order: the earlier year first.
     EXPECT_EQ(titles(*s.today()), (QStringList { "Годовщина", "Сегодня" }));
     // Among notes the later stored date wins: this year's one-off note without a reminder.
-    EXPECT_EQ(markOn(2025, 5, 10), settings.accentColor());
+    EXPECT_EQ(markOn(2025, 5, 10), settings.look().accentColor());
     s.showMonth(at(2027, 1, 15));
     EXPECT_EQ(markOn(2027, 5, 10), systemColor(SystemColor::orange, false));
     EXPECT_FALSE(markOn(2026, 5, 10).isValid());
@@ -101,12 +103,12 @@ TEST_P(NotesViewModelTest, OneOffNotesAreMarkedByTheirReminder)
     note({ .title = QStringLiteral("Просто"), .date = at(2025, 3, 20, 9) });
     note({ .title = QStringLiteral("Напомнить"), .date = at(2025, 3, 21, 9), .reminder = true });
     NotesViewModel &s = screen(AppTab::calendar);
-    EXPECT_EQ(markOn(2025, 3, 20), settings.accentColor());
+    EXPECT_EQ(markOn(2025, 3, 20), settings.look().accentColor());
     EXPECT_EQ(markOn(2025, 3, 21), systemColor(SystemColor::orange, false));
     const QColor before = markOn(2025, 3, 20);
-    settings.setAccentPreset(AccentPreset::rose);
+    settings.look().setAccentPreset(AccentPreset::rose);
     EXPECT_NE(markOn(2025, 3, 20), before);
-    EXPECT_EQ(markOn(2025, 3, 20), settings.accentColor());
+    EXPECT_EQ(markOn(2025, 3, 20), settings.look().accentColor());
     (void)s;
 }
 
@@ -135,11 +137,11 @@ TEST_P(NotesViewModelTest, AHolidayWinsOverADateAndADateOverANote)
     NotesViewModel &s = screen(AppTab::calendar);
     s.showMonth(at(2025, 5, 1, 12));
     EXPECT_EQ(markOn(2025, 5, 9), pink());
-    settings.setHolidayDisabled(QStringLiteral("victory"), true);
+    settings.dates().setHolidayDisabled(QStringLiteral("victory"), true);
     EXPECT_EQ(markOn(2025, 5, 9), systemColor(SystemColor::teal, false));
     EXPECT_EQ(markOn(2025, 1, 1), pink()); // only that holiday is gone
-    settings.setHolidaysMasterEnabled(false);
-    settings.setDisabledHolidayIds({});
+    settings.dates().setHolidaysMasterEnabled(false);
+    settings.dates().setDisabledHolidayIds({});
     EXPECT_FALSE(markOn(2025, 1, 1).isValid());
 }
 
@@ -190,6 +192,24 @@ TEST_P(NotesViewModelTest, TheTwentyNinthOfFebruaryFallsOnTheFirstOfMarchInCommo
     EXPECT_FALSE(markOn(2028, 3, 1).isValid());
     EXPECT_TRUE(s.eventsOn(at(2028, 3, 1)).empty());
     EXPECT_EQ(s.eventsOn(at(2028, 2, 29)).size(), 1u);
+}
+
+// Stepped month by month, the calendar gets each month back: the strip then opens around the
+// month shown, and the marks are those of its year.
+TEST_P(NotesViewModelTest, TheMonthShownGoesBackToTheCalendar)
+{
+    note(QStringLiteral("Ёлка"), at(2023, 1, 2, 10), true);
+    NotesViewModel &s = screen(AppTab::calendar);
+    for (int i = 0; i < 10; ++i)
+        s.calendar()->shiftDisplayedMonth(1);
+    EXPECT_EQ(cal.dateOf(s.calendarMonth()), QDate(2026, 1, 1)); // each step from the month handed back
+    EXPECT_EQ(s.calendar()->displayedMonth(), at(2026, 1, 1));
+    EXPECT_EQ(markOn(2026, 1, 2), systemColor(SystemColor::orange, false));
+    settings.look().setCalendarVerticalScroll(true, AppContextID::notes);
+    ASSERT_TRUE(s.calendar()->stripMode());
+    EXPECT_EQ(s.calendar()->anchorMonth(), at(2026, 1, 1));
+    EXPECT_EQ(s.calendar()->stripYearTitle(), "2026");
+    EXPECT_EQ(s.calendar()->stripScrollIndex(), 2);
 }
 
 TEST_P(NotesViewModelTest, DeletingANoteRemovesItEverywhereAndAsksForThePush)

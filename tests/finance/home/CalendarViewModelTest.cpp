@@ -4,6 +4,7 @@
 #include "finance/home/DayDetailViewModel.h"
 #include "finance/home/HomeFixture.h"
 #include "model/OneTimeTransaction.h"
+#include "model/settings/LookSettings.h"
 
 #include <QAbstractItemModelTester>
 
@@ -63,7 +64,7 @@ TEST_P(CalendarViewModelTest, GridFillsWholeWeeksFromTheChosenWeekStart)
     };
     for (const GridCase &c : cases) {
         SCOPED_TRACE(c.name);
-        settings.setWeekStartsOnMonday(c.mondayFirst);
+        settings.look().setWeekStartsOnMonday(c.mondayFirst);
         clock.set(cal.date(c.year, c.month, 10, 12));
         auto vm = calendarView();
         ASSERT_EQ(vm->days()->count(), c.cellCount);
@@ -82,7 +83,7 @@ TEST_P(CalendarViewModelTest, WeekStartSettingRedrawsTheGrid)
     auto vm = calendarView();
     EXPECT_EQ(vm->days()->count(), 35);
     EXPECT_EQ(vm->weekdaySymbols(), QStringList({ "Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс" }));
-    settings.setWeekStartsOnMonday(false);
+    settings.look().setWeekStartsOnMonday(false);
     EXPECT_EQ(vm->days()->count(), 28);
     EXPECT_EQ(vm->weekdaySymbols(), QStringList({ "Вс", "Пн", "Вт", "Ср", "Чт", "Пт", "Сб" }));
 }

@@ -1,55 +1,24 @@
 #pragma once
 
-#include "model/settings/AppSettingsStore.h"
-#include "ui/screen/ScreenEnvironment.h"
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
 #include "model/Income.h"
-#include "model/PushScheduler.h"
 #include "model/SpendingRecord.h"
-#include "platform/Defaults.h"
-#include "support/TestSupport.h"
-
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "support/ScreenWorld.h"
+#include "support/StoreFixture.h"
 
 namespace tarvelo::test {
 
-/// Counts push requests instead of uploading.
-class CountingPush final : public PushScheduler {
-public:
-    void schedulePush(ModelContext &) override { ++requests; }
-    int requests = 0;
-};
-
-/// A real in-memory store, settings over a scratch file and a clock standing at 14:00 on
-/// 10 March 2025 in one of the test zones.
-class HomeFixture : public ::testing::TestWithParam<QByteArray> {
+/// The store world with its clock at 14:00 on 10 March 2025 in the zone under test, and
+/// records dated around that day.
+class HomeFixture : public StoreFixture {
 protected:
-    HomeFixture()
-        : cal(calendarIn(GetParam())), clock(cal.date(2025, 3, 10, 14, 0)),
-          defaults(dir.filePath(QStringLiteral("defaults.json"))), settings(defaults, clock, cal)
-    {
-    }
+    HomeFixture() : StoreFixture(2025, 3, 10, 14, 0) {}
 
-    [[nodiscard]] ScreenEnvironment env()
-    {
-        ScreenEnvironment e;
-        e.store = store.get();
-        e.clock = &clock;
-        e.calendar = cal;
-        e.settings = &settings;
-        e.push = &push;
-        return e;
-    }
+    [[nodiscard]] ScreenEnvironment env() { return screenEnvironment(*this); }
 
-    [[nodiscard]] QDateTime now() const { return clock.now(); }
     /// The start of the day `offset` days from today.
     [[nodiscard]] QDateTime day(int offset) const { return cal.startOfDay(cal.dateOf(clock.now()).addDays(offset)); }
-    static Decimal dec(const char *text) { return *Decimal::parse(std::string_view(text)); }
 
     FlexibleBudget *budget(const QString &title, const QString &category, Decimal total, Decimal spent, int firstDay,
                            int lastDay)
@@ -88,13 +57,6 @@ protected:
         return created_;
     }
 
-    QTemporaryDir dir;
-    Calendar cal;
-    FixedClock clock;
-    Defaults defaults;
-    AppSettingsStore settings;
-    CountingPush push;
-    std::unique_ptr<ModelContext> store = memoryStore();
     QDateTime created_ = QDateTime(QDate(2025, 3, 1), QTime(8, 0), Qt::UTC);
 };
 

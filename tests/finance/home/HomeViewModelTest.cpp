@@ -1,11 +1,12 @@
 #include "finance/home/HomeViewModel.h"
 
 #include "finance/home/ActiveBudgetsModel.h"
-#include "finance/home/SpendTodayViewModel.h"
 #include "finance/home/HomeFixture.h"
+#include "finance/home/SpendTodayViewModel.h"
 #include "finance/home/TodaySpendingModel.h"
 #include "finance/home/UpcomingPaymentsModel.h"
 #include "ui/screen/LiveRefresh.h"
+#include "model/settings/FinanceSettings.h"
 
 #include <QAbstractItemModelTester>
 
@@ -238,7 +239,7 @@ TEST_P(HomeViewModelTest, RecomputesOnSettingsAndAtMidnight)
     spending("Кофе", 150, "Еда", false);
     HomeViewModel &h = home();
     EXPECT_EQ(h.allowanceText(), "333,33 ₽");
-    settings.setRoundMoney(true);
+    settings.finance().setRoundMoney(true);
     EXPECT_EQ(h.allowanceText(), "333 ₽");
 
     const QDateTime midnight = day(1);

@@ -5,6 +5,7 @@
 #include "finance/home/HomeFixture.h"
 #include "model/OneTimeTransaction.h"
 #include "ui/money/MoneyFormatting.h"
+#include "model/settings/FinanceSettings.h"
 
 namespace tarvelo::test {
 namespace {
@@ -140,7 +141,7 @@ TEST_P(OverviewPulseTest, InstallmentsMoveTheFigureButNeverTheBar)
     spending("Телефон", 3000, "Рассрочка", true, "installment-x-2025-3");
     for (const PulseCase &c : cases) {
         SCOPED_TRACE(c.name);
-        settings.setPulseIncludeInstallments(c.includeInstallments);
+        settings.finance().setPulseIncludeInstallments(c.includeInstallments);
         household->setAmount(c.household);
         endTurn();
         OverviewViewModel &o = overview();
@@ -172,8 +173,8 @@ TEST_P(OverviewViewModelTest, PeriodAndSettingsChangeTheCards)
     EXPECT_EQ(o.period(), "year");
     EXPECT_EQ(o.onHandCaption(), "с начала года");
     EXPECT_EQ(o.forecastTitle(), "Прогноз к концу года");
-    settings.setShowWeekPulse(false);
-    settings.setShowOverviewForecast(false);
+    settings.finance().setShowWeekPulse(false);
+    settings.finance().setShowOverviewForecast(false);
     EXPECT_FALSE(o.showsPulse());
     EXPECT_FALSE(o.showsForecast());
     EXPECT_EQ(changes, 3);

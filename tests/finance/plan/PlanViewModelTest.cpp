@@ -2,6 +2,7 @@
 #include "finance/plan/host/PlanViewModel.h"
 
 #include "finance/home/HomeFixture.h"
+#include "model/settings/FinanceSettings.h"
 
 #include <QAbstractItemModelTester>
 
@@ -33,7 +34,7 @@ TEST_P(PlanViewModelTest, ChipsFollowTheStoredOrderAndTheFirstIsShown)
 {
     for (const ChipCase &c : chipCases) {
         SCOPED_TRACE(::testing::PrintToString(c));
-        settings.setPlanSectionOrder(c.stored);
+        settings.finance().setPlanSectionOrder(c.stored);
         PlanViewModel vm(env());
         QAbstractItemModelTester tester(vm.chips(), QAbstractItemModelTester::FailureReportingMode::Warning);
         QStringList labels;
@@ -76,7 +77,7 @@ TEST_P(PlanViewModelTest, EachSectionLoadsItsOwnFileAndOnlyReservesHaveNoPlus)
 
 TEST_P(PlanViewModelTest, ShowingTheTabAgainReturnsToTheFirstSection)
 {
-    settings.setPlanSectionOrder({ S::budgets, S::shopping, S::incomes });
+    settings.finance().setPlanSectionOrder({ S::budgets, S::shopping, S::incomes });
     PlanViewModel vm(env());
     vm.select(QStringLiteral("shopping"));
     EXPECT_EQ(vm.section(), S::shopping);
@@ -84,7 +85,7 @@ TEST_P(PlanViewModelTest, ShowingTheTabAgainReturnsToTheFirstSection)
     EXPECT_EQ(vm.section(), S::budgets);
 
     // A changed order gives new chips at once; the section shown stays until the tab is shown again.
-    settings.setPlanSectionOrder({ S::expenses, S::reserves });
+    settings.finance().setPlanSectionOrder({ S::expenses, S::reserves });
     ASSERT_EQ(vm.chips()->count(), 2);
     EXPECT_EQ(vm.chips()->row(0).key, "expenses");
     EXPECT_EQ(vm.section(), S::budgets);

@@ -4,6 +4,7 @@
 
 #include "finance/home/HomeFixture.h"
 #include "model/RussianWords.h"
+#include "model/settings/FinanceSettings.h"
 #include "model/ShoppingItem.h"
 #include "model/SpendingLedger.h"
 
@@ -115,7 +116,7 @@ TEST_P(ShoppingViewModelTest, TickAndUntickMoveTheItemAndItsOneRecord)
 
 TEST_P(ShoppingViewModelTest, TheConfirmationAsksBeforeTickingOnly)
 {
-    settings.setConfirmShoppingCheck(true);
+    settings.finance().setConfirmShoppingCheck(true);
     ShoppingItem *milk = item("Молоко", 2, Decimal(60), Decimal(120));
     ShoppingItem *bread = item("Хлеб", 1, {}, {});
     ShoppingViewModel vm(env());
@@ -151,7 +152,7 @@ TEST_P(ShoppingViewModelTest, TheConfirmationAsksBeforeTickingOnly)
 
 TEST_P(ShoppingViewModelTest, ConfirmingAnItemDeletedMeanwhileDoesNothing)
 {
-    settings.setConfirmShoppingCheck(true);
+    settings.finance().setConfirmShoppingCheck(true);
     ShoppingItem *milk = item("Молоко", 1, {}, Decimal(120));
     const QString identity = milk->identity();
     ShoppingViewModel vm(env());
@@ -233,12 +234,12 @@ TEST_P(ShoppingViewModelTest, HidingBoughtItemsWithEverythingBought)
     vm.requestToggle(bread->identity());
     endTurn();
     EXPECT_TRUE(vm.showsBought());
-    settings.setHidePurchasedItems(true);
+    settings.finance().setHidePurchasedItems(true);
     endTurn();
     EXPECT_FALSE(vm.showsToBuy());
     EXPECT_FALSE(vm.showsBought());
     EXPECT_FALSE(vm.isEmpty()) << "no empty state either";
-    settings.setHidePurchasedItems(false);
+    settings.finance().setHidePurchasedItems(false);
     endTurn();
     EXPECT_TRUE(vm.showsBought());
     EXPECT_EQ(names(*vm.bought()), QStringList({ "Хлеб", "Молоко" })) << "newest created first";

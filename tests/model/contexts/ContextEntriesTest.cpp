@@ -1,7 +1,7 @@
 #include "model/ContextEntry.h"
 #include "model/PushScheduler.h"
 #include "model/contexts/ContextEntries.h"
-#include "support/TestSupport.h"
+#include "support/StoreFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -67,24 +67,13 @@ TEST(ComposeJobNoteTest, TrimsTheUserNoteAndDropsABlankOne)
 
 // ---- Writes on a real store, in each test zone ----
 
-class CountingPush final : public PushScheduler {
-public:
-    void schedulePush(ModelContext &) override { ++count; }
-    int count = 0;
-};
-
-class EntryStoreTest : public ::testing::TestWithParam<QByteArray> {
+class EntryStoreTest : public test::StoreFixture {
 protected:
-    std::unique_ptr<ModelContext> store = test::memoryStore();
-    Calendar cal = test::calendarIn(GetParam());
-    QDateTime now = cal.date(2026, 3, 12, 14, 30);
-    CountingPush push;
+    EntryStoreTest() : StoreFixture(2026, 3, 12, 14, 30) {}
+
+    QDateTime now = clock.now();
 
     [[nodiscard]] LedgerScope scope() { return { .context = *store, .calendar = cal, .now = now, .push = push }; }
-    [[nodiscard]] QDateTime at(int y, int m, int d, int h = 0, int mi = 0, int s = 0) const
-    {
-        return cal.date(y, m, d, h, mi, s);
-    }
     [[nodiscard]] std::vector<ContextEntry *> entries() const { return store->fetch<ContextEntry>(); }
     ContextEntry *insertRaw(const QString &context, const QDateTime &date, const QString &kind, const QString &note,
                             const QString &value = QStringLiteral("x"))
@@ -114,7 +103,7 @@ TEST_P(EntryStoreTest, SameIdentityTwiceKeepsOneEntryAndItsCreation)
     EXPECT_EQ(e.createdAt(), created);
     EXPECT_EQ(e.date(), cal.startOfDay(at(2026, 3, 12)));
     EXPECT_EQ(e.contextRaw(), QStringLiteral("work"));
-    EXPECT_EQ(push.count, 2); // each write asks for the household push
+    EXPECT_EQ(push.requests, 2); // each write asks for the household push
 }
 
 TEST_P(EntryStoreTest, ADateWithATimeFindsTheSameDaysEntryAndMovesItToTheStartOfDay)
@@ -171,14 +160,14 @@ TEST_P(EntryStoreTest, TwoEntriesOfOneIdentityUpsertChangesTheFirstDeleteRemoves
     EXPECT_EQ(second->value(), QStringLiteral("two"));
     EXPECT_EQ(second->date(), at(2026, 3, 12, 19));
 
-    push.count = 0;
+    push.requests = 0;
     EXPECT_EQ(deleteContextEntries(AppContextID::work, at(2026, 3, 12, 12), "shift", std::nullopt, scope()), 2);
-    EXPECT_EQ(push.count, 1);
+    EXPECT_EQ(push.requests, 1);
     EXPECT_EQ(entries(), (std::vector<ContextEntry *> { otherKind, otherContext, otherDay }));
 
     // Nothing left to delete: no write, no push.
     EXPECT_EQ(deleteContextEntries(AppContextID::work, at(2026, 3, 12), "shift", std::nullopt, scope()), 0);
-    EXPECT_EQ(push.count, 1);
+    EXPECT_EQ(push.requests, 1);
 }
 
 TEST_P(EntryStoreTest, DayBoundariesOfTheZone)
@@ -211,6 +200,38 @@ TEST_P(EntryStoreTest, MonthFilterKeepsTheFirstInstantAndDropsTheNextMonths)
     EXPECT_TRUE(contextEntriesInMonth(AppContextID::mood, std::nullopt, QDateTime(), all, cal).empty());
 }
 
+TEST_P(EntryStoreTest, KindsOfSeveralADayInsertBesideEachOtherAndDeleteOneByOne)
+{
+    ContextEntry *first = insertContextEntry(AppContextID::work, at(2026, 3, 12, 9, 5), "work_task", "todo",
+                                             QStringLiteral("  купить  "), QStringLiteral("J"), scope());
+    now = now.addSecs(60);
+    ContextEntry *second = insertContextEntry(AppContextID::work, at(2026, 3, 12, 9, 5), "work_task", "done",
+                                              QStringLiteral(" как есть "), std::nullopt, scope());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(entries(), (std::vector<ContextEntry *> { first, second }));
+    // The moment is kept as given, and the note is tagged as an upsert tags it.
+    EXPECT_EQ(first->date(), at(2026, 3, 12, 9, 5));
+    EXPECT_EQ(first->note(), QStringLiteral("job:J\nкупить"));
+    EXPECT_EQ(first->contextRaw(), QStringLiteral("work"));
+    EXPECT_EQ(first->kind(), QStringLiteral("work_task"));
+    EXPECT_EQ(second->note(), QStringLiteral(" как есть "));
+    EXPECT_EQ(second->createdAt(), now);
+    EXPECT_EQ(push.requests, 2);
+
+    EXPECT_EQ(insertContextEntry(AppContextID::mood, QDateTime(), "mood", "3", {}, std::nullopt, scope()), nullptr);
+    EXPECT_EQ(push.requests, 2);
+
+    const QString gone = first->identity();
+    EXPECT_TRUE(deleteContextEntry(gone, scope()));
+    EXPECT_EQ(entries(), (std::vector<ContextEntry *> { second }));
+    EXPECT_EQ(push.requests, 3);
+    // Gone already, or no entry at all: nothing written, no push.
+    EXPECT_FALSE(deleteContextEntry(gone, scope()));
+    EXPECT_FALSE(deleteContextEntry(QStringLiteral("ContextEntry/0123"), scope()));
+    EXPECT_EQ(push.requests, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, EntryStoreTest, ::testing::ValuesIn(tarvelo::test::testZones()),
                          tarvelo::test::ZoneName());
 
@@ -220,7 +241,7 @@ TEST(EntryStoreMidnightGapTest, TheDayStartsAtItsFirstInstant)
 {
     std::unique_ptr<ModelContext> store = test::memoryStore();
     const Calendar cal = test::calendarIn("America/Sao_Paulo");
-    CountingPush push;
+    test::CountingPush push;
     const LedgerScope scope { .context = *store, .calendar = cal, .now = cal.date(2018, 11, 4, 12), .push = push };
 
     upsertContextEntry(AppContextID::cycle, cal.date(2018, 11, 4, 15), "period_day", "1", {}, std::nullopt, scope);

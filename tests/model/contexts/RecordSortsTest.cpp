@@ -137,6 +137,17 @@ TEST(MilestoneSortTest, UpcomingByTargetReadAtOneMoment)
     EXPECT_EQ(titles(list), "birthday once yearly later");
 }
 
+TEST(MilestoneSortTest, QueryOrderByDateKeepsEqualDatesInOrder)
+{
+    auto late = milestone("late", base.addDays(3));
+    auto first = milestone("first", base);
+    auto second = milestone("second", base);
+    auto early = milestone("early", base.addDays(-400), "yearly");
+    std::vector<ImportantDate *> list { late.get(), first.get(), second.get(), early.get() };
+    sortImportantDatesByDate(list);
+    EXPECT_EQ(titles(list), "early first second late");
+}
+
 std::unique_ptr<NoteEvent> note(const char *title, const QDateTime &date, bool yearly = false)
 {
     return NoteEvent::create({ .title = title, .date = date, .isYearly = yearly }, date);

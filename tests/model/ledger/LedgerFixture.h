@@ -9,7 +9,7 @@
 #include "model/SpendingMirrors.h"
 #include "model/SpendingRecord.h"
 #include "platform/store/ModelContext.h"
-#include "support/TestSupport.h"
+#include "support/StoreFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,34 +17,19 @@
 
 namespace tarvelo::test {
 
-/// Remembers every push request, so a test can check exactly when one is made.
-class RecordingPushScheduler final : public PushScheduler {
-public:
-    void schedulePush(ModelContext &context) override
-    {
-        ++count;
-        lastContext = &context;
-    }
-    int count = 0;
-    ModelContext *lastContext = nullptr;
-};
-
 inline Decimal dec(const char *text)
 {
     return *Decimal::parse(std::string_view(text));
 }
 
-/// A real in-memory store, a calendar in the zone under test, a fixed "now" (12 March 2025,
-/// 14:00 local) and a recording push scheduler.
-class LedgerTest : public ::testing::TestWithParam<QByteArray> {
+/// The store world at a fixed "now" (12 March 2025, 14:00 local) in the zone under test.
+class LedgerTest : public StoreFixture {
 protected:
-    std::unique_ptr<ModelContext> store = memoryStore();
-    Calendar cal = calendarIn(GetParam());
-    QDateTime now = cal.date(2025, 3, 12, 14, 0);
-    RecordingPushScheduler push;
+    LedgerTest() : StoreFixture(2025, 3, 12, 14, 0) {}
+
+    QDateTime now = clock.now();
 
     [[nodiscard]] LedgerScope scope() { return { .context = *store, .calendar = cal, .now = now, .push = push }; }
-    [[nodiscard]] QDateTime at(int y, int m, int d, int h = 0, int mi = 0) const { return cal.date(y, m, d, h, mi); }
     [[nodiscard]] std::vector<SpendingRecord *> records() const { return store->fetch<SpendingRecord>(); }
     [[nodiscard]] SpendingLinks links() const { return SpendingLinks(records()); }
 

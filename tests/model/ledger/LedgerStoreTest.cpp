@@ -17,7 +17,7 @@ TEST(LedgerStore, WritesReachTheStoreFileAtTheEndOfTheTurn)
     QString itemId;
     {
         auto store = ModelContext::open(path, modelSchema());
-        RecordingPushScheduler push;
+        CountingPush push;
         const LedgerScope scope { .context = *store, .calendar = cal, .now = now, .push = push };
         FlexibleBudget *b = store->insert(FlexibleBudget::create(
             { .title = "B", .totalAmount = dec("1000"), .startDate = cal.date(2025, 3, 1),
@@ -55,13 +55,13 @@ TEST(LedgerStore, ScopesSendPushesToTheSharedSchedulerUnlessGivenOne)
 
     removeOneTimeSpending(*t, { .context = *store, .calendar = cal, .now = now }); // nothing installed: no-op
 
-    RecordingPushScheduler shared;
+    CountingPush shared;
     PushScheduler::setShared(&shared);
     removeOneTimeSpending(*t, { .context = *store, .calendar = cal, .now = now });
     PushScheduler::setShared(nullptr);
     removeOneTimeSpending(*t, { .context = *store, .calendar = cal, .now = now });
-    EXPECT_EQ(shared.count, 1);
-    EXPECT_EQ(shared.lastContext, store.get());
+    EXPECT_EQ(shared.requests, 1);
+    EXPECT_EQ(shared.last, store.get());
 }
 
 } // namespace

@@ -65,20 +65,20 @@ TEST_P(MonthlyLedger, AContributionIsCappedAtWhatRemainsAndRecordedOncePerMonth)
     EXPECT_EQ(r->note(), reserveKey(*e, now, cal));
     EXPECT_EQ(r->createdAt(), now);
     EXPECT_EQ(e->reservedAmount(), dec("12000"));
-    EXPECT_EQ(push.count, 1);
+    EXPECT_EQ(push.requests, 1);
     EXPECT_TRUE(isReservePaid(*e, links(), cal, now));
 
     e->setReservedAmount(dec("0"));
     addReserveContribution(*e, reserveDue(*e), scope());
     EXPECT_EQ(records().size(), 1u) << "the month is already recorded";
-    EXPECT_EQ(push.count, 1);
+    EXPECT_EQ(push.requests, 1);
 
     e->setReservedAmount(dec("12000"));
     now = at(2025, 4, 1, 9);
     EXPECT_FALSE(isReservePaid(*e, links(), cal, now));
     addReserveContribution(*e, reserveDue(*e), scope());
     EXPECT_EQ(records().size(), 1u) << "fully reserved";
-    EXPECT_EQ(push.count, 1);
+    EXPECT_EQ(push.requests, 1);
 }
 
 TEST_P(MonthlyLedger, CustomAmountsMustBePositiveAndAreCut)
@@ -153,7 +153,7 @@ TEST_P(MonthlyLedger, TogglingTwiceRestoresTheMonth)
     toggleReserveContribution(*e, dec("77"), scope());
     EXPECT_EQ(e->reservedAmount(), dec("1000"));
     EXPECT_TRUE(records().empty());
-    EXPECT_EQ(push.count, 2);
+    EXPECT_EQ(push.requests, 2);
 
     // An undo never takes the total below 0, and without a record it does nothing.
     toggleReserveContribution(*e, reserveDue(*e), scope());
@@ -161,7 +161,7 @@ TEST_P(MonthlyLedger, TogglingTwiceRestoresTheMonth)
     undoReserveContribution(*e, scope());
     EXPECT_EQ(e->reservedAmount(), Decimal());
     undoReserveContribution(*e, scope());
-    EXPECT_EQ(push.count, 4);
+    EXPECT_EQ(push.requests, 4);
 }
 
 TEST_P(MonthlyLedger, AJanuaryPaymentDoesNotPayFebruary)
@@ -205,7 +205,7 @@ TEST_P(MonthlyLedger, DeletingAHistoryPaymentLowersThePaidAmountNotBelowZero)
     deleteInstallmentPayment(*r, *p, scope());
     EXPECT_EQ(p->paidAmount(), Decimal());
     EXPECT_TRUE(records().empty());
-    EXPECT_EQ(push.count, 1);
+    EXPECT_EQ(push.requests, 1);
 }
 
 TEST_P(MonthlyLedger, DeletingAMonthRecordAsSpendingLowersTheRunningTotal)
@@ -215,14 +215,14 @@ TEST_P(MonthlyLedger, DeletingAMonthRecordAsSpendingLowersTheRunningTotal)
     addReserveContribution(*e, reserveDue(*e), scope());
     addInstallmentPayment(*p, std::nullopt, scope());
     ASSERT_EQ(records().size(), 2u);
-    push.count = 0;
+    push.requests = 0;
 
     deleteSpending(*records().front(), scope());
     EXPECT_EQ(e->reservedAmount(), dec("1000"));
     EXPECT_FALSE(isReservePaid(*e, links(), cal, now));
     deleteSpending(*records().front(), scope());
     EXPECT_EQ(p->paidAmount(), dec("2000"));
-    EXPECT_EQ(push.count, 2);
+    EXPECT_EQ(push.requests, 2);
 
     // An earlier month's record, deleted from the day sheet, is taken out too, not below 0.
     spending("Страховка", "9000", at(2025, 1, 12), reserveKey(*e, at(2025, 1, 12), cal), true, reserveCategory);

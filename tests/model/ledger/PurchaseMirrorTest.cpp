@@ -26,13 +26,13 @@ TEST_P(ShoppingPurchases, TickingRecordsOnePlannedPurchaseChargedToTheCategoryBu
     EXPECT_EQ(r->note(), shoppingTag(*cheese) + ";budget:B");
     EXPECT_EQ(r->createdAt(), now);
     EXPECT_EQ(b->spentAmount(), dec("450"));
-    EXPECT_EQ(push.count, 1);
+    EXPECT_EQ(push.requests, 1);
 
     // Once per purchase: a second call the same day adds nothing.
     recordShoppingPurchase(*cheese, scope());
     EXPECT_EQ(records().size(), 1u);
     EXPECT_EQ(b->spentAmount(), dec("450"));
-    EXPECT_EQ(push.count, 1);
+    EXPECT_EQ(push.requests, 1);
 }
 
 TEST_P(ShoppingPurchases, NothingIsRecordedWithoutAPositiveTotalOrATick)
@@ -44,7 +44,7 @@ TEST_P(ShoppingPurchases, NothingIsRecordedWithoutAPositiveTotalOrATick)
     ShoppingItem *unticked = item("Сок", dec("90"));
     recordShoppingPurchase(*unticked, scope());
     EXPECT_TRUE(records().empty());
-    EXPECT_EQ(push.count, 0);
+    EXPECT_EQ(push.requests, 0);
 }
 
 TEST_P(ShoppingPurchases, APurchaseWithoutARunningBudgetIsPlannedAndUntagged)
@@ -66,15 +66,15 @@ TEST_P(ShoppingPurchases, UntickingRelievesTheBudgetAndDeletesTheRecord)
     ShoppingItem *cheese = item("Сыр", dec("350"));
     tick(*cheese);
     b->setSpentAmount(dec("100")); // spent was lowered elsewhere: the give-back stops at 0
-    push.count = 0;
+    push.requests = 0;
     untick(*cheese);
     EXPECT_TRUE(records().empty());
     EXPECT_EQ(b->spentAmount(), Decimal());
     EXPECT_FALSE(cheese->purchasedAt());
-    EXPECT_EQ(push.count, 1);
+    EXPECT_EQ(push.requests, 1);
 
     untick(*cheese); // no record: nothing at all
-    EXPECT_EQ(push.count, 1);
+    EXPECT_EQ(push.requests, 1);
 }
 
 TEST_P(ShoppingPurchases, ReTickingOnALaterDayRecordsANewPurchaseAndKeepsTheOld)
@@ -124,7 +124,7 @@ TEST_P(OneTimeMirrors, AMissingNamedBudgetLeavesTheMirrorUnplannedWithoutCategor
     EXPECT_FALSE(r->budgetCategory());
     EXPECT_EQ(r->date(), at(2025, 3, 12));
     EXPECT_EQ(food->spentAmount(), Decimal());
-    EXPECT_EQ(push.count, 1);
+    EXPECT_EQ(push.requests, 1);
 }
 
 TEST_P(OneTimeMirrors, PurchasesAreChargedToTheFoodBudget)
@@ -151,7 +151,7 @@ TEST_P(OneTimeMirrors, SavingTwiceReplacesTheMirrorAndTheCharge)
     ASSERT_EQ(records().size(), 1u);
     EXPECT_EQ(records().front()->amount(), dec("650"));
     EXPECT_EQ(b->spentAmount(), dec("650"));
-    EXPECT_EQ(push.count, 2);
+    EXPECT_EQ(push.requests, 2);
 }
 
 TEST_P(OneTimeMirrors, UnplannedExpensesChargeNothing)
@@ -170,7 +170,7 @@ TEST_P(OneTimeMirrors, IncomesAndFutureExpensesLoseTheirMirrorWithoutAPush)
     FlexibleBudget *b = marchBudget("B", "Дом");
     OneTimeTransaction *t = oneTime("Лампа", "500", at(2025, 3, 12), "Дом", "budget:B");
     syncOneTimeTransaction(*t, scope());
-    push.count = 0;
+    push.requests = 0;
 
     t->setDate(at(2025, 3, 13));
     syncOneTimeTransaction(*t, scope());
@@ -183,7 +183,7 @@ TEST_P(OneTimeMirrors, IncomesAndFutureExpensesLoseTheirMirrorWithoutAPush)
     syncOneTimeTransaction(*t, scope());
     EXPECT_TRUE(records().empty());
     EXPECT_EQ(b->spentAmount(), Decimal());
-    EXPECT_EQ(push.count, 1) << "only the re-created mirror pushed";
+    EXPECT_EQ(push.requests, 1) << "only the re-created mirror pushed";
 }
 
 TEST_P(OneTimeMirrors, RemovingTheMirrorAlwaysPushes)
@@ -196,7 +196,7 @@ TEST_P(OneTimeMirrors, RemovingTheMirrorAlwaysPushes)
     EXPECT_EQ(b->spentAmount(), Decimal());
     EXPECT_FALSE(t->isDeleted());
     removeOneTimeSpending(*t, scope());
-    EXPECT_EQ(push.count, 3);
+    EXPECT_EQ(push.requests, 3);
 }
 
 TEST_P(OneTimeMirrors, DueExpensesSavedAheadOfTimeGetTheirMirror)
@@ -209,11 +209,11 @@ TEST_P(OneTimeMirrors, DueExpensesSavedAheadOfTimeGetTheirMirror)
     oneTime("Премия", "9000", at(2025, 3, 1), "Доход", "", true);
     oneTime("Стол", "7000", at(2025, 3, 20), "Дом", "");
     ASSERT_EQ(records().size(), 1u);
-    push.count = 0;
+    push.requests = 0;
 
     syncDueOneTimeMirrors(scope());
     EXPECT_EQ(records().size(), 1u) << "nothing is due yet";
-    EXPECT_EQ(push.count, 0);
+    EXPECT_EQ(push.requests, 0);
 
     now = at(2025, 3, 14, 0, 5);
     syncDueOneTimeMirrors(scope());
@@ -221,12 +221,12 @@ TEST_P(OneTimeMirrors, DueExpensesSavedAheadOfTimeGetTheirMirror)
     EXPECT_EQ(records().back()->note(), oneTimeTag(*ahead) + ";budget:B");
     EXPECT_EQ(records().back()->date(), at(2025, 3, 14));
     EXPECT_EQ(b->spentAmount(), dec("2000"));
-    EXPECT_EQ(push.count, 1);
+    EXPECT_EQ(push.requests, 1);
 
     syncDueOneTimeMirrors(scope());
     EXPECT_EQ(records().size(), 2u);
     EXPECT_EQ(b->spentAmount(), dec("2000"));
-    EXPECT_EQ(push.count, 1);
+    EXPECT_EQ(push.requests, 1);
 }
 
 using QuickSpending = LedgerTest;
@@ -272,7 +272,7 @@ TEST_P(QuickSpending, BecomingUnplannedRelievesTheOldBudgetAndChargesNothing)
     EXPECT_EQ(a->spentAmount(), dec("300"));
     EXPECT_EQ(r->note(), "обед;unplanned");
     EXPECT_FALSE(r->isPlanned());
-    EXPECT_EQ(push.count, 1);
+    EXPECT_EQ(push.requests, 1);
 
     SpendingRecord *bare = spending("такси", "100", at(2025, 3, 12), "", true, "Еда", QStringLiteral("Еда"));
     saveSpendToday(*bare, "такси", dec("100"), "Транспорт", std::nullopt, std::nullopt, false, scope());
@@ -311,7 +311,7 @@ TEST_P(QuickSpending, ANewSpendingIsDatedOnItsDayAndChargesTheNamedBudget)
     EXPECT_EQ(r->note(), "budget:B");
     EXPECT_EQ(a->spentAmount(), dec("500"));
     EXPECT_EQ(b->spentAmount(), dec("200"));
-    EXPECT_EQ(push.count, 1);
+    EXPECT_EQ(push.requests, 1);
 }
 
 TEST_P(QuickSpending, ANewSpendingFallsBackToTheCategoryOrChargesNothing)
@@ -332,7 +332,7 @@ TEST_P(QuickSpending, ANewSpendingFallsBackToTheCategoryOrChargesNothing)
     EXPECT_FALSE(taxi->isPlanned());
     EXPECT_EQ(taxi->note(), "");
     EXPECT_EQ(food->spentAmount(), dec("50"));
-    EXPECT_EQ(push.count, 3);
+    EXPECT_EQ(push.requests, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ShoppingPurchases, ::testing::ValuesIn(testZones()), ZoneName());

@@ -27,7 +27,7 @@ TEST_P(SpendingDeletion, GivingBackNeverGoesBelowZeroAndFallsBackToTheCategory)
     SpendingRecord *bare = spending("z", "200", at(2025, 3, 12), "");
     adjustTaggedBudget(-bare->amount(), *bare, bare->date(), scope());
     EXPECT_EQ(food->spentAmount(), dec("1000"));
-    EXPECT_EQ(push.count, 0);
+    EXPECT_EQ(push.requests, 0);
 }
 
 TEST_P(SpendingDeletion, DeletingAPurchaseUnticksTheItemAndRelievesTheBudget)
@@ -37,7 +37,7 @@ TEST_P(SpendingDeletion, DeletingAPurchaseUnticksTheItemAndRelievesTheBudget)
     tick(*milk);
     ASSERT_EQ(records().size(), 1u);
     EXPECT_EQ(b->spentAmount(), dec("350"));
-    push.count = 0;
+    push.requests = 0;
 
     deleteSpending(*records().front(), scope());
     EXPECT_TRUE(records().empty());
@@ -45,8 +45,8 @@ TEST_P(SpendingDeletion, DeletingAPurchaseUnticksTheItemAndRelievesTheBudget)
     EXPECT_FALSE(milk->purchasedAt());
     EXPECT_EQ(b->spentAmount(), Decimal());
     EXPECT_EQ(store->fetch<ShoppingItem>().size(), 1u) << "the item stays on the list";
-    EXPECT_EQ(push.count, 1);
-    EXPECT_EQ(push.lastContext, store.get());
+    EXPECT_EQ(push.requests, 1);
+    EXPECT_EQ(push.last, store.get());
 }
 
 TEST_P(SpendingDeletion, DeletingAnEarlierPurchaseLeavesTodaysTickAlone)
@@ -75,7 +75,7 @@ TEST_P(SpendingDeletion, DeletingAMirrorDeletesItsOneTimeExpense)
     deleteSpending(*mirror, scope());
     EXPECT_TRUE(linked->isDeleted());
     EXPECT_FALSE(kept->isDeleted());
-    EXPECT_EQ(push.count, 1);
+    EXPECT_EQ(push.requests, 1);
 }
 
 TEST_P(SpendingDeletion, AStaleOneTimeLinkFindsTheExpenseByTitleAmountAndDay)
@@ -114,7 +114,7 @@ TEST_P(SpendingDeletion, ReconcileUnticksStaleAndOrphanedItemsWithoutTouchingRec
     tick(*priceless);
     ASSERT_EQ(records().size(), 3u);
     store->remove(records().back()); // the honey's record, deleted behind the ledger's back
-    push.count = 0;
+    push.requests = 0;
 
     reconcileShoppingPurchases(store->fetch<ShoppingItem>(), scope());
     EXPECT_FALSE(yesterday->isPurchased());
@@ -123,7 +123,7 @@ TEST_P(SpendingDeletion, ReconcileUnticksStaleAndOrphanedItemsWithoutTouchingRec
     EXPECT_FALSE(orphan->isPurchased());
     EXPECT_TRUE(priceless->isPurchased()) << "an item without a total never has a record";
     EXPECT_EQ(records().size(), 2u) << "an earlier day's purchase keeps its record";
-    EXPECT_EQ(push.count, 0);
+    EXPECT_EQ(push.requests, 0);
 }
 
 TEST_P(SpendingDeletion, ReconcileKeepsAnItemWithoutATotalTickedForItsDayOnly)
@@ -153,7 +153,7 @@ TEST_P(SpendingDeletion, ReconcileKeepsAnItemWithoutATotalTickedForItsDayOnly)
         reconcileShoppingPurchases({ salt }, scope());
         EXPECT_FALSE(salt->isPurchased());
     }
-    EXPECT_EQ(push.count, 0);
+    EXPECT_EQ(push.requests, 0);
 }
 
 TEST_P(SpendingDeletion, ReconcileDatesATickWithoutPurchaseMomentByTodaysRecord)

@@ -137,7 +137,7 @@ TEST(SpendingQueriesAcrossClockChange, ADayThatStartsAtOneAfterAMidnightClockCha
     FlexibleBudget *dayBefore = store->insert(FlexibleBudget::create({ .title = "Б", .totalAmount = dec("100"), .startDate = dayStart.addMSecs(-1),
                                            .endDate = dayStart.addMSecs(-1), .category = "Еда" },
                                          now));
-    RecordingPushScheduler push;
+    CountingPush push;
     const LedgerScope scope { .context = *store, .calendar = cal, .now = now, .push = push };
     EXPECT_EQ(budgetByTitle("Б", cal.date(2025, 3, 9, 23, 59), scope), running);
     EXPECT_EQ(budgetByTitle("Б", dayStart.addMSecs(-1), scope), dayBefore);

@@ -1,5 +1,7 @@
 #include "SettingsTestSupport.h"
 
+#include "model/settings/FinanceSettings.h"
+#include "model/settings/LookSettings.h"
 #include "support/TestSupport.h"
 
 #include <QQmlComponent>
@@ -14,8 +16,8 @@ TEST_F(SettingsQmlTest, QmlSeesTheSharedStore)
 {
     AppSettingsStore &s = start();
     AppSettingsStore::setShared(&s);
-    s.setRoundMoney(true);
-    s.setAccentPreset(AccentPreset::ocean);
+    s.finance().setRoundMoney(true);
+    s.look().setAccentPreset(AccentPreset::ocean);
     {
         QQmlEngine engine;
         QQmlComponent component(&engine);
@@ -23,13 +25,13 @@ TEST_F(SettingsQmlTest, QmlSeesTheSharedStore)
             import QtQuick
             import Tarvelo.Core
             QtObject {
-                property bool round: AppSettingsStore.roundMoney
-                property string accent: AppSettingsStore.accentPreset
-                property color accentColor: AppSettingsStore.accentColor
-                property string firstContext: AppSettingsStore.contextOrder[0]
-                property var noUser: AppSettingsStore.userName
-                property string workTabs: AppSettingsStore.contextTabOrders["work"].join(",")
-                Component.onCompleted: AppSettingsStore.colorSchemeOption = "dark"
+                property bool round: AppSettingsStore.finance.roundMoney
+                property string accent: AppSettingsStore.look.accentPreset
+                property color accentColor: AppSettingsStore.look.accentColor
+                property string firstContext: AppSettingsStore.look.contextOrder[0]
+                property var noUser: AppSettingsStore.account.userName
+                property string workTabs: AppSettingsStore.look.contextTabOrders["work"].join(",")
+                Component.onCompleted: AppSettingsStore.look.colorSchemeOption = "dark"
             })",
                           QUrl());
         std::unique_ptr<QObject> object(component.create());
@@ -40,8 +42,8 @@ TEST_F(SettingsQmlTest, QmlSeesTheSharedStore)
         EXPECT_EQ(object->property("firstContext").toString(), QStringLiteral("finance"));
         EXPECT_FALSE(object->property("noUser").isValid() && !object->property("noUser").isNull());
         EXPECT_EQ(object->property("workTabs").toString(), QStringLiteral("home,calendar,plan,overview,settings"));
-        EXPECT_EQ(s.colorSchemeOption(), ColorSchemeOption::dark);
-        s.setRoundMoney(false);
+        EXPECT_EQ(s.look().colorSchemeOption(), ColorSchemeOption::dark);
+        s.finance().setRoundMoney(false);
         EXPECT_FALSE(object->property("round").toBool());
     }
     AppSettingsStore::setShared(nullptr);

@@ -1,5 +1,13 @@
 #include "SettingsTestSupport.h"
 
+#include "model/settings/AccountSettings.h"
+#include "model/settings/CycleSettings.h"
+#include "model/settings/DatesSettings.h"
+#include "model/settings/FinanceSettings.h"
+#include "model/settings/LookSettings.h"
+#include "model/settings/MoodSettings.h"
+#include "model/settings/NotificationSettings.h"
+#include "model/settings/WorkSettings.h"
 #include "support/TestSupport.h"
 
 #include <QJsonArray>
@@ -15,70 +23,70 @@ using StartupTest = SettingsFixture;
 TEST_F(StartupTest, FreshStoreHasEveryDefault)
 {
     const AppSettingsStore &s = start();
-    EXPECT_EQ(s.colorSchemeOption(), ColorSchemeOption::system);
-    EXPECT_EQ(s.accentPreset(), AccentPreset::velt);
-    EXPECT_EQ(s.activeContextID(), AppContextID::finance);
-    EXPECT_EQ(s.contextOrder(), QList<AppContextID>(allAppContexts.begin(), allAppContexts.end()));
-    EXPECT_TRUE(s.disabledContexts().empty());
-    EXPECT_TRUE(s.disabledTabsByContext().isEmpty());
+    EXPECT_EQ(s.look().colorSchemeOption(), ColorSchemeOption::system);
+    EXPECT_EQ(s.look().accentPreset(), AccentPreset::velt);
+    EXPECT_EQ(s.look().activeContextID(), AppContextID::finance);
+    EXPECT_EQ(s.look().contextOrder(), QList<AppContextID>(allAppContexts.begin(), allAppContexts.end()));
+    EXPECT_TRUE(s.look().disabledContexts().empty());
+    EXPECT_TRUE(s.look().disabledTabsByContext().isEmpty());
     for (AppContextID c : allAppContexts)
-        EXPECT_EQ(s.contextTabOrders().value(c), defaultTabOrder(c));
-    EXPECT_TRUE(s.lastSelectedTabByContext().isEmpty());
-    EXPECT_EQ(s.planSectionOrder(), QList<PlanSectionID>(allPlanSections.begin(), allPlanSections.end()));
-    EXPECT_TRUE(s.notificationsEnabled());
-    EXPECT_TRUE(s.notifyPayments());
-    EXPECT_TRUE(s.notifyInstallments());
-    EXPECT_TRUE(s.notifyMilestones());
-    EXPECT_TRUE(s.notifyCycle());
-    EXPECT_FALSE(s.notifyMood());
-    EXPECT_FALSE(s.notifyIncome());
-    EXPECT_EQ(s.reminderHour(), 10);
-    EXPECT_FALSE(s.notificationsPermissionAsked());
-    EXPECT_FALSE(s.cloudSyncEnabled());
-    EXPECT_TRUE(s.hapticsEnabled());
-    EXPECT_TRUE(s.compactTabBar());
-    EXPECT_FALSE(s.roundMoney());
-    EXPECT_TRUE(s.showWeekPulse());
-    EXPECT_TRUE(s.showOverviewForecast());
-    EXPECT_FALSE(s.confirmShoppingCheck());
-    EXPECT_FALSE(s.hidePurchasedItems());
-    EXPECT_TRUE(s.weekStartsOnMonday());
-    EXPECT_TRUE(s.pulseIncludeInstallments());
-    EXPECT_FALSE(s.veltSessionActive());
-    EXPECT_FALSE(s.userName());
-    EXPECT_FALSE(s.userID());
-    EXPECT_FALSE(s.lastBackupDate());
-    EXPECT_EQ(s.cycleLengthDays(), 28);
-    EXPECT_FALSE(s.cyclePeriodStart());
-    EXPECT_EQ(s.cyclePeriodLengthDays(), 5);
-    EXPECT_TRUE(s.calendarVerticalScrollByContext().isEmpty());
-    EXPECT_FALSE(s.selectedMilestoneKey());
-    ASSERT_EQ(s.workJobs().size(), 1);
-    EXPECT_EQ(s.workJobs().first().name, QStringLiteral("Основная"));
-    EXPECT_EQ(s.activeWorkJobId(), s.workJobs().first().id);
-    EXPECT_TRUE(s.contextColorHexMap().isEmpty());
-    EXPECT_TRUE(s.contextNotifyEnabled().isEmpty());
-    EXPECT_FALSE(s.notifyIntimate());
-    EXPECT_FALSE(s.notifyWorkShift());
-    EXPECT_FALSE(s.notifyNotes());
-    EXPECT_EQ(s.moodReminderHour(), 21);
-    EXPECT_EQ(s.zodiacSignRaw(), QStringLiteral("leo"));
-    EXPECT_TRUE(s.disabledHolidayIds().isEmpty());
-    EXPECT_TRUE(s.holidaysMasterEnabled());
-    EXPECT_FALSE(s.milestoneSamplesSeeded());
-    EXPECT_EQ(s.intimateTypes(), IntimateTypeItem::builtIns());
-    EXPECT_TRUE(s.cycleCustomSymptoms().isEmpty());
-    EXPECT_TRUE(s.cycleCustomDischarge().isEmpty());
-    EXPECT_EQ(s.cycleContraceptiveKindRaw(), QStringLiteral("none"));
-    EXPECT_EQ(s.cycleContraceptiveKind(), CycleContraceptiveKind::none);
-    EXPECT_EQ(s.cycleContraceptiveHour(), 21);
-    EXPECT_EQ(s.cycleContraceptiveMinute(), 0);
-    EXPECT_EQ(s.contraceptiveTimeText(), QStringLiteral("21:00"));
-    EXPECT_EQ(s.cyclePatchWeekday(), 2);
-    EXPECT_TRUE(s.workVacations().isEmpty());
-    EXPECT_EQ(s.milestoneReminderOffsets(), QList<int>({ 1440, 0 }));
-    EXPECT_FALSE(s.pendingTabSwitchRaw());
-    EXPECT_TRUE(s.customCategoriesByKind().isEmpty());
+        EXPECT_EQ(s.look().contextTabOrders().value(c), defaultTabOrder(c));
+    EXPECT_TRUE(s.look().lastSelectedTabByContext().isEmpty());
+    EXPECT_EQ(s.finance().planSectionOrder(), QList<PlanSectionID>(allPlanSections.begin(), allPlanSections.end()));
+    EXPECT_TRUE(s.notifications().notificationsEnabled());
+    EXPECT_TRUE(s.notifications().notifyPayments());
+    EXPECT_TRUE(s.notifications().notifyInstallments());
+    EXPECT_TRUE(s.notifications().notifyMilestones());
+    EXPECT_TRUE(s.notifications().notifyCycle());
+    EXPECT_FALSE(s.notifications().notifyMood());
+    EXPECT_FALSE(s.notifications().notifyIncome());
+    EXPECT_EQ(s.notifications().reminderHour(), 10);
+    EXPECT_FALSE(s.notifications().notificationsPermissionAsked());
+    EXPECT_FALSE(s.account().cloudSyncEnabled());
+    EXPECT_TRUE(s.look().hapticsEnabled());
+    EXPECT_TRUE(s.look().compactTabBar());
+    EXPECT_FALSE(s.finance().roundMoney());
+    EXPECT_TRUE(s.finance().showWeekPulse());
+    EXPECT_TRUE(s.finance().showOverviewForecast());
+    EXPECT_FALSE(s.finance().confirmShoppingCheck());
+    EXPECT_FALSE(s.finance().hidePurchasedItems());
+    EXPECT_TRUE(s.look().weekStartsOnMonday());
+    EXPECT_TRUE(s.finance().pulseIncludeInstallments());
+    EXPECT_FALSE(s.account().veltSessionActive());
+    EXPECT_FALSE(s.account().userName());
+    EXPECT_FALSE(s.account().userID());
+    EXPECT_FALSE(s.account().lastBackupDate());
+    EXPECT_EQ(s.cycle().cycleLengthDays(), 28);
+    EXPECT_FALSE(s.cycle().cyclePeriodStart());
+    EXPECT_EQ(s.cycle().cyclePeriodLengthDays(), 5);
+    EXPECT_TRUE(s.look().calendarVerticalScrollByContext().isEmpty());
+    EXPECT_FALSE(s.dates().selectedMilestoneKey());
+    ASSERT_EQ(s.work().workJobs().size(), 1);
+    EXPECT_EQ(s.work().workJobs().first().name, QStringLiteral("Основная"));
+    EXPECT_EQ(s.work().activeWorkJobId(), s.work().workJobs().first().id);
+    EXPECT_TRUE(s.look().contextColorHex().isEmpty());
+    EXPECT_TRUE(s.notifications().contextNotifyEnabled().isEmpty());
+    EXPECT_FALSE(s.notifications().notifyIntimate());
+    EXPECT_FALSE(s.notifications().notifyWorkShift());
+    EXPECT_FALSE(s.notifications().notifyNotes());
+    EXPECT_EQ(s.mood().moodReminderHour(), 21);
+    EXPECT_EQ(s.mood().zodiacSignRaw(), QStringLiteral("leo"));
+    EXPECT_TRUE(s.dates().disabledHolidayIds().isEmpty());
+    EXPECT_TRUE(s.dates().holidaysMasterEnabled());
+    EXPECT_FALSE(s.dates().milestoneSamplesSeeded());
+    EXPECT_EQ(s.cycle().intimateTypes(), IntimateTypeItem::builtIns());
+    EXPECT_TRUE(s.cycle().cycleCustomSymptoms().isEmpty());
+    EXPECT_TRUE(s.cycle().cycleCustomDischarge().isEmpty());
+    EXPECT_EQ(s.cycle().cycleContraceptiveKindRaw(), QStringLiteral("none"));
+    EXPECT_EQ(s.cycle().cycleContraceptiveKind(), CycleContraceptiveKind::none);
+    EXPECT_EQ(s.cycle().cycleContraceptiveHour(), 21);
+    EXPECT_EQ(s.cycle().cycleContraceptiveMinute(), 0);
+    EXPECT_EQ(s.cycle().contraceptiveTimeText(), QStringLiteral("21:00"));
+    EXPECT_EQ(s.cycle().cyclePatchWeekday(), 2);
+    EXPECT_TRUE(s.work().workVacations().isEmpty());
+    EXPECT_EQ(s.dates().milestoneReminderOffsets(), QList<int>({ 1440, 0 }));
+    EXPECT_FALSE(s.look().pendingTabSwitchRaw());
+    EXPECT_TRUE(s.finance().customCategoriesByKind().isEmpty());
 }
 
 TEST_F(StartupTest, FirstLaunchWritesExactlyTheStartKeys)
@@ -97,11 +105,11 @@ TEST_F(StartupTest, FirstLaunchWritesExactlyTheStartKeys)
 
 TEST_F(StartupTest, SecondLaunchKeepsTheDefaultJobTheActiveIdNames)
 {
-    const QString firstId = start().workJobs().first().id;
+    const QString firstId = start().work().workJobs().first().id;
     const AppSettingsStore &again = restart();
-    ASSERT_EQ(again.workJobs().size(), 1);
-    EXPECT_EQ(again.workJobs().first().id, firstId);
-    EXPECT_EQ(again.activeWorkJobId(), firstId);
+    ASSERT_EQ(again.work().workJobs().size(), 1);
+    EXPECT_EQ(again.work().workJobs().first().id, firstId);
+    EXPECT_EQ(again.work().activeWorkJobId(), firstId);
 }
 
 TEST_F(StartupTest, SingleValuesAreReadByTheirType)
@@ -112,40 +120,40 @@ TEST_F(StartupTest, SingleValuesAreReadByTheirType)
         std::function<bool(const AppSettingsStore &)> holds;
     };
     const std::vector<Case> cases {
-        { "reminderHour", 9.5, [](const auto &s) { return s.reminderHour() == 10; } },
-        { "reminderHour", qlonglong(7), [](const auto &s) { return s.reminderHour() == 7; } },
-        { "cycleLengthDays", "30", [](const auto &s) { return s.cycleLengthDays() == 28; } },
-        { "notifyPayments", "NO", [](const auto &s) { return s.notifyPayments(); } },
-        { "notifyMood", qlonglong(1), [](const auto &s) { return !s.notifyMood(); } },
-        { "notifyMood", true, [](const auto &s) { return s.notifyMood(); } },
-        { "haptics", false, [](const auto &s) { return !s.hapticsEnabled(); } },
+        { "reminderHour", 9.5, [](const auto &s) { return s.notifications().reminderHour() == 10; } },
+        { "reminderHour", qlonglong(7), [](const auto &s) { return s.notifications().reminderHour() == 7; } },
+        { "cycleLengthDays", "30", [](const auto &s) { return s.cycle().cycleLengthDays() == 28; } },
+        { "notifyPayments", "NO", [](const auto &s) { return s.notifications().notifyPayments(); } },
+        { "notifyMood", qlonglong(1), [](const auto &s) { return !s.notifications().notifyMood(); } },
+        { "notifyMood", true, [](const auto &s) { return s.notifications().notifyMood(); } },
+        { "haptics", false, [](const auto &s) { return !s.look().hapticsEnabled(); } },
         // The three keys read with the platform's Boolean rule.
-        { "veltSessionActive", "YES", [](const auto &s) { return s.veltSessionActive(); } },
-        { "cloudSync", "0", [](const auto &s) { return !s.cloudSyncEnabled(); } },
-        { "notificationsPermissionAsked", " 1", [](const auto &s) { return s.notificationsPermissionAsked(); } },
-        { "cloudSync", qlonglong(2), [](const auto &s) { return s.cloudSyncEnabled(); } },
-        { "colorScheme", "neon", [](const auto &s) { return s.colorSchemeOption() == ColorSchemeOption::system; } },
-        { "colorScheme", "dark", [](const auto &s) { return s.colorSchemeOption() == ColorSchemeOption::dark; } },
-        { "accentPreset", "Ocean", [](const auto &s) { return s.accentPreset() == AccentPreset::velt; } },
-        { "accentPreset", "rose", [](const auto &s) { return s.accentPreset() == AccentPreset::rose; } },
-        { "zodiacSignRaw", "dragon", [](const auto &s) { return s.zodiacSignRaw() == "dragon"; } },
+        { "veltSessionActive", "YES", [](const auto &s) { return s.account().veltSessionActive(); } },
+        { "cloudSync", "0", [](const auto &s) { return !s.account().cloudSyncEnabled(); } },
+        { "notificationsPermissionAsked", " 1", [](const auto &s) { return s.notifications().notificationsPermissionAsked(); } },
+        { "cloudSync", qlonglong(2), [](const auto &s) { return s.account().cloudSyncEnabled(); } },
+        { "colorScheme", "neon", [](const auto &s) { return s.look().colorSchemeOption() == ColorSchemeOption::system; } },
+        { "colorScheme", "dark", [](const auto &s) { return s.look().colorSchemeOption() == ColorSchemeOption::dark; } },
+        { "accentPreset", "Ocean", [](const auto &s) { return s.look().accentPreset() == AccentPreset::velt; } },
+        { "accentPreset", "rose", [](const auto &s) { return s.look().accentPreset() == AccentPreset::rose; } },
+        { "zodiacSignRaw", "dragon", [](const auto &s) { return s.mood().zodiacSignRaw() == "dragon"; } },
         { "cycleContraceptiveKindRaw", "implant",
           [](const auto &s) {
-              return s.cycleContraceptiveKindRaw() == "implant" && s.cycleContraceptiveKind() == CycleContraceptiveKind::none;
+              return s.cycle().cycleContraceptiveKindRaw() == "implant" && s.cycle().cycleContraceptiveKind() == CycleContraceptiveKind::none;
           } },
-        { "userName", qlonglong(5), [](const auto &s) { return !s.userName(); } },
-        { "userName", "Аня", [](const auto &s) { return s.userName() == QStringLiteral("Аня"); } },
-        { "lastBackup", "2025-03-01", [](const auto &s) { return !s.lastBackupDate(); } },
-        { "disabledHolidayIds", QVariantList { "unity", 3 }, [](const auto &s) { return s.disabledHolidayIds().isEmpty(); } },
-        { "cycleCustomSymptoms", QVariantList { "Икота" }, [](const auto &s) { return s.cycleCustomSymptoms() == QStringList { "Икота" }; } },
+        { "userName", qlonglong(5), [](const auto &s) { return !s.account().userName(); } },
+        { "userName", "Аня", [](const auto &s) { return s.account().userName() == QStringLiteral("Аня"); } },
+        { "lastBackup", "2025-03-01", [](const auto &s) { return !s.account().lastBackupDate(); } },
+        { "disabledHolidayIds", QVariantList { "unity", 3 }, [](const auto &s) { return s.dates().disabledHolidayIds().isEmpty(); } },
+        { "cycleCustomSymptoms", QVariantList { "Икота" }, [](const auto &s) { return s.cycle().cycleCustomSymptoms() == QStringList { "Икота" }; } },
         // A stored empty list is kept; a missing or malformed one gives 1440, 0.
-        { "milestoneReminderOffsets", QVariantList {}, [](const auto &s) { return s.milestoneReminderOffsets().isEmpty(); } },
+        { "milestoneReminderOffsets", QVariantList {}, [](const auto &s) { return s.dates().milestoneReminderOffsets().isEmpty(); } },
         { "milestoneReminderOffsets", QVariantList { "1440" },
-          [](const auto &s) { return s.milestoneReminderOffsets() == QList<int>({ 1440, 0 }); } },
+          [](const auto &s) { return s.dates().milestoneReminderOffsets() == QList<int>({ 1440, 0 }); } },
         { "milestoneReminderOffsets", QVariantList { qlonglong(10080), 2.5 },
-          [](const auto &s) { return s.milestoneReminderOffsets() == QList<int>({ 1440, 0 }); } },
-        { "milestoneReminderOffsets", QVariantList { qlonglong(120) }, [](const auto &s) { return s.milestoneReminderOffsets() == QList<int>({ 120 }); } },
-        { "milestoneReminderOffsets", "1440", [](const auto &s) { return s.milestoneReminderOffsets() == QList<int>({ 1440, 0 }); } },
+          [](const auto &s) { return s.dates().milestoneReminderOffsets() == QList<int>({ 1440, 0 }); } },
+        { "milestoneReminderOffsets", QVariantList { qlonglong(120) }, [](const auto &s) { return s.dates().milestoneReminderOffsets() == QList<int>({ 120 }); } },
+        { "milestoneReminderOffsets", "1440", [](const auto &s) { return s.dates().milestoneReminderOffsets() == QList<int>({ 1440, 0 }); } },
     };
     for (const Case &c : cases) {
         store.reset();
@@ -176,7 +184,7 @@ TEST_F(StartupTest, ContextOrderIsCompletedButKeepsItsOrderAndRepeats)
         defaults = std::make_unique<Defaults>(path());
         storeJson("contextOrder", c.stored);
         defaults->setBool("financeContextMigrationDone", true);
-        EXPECT_EQ(start().contextOrder(), c.expected) << c.stored.toStdString();
+        EXPECT_EQ(start().look().contextOrder(), c.expected) << c.stored.toStdString();
     }
 }
 
@@ -185,13 +193,13 @@ TEST_F(StartupTest, MigrationMovesFinanceTabsOutOfNotes)
     storeJson("contextTabOrders", R"({"notes":["home","calendar","overview","savings","plan","settings"]})");
     defaults->setString("activeContextID", "notes");
     const AppSettingsStore &s = start();
-    EXPECT_EQ(s.contextTabOrders().value(AppContextID::finance), defaultTabOrder(AppContextID::finance));
-    EXPECT_EQ(s.contextTabOrders().value(AppContextID::notes), defaultTabOrder(AppContextID::notes));
-    EXPECT_EQ(s.activeContextID(), AppContextID::finance);
+    EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::finance), defaultTabOrder(AppContextID::finance));
+    EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::notes), defaultTabOrder(AppContextID::notes));
+    EXPECT_EQ(s.look().activeContextID(), AppContextID::finance);
     EXPECT_EQ(defaults->string("activeContextID"), QStringLiteral("finance"));
     // A non-empty stored map is neither completed nor given other contexts by the start.
-    EXPECT_FALSE(s.contextTabOrders().contains(AppContextID::work));
-    EXPECT_EQ(s.visibleTabs(AppContextID::work), defaultTabOrder(AppContextID::work));
+    EXPECT_FALSE(s.look().contextTabOrders().contains(AppContextID::work));
+    EXPECT_EQ(s.look().visibleTabs(AppContextID::work), defaultTabOrder(AppContextID::work));
     EXPECT_EQ(defaults->boolValue("financeContextMigrationDone"), true);
 }
 
@@ -200,9 +208,9 @@ TEST_F(StartupTest, MigrationLeavesARealNotesOrderAlone)
     storeJson("contextTabOrders", R"({"notes":["home","calendar","overview","settings"]})");
     defaults->setString("activeContextID", "notes");
     const AppSettingsStore &s = start();
-    EXPECT_EQ(s.contextTabOrders().value(AppContextID::finance), defaultTabOrder(AppContextID::finance));
-    EXPECT_EQ(s.contextTabOrders().value(AppContextID::notes), defaultTabOrder(AppContextID::notes));
-    EXPECT_EQ(s.activeContextID(), AppContextID::notes);
+    EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::finance), defaultTabOrder(AppContextID::finance));
+    EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::notes), defaultTabOrder(AppContextID::notes));
+    EXPECT_EQ(s.look().activeContextID(), AppContextID::notes);
     EXPECT_EQ(defaults->string("activeContextID"), QStringLiteral("notes"));
 }
 
@@ -212,7 +220,7 @@ TEST_F(StartupTest, AfterTheMigrationAnUnknownActiveContextReadsAsFinanceAndIsNo
     defaults->setString("activeContextID", "garden");
     storeJson("contextTabOrders", R"({"finance":["home"]})");
     const AppSettingsStore &s = start();
-    EXPECT_EQ(s.activeContextID(), AppContextID::finance);
+    EXPECT_EQ(s.look().activeContextID(), AppContextID::finance);
     EXPECT_EQ(defaults->string("activeContextID"), QStringLiteral("garden"));
     EXPECT_EQ(storedData("contextTabOrders"), QByteArray(R"({"finance":["home"]})"));
     EXPECT_FALSE(defaults->contains("contextOrder"));
@@ -225,10 +233,10 @@ TEST_F(StartupTest, LegacyTabOrderSeedsFinanceWhenNoOrdersAreStored)
     // Neither an empty order nor a key that names no context counts as an entry.
     storeJson("contextTabOrders", R"({"notes":[],"garden":["home"]})");
     const AppSettingsStore &s = start();
-    EXPECT_EQ(s.contextTabOrders().value(AppContextID::finance), QList<AppTab>({ AppTab::home, AppTab::plan, AppTab::settings }));
+    EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::finance), QList<AppTab>({ AppTab::home, AppTab::plan, AppTab::settings }));
     for (AppContextID c : allAppContexts) {
         if (c != AppContextID::finance) {
-            EXPECT_EQ(s.contextTabOrders().value(c), defaultTabOrder(c));
+            EXPECT_EQ(s.look().contextTabOrders().value(c), defaultTabOrder(c));
         }
     }
     const QJsonObject written = QJsonDocument::fromJson(storedData("contextTabOrders")).object();
@@ -244,34 +252,34 @@ TEST_F(StartupTest, StoredTabMapsSkipUnknownContextsAndFailWhole)
     storeJson("planSectionOrder", R"(["shopping","shopping"])");
     storeJson("disabledContexts", R"(["mood","lunar"])");
     const AppSettingsStore &s = start();
-    ASSERT_TRUE(s.disabledTabsByContext().contains(AppContextID::work));
-    EXPECT_TRUE(s.disabledTabsByContext().value(AppContextID::work).empty());
-    EXPECT_EQ(s.disabledTabsByContext().size(), 1);
+    ASSERT_TRUE(s.look().disabledTabsByContext().contains(AppContextID::work));
+    EXPECT_TRUE(s.look().disabledTabsByContext().value(AppContextID::work).empty());
+    EXPECT_EQ(s.look().disabledTabsByContext().size(), 1);
     // One tab raw value the enumeration lacks makes the whole map unreadable.
-    EXPECT_TRUE(s.lastSelectedTabByContext().isEmpty());
-    EXPECT_EQ(s.planSectionOrder(), QList<PlanSectionID>({ PlanSectionID::shopping, PlanSectionID::shopping }));
-    EXPECT_EQ(s.disabledContexts(), std::set<AppContextID>({ AppContextID::mood, AppContextID::lunar }));
+    EXPECT_TRUE(s.look().lastSelectedTabByContext().isEmpty());
+    EXPECT_EQ(s.finance().planSectionOrder(), QList<PlanSectionID>({ PlanSectionID::shopping, PlanSectionID::shopping }));
+    EXPECT_EQ(s.look().disabledContexts(), std::set<AppContextID>({ AppContextID::mood, AppContextID::lunar }));
 
     storeJson("lastSelectedTabByContext", R"({"finance":"plan","garden":"home"})");
     storeJson("planSectionOrder", R"(["shopping","taxes"])");
     const AppSettingsStore &again = restart();
-    EXPECT_EQ(again.lastSelectedTabByContext(), LastSelectedTabs({ { AppContextID::finance, AppTab::plan } }));
-    EXPECT_EQ(again.planSectionOrder(), QList<PlanSectionID>(allPlanSections.begin(), allPlanSections.end()));
+    EXPECT_EQ(again.look().lastSelectedTabByContext(), LastSelectedTabs({ { AppContextID::finance, AppTab::plan } }));
+    EXPECT_EQ(again.finance().planSectionOrder(), QList<PlanSectionID>(allPlanSections.begin(), allPlanSections.end()));
 }
 
 TEST_F(StartupTest, LegacyVerticalScrollIsCarriedOverOnce)
 {
     defaults->setBool("calendarVerticalScroll", true);
     const AppSettingsStore &s = start();
-    EXPECT_FALSE(s.calendarVerticalScroll(AppContextID::finance));
+    EXPECT_FALSE(s.look().calendarVerticalScroll(AppContextID::finance));
     for (AppContextID c : allAppContexts) {
         if (c != AppContextID::finance) {
-            EXPECT_TRUE(s.calendarVerticalScroll(c));
+            EXPECT_TRUE(s.look().calendarVerticalScroll(c));
         }
     }
     EXPECT_FALSE(defaults->contains("calendarVerticalScroll"));
     EXPECT_TRUE(defaults->contains("calendarVerticalScrollByContext"));
-    EXPECT_EQ(restart().calendarVerticalScrollByContext().size(), 7);
+    EXPECT_EQ(restart().look().calendarVerticalScrollByContext().size(), 7);
 }
 
 TEST_F(StartupTest, LegacyVerticalScrollThatIsNoTrueBooleanStays)
@@ -281,7 +289,7 @@ TEST_F(StartupTest, LegacyVerticalScrollThatIsNoTrueBooleanStays)
         defaults = std::make_unique<Defaults>(path());
         defaults->remove("calendarVerticalScrollByContext");
         defaults->setObject("calendarVerticalScroll", legacy);
-        EXPECT_TRUE(start().calendarVerticalScrollByContext().isEmpty());
+        EXPECT_TRUE(start().look().calendarVerticalScrollByContext().isEmpty());
         EXPECT_TRUE(defaults->contains("calendarVerticalScroll"));
         EXPECT_FALSE(defaults->contains("calendarVerticalScrollByContext"));
     }
@@ -293,9 +301,9 @@ TEST_F(StartupTest, StoredListsFallBackOnlyWhereTheyMust)
     storeJson("workVacations", "[]");
     storeJson("intimateTypes", "[]");
     const AppSettingsStore &s = start();
-    EXPECT_EQ(s.workJobs().size(), 1);
-    EXPECT_TRUE(s.workVacations().isEmpty());
-    EXPECT_EQ(s.intimateTypes(), IntimateTypeItem::builtIns());
+    EXPECT_EQ(s.work().workJobs().size(), 1);
+    EXPECT_TRUE(s.work().workVacations().isEmpty());
+    EXPECT_EQ(s.cycle().intimateTypes(), IntimateTypeItem::builtIns());
     // The default job list is written, so the active job id names a stored job.
     const QJsonArray jobs = QJsonDocument::fromJson(storedData("workJobs")).array();
     ASSERT_EQ(jobs.size(), 1);
@@ -304,8 +312,8 @@ TEST_F(StartupTest, StoredListsFallBackOnlyWhereTheyMust)
     storeJson("workVacations", R"([{"id":"v","jobId":"j","startMillis":1,"endMillis":2}])");
     storeJson("intimateTypes", R"([{"id":"a","name":"A","isBuiltIn":"no"}])");
     const AppSettingsStore &again = restart();
-    EXPECT_TRUE(again.workVacations().isEmpty());
-    EXPECT_EQ(again.intimateTypes(), IntimateTypeItem::builtIns());
+    EXPECT_TRUE(again.work().workVacations().isEmpty());
+    EXPECT_EQ(again.cycle().intimateTypes(), IntimateTypeItem::builtIns());
 }
 
 // One element this build cannot read costs neither its readable neighbours nor itself: it is
@@ -321,19 +329,19 @@ TEST_F(StartupTest, UnreadableListElementsAreSkippedAndKept)
     storeJson("intimateTypes", R"([{"id":"t1","name":"Свой","isBuiltIn":false},)" + badType + "]");
 
     AppSettingsStore &s = start();
-    ASSERT_EQ(s.workJobs().size(), 2);
-    EXPECT_EQ(s.workJobs()[0].id, QStringLiteral("A"));
-    EXPECT_EQ(s.workJobs()[1].id, QStringLiteral("B"));
-    ASSERT_EQ(s.workVacations().size(), 1);
-    EXPECT_EQ(s.workVacations()[0].id, QStringLiteral("v1"));
-    ASSERT_EQ(s.intimateTypes().size(), 1);
-    EXPECT_EQ(s.intimateTypes()[0].id, QStringLiteral("t1"));
+    ASSERT_EQ(s.work().workJobs().size(), 2);
+    EXPECT_EQ(s.work().workJobs()[0].id, QStringLiteral("A"));
+    EXPECT_EQ(s.work().workJobs()[1].id, QStringLiteral("B"));
+    ASSERT_EQ(s.work().workVacations().size(), 1);
+    EXPECT_EQ(s.work().workVacations()[0].id, QStringLiteral("v1"));
+    ASSERT_EQ(s.cycle().intimateTypes().size(), 1);
+    EXPECT_EQ(s.cycle().intimateTypes()[0].id, QStringLiteral("t1"));
 
-    WorkJob renamed = s.workJobs()[0];
+    WorkJob renamed = s.work().workJobs()[0];
     renamed.name = QStringLiteral("Склад 2");
-    s.upsertWorkJob(renamed);
-    s.removeWorkVacation(QStringLiteral("v1"));
-    s.setIntimateTypes(IntimateTypeItem::builtIns());
+    s.work().upsertWorkJob(renamed);
+    s.work().removeWorkVacation(QStringLiteral("v1"));
+    s.cycle().setIntimateTypes(IntimateTypeItem::builtIns());
 
     const QJsonArray jobs = QJsonDocument::fromJson(storedData("workJobs")).array();
     ASSERT_EQ(jobs.size(), 4);
@@ -346,10 +354,10 @@ TEST_F(StartupTest, UnreadableListElementsAreSkippedAndKept)
     EXPECT_EQ(types[6].toObject(), QJsonDocument::fromJson(badType).object());
 
     const AppSettingsStore &again = restart();
-    EXPECT_EQ(again.workJobs().size(), 2);
-    EXPECT_EQ(again.workJobs()[0].name, QStringLiteral("Склад 2"));
-    EXPECT_TRUE(again.workVacations().isEmpty());
-    EXPECT_EQ(again.intimateTypes(), IntimateTypeItem::builtIns());
+    EXPECT_EQ(again.work().workJobs().size(), 2);
+    EXPECT_EQ(again.work().workJobs()[0].name, QStringLiteral("Склад 2"));
+    EXPECT_TRUE(again.work().workVacations().isEmpty());
+    EXPECT_EQ(again.cycle().intimateTypes(), IntimateTypeItem::builtIns());
 }
 
 TEST_F(StartupTest, AJobListWithoutAReadableJobGetsTheDefaultInFront)
@@ -357,18 +365,18 @@ TEST_F(StartupTest, AJobListWithoutAReadableJobGetsTheDefaultInFront)
     const QByteArray badJob = R"({"id":"X","name":"Старая","colorHex":"000000","pattern":[true],"patternStartMillis":0,"paydayRule":"never"})";
     storeJson("workJobs", "[" + badJob + "]");
     const AppSettingsStore &s = start();
-    ASSERT_EQ(s.workJobs().size(), 1);
-    EXPECT_EQ(s.workJobs()[0].name, QStringLiteral("Основная"));
+    ASSERT_EQ(s.work().workJobs().size(), 1);
+    EXPECT_EQ(s.work().workJobs()[0].name, QStringLiteral("Основная"));
     const QJsonArray jobs = QJsonDocument::fromJson(storedData("workJobs")).array();
     ASSERT_EQ(jobs.size(), 2);
-    EXPECT_EQ(jobs[0].toObject().value("id").toString(), s.workJobs()[0].id);
+    EXPECT_EQ(jobs[0].toObject().value("id").toString(), s.work().workJobs()[0].id);
     EXPECT_EQ(jobs[1].toObject(), QJsonDocument::fromJson(badJob).object());
 }
 
 TEST_F(StartupTest, ActiveJobIdIsKeptEvenWhenItNamesNoJob)
 {
     defaults->setString("activeWorkJobId", "gone");
-    EXPECT_EQ(start().activeWorkJobId(), QStringLiteral("gone"));
+    EXPECT_EQ(start().work().activeWorkJobId(), QStringLiteral("gone"));
     EXPECT_EQ(defaults->string("activeWorkJobId"), QStringLiteral("gone"));
 }
 
@@ -378,11 +386,11 @@ TEST_F(StartupTest, DecodedMapsAreWrittenBackAndBrokenOnesLeftAlone)
     storeJson("contextNotifyEnabled", R"({"mood":1})");
     storeJson("customCategoriesByKind", R"({"expense":["Кофе"]})");
     const AppSettingsStore &s = start();
-    EXPECT_EQ(s.contextColorHex(AppContextID::work), QStringLiteral("FF0000"));
+    EXPECT_EQ(s.look().contextColorHex(AppContextID::work), QStringLiteral("FF0000"));
     EXPECT_EQ(storedData("contextColorHex"), QByteArray(R"({"work":"FF0000"})"));
-    EXPECT_TRUE(s.contextNotifyEnabled().isEmpty());
+    EXPECT_TRUE(s.notifications().contextNotifyEnabled().isEmpty());
     EXPECT_EQ(storedData("contextNotifyEnabled"), QByteArray(R"({"mood":1})"));
-    EXPECT_EQ(s.customCategoriesByKind().value("expense"), QStringList({ "Кофе" }));
+    EXPECT_EQ(s.finance().customCategoriesByKind().value("expense"), QStringList({ "Кофе" }));
 }
 
 } // namespace

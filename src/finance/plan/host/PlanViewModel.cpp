@@ -2,6 +2,7 @@
 
 #include "finance/plan/host/PlanSectionsModel.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/FinanceSettings.h"
 
 #include <array>
 
@@ -12,7 +13,8 @@ PlanViewModel::PlanViewModel(QObject *parent) : PlanViewModel(ScreenEnvironment 
 PlanViewModel::PlanViewModel(const ScreenEnvironment &env, QObject *parent)
     : QObject(parent), m_env(env), m_chips(new PlanSectionsModel(this))
 {
-    connect(&m_env.settingsStore(), &AppSettingsStore::planSectionOrderChanged, this, &PlanViewModel::rebuildChips);
+    connect(&m_env.settingsStore().finance(), &FinanceSettings::planSectionOrderChanged, this,
+            &PlanViewModel::rebuildChips);
     restoreFirstSection();
     rebuildChips();
 }
@@ -23,7 +25,7 @@ QList<PlanSectionID> PlanViewModel::chipOrder() const
 {
     QList<PlanSectionID> order;
     std::array<bool, allPlanSections.size()> seen {};
-    for (PlanSectionID section : m_env.settingsStore().planSectionOrder()) {
+    for (PlanSectionID section : m_env.settingsStore().finance().planSectionOrder()) {
         bool &was = seen[std::size_t(section)];
         if (!was)
             order.append(section);

@@ -4,10 +4,11 @@
 #include "finance/plan/shopping/ShoppingItemsModel.h"
 #include "model/PushScheduler.h"
 #include "model/RussianWords.h"
-#include "model/SpendingMirrors.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/FinanceSettings.h"
 #include "model/ShoppingItem.h"
 #include "model/SpendingLedger.h"
+#include "model/SpendingMirrors.h"
 #include "platform/store/ModelContext.h"
 #include "ui/money/MoneyFormatting.h"
 
@@ -21,7 +22,7 @@ ShoppingViewModel::ShoppingViewModel(const ScreenEnvironment &env, QObject *pare
     : StoreViewModel(env, { RecordKind::ShoppingItem }, parent), m_toBuy(new ShoppingItemsModel(this)),
       m_bought(new ShoppingItemsModel(this))
 {
-    connect(&m_env.settingsStore(), &AppSettingsStore::hidePurchasedItemsChanged, this,
+    connect(&m_env.settingsStore().finance(), &FinanceSettings::hidePurchasedItemsChanged, this,
             &ShoppingViewModel::recompute);
     attach();
 }
@@ -81,7 +82,7 @@ void ShoppingViewModel::recompute()
         }
     }
     m_isEmpty = items.empty();
-    m_hidesBought = m_env.settingsStore().hidePurchasedItems();
+    m_hidesBought = m_env.settingsStore().finance().hidePurchasedItems();
     m_estimateText = QStringLiteral("≈ ") + money(estimate);
     m_toBuy->setRows(std::move(toBuy));
     m_bought->setRows(std::move(bought));
@@ -119,7 +120,7 @@ void ShoppingViewModel::requestToggle(const QString &identity)
         setPurchased(*item, false); // unticking never asks
         return;
     }
-    if (!m_env.settingsStore().confirmShoppingCheck()) {
+    if (!m_env.settingsStore().finance().confirmShoppingCheck()) {
         setPurchased(*item, true);
         return;
     }

@@ -1,0 +1,76 @@
+# Build speed: the compiler launcher and the linker. Neither changes what is built.
+
+# ccache when installed, unless a launcher was chosen already (the environment variable
+# CMAKE_CXX_COMPILER_LAUNCHER seeds the cache on the first configure). It caches compiles
+# that use a precompiled header only when told to be sloppy about its macros and times.
+if(TARVELO_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  find_program(TARVELO_CCACHE_PROGRAM ccache)
+  if(TARVELO_CCACHE_PROGRAM)
+    set(CMAKE_CXX_COMPILER_LAUNCHER env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${TARVELO_CCACHE_PROGRAM})
+  endif()
+endif()
+
+# The fastest linker the compiler can drive: a test program links every module it tests,
+# and the default one spends most of a rebuild there.
+include(CheckLinkerFlag)
+set(tarvelo_linkers "")
+if(TARVELO_LINKER STREQUAL "auto")
+  set(tarvelo_linkers mold lld)
+elseif(NOT TARVELO_LINKER STREQUAL "system")
+  set(tarvelo_linkers ${TARVELO_LINKER})
+endif()
+foreach(linker IN LISTS tarvelo_linkers)
+  string(TOUPPER ${linker} upper)
+  check_linker_flag(CXX "-fuse-ld=${linker}" TARVELO_HAS_LINKER_${upper})
+  if(TARVELO_HAS_LINKER_${upper})
+    add_link_options("-fuse-ld=${linker}")
+    message(STATUS "Linking with ${linker}")
+    break()
+  elseif(NOT TARVELO_LINKER STREQUAL "auto")
+    message(FATAL_ERROR "TARVELO_LINKER=${TARVELO_LINKER}, but the compiler cannot link with it")
+  endif()
+endforeach()
+
+# Unity builds: each target's sources compiled in batches, so the Qt and GoogleTest headers
+# are read once a batch instead of once a file. The CI preset turns them on; a developer's
+# rebuild of one file stays one file without them.
+option(TARVELO_UNITY_BUILD "Compile each target's sources in batches" OFF)
+set(TARVELO_UNITY_BATCH 16 CACHE STRING "Sources in one unity batch")
+if(TARVELO_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${TARVELO_UNITY_BATCH})
+endif()
+
+# Precompiled headers: one per kind of target, built by the first target of its kind and
+# reused by the others (same flags, so the compiler accepts it; -Winvalid-pch and -Werror
+# stop the build if it ever does not). The CI preset turns them on.
+option(TARVELO_PCH "Precompile the Qt, GoogleTest and standard headers most files include" OFF)
+set(TARVELO_PCH_core
+  <algorithm> <array> <functional> <memory> <optional> <variant> <vector>
+  <QByteArray> <QDateTime> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject> <QList>
+  <QObject> <QPointer> <QString> <QStringList> <QTimeZone> <QUrl> <QVariant>
+  <QtQml/qqmlregistration.h>)
+set(TARVELO_PCH_quick ${TARVELO_PCH_core}
+  <QAbstractListModel> <QColor> <QQmlEngine> <QQuickItem> <QtQml/qqmlprivate.h>)
+set(TARVELO_PCH_test ${TARVELO_PCH_core}
+  <QDir> <QFile> <QSignalSpy> <QTemporaryDir> <QTest> <gtest/gtest.h>)
+set(TARVELO_PCH_test_quick ${TARVELO_PCH_quick}
+  <QDir> <QFile> <QSignalSpy> <QTemporaryDir> <QTest> <gtest/gtest.h>
+  <QAbstractItemModelTester>)
+
+# tarvelo_precompile(<target> <kind>): kind is core, quick (links Qt Quick), test or
+# test_quick (a test program over a unit with Qt Quick).
+function(tarvelo_precompile target kind)
+  if(NOT TARVELO_PCH)
+    return()
+  endif()
+  get_property(donor GLOBAL PROPERTY TARVELO_PCH_DONOR_${kind})
+  if(donor)
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+  else()
+    target_precompile_headers(${target} PRIVATE ${TARVELO_PCH_${kind}})
+    set_property(GLOBAL PROPERTY TARVELO_PCH_DONOR_${kind} ${target})
+  endif()
+endfunction()

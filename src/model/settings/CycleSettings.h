@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/contexts/cycle/CycleContraceptiveKind.h"
+#include "model/contexts/cycle/IntimateTypeItem.h"
+#include "model/settings/Setting.h"
+#include "model/settings/SettingForms.h"
+#include "model/settings/SettingsQml.h"
+
+namespace tarvelo {
+
+/// The cycle and intimate contexts.
+class CycleSettings final : public SettingsArea {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Reached through AppSettingsStore.cycle")
+
+    TARVELO_SETTING(int, cycleLengthDays, setCycleLengthDays, settingform::Integer, "cycleLengthDays", 28)
+    TARVELO_SETTING_SHOWN_AS(std::optional<QDateTime>, QVariant, cyclePeriodStart, setCyclePeriodStart, settingform::OptionalDate, "cyclePeriodStart")
+    TARVELO_SETTING(int, cyclePeriodLengthDays, setCyclePeriodLengthDays, settingform::Integer, "cyclePeriodLengthDays", 5)
+    /// The intimate types as maps with "id", "name" and "isBuiltIn".
+    TARVELO_SETTING_SHOWN_AS(QList<IntimateTypeItem>, QVariantList, intimateTypes, setIntimateTypes, settingform::NonEmpty<settingform::Records<IntimateTypeItem>>, "intimateTypes", IntimateTypeItem::builtIns())
+    TARVELO_SETTING(QStringList, cycleCustomSymptoms, setCycleCustomSymptoms, settingform::TextList, "cycleCustomSymptoms")
+    TARVELO_SETTING(QStringList, cycleCustomDischarge, setCycleCustomDischarge, settingform::TextList, "cycleCustomDischarge")
+    TARVELO_SETTING(QString, cycleContraceptiveKindRaw, setCycleContraceptiveKindRaw, settingform::Text, "cycleContraceptiveKindRaw", QStringLiteral("none"))
+    TARVELO_SETTING(int, cycleContraceptiveHour, setCycleContraceptiveHour, settingform::Integer, "cycleContraceptiveHour", 21)
+    TARVELO_SETTING(int, cycleContraceptiveMinute, setCycleContraceptiveMinute, settingform::Integer, "cycleContraceptiveMinute", 0)
+    /// 1 = Sunday ... 7 = Saturday.
+    TARVELO_SETTING(int, cyclePatchWeekday, setCyclePatchWeekday, settingform::Integer, "cyclePatchWeekday", 2)
+
+    /// "HH:mm" of the contraceptive reminder.
+    Q_PROPERTY(QString contraceptiveTimeText READ contraceptiveTimeText NOTIFY contraceptiveTimeTextChanged)
+
+public:
+    CycleSettings(Defaults &defaults, const Calendar &calendar, QObject *parent = nullptr);
+
+    /// The kind named by cycleContraceptiveKindRaw; none for a text that names no kind.
+    [[nodiscard]] CycleContraceptiveKind cycleContraceptiveKind() const;
+    /// Stores the kind's raw value in cycleContraceptiveKindRaw.
+    void setCycleContraceptiveKind(CycleContraceptiveKind kind);
+    /// Contraceptive reminder time, "%02d:%02d" ("21:00").
+    [[nodiscard]] QString contraceptiveTimeText() const;
+
+    void upsertIntimateType(const IntimateTypeItem &item);
+    void removeIntimateType(const QString &id);
+    /// Built-in symptoms, then the user's own ones not already listed.
+    [[nodiscard]] QStringList allCycleSymptoms() const;
+    /// Built-in discharge kinds, then the user's own ones not already listed.
+    [[nodiscard]] QStringList allCycleDischarges() const;
+
+    static const QStringList &builtInCycleSymptoms();
+    static const QStringList &builtInCycleDischarges();
+
+signals:
+    void contraceptiveTimeTextChanged();
+};
+
+} // namespace tarvelo

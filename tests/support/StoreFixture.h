@@ -1,0 +1,77 @@
+#pragma once
+
+#include "model/LedgerScope.h"
+#include "model/PushScheduler.h"
+#include "model/settings/AppSettingsStore.h"
+#include "platform/Calendar.h"
+#include "platform/Clock.h"
+#include "platform/Decimal.h"
+#include "platform/Defaults.h"
+#include "platform/store/ModelContext.h"
+#include "support/TestSupport.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string_view>
+
+namespace tarvelo::test {
+
+/// Counts push requests instead of uploading, and keeps the store of the last one.
+class CountingPush final : public PushScheduler {
+public:
+    void schedulePush(ModelContext &context) override
+    {
+        ++requests;
+        last = &context;
+    }
+    int requests = 0;
+    ModelContext *last = nullptr;
+};
+
+/// What a test of code over the store works in: a real in-memory store, settings over a
+/// scratch defaults file, a clock that moves only when told, a calendar in the given zone and
+/// a push counter.
+class StoreWorld {
+public:
+    /// The clock stands at the given local wall time in `zone`.
+    StoreWorld(const QByteArray &zone, int year, int month, int day, int hour = 0, int minute = 0)
+        : cal(calendarIn(zone)), clock(cal.date(year, month, day, hour, minute)),
+          defaults(dir.filePath(QStringLiteral("defaults.json"))), settings(defaults, clock, cal)
+    {
+    }
+    StoreWorld(const StoreWorld &) = delete;
+    StoreWorld &operator=(const StoreWorld &) = delete;
+
+    static Decimal dec(const char *text) { return *Decimal::parse(std::string_view(text)); }
+    [[nodiscard]] QDateTime now() const { return clock.now(); }
+    /// The instant of a local wall time in the zone.
+    [[nodiscard]] QDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) const
+    {
+        return cal.date(year, month, day, hour, minute, second);
+    }
+    /// The ledger's view of the store at the clock's moment.
+    [[nodiscard]] LedgerScope scope() { return { .context = *store, .calendar = cal, .now = clock.now(), .push = push }; }
+
+    QTemporaryDir dir;
+    Calendar cal;
+    FixedClock clock;
+    Defaults defaults;
+    AppSettingsStore settings;
+    CountingPush push;
+    std::unique_ptr<ModelContext> store = memoryStore();
+};
+
+/// The store world as a fixture run once per test zone (INSTANTIATE_TEST_SUITE_P over
+/// testZones()), its clock at the local wall time the subclass names.
+class StoreFixture : public ::testing::TestWithParam<QByteArray>, public StoreWorld {
+protected:
+    StoreFixture(int year, int month, int day, int hour = 0, int minute = 0)
+        : StoreWorld(GetParam(), year, month, day, hour, minute)
+    {
+    }
+};
+
+} // namespace tarvelo::test
