@@ -3,6 +3,7 @@
 #include "contexts/work/WorkShiftMarks.h"
 #include "contexts/work/WorkTaskNote.h"
 #include "model/ContextEntry.h"
+#include "model/contexts/ContextEntries.h"
 #include "model/contexts/RecordSorts.h"
 #include "model/settings/AppContextID.h"
 #include "platform/store/ModelContext.h"
@@ -56,12 +57,9 @@ ContextEntry *addWorkTask(const QString &typed, const LedgerScope &scope)
     const QString title = trimmedTitle(typed);
     if (title.isEmpty())
         return nullptr;
-    ContextEntry *task = scope.context.insert(ContextEntry::create(
-        { .contextRaw = rawValue(AppContextID::work), .date = scope.now, .kind = WorkShiftMarks::taskKind,
-          .value = title, .note = workTaskNote(false, std::nullopt, std::nullopt, QString(), scope.calendar) },
-        scope.now));
-    scope.requestPush();
-    return task;
+    return ContextEntries::insertContextEntry(AppContextID::work, scope.now, WorkShiftMarks::taskKind, title,
+                                              workTaskNote(false, std::nullopt, std::nullopt, QString(), scope.calendar),
+                                              std::nullopt, scope);
 }
 
 RowState initialRowState(const ContextEntry &task, const QDateTime &now, const Calendar &calendar)
@@ -100,12 +98,8 @@ void toggleDone(ContextEntry &task, const RowState &state, const LedgerScope &sc
 
 bool deleteTask(const QString &identity, const LedgerScope &scope)
 {
-    ContextEntry *task = scope.context.find<ContextEntry>(identity);
-    if (!task || task->isDeleted() || !isTask(*task))
-        return false;
-    scope.context.remove(task);
-    scope.requestPush();
-    return true;
+    const ContextEntry *task = scope.context.find<ContextEntry>(identity);
+    return task && !task->isDeleted() && isTask(*task) && ContextEntries::deleteContextEntry(identity, scope);
 }
 
 } // namespace tarvelo::WorkTasks
