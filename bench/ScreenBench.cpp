@@ -19,6 +19,8 @@
 #include "contexts/cycle/CycleViewModel.h"
 #include "contexts/cycle/IntimateViewModel.h"
 #include "contexts/mood/MoodViewModel.h"
+#include "contexts/work/WorkViewModel.h"
+#include "model/settings/WorkSettings.h"
 #include "platform/DayGrid.h"
 #include "finance/home/CalendarViewModel.h"
 #include "finance/home/DayDetailViewModel.h" // CalendarViewModel.h needs it whole
@@ -59,6 +61,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -203,6 +206,46 @@ template <class ViewModel> ScreenLine screen(const char *name)
             } };
 }
 
+// Work: one shift mark on every day of the household's years (a night in every four, a day
+// off in every seven) and a task a week, for the default job; the screen's one recompute
+// serves every tab.
+void seedShifts(const ScreenEnvironment &env)
+{
+    ModelContext &store = *env.store;
+    for (const ContextEntry *entry : store.fetch<ContextEntry>())
+        if (entry->contextRaw() == QStringLiteral("work"))
+            return;
+    QDate first = env.calendar.dateOf(env.now());
+    for (const SpendingRecord *record : store.fetch<SpendingRecord>())
+        first = std::min(first, env.calendar.dateOf(record->date()));
+    const QString jobId = env.settingsStore().work().workJobs().front().id;
+    const QDate last = env.calendar.dateOf(env.now());
+    int n = 0;
+    for (QDate day = first; day <= last; day = day.addDays(1), ++n) {
+        const QDateTime start = env.calendar.startOfDay(day);
+        const char *kind = n % 7 == 6 ? "off" : n % 4 == 3 ? "night" : "day";
+        store.insert(ContextEntry::create({ .contextRaw = QStringLiteral("work"), .date = start,
+                                            .kind = QStringLiteral("shift"), .value = QString::fromLatin1(kind),
+                                            .note = QStringLiteral("job:") + jobId + QStringLiteral("\nstart=540;end=1080") },
+                                          start));
+        if (n % 7 == 0)
+            store.insert(ContextEntry::create({ .contextRaw = QStringLiteral("work"), .date = start,
+                                                .kind = QStringLiteral("work_task"), .value = QStringLiteral("Отчёт"),
+                                                .note = QStringLiteral("done=1") },
+                                              start));
+    }
+    store.save();
+}
+
+ScreenLine workScreen(const char *name)
+{
+    return { name, [](const ScreenEnvironment &env, QObject *parent) -> std::function<void()> {
+                seedShifts(env);
+                auto *vm = new WorkViewModel(env, AppTab::calendar, nullptr, parent);
+                return [vm] { vm->recompute(); };
+            } };
+}
+
 // The settings screens that read only the settings store.
 template <class ViewModel, class... Args> ScreenLine settingsScreen(const char *name, Args... args)
 {
@@ -231,6 +274,7 @@ const ScreenLine screens[] = {
     screen<CycleTab<AppTab::calendar>>("cycle-calendar"),
     screen<CycleTab<AppTab::overview>>("cycle-overview"),
     screen<IntimateViewModel>("intimate"),
+    workScreen("work"),
     // Settings.
     screen<NotificationsSettingsViewModel>("settings-notifications"),
     screen<ContextCalendarSettingsViewModel>("settings-calendar"),

@@ -84,7 +84,7 @@ Rectangle {
                     objectName: "addIntimateEntry"
                     Layout.fillWidth: true
                     kind: ActionButton.Bordered
-                    accentColor: vm.contextColor
+                    tint: vm.contextColor
                     symbol: "plus.circle.fill"
                     text: vm.labels.addEntry
                     onClicked: vm.addToday()

@@ -1,8 +1,374 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvelo.Core
+import Tarvelo.Kit
 import Tarvelo.Contexts.Common
 import Tarvelo.Contexts.Work
 
-// The work context's view inside the context frame. The frame hands it `modelContext`,
-// `tab` and `frame` (ContextFrame); its view-model (a ContextViewModel) answers the frame's
-// plus button. Not built yet.
-ContextViewPlaceholder {}
+// The work context inside the context frame: today's shift with quick marks, salary and
+// vacations (home), the month of shifts (calendar), hours and pay (overview) and the work
+// tasks (plan). The frame hands it `modelContext`, `tab` and `frame`; every text, figure and
+// action comes from WorkViewModel. The shift day sheet and the vacation sheet live here.
+Rectangle {
+    id: root
+
+    property QtObject modelContext
+    property string tab
+    property ContextFrame frame
+    /// The screen's view-model, for the shell and for tests.
+    readonly property WorkViewModel viewModel: vm
+
+    color: Theme.screenBackground
+
+    WorkViewModel {
+        id: vm
+        tab: root.tab
+        frame: root.frame
+        modelContext: root.modelContext
+    }
+
+    ContextTabScroll {
+        anchors.fill: parent
+        context: "work"
+        tab: root.tab
+        content: vm.page === "home" ? homeContent
+               : vm.page === "calendar" ? calendarContent
+               : vm.page === "overview" ? overviewContent
+               : vm.page === "plan" ? planContent
+               : soonContent
+    }
+
+    component JobPicker: SegmentedControl {
+        objectName: "workJobPicker"
+        Layout.fillWidth: true
+        visible: vm.showsJobPicker
+        Accessible.name: vm.labels.jobPicker
+        model: vm.jobNames
+        currentIndex: vm.jobIndex
+        onActivated: (index) => vm.selectJob(index)
+    }
+
+    component Caption: Text {
+        Layout.fillWidth: true
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        font.pixelSize: Theme.caption
+        color: Theme.secondaryLabel
+    }
+
+    component TabColumn: ColumnLayout {
+        x: Theme.padding
+        y: Theme.padding
+        width: parent.width - 2 * Theme.padding
+        spacing: 16
+    }
+
+    Component {
+        id: homeContent
+        Item {
+            implicitHeight: homeColumn.implicitHeight + 2 * Theme.padding
+            TabColumn {
+                id: homeColumn
+
+                JobPicker {}
+
+                Rectangle {
+                    objectName: "todayCard"
+                    Layout.fillWidth: true
+                    implicitHeight: todayLines.implicitHeight + 2 * Theme.padding
+                    radius: 18
+                    color: Theme.cardBackground
+                    ColumnLayout {
+                        id: todayLines
+                        x: Theme.padding
+                        y: Theme.padding
+                        width: parent.width - 2 * Theme.padding
+                        spacing: 6
+                        Text {
+                            objectName: "todayTitle"
+                            Layout.fillWidth: true
+                            text: vm.todayTitle
+                            textFormat: Text.PlainText
+                            wrapMode: Text.WordWrap
+                            font.pixelSize: Theme.title
+                            font.bold: true
+                            color: Theme.label
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: vm.todayDate
+                            textFormat: Text.PlainText
+                            font.pixelSize: Theme.subheadline
+                            color: Theme.secondaryLabel
+                        }
+                        Caption {
+                            visible: vm.todayJobLine.length > 0
+                            text: vm.todayJobLine
+                        }
+                    }
+                }
+
+                ContextInfoCard {
+                    objectName: "salaryCard"
+                    Layout.fillWidth: true
+                    visible: vm.showsSalary
+                    title: vm.labels.salaryTitle
+                    value: vm.salaryText
+                    detail: vm.salaryDetail
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Repeater {
+                        model: vm.quickMarks
+                        delegate: Rectangle {
+                            id: markButton
+                            required property string key
+                            required property string title
+                            required property bool highlighted
+                            required property color background
+                            required property bool whiteText
+                            objectName: "quick-" + key
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            implicitHeight: markTitle.implicitHeight + 20
+                            radius: 10
+                            color: highlighted ? background : Theme.cardBackground
+                            Accessible.role: Accessible.Button
+                            Accessible.name: title
+                            Text {
+                                id: markTitle
+                                anchors.centerIn: parent
+                                text: markButton.title
+                                textFormat: Text.PlainText
+                                font.pixelSize: Theme.caption
+                                font.weight: Font.DemiBold
+                                color: markButton.whiteText ? "white" : Theme.label
+                            }
+                            TapHandler { onTapped: vm.quickMark(markButton.key) }
+                        }
+                    }
+                }
+
+                ActionButton {
+                    objectName: "addVacation"
+                    Layout.fillWidth: true
+                    kind: ActionButton.Bordered
+                    symbol: "sun.max.fill"
+                    text: vm.labels.addVacation
+                    onClicked: vm.openVacationSheet()
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    visible: vm.showsVacations
+                    spacing: 8
+                    Text {
+                        text: vm.labels.vacationsTitle
+                        textFormat: Text.PlainText
+                        font.pixelSize: Theme.subheadline
+                        font.weight: Font.DemiBold
+                        color: Theme.label
+                    }
+                    Repeater {
+                        model: vm.vacations
+                        delegate: RowLayout {
+                            id: vacationRow
+                            required property string key
+                            required property string text
+                            objectName: "vacation-" + key
+                            Layout.fillWidth: true
+                            spacing: 8
+                            Text {
+                                Layout.fillWidth: true
+                                text: vacationRow.text
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font.pixelSize: Theme.caption
+                                color: Theme.label
+                            }
+                            SymbolIcon {
+                                objectName: "deleteVacation"
+                                name: "trash"
+                                color: Theme.appRed
+                                size: 20
+                                Accessible.role: Accessible.Button
+                                Accessible.name: vm.labels.remove
+                                TapHandler { onTapped: vm.deleteVacation(vacationRow.key) }
+                            }
+                        }
+                    }
+                }
+
+                Text {
+                    Layout.fillWidth: true
+                    text: vm.labels.homeHint
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: Theme.caption2
+                    color: Theme.secondaryLabel
+                }
+            }
+        }
+    }
+
+    Component {
+        id: calendarContent
+        Item {
+            implicitHeight: calendarColumn.implicitHeight + 2 * Theme.padding
+            TabColumn {
+                id: calendarColumn
+                JobPicker {}
+                ContextMonthCalendar {
+                    objectName: "workCalendar"
+                    Layout.fillWidth: true
+                    calendar: vm.calendar
+                }
+            }
+        }
+    }
+
+    Component {
+        id: overviewContent
+        Item {
+            implicitHeight: overviewColumn.implicitHeight + 2 * Theme.padding
+            TabColumn {
+                id: overviewColumn
+                JobPicker {}
+                ContextInfoCard {
+                    objectName: "hoursCard"
+                    Layout.fillWidth: true
+                    visible: vm.showsOverview
+                    title: vm.labels.hoursTitle
+                    value: vm.hoursText
+                    detail: vm.jobName
+                }
+                ContextInfoCard {
+                    objectName: "estimateCard"
+                    Layout.fillWidth: true
+                    visible: vm.showsOverview
+                    title: vm.labels.estimateTitle
+                    value: vm.salaryText
+                    detail: vm.payModeText
+                }
+                ContextInfoCard {
+                    objectName: "paydayCard"
+                    Layout.fillWidth: true
+                    visible: vm.showsOverview && vm.showsPayday
+                    title: vm.labels.paydayTitle
+                    value: vm.paydayText
+                    detail: vm.paydayRuleText
+                }
+                Text {
+                    visible: vm.showsOverview
+                    text: vm.labels.weeklyTitle
+                    textFormat: Text.PlainText
+                    font.pixelSize: Theme.headline
+                    font.weight: Font.DemiBold
+                    color: Theme.label
+                }
+                MiniBarChart {
+                    objectName: "weeklyHours"
+                    Layout.fillWidth: true
+                    visible: vm.showsOverview
+                    chart: vm.weeks
+                }
+            }
+        }
+    }
+
+    Component {
+        id: planContent
+        Item {
+            implicitHeight: planColumn.implicitHeight + 2 * Theme.padding
+            TabColumn {
+                id: planColumn
+                spacing: 10
+
+                JobPicker {}
+
+                Text {
+                    text: vm.labels.tasksTitle
+                    textFormat: Text.PlainText
+                    font.pixelSize: Theme.headline
+                    font.weight: Font.DemiBold
+                    color: Theme.label
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Rectangle {
+                        Layout.fillWidth: true
+                        implicitHeight: 40
+                        radius: 8
+                        color: Theme.cardBackground
+                        border.color: Theme.separator
+                        FormTextField {
+                            objectName: "newTaskField"
+                            anchors.fill: parent
+                            anchors.leftMargin: 10
+                            anchors.rightMargin: 10
+                            placeholderText: vm.labels.newTask
+                            text: vm.newTaskTitle
+                            onTextEdited: vm.newTaskTitle = text
+                        }
+                    }
+                    ActionButton {
+                        objectName: "addTask"
+                        kind: ActionButton.Bordered
+                        enabled: vm.canAddTask
+                        text: vm.labels.addTask
+                        onClicked: vm.addTask()
+                    }
+                }
+                Text {
+                    objectName: "noTasks"
+                    visible: vm.showsNoTasks
+                    text: vm.labels.noTasks
+                    textFormat: Text.PlainText
+                    font.pixelSize: Theme.subheadline
+                    color: Theme.secondaryLabel
+                }
+                Repeater {
+                    model: vm.tasks
+                    delegate: WorkTaskRow {
+                        Layout.fillWidth: true
+                        labels: vm.labels
+                        onToggleDone: vm.toggleTask(key)
+                        onDeleteRequested: vm.deleteTask(key)
+                        onAssignedToggled: (on) => vm.setTaskAssigned(key, on)
+                        onDayPicked: (iso) => vm.setTaskDay(key, iso)
+                        onDeadlineToggled: (on) => vm.setTaskHasDeadline(key, on)
+                        onDeadlinePicked: (iso) => vm.setTaskDeadline(key, iso)
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: soonContent
+        Item {
+            implicitHeight: soonColumn.implicitHeight + 2 * Theme.padding
+            TabColumn {
+                id: soonColumn
+                JobPicker {}
+                ContextComingSoon {
+                    Layout.fillWidth: true
+                    text: vm.labels.comingSoon
+                }
+            }
+        }
+    }
+
+    SheetHost {
+        viewModel: vm.daySheet
+        sheet: Component { WorkShiftDaySheet {} }
+    }
+    SheetHost {
+        viewModel: vm.vacationSheet
+        sheet: Component { WorkVacationSheet {} }
+    }
+}

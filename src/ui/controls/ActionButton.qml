@@ -18,10 +18,8 @@ AbstractButton {
     /// Optional system symbol before the text.
     property string symbol
 
-    /// The colour of a button that is not destructive (a context's own colour, say).
-    property color accentColor: Theme.accent
     /// The button's colour: the accent, red for a destructive one, or a screen's own.
-    property color tint: destructive ? Theme.appRed : accentColor
+    property color tint: destructive ? Theme.appRed : Theme.accent
     // On a dark tinted fill the tint itself reads too dim; a lighter shade keeps the contrast.
     readonly property color foreground: !enabled ? Theme.tertiaryLabel
                                         : kind === ActionButton.Prominent ? "white"

@@ -1,0 +1,302 @@
+#include "WorkFixture.h"
+
+#include "contexts/common/ChartModels.h"
+#include "contexts/common/ContextFrame.h"
+#include "contexts/common/ContextMonthCalendarModel.h"
+#include "contexts/work/WorkListModels.h"
+#include "contexts/work/WorkScreenRules.h"
+#include "contexts/work/WorkShiftDaySheetModel.h"
+#include "contexts/work/WorkVacationSheetModel.h"
+#include "contexts/work/WorkViewModel.h"
+#include "model/Income.h"
+#include "model/settings/AppSettingsStore.h"
+#include "model/settings/LookSettings.h"
+#include "model/settings/WorkSettings.h"
+#include "platform/Defaults.h"
+#include "platform/feedback/FeedbackCenter.h"
+#include "ui/colors/HexColor.h"
+#include "ui/screen/ScreenEnvironment.h"
+
+#include <QAbstractItemModelTester>
+
+namespace tarvelo::test {
+namespace {
+
+/// The work screen over the fixture's store file, with settings in a scratch file.
+class WorkViewModelTest : public WorkFixture {
+protected:
+    WorkViewModelTest()
+        : clock(now), defaults(dir.filePath(QStringLiteral("defaults.json"))), settings(defaults, clock, cal)
+    {
+        second.id = QStringLiteral("K");
+        second.name = QStringLiteral("Кафе");
+        second.colorHex = QStringLiteral("F59E0B");
+        second.pattern = { true, false };
+        second.patternStartMillis = job.patternStartMillis;
+        second.segments = { { "k", job.patternStartMillis, second.pattern } };
+        settings.work().setWorkJobs({ job });
+        settings.work().setActiveWorkJobId(job.id);
+        FeedbackCenter::shared()->setHideDelaysForTesting(60000, 60000);
+    }
+    ~WorkViewModelTest() override
+    {
+        FeedbackCenter::shared()->setHideDelaysForTesting(FeedbackCenter::toastHideMs,
+                                                          FeedbackCenter::notificationHideMs);
+    }
+
+    [[nodiscard]] ScreenEnvironment env()
+    {
+        ScreenEnvironment e;
+        e.store = store.get();
+        e.clock = &clock;
+        e.calendar = cal;
+        e.settings = &settings;
+        e.push = &push;
+        return e;
+    }
+    WorkViewModel &screen(AppTab tab = AppTab::home)
+    {
+        vm.reset();
+        frame = std::make_unique<ContextFrame>(AppContextID::work, tab, clock);
+        vm = std::make_unique<WorkViewModel>(env(), tab, frame.get());
+        testers.clear();
+        for (QAbstractItemModel *model : std::initializer_list<QAbstractItemModel *> { vm->quickMarks(), vm->vacations(), vm->tasks() })
+            testers.push_back(std::make_unique<QAbstractItemModelTester>(model));
+        return *vm;
+    }
+    [[nodiscard]] int marksOf(const QString &jobId, int month = 3) const
+    {
+        int n = 0;
+        for (const ContextEntry *e : entries())
+            n += WorkShiftMarks::isMarkOf(*e, jobId) && cal.dateOf(e->date()).month() == month;
+        return n;
+    }
+    [[nodiscard]] static QStringList highlighted(const WorkViewModel &s)
+    {
+        QStringList out;
+        for (const WorkQuickMarkRow &row : s.quickMarks()->rows())
+            if (row.highlighted)
+                out << row.key;
+        return out;
+    }
+    static int haptics(Haptic h) { return FeedbackCenter::shared()->hapticsPlayed(h); }
+
+    FixedClock clock;
+    Defaults defaults;
+    AppSettingsStore settings;
+    WorkJob second;
+    std::unique_ptr<ContextFrame> frame;
+    std::unique_ptr<WorkViewModel> vm;
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+};
+
+TEST_P(WorkViewModelTest, ThePickerShowsFromTwoJobsAndPickingMakesTheJobActive)
+{
+    EXPECT_FALSE(screen().showsJobPicker());
+    settings.work().setWorkJobs({ job, second });
+    WorkViewModel &s = screen(AppTab::calendar);
+    EXPECT_TRUE(s.showsJobPicker());
+    EXPECT_EQ(s.jobNames(), (QStringList { "Склад", "Кафе" }));
+    EXPECT_EQ(s.jobIndex(), 0);
+    EXPECT_EQ(marksOf("K"), 0);
+    s.selectJob(1);
+    EXPECT_EQ(settings.work().activeWorkJobId(), std::optional<QString>("K"));
+    EXPECT_EQ(s.jobIndex(), 1);
+    EXPECT_EQ(marksOf("K"), 16); // picking the job fills its month
+
+    // The picked job removed: the active one shows, then the first.
+    settings.work().setWorkJobs({ job });
+    EXPECT_EQ(s.currentJob()->id, QStringLiteral("J"));
+}
+
+TEST_P(WorkViewModelTest, AppearingSelectsTheActiveJobThenSyncsAndFills)
+{
+    second.syncPayToFinance = true;
+    second.rate = Decimal(1000);
+    settings.work().setWorkJobs({ job, second });
+    settings.work().setActiveWorkJobId(QStringLiteral("K"));
+    WorkViewModel &s = screen();
+    EXPECT_EQ(s.selectedJobId(), QStringLiteral("K"));
+    EXPECT_EQ(marksOf("K"), 16);
+    EXPECT_EQ(marksOf("J"), 0);
+    ASSERT_EQ(store->fetch<Income>().size(), 1u);
+    EXPECT_EQ(store->fetch<Income>().front()->amount(), Decimal(16000));
+
+    const int before = push.requests;
+    screen(); // appearing again writes nothing new
+    EXPECT_EQ(marksOf("K"), 16);
+    EXPECT_EQ(push.requests, before);
+}
+
+TEST_P(WorkViewModelTest, QuickMarksHighlightToastAndPlayHaptics)
+{
+    WorkViewModel &s = screen();
+    WorkShiftMarks::removeShiftMark("J", now, scope()); // today unmarked
+    s.recompute();
+    EXPECT_EQ(s.todayTitle(), QStringLiteral("Выходной"));
+    EXPECT_TRUE(highlighted(s).isEmpty());
+
+    const int success = haptics(Haptic::success);
+    s.quickMark(QStringLiteral("day"));
+    EXPECT_EQ(WorkScreen::markOn(entries(), "J", now, cal)->meta, (WorkShiftMeta { 540, 1080, {}, {} }));
+    EXPECT_EQ(FeedbackCenter::shared()->toast(), QStringLiteral("Дневная · сегодня"));
+    EXPECT_EQ(haptics(Haptic::success), success + 2);
+    EXPECT_TRUE(s.shiftSavedFlash());
+    EXPECT_EQ(highlighted(s), QStringList { "day" });
+    EXPECT_EQ(s.quickMarks()->row(0).background, *colorFromHex("3B82F6"));
+    EXPECT_TRUE(s.quickMarks()->row(0).whiteText);
+    EXPECT_EQ(s.todayTitle(), QStringLiteral("Дневная"));
+
+    settings.look().setHapticsEnabled(false);
+    s.quickMark(QStringLiteral("off"));
+    EXPECT_EQ(haptics(Haptic::success), success + 3); // only the row's own feedback
+    EXPECT_FALSE(s.shiftSavedFlash());
+    EXPECT_EQ(highlighted(s), QStringList { "off" });
+    EXPECT_FALSE(s.quickMarks()->row(2).whiteText); // a faint gray keeps the label colour
+    EXPECT_EQ(entries().size(), static_cast<std::size_t>(marksOf("J")));
+
+    mark(now, WorkShiftKind::cover, { 600, 900, {}, {} });
+    s.recompute();
+    EXPECT_TRUE(highlighted(s).isEmpty());
+}
+
+TEST_P(WorkViewModelTest, CardsShowTheMonthsHoursPayAndPayday)
+{
+    job.rate = Decimal(3500);
+    job.paydayValue = 25;
+    settings.work().setWorkJobs({ job });
+    WorkViewModel &s = screen(AppTab::overview);
+    // The fill marked 16 planned days of 9 hours.
+    EXPECT_TRUE(s.showsSalary());
+    EXPECT_EQ(s.salaryText(), QStringLiteral("56 000 ₽"));
+    EXPECT_EQ(s.salaryDetail(), QStringLiteral("16 смен · 3 500 ₽/смена"));
+    EXPECT_EQ(s.hoursText(), QStringLiteral("144 ч"));
+    EXPECT_EQ(s.payModeText(), QStringLiteral("За смену"));
+    EXPECT_EQ(s.paydayText(), QStringLiteral("25 марта"));
+    EXPECT_EQ(s.paydayRuleText(), QStringLiteral("Раз в месяц (число)"));
+    EXPECT_EQ(s.todayJobLine(), QStringLiteral("Склад · РРВВ"));
+    EXPECT_EQ(s.weeks()->bars()->rowCount(), 6);
+
+    job.rate = Decimal(0);
+    settings.work().setWorkJobs({ job });
+    EXPECT_FALSE(s.showsSalary());
+    EXPECT_EQ(s.salaryText(), QStringLiteral("0 ₽"));
+
+    settings.work().setWorkJobs({});
+    EXPECT_FALSE(s.showsOverview());
+}
+
+TEST_P(WorkViewModelTest, TheCalendarPagesFillsAndOpensTheDaySheet)
+{
+    WorkViewModel &s = screen(AppTab::calendar);
+    EXPECT_EQ(s.calendar()->marks().markedDays.size(), 16);
+    EXPECT_EQ(s.calendar()->marks().legend.size(), 5u);
+    EXPECT_EQ(s.calendar()->marks().hint, QStringLiteral("Цвет — тип смены. Отпуск — градиент и смайлик снизу."));
+
+    s.showMonth(at(4, 1));
+    EXPECT_EQ(marksOf("J", 4), 15);
+    EXPECT_EQ(marksOf("J", 5), 0);
+
+    // The plus button opens today's sheet once and lowers the request.
+    frame->setCalendarAddDate(now);
+    frame->setCalendarAddRequested(true);
+    EXPECT_FALSE(frame->calendarAddRequested());
+    ASSERT_NE(s.daySheet(), nullptr);
+    EXPECT_EQ(s.daySheet()->dateText(), QStringLiteral("10 марта 2026 г."));
+    EXPECT_EQ(s.daySheet()->kind(), WorkShiftKind::day);
+
+    // A tapped day: a night shift saved from its sheet.
+    s.openDay(at(3, 11));
+    WorkShiftDaySheetModel *sheet = s.daySheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->planText(), QStringLiteral("По графику: выходной"));
+    sheet->selectKind(1);
+    sheet->setStart(20, 0);
+    sheet->setEnd(8, 0);
+    sheet->save();
+    const auto saved = WorkScreen::markOn(entries(), "J", at(3, 11), cal);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->value, QStringLiteral("night"));
+    EXPECT_EQ(saved->meta, (WorkShiftMeta { 1200, 480, {}, {} }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.daySheet(), nullptr);
+    s.recompute();
+    EXPECT_EQ(s.calendar()->marks().markedDays.value(QDate(2026, 3, 11)), *colorFromHex("6366F1"));
+}
+
+TEST_P(WorkViewModelTest, VacationsAreSavedListedPaintedAndDeleted)
+{
+    WorkViewModel &s = screen();
+    EXPECT_FALSE(s.showsVacations());
+    const int light = haptics(Haptic::lightImpact);
+    s.openVacationSheet();
+    EXPECT_EQ(haptics(Haptic::lightImpact), light + 1);
+    ASSERT_NE(s.vacationSheet(), nullptr);
+    s.vacationSheet()->setStart(QStringLiteral("2026-03-20"));
+    s.vacationSheet()->setEnd(QStringLiteral("2026-03-17"));
+    s.vacationSheet()->pickPreset(1);
+    s.vacationSheet()->save();
+    EXPECT_EQ(FeedbackCenter::shared()->toast(), QStringLiteral("Отпуск сохранён"));
+    ASSERT_EQ(settings.work().workVacations().size(), 1);
+    EXPECT_EQ(settings.work().workVacations().front().jobId, QStringLiteral("J"));
+    EXPECT_TRUE(s.showsVacations());
+    EXPECT_EQ(s.vacations()->row(0).text, QStringLiteral("🌴 17 мар. – 20 мар."));
+    const ContextCalendarMarks &marks = s.calendar()->marks();
+    EXPECT_EQ(marks.vacationDays.size(), 4);
+    EXPECT_EQ(marks.dayEmojis.value(QDate(2026, 3, 18)), QStringLiteral("🌴"));
+    EXPECT_FALSE(marks.markedDays.contains(QDate(2026, 3, 18))); // a shift under the vacation
+
+    s.deleteVacation(s.vacations()->row(0).key);
+    EXPECT_TRUE(settings.work().workVacations().isEmpty());
+    EXPECT_FALSE(s.showsVacations());
+}
+
+TEST_P(WorkViewModelTest, TasksAreAddedCheckedScheduledAndDeleted)
+{
+    WorkViewModel &s = screen(AppTab::plan);
+    EXPECT_EQ(s.page(), QStringLiteral("plan"));
+    EXPECT_TRUE(s.showsNoTasks());
+    s.setNewTaskTitle(QStringLiteral("   "));
+    EXPECT_FALSE(s.canAddTask());
+    s.addTask();
+    EXPECT_TRUE(s.showsNoTasks());
+
+    s.setNewTaskTitle(QStringLiteral("  Отчёт  "));
+    EXPECT_TRUE(s.canAddTask());
+    push.requests = 0;
+    s.addTask();
+    EXPECT_EQ(s.newTaskTitle(), QString());
+    ASSERT_EQ(s.tasks()->count(), 1);
+    const WorkTaskRow row = s.tasks()->row(0);
+    EXPECT_EQ(row.title, QStringLiteral("Отчёт"));
+    EXPECT_FALSE(row.done);
+    EXPECT_FALSE(row.hasAssigned);
+    EXPECT_EQ(row.deadlineIso, QStringLiteral("2026-03-17"));
+
+    s.setTaskAssigned(row.key, true);
+    s.setTaskDay(row.key, QStringLiteral("2026-03-12"));
+    s.setTaskHasDeadline(row.key, true);
+    s.toggleTask(row.key);
+    const ContextEntry *task = store->find<ContextEntry>(row.key);
+    EXPECT_EQ(task->note(), QStringLiteral("done=1;day=2026-03-12;deadline=2026-03-17"));
+    EXPECT_EQ(task->date(), at(3, 12));
+    EXPECT_TRUE(s.tasks()->row(0).done);
+    EXPECT_EQ(push.requests, 5);
+
+    // A row of a task deleted elsewhere writes nothing.
+    s.deleteTask(row.key);
+    EXPECT_TRUE(s.showsNoTasks());
+    s.toggleTask(row.key);
+    EXPECT_EQ(push.requests, 6);
+}
+
+TEST_P(WorkViewModelTest, TabsWithoutContentComeSoon)
+{
+    EXPECT_EQ(screen(AppTab::savings).page(), QStringLiteral("soon"));
+    EXPECT_EQ(WorkViewModel::labels().comingSoon, QStringLiteral("Раздел в разработке"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, WorkViewModelTest, ::testing::ValuesIn(testZones()), ZoneName());
+
+} // namespace
+} // namespace tarvelo::test
