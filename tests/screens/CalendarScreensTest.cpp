@@ -164,12 +164,28 @@ TEST_P(CalendarScreenTest, NewcomerAddsEditsAndDeletesAOneTimeExpense)
     EXPECT_EQ(food->spentAmount(), Decimal(0));
     EXPECT_EQ(vm().expenseText(), "1 500 ₽");
 
+    // A press on the strip above the sheet closes it while nothing was changed.
+    const QPoint aboveTheSheet(195, 4);
+    harness.tapText(QStringLiteral("Наушники"));
+    waitForSheet("oneTimeSheet", true);
+    harness.tapAt(aboveTheSheet);
+    waitForSheet("oneTimeSheet", false);
+    waitForSheet("daySheet", true); // the sheet below stays
+
     // Delete it: the wheel brings the button into view, however long the form (category
     // "Другое" adds its own field), and what was typed reads back.
     harness.tapText(QStringLiteral("Наушники"));
     waitForSheet("oneTimeSheet", true);
     EXPECT_EQ(harness.named(QStringLiteral("titleField"))->property("text").toString(), "Наушники");
     harness.typeInto(QStringLiteral("noteField"), QStringLiteral("в подарок"));
+    EXPECT_EQ(harness.named(QStringLiteral("noteField"))->property("text").toString(), "в подарок");
+    // With a change, the same press asks first; going on keeps what was typed.
+    harness.tapAt(aboveTheSheet);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Отменить изменения?")) != nullptr; }));
+    render(QStringLiteral("one-time-discard-question"));
+    harness.tapText(QStringLiteral("Продолжить редактирование"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Отменить изменения?")) == nullptr; }));
+    waitForSheet("oneTimeSheet", true);
     EXPECT_EQ(harness.named(QStringLiteral("noteField"))->property("text").toString(), "в подарок");
     harness.tap(harness.named(QStringLiteral("categoryPicker")));
     harness.tapText(QStringLiteral("Другое"));

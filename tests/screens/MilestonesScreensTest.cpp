@@ -11,6 +11,7 @@
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
 #include "model/settings/DatesSettings.h"
+#include "model/settings/LookSettings.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -125,6 +126,14 @@ TEST_F(MilestonesScreenTest, NewcomerAddsTurnsStopsRestartsAndDeletes)
     EXPECT_TRUE(harness.waitForSheet(QStringLiteral("importantDateSheet"), true));
     EXPECT_NE(harness.textItem(QStringLiteral("Важная дата")), nullptr);
     harness.typeInto(QStringLiteral("titleField"), QStringLiteral("Экзамен"));
+    // A press above the edited sheet asks before the title is lost; going on keeps it.
+    harness.tapAt(QPoint(195, 4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Отменить изменения?")) != nullptr; }));
+    render(QStringLiteral("milestones-editor-discard-question"));
+    harness.tapText(QStringLiteral("Продолжить редактирование"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Отменить изменения?")) == nullptr; }));
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("importantDateSheet"), true));
+    EXPECT_EQ(vm().editor()->title(), QStringLiteral("Экзамен"));
     vm().editor()->setRecurrenceIndex(0); // "Один раз"
     vm().editor()->setDate(Calendar::system().addingDays(3, Clock::system().now()));
     render(QStringLiteral("milestones-editor-new"));
@@ -259,8 +268,8 @@ TEST(DatesCalendarsTest, KeepTheMarginsAndRowsWrapAtMostOnce)
     for (const ColorSchemeOption scheme : { ColorSchemeOption::light, ColorSchemeOption::dark }) {
         for (const AppContextID context : { AppContextID::milestones, AppContextID::notes }) {
             ScreenHarness harness;
-            harness.settings().setColorSchemeOption(scheme);
-            harness.settings().setActiveContextID(context);
+            harness.settings().look().setColorSchemeOption(scheme);
+            harness.settings().look().setActiveContextID(context);
             QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
             ASSERT_NE(root, nullptr) << harness.warningText();
             ScreenHarness::objectProperty(ScreenHarness::objectProperty(root, "content"), "model")

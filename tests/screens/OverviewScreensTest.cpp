@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
 #include "model/settings/FinanceSettings.h"
+#include "model/settings/LookSettings.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -75,6 +76,22 @@ TEST_P(FinanceTabsScreenTest, NewcomerAddsAGoalAndMovesItsSavedAmount)
     EXPECT_NE(harness.textItem(QStringLiteral("Нет целей")), nullptr);
     harness.render(scheme() + QStringLiteral("finance-savings-empty"));
 
+    // A press above the untouched sheet closes it; once a title is typed, the press asks, and
+    // "Отменить изменения" drops it.
+    const QPoint aboveTheSheet(195, 4);
+    harness.tap(root->findChild<QQuickItem *>(QStringLiteral("plusButton")));
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("goalSheet"), true));
+    harness.tapAt(aboveTheSheet);
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("goalSheet"), false));
+    harness.tap(root->findChild<QQuickItem *>(QStringLiteral("plusButton")));
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("goalSheet"), true));
+    harness.typeInto(QStringLiteral("goalTitleField"), QStringLiteral("Самокат"));
+    harness.tapAt(aboveTheSheet);
+    harness.tapText(QStringLiteral("Отменить изменения"));
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("goalSheet"), false));
+    endTurn();
+    EXPECT_TRUE(harness.store().fetch<SavingsGoal>().empty());
+
     harness.tap(root->findChild<QQuickItem *>(QStringLiteral("plusButton")));
     ASSERT_TRUE(harness.waitForSheet(QStringLiteral("goalSheet"), true));
     EXPECT_NE(harness.textItem(QStringLiteral("Новая цель")), nullptr);
@@ -119,7 +136,7 @@ TEST_P(FinanceTabsScreenTest, AGoalIsDeletedFromItsMenuAndADragOnItKeepsTheConte
     harness.store().replaceAll({});
     harness.store().insert(SavingsGoal::create({ .title = "Отпуск", .targetAmount = 90000, .savedAmount = 1000 },
                                                QDateTime::currentDateTime()));
-    harness.settings().setColorSchemeOption(GetParam() ? ColorSchemeOption::dark : ColorSchemeOption::light);
+    harness.settings().look().setColorSchemeOption(GetParam() ? ColorSchemeOption::dark : ColorSchemeOption::light);
     QQuickItem *rootView = harness.show(QStringLiteral("App/RootView.qml"));
     ASSERT_NE(rootView, nullptr) << harness.warningText();
     QObject *shell = ScreenHarness::objectProperty(rootView, "content");
@@ -129,7 +146,7 @@ TEST_P(FinanceTabsScreenTest, AGoalIsDeletedFromItsMenuAndADragOnItKeepsTheConte
     harness.settle();
     QQuickItem *card = harness.textItem(QStringLiteral("Отпуск"));
     ASSERT_NE(card, nullptr);
-    const AppContextID before = harness.settings().activeContextID();
+    const AppContextID before = harness.settings().look().activeContextID();
 
     const QPoint from = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
     QTest::mousePress(harness.window(), Qt::LeftButton, {}, from);
@@ -137,7 +154,7 @@ TEST_P(FinanceTabsScreenTest, AGoalIsDeletedFromItsMenuAndADragOnItKeepsTheConte
         QTest::mouseMove(harness.window(), from + QPoint(dx, 0), 10);
     QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, from + QPoint(200, 0));
     harness.settle();
-    EXPECT_EQ(harness.settings().activeContextID(), before);
+    EXPECT_EQ(harness.settings().look().activeContextID(), before);
 
     harness.hold(harness.textItem(QStringLiteral("Отпуск")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness.named(QStringLiteral("rowMenuDelete")) != nullptr; }));
