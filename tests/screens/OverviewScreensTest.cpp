@@ -75,6 +75,8 @@ TEST_P(FinanceTabsScreenTest, NewcomerAddsAGoalAndMovesItsSavedAmount)
     ASSERT_NE(vm, nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("Нет целей")), nullptr);
     harness.render(scheme() + QStringLiteral("finance-savings-empty"));
+    const auto titleTop = [&] { return harness.textItem(QStringLiteral("Копилка"))->mapToScene(QPointF()).y(); };
+    const qreal emptyTitleTop = titleTop();
 
     // A press above the untouched sheet closes it; once a title is typed, the press asks, and
     // "Отменить изменения" drops it.
@@ -109,6 +111,7 @@ TEST_P(FinanceTabsScreenTest, NewcomerAddsAGoalAndMovesItsSavedAmount)
 
     EXPECT_NE(harness.textItem(QStringLiteral("Велосипед")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("56%")), nullptr);
+    EXPECT_EQ(titleTop(), emptyTitleTop) << "the title stays where the empty list had it";
     EXPECT_NE(harness.textItem(QStringLiteral("из 1 234 ₽")), nullptr);
 
     harness.tap(harness.named(QStringLiteral("savedPicker")));

@@ -168,19 +168,21 @@ Drawer {
                     color: cancelButton.enabled ? Theme.accent : Theme.tertiaryLabel
                 }
             }
+            // Every sheet's title in one size, small enough for the longest editor titles:
+            // centred on the bar while it fits, else moved into the room between the buttons,
+            // and cut only beyond that.
             Text {
-                anchors.centerIn: parent
-                width: parent.width - 2 * Math.max(cancelButton.width, confirmButton.width) - 32
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                // A long title first shrinks, and only then is cut.
+                objectName: "sheetTitle"
+                readonly property real roomLeft: cancelButton.x + cancelButton.width + 8
+                readonly property real roomRight: confirmButton.visible ? confirmButton.x - 8 : parent.width - roomLeft
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, roomRight - roomLeft)
+                x: Math.max(roomLeft, Math.min(roomRight - width, (parent.width - width) / 2))
                 maximumLineCount: 1
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: Math.round(Theme.headline * 0.7)
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
                 text: root.title
-                font.pixelSize: Theme.headline
+                font.pixelSize: Theme.callout
                 font.weight: Font.DemiBold
                 color: Theme.label
             }
