@@ -408,22 +408,20 @@ void SyncCoordinator::fetch(const Ticket &t, PullReplyDone done)
                 return done(VeltAPIError::server(QStringLiteral("Некорректный ответ сервера: ") + errorText(decoded.error())));
             if (decoded.value().success == false)
                 return done(VeltAPIError::server(decoded.value().message.value_or(QStringLiteral("Не удалось получить данные"))));
-            auto snapshot = extractSnapshot(result.value(), m_clock);
+            PullReply reply;
+            auto snapshot = extractSnapshot(result.value(), m_clock, &reply.snapshotBytes);
             if (!snapshot)
                 return done(snapshot.error());
-            PullReply reply;
             reply.version = decoded.value().version.value_or(0);
-            if (snapshot.value()) {
+            if (snapshot.value())
                 reply.snapshot = *snapshot.value();
-                reply.snapshotBytes = bytesOf(QJsonDocument::fromJson(result.value()).object().value(QStringLiteral("snapshot")));
-            }
             done(std::move(reply));
         },
         VeltApiClient::syncReplyCap());
 }
 
 AccountResult<std::optional<std::shared_ptr<Snapshot>>>
-SyncCoordinator::extractSnapshot(const QByteArray &body, const Clock &clock)
+SyncCoordinator::extractSnapshot(const QByteArray &body, const Clock &clock, QByteArray *memberBytes)
 {
     const AccountResult<QJsonValue> parsed = parseJson(body);
     if (!parsed)
@@ -433,8 +431,11 @@ SyncCoordinator::extractSnapshot(const QByteArray &body, const Clock &clock)
     const QJsonValue member = parsed.value().toObject().value(QStringLiteral("snapshot"));
     if (member.isUndefined() || member.isNull())
         return std::optional<std::shared_ptr<Snapshot>>();
+    const QByteArray bytes = bytesOf(member);
+    if (memberBytes)
+        *memberBytes = bytes;
     try {
-        return std::optional(std::make_shared<Snapshot>(SnapshotReader::decodeSnapshot(bytesOf(member), clock)));
+        return std::optional(std::make_shared<Snapshot>(SnapshotReader::decodeSnapshot(bytes, clock)));
     } catch (const BackupError &error) {
         return VeltApiClient::cloudError(PassedOnError { BackupError::domain(), error.description() });
     }

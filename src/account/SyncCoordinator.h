@@ -66,9 +66,10 @@ public:
     /// whatever the versions. Also runs on its own before anything else after a change of account.
     void firstPull(ModelContext &context, AccountDone done);
 
-    /// Reads the "snapshot" member of a sync reply: none when it is missing or null.
+    /// Reads the "snapshot" member of a sync reply: none when it is missing or null. `member`
+    /// gets the member's JSON bytes when given.
     [[nodiscard]] static AccountResult<std::optional<std::shared_ptr<Snapshot>>>
-    extractSnapshot(const QByteArray &body, const Clock &clock);
+    extractSnapshot(const QByteArray &body, const Clock &clock, QByteArray *member = nullptr);
 
     /// Local changes of the signed-in account wait for an accepted push.
     [[nodiscard]] bool hasPendingChanges() const;

@@ -741,5 +741,62 @@ TEST(AccountSheetTest, SignOutForgetsTheSessionClearsTheWebDataAndCloses)
     EXPECT_TRUE(waitUntil([&] { return clearing.count() == 1; }));
 }
 
+// --- Kept copies ---------------------------------------------------------------------------
+
+/// Each copy row as "title|account|caption".
+QStringList copiesOf(const AccountSheetModel &sheet)
+{
+    QStringList out;
+    for (const SyncCopyRow &row : sheet.copies()->rows())
+        out << QStringLiteral("%1|%2|%3").arg(row.title, row.account, row.caption);
+    return out;
+}
+
+TEST(AccountSheetCopies, RowsSayWhenWhoseWhyAndHowMuchAndRestoreAsksFirst)
+{
+    SheetWorld w;
+    auto pull = [&w] {
+        test::Completion<std::optional<QString>> done;
+        w.service->pullSnapshot(*w.store, false, done.callback());
+        return done.wait() && !*done.value;
+    };
+    AccountWorld::signIn(*w.service, QStringLiteral("7"));
+    auto sheet = w.sheet();
+    EXPECT_FALSE(sheet->showsCopies());
+    for (const char *name : { "Хлеб", "Сыр" })
+        test::addItem(*w.store, QString::fromUtf8(name), w.world.clock);
+    w.world.server.setSnapshot(QStringLiteral("7"), 1, test::snapshotOf({ QStringLiteral("Молоко") }, w.world.clock));
+    ASSERT_TRUE(pull());
+    // Another account, whose household has nothing yet: the data here is parked.
+    w.world.clock.advanceSeconds(90 * 60);
+    AccountWorld::signIn(*w.service, QStringLiteral("8"));
+    ASSERT_TRUE(pull());
+    EXPECT_TRUE(test::namesIn(*w.store).isEmpty());
+
+    EXPECT_TRUE(sheet->showsCopies());
+    EXPECT_EQ(copiesOf(*sheet), (QStringList { QStringLiteral("11.03.26 в 00:30|VeltID 7|При смене аккаунта · 1 запись"),
+                                               QStringLiteral("10.03.26 в 23:00|VeltID 7|Перед заменой из облака · 2 записи") }));
+    w.service->accountStore().upsert(QStringLiteral("7"), QStringLiteral("tok-7"), QStringLiteral("Анна"),
+                                     QStringLiteral("anna@example.org"), std::nullopt);
+    sheet->recompute();
+    EXPECT_TRUE(copiesOf(*sheet)[0].contains(QStringLiteral("|Анна|")));
+
+    // Restore asks first; the confirmed one brings the copy back.
+    sheet->askRestoreCopy(sheet->copies()->rows()[1].key);
+    EXPECT_TRUE(sheet->showingRestoreConfirm());
+    EXPECT_TRUE(test::namesIn(*w.store).isEmpty());
+    sheet->restoreCopy();
+    EXPECT_FALSE(sheet->showingRestoreConfirm());
+    EXPECT_FALSE(sheet->copiesEnabled());
+    ASSERT_TRUE(waitUntil([&] { return sheet->copiesEnabled(); }));
+    EXPECT_FALSE(sheet->hasSyncError()) << sheet->syncError().toStdString();
+    EXPECT_EQ(test::namesIn(*w.store), (QStringList { QStringLiteral("Сыр"), QStringLiteral("Хлеб") }));
+    EXPECT_EQ(sheet->copies()->count(), 2) << "an empty store leaves no copy";
+
+    sheet->removeCopy(sheet->copies()->rows()[0].key);
+    EXPECT_EQ(sheet->copies()->count(), 1);
+    EXPECT_TRUE(copiesOf(*sheet)[0].endsWith(QStringLiteral("Перед заменой из облака · 2 записи")));
+}
+
 } // namespace
 } // namespace tarvelo

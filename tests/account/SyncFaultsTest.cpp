@@ -11,12 +11,7 @@ using test::SyncOutcome;
 using test::outcomeText;
 using test::syncRoute;
 using Reply = test::LoopbackAccountServer::ScriptedReply;
-using Account = test::LoopbackAccountServer::Account;
-
-Account account(const QString &id)
-{
-    return { id, QStringLiteral("tok-") + id, QStringLiteral("user%1@example.org").arg(id), {}, {}, {}, {} };
-}
+using test::syncAccount;
 
 /// Short fixed sequences between two app stacks on the loopback server, one per way the
 /// household sync once lost an edit or leaked one household's records into another's.
@@ -28,7 +23,7 @@ protected:
     SyncFaults()
     {
         for (const char *id : { "7", "8" })
-            server.addAccount(account(QString::fromLatin1(id)));
+            server.addAccount(syncAccount(QString::fromLatin1(id)));
     }
 
     QStringList serverNames(const QString &user) { return test::namesIn(server.snapshot(user)); }

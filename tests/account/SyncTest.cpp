@@ -18,15 +18,10 @@ using test::SyncOutcome;
 using test::outcomeText;
 using test::syncRoute;
 using Reply = test::LoopbackAccountServer::ScriptedReply;
-using Account = test::LoopbackAccountServer::Account;
+using test::syncAccount;
 
 const QString saved = QStringLiteral("Сохранено в облаке");
 const QString conflict = QStringLiteral("На сервере более новая версия — подтянули изменения");
-
-Account account(const QString &id)
-{
-    return { id, QStringLiteral("tok-") + id, QStringLiteral("user%1@example.org").arg(id), {}, {}, {}, {} };
-}
 
 class SyncTest : public ::testing::Test {
 protected:
@@ -36,7 +31,7 @@ protected:
 
     void SetUp() override
     {
-        server.addAccount(account(QStringLiteral("7")));
+        server.addAccount(syncAccount(QStringLiteral("7")));
         device = std::make_unique<Device>(server, QStringLiteral("7"), clock);
         server.clearLog();
     }
@@ -200,8 +195,8 @@ TEST_F(SyncTest, HundredPushRequestsInOneSecondSendAtMostTwoPuts)
 
 TEST_F(SyncTest, AddOnlyMemberPushesAndMemberWithoutRightsDoesNot)
 {
-    server.addAccount(account(QStringLiteral("8")));
-    server.addAccount(account(QStringLiteral("9")));
+    server.addAccount(syncAccount(QStringLiteral("8")));
+    server.addAccount(syncAccount(QStringLiteral("9")));
     server.addMember(QStringLiteral("7"), QStringLiteral("8"), true, false, false);
     server.addMember(QStringLiteral("7"), QStringLiteral("9"), false, false, false);
     Device adder(server, QStringLiteral("8"), clock);
@@ -475,7 +470,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RestoreFailure,
 
 TEST_F(SyncTest, SyncReplyArrivingAfterAnAccountSwitchLeavesTheStoreAlone)
 {
-    server.addAccount(account(QStringLiteral("8")));
+    server.addAccount(syncAccount(QStringLiteral("8")));
     test::addItem(*device->store, QStringLiteral("local"), clock);
     serverHolds({ QStringLiteral("server") }, 6);
     server.script(QStringLiteral("GET"), syncRoute, Reply::asModelled().after(500ms));
@@ -494,7 +489,7 @@ TEST_F(SyncTest, SyncReplyArrivingAfterAnAccountSwitchLeavesTheStoreAlone)
 
 TEST_F(SyncTest, AccountSwitchWithPendingChangesSendsNothingOfThemToTheNewHousehold)
 {
-    server.addAccount(account(QStringLiteral("8")));
+    server.addAccount(syncAccount(QStringLiteral("8")));
     serverHolds({ QStringLiteral("b data") }, 1, QStringLiteral("8"));
     device->edit(QStringLiteral("a pending"));
     test::endTurn();

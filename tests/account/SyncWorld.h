@@ -15,6 +15,12 @@
 
 namespace tarvelo::test {
 
+/// An account of the loopback server under `id`, its token and address made from it.
+inline LoopbackAccountServer::Account syncAccount(const QString &id)
+{
+    return { id, QStringLiteral("tok-") + id, QStringLiteral("user%1@example.org").arg(id), {}, {}, {}, {} };
+}
+
 using SyncOutcome = std::optional<AccountError>;
 
 inline QString outcomeText(const SyncOutcome &outcome)

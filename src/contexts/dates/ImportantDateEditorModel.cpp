@@ -52,8 +52,7 @@ ImportantDateEditorModel::ImportantDateEditorModel(const ScreenEnvironment &env,
     if (existing && !existing->isDeleted()) {
         m_editing = true;
         m_ended = existing->isEnded();
-        m_recordId = existing->identity();
-        m_recordSerial = existing->serial();
+        m_record = RecordRef<ImportantDate>(existing);
         m_title = existing->title();
         m_date = existing->date();
         m_emoji = existing->emoji();
@@ -210,10 +209,7 @@ void ImportantDateEditorModel::refreshReminders()
 
 ImportantDate *ImportantDateEditorModel::existingRecord() const
 {
-    // The very record opened: one deleted, or replaced by a pull under the same identity, is gone.
-    ImportantDate *record = m_env.store && !m_recordId.isEmpty() ? m_env.store->find<ImportantDate>(m_recordId)
-                                                                 : nullptr;
-    return record && !record->isDeleted() && record->serial() == m_recordSerial ? record : nullptr;
+    return m_record.get();
 }
 
 void ImportantDateEditorModel::finishWrite()

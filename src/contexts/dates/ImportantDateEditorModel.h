@@ -3,6 +3,7 @@
 #include "model/MilestoneRecurrence.h"
 #include "ui/screen/RecordListModel.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 
 #include <QDateTime>
@@ -185,8 +186,7 @@ private:
     EditorBaseline m_baseline;
     bool m_editing = false;
     bool m_ended = false;
-    QString m_recordId;
-    quint64 m_recordSerial = 0;
+    RecordRef<ImportantDate> m_record; ///< the record opened for; none for a new one
     ReminderToggleListModel *m_reminders;
 
     QString m_title;

@@ -295,16 +295,18 @@ Rectangle {
     }
 
     /// The open editor and day sheet, created with their view-models and destroyed before them.
-    property Item editorView: null
-    property Item daySheetView: null
+    readonly property Item editorView: editorHost.view
+    readonly property Item daySheetView: daySheetHost.view
 
-    Component {
-        id: editorComponent
-        AddImportantDateSheet {}
+    SheetHost {
+        id: editorHost
+        viewModel: vm.editor
+        sheet: Component { AddImportantDateSheet {} }
     }
-    Component {
-        id: daySheetComponent
-        MilestoneDaySheet {}
+    SheetHost {
+        id: daySheetHost
+        viewModel: vm.daySheet
+        sheet: Component { MilestoneDaySheet {} }
     }
 
     Connections {
@@ -312,22 +314,6 @@ Rectangle {
         function onChanged() {
             if (vm.asksDelete && !confirmDelete.opened)
                 confirmDelete.open()
-        }
-        function onEditorChanged() {
-            if (root.editorView) {
-                root.editorView.destroy()
-                root.editorView = null
-            }
-            if (vm.editor)
-                root.editorView = editorComponent.createObject(root, { viewModel: vm.editor })
-        }
-        function onDaySheetChanged() {
-            if (root.daySheetView) {
-                root.daySheetView.destroy()
-                root.daySheetView = null
-            }
-            if (vm.daySheet)
-                root.daySheetView = daySheetComponent.createObject(root, { viewModel: vm.daySheet })
         }
     }
 }

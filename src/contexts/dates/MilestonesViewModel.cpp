@@ -315,10 +315,7 @@ void MilestonesViewModel::next()
 
 void MilestonesViewModel::openEditor(const QString &identity, const QDateTime &start)
 {
-    closeEditor();
-    m_editor = new ImportantDateEditorModel(m_env, identity, start, this);
-    connect(m_editor, &ImportantDateEditorModel::closeRequested, this, &MilestonesViewModel::closeEditor);
-    emit editorChanged();
+    m_editor.open(m_env, identity, start);
 }
 
 void MilestonesViewModel::edit(const QString &key)
@@ -335,13 +332,7 @@ void MilestonesViewModel::addNew(const QDateTime &start)
 
 void MilestonesViewModel::closeEditor()
 {
-    if (!m_editor)
-        return;
-    // The sheet lets go of its view-model before the view-model goes.
-    ImportantDateEditorModel *closing = m_editor;
-    m_editor = nullptr;
-    emit editorChanged();
-    closing->deleteLater();
+    m_editor.close();
 }
 
 void MilestonesViewModel::requestDelete(const QString &key)

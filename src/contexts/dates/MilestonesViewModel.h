@@ -8,6 +8,7 @@
 #include "contexts/dates/ImportantDateEditorModel.h"
 #include "contexts/dates/MilestoneDaySheetModel.h"
 #include "model/settings/AppTab.h"
+#include "ui/screen/SheetSlot.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -143,7 +144,7 @@ public:
     [[nodiscard]] MilestoneListModel *activeTimers() const { return m_activeTimers; }
     [[nodiscard]] MilestoneListModel *finishedTimers() const { return m_finishedTimers; }
     [[nodiscard]] bool showsTimersEmpty() const;
-    [[nodiscard]] ImportantDateEditorModel *editor() const { return m_editor; }
+    [[nodiscard]] ImportantDateEditorModel *editor() const { return m_editor.get(); }
     [[nodiscard]] MilestoneDaySheetModel *daySheet() const { return m_daySheet.get(); }
     [[nodiscard]] bool asksDelete() const { return !m_deleteKey.isEmpty(); }
 
@@ -217,7 +218,7 @@ private:
     MilestoneListModel *m_activeTimers;
     MilestoneListModel *m_finishedTimers;
 
-    QPointer<ImportantDateEditorModel> m_editor;
+    SheetSlot<ImportantDateEditorModel> m_editor { this, &MilestonesViewModel::editorChanged };
     ContextDaySheet<MilestoneDaySheetModel> m_daySheet;
     QString m_deleteKey;
 };

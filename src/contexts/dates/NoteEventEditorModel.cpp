@@ -35,8 +35,7 @@ NoteEventEditorModel::NoteEventEditorModel(const ScreenEnvironment &env, const Q
                                                                      : nullptr;
     if (existing && !existing->isDeleted()) {
         m_editing = true;
-        m_recordId = existing->identity();
-        m_recordSerial = existing->serial();
+        m_record = RecordRef<NoteEvent>(existing);
         m_title = existing->title();
         m_eventDate = existing->date();
         m_note = existing->note();
@@ -166,9 +165,7 @@ bool NoteEventEditorModel::canSave() const
 
 NoteEvent *NoteEventEditorModel::existingRecord() const
 {
-    // The very note opened: one deleted, or replaced by a pull under the same identity, is gone.
-    NoteEvent *record = m_env.store && !m_recordId.isEmpty() ? m_env.store->find<NoteEvent>(m_recordId) : nullptr;
-    return record && !record->isDeleted() && record->serial() == m_recordSerial ? record : nullptr;
+    return m_record.get();
 }
 
 void NoteEventEditorModel::sendToDates(const QString &title, const QString &emoji)

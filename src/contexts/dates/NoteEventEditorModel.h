@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/forms/EditorBaseline.h"
+#include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 
 #include <QDateTime>
@@ -129,8 +130,7 @@ private:
     ScreenEnvironment m_env;
     EditorBaseline m_baseline;
     bool m_editing = false;
-    QString m_recordId;
-    quint64 m_recordSerial = 0;
+    RecordRef<NoteEvent> m_record; ///< the record opened for; none for a new one
 
     QString m_title;
     QDateTime m_eventDate;

@@ -222,26 +222,14 @@ Item {
     }
 
     /// The open editor, created with its view-model and destroyed before it.
-    property Item editorView: null
-
-    Component {
-        id: editorComponent
-        NoteEventSheet {}
-    }
-
-    function syncEditor() {
-        if (editorView) {
-            editorView.destroy()
-            editorView = null
-        }
-        if (viewModel.editor)
-            editorView = editorComponent.createObject(root, { viewModel: viewModel.editor })
-    }
-
-    Connections {
-        target: root.viewModel
-        function onEditorChanged() { root.syncEditor() }
-    }
+    readonly property Item editorView: editorHost.view
     // Opened with a note to edit, the editor opens over the sheet once the sheet is up.
-    Component.onCompleted: Qt.callLater(syncEditor)
+    property bool _up: false
+    Component.onCompleted: Qt.callLater(() => { root._up = true })
+
+    SheetHost {
+        id: editorHost
+        viewModel: root._up ? root.viewModel.editor : null
+        sheet: Component { NoteEventSheet {} }
+    }
 }

@@ -82,10 +82,7 @@ void NotesDaySheetModel::deleteNote(const QString &key)
 
 void NotesDaySheetModel::openEditor(const QString &key)
 {
-    closeEditor();
-    m_editor = new NoteEventEditorModel(m_env, key, m_day, this);
-    connect(m_editor, &NoteEventEditorModel::closeRequested, this, &NotesDaySheetModel::closeEditor);
-    emit editorChanged();
+    m_editor.open(m_env, key, m_day);
 }
 
 void NotesDaySheetModel::editNote(const QString &key)
@@ -101,12 +98,7 @@ void NotesDaySheetModel::addNew()
 
 void NotesDaySheetModel::closeEditor()
 {
-    if (!m_editor)
-        return;
-    NoteEventEditorModel *closing = m_editor;
-    m_editor = nullptr;
-    emit editorChanged();
-    closing->deleteLater();
+    m_editor.close();
 }
 
 void NotesDaySheetModel::close()

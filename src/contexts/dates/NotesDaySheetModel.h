@@ -4,10 +4,10 @@
 #include "contexts/dates/NoteEventEditorModel.h"
 #include "model/contexts/dates/HolidayDefinition.h"
 #include "ui/screen/ScreenEnvironment.h"
+#include "ui/screen/SheetSlot.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -87,7 +87,7 @@ public:
     [[nodiscard]] MilestoneListModel *dates() const { return m_dates; }
     [[nodiscard]] NoteEventListModel *notes() const { return m_notes; }
     [[nodiscard]] bool isEmpty() const;
-    [[nodiscard]] NoteEventEditorModel *editor() const { return m_editor; }
+    [[nodiscard]] NoteEventEditorModel *editor() const { return m_editor.get(); }
 
     /// Whether an important date made from the holiday `id` lies on `date`.
     [[nodiscard]] bool isHolidayInDates(const QString &id, const QDateTime &date) const
@@ -124,7 +124,7 @@ private:
     DayHolidays m_dayHolidays;
     MilestoneListModel *m_dates;
     NoteEventListModel *m_notes;
-    QPointer<NoteEventEditorModel> m_editor;
+    SheetSlot<NoteEventEditorModel> m_editor { this, &NotesDaySheetModel::editorChanged };
 };
 
 } // namespace tarvelo

@@ -2,6 +2,7 @@
 
 #include "contexts/common/ContextFrame.h"
 #include "model/ImportantDate.h"
+#include "model/settings/DatesSettings.h"
 #include "support/ScreenWorld.h"
 #include "support/StoreFixture.h"
 

@@ -217,19 +217,19 @@ TEST_P(EntryStoreTest, KindsOfSeveralADayInsertBesideEachOtherAndDeleteOneByOne)
     EXPECT_EQ(first->kind(), QStringLiteral("work_task"));
     EXPECT_EQ(second->note(), QStringLiteral(" как есть "));
     EXPECT_EQ(second->createdAt(), now);
-    EXPECT_EQ(push.count, 2);
+    EXPECT_EQ(push.requests, 2);
 
     EXPECT_EQ(insertContextEntry(AppContextID::mood, QDateTime(), "mood", "3", {}, std::nullopt, scope()), nullptr);
-    EXPECT_EQ(push.count, 2);
+    EXPECT_EQ(push.requests, 2);
 
     const QString gone = first->identity();
     EXPECT_TRUE(deleteContextEntry(gone, scope()));
     EXPECT_EQ(entries(), (std::vector<ContextEntry *> { second }));
-    EXPECT_EQ(push.count, 3);
+    EXPECT_EQ(push.requests, 3);
     // Gone already, or no entry at all: nothing written, no push.
     EXPECT_FALSE(deleteContextEntry(gone, scope()));
     EXPECT_FALSE(deleteContextEntry(QStringLiteral("ContextEntry/0123"), scope()));
-    EXPECT_EQ(push.count, 3);
+    EXPECT_EQ(push.requests, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, EntryStoreTest, ::testing::ValuesIn(tarvelo::test::testZones()),
