@@ -38,6 +38,15 @@
 #include "model/ModelSchema.h"
 #include "model/PushScheduler.h"
 #include "model/SpendingRecord.h"
+#include "settings/CalendarsListViewModel.h"
+#include "settings/ContextCalendarSettingsViewModel.h"
+#include "settings/DatesSectionsModel.h"
+#include "settings/InterfaceSettingsViewModel.h"
+#include "settings/IntimateTypesSectionModel.h"
+#include "settings/NotificationsSettingsViewModel.h"
+#include "settings/OrderSettingsViewModel.h"
+#include "settings/TabVisibilityViewModel.h"
+#include "settings/WorkJobsSectionModel.h"
 #include "platform/Defaults.h"
 #include "platform/store/ModelContext.h"
 
@@ -142,6 +151,15 @@ template <class ViewModel> ScreenLine screen(const char *name)
             } };
 }
 
+// The settings screens that read only the settings store.
+template <class ViewModel, class... Args> ScreenLine settingsScreen(const char *name, Args... args)
+{
+    return { name, [args...](const ScreenEnvironment &env, QObject *parent) -> std::function<void()> {
+                auto *vm = new ViewModel(env.settingsStore(), args..., parent);
+                return [vm] { vm->recompute(); };
+            } };
+}
+
 // Every screen with a view-model over the store: one line each.
 const ScreenLine screens[] = {
     screen<HomeViewModel>("home"),
@@ -157,6 +175,16 @@ const ScreenLine screens[] = {
     screen<ContextCalendarTab>("context-calendar"),
     screen<MilestonesViewModel>("milestones"),
     screen<NotesViewModel>("notes"),
+    // Settings.
+    screen<NotificationsSettingsViewModel>("settings-notifications"),
+    screen<ContextCalendarSettingsViewModel>("settings-calendar"),
+    settingsScreen<InterfaceSettingsViewModel>("settings-interface"),
+    settingsScreen<CalendarsListViewModel>("settings-calendars"),
+    settingsScreen<OrderSettingsViewModel>("settings-tab-order", OrderSettingsViewModel::Tabs),
+    settingsScreen<TabVisibilityViewModel>("settings-tab-visibility", AppContextID::work),
+    screen<WorkJobsSectionModel>("settings-jobs"),
+    settingsScreen<DatesSectionsModel>("settings-holidays"),
+    settingsScreen<IntimateTypesSectionModel>("settings-intimate-types"),
 };
 
 void baseline(benchmark::State &state, int years)

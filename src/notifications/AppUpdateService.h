@@ -23,6 +23,8 @@ class AppUpdateService : public QObject {
     Q_PROPERTY(QString updateVersion READ updateVersion NOTIFY availableUpdateChanged)
     Q_PROPERTY(int updateBuild READ updateBuild NOTIFY availableUpdateChanged)
     Q_PROPERTY(QUrl updateInstallUrl READ updateInstallUrl NOTIFY availableUpdateChanged)
+    /// The announced build's release notes; empty when it has none.
+    Q_PROPERTY(QString updateReleaseNotes READ updateReleaseNotes NOTIFY availableUpdateChanged)
 
 public:
     using QObject::QObject;
@@ -37,6 +39,7 @@ public:
     [[nodiscard]] virtual QString updateVersion() const = 0;
     [[nodiscard]] virtual int updateBuild() const = 0;
     [[nodiscard]] virtual QUrl updateInstallUrl() const = 0;
+    [[nodiscard]] virtual QString updateReleaseNotes() const { return {}; }
 
     /// Loads the version manifest and sets or clears the available update. Reports no error;
     /// `done` runs once when it has finished.

@@ -54,6 +54,11 @@ QUrl VersionCheckService::updateInstallUrl() const
     return m_available ? m_available->installURL : QUrl();
 }
 
+QString VersionCheckService::updateReleaseNotes() const
+{
+    return m_available ? m_available->releaseNotes : QString();
+}
+
 void VersionCheckService::check(std::function<void()> done)
 {
     m_waiting.push_back(std::move(done));

@@ -42,6 +42,7 @@ public:
     [[nodiscard]] QString updateVersion() const override;
     [[nodiscard]] int updateBuild() const override;
     [[nodiscard]] QUrl updateInstallUrl() const override;
+    [[nodiscard]] QString updateReleaseNotes() const override;
     void check(std::function<void()> done) override;
 
     [[nodiscard]] const std::optional<AppUpdateInfo> &availableUpdate() const { return m_available; }

@@ -1,0 +1,103 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvelo.Kit
+
+// A screen pushed inside the settings tab: the navigation bar (back chevron, title, an
+// optional button on the right) over a scrolling column of sections.
+//   SettingsPage { title: vm.title; FormSection { ... } }
+Rectangle {
+    id: page
+
+    property string title
+    /// The store's main context, handed on to the screens this one opens.
+    property QtObject modelContext
+    /// Colour of the bar's controls and the page's links.
+    property color tint: Theme.accent
+    /// Text of the bar's right button; none when empty.
+    property string trailingText
+    /// The sections, top to bottom.
+    default property alias content: column.data
+    /// What shows above the page (its sheets), outside the scrolling column.
+    property alias overlays: overlayLayer.data
+    signal trailingClicked()
+
+    /// Opens another settings screen of this module above this one.
+    function open(file, properties) {
+        const props = properties || {}
+        props.modelContext = page.modelContext
+        page.StackView.view.push(Qt.resolvedUrl(file), props)
+    }
+
+    color: Theme.screenBackground
+
+    Item {
+        id: bar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 44
+
+        AbstractButton {
+            id: back
+            objectName: "backButton"
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            implicitWidth: 44
+            implicitHeight: 44
+            visible: page.StackView.index > 0
+            onClicked: page.StackView.view.pop()
+            contentItem: SymbolIcon {
+                name: "chevron.left"
+                size: Theme.title3
+                color: page.tint
+            }
+            background: null
+        }
+        Text {
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width - 2 * Math.max(back.width + 8, trailing.width + Theme.padding))
+            text: page.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font.pixelSize: Theme.headline
+            font.bold: true
+            color: Theme.label
+        }
+        ActionButton {
+            id: trailing
+            objectName: "trailingButton"
+            anchors.right: parent.right
+            anchors.rightMargin: Theme.padding - 4
+            anchors.verticalCenter: parent.verticalCenter
+            visible: page.trailingText.length > 0
+            text: page.trailingText
+            onClicked: page.trailingClicked()
+        }
+    }
+
+    Flickable {
+        id: flick
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        clip: true
+        contentWidth: width
+        contentHeight: column.implicitHeight + 40
+        boundsBehavior: Flickable.StopAtBounds
+
+        ColumnLayout {
+            id: column
+            x: Theme.padding
+            y: 8
+            width: flick.width - 2 * Theme.padding
+            spacing: 20
+        }
+    }
+    Item {
+        id: overlayLayer
+        anchors.fill: parent
+    }
+}

@@ -1,0 +1,308 @@
+#include "model/settings/AppSettingsStore.h"
+#include "model/settings/FinanceSettings.h"
+#include "model/settings/LookSettings.h"
+#include "model/settings/CycleSettings.h"
+#include "model/settings/DatesSettings.h"
+#include "model/settings/NotificationSettings.h"
+#include "model/settings/WorkSettings.h"
+#include "notifications/AppNotifications.h"
+#include "notifications/AppUpdateService.h"
+#include "notifications/NotificationCenter.h"
+#include "screens/ScreenHarness.h"
+#include "support/TestSupport.h"
+#include "ui/theme/Theme.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tarvelo::test {
+namespace {
+
+/// An update check that announces a newer build with notes of two lines.
+class AnnouncingUpdateService final : public AppUpdateService {
+public:
+    bool hasUpdate() const override { return true; }
+    QString updateVersion() const override { return QStringLiteral("1.4"); }
+    int updateBuild() const override { return 27; }
+    QUrl updateInstallUrl() const override { return QUrl(QStringLiteral("https://example.org/tarvelo")); }
+    QString updateReleaseNotes() const override
+    {
+        return QStringLiteral("Новые настройки календарей.\nИсправлены напоминания о настроении.");
+    }
+    void check(std::function<void()> done) override
+    {
+        ++checks;
+        if (done)
+            done();
+    }
+    int checks = 0;
+};
+
+/// The settings tab and every screen it opens, as a user walks through them.
+class SettingsScreens {
+public:
+    ScreenHarness harness;
+    QQuickItem *root = nullptr;
+
+    void show()
+    {
+        root = harness.show(QStringLiteral("Settings/SettingsView.qml"));
+        ASSERT_NE(root, nullptr) << harness.warningText();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(root->window()));
+        harness.settle();
+    }
+    /// Taps the row named `name`, once it shows.
+    void open(const QString &name) const
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return harness.named(name) != nullptr; })) << name.toStdString();
+        harness.tap(harness.named(name));
+        harness.settle();
+    }
+    void back() const
+    {
+        QQuickItem *button = nullptr;
+        // The back button of the page on top: the only one visible.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (button = harness.named(QStringLiteral("backButton"))) != nullptr; }));
+        harness.tap(button);
+        harness.settle();
+    }
+    [[nodiscard]] bool shows(const QString &text) const { return harness.textItem(text) != nullptr; }
+    /// Waits for the sheet, renders it and closes it with "Отмена".
+    void renderSheet(const char *sheet, const QString &name)
+    {
+        ASSERT_TRUE(harness.waitForSheet(QString::fromLatin1(sheet), true)) << sheet;
+        harness.render(name);
+        harness.tap(harness.named(QStringLiteral("sheetCancel")));
+        ASSERT_TRUE(harness.waitForSheet(QString::fromLatin1(sheet), false)) << sheet;
+    }
+    /// Drags the row's handle by `rows` rows (negative: up), in small steps as a finger does.
+    void drag(QQuickItem *handle, int rows) const
+    {
+        ASSERT_NE(handle, nullptr);
+        (void)harness.window()->grabWindow();
+        harness.scrollIntoView(handle);
+        const QPoint start = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+        QTest::mousePress(harness.window(), Qt::LeftButton, {}, start);
+        const int distance = rows * 44;
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(harness.window(), start + QPoint(0, distance * step / 10));
+            QTest::qWait(10);
+        }
+        QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, start + QPoint(0, distance));
+        harness.settle();
+    }
+};
+
+class SettingsScreensInScheme : public ::testing::TestWithParam<ColorSchemeOption> {
+protected:
+    void TearDown() override
+    {
+        Theme::shared()->setDark(false);
+        AppUpdateService::setShared(nullptr);
+    }
+};
+
+TEST_P(SettingsScreensInScheme, EveryScreenRendersCleanly)
+{
+    const QString scheme = rawValue(GetParam());
+    SettingsScreens s;
+    AnnouncingUpdateService updates;
+    AppUpdateService::setShared(&updates);
+    s.harness.settings().look().setColorSchemeOption(GetParam());
+    Theme::shared()->setDark(GetParam() == ColorSchemeOption::dark);
+    s.harness.settings().look().setActiveContextID(AppContextID::work);
+    WorkSettings &work = s.harness.settings().work();
+    work.upsertWorkVacation({ .id = QStringLiteral("v1"), .jobId = work.workJobs().first().id,
+                              .startMillis = 1741132800, .endMillis = 1741737600, .emoji = QStringLiteral("🏖") });
+    s.show();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GE(updates.checks, 1) << "the version is checked when the tab appears";
+    EXPECT_TRUE(s.shows(QStringLiteral("Профиль")));
+    EXPECT_TRUE(s.shows(QStringLiteral("Доступно обновление 1.4 (27)")));
+    EXPECT_TRUE(s.shows(QStringLiteral("Новые настройки календарей.\nИсправлены напоминания о настроении.")));
+    s.harness.render(QStringLiteral("settings-root-update-") + scheme);
+
+    s.open(QStringLiteral("settingsLink"));
+    EXPECT_TRUE(s.shows(QStringLiteral("О приложении")));
+    s.harness.render(QStringLiteral("settings-app-") + scheme);
+    const int checksBefore = updates.checks;
+
+    const QList<std::pair<QString, QString>> pages {
+        { QStringLiteral("link-AboutSettingsView.qml"), QStringLiteral("about") },
+        { QStringLiteral("link-NotificationsSettingsView.qml"), QStringLiteral("notifications") },
+        { QStringLiteral("link-DesignSettingsView.qml"), QStringLiteral("design") },
+    };
+    for (const auto &[link, name] : pages) {
+        s.open(link);
+        s.harness.render(QStringLiteral("settings-") + name + QLatin1Char('-') + scheme);
+        s.back();
+    }
+
+    s.open(QStringLiteral("link-InterfaceSettingsView.qml"));
+    s.harness.render(QStringLiteral("settings-interface-") + scheme);
+    s.harness.scrollIntoView(s.harness.named(QStringLiteral("resetPlanOrder")));
+    s.harness.render(QStringLiteral("settings-interface-resets-") + scheme);
+    for (const QString &order : { QStringLiteral("contextOrder"), QStringLiteral("tabOrder"), QStringLiteral("planOrder") }) {
+        s.open(QStringLiteral("link-") + order);
+        s.harness.render(QStringLiteral("settings-") + order + QLatin1Char('-') + scheme);
+        s.harness.tap(s.harness.named(QStringLiteral("trailingButton")));
+        s.harness.render(QStringLiteral("settings-") + order + QStringLiteral("-editing-") + scheme);
+        s.back();
+    }
+    s.back();
+
+    s.open(QStringLiteral("link-CalendarsListSettingsView.qml"));
+    s.harness.render(QStringLiteral("settings-calendars-") + scheme);
+    for (AppContextID context : allAppContexts) {
+        s.open(QStringLiteral("calendar-") + rawValue(context));
+        s.harness.render(QStringLiteral("settings-calendar-") + rawValue(context) + QLatin1Char('-') + scheme);
+        if (context == AppContextID::finance || context == AppContextID::mood) {
+            s.harness.scrollIntoView(s.harness.named(QStringLiteral("link-tabs")));
+            s.harness.render(QStringLiteral("settings-calendar-") + rawValue(context) + QStringLiteral("-end-") + scheme);
+        }
+        if (context == AppContextID::work) {
+            EXPECT_TRUE(s.shows(QStringLiteral("Отпуска")));
+            s.harness.render(QStringLiteral("settings-calendar-work-vacations-") + scheme);
+            s.open(QStringLiteral("job-") + work.workJobs().first().id);
+            s.renderSheet("workJobSheet", QStringLiteral("settings-job-editor-") + scheme);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        if (context == AppContextID::intimate) {
+            s.harness.tap(s.harness.named(s.harness.named(QStringLiteral("intimateType-solo")), QStringLiteral("editType")));
+            s.renderSheet("intimateTypeSheet", QStringLiteral("settings-type-editor-") + scheme);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        if (context == AppContextID::notes || context == AppContextID::intimate) {
+            s.harness.scrollIntoView(s.harness.named(QStringLiteral("link-tabs")));
+            s.harness.render(QStringLiteral("settings-calendar-") + rawValue(context) + QStringLiteral("-end-") + scheme);
+        }
+        if (context == AppContextID::milestones) {
+            s.open(QStringLiteral("link-tabs"));
+            EXPECT_TRUE(s.shows(QStringLiteral("Вкладки · Даты")));
+            s.harness.render(QStringLiteral("settings-tabs-milestones-") + scheme);
+            s.back();
+        }
+        s.back();
+    }
+    s.back();
+    s.back();
+    EXPECT_TRUE(s.shows(QStringLiteral("Профиль")));
+    EXPECT_GT(updates.checks, checksBefore) << "coming back to the root checks again";
+    EXPECT_TRUE(s.harness.warnings().isEmpty()) << s.harness.warningText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, SettingsScreensInScheme,
+                         ::testing::Values(ColorSchemeOption::light, ColorSchemeOption::dark),
+                         [](const ::testing::TestParamInfo<ColorSchemeOption> &info) {
+                             return rawValue(info.param).toStdString();
+                         });
+
+TEST(SettingsScreensRun, ANewUserArrangesTheAppAndSwitchesOnTheMoodReminder)
+{
+    SettingsScreens s;
+    AppSettingsStore &settings = s.harness.settings();
+    settings.look().setActiveContextID(AppContextID::notes);
+    s.show();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(s.harness.named(QStringLiteral("updateSection")));
+
+    // Dark theme.
+    s.open(QStringLiteral("settingsLink"));
+    s.open(QStringLiteral("link-DesignSettingsView.qml"));
+    s.harness.tapText(QStringLiteral("Тёмная"));
+    EXPECT_EQ(settings.look().colorSchemeOption(), ColorSchemeOption::dark);
+    s.back();
+
+    // Milestones to the top of the contexts, by dragging its handle up.
+    s.open(QStringLiteral("link-InterfaceSettingsView.qml"));
+    s.open(QStringLiteral("link-contextOrder"));
+    s.harness.tap(s.harness.named(QStringLiteral("trailingButton")));
+    QQuickItem *milestones = s.harness.named(QStringLiteral("orderRow-milestones"));
+    s.drag(s.harness.named(milestones, QStringLiteral("dragHandle")), -7);
+    EXPECT_EQ(settings.look().contextOrder().first(), AppContextID::milestones);
+    s.harness.render(QStringLiteral("settings-run-context-moved"));
+    s.back();
+    s.back();
+
+    // Hide the work calendar's plan tab.
+    s.open(QStringLiteral("link-CalendarsListSettingsView.qml"));
+    s.open(QStringLiteral("calendar-work"));
+    s.open(QStringLiteral("link-tabs"));
+    s.harness.tap(s.harness.named(QStringLiteral("switch-plan")));
+    EXPECT_TRUE(settings.look().disabledTabsByContext().value(AppContextID::work).contains(AppTab::plan));
+    EXPECT_FALSE(s.harness.named(QStringLiteral("switch-plan"))->property("checked").toBool());
+    // The settings tab stays: its switch springs back.
+    s.harness.tap(s.harness.named(QStringLiteral("switch-settings")));
+    EXPECT_TRUE(s.harness.named(QStringLiteral("switch-settings"))->property("checked").toBool());
+    QTest::qWait(250); // the switches finish sliding
+    s.harness.render(QStringLiteral("settings-run-tab-hidden"));
+    s.back();
+    s.back();
+    s.back();
+
+    // The mood reminder, and the schedule it adds.
+    s.open(QStringLiteral("link-NotificationsSettingsView.qml"));
+    QQuickItem *count = s.harness.named(QStringLiteral("pendingCount"));
+    ASSERT_NE(count, nullptr);
+    const QString before = count->property("text").toString();
+    s.harness.tap(s.harness.named(QStringLiteral("switch-notifyMood")));
+    EXPECT_TRUE(settings.notifications().notifyMood());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count->property("text").toString() != before; }))
+        << "still " << before.toStdString();
+    EXPECT_EQ(count->property("text").toString(),
+              QString::number(pendingAppNotificationCount(NotificationCenter::shared())));
+    QTest::qWait(250); // the switches finish sliding
+    s.harness.render(QStringLiteral("settings-run-mood-reminder"));
+
+    // Master off: one row left, nothing pending.
+    s.harness.tap(s.harness.named(QStringLiteral("switch-notificationsEnabled")));
+    EXPECT_FALSE(s.harness.named(QStringLiteral("switch-notifyMood")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pendingAppNotificationCount(NotificationCenter::shared()) == 0; }));
+    QTest::qWait(250); // the switches finish sliding
+    s.harness.render(QStringLiteral("settings-run-master-off"));
+    EXPECT_TRUE(s.harness.warnings().isEmpty()) << s.harness.warningText();
+}
+
+TEST(SettingsScreensRun, AUserAddsASecondJobAndTurnsTwoHolidaysOff)
+{
+    SettingsScreens s;
+    AppSettingsStore &settings = s.harness.settings();
+    s.show();
+    ASSERT_FALSE(HasFatalFailure());
+    s.open(QStringLiteral("settingsLink"));
+    s.open(QStringLiteral("link-CalendarsListSettingsView.qml"));
+
+    // A second job with its own pattern becomes the active one.
+    s.open(QStringLiteral("calendar-work"));
+    s.open(QStringLiteral("addJob"));
+    ASSERT_TRUE(s.harness.waitForSheet(QStringLiteral("workJobSheet"), true));
+    s.harness.typeInto(QStringLiteral("jobName"), QStringLiteral("Кафе"));
+    s.harness.typeInto(QStringLiteral("patternText"), QStringLiteral("ррв"));
+    s.harness.tap(s.harness.named(QStringLiteral("applyPattern")));
+    EXPECT_TRUE(s.shows(QStringLiteral("Сейчас: РРВ")));
+    s.harness.render(QStringLiteral("settings-run-new-job"));
+    s.harness.tap(s.harness.named(QStringLiteral("sheetConfirm")));
+    ASSERT_TRUE(s.harness.waitForSheet(QStringLiteral("workJobSheet"), false));
+    const QList<WorkJob> jobs = settings.work().workJobs();
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_EQ(jobs.last().name, QStringLiteral("Кафе"));
+    EXPECT_EQ(jobs.last().pattern, QList<bool>({ true, true, false }));
+    EXPECT_EQ(settings.work().activeWorkJobId(), jobs.last().id);
+    EXPECT_TRUE(s.shows(QStringLiteral("РРВ · За смену")));
+    s.back();
+
+    // Two holidays off.
+    s.open(QStringLiteral("calendar-notes"));
+    EXPECT_TRUE(settings.dates().disabledHolidayIds().isEmpty());
+    s.harness.tap(s.harness.named(QStringLiteral("switch-new_year")));
+    s.harness.tap(s.harness.named(QStringLiteral("switch-victory")));
+    EXPECT_EQ(settings.dates().disabledHolidayIds(), QStringList({ "new_year", "victory" }));
+    QTest::qWait(250); // the switches finish sliding
+    s.harness.render(QStringLiteral("settings-run-holidays-off"));
+    EXPECT_TRUE(s.harness.warnings().isEmpty()) << s.harness.warningText();
+}
+
+} // namespace
+} // namespace tarvelo::test
