@@ -18,6 +18,14 @@ Rectangle {
             return
         const from = list.contentX
         list.positionViewAtIndex(chips.activeIndex, ListView.Center)
+        // The position above rests on estimated widths for chips not made yet: once the chip
+        // is there, centre it by its own place, within the row's ends.
+        const chip = list.itemAtIndex(chips.activeIndex)
+        if (chip) {
+            const least = list.originX - list.leftMargin
+            const most = list.originX + list.contentWidth + list.rightMargin - list.width
+            list.contentX = Math.max(least, Math.min(most, chip.x + chip.width / 2 - list.width / 2))
+        }
         if (!animated)
             return
         const to = list.contentX

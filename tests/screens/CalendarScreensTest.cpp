@@ -14,6 +14,7 @@
 #include "model/settings/LookSettings.h"
 
 #include <QGuiApplication>
+#include <QJSValue>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QTest>
@@ -90,7 +91,26 @@ TEST_P(CalendarScreenTest, MonthAndDaySheetWithEveryGroup)
     EXPECT_NE(harness.textItem(QStringLiteral("72 095 ₽")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("+102к")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("-30к")), nullptr);
-    render(QStringLiteral("calendar"));
+    const QImage month = harness.render(QStringLiteral("calendar"));
+    // The day's markers read at 10 px and up; today stands out from the other days, in the
+    // dark too (a tint darker than the cards read as a disabled day).
+    for (const char *marker : { "+102к", "-30к" }) {
+        QQuickItem *text = harness.textItem(QString::fromUtf8(marker));
+        ASSERT_NE(text, nullptr) << marker;
+        EXPECT_GE(text->property("fontInfo").value<QJSValue>().property(QStringLiteral("pixelSize")).toInt(), 10) << marker;
+    }
+    const auto groundOf = [&](const QDate &day) {
+        QQuickItem *cell = harness.named(QStringLiteral("day-") + day.toString(Qt::ISODate));
+        return month.pixelColor(cell->mapToScene(QPointF(4, cell->height() - 4)).toPoint());
+    };
+    const QDate otherDay = today().day() == 1 ? today().addDays(1) : today().addDays(-1);
+    const int todayLight = groundOf(today()).lightness();
+    const int otherLight = groundOf(otherDay).lightness();
+    if (GetParam() == ColorSchemeOption::dark) {
+        EXPECT_GT(todayLight, otherLight);
+    } else {
+        EXPECT_LT(todayLight, otherLight);
+    }
 
     harness.tap(harness.named(QStringLiteral("day-") + today().toString(Qt::ISODate)));
     waitForSheet("daySheet", true);
@@ -135,6 +155,18 @@ TEST_P(CalendarScreenTest, NewcomerAddsEditsAndDeletesAOneTimeExpense)
     EXPECT_NE(harness.textItem(QStringLiteral("На дату")), nullptr);
     ASSERT_NE(vm().daySheet()->oneTimeEditor(), nullptr);
     EXPECT_EQ(vm().daySheet()->oneTimeEditor()->chosenBudgetLabel(), "Еда (5 000 ₽ ост.)");
+    // The date picker heads its columns as the calendars do.
+    QQuickItem *dateField = harness.named(QStringLiteral("dateField"));
+    QObject *picker = dateField->findChild<QObject *>(QStringLiteral("datePicker"));
+    ASSERT_NE(picker, nullptr);
+    harness.tap(harness.named(dateField, QStringLiteral("dateButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->property("opened").toBool(); }));
+    EXPECT_EQ(harness.textItem(QStringLiteral("пн")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Вс")), nullptr);
+    render(QStringLiteral("one-time-date-picker"));
+    harness.tapAt(QPoint(195, 30)); // beside the picker
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->property("visible").toBool(); }));
+    waitForSheet("oneTimeSheet", true);
     harness.typeInto(QStringLiteral("titleField"), QStringLiteral("Наушники"));
     harness.typeInto(QStringLiteral("amountField"), QStringLiteral("1500"));
     EXPECT_NE(harness.textItem(QStringLiteral("3 500 ₽")), nullptr); // "Останется в бюджете"
@@ -164,12 +196,28 @@ TEST_P(CalendarScreenTest, NewcomerAddsEditsAndDeletesAOneTimeExpense)
     EXPECT_EQ(food->spentAmount(), Decimal(0));
     EXPECT_EQ(vm().expenseText(), "1 500 ₽");
 
+    // A press on the strip above the sheet closes it while nothing was changed.
+    const QPoint aboveTheSheet(195, 4);
+    harness.tapText(QStringLiteral("Наушники"));
+    waitForSheet("oneTimeSheet", true);
+    harness.tapAt(aboveTheSheet);
+    waitForSheet("oneTimeSheet", false);
+    waitForSheet("daySheet", true); // the sheet below stays
+
     // Delete it: the wheel brings the button into view, however long the form (category
     // "Другое" adds its own field), and what was typed reads back.
     harness.tapText(QStringLiteral("Наушники"));
     waitForSheet("oneTimeSheet", true);
     EXPECT_EQ(harness.named(QStringLiteral("titleField"))->property("text").toString(), "Наушники");
     harness.typeInto(QStringLiteral("noteField"), QStringLiteral("в подарок"));
+    EXPECT_EQ(harness.named(QStringLiteral("noteField"))->property("text").toString(), "в подарок");
+    // With a change, the same press asks first; going on keeps what was typed.
+    harness.tapAt(aboveTheSheet);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Отменить изменения?")) != nullptr; }));
+    render(QStringLiteral("one-time-discard-question"));
+    harness.tapText(QStringLiteral("Продолжить редактирование"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Отменить изменения?")) == nullptr; }));
+    waitForSheet("oneTimeSheet", true);
     EXPECT_EQ(harness.named(QStringLiteral("noteField"))->property("text").toString(), "в подарок");
     harness.tap(harness.named(QStringLiteral("categoryPicker")));
     harness.tapText(QStringLiteral("Другое"));

@@ -126,6 +126,14 @@ TEST_F(MilestonesScreenTest, NewcomerAddsTurnsStopsRestartsAndDeletes)
     EXPECT_TRUE(harness.waitForSheet(QStringLiteral("importantDateSheet"), true));
     EXPECT_NE(harness.textItem(QStringLiteral("Важная дата")), nullptr);
     harness.typeInto(QStringLiteral("titleField"), QStringLiteral("Экзамен"));
+    // A press above the edited sheet asks before the title is lost; going on keeps it.
+    harness.tapAt(QPoint(195, 4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Отменить изменения?")) != nullptr; }));
+    render(QStringLiteral("milestones-editor-discard-question"));
+    harness.tapText(QStringLiteral("Продолжить редактирование"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Отменить изменения?")) == nullptr; }));
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("importantDateSheet"), true));
+    EXPECT_EQ(vm().editor()->title(), QStringLiteral("Экзамен"));
     vm().editor()->setRecurrenceIndex(0); // "Один раз"
     vm().editor()->setDate(Calendar::system().addingDays(3, Clock::system().now()));
     render(QStringLiteral("milestones-editor-new"));

@@ -75,6 +75,24 @@ TEST_P(FinanceTabsScreenTest, NewcomerAddsAGoalAndMovesItsSavedAmount)
     ASSERT_NE(vm, nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("Нет целей")), nullptr);
     harness.render(scheme() + QStringLiteral("finance-savings-empty"));
+    const auto titleTop = [&] { return harness.textItem(QStringLiteral("Копилка"))->mapToScene(QPointF()).y(); };
+    const qreal emptyTitleTop = titleTop();
+
+    // A press above the untouched sheet closes it; once a title is typed, the press asks, and
+    // "Отменить изменения" drops it.
+    const QPoint aboveTheSheet(195, 4);
+    harness.tap(root->findChild<QQuickItem *>(QStringLiteral("plusButton")));
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("goalSheet"), true));
+    harness.tapAt(aboveTheSheet);
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("goalSheet"), false));
+    harness.tap(root->findChild<QQuickItem *>(QStringLiteral("plusButton")));
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("goalSheet"), true));
+    harness.typeInto(QStringLiteral("goalTitleField"), QStringLiteral("Самокат"));
+    harness.tapAt(aboveTheSheet);
+    harness.tapText(QStringLiteral("Отменить изменения"));
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("goalSheet"), false));
+    endTurn();
+    EXPECT_TRUE(harness.store().fetch<SavingsGoal>().empty());
 
     harness.tap(root->findChild<QQuickItem *>(QStringLiteral("plusButton")));
     ASSERT_TRUE(harness.waitForSheet(QStringLiteral("goalSheet"), true));
@@ -93,6 +111,7 @@ TEST_P(FinanceTabsScreenTest, NewcomerAddsAGoalAndMovesItsSavedAmount)
 
     EXPECT_NE(harness.textItem(QStringLiteral("Велосипед")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("56%")), nullptr);
+    EXPECT_EQ(titleTop(), emptyTitleTop) << "the title stays where the empty list had it";
     EXPECT_NE(harness.textItem(QStringLiteral("из 1 234 ₽")), nullptr);
 
     harness.tap(harness.named(QStringLiteral("savedPicker")));

@@ -96,6 +96,24 @@ TEST_P(PlanScreenTest, EveryChipShowsItsSectionAndOnlyReservesLoseThePlus)
     }
 }
 
+// A chip selected while it sits past the edge of the row (a tap on its visible part, a section
+// chosen from elsewhere) is scrolled whole into view.
+TEST_P(PlanScreenTest, TheSelectedChipShowsWhole)
+{
+    harness.settings().finance().setPlanSectionOrder({ allPlanSections.begin(), allPlanSections.end() });
+    show();
+    QQuickItem *row = find(QStringLiteral("planChips"));
+    const QRectF shown = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+    for (PlanSectionID section : { S::shopping, S::incomes, S::installments }) {
+        SCOPED_TRACE(rawValue(section).toStdString());
+        vm().select(rawValue(section));
+        harness.settle();
+        QQuickItem *selected = chip(section);
+        EXPECT_TRUE(shown.contains(selected->mapRectToScene(QRectF(0, 0, selected->width(), selected->height()))));
+    }
+    harness.render(scheme() + QStringLiteral("finance-plan-selected-chip"));
+}
+
 TEST_P(PlanScreenTest, APartialOrderShowsItsChipsAloneAndItsFirstSectionOnEveryShow)
 {
     harness.settings().finance().setPlanSectionOrder({ S::budgets, S::shopping });

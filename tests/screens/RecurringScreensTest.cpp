@@ -117,6 +117,25 @@ TEST_P(RecurringScreenTest, BothSectionsAndBothEditorsOverTheFixture)
     EXPECT_NE(textItem(QStringLiteral("Откладывать ежемесячно")), nullptr);
     QTest::qWait(300); // the switch slides over
     harness.render(scheme() + QStringLiteral("finance-plan-expense-editor"));
+    // On a shorter screen the form is taller than the sheet: it scrolls, and the field that
+    // takes the focus comes back into view.
+    const QSize phone = harness.window()->size();
+    harness.window()->resize(phone.width(), 560);
+    root->setHeight(560);
+    harness.settle();
+    QQuickItem *form = find(QStringLiteral("recurringForm"));
+    ASSERT_GT(form->property("contentHeight").toReal(), form->height());
+    form->setProperty("contentY", form->property("contentHeight").toReal() - form->height()); // scrolled down
+    harness.settle();
+    EXPECT_TRUE(harness.inWindow(find(QStringLiteral("reserveField"))));
+    QQuickItem *titleField = find(QStringLiteral("titleField"));
+    EXPECT_FALSE(harness.inWindow(titleField));
+    typeInto("titleField", QStringLiteral("Страховка"));
+    harness.settle();
+    EXPECT_TRUE(harness.inWindow(titleField));
+    harness.window()->resize(phone);
+    root->setHeight(phone.height());
+    harness.settle();
     expenses->closeEditor();
     ASSERT_TRUE(waitForSheet("expenseSheet", false));
 

@@ -224,6 +224,13 @@ void ScreenHarness::tap(QQuickItem *item, Qt::MouseButton button) const
     QTest::mouseClick(m_window.get(), button, {}, centre.toPoint());
 }
 
+void ScreenHarness::tapAt(QPoint point) const
+{
+    (void)m_window->grabWindow();
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, point);
+    settle();
+}
+
 void ScreenHarness::hold(QQuickItem *item) const
 {
     ASSERT_NE(item, nullptr);

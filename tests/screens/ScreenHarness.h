@@ -97,6 +97,9 @@ public:
     /// Taps the visible text item showing exactly `text`, once it shows (a menu or dialog opens
     /// a moment after the tap before); fails the test when it does not.
     void tapText(const QString &text) const;
+    /// Clicks the window at `point` (window coordinates): a press beside an open sheet, on the
+    /// strip above it.
+    void tapAt(QPoint point) const;
     /// Turns the mouse wheel over the middle of the item by `steps` notches (negative: down
     /// the page, as a user scrolls to what is below); fails the test when it is null.
     void wheel(QQuickItem *item, int steps) const;

@@ -77,6 +77,12 @@ TEST_P(EveryRouteTest, LoadsWithoutWarningsAndRenders)
         EXPECT_EQ(sourceOf(view), ScreenRoutes::contextView(route.context));
     }
 
+    // The active context's chip shows whole, however far along the row it sits (the settings
+    // tab has no row of chips).
+    if (route.tab != AppTab::settings) {
+        EXPECT_TRUE(harness.inWindow(harness.named(QStringLiteral("chip-") + rawValue(route.context))));
+    }
+
     const QImage image = harness.render(routeName(route));
     EXPECT_FALSE(image.isNull());
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();

@@ -34,6 +34,8 @@ TEST(DateFieldModel, RussianTextsWhateverTheLanguage)
     EXPECT_EQ(DateFieldModel::dayText(QDate(2026, 3, 5)), QStringLiteral("5 мар. 2026 г."));
     EXPECT_EQ(DateFieldModel::monthTitle(2026, 3), QStringLiteral("Март 2026"));
     EXPECT_EQ(DateFieldModel::monthTitle(2025, 12), QStringLiteral("Декабрь 2025"));
+    // The grid's heads as the calendars write them, Monday first.
+    EXPECT_EQ(DateFieldModel::weekdays(), QStringList({ "Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс" }));
     QLocale::setDefault(saved);
 }
 

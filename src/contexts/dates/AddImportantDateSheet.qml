@@ -22,136 +22,126 @@ Item {
         title: root.viewModel.navigationTitle
         confirmText: root.viewModel.confirmText
         confirmEnabled: root.viewModel.canSave
+        hasChanges: root.viewModel.hasChanges
         onConfirmed: root.viewModel.save()
         onCancelled: root.viewModel.cancel()
         Component.onCompleted: open()
 
-        Flickable {
+        SheetForm {
             id: form
-            anchors.fill: parent
-            contentWidth: width
-            contentHeight: formColumn.implicitHeight + 32
-            clip: true
+            spacing: 8
 
-            ColumnLayout {
-                id: formColumn
-                x: 16
-                y: 16
-                width: form.width - 32
-                spacing: 8
+            CardModifier {
+                Layout.fillWidth: true
+                ColumnLayout {
+                    width: parent.width
+                    spacing: 4
+                    FormTextField {
+                        objectName: "titleField"
+                        Layout.fillWidth: true
+                        placeholderText: root.viewModel.labels.titlePrompt
+                        text: root.viewModel.title
+                        onTextEdited: root.viewModel.title = text
+                    }
+                    DateField {
+                        objectName: "dateField"
+                        Layout.fillWidth: true
+                        title: root.viewModel.labels.dateLabel
+                        isoDate: root.viewModel.isoDate
+                        onPicked: (iso) => root.viewModel.isoDate = iso
+                    }
+                    // The time of "Дата и время", on its own row under the day.
+                    TimeField {
+                        objectName: "timeField"
+                        Layout.fillWidth: true
+                        Accessible.name: root.viewModel.labels.dateLabel
+                        hour: root.viewModel.hour
+                        minute: root.viewModel.minute
+                        onPicked: (hour, minute) => root.viewModel.setTime(hour, minute)
+                    }
+                    FormTextField {
+                        objectName: "emojiField"
+                        Layout.fillWidth: true
+                        placeholderText: root.viewModel.labels.emojiPrompt
+                        text: root.viewModel.emoji
+                        onTextEdited: root.viewModel.emoji = text
+                    }
+                    MenuPicker {
+                        objectName: "repeatPicker"
+                        Layout.fillWidth: true
+                        label: root.viewModel.labels.repeatLabel
+                        model: root.viewModel.recurrenceChoices
+                        currentIndex: root.viewModel.recurrenceIndex
+                        onActivated: (index) => root.viewModel.recurrenceIndex = index
+                    }
+                    FormStepper {
+                        objectName: "intervalStepper"
+                        Layout.fillWidth: true
+                        visible: root.viewModel.showsInterval
+                        label: root.viewModel.intervalText
+                        value: root.viewModel.intervalYears
+                        from: 1
+                        to: 100
+                        valueText: " "
+                        onValueModified: (value) => root.viewModel.intervalYears = value
+                    }
+                }
+            }
 
-                CardModifier {
-                    Layout.fillWidth: true
-                    ColumnLayout {
-                        width: parent.width
-                        spacing: 4
-                        FormTextField {
-                            objectName: "titleField"
+            FormSectionHeader { text: root.viewModel.labels.notificationsSection }
+            CardModifier {
+                Layout.fillWidth: true
+                ColumnLayout {
+                    width: parent.width
+                    spacing: 0
+                    Repeater {
+                        model: root.viewModel.reminders
+                        delegate: FormSwitch {
+                            required property string key
+                            required property string label
+                            required property int minutes
+                            required property bool on
+                            objectName: "reminder-" + key
                             Layout.fillWidth: true
-                            placeholderText: root.viewModel.labels.titlePrompt
-                            text: root.viewModel.title
-                            onTextEdited: root.viewModel.title = text
-                        }
-                        DateField {
-                            objectName: "dateField"
-                            Layout.fillWidth: true
-                            title: root.viewModel.labels.dateLabel
-                            isoDate: root.viewModel.isoDate
-                            onPicked: (iso) => root.viewModel.isoDate = iso
-                        }
-                        // The time of "Дата и время", on its own row under the day.
-                        TimeField {
-                            objectName: "timeField"
-                            Layout.fillWidth: true
-                            Accessible.name: root.viewModel.labels.dateLabel
-                            hour: root.viewModel.hour
-                            minute: root.viewModel.minute
-                            onPicked: (hour, minute) => root.viewModel.setTime(hour, minute)
-                        }
-                        FormTextField {
-                            objectName: "emojiField"
-                            Layout.fillWidth: true
-                            placeholderText: root.viewModel.labels.emojiPrompt
-                            text: root.viewModel.emoji
-                            onTextEdited: root.viewModel.emoji = text
-                        }
-                        MenuPicker {
-                            objectName: "repeatPicker"
-                            Layout.fillWidth: true
-                            label: root.viewModel.labels.repeatLabel
-                            model: root.viewModel.recurrenceChoices
-                            currentIndex: root.viewModel.recurrenceIndex
-                            onActivated: (index) => root.viewModel.recurrenceIndex = index
-                        }
-                        FormStepper {
-                            objectName: "intervalStepper"
-                            Layout.fillWidth: true
-                            visible: root.viewModel.showsInterval
-                            label: root.viewModel.intervalText
-                            value: root.viewModel.intervalYears
-                            from: 1
-                            to: 100
-                            valueText: " "
-                            onValueModified: (value) => root.viewModel.intervalYears = value
+                            text: label
+                            checked: on
+                            onToggled: root.viewModel.setReminder(minutes, checked)
                         }
                     }
                 }
+            }
 
-                FormSectionHeader { text: root.viewModel.labels.notificationsSection }
-                CardModifier {
-                    Layout.fillWidth: true
-                    ColumnLayout {
-                        width: parent.width
-                        spacing: 0
-                        Repeater {
-                            model: root.viewModel.reminders
-                            delegate: FormSwitch {
-                                required property string key
-                                required property string label
-                                required property int minutes
-                                required property bool on
-                                objectName: "reminder-" + key
-                                Layout.fillWidth: true
-                                text: label
-                                checked: on
-                                onToggled: root.viewModel.setReminder(minutes, checked)
-                            }
-                        }
+            CardModifier {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                visible: root.viewModel.isEditing
+                ColumnLayout {
+                    width: parent.width
+                    spacing: 8
+                    ActionButton {
+                        objectName: "restartButton"
+                        Layout.fillWidth: true
+                        visible: root.viewModel.isEnded
+                        kind: ActionButton.Plain
+                        text: root.viewModel.labels.restart
+                        onClicked: root.viewModel.restartTimer()
                     }
-                }
-
-                CardModifier {
-                    Layout.fillWidth: true
-                    Layout.topMargin: 8
-                    visible: root.viewModel.isEditing
-                    ColumnLayout {
-                        width: parent.width
-                        spacing: 8
-                        ActionButton {
-                            objectName: "restartButton"
-                            Layout.fillWidth: true
-                            visible: root.viewModel.isEnded
-                            kind: ActionButton.Plain
-                            text: root.viewModel.labels.restart
-                            onClicked: root.viewModel.restartTimer()
-                        }
-                        ActionButton {
-                            objectName: "stopButton"
-                            Layout.fillWidth: true
-                            visible: !root.viewModel.isEnded
-                            kind: ActionButton.Plain
-                            destructive: true
-                            text: root.viewModel.labels.stop
-                            onClicked: confirmStop.open()
-                        }
-                        ActionButton {
-                            objectName: "deleteButton"
-                            Layout.fillWidth: true
-                            kind: ActionButton.Plain
-                            destructive: true
-                            text: root.viewModel.labels.deleteText
-                            onClicked: confirmDelete.open()
-                        }
+                    ActionButton {
+                        objectName: "stopButton"
+                        Layout.fillWidth: true
+                        visible: !root.viewModel.isEnded
+                        kind: ActionButton.Plain
+                        destructive: true
+                        text: root.viewModel.labels.stop
+                        onClicked: confirmStop.open()
+                    }
+                    ActionButton {
+                        objectName: "deleteButton"
+                        Layout.fillWidth: true
+                        kind: ActionButton.Plain
+                        destructive: true
+                        text: root.viewModel.labels.deleteText
+                        onClicked: confirmDelete.open()
                     }
                 }
             }

@@ -67,6 +67,15 @@ ImportantDateEditorModel::ImportantDateEditorModel(const ScreenEnvironment &env,
             m_offsets.insert(minutes);
     }
     refreshReminders();
+    m_baseline.take(form());
+}
+
+QVariantList ImportantDateEditorModel::form() const
+{
+    QVariantList offsets;
+    for (qint64 minutes : m_offsets)
+        offsets.append(minutes);
+    return { m_title, m_date, m_emoji, offsets, int(m_recurrence), m_intervalYears };
 }
 
 QString ImportantDateEditorModel::navigationTitle() const

@@ -2,6 +2,7 @@
 
 #include "model/MilestoneRecurrence.h"
 #include "ui/screen/RecordListModel.h"
+#include "ui/forms/EditorBaseline.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 
@@ -111,6 +112,8 @@ class ImportantDateEditorModel : public QObject {
     Q_PROPERTY(ReminderToggleListModel *reminders READ reminders CONSTANT)
     /// The confirm button is enabled: the title holds more than spaces and tabs.
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
+    /// The form differs from what the sheet opened with: a press beside the sheet asks first.
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
 public:
     /// An editor of `existingIdentity`, or of a new date starting at `initialDate` when empty
     /// (or when no such record exists).
@@ -149,6 +152,7 @@ public:
     [[nodiscard]] ReminderToggleListModel *reminders() const { return m_reminders; }
     [[nodiscard]] const std::set<qint64> &offsets() const { return m_offsets; }
     [[nodiscard]] bool canSave() const;
+    [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
 
     /// Sets the time of day, keeping the day.
     Q_INVOKABLE void setTime(int hour, int minute);
@@ -175,7 +179,11 @@ private:
     void refreshReminders();
     void finishWrite();
 
+    /// The values the user edits, in a fixed order, for hasChanges().
+    [[nodiscard]] QVariantList form() const;
+
     ScreenEnvironment m_env;
+    EditorBaseline m_baseline;
     bool m_editing = false;
     bool m_ended = false;
     RecordRef<ImportantDate> m_record; ///< the record opened for; none for a new one

@@ -23,166 +23,155 @@ Item {
         onCancelled: root.viewModel.close()
         Component.onCompleted: open()
 
-        Flickable {
+        SheetForm {
             id: list
-            anchors.fill: parent
-            contentWidth: width
-            contentHeight: sections.implicitHeight + 32
-            clip: true
+            spacing: 8
 
-            ColumnLayout {
-                id: sections
-                x: 16
-                y: 16
-                width: list.width - 32
-                spacing: 8
-
-                CardModifier {
-                    Layout.fillWidth: true
-                    Text {
-                        objectName: "dayDate"
-                        width: parent.width
-                        text: root.viewModel.dateText
-                        font.pixelSize: Theme.body
-                        color: Theme.secondaryLabel
-                    }
+            CardModifier {
+                Layout.fillWidth: true
+                Text {
+                    objectName: "dayDate"
+                    width: parent.width
+                    text: root.viewModel.dateText
+                    font.pixelSize: Theme.body
+                    color: Theme.secondaryLabel
                 }
+            }
 
-                FormSectionHeader {
-                    visible: root.viewModel.showsHolidays
-                    text: root.viewModel.labels.holidaysSection
-                }
-                CardModifier {
-                    Layout.fillWidth: true
-                    visible: root.viewModel.showsHolidays
-                    ColumnLayout {
-                        width: parent.width
-                        spacing: 4
-                        Repeater {
-                            model: root.viewModel.holidays
-                            delegate: RowLayout {
-                                id: holiday
-                                required property string key
-                                required property string emoji
-                                required property string title
-                                required property bool linked
-                                objectName: "holiday-" + key
-                                Layout.fillWidth: true
-                                Layout.minimumHeight: 36
-                                spacing: 8
-                                Text {
-                                    text: holiday.emoji
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: Theme.body
-                                    color: Theme.label
-                                }
-                                Text {
-                                    Layout.fillWidth: true
-                                    text: holiday.title
-                                    textFormat: Text.PlainText
-                                    wrapMode: Text.Wrap
-                                    font.pixelSize: Theme.body
-                                    color: Theme.label
-                                }
-                                SymbolIcon {
-                                    objectName: "linked-" + holiday.key
-                                    visible: holiday.linked
-                                    name: "checkmark.circle.fill"
-                                    size: 20
-                                    color: Theme.secondaryLabel
-                                }
-                                ActionButton {
-                                    objectName: "addHoliday-" + holiday.key
-                                    visible: !holiday.linked
-                                    font.pixelSize: Theme.caption
-                                    text: root.viewModel.labels.addHoliday
-                                    onClicked: root.viewModel.addHoliday(holiday.key)
-                                }
-                            }
-                        }
-                    }
-                }
-
-                FormSectionHeader { text: root.viewModel.labels.eventsSection }
-                CardModifier {
-                    Layout.fillWidth: true
-                    visible: root.viewModel.isEmpty
-                    Text {
-                        width: parent.width
-                        wrapMode: Text.Wrap
-                        text: root.viewModel.labels.emptyText
-                        font.pixelSize: Theme.body
-                        color: Theme.secondaryLabel
-                    }
-                }
-                Repeater {
-                    model: root.viewModel.events
-                    delegate: SwipeDeleteRow {
-                        id: event
-                        required property string key
-                        required property string emoji
-                        required property string title
-                        required property string recurrenceText
-                        required property string countdownText
-                        objectName: "event-" + title
-                        Layout.fillWidth: true
-                        deleteText: root.viewModel.labels.remove
-                        onClicked: root.viewModel.edit(key)
-                        onDeleteRequested: root.viewModel.remove(key)
-                        padding: Theme.padding
-                        background: Rectangle {
-                            color: Theme.cardBackground
-                            radius: 16
-                        }
-
-                        RowLayout {
-                            width: parent.width
+            FormSectionHeader {
+                visible: root.viewModel.showsHolidays
+                text: root.viewModel.labels.holidaysSection
+            }
+            CardModifier {
+                Layout.fillWidth: true
+                visible: root.viewModel.showsHolidays
+                ColumnLayout {
+                    width: parent.width
+                    spacing: 4
+                    Repeater {
+                        model: root.viewModel.holidays
+                        delegate: RowLayout {
+                            id: holiday
+                            required property string key
+                            required property string emoji
+                            required property string title
+                            required property bool linked
+                            objectName: "holiday-" + key
+                            Layout.fillWidth: true
+                            Layout.minimumHeight: 36
                             spacing: 8
                             Text {
-                                text: event.emoji
+                                text: holiday.emoji
                                 textFormat: Text.PlainText
                                 font.pixelSize: Theme.body
                                 color: Theme.label
                             }
-                            ColumnLayout {
-                                Layout.fillWidth: true
-                                spacing: 2
-                                Text {
-                                    Layout.fillWidth: true
-                                    text: event.title
-                                    textFormat: Text.PlainText
-                                    elide: Text.ElideRight
-                                    font.pixelSize: Theme.body
-                                    color: Theme.label
-                                }
-                                Text {
-                                    Layout.fillWidth: true
-                                    text: event.recurrenceText
-                                    elide: Text.ElideRight
-                                    font.pixelSize: Theme.caption
-                                    color: Theme.secondaryLabel
-                                }
-                            }
                             Text {
-                                text: event.countdownText
-                                font.pixelSize: Theme.caption
-                                font.weight: Font.DemiBold
+                                Layout.fillWidth: true
+                                text: holiday.title
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                font.pixelSize: Theme.body
+                                color: Theme.label
+                            }
+                            SymbolIcon {
+                                objectName: "linked-" + holiday.key
+                                visible: holiday.linked
+                                name: "checkmark.circle.fill"
+                                size: 20
                                 color: Theme.secondaryLabel
+                            }
+                            ActionButton {
+                                objectName: "addHoliday-" + holiday.key
+                                visible: !holiday.linked
+                                font.pixelSize: Theme.caption
+                                text: root.viewModel.labels.addHoliday
+                                onClicked: root.viewModel.addHoliday(holiday.key)
                             }
                         }
                     }
                 }
+            }
 
-                CardModifier {
+            FormSectionHeader { text: root.viewModel.labels.eventsSection }
+            CardModifier {
+                Layout.fillWidth: true
+                visible: root.viewModel.isEmpty
+                Text {
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: root.viewModel.labels.emptyText
+                    font.pixelSize: Theme.body
+                    color: Theme.secondaryLabel
+                }
+            }
+            Repeater {
+                model: root.viewModel.events
+                delegate: SwipeDeleteRow {
+                    id: event
+                    required property string key
+                    required property string emoji
+                    required property string title
+                    required property string recurrenceText
+                    required property string countdownText
+                    objectName: "event-" + title
                     Layout.fillWidth: true
-                    Layout.topMargin: 8
-                    ActionButton {
-                        objectName: "addEvent"
-                        width: parent.width
-                        symbol: "plus.circle.fill"
-                        text: root.viewModel.labels.addEvent
-                        onClicked: root.viewModel.addNew()
+                    deleteText: root.viewModel.labels.remove
+                    onClicked: root.viewModel.edit(key)
+                    onDeleteRequested: root.viewModel.remove(key)
+                    padding: Theme.padding
+                    background: Rectangle {
+                        color: Theme.cardBackground
+                        radius: 16
                     }
+
+                    RowLayout {
+                        width: parent.width
+                        spacing: 8
+                        Text {
+                            text: event.emoji
+                            textFormat: Text.PlainText
+                            font.pixelSize: Theme.body
+                            color: Theme.label
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Text {
+                                Layout.fillWidth: true
+                                text: event.title
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font.pixelSize: Theme.body
+                                color: Theme.label
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: event.recurrenceText
+                                elide: Text.ElideRight
+                                font.pixelSize: Theme.caption
+                                color: Theme.secondaryLabel
+                            }
+                        }
+                        Text {
+                            text: event.countdownText
+                            font.pixelSize: Theme.caption
+                            font.weight: Font.DemiBold
+                            color: Theme.secondaryLabel
+                        }
+                    }
+                }
+            }
+
+            CardModifier {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                ActionButton {
+                    objectName: "addEvent"
+                    width: parent.width
+                    symbol: "plus.circle.fill"
+                    text: root.viewModel.labels.addEvent
+                    onClicked: root.viewModel.addNew()
                 }
             }
         }

@@ -47,6 +47,12 @@ NoteEventEditorModel::NoteEventEditorModel(const ScreenEnvironment &env, const Q
         m_eventDate = date.isValid() ? date : m_env.now();
         m_emoji = fallbackEmoji();
     }
+    m_baseline.take(form());
+}
+
+QVariantList NoteEventEditorModel::form() const
+{
+    return { m_title, m_eventDate, m_note, m_emoji, m_isReminder, m_isYearly, m_linked };
 }
 
 QString NoteEventEditorModel::navigationTitle() const

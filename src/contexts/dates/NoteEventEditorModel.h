@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/forms/EditorBaseline.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 
@@ -69,6 +70,8 @@ class NoteEventEditorModel : public QObject {
     Q_PROPERTY(bool linkedToMilestones READ linkedToMilestones WRITE setLinkedToMilestones NOTIFY changed)
     /// "Сохранить" is enabled: the title holds more than spaces and tabs.
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
+    /// The form differs from what the sheet opened with: a press beside the sheet asks first.
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
 public:
     /// An editor of the note `existingIdentity`, or of a new note at `date` when empty (or
     /// when no such note exists).
@@ -99,6 +102,7 @@ public:
     [[nodiscard]] bool linkedToMilestones() const { return m_linked; }
     void setLinkedToMilestones(bool on);
     [[nodiscard]] bool canSave() const;
+    [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
 
     /// Sets the time of day, keeping the day.
     Q_INVOKABLE void setTime(int hour, int minute);
@@ -120,7 +124,11 @@ private:
     [[nodiscard]] NoteEvent *existingRecord() const;
     void sendToDates(const QString &title, const QString &emoji);
 
+    /// The values the user edits, in a fixed order, for hasChanges().
+    [[nodiscard]] QVariantList form() const;
+
     ScreenEnvironment m_env;
+    EditorBaseline m_baseline;
     bool m_editing = false;
     RecordRef<NoteEvent> m_record; ///< the record opened for; none for a new one
 

@@ -23,210 +23,199 @@ Item {
         onCancelled: root.viewModel.close()
         Component.onCompleted: open()
 
-        Flickable {
+        SheetForm {
             id: list
-            anchors.fill: parent
-            contentWidth: width
-            contentHeight: sections.implicitHeight + 32
-            clip: true
+            spacing: 8
 
-            ColumnLayout {
-                id: sections
-                x: 16
-                y: 16
-                width: list.width - 32
-                spacing: 8
+            CardModifier {
+                Layout.fillWidth: true
+                Text {
+                    objectName: "notesDayDate"
+                    width: parent.width
+                    text: root.viewModel.dateText
+                    font.pixelSize: Theme.body
+                    color: Theme.secondaryLabel
+                }
+            }
 
-                CardModifier {
-                    Layout.fillWidth: true
-                    Text {
-                        objectName: "notesDayDate"
-                        width: parent.width
-                        text: root.viewModel.dateText
-                        font.pixelSize: Theme.body
-                        color: Theme.secondaryLabel
-                    }
-                }
-
-                FormSectionHeader {
-                    visible: root.viewModel.showsHolidays
-                    text: root.viewModel.labels.holidaysSection
-                }
-                CardModifier {
-                    Layout.fillWidth: true
-                    visible: root.viewModel.showsHolidays
-                    ColumnLayout {
-                        width: parent.width
-                        spacing: 4
-                        Repeater {
-                            model: root.viewModel.holidays
-                            delegate: RowLayout {
-                                id: holiday
-                                required property string key
-                                required property string emoji
-                                required property string title
-                                required property bool linked
-                                objectName: "noteHoliday-" + key
-                                Layout.fillWidth: true
-                                Layout.minimumHeight: 36
-                                spacing: 8
-                                Text {
-                                    text: holiday.emoji
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: Theme.body
-                                    color: Theme.label
-                                }
-                                Text {
-                                    Layout.fillWidth: true
-                                    text: holiday.title
-                                    textFormat: Text.PlainText
-                                    wrapMode: Text.Wrap
-                                    font.pixelSize: Theme.body
-                                    color: Theme.label
-                                }
-                                RowLayout {
-                                    objectName: "inDates-" + holiday.key
-                                    visible: holiday.linked
-                                    spacing: 4
-                                    SymbolIcon {
-                                        name: "checkmark.circle.fill"
-                                        size: 14
-                                        color: Theme.secondaryLabel
-                                    }
-                                    Text {
-                                        text: root.viewModel.labels.inDates
-                                        font.pixelSize: Theme.caption
-                                        color: Theme.secondaryLabel
-                                    }
-                                }
-                                ActionButton {
-                                    objectName: "toDates-" + holiday.key
-                                    visible: !holiday.linked
-                                    font.pixelSize: Theme.caption
-                                    text: root.viewModel.labels.toDates
-                                    onClicked: root.viewModel.addHolidayToDates(holiday.key)
-                                }
-                            }
-                        }
-                    }
-                }
-
-                FormSectionHeader {
-                    visible: root.viewModel.showsDates
-                    text: root.viewModel.labels.datesSection
-                }
-                CardModifier {
-                    Layout.fillWidth: true
-                    visible: root.viewModel.showsDates
-                    ColumnLayout {
-                        width: parent.width
-                        spacing: 4
-                        Repeater {
-                            model: root.viewModel.dates
-                            delegate: RowLayout {
-                                id: date
-                                required property string key
-                                required property string emoji
-                                required property string title
-                                objectName: "dayDate-" + title
-                                Layout.fillWidth: true
-                                Layout.minimumHeight: 36
-                                Text {
-                                    Layout.fillWidth: true
-                                    text: date.emoji + " " + date.title
-                                    textFormat: Text.PlainText
-                                    wrapMode: Text.Wrap
-                                    font.pixelSize: Theme.body
-                                    color: Theme.label
-                                }
-                                ActionButton {
-                                    objectName: "deleteDate-" + date.title
-                                    kind: ActionButton.Plain
-                                    destructive: true
-                                    symbol: "trash"
-                                    text: ""
-                                    onClicked: root.viewModel.deleteDate(date.key)
-                                }
-                            }
-                        }
-                    }
-                }
-
-                FormSectionHeader { text: root.viewModel.labels.notesSection }
-                CardModifier {
-                    Layout.fillWidth: true
-                    visible: root.viewModel.isEmpty
-                    Text {
-                        width: parent.width
-                        wrapMode: Text.Wrap
-                        text: root.viewModel.labels.emptyText
-                        font.pixelSize: Theme.body
-                        color: Theme.secondaryLabel
-                    }
-                }
-                Repeater {
-                    model: root.viewModel.notes
-                    delegate: SwipeDeleteRow {
-                        id: noteRow
-                        required property string key
-                        required property string emoji
-                        required property string title
-                        required property string note
-                        objectName: "dayNote-" + title
-                        Layout.fillWidth: true
-                        deleteText: UiTexts.remove
-                        onClicked: root.viewModel.editNote(key)
-                        onDeleteRequested: root.viewModel.deleteNote(key)
-                        padding: Theme.padding
-                        background: Rectangle {
-                            color: Theme.cardBackground
-                            radius: 16
-                        }
-
-                        RowLayout {
-                            width: parent.width
+            FormSectionHeader {
+                visible: root.viewModel.showsHolidays
+                text: root.viewModel.labels.holidaysSection
+            }
+            CardModifier {
+                Layout.fillWidth: true
+                visible: root.viewModel.showsHolidays
+                ColumnLayout {
+                    width: parent.width
+                    spacing: 4
+                    Repeater {
+                        model: root.viewModel.holidays
+                        delegate: RowLayout {
+                            id: holiday
+                            required property string key
+                            required property string emoji
+                            required property string title
+                            required property bool linked
+                            objectName: "noteHoliday-" + key
+                            Layout.fillWidth: true
+                            Layout.minimumHeight: 36
                             spacing: 8
                             Text {
-                                text: noteRow.emoji
+                                text: holiday.emoji
                                 textFormat: Text.PlainText
                                 font.pixelSize: Theme.body
                                 color: Theme.label
                             }
-                            ColumnLayout {
+                            Text {
                                 Layout.fillWidth: true
-                                spacing: 2
-                                Text {
-                                    Layout.fillWidth: true
-                                    text: noteRow.title
-                                    textFormat: Text.PlainText
-                                    elide: Text.ElideRight
-                                    font.pixelSize: Theme.body
-                                    color: Theme.label
+                                text: holiday.title
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                font.pixelSize: Theme.body
+                                color: Theme.label
+                            }
+                            RowLayout {
+                                objectName: "inDates-" + holiday.key
+                                visible: holiday.linked
+                                spacing: 4
+                                SymbolIcon {
+                                    name: "checkmark.circle.fill"
+                                    size: 14
+                                    color: Theme.secondaryLabel
                                 }
                                 Text {
-                                    Layout.fillWidth: true
-                                    visible: noteRow.note.length > 0
-                                    text: noteRow.note
-                                    textFormat: Text.PlainText
-                                    elide: Text.ElideRight
+                                    text: root.viewModel.labels.inDates
                                     font.pixelSize: Theme.caption
                                     color: Theme.secondaryLabel
                                 }
                             }
+                            ActionButton {
+                                objectName: "toDates-" + holiday.key
+                                visible: !holiday.linked
+                                font.pixelSize: Theme.caption
+                                text: root.viewModel.labels.toDates
+                                onClicked: root.viewModel.addHolidayToDates(holiday.key)
+                            }
                         }
                     }
                 }
+            }
 
-                CardModifier {
-                    Layout.fillWidth: true
-                    Layout.topMargin: 8
-                    ActionButton {
-                        objectName: "addNote"
-                        width: parent.width
-                        symbol: "plus.circle.fill"
-                        text: root.viewModel.labels.addMore
-                        onClicked: root.viewModel.addNew()
+            FormSectionHeader {
+                visible: root.viewModel.showsDates
+                text: root.viewModel.labels.datesSection
+            }
+            CardModifier {
+                Layout.fillWidth: true
+                visible: root.viewModel.showsDates
+                ColumnLayout {
+                    width: parent.width
+                    spacing: 4
+                    Repeater {
+                        model: root.viewModel.dates
+                        delegate: RowLayout {
+                            id: date
+                            required property string key
+                            required property string emoji
+                            required property string title
+                            objectName: "dayDate-" + title
+                            Layout.fillWidth: true
+                            Layout.minimumHeight: 36
+                            Text {
+                                Layout.fillWidth: true
+                                text: date.emoji + " " + date.title
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                font.pixelSize: Theme.body
+                                color: Theme.label
+                            }
+                            ActionButton {
+                                objectName: "deleteDate-" + date.title
+                                kind: ActionButton.Plain
+                                destructive: true
+                                symbol: "trash"
+                                text: ""
+                                onClicked: root.viewModel.deleteDate(date.key)
+                            }
+                        }
                     }
+                }
+            }
+
+            FormSectionHeader { text: root.viewModel.labels.notesSection }
+            CardModifier {
+                Layout.fillWidth: true
+                visible: root.viewModel.isEmpty
+                Text {
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: root.viewModel.labels.emptyText
+                    font.pixelSize: Theme.body
+                    color: Theme.secondaryLabel
+                }
+            }
+            Repeater {
+                model: root.viewModel.notes
+                delegate: SwipeDeleteRow {
+                    id: noteRow
+                    required property string key
+                    required property string emoji
+                    required property string title
+                    required property string note
+                    objectName: "dayNote-" + title
+                    Layout.fillWidth: true
+                    deleteText: UiTexts.remove
+                    onClicked: root.viewModel.editNote(key)
+                    onDeleteRequested: root.viewModel.deleteNote(key)
+                    padding: Theme.padding
+                    background: Rectangle {
+                        color: Theme.cardBackground
+                        radius: 16
+                    }
+
+                    RowLayout {
+                        width: parent.width
+                        spacing: 8
+                        Text {
+                            text: noteRow.emoji
+                            textFormat: Text.PlainText
+                            font.pixelSize: Theme.body
+                            color: Theme.label
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Text {
+                                Layout.fillWidth: true
+                                text: noteRow.title
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font.pixelSize: Theme.body
+                                color: Theme.label
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                visible: noteRow.note.length > 0
+                                text: noteRow.note
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font.pixelSize: Theme.caption
+                                color: Theme.secondaryLabel
+                            }
+                        }
+                    }
+                }
+            }
+
+            CardModifier {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                ActionButton {
+                    objectName: "addNote"
+                    width: parent.width
+                    symbol: "plus.circle.fill"
+                    text: root.viewModel.labels.addMore
+                    onClicked: root.viewModel.addNew()
                 }
             }
         }

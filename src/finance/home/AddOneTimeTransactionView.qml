@@ -21,143 +21,132 @@ Item {
         title: root.viewModel.navigationTitle
         confirmText: root.viewModel.confirmText
         confirmEnabled: root.viewModel.canSave
+        hasChanges: root.viewModel.hasChanges
         onConfirmed: root.viewModel.save()
         onCancelled: root.viewModel.cancel()
         Component.onCompleted: open()
 
-        Flickable {
+        SheetForm {
             id: form
             objectName: "oneTimeForm"
-            anchors.fill: parent
-            contentWidth: width
-            contentHeight: formColumn.implicitHeight + 32
-            clip: true
 
-            ColumnLayout {
-                id: formColumn
-                x: 16
-                y: 16
-                width: form.width - 32
-                spacing: 20
-
-                FormSection {
+            FormSection {
+                Layout.fillWidth: true
+                header: root.viewModel.typeSection
+                SegmentedControl {
+                    objectName: "typeChoice"
                     Layout.fillWidth: true
-                    header: root.viewModel.typeSection
-                    SegmentedControl {
-                        objectName: "typeChoice"
-                        Layout.fillWidth: true
-                        Layout.topMargin: 8
-                        Layout.bottomMargin: 4
-                        model: root.viewModel.typeChoices
-                        currentIndex: root.viewModel.isIncome ? 1 : 0
-                        onActivated: (index) => root.viewModel.isIncome = index === 1
-                    }
+                    Layout.topMargin: 8
+                    Layout.bottomMargin: 4
+                    model: root.viewModel.typeChoices
+                    currentIndex: root.viewModel.isIncome ? 1 : 0
+                    onActivated: (index) => root.viewModel.isIncome = index === 1
                 }
+            }
 
-                FormSection {
+            FormSection {
+                Layout.fillWidth: true
+                header: root.viewModel.detailsSection
+                FormTextField {
+                    objectName: "titleField"
                     Layout.fillWidth: true
-                    header: root.viewModel.detailsSection
-                    FormTextField {
-                        objectName: "titleField"
-                        Layout.fillWidth: true
-                        label: root.viewModel.titleLabel
-                        placeholderText: root.viewModel.titlePrompt
-                        text: root.viewModel.title
-                        onTextEdited: root.viewModel.title = text
-                    }
-                    MoneyTextField {
-                        objectName: "amountField"
-                        Layout.fillWidth: true
-                        title: root.viewModel.amountLabel
-                        prompt: root.viewModel.amountPrompt
-                        text: root.viewModel.amountText
-                        onEdited: (text) => root.viewModel.amountText = text
-                    }
-                    DateField {
-                        objectName: "dateField"
-                        Layout.fillWidth: true
-                        title: root.viewModel.dateLabel
-                        isoDate: root.viewModel.isoDate
-                        onPicked: (iso) => root.viewModel.isoDate = iso
-                    }
-                    CategoryPickerSection {
-                        Layout.fillWidth: true
-                        kind: root.viewModel.categoryKind
-                        presets: root.viewModel.presets
-                        selection: root.viewModel.category
-                        onSelectionEdited: (text) => root.viewModel.category = text
-                    }
-                    FormTextField {
-                        objectName: "noteField"
-                        Layout.fillWidth: true
-                        label: root.viewModel.noteLabel
-                        placeholderText: root.viewModel.noteLabel
-                        text: root.viewModel.note
-                        onTextEdited: root.viewModel.note = text
-                    }
+                    label: root.viewModel.titleLabel
+                    placeholderText: root.viewModel.titlePrompt
+                    text: root.viewModel.title
+                    onTextEdited: root.viewModel.title = text
                 }
-
-                FormSection {
+                MoneyTextField {
+                    objectName: "amountField"
                     Layout.fillWidth: true
-                    visible: root.viewModel.showsPlanSection
-                    header: root.viewModel.planSection
-                    SegmentedControl {
-                        objectName: "planChoice"
-                        Layout.fillWidth: true
-                        Layout.topMargin: 8
-                        Layout.bottomMargin: 4
-                        Accessible.name: root.viewModel.planLabel
-                        model: root.viewModel.planChoices
-                        currentIndex: root.viewModel.isPlanned ? 0 : 1
-                        onActivated: (index) => root.viewModel.isPlanned = index === 0
-                    }
-                    MenuPicker {
-                        id: budgetPicker
-                        objectName: "budgetPicker"
-                        Layout.fillWidth: true
-                        visible: root.viewModel.showsBudgetPicker
-                        label: root.viewModel.budgetLabel
-                        model: root.viewModel.budgetOptions
-                        textRole: "label"
-                        valueRole: "key"
-                        currentIndex: root.viewModel.chosenBudgetKey.length > 0
-                                      ? root.viewModel.budgetOptions.indexOfKey(root.viewModel.chosenBudgetKey) : -1
-                        onActivated: (index) => root.viewModel.chooseBudget(budgetPicker.valueAt(index))
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        Layout.topMargin: 4
-                        Layout.bottomMargin: 8
-                        visible: root.viewModel.hintText.length > 0
-                        text: root.viewModel.hintText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: Theme.caption
-                        color: Theme.secondaryLabel
-                    }
+                    title: root.viewModel.amountLabel
+                    prompt: root.viewModel.amountPrompt
+                    text: root.viewModel.amountText
+                    onEdited: (text) => root.viewModel.amountText = text
                 }
-
-                FormSection {
+                DateField {
+                    objectName: "dateField"
                     Layout.fillWidth: true
-                    visible: root.viewModel.showsPreview
-                    header: root.viewModel.previewSection
-                    FormRow {
-                        objectName: "previewRemaining"
-                        label: root.viewModel.previewLabel
-                        value: root.viewModel.previewRemainingText
-                        valueColor: root.viewModel.previewOverdrawn ? Theme.appRed : Theme.label
-                    }
+                    title: root.viewModel.dateLabel
+                    isoDate: root.viewModel.isoDate
+                    onPicked: (iso) => root.viewModel.isoDate = iso
                 }
-
-                FormSection {
+                CategoryPickerSection {
                     Layout.fillWidth: true
-                    visible: root.viewModel.isEditing
-                    ActionButton {
-                        objectName: "deleteButton"
-                        Layout.fillWidth: true
-                        text: root.viewModel.deleteButtonText
-                        destructive: true
-                        onClicked: confirmDelete.open()
-                    }
+                    kind: root.viewModel.categoryKind
+                    presets: root.viewModel.presets
+                    selection: root.viewModel.category
+                    onSelectionEdited: (text) => root.viewModel.category = text
+                }
+                FormTextField {
+                    objectName: "noteField"
+                    Layout.fillWidth: true
+                    label: root.viewModel.noteLabel
+                    placeholderText: root.viewModel.noteLabel
+                    text: root.viewModel.note
+                    onTextEdited: root.viewModel.note = text
+                }
+            }
+
+            FormSection {
+                Layout.fillWidth: true
+                visible: root.viewModel.showsPlanSection
+                header: root.viewModel.planSection
+                SegmentedControl {
+                    objectName: "planChoice"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    Layout.bottomMargin: 4
+                    Accessible.name: root.viewModel.planLabel
+                    model: root.viewModel.planChoices
+                    currentIndex: root.viewModel.isPlanned ? 0 : 1
+                    onActivated: (index) => root.viewModel.isPlanned = index === 0
+                }
+                MenuPicker {
+                    id: budgetPicker
+                    objectName: "budgetPicker"
+                    Layout.fillWidth: true
+                    visible: root.viewModel.showsBudgetPicker
+                    label: root.viewModel.budgetLabel
+                    model: root.viewModel.budgetOptions
+                    textRole: "label"
+                    valueRole: "key"
+                    currentIndex: root.viewModel.chosenBudgetKey.length > 0
+                                  ? root.viewModel.budgetOptions.indexOfKey(root.viewModel.chosenBudgetKey) : -1
+                    onActivated: (index) => root.viewModel.chooseBudget(budgetPicker.valueAt(index))
+                }
+                Text {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 4
+                    Layout.bottomMargin: 8
+                    visible: root.viewModel.hintText.length > 0
+                    text: root.viewModel.hintText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: Theme.caption
+                    color: Theme.secondaryLabel
+                }
+            }
+
+            FormSection {
+                Layout.fillWidth: true
+                visible: root.viewModel.showsPreview
+                header: root.viewModel.previewSection
+                FormRow {
+                    objectName: "previewRemaining"
+                    label: root.viewModel.previewLabel
+                    value: root.viewModel.previewRemainingText
+                    valueColor: root.viewModel.previewOverdrawn ? Theme.appRed : Theme.label
+                }
+            }
+
+            FormSection {
+                Layout.fillWidth: true
+                visible: root.viewModel.isEditing
+                ActionButton {
+                    objectName: "deleteButton"
+                    Layout.fillWidth: true
+                    text: root.viewModel.deleteButtonText
+                    destructive: true
+                    onClicked: confirmDelete.open()
                 }
             }
         }

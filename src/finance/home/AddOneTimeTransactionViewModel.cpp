@@ -48,6 +48,12 @@ AddOneTimeTransactionViewModel::AddOneTimeTransactionViewModel(const ScreenEnvir
     m_refresh = new LiveRefresh(m_env, { RecordKind::FlexibleBudget, RecordKind::SpendingRecord }, this);
     connect(m_refresh, &LiveRefresh::refreshNeeded, this, &AddOneTimeTransactionViewModel::recompute);
     recompute();
+    m_baseline.take(form());
+}
+
+QVariantList AddOneTimeTransactionViewModel::form() const
+{
+    return { m_isIncome, m_title, m_amountText, m_date, m_category, m_note, m_isPlanned, m_selectedBudgetTitle ? QVariant(*m_selectedBudgetTitle) : QVariant() };
 }
 
 AddOneTimeTransactionViewModel::~AddOneTimeTransactionViewModel() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/screen/ScreenEnvironment.h"
+#include "ui/forms/EditorBaseline.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 #include "platform/Decimal.h"
@@ -114,6 +115,8 @@ class AddOneTimeTransactionViewModel : public QObject {
     Q_PROPERTY(bool previewOverdrawn READ previewOverdrawn NOTIFY changed)
     /// "Сохранить" is enabled.
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
+    /// The form differs from what the sheet opened with: a press beside the sheet asks first.
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
 
 public:
     /// An editor for the transaction `existingIdentity` (empty: a new one on the day of
@@ -184,6 +187,7 @@ public:
     [[nodiscard]] QString previewRemainingText() const { return m_previewRemainingText; }
     [[nodiscard]] bool previewOverdrawn() const { return m_previewOverdrawn; }
     [[nodiscard]] bool canSave() const;
+    [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
 
     /// Picks the offered budget `identity`.
     Q_INVOKABLE void chooseBudget(const QString &identity);
@@ -207,7 +211,11 @@ private:
     [[nodiscard]] QDateTime dayStart() const { return m_env.calendar.startOfDay(m_date); }
     void pickBudget();
 
+    /// The values the user edits, in a fixed order, for hasChanges().
+    [[nodiscard]] QVariantList form() const;
+
     ScreenEnvironment m_env;
+    EditorBaseline m_baseline;
     RecordRef<OneTimeTransaction> m_transaction; ///< the transaction edited; not set for a new one
     LiveRefresh *m_refresh = nullptr;
     BudgetOptionsModel *m_options;

@@ -113,8 +113,11 @@ Rectangle {
                             Layout.minimumWidth: 10
                             Layout.preferredHeight: 64
                             radius: 10
+                            // Today is tinted over the card, never darker than the other days
+                            // (on black a faint tint alone read as a disabled day).
                             color: !isDay ? "transparent"
-                                 : isToday ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.12)
+                                 : isToday ? Qt.tint(Theme.cardBackground, Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b,
+                                                                                   Theme.dark ? 0.3 : 0.12))
                                  : Theme.cardBackground
 
                             ColumnLayout {
@@ -135,10 +138,10 @@ Rectangle {
                                     visible: cell.incomeMarker.length > 0
                                     horizontalAlignment: Text.AlignHCenter
                                     text: cell.incomeMarker
-                                    font.pixelSize: 9
+                                    font.pixelSize: Theme.caption2
                                     font.weight: Font.DemiBold
                                     fontSizeMode: Text.HorizontalFit
-                                    minimumPixelSize: 6
+                                    minimumPixelSize: 10
                                     color: Theme.appGreen
                                 }
                                 Text {
@@ -146,10 +149,10 @@ Rectangle {
                                     visible: cell.expenseMarker.length > 0
                                     horizontalAlignment: Text.AlignHCenter
                                     text: cell.expenseMarker
-                                    font.pixelSize: 9
+                                    font.pixelSize: Theme.caption2
                                     font.weight: Font.DemiBold
                                     fontSizeMode: Text.HorizontalFit
-                                    minimumPixelSize: 6
+                                    minimumPixelSize: 10
                                     color: Theme.appRed
                                 }
                                 Item { Layout.fillHeight: true }

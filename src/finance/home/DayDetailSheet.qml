@@ -29,111 +29,100 @@ Item {
         onCancelled: root.viewModel.close()
         Component.onCompleted: open()
 
-        Flickable {
+        SheetForm {
             id: list
-            anchors.fill: parent
-            contentWidth: width
-            contentHeight: groups.implicitHeight + 32
-            clip: true
+            spacing: 8
 
-            ColumnLayout {
-                id: groups
-                x: 16
-                y: 16
-                width: list.width - 32
-                spacing: 8
+            Repeater {
+                model: [
+                    { header: root.viewModel.spendingHeader, rows: root.viewModel.spending, kind: "spending" },
+                    { header: root.viewModel.oneTimeHeader, rows: root.viewModel.oneTime, kind: "oneTime" },
+                    { header: root.viewModel.plannedHeader, rows: root.viewModel.planned, kind: "planned" }
+                ]
+                delegate: ColumnLayout {
+                    id: group
+                    required property var modelData
+                    Layout.fillWidth: true
+                    spacing: 8
+                    visible: modelData.rows.count > 0
 
-                Repeater {
-                    model: [
-                        { header: root.viewModel.spendingHeader, rows: root.viewModel.spending, kind: "spending" },
-                        { header: root.viewModel.oneTimeHeader, rows: root.viewModel.oneTime, kind: "oneTime" },
-                        { header: root.viewModel.plannedHeader, rows: root.viewModel.planned, kind: "planned" }
-                    ]
-                    delegate: ColumnLayout {
-                        id: group
-                        required property var modelData
-                        Layout.fillWidth: true
-                        spacing: 8
-                        visible: modelData.rows.count > 0
+                    FormSectionHeader { text: group.modelData.header }
+                    Repeater {
+                        model: group.modelData.rows
+                        delegate: SwipeDeleteRow {
+                            id: row
+                            required property string key
+                            required property string title
+                            required property string caption
+                            required property string amountText
+                            required property bool isIncome
+                            objectName: group.modelData.kind + "-" + title
+                            Layout.fillWidth: true
+                            swipe.enabled: group.modelData.kind !== "planned"
+                            onClicked: {
+                                if (group.modelData.kind === "spending")
+                                    root.viewModel.editSpending(key)
+                                else if (group.modelData.kind === "oneTime")
+                                    root.viewModel.editOneTime(key)
+                                else
+                                    root.viewModel.openPlanned(key)
+                            }
+                            onDeleteRequested: {
+                                if (group.modelData.kind === "spending")
+                                    root.viewModel.deleteSpending(key)
+                                else if (group.modelData.kind === "oneTime")
+                                    root.viewModel.deleteOneTime(key)
+                            }
 
-                        FormSectionHeader { text: group.modelData.header }
-                        Repeater {
-                            model: group.modelData.rows
-                            delegate: SwipeDeleteRow {
-                                id: row
-                                required property string key
-                                required property string title
-                                required property string caption
-                                required property string amountText
-                                required property bool isIncome
-                                objectName: group.modelData.kind + "-" + title
-                                Layout.fillWidth: true
-                                swipe.enabled: group.modelData.kind !== "planned"
-                                onClicked: {
-                                    if (group.modelData.kind === "spending")
-                                        root.viewModel.editSpending(key)
-                                    else if (group.modelData.kind === "oneTime")
-                                        root.viewModel.editOneTime(key)
-                                    else
-                                        root.viewModel.openPlanned(key)
-                                }
-                                onDeleteRequested: {
-                                    if (group.modelData.kind === "spending")
-                                        root.viewModel.deleteSpending(key)
-                                    else if (group.modelData.kind === "oneTime")
-                                        root.viewModel.deleteOneTime(key)
-                                }
+                            // The card look as the row's own background, so taps and swipes reach the row.
+                            padding: Theme.padding
+                            background: Rectangle {
+                                color: Theme.cardBackground
+                                radius: 16
+                            }
 
-                                // The card look as the row's own background, so taps and swipes reach the row.
-                                padding: Theme.padding
-                                background: Rectangle {
-                                    color: Theme.cardBackground
-                                    radius: 16
-                                }
-
-                                RowLayout {
-                                    width: parent.width
-                                    ColumnLayout {
+                            RowLayout {
+                                width: parent.width
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 2
+                                    Text {
                                         Layout.fillWidth: true
-                                        spacing: 2
-                                        Text {
-                                            Layout.fillWidth: true
-                                            text: row.title
-                                            textFormat: Text.PlainText
-                                            elide: Text.ElideRight
-                                            font.pixelSize: Theme.body
-                                            color: Theme.label
-                                        }
-                                        Text {
-                                            Layout.fillWidth: true
-                                            text: row.caption
-                                            textFormat: Text.PlainText
-                                            elide: Text.ElideRight
-                                            font.pixelSize: Theme.caption
-                                            color: Theme.secondaryLabel
-                                        }
+                                        text: row.title
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        font.pixelSize: Theme.body
+                                        color: Theme.label
                                     }
                                     Text {
-                                        text: row.amountText
-                                        font.pixelSize: Theme.body
-                                        font.weight: Font.DemiBold
-                                        color: row.isIncome ? Theme.appGreen : Theme.appRed
+                                        Layout.fillWidth: true
+                                        text: row.caption
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        font.pixelSize: Theme.caption
+                                        color: Theme.secondaryLabel
                                     }
+                                }
+                                Text {
+                                    text: row.amountText
+                                    font.pixelSize: Theme.body
+                                    font.weight: Font.DemiBold
+                                    color: row.isIncome ? Theme.appGreen : Theme.appRed
                                 }
                             }
                         }
                     }
                 }
+            }
 
-                EmptyState {
-                    objectName: "emptyDay"
-                    Layout.fillWidth: true
-                    Layout.topMargin: 80
-                    visible: root.viewModel.isEmpty
-                    symbol: "calendar"
-                    title: root.viewModel.emptyTitle
-                    description: root.viewModel.emptyDescription
-                }
+            EmptyState {
+                objectName: "emptyDay"
+                Layout.fillWidth: true
+                Layout.topMargin: 80
+                visible: root.viewModel.isEmpty
+                symbol: "calendar"
+                title: root.viewModel.emptyTitle
+                description: root.viewModel.emptyDescription
             }
         }
     }

@@ -19,120 +19,109 @@ Item {
         title: root.viewModel.navigationTitle
         confirmText: root.viewModel.confirmText
         confirmEnabled: root.viewModel.canSave
+        hasChanges: root.viewModel.hasChanges
         onConfirmed: root.viewModel.save()
         onCancelled: root.viewModel.cancel()
         Component.onCompleted: open()
 
-        Flickable {
+        SheetForm {
             id: form
-            anchors.fill: parent
-            contentWidth: width
-            contentHeight: formColumn.implicitHeight + 32
-            clip: true
 
-            ColumnLayout {
-                id: formColumn
-                x: 16
-                y: 16
-                width: form.width - 32
-                spacing: 20
-
-                FormSection {
+            FormSection {
+                Layout.fillWidth: true
+                header: root.labels.spendSection
+                FormTextField {
+                    objectName: "titleField"
                     Layout.fillWidth: true
-                    header: root.labels.spendSection
-                    FormTextField {
-                        objectName: "titleField"
-                        Layout.fillWidth: true
-                        label: root.labels.titleLabel
-                        placeholderText: root.labels.titlePrompt
-                        text: root.viewModel.title
-                        onTextEdited: root.viewModel.title = text
-                    }
-                    MoneyTextField {
-                        objectName: "amountField"
-                        Layout.fillWidth: true
-                        title: root.labels.amountLabel
-                        prompt: root.labels.amountPrompt
-                        text: root.viewModel.amountText
-                        onEdited: (text) => root.viewModel.amountText = text
-                    }
-                    CategoryPickerSection {
-                        Layout.fillWidth: true
-                        Layout.bottomMargin: 4
-                        kind: root.viewModel.categoryKind
-                        presets: root.viewModel.presets
-                        selection: root.viewModel.category
-                        onSelectionEdited: (text) => root.viewModel.category = text
-                    }
+                    label: root.labels.titleLabel
+                    placeholderText: root.labels.titlePrompt
+                    text: root.viewModel.title
+                    onTextEdited: root.viewModel.title = text
                 }
-
-                FormSection {
+                MoneyTextField {
+                    objectName: "amountField"
                     Layout.fillWidth: true
-                    header: root.labels.planSection
-                    SegmentedControl {
-                        objectName: "planChoice"
-                        Layout.fillWidth: true
-                        Layout.topMargin: 8
-                        Layout.bottomMargin: 4
-                        Accessible.name: root.labels.planLabel
-                        model: root.viewModel.planChoices
-                        currentIndex: root.viewModel.isPlanned ? 0 : 1
-                        onActivated: (index) => root.viewModel.isPlanned = index === 0
-                    }
-                    MenuPicker {
-                        objectName: "budgetPicker"
-                        Layout.fillWidth: true
-                        visible: root.viewModel.showsBudgetPicker
-                        label: root.labels.budgetLabel
-                        model: root.viewModel.budgetOptions
-                        textRole: "label"
-                        valueRole: "key"
-                        currentIndex: root.viewModel.chosenBudgetIndex
-                        onActivated: (index) => root.viewModel.chooseBudget(index)
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        Layout.topMargin: 4
-                        Layout.bottomMargin: 8
-                        visible: root.viewModel.hintText.length > 0
-                        text: root.viewModel.hintText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: Theme.caption
-                        color: Theme.secondaryLabel
-                    }
+                    title: root.labels.amountLabel
+                    prompt: root.labels.amountPrompt
+                    text: root.viewModel.amountText
+                    onEdited: (text) => root.viewModel.amountText = text
                 }
-
-                FormSection {
+                CategoryPickerSection {
                     Layout.fillWidth: true
-                    visible: root.viewModel.showsPreview
-                    header: root.labels.previewSection
-                    FormRow {
-                        label: root.labels.previewRemaining
-                        value: root.viewModel.previewRemainingText
-                        valueColor: root.viewModel.previewOverdrawn ? Theme.appRed : Theme.label
-                    }
-                    FormRow {
-                        label: root.labels.previewDays
-                        value: root.viewModel.previewDaysText
-                        valueColor: Theme.label
-                    }
-                    FormRow {
-                        label: root.labels.previewDaily
-                        value: root.viewModel.previewDailyText
-                        valueColor: Theme.accent
-                    }
+                    Layout.bottomMargin: 4
+                    kind: root.viewModel.categoryKind
+                    presets: root.viewModel.presets
+                    selection: root.viewModel.category
+                    onSelectionEdited: (text) => root.viewModel.category = text
                 }
+            }
 
-                FormSection {
+            FormSection {
+                Layout.fillWidth: true
+                header: root.labels.planSection
+                SegmentedControl {
+                    objectName: "planChoice"
                     Layout.fillWidth: true
-                    visible: root.viewModel.isEditing
-                    ActionButton {
-                        objectName: "deleteButton"
-                        Layout.fillWidth: true
-                        text: root.labels.deleteButton
-                        destructive: true
-                        onClicked: confirmDelete.open()
-                    }
+                    Layout.topMargin: 8
+                    Layout.bottomMargin: 4
+                    Accessible.name: root.labels.planLabel
+                    model: root.viewModel.planChoices
+                    currentIndex: root.viewModel.isPlanned ? 0 : 1
+                    onActivated: (index) => root.viewModel.isPlanned = index === 0
+                }
+                MenuPicker {
+                    objectName: "budgetPicker"
+                    Layout.fillWidth: true
+                    visible: root.viewModel.showsBudgetPicker
+                    label: root.labels.budgetLabel
+                    model: root.viewModel.budgetOptions
+                    textRole: "label"
+                    valueRole: "key"
+                    currentIndex: root.viewModel.chosenBudgetIndex
+                    onActivated: (index) => root.viewModel.chooseBudget(index)
+                }
+                Text {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 4
+                    Layout.bottomMargin: 8
+                    visible: root.viewModel.hintText.length > 0
+                    text: root.viewModel.hintText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: Theme.caption
+                    color: Theme.secondaryLabel
+                }
+            }
+
+            FormSection {
+                Layout.fillWidth: true
+                visible: root.viewModel.showsPreview
+                header: root.labels.previewSection
+                FormRow {
+                    label: root.labels.previewRemaining
+                    value: root.viewModel.previewRemainingText
+                    valueColor: root.viewModel.previewOverdrawn ? Theme.appRed : Theme.label
+                }
+                FormRow {
+                    label: root.labels.previewDays
+                    value: root.viewModel.previewDaysText
+                    valueColor: Theme.label
+                }
+                FormRow {
+                    label: root.labels.previewDaily
+                    value: root.viewModel.previewDailyText
+                    valueColor: Theme.accent
+                }
+            }
+
+            FormSection {
+                Layout.fillWidth: true
+                visible: root.viewModel.isEditing
+                ActionButton {
+                    objectName: "deleteButton"
+                    Layout.fillWidth: true
+                    text: root.labels.deleteButton
+                    destructive: true
+                    onClicked: confirmDelete.open()
                 }
             }
         }

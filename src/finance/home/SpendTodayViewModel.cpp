@@ -38,6 +38,12 @@ SpendTodayViewModel::SpendTodayViewModel(const ScreenEnvironment &env, const QSt
     m_refresh = new LiveRefresh(m_env, { RecordKind::FlexibleBudget, RecordKind::SpendingRecord }, this);
     connect(m_refresh, &LiveRefresh::refreshNeeded, this, &SpendTodayViewModel::recompute);
     recompute();
+    m_baseline.take(form());
+}
+
+QVariantList SpendTodayViewModel::form() const
+{
+    return { m_title, m_amountText, m_category, m_isPlanned, m_selectedBudgetTitle ? QVariant(*m_selectedBudgetTitle) : QVariant() };
 }
 
 SpendTodayViewModel::~SpendTodayViewModel() = default;

@@ -3,6 +3,7 @@
 #include "finance/home/SpendTodayLabels.h"
 #include "platform/Decimal.h"
 #include "ui/screen/ScreenEnvironment.h"
+#include "ui/forms/EditorBaseline.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 
@@ -79,6 +80,8 @@ class SpendTodayViewModel : public QObject {
 
     /// The confirm button is enabled.
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
+    /// The form differs from what the sheet opened with: a press beside the sheet asks first.
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
 
 public:
     /// An editor for the record `existingIdentity` (empty: a new record dated on the day of
@@ -118,6 +121,7 @@ public:
     [[nodiscard]] QString previewDaysText() const { return m_previewDaysText; }
     [[nodiscard]] QString previewDailyText() const { return m_previewDailyText; }
     [[nodiscard]] bool canSave() const;
+    [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
 
     /// Picks the budget of row `index` of budgetOptions.
     Q_INVOKABLE void chooseBudget(int index);
@@ -140,7 +144,11 @@ private:
     [[nodiscard]] bool isChosen(const FlexibleBudget &budget, const std::vector<FlexibleBudget *> &active) const;
     void preselectBudget();
 
+    /// The values the user edits, in a fixed order, for hasChanges().
+    [[nodiscard]] QVariantList form() const;
+
     ScreenEnvironment m_env;
+    EditorBaseline m_baseline;
     QDateTime m_initialDate;
     RecordRef<SpendingRecord> m_record; ///< the record edited; not set for a new one
     LiveRefresh *m_refresh = nullptr;

@@ -18,6 +18,8 @@ Popup {
     property string destructiveText
     /// The action destroys something: red; otherwise (a confirmation such as "Куплено") the accent colour.
     property bool destructive: true
+    /// Text of the button that keeps things as they are.
+    property string cancelText: UiTexts.cancel
     /// The user chose the destructive button.
     signal confirmed()
 
@@ -103,7 +105,8 @@ Popup {
                 color: Theme.cardBackground
             }
             contentItem: Text {
-                text: UiTexts.cancel
+                text: root.cancelText
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 font.pixelSize: Theme.body + 3

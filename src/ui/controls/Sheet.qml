@@ -4,12 +4,14 @@ import QtQuick.Layouts
 import Tarvelo.Kit
 
 // A modal sheet from the bottom with its own bar: "Отмена" on the left, the inline title,
-// the confirm button on the right. Dragging it down, Escape or "Отмена" cancel it.
+// the confirm button on the right. "Отмена" cancels it; so do a drag down, Escape and a press
+// beside it, unless the form holds changes: those then ask "Отменить изменения?" first.
+// The field that takes the focus is scrolled into view.
 //   Sheet { id: editor; title: "Новый расход"; confirmText: "Сохранить"
-//           confirmEnabled: vm.canSave
+//           confirmEnabled: vm.canSave; hasChanges: vm.hasChanges
 //           onConfirmed: if (vm.save()) editor.dismiss()
 //           onCancelled: vm.cancel()
-//           ColumnLayout { ... } }
+//           SheetForm { FormSection { ... } } }
 Drawer {
     id: root
 
@@ -27,6 +29,8 @@ Drawer {
     /// false and answers cancelClicked().
     property bool cancelCloses: true
     property bool confirmEnabled: true
+    /// The form differs from what it was opened with (the editor's `hasChanges`).
+    property bool hasChanges: false
     /// Content of the sheet, below the bar.
     default property alias content: body.data
 
@@ -45,6 +49,41 @@ Drawer {
         close()
     }
 
+    /// Cancels the sheet as a press beside it does: at once without changes, otherwise once
+    /// "Отменить изменения" is chosen.
+    function requestClose() {
+        if (hasChanges)
+            discardAsk.open()
+        else
+            close()
+    }
+
+    /// Scrolls every view the item sits in within the sheet until the item shows whole.
+    function reveal(item) {
+        const margin = 16
+        const views = []
+        let inside = false
+        for (let up = item ? item.parent : null; up && !inside; up = up.parent) {
+            inside = up === root.contentItem
+            if (up instanceof Flickable)
+                views.push(up)
+        }
+        if (!inside)
+            return
+        for (const view of views) {
+            if (view.contentHeight <= view.height)
+                continue
+            const top = item.mapToItem(view.contentItem, 0, 0).y
+            const bottom = top + item.height
+            let y = view.contentY
+            if (bottom + margin > y + view.height)
+                y = bottom + margin - view.height
+            if (top - margin < y)
+                y = top - margin
+            view.contentY = Math.max(0, Math.min(y, view.contentHeight - view.height))
+        }
+    }
+
     edge: Qt.BottomEdge
     modal: true
     width: parent ? parent.width : 390
@@ -61,7 +100,21 @@ Drawer {
             height: parent.radius
             color: parent.color
         }
+        // A press above an edited sheet asks before what was typed is dropped.
+        MouseArea {
+            objectName: "sheetOutside"
+            anchors.bottom: parent.top
+            width: parent.width
+            height: Window.height
+            enabled: root.hasChanges && root.opened
+            acceptedButtons: Qt.AllButtons
+            onPressed: root.requestClose()
+        }
     }
+
+    // With changes nothing but the sheet's own buttons closes it unasked.
+    closePolicy: hasChanges ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    interactive: !hasChanges
 
     onAboutToShow: _dismissed = false
     onClosed: {
@@ -71,6 +124,24 @@ Drawer {
 
     contentItem: ColumnLayout {
         spacing: 0
+
+        Shortcut {
+            sequence: "Esc"
+            enabled: root.hasChanges && root.opened && !discardAsk.opened
+            onActivated: root.requestClose()
+        }
+        Connections {
+            target: root.opened ? root.contentItem.Window.window : null
+            function onActiveFocusItemChanged() { root.reveal(root.contentItem.Window.activeFocusItem) }
+        }
+        ConfirmDialog {
+            id: discardAsk
+            objectName: "discardChanges"
+            title: UiTexts.discardQuestion
+            destructiveText: UiTexts.discardChanges
+            cancelText: UiTexts.keepEditing
+            onConfirmed: root.close()
+        }
 
         Item {
             Layout.fillWidth: true
@@ -97,19 +168,21 @@ Drawer {
                     color: cancelButton.enabled ? Theme.accent : Theme.tertiaryLabel
                 }
             }
+            // Every sheet's title in one size, small enough for the longest editor titles:
+            // centred on the bar while it fits, else moved into the room between the buttons,
+            // and cut only beyond that.
             Text {
-                anchors.centerIn: parent
-                width: parent.width - 2 * Math.max(cancelButton.width, confirmButton.width) - 32
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                // A long title first shrinks, and only then is cut.
+                objectName: "sheetTitle"
+                readonly property real roomLeft: cancelButton.x + cancelButton.width + 8
+                readonly property real roomRight: confirmButton.visible ? confirmButton.x - 8 : parent.width - roomLeft
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, roomRight - roomLeft)
+                x: Math.max(roomLeft, Math.min(roomRight - width, (parent.width - width) / 2))
                 maximumLineCount: 1
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: Math.round(Theme.headline * 0.7)
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
                 text: root.title
-                font.pixelSize: Theme.headline
+                font.pixelSize: Theme.callout
                 font.weight: Font.DemiBold
                 color: Theme.label
             }

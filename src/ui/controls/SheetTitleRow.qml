@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Tarvelo.Kit
 
 // The bar of a sheet: "Отмена" on the left, the title in the middle, the confirm button on the
-// right. A long title first shrinks (down to 70 %), and only then is cut.
+// right. The title keeps the one size of every sheet's title: centred while it fits, else
+// moved into the room between the buttons, and cut only beyond that.
 //   SheetTitleRow { title: "Изменить трату"; confirmText: "Сохранить"
 //                   onCancelClicked: sheet.close(); onConfirmClicked: vm.save() }
 Item {
@@ -36,17 +37,16 @@ Item {
     }
     Text {
         objectName: "sheetTitle"
-        anchors.centerIn: parent
-        width: parent.width - 2 * Math.max(cancelButton.width, confirmButton.visible ? confirmButton.width : 0) - 24
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
+        readonly property real roomLeft: cancelButton.x + cancelButton.width + 8
+        readonly property real roomRight: confirmButton.visible ? confirmButton.x - 8 : parent.width - roomLeft
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.min(implicitWidth, roomRight - roomLeft)
+        x: Math.max(roomLeft, Math.min(roomRight - width, (parent.width - width) / 2))
         maximumLineCount: 1
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: Math.round(Theme.headline * 0.7)
         elide: Text.ElideRight
         textFormat: Text.PlainText
         text: root.title
-        font.pixelSize: Theme.headline
+        font.pixelSize: Theme.callout
         font.weight: Font.DemiBold
         color: Theme.label
     }

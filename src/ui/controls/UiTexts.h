@@ -33,6 +33,11 @@ class UiTexts : public QObject {
     Q_PROPERTY(QString customColor READ customColor CONSTANT)
     /// "Этот раздел скоро появится": the notice of a screen that is not built yet.
     Q_PROPERTY(QString placeholderNotice READ placeholderNotice CONSTANT)
+    /// "Отменить изменения?", "Отменить изменения", "Продолжить редактирование": asked when an
+    /// edited sheet is closed from outside.
+    Q_PROPERTY(QString discardQuestion READ discardQuestion CONSTANT)
+    Q_PROPERTY(QString discardChanges READ discardChanges CONSTANT)
+    Q_PROPERTY(QString keepEditing READ keepEditing CONSTANT)
 
 public:
     using QObject::QObject;
@@ -46,6 +51,9 @@ public:
     [[nodiscard]] static QString resetColor() { return QStringLiteral("Сбросить цвет по умолчанию"); }
     [[nodiscard]] static QString customColor() { return QStringLiteral("Свой цвет"); }
     [[nodiscard]] static QString placeholderNotice() { return QStringLiteral("Этот раздел скоро появится"); }
+    [[nodiscard]] static QString discardQuestion() { return QStringLiteral("Отменить изменения?"); }
+    [[nodiscard]] static QString discardChanges() { return QStringLiteral("Отменить изменения"); }
+    [[nodiscard]] static QString keepEditing() { return QStringLiteral("Продолжить редактирование"); }
 
     /// The title of a tab slot in a context, by raw values; empty for a raw value that
     /// names nothing.

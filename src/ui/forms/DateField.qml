@@ -34,6 +34,7 @@ RowLayout {
     }
     AbstractButton {
         id: opener
+        objectName: "dateButton"
         implicitWidth: chosen.implicitWidth + 20
         implicitHeight: chosen.implicitHeight + 12
         onClicked: {
@@ -56,6 +57,7 @@ RowLayout {
 
     Popup {
         id: popup
+        objectName: "datePicker"
         parent: T.Overlay.overlay
         modal: true
         width: parent ? Math.min(parent.width - 32, 360) : 320
@@ -89,15 +91,20 @@ RowLayout {
                     contentItem: SymbolIcon { name: "chevron.right"; color: Theme.accent }
                 }
             }
-            DayOfWeekRow {
+            RowLayout {
                 Layout.fillWidth: true
-                locale: grid.locale
-                delegate: Text {
-                    required property string shortName
-                    text: shortName
-                    horizontalAlignment: Text.AlignHCenter
-                    font.pixelSize: Theme.caption
-                    color: Theme.secondaryLabel
+                spacing: grid.spacing
+                Repeater {
+                    model: dateState.weekdays
+                    delegate: Text {
+                        required property string modelData
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        text: modelData
+                        horizontalAlignment: Text.AlignHCenter
+                        font.pixelSize: Theme.caption
+                        color: Theme.secondaryLabel
+                    }
                 }
             }
             MonthGrid {

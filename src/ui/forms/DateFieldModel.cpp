@@ -1,5 +1,7 @@
 #include "ui/forms/DateFieldModel.h"
 
+#include "ui/calendar/ContextCalendarLayout.h"
+
 #include <QLocale>
 
 namespace tarvelo {
@@ -50,6 +52,11 @@ void DateFieldModel::setMinimumIsoDate(const QString &iso)
 }
 
 QString DateFieldModel::monthTitle() const { return monthTitle(m_shown.year(), m_shown.month()); }
+
+QStringList DateFieldModel::weekdays()
+{
+    return ContextCalendarLayout::weekdaySymbols(true); // the grid's Russian weeks start on Monday
+}
 
 QString DateFieldModel::buttonText() const { return m_date.isValid() ? dayText(m_date) : QString(); }
 

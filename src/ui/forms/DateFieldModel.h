@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvelo {
@@ -23,6 +24,8 @@ class DateFieldModel : public QObject {
     Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY shownMonthChanged)
     /// The chosen day as the field shows it: "5 мар. 2026 г.".
     Q_PROPERTY(QString buttonText READ buttonText NOTIFY dateChanged)
+    /// The grid's column heads, Monday first, as the calendars write them: "Пн", "Вт", ...
+    Q_PROPERTY(QStringList weekdays READ weekdays CONSTANT)
 
 public:
     using QObject::QObject;
@@ -35,6 +38,7 @@ public:
     [[nodiscard]] int shownMonth() const { return m_shown.month(); }
     [[nodiscard]] QString monthTitle() const;
     [[nodiscard]] QString buttonText() const;
+    [[nodiscard]] static QStringList weekdays();
 
     /// "5 мар. 2026 г." for a day, in Russian whatever the machine's language.
     [[nodiscard]] static QString dayText(const QDate &date);

@@ -19,100 +19,89 @@ Item {
         title: root.viewModel.navigationTitle
         confirmText: root.labels.save
         confirmEnabled: root.viewModel.canSave
+        hasChanges: root.viewModel.hasChanges
         onConfirmed: root.viewModel.save()
         onCancelled: root.viewModel.cancel()
         Component.onCompleted: open()
 
-        Flickable {
+        SheetForm {
             id: form
-            anchors.fill: parent
-            contentWidth: width
-            contentHeight: formColumn.implicitHeight + 32
-            clip: true
 
-            ColumnLayout {
-                id: formColumn
-                x: 16
-                y: 16
-                width: form.width - 32
-                spacing: 20
-
-                FormSection {
+            FormSection {
+                Layout.fillWidth: true
+                header: root.labels.budgetSection
+                FormTextField {
+                    objectName: "budgetTitleField"
                     Layout.fillWidth: true
-                    header: root.labels.budgetSection
-                    FormTextField {
-                        objectName: "budgetTitleField"
-                        Layout.fillWidth: true
-                        label: root.labels.name
-                        placeholderText: root.labels.name
-                        text: root.viewModel.title
-                        onTextEdited: root.viewModel.title = text
-                    }
-                    MoneyTextField {
-                        objectName: "budgetAmountField"
-                        Layout.fillWidth: true
-                        title: root.labels.amount
-                        prompt: root.labels.amountPrompt
-                        text: root.viewModel.amountText
-                        onEdited: (text) => root.viewModel.amountText = text
-                    }
-                    MoneyTextField {
-                        objectName: "budgetSpentField"
-                        Layout.fillWidth: true
-                        visible: root.viewModel.isEditing
-                        title: root.labels.spent
-                        prompt: root.labels.spentPrompt
-                        text: root.viewModel.spentText
-                        onEdited: (text) => root.viewModel.spentText = text
-                    }
-                    CategoryPickerSection {
-                        Layout.fillWidth: true
-                        Layout.bottomMargin: 4
-                        kind: root.viewModel.categoryKind
-                        presets: root.viewModel.presets
-                        selection: root.viewModel.category
-                        onSelectionEdited: (text) => root.viewModel.category = text
-                    }
-                    FormListMenu {
-                        objectName: "durationMenu"
-                        Layout.fillWidth: true
-                        title: root.labels.duration
-                        unit: root.labels.durationUnit
-                        from: root.viewModel.minimumDuration
-                        to: root.viewModel.maximumDuration
-                        value: root.viewModel.durationDays
-                        onActivated: (value) => root.viewModel.durationDays = value
-                    }
+                    label: root.labels.name
+                    placeholderText: root.labels.name
+                    text: root.viewModel.title
+                    onTextEdited: root.viewModel.title = text
                 }
-
-                FormSection {
-                    objectName: "budgetPreview"
+                MoneyTextField {
+                    objectName: "budgetAmountField"
                     Layout.fillWidth: true
-                    visible: root.viewModel.showsPreview
-                    header: root.labels.previewSection
-                    FormRow {
-                        Layout.fillWidth: true
-                        label: root.labels.perDay
-                        value: root.viewModel.previewDailyText
-                        valueColor: Theme.accent
-                    }
-                    FormRow {
-                        Layout.fillWidth: true
-                        label: root.labels.left
-                        value: root.viewModel.previewLeftText
-                    }
+                    title: root.labels.amount
+                    prompt: root.labels.amountPrompt
+                    text: root.viewModel.amountText
+                    onEdited: (text) => root.viewModel.amountText = text
                 }
-
-                FormSection {
+                MoneyTextField {
+                    objectName: "budgetSpentField"
                     Layout.fillWidth: true
                     visible: root.viewModel.isEditing
-                    ActionButton {
-                        objectName: "deleteBudgetButton"
-                        Layout.fillWidth: true
-                        text: root.labels.deleteButton
-                        destructive: true
-                        onClicked: confirmDelete.open()
-                    }
+                    title: root.labels.spent
+                    prompt: root.labels.spentPrompt
+                    text: root.viewModel.spentText
+                    onEdited: (text) => root.viewModel.spentText = text
+                }
+                CategoryPickerSection {
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: 4
+                    kind: root.viewModel.categoryKind
+                    presets: root.viewModel.presets
+                    selection: root.viewModel.category
+                    onSelectionEdited: (text) => root.viewModel.category = text
+                }
+                FormListMenu {
+                    objectName: "durationMenu"
+                    Layout.fillWidth: true
+                    title: root.labels.duration
+                    unit: root.labels.durationUnit
+                    from: root.viewModel.minimumDuration
+                    to: root.viewModel.maximumDuration
+                    value: root.viewModel.durationDays
+                    onActivated: (value) => root.viewModel.durationDays = value
+                }
+            }
+
+            FormSection {
+                objectName: "budgetPreview"
+                Layout.fillWidth: true
+                visible: root.viewModel.showsPreview
+                header: root.labels.previewSection
+                FormRow {
+                    Layout.fillWidth: true
+                    label: root.labels.perDay
+                    value: root.viewModel.previewDailyText
+                    valueColor: Theme.accent
+                }
+                FormRow {
+                    Layout.fillWidth: true
+                    label: root.labels.left
+                    value: root.viewModel.previewLeftText
+                }
+            }
+
+            FormSection {
+                Layout.fillWidth: true
+                visible: root.viewModel.isEditing
+                ActionButton {
+                    objectName: "deleteBudgetButton"
+                    Layout.fillWidth: true
+                    text: root.labels.deleteButton
+                    destructive: true
+                    onClicked: confirmDelete.open()
                 }
             }
         }

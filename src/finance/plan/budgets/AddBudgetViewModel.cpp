@@ -15,17 +15,22 @@ namespace tarvelo {
 AddBudgetViewModel::AddBudgetViewModel(const ScreenEnvironment &env, const QString &existingIdentity, QObject *parent)
     : QObject(parent), m_env(env), m_record(m_env.store, existingIdentity)
 {
-    const FlexibleBudget *budget = m_record.get();
-    if (!budget)
-        return;
-    m_title = budget->title();
-    m_amountText = formatMoneyForEditing(budget->totalAmount());
-    m_spentText = formatMoneyForEditing(budget->spentAmount());
-    m_category = budget->category();
-    // The stored instants as they are, not their days: a budget saved here spans whole days.
-    m_durationDays = std::max(1, m_env.calendar.difference(Calendar::Component::Day, budget->startDate(),
-                                                           budget->endDate())
-                                     + 1);
+    if (const FlexibleBudget *budget = m_record.get()) {
+        m_title = budget->title();
+        m_amountText = formatMoneyForEditing(budget->totalAmount());
+        m_spentText = formatMoneyForEditing(budget->spentAmount());
+        m_category = budget->category();
+        // The stored instants as they are, not their days: a budget saved here spans whole days.
+        m_durationDays = std::max(1, m_env.calendar.difference(Calendar::Component::Day, budget->startDate(),
+                                                               budget->endDate())
+                                         + 1);
+    }
+    m_baseline.take(form());
+}
+
+QVariantList AddBudgetViewModel::form() const
+{
+    return { m_title, m_amountText, m_spentText, m_category, m_durationDays };
 }
 
 const QStringList &AddBudgetViewModel::presets()

@@ -3,6 +3,7 @@
 #include "finance/plan/budgets/BudgetsLabels.h"
 #include "platform/Decimal.h"
 #include "ui/screen/ScreenEnvironment.h"
+#include "ui/forms/EditorBaseline.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 
@@ -56,6 +57,8 @@ class AddBudgetViewModel : public QObject {
     Q_PROPERTY(QString previewLeftText READ previewLeftText NOTIFY changed)
     /// "Сохранить" is enabled.
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
+    /// The form differs from what the sheet opened with: a press beside the sheet asks first.
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
 
 public:
     /// An editor for the budget `existingIdentity`; empty (or a budget that is gone): a new one.
@@ -84,6 +87,7 @@ public:
     [[nodiscard]] QString previewDailyText() const;
     [[nodiscard]] QString previewLeftText() const;
     [[nodiscard]] bool canSave() const;
+    [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
 
     /// Writes the budget and asks for a push; true when the sheet closes (written, or the
     /// budget is gone), false (nothing written) when the amount does not read.
@@ -102,7 +106,11 @@ private:
     /// What the preview divides: the amount less what is spent, never below 0.
     [[nodiscard]] std::optional<Decimal> previewLeft() const;
 
+    /// The values the user edits, in a fixed order, for hasChanges().
+    [[nodiscard]] QVariantList form() const;
+
     ScreenEnvironment m_env;
+    EditorBaseline m_baseline;
     RecordRef<FlexibleBudget> m_record; ///< the budget edited; not set for a new one
 
     QString m_title = QStringLiteral("Еда на неделю");

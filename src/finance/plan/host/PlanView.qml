@@ -26,6 +26,26 @@ Rectangle {
     // Coming back to the tab shows the first section of the order again.
     onVisibleChanged: if (visible) vm.restoreFirstSection()
 
+    /// Scrolls the chip row so that the selected chip shows whole, with the screen's margin.
+    function revealSelectedChip() {
+        for (let i = 0; i < chipRepeater.count; ++i) {
+            const chip = chipRepeater.itemAt(i)
+            if (!chip || !chip.selected)
+                continue
+            const left = chips.x + chip.x - Theme.padding
+            const right = chips.x + chip.x + chip.width + Theme.padding
+            const maxX = Math.max(0, chipRow.contentWidth - chipRow.width)
+            if (left < chipRow.contentX)
+                chipRow.contentX = Math.max(0, left)
+            else if (right > chipRow.contentX + chipRow.width)
+                chipRow.contentX = Math.min(maxX, right - chipRow.width)
+        }
+    }
+    Connections {
+        target: vm
+        function onSectionChanged() { Qt.callLater(root.revealSelectedChip) }
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -50,6 +70,7 @@ Rectangle {
             flickableDirection: Flickable.HorizontalFlick
             boundsBehavior: Flickable.StopAtBounds
             clip: true
+            onWidthChanged: Qt.callLater(root.revealSelectedChip)
 
             Row {
                 id: chips
@@ -58,6 +79,7 @@ Rectangle {
                 spacing: 8
 
                 Repeater {
+                    id: chipRepeater
                     model: vm.chips
                     delegate: AbstractButton {
                         id: chip

@@ -31,6 +31,12 @@ AddExpenseViewModel::AddExpenseViewModel(const ScreenEnvironment &env, const QSt
             m_reserveText = formatMoneyForEditing(*reserve);
     }
     m_navigationTitle = isEditing() ? QStringLiteral("Изменить расход") : QStringLiteral("Новый расход");
+    m_baseline.take(form());
+}
+
+QVariantList AddExpenseViewModel::form() const
+{
+    return RecurringEditorViewModel::form() + QVariantList { m_reserveEnabled, m_reserveText };
 }
 
 QStringList AddExpenseViewModel::presets()

@@ -43,6 +43,7 @@ public:
     [[nodiscard]] std::optional<Decimal> suggestedReserve() const;
 
 protected:
+    [[nodiscard]] QVariantList form() const override;
     void write(Record *existing, const Decimal &amount) override;
 
 private:

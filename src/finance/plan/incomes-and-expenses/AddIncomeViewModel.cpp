@@ -24,6 +24,7 @@ AddIncomeViewModel::AddIncomeViewModel(const ScreenEnvironment &env, const QStri
         loadCommon(*existing, existing->title(), existing->amount(), existing->dayOfMonth(), existing->category(),
                    existing->recurrenceRaw(), existing->anchorDate(), existing->isActive());
     m_navigationTitle = isEditing() ? QStringLiteral("Изменить доход") : QStringLiteral("Новый доход");
+    m_baseline.take(form());
 }
 
 QStringList AddIncomeViewModel::presets()

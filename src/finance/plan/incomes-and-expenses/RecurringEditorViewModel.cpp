@@ -18,6 +18,11 @@ RecurringEditorViewModel::RecurringEditorViewModel(const ScreenEnvironment &env,
 
 RecurringEditorViewModel::~RecurringEditorViewModel() = default;
 
+QVariantList RecurringEditorViewModel::form() const
+{
+    return { m_title, m_amountText, m_category, int(m_recurrence), m_day, m_anchorDate, m_isActive };
+}
+
 QStringList RecurringEditorViewModel::recurrenceLabels()
 {
     return recurring::recurrenceLabels();

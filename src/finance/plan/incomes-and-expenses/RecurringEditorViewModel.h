@@ -5,6 +5,7 @@
 #include "platform/Decimal.h"
 #include "platform/store/Record.h"
 #include "ui/screen/ScreenEnvironment.h"
+#include "ui/forms/EditorBaseline.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 
@@ -67,6 +68,8 @@ class RecurringEditorViewModel : public QObject {
     Q_PROPERTY(QString yearlyAverageText READ yearlyAverageText NOTIFY changed)
     /// "Сохранить" is enabled.
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
+    /// The form differs from what the sheet opened with: a press beside the sheet asks first.
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
 
 public:
     ~RecurringEditorViewModel() override;
@@ -104,6 +107,7 @@ public:
     [[nodiscard]] QString monthlyAverageText() const;
     [[nodiscard]] QString yearlyAverageText() const;
     [[nodiscard]] bool canSave() const;
+    [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
     /// The day of month to store: the menu's day for monthly, else the date's day.
     [[nodiscard]] int storedDayOfMonth() const;
 
@@ -126,6 +130,8 @@ protected:
     void loadCommon(const Record &record, const QString &title, const Decimal &amount, int dayOfMonth,
                     const QString &category, const QString &recurrenceRaw, const QDateTime &anchorDate,
                     bool isActive);
+    /// The values the user edits, in a fixed order, for hasChanges(); a derived editor adds its own.
+    [[nodiscard]] virtual QVariantList form() const;
     /// Writes the record (the amount reads); `existing` is null for a new one.
     virtual void write(Record *existing, const Decimal &amount) = 0;
 
@@ -135,6 +141,7 @@ protected:
     QString m_categoryKind;
     QStringList m_categoryPresets;
     RecordRef<Record> m_record; ///< the record edited; not set for a new one
+    EditorBaseline m_baseline; ///< taken last in the derived constructor
 
     QString m_title;
     QString m_amountText;

@@ -24,146 +24,135 @@ Item {
         title: root.viewModel.navigationTitle
         confirmText: root.labels.save
         confirmEnabled: root.viewModel.canSave
+        hasChanges: root.viewModel.hasChanges
         onConfirmed: root.viewModel.save()
         onCancelled: root.viewModel.cancel()
         Component.onCompleted: open()
 
-        Flickable {
+        SheetForm {
             id: form
             objectName: "installmentForm"
-            anchors.fill: parent
-            contentWidth: width
-            contentHeight: formColumn.implicitHeight + 32
-            clip: true
 
-            ColumnLayout {
-                id: formColumn
-                x: 16
-                y: 16
-                width: form.width - 32
-                spacing: 20
-
-                FormSection {
+            FormSection {
+                Layout.fillWidth: true
+                header: root.labels.planSection
+                FormTextField {
+                    objectName: "installmentTitleField"
                     Layout.fillWidth: true
-                    header: root.labels.planSection
-                    FormTextField {
-                        objectName: "installmentTitleField"
-                        Layout.fillWidth: true
-                        label: root.labels.name
-                        placeholderText: root.labels.namePrompt
-                        text: root.viewModel.title
-                        onTextEdited: root.viewModel.title = text
-                    }
-                    MoneyTextField {
-                        objectName: "monthlyField"
-                        Layout.fillWidth: true
-                        title: root.labels.monthly
-                        prompt: root.labels.monthlyPrompt
-                        text: root.viewModel.monthlyText
-                        onEdited: (text) => root.viewModel.monthlyText = text
-                    }
-                    MoneyTextField {
-                        objectName: "totalField"
-                        Layout.fillWidth: true
-                        title: root.labels.total
-                        prompt: root.labels.totalPrompt
-                        text: root.viewModel.totalText
-                        onEdited: (text) => root.viewModel.totalText = text
-                    }
-                    MoneyTextField {
-                        objectName: "paidField"
-                        Layout.fillWidth: true
-                        title: root.labels.paid
-                        prompt: root.labels.paidPrompt
-                        text: root.viewModel.paidText
-                        onEdited: (text) => root.viewModel.paidText = text
-                    }
-                    DateField {
-                        objectName: "startField"
-                        Layout.fillWidth: true
-                        Layout.minimumHeight: 44
-                        title: root.labels.start
-                        isoDate: root.viewModel.startDateIso
-                        onPicked: (iso) => root.viewModel.startDateIso = iso
-                    }
-                    DateField {
-                        objectName: "endField"
-                        Layout.fillWidth: true
-                        Layout.minimumHeight: 44
-                        title: root.labels.end
-                        isoDate: root.viewModel.endDateIso
-                        minimumIsoDate: root.viewModel.minimumEndDateIso
-                        onPicked: (iso) => root.viewModel.endDateIso = iso
-                    }
+                    label: root.labels.name
+                    placeholderText: root.labels.namePrompt
+                    text: root.viewModel.title
+                    onTextEdited: root.viewModel.title = text
                 }
-
-                FormSection {
-                    objectName: "previewSection"
+                MoneyTextField {
+                    objectName: "monthlyField"
                     Layout.fillWidth: true
-                    visible: root.viewModel.showsPreview
-                    header: root.labels.previewSection
-                    FormRow {
-                        objectName: "remainingRow"
-                        label: root.labels.remaining
-                        value: root.viewModel.remainingText
-                    }
+                    title: root.labels.monthly
+                    prompt: root.labels.monthlyPrompt
+                    text: root.viewModel.monthlyText
+                    onEdited: (text) => root.viewModel.monthlyText = text
                 }
-
-                FormSection {
-                    objectName: "historySection"
+                MoneyTextField {
+                    objectName: "totalField"
                     Layout.fillWidth: true
-                    visible: root.viewModel.showsHistory
-                    header: root.labels.historySection
-                    Repeater {
-                        model: root.viewModel.payments
-                        delegate: SwipeDeleteRow {
-                            id: paymentRow
-                            required property string key
-                            required property string dateText
-                            required property string amountText
-                            Layout.fillWidth: true
-                            deleteText: root.labels.undo
-                            onDeleteRequested: root.viewModel.undoPayment(paymentRow.key)
-                            Rectangle {
-                                width: paymentRow.width
-                                implicitHeight: 44
-                                color: Theme.cardBackground
-                                RowLayout {
-                                    anchors.fill: parent
-                                    Text {
-                                        Layout.fillWidth: true
-                                        text: paymentRow.dateText
-                                        font.pixelSize: Theme.body
-                                        color: Theme.label
-                                    }
-                                    Text {
-                                        text: paymentRow.amountText
-                                        font.pixelSize: Theme.body
-                                        color: Theme.appRed
-                                    }
+                    title: root.labels.total
+                    prompt: root.labels.totalPrompt
+                    text: root.viewModel.totalText
+                    onEdited: (text) => root.viewModel.totalText = text
+                }
+                MoneyTextField {
+                    objectName: "paidField"
+                    Layout.fillWidth: true
+                    title: root.labels.paid
+                    prompt: root.labels.paidPrompt
+                    text: root.viewModel.paidText
+                    onEdited: (text) => root.viewModel.paidText = text
+                }
+                DateField {
+                    objectName: "startField"
+                    Layout.fillWidth: true
+                    Layout.minimumHeight: 44
+                    title: root.labels.start
+                    isoDate: root.viewModel.startDateIso
+                    onPicked: (iso) => root.viewModel.startDateIso = iso
+                }
+                DateField {
+                    objectName: "endField"
+                    Layout.fillWidth: true
+                    Layout.minimumHeight: 44
+                    title: root.labels.end
+                    isoDate: root.viewModel.endDateIso
+                    minimumIsoDate: root.viewModel.minimumEndDateIso
+                    onPicked: (iso) => root.viewModel.endDateIso = iso
+                }
+            }
+
+            FormSection {
+                objectName: "previewSection"
+                Layout.fillWidth: true
+                visible: root.viewModel.showsPreview
+                header: root.labels.previewSection
+                FormRow {
+                    objectName: "remainingRow"
+                    label: root.labels.remaining
+                    value: root.viewModel.remainingText
+                }
+            }
+
+            FormSection {
+                objectName: "historySection"
+                Layout.fillWidth: true
+                visible: root.viewModel.showsHistory
+                header: root.labels.historySection
+                Repeater {
+                    model: root.viewModel.payments
+                    delegate: SwipeDeleteRow {
+                        id: paymentRow
+                        required property string key
+                        required property string dateText
+                        required property string amountText
+                        Layout.fillWidth: true
+                        deleteText: root.labels.undo
+                        onDeleteRequested: root.viewModel.undoPayment(paymentRow.key)
+                        Rectangle {
+                            width: paymentRow.width
+                            implicitHeight: 44
+                            color: Theme.cardBackground
+                            RowLayout {
+                                anchors.fill: parent
+                                Text {
+                                    Layout.fillWidth: true
+                                    text: paymentRow.dateText
+                                    font.pixelSize: Theme.body
+                                    color: Theme.label
+                                }
+                                Text {
+                                    text: paymentRow.amountText
+                                    font.pixelSize: Theme.body
+                                    color: Theme.appRed
                                 }
                             }
                         }
                     }
                 }
+            }
 
-                CardModifier {
-                    Layout.fillWidth: true
-                    visible: root.viewModel.isEditing
-                    AbstractButton {
-                        objectName: "deletePlanButton"
-                        width: parent.width
-                        implicitHeight: deleteText.implicitHeight + 8
-                        onClicked: confirmDelete.open()
-                        contentItem: Text {
-                            id: deleteText
-                            text: root.labels.deleteButton
-                            horizontalAlignment: Text.AlignHCenter
-                            font.pixelSize: Theme.body
-                            color: Theme.appRed
-                        }
-                        background: Item {}
+            CardModifier {
+                Layout.fillWidth: true
+                visible: root.viewModel.isEditing
+                AbstractButton {
+                    objectName: "deletePlanButton"
+                    width: parent.width
+                    implicitHeight: deleteText.implicitHeight + 8
+                    onClicked: confirmDelete.open()
+                    contentItem: Text {
+                        id: deleteText
+                        text: root.labels.deleteButton
+                        horizontalAlignment: Text.AlignHCenter
+                        font.pixelSize: Theme.body
+                        color: Theme.appRed
                     }
+                    background: Item {}
                 }
             }
         }

@@ -40,6 +40,12 @@ AddInstallmentViewModel::AddInstallmentViewModel(const ScreenEnvironment &env, c
     m_refresh = new LiveRefresh(m_env, { RecordKind::InstallmentPlan, RecordKind::SpendingRecord }, this);
     connect(m_refresh, &LiveRefresh::refreshNeeded, this, &AddInstallmentViewModel::recompute);
     recompute();
+    m_baseline.take(form());
+}
+
+QVariantList AddInstallmentViewModel::form() const
+{
+    return { m_title, m_monthlyText, m_totalText, m_paidText, m_startDate, m_endDate };
 }
 
 AddInstallmentViewModel::~AddInstallmentViewModel() = default;

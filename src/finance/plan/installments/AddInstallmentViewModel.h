@@ -3,6 +3,7 @@
 #include "finance/plan/month-bookings/MonthPlanLabels.h"
 #include "ui/screen/ScreenEnvironment.h"
 #include "finance/plan/month-bookings/MonthPlanLabels.h"
+#include "ui/forms/EditorBaseline.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 
@@ -60,6 +61,8 @@ class AddInstallmentViewModel : public QObject {
     Q_PROPERTY(InstallmentPaymentsModel *payments READ payments CONSTANT)
     /// "Сохранить" is enabled.
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
+    /// The form differs from what the sheet opened with: a press beside the sheet asks first.
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
 
 public:
     /// An editor for the plan `existingIdentity`; empty: a new plan.
@@ -89,6 +92,7 @@ public:
     [[nodiscard]] bool showsHistory() const;
     [[nodiscard]] InstallmentPaymentsModel *payments() const { return m_payments; }
     [[nodiscard]] bool canSave() const;
+    [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
 
     /// Re-reads the plan's payments.
     Q_INVOKABLE void recompute();
@@ -111,7 +115,11 @@ private:
     [[nodiscard]] std::vector<SpendingRecord *> paymentsOf(const InstallmentPlan &plan) const;
     [[nodiscard]] QDateTime movedToDay(const QString &iso, const QDateTime &from) const;
 
+    /// The values the user edits, in a fixed order, for hasChanges().
+    [[nodiscard]] QVariantList form() const;
+
     ScreenEnvironment m_env;
+    EditorBaseline m_baseline;
     RecordRef<InstallmentPlan> m_plan; ///< the plan edited; not set for a new one
     LiveRefresh *m_refresh = nullptr;
     InstallmentPaymentsModel *m_payments;

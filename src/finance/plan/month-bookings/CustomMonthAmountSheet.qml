@@ -22,50 +22,39 @@ Item {
         title: root.viewModel.navigationTitle
         confirmText: root.viewModel.confirmText
         confirmEnabled: root.viewModel.canSubmit
+        hasChanges: root.viewModel.hasChanges
         onConfirmed: root.viewModel.submit()
         onCancelled: root.viewModel.cancel()
         Component.onCompleted: open()
 
-        Flickable {
+        SheetForm {
             id: form
-            anchors.fill: parent
-            contentWidth: width
-            contentHeight: formColumn.implicitHeight + 32
-            clip: true
 
-            ColumnLayout {
-                id: formColumn
-                x: 16
-                y: 16
-                width: form.width - 32
-                spacing: 20
-
-                FormSection {
+            FormSection {
+                Layout.fillWidth: true
+                Text {
                     Layout.fillWidth: true
-                    Text {
-                        Layout.fillWidth: true
-                        Layout.topMargin: 8
-                        text: root.viewModel.subjectTitle
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: Theme.body
-                        color: Theme.label
-                    }
-                    MoneyTextField {
-                        objectName: "customAmountField"
-                        Layout.fillWidth: true
-                        title: root.viewModel.fieldTitle
-                        prompt: root.viewModel.prompt
-                        text: root.viewModel.amountText
-                        onEdited: (text) => root.viewModel.amountText = text
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        Layout.bottomMargin: 8
-                        text: root.viewModel.maximumText
-                        font.pixelSize: Theme.caption
-                        color: Theme.secondaryLabel
-                    }
+                    Layout.topMargin: 8
+                    text: root.viewModel.subjectTitle
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: Theme.body
+                    color: Theme.label
+                }
+                MoneyTextField {
+                    objectName: "customAmountField"
+                    Layout.fillWidth: true
+                    title: root.viewModel.fieldTitle
+                    prompt: root.viewModel.prompt
+                    text: root.viewModel.amountText
+                    onEdited: (text) => root.viewModel.amountText = text
+                }
+                Text {
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: 8
+                    text: root.viewModel.maximumText
+                    font.pixelSize: Theme.caption
+                    color: Theme.secondaryLabel
                 }
             }
         }

@@ -31,6 +31,12 @@ CustomMonthAmountViewModel::CustomMonthAmountViewModel(const ScreenEnvironment &
     m_refresh = new LiveRefresh(m_env, { owner, RecordKind::SpendingRecord }, this);
     connect(m_refresh, &LiveRefresh::refreshNeeded, this, &CustomMonthAmountViewModel::recompute);
     recompute();
+    m_baseline.take(form());
+}
+
+QVariantList CustomMonthAmountViewModel::form() const
+{
+    return { m_amountText };
 }
 
 QString CustomMonthAmountViewModel::navigationTitle() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/screen/ScreenEnvironment.h"
+#include "ui/forms/EditorBaseline.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 #include "platform/Decimal.h"
@@ -44,6 +45,8 @@ class CustomMonthAmountViewModel : public QObject {
     /// The confirm button is enabled: the amount reads and is above 0, and the month can
     /// still be booked.
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY changed)
+    /// The form differs from what the sheet opened with: a press beside the sheet asks first.
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
 
 public:
     enum class Kind { reserve, installment };
@@ -63,6 +66,7 @@ public:
     void setAmountText(const QString &text);
     [[nodiscard]] QString maximumText() const { return m_maximumText; }
     [[nodiscard]] bool canSubmit() const;
+    [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
 
     /// Re-reads the record: its figures, or closes when it is gone.
     Q_INVOKABLE void recompute();
@@ -81,7 +85,11 @@ private:
     /// What this month may still book; none when the record is gone.
     [[nodiscard]] std::optional<Decimal> bookable() const;
 
+    /// The values the user edits, in a fixed order, for hasChanges().
+    [[nodiscard]] QVariantList form() const;
+
     ScreenEnvironment m_env;
+    EditorBaseline m_baseline;
     Kind m_kind;
     QString m_identity;
     RecordRef<FixedExpense> m_expense; ///< the reserve's expense; not set for an installment

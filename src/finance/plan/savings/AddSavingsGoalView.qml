@@ -20,99 +20,88 @@ Item {
         title: root.labels.navigationTitle
         confirmText: root.labels.save
         confirmEnabled: root.viewModel.canSave
+        hasChanges: root.viewModel.hasChanges
         onConfirmed: root.viewModel.save()
         onCancelled: root.viewModel.cancel()
         Component.onCompleted: open()
 
-        Flickable {
+        SheetForm {
             id: form
-            anchors.fill: parent
-            contentWidth: width
-            contentHeight: formColumn.implicitHeight + 32
-            clip: true
 
-            ColumnLayout {
-                id: formColumn
-                x: 16
-                y: 16
-                width: form.width - 32
-                spacing: 20
-
-                FormSection {
+            FormSection {
+                Layout.fillWidth: true
+                header: root.labels.goalSection
+                FormTextField {
+                    objectName: "goalTitleField"
                     Layout.fillWidth: true
-                    header: root.labels.goalSection
-                    FormTextField {
-                        objectName: "goalTitleField"
-                        Layout.fillWidth: true
-                        label: root.labels.name
-                        placeholderText: root.labels.namePrompt
-                        text: root.viewModel.title
-                        onTextEdited: root.viewModel.title = text
-                    }
-                    MoneyTextField {
-                        objectName: "targetField"
-                        Layout.fillWidth: true
-                        title: root.labels.target
-                        prompt: root.labels.targetPrompt
-                        text: root.viewModel.targetText
-                        onEdited: (text) => root.viewModel.targetText = text
-                    }
-                    MoneyTextField {
-                        objectName: "savedField"
-                        Layout.fillWidth: true
-                        title: root.labels.saved
-                        prompt: root.labels.savedPrompt
-                        text: root.viewModel.savedText
-                        onEdited: (text) => root.viewModel.savedText = text
-                    }
+                    label: root.labels.name
+                    placeholderText: root.labels.namePrompt
+                    text: root.viewModel.title
+                    onTextEdited: root.viewModel.title = text
                 }
-
-                FormSection {
+                MoneyTextField {
+                    objectName: "targetField"
                     Layout.fillWidth: true
-                    header: root.labels.howSection
-                    SegmentedControl {
-                        objectName: "planModeControl"
-                        Layout.fillWidth: true
-                        Accessible.name: root.labels.mode
-                        model: root.viewModel.planModes
-                        currentIndex: root.viewModel.planMode
-                        onActivated: (index) => root.viewModel.planMode = index
-                    }
-                    MoneyTextField {
-                        objectName: "monthlyField"
-                        Layout.fillWidth: true
-                        visible: root.viewModel.planMode === 1
-                        title: root.labels.monthly
-                        prompt: root.labels.monthlyPrompt
-                        text: root.viewModel.monthlyText
-                        onEdited: (text) => root.viewModel.monthlyText = text
-                    }
-                    DateField {
-                        objectName: "targetDateField"
-                        Layout.fillWidth: true
-                        visible: root.viewModel.planMode === 0
-                        title: root.labels.date
-                        isoDate: root.viewModel.targetDateIso
-                        minimumIsoDate: root.viewModel.minimumDateIso
-                        onPicked: (iso) => root.viewModel.targetDateIso = iso
-                    }
+                    title: root.labels.target
+                    prompt: root.labels.targetPrompt
+                    text: root.viewModel.targetText
+                    onEdited: (text) => root.viewModel.targetText = text
                 }
-
-                FormSection {
-                    objectName: "previewSection"
+                MoneyTextField {
+                    objectName: "savedField"
                     Layout.fillWidth: true
-                    visible: root.viewModel.showsPreview
-                    header: root.labels.previewSection
-                    FormRow { Layout.fillWidth: true; label: root.labels.remaining; value: root.viewModel.previewRemainingText }
-                    FormRow {
-                        Layout.fillWidth: true
-                        label: root.labels.perMonth
-                        value: root.viewModel.previewMonthlyText
-                        valueColor: Theme.accent
-                    }
-                    FormRow { Layout.fillWidth: true; label: root.labels.term; value: root.viewModel.previewMonthsText }
-                    FormRow { Layout.fillWidth: true; label: root.labels.ready; value: root.viewModel.previewDateText }
+                    title: root.labels.saved
+                    prompt: root.labels.savedPrompt
+                    text: root.viewModel.savedText
+                    onEdited: (text) => root.viewModel.savedText = text
                 }
+            }
+
+            FormSection {
+                Layout.fillWidth: true
+                header: root.labels.howSection
+                SegmentedControl {
+                    objectName: "planModeControl"
+                    Layout.fillWidth: true
+                    Accessible.name: root.labels.mode
+                    model: root.viewModel.planModes
+                    currentIndex: root.viewModel.planMode
+                    onActivated: (index) => root.viewModel.planMode = index
+                }
+                MoneyTextField {
+                    objectName: "monthlyField"
+                    Layout.fillWidth: true
+                    visible: root.viewModel.planMode === 1
+                    title: root.labels.monthly
+                    prompt: root.labels.monthlyPrompt
+                    text: root.viewModel.monthlyText
+                    onEdited: (text) => root.viewModel.monthlyText = text
+                }
+                DateField {
+                    objectName: "targetDateField"
+                    Layout.fillWidth: true
+                    visible: root.viewModel.planMode === 0
+                    title: root.labels.date
+                    isoDate: root.viewModel.targetDateIso
+                    minimumIsoDate: root.viewModel.minimumDateIso
+                    onPicked: (iso) => root.viewModel.targetDateIso = iso
+                }
+            }
+
+            FormSection {
+                objectName: "previewSection"
+                Layout.fillWidth: true
+                visible: root.viewModel.showsPreview
+                header: root.labels.previewSection
+                FormRow { Layout.fillWidth: true; label: root.labels.remaining; value: root.viewModel.previewRemainingText }
+                FormRow {
+                    Layout.fillWidth: true
+                    label: root.labels.perMonth
+                    value: root.viewModel.previewMonthlyText
+                    valueColor: Theme.accent
+                }
+                FormRow { Layout.fillWidth: true; label: root.labels.term; value: root.viewModel.previewMonthsText }
+                FormRow { Layout.fillWidth: true; label: root.labels.ready; value: root.viewModel.previewDateText }
             }
         }
     }

@@ -19,6 +19,12 @@ AddSavingsGoalViewModel::AddSavingsGoalViewModel(const ScreenEnvironment &env, Q
     if (!m_targetDate.isValid())
         m_targetDate = now;
     update();
+    m_baseline.take(form());
+}
+
+QVariantList AddSavingsGoalViewModel::form() const
+{
+    return { m_title, m_targetText, m_savedText, m_byMonthly, m_targetDate, m_monthlyText };
 }
 
 void AddSavingsGoalViewModel::setTitle(const QString &title)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/SavingsPlan.h"
+#include "ui/forms/EditorBaseline.h"
 #include "ui/screen/ScreenEnvironment.h"
 #include "finance/plan/savings/SavingsLabels.h"
 
@@ -50,6 +51,8 @@ class AddSavingsGoalViewModel : public QObject {
     Q_PROPERTY(QString previewDateText READ previewDateText NOTIFY changed)
     /// "Сохранить" is enabled.
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
+    /// The form differs from what the sheet opened with: a press beside the sheet asks first.
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
 
 public:
     explicit AddSavingsGoalViewModel(const ScreenEnvironment &env, QObject *parent = nullptr);
@@ -77,6 +80,7 @@ public:
     [[nodiscard]] QString previewMonthsText() const;
     [[nodiscard]] QString previewDateText() const;
     [[nodiscard]] bool canSave() const;
+    [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
 
     /// The plan the inputs give, or none.
     [[nodiscard]] const std::optional<SavingsPlan> &previewPlan() const { return m_plan; }
@@ -94,7 +98,11 @@ signals:
 private:
     void update();
 
+    /// The values the user edits, in a fixed order, for hasChanges().
+    [[nodiscard]] QVariantList form() const;
+
     ScreenEnvironment m_env;
+    EditorBaseline m_baseline;
     QString m_title;
     QString m_targetText;
     QString m_savedText;

@@ -33,14 +33,22 @@ Rectangle {
             plusAction: () => vm.newGoal()
         }
 
-        EmptyState {
-            objectName: "savingsEmpty"
+        // The empty view centred in the room the list would take: the title keeps its place.
+        Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: vm.isEmpty
-            symbol: "target"
-            title: vm.labels.emptyTitle
-            description: vm.labels.emptyDescription
+
+            EmptyState {
+                objectName: "savingsEmpty"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.margins: Theme.padding
+                symbol: "target"
+                title: vm.labels.emptyTitle
+                description: vm.labels.emptyDescription
+            }
         }
 
         ListView {

@@ -19,86 +19,75 @@ Item {
         title: root.viewModel.navigationTitle
         confirmText: root.labels.save
         confirmEnabled: root.viewModel.canSave
+        hasChanges: root.viewModel.hasChanges
         onConfirmed: root.viewModel.save()
         onCancelled: root.viewModel.cancel()
         Component.onCompleted: open()
 
-        Flickable {
+        SheetForm {
             id: form
-            anchors.fill: parent
-            contentWidth: width
-            contentHeight: formColumn.implicitHeight + 32
-            clip: true
 
-            ColumnLayout {
-                id: formColumn
-                x: 16
-                y: 16
-                width: form.width - 32
-                spacing: 20
-
-                FormSection {
+            FormSection {
+                Layout.fillWidth: true
+                header: root.labels.itemSection
+                FormTextField {
+                    objectName: "itemNameField"
                     Layout.fillWidth: true
-                    header: root.labels.itemSection
-                    FormTextField {
-                        objectName: "itemNameField"
-                        Layout.fillWidth: true
-                        label: root.labels.name
-                        placeholderText: root.labels.namePrompt
-                        text: root.viewModel.name
-                        onTextEdited: root.viewModel.name = text
-                    }
-                    FormListMenu {
-                        objectName: "quantityMenu"
-                        Layout.fillWidth: true
-                        title: root.labels.quantity
-                        unit: root.labels.quantityUnit
-                        from: root.viewModel.minimumQuantity
-                        to: root.viewModel.maximumQuantity
-                        value: root.viewModel.quantity
-                        onActivated: (value) => root.viewModel.editQuantity(value)
-                    }
-                    CategoryPickerSection {
-                        Layout.fillWidth: true
-                        Layout.bottomMargin: 4
-                        kind: root.viewModel.categoryKind
-                        presets: root.viewModel.presets
-                        selection: root.viewModel.category
-                        onSelectionEdited: (text) => root.viewModel.category = text
-                    }
+                    label: root.labels.name
+                    placeholderText: root.labels.namePrompt
+                    text: root.viewModel.name
+                    onTextEdited: root.viewModel.name = text
                 }
-
-                FormSection {
+                FormListMenu {
+                    objectName: "quantityMenu"
                     Layout.fillWidth: true
-                    header: root.labels.priceSection
-                    MoneyTextField {
-                        objectName: "unitPriceField"
-                        Layout.fillWidth: true
-                        title: root.labels.unitPrice
-                        prompt: root.labels.unitPricePrompt
-                        text: root.viewModel.unitPriceText
-                        onEdited: (text) => root.viewModel.editUnitPrice(text)
-                    }
-                    MoneyTextField {
-                        objectName: "totalPriceField"
-                        Layout.fillWidth: true
-                        title: root.viewModel.totalPriceTitle
-                        prompt: root.labels.totalPricePrompt
-                        text: root.viewModel.totalPriceText
-                        onEdited: (text) => root.viewModel.editTotalPrice(text)
-                    }
+                    title: root.labels.quantity
+                    unit: root.labels.quantityUnit
+                    from: root.viewModel.minimumQuantity
+                    to: root.viewModel.maximumQuantity
+                    value: root.viewModel.quantity
+                    onActivated: (value) => root.viewModel.editQuantity(value)
                 }
-
-                FormSection {
+                CategoryPickerSection {
                     Layout.fillWidth: true
-                    visible: root.viewModel.isEditing
-                    ActionButton {
-                        objectName: "deleteItemButton"
-                        Layout.fillWidth: true
-                        text: root.labels.deleteButton
-                        destructive: true
-                        onClicked: confirmDelete.open()
-                    }
+                    Layout.bottomMargin: 4
+                    kind: root.viewModel.categoryKind
+                    presets: root.viewModel.presets
+                    selection: root.viewModel.category
+                    onSelectionEdited: (text) => root.viewModel.category = text
+                }
+            }
+
+            FormSection {
+                Layout.fillWidth: true
+                header: root.labels.priceSection
+                MoneyTextField {
+                    objectName: "unitPriceField"
+                    Layout.fillWidth: true
+                    title: root.labels.unitPrice
+                    prompt: root.labels.unitPricePrompt
+                    text: root.viewModel.unitPriceText
+                    onEdited: (text) => root.viewModel.editUnitPrice(text)
+                }
+                MoneyTextField {
+                    objectName: "totalPriceField"
+                    Layout.fillWidth: true
+                    title: root.viewModel.totalPriceTitle
+                    prompt: root.labels.totalPricePrompt
+                    text: root.viewModel.totalPriceText
+                    onEdited: (text) => root.viewModel.editTotalPrice(text)
+                }
+            }
+
+            FormSection {
+                Layout.fillWidth: true
+                visible: root.viewModel.isEditing
+                ActionButton {
+                    objectName: "deleteItemButton"
+                    Layout.fillWidth: true
+                    text: root.labels.deleteButton
+                    destructive: true
+                    onClicked: confirmDelete.open()
                 }
             }
         }

@@ -25,14 +25,19 @@ AddShoppingItemViewModel::AddShoppingItemViewModel(const ScreenEnvironment &env,
                                                    QObject *parent)
     : QObject(parent), m_env(env), m_record(m_env.store, existingIdentity)
 {
-    const ShoppingItem *item = m_record.get();
-    if (!item)
-        return;
-    m_name = item->name();
-    m_quantity = item->quantity();
-    m_unitPriceText = editingText(item->unitPrice());
-    m_totalPriceText = editingText(item->totalPrice());
-    m_category = item->budgetCategory();
+    if (const ShoppingItem *item = m_record.get()) {
+        m_name = item->name();
+        m_quantity = item->quantity();
+        m_unitPriceText = editingText(item->unitPrice());
+        m_totalPriceText = editingText(item->totalPrice());
+        m_category = item->budgetCategory();
+    }
+    m_baseline.take(form());
+}
+
+QVariantList AddShoppingItemViewModel::form() const
+{
+    return { m_name, m_quantity, m_unitPriceText, m_totalPriceText, m_category };
 }
 
 const QStringList &AddShoppingItemViewModel::presets()

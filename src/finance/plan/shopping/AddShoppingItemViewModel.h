@@ -3,6 +3,7 @@
 #include "finance/plan/shopping/ShoppingLabels.h"
 #include "ui/screen/ScreenEnvironment.h"
 #include "finance/plan/shopping/ShoppingLabels.h"
+#include "ui/forms/EditorBaseline.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 
@@ -54,6 +55,8 @@ class AddShoppingItemViewModel : public QObject {
     Q_PROPERTY(QString categoryKind READ categoryKind CONSTANT)
     /// "Сохранить" is enabled: the name is not blank.
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
+    /// The form differs from what the sheet opened with: a press beside the sheet asks first.
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
 
 public:
     /// Which price field the user edited last.
@@ -81,6 +84,7 @@ public:
     void setCategory(const QString &category);
     [[nodiscard]] PriceField lastEdited() const { return m_lastEdited; }
     [[nodiscard]] bool canSave() const;
+    [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
 
     /// The user typed into "За 1 штуку": the total follows.
     Q_INVOKABLE void editUnitPrice(const QString &text);
@@ -107,7 +111,11 @@ private:
     void recomputeTotal();
     void recomputeUnit();
 
+    /// The values the user edits, in a fixed order, for hasChanges().
+    [[nodiscard]] QVariantList form() const;
+
     ScreenEnvironment m_env;
+    EditorBaseline m_baseline;
     RecordRef<ShoppingItem> m_record; ///< the item edited; not set for a new one
 
     QString m_name;
