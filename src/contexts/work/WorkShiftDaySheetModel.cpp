@@ -1,6 +1,7 @@
 #include "contexts/work/WorkShiftDaySheetModel.h"
 
 #include "contexts/work/WorkScreenRules.h"
+#include "contexts/work/WorkShiftKind.h"
 #include "model/RussianWords.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 namespace tarvelo {
 
 namespace {
-
-constexpr int minutesPerDay = 1440;
 
 /// The wall-clock time a count of minutes after midnight shows (negative or past a day wraps).
 int clockMinutes(int minutes)

@@ -6,8 +6,6 @@ namespace tarvelo {
 
 namespace {
 
-constexpr qint64 minutesPerDay = 1440;
-
 /// From start to end on a 24-hour dial: an end before the start lies on the next day.
 qint64 spanMinutes(qint64 start, qint64 end)
 {

@@ -32,6 +32,9 @@ inline constexpr std::array<WorkShiftKind, 6> allWorkShiftKinds {
 /// custom or cover.
 [[nodiscard]] bool isCountedShift(const QString &raw);
 
+/// Minutes on a 24-hour dial.
+inline constexpr int minutesPerDay = 1440;
+
 /// The minutes a mark counts for. Explicit times count from start to end, over midnight when
 /// the end is earlier (20:00 to 08:00 is 12 h); otherwise a worked kind counts the job's default
 /// length (wrapping the same way; 8 h when it is zero) or, without a job, 9 h for day, 12 h for
