@@ -18,6 +18,8 @@
 #include "contexts/dates/NotesViewModel.h"
 #include "contexts/cycle/CycleViewModel.h"
 #include "contexts/cycle/IntimateViewModel.h"
+#include "contexts/mood/HoroscopeStore.h"
+#include "contexts/mood/LunarViewModel.h"
 #include "contexts/mood/MoodViewModel.h"
 #include "contexts/work/WorkViewModel.h"
 #include "model/settings/WorkSettings.h"
@@ -192,6 +194,65 @@ public:
     CycleTab(const ScreenEnvironment &env, QObject *parent) : CycleViewModel(env, Tab, nullptr, parent) {}
 };
 
+/// A lunar note on every day since the household's first record; added once per store.
+void seedLunarNotes(ModelContext &store, const Calendar &calendar, const QDateTime &now)
+{
+    static std::set<const ModelContext *> seeded;
+    if (!seeded.insert(&store).second)
+        return;
+    const QDate today = calendar.dateOf(now);
+    QDate first = today;
+    for (const SpendingRecord *record : store.fetch<SpendingRecord>())
+        first = std::min(first, calendar.dateOf(record->date()));
+    for (QDate day = first; day <= today; day = day.addDays(1)) {
+        const QDateTime start = calendar.startOfDay(day);
+        store.insert(ContextEntry::create({ .contextRaw = QStringLiteral("lunar"), .date = start,
+                                            .kind = QStringLiteral("lunar_note"), .value = QStringLiteral("Заметка") },
+                                          start));
+    }
+    store.save();
+}
+
+/// The lunar screen on its calendar tab over years of lunar notes, with a horoscope cache in
+/// a user-defaults file of its own.
+class LunarScreen : public QObject {
+public:
+    LunarScreen(const ScreenEnvironment &env, QObject *parent) : QObject(parent), m_env(env)
+    {
+        seedLunarNotes(*env.store, env.calendar, env.now());
+        m_vm = new LunarViewModel(env, AppTab::calendar, nullptr, &m_horoscopes, this);
+    }
+
+protected:
+    ScreenEnvironment m_env;
+    QTemporaryDir m_dir;
+    Defaults m_defaults { m_dir.filePath(QStringLiteral("defaults.json")) };
+    HoroscopeStore m_horoscopes { m_defaults };
+    LunarViewModel *m_vm = nullptr;
+};
+
+/// The calendar tab's recompute: the month of phase colours and today's texts.
+struct LunarCalendarTab : LunarScreen {
+    using LunarScreen::LunarScreen;
+    void recompute() { m_vm->recompute(); }
+};
+
+/// A month of horoscope texts for the twelve signs made afresh and saved.
+struct LunarMonthFill : LunarScreen {
+    using LunarScreen::LunarScreen;
+    void recompute()
+    {
+        m_horoscopes.setCache({});
+        m_horoscopes.ensureMonth(m_env.now(), m_env.calendar);
+    }
+};
+
+/// What the note sheet of a day reads among years of notes.
+struct LunarNoteSheet : LunarScreen {
+    using LunarScreen::LunarScreen;
+    void recompute() { benchmark::DoNotOptimize(m_vm->noteSheetContent(m_env.now())); }
+};
+
 /// How a screen is made and recomputed.
 struct ScreenLine {
     const char *name;
@@ -289,6 +350,10 @@ const ScreenLine screens[] = {
     screen<MoodTab<AppTab::home>>("mood-home"),
     screen<MoodTab<AppTab::calendar>>("mood-cal"),
     screen<MoodTab<AppTab::overview>>("mood-over"),
+    // Lunar: last, as its notes join the household's store.
+    screen<LunarCalendarTab>("lunar-cal"),
+    screen<LunarMonthFill>("lunar-fill"),
+    screen<LunarNoteSheet>("lunar-note"),
 };
 
 void baseline(benchmark::State &state, int years)
