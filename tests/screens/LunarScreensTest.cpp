@@ -79,12 +79,12 @@ TEST_F(LunarScreenTest, EveryTabAndTheNoteSheetInLightAndDark)
         EXPECT_NE(harness.textItem(QStringLiteral("Гороскоп · Лев")), nullptr);
         EXPECT_NE(harness.textItem(vm().lunarDayText()), nullptr);
         EXPECT_NE(harness.textItem(vm().todayHoroscope()), nullptr);
-        harness.render(QStringLiteral("lunar-home") + scheme);
+        harness.render(QStringLiteral("lunar-tab-home") + scheme);
 
         show("calendar");
         EXPECT_NE(harness.textItem(QStringLiteral("Цвет — фаза. Нажми день: фаза, гороскоп, заметка.")), nullptr);
         EXPECT_NE(harness.textItem(QStringLiteral("Последняя четверть")), nullptr); // the legend
-        harness.render(QStringLiteral("lunar-calendar") + scheme);
+        harness.render(QStringLiteral("lunar-tab-calendar") + scheme);
         harness.tap(harness.named(QStringLiteral("day-") + calendar.dateOf(now).toString(Qt::ISODate)));
         EXPECT_TRUE(harness.waitForSheet(QStringLiteral("lunarNoteSheet"), true));
         EXPECT_NE(harness.textItem(QStringLiteral("Удалить заметку")), nullptr);
@@ -98,7 +98,7 @@ TEST_F(LunarScreenTest, EveryTabAndTheNoteSheetInLightAndDark)
         EXPECT_NE(harness.textItem(QStringLiteral("Мой знак")), nullptr);
         EXPECT_NE(harness.textItem(QStringLiteral("Другие знаки")), nullptr);
         EXPECT_NE(harness.textItem(QStringLiteral("Сегодня · Лев")), nullptr);
-        harness.render(QStringLiteral("lunar-overview") + scheme);
+        harness.render(QStringLiteral("lunar-tab-overview") + scheme);
 
         show("plan");
         EXPECT_NE(harness.textItem(QStringLiteral("Раздел в разработке")), nullptr);
