@@ -47,6 +47,7 @@
 #include "model/SpendingRecord.h"
 #include "settings/CalendarsListViewModel.h"
 #include "settings/ContextCalendarSettingsViewModel.h"
+#include "settings/CycleSectionsModel.h"
 #include "settings/DatesSectionsModel.h"
 #include "settings/InterfaceSettingsViewModel.h"
 #include "settings/IntimateTypesSectionModel.h"
@@ -344,6 +345,7 @@ const ScreenLine screens[] = {
     settingsScreen<OrderSettingsViewModel>("settings-tab-order", OrderSettingsViewModel::Tabs),
     settingsScreen<TabVisibilityViewModel>("settings-tab-visibility", AppContextID::work),
     screen<WorkJobsSectionModel>("settings-jobs"),
+    screen<CycleSectionsModel>("settings-cycle"),
     settingsScreen<DatesSectionsModel>("settings-holidays"),
     settingsScreen<IntimateTypesSectionModel>("settings-intimate-types"),
     // Mood.
