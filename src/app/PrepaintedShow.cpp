@@ -10,6 +10,8 @@
 
 #include <xcb/xcb.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -73,6 +75,8 @@ void PrepaintedShow::show(QQuickWindow &window)
         polishTree(window.contentItem());
         polishTree(window.contentItem());
         const QImage picture = window.grabWindow();
+        // The offscreen renderer is gone; what it freed goes back to the system.
+        ::malloc_trim(0);
         if (picture.isNull() || !setBackground(x11->connection(), id, picture)) {
             qCDebug(lcApp) << "the window maps without its first picture";
         } else {
@@ -82,6 +86,7 @@ void PrepaintedShow::show(QQuickWindow &window)
                 const uint32_t none = XCB_BACK_PIXMAP_NONE;
                 xcb_change_window_attributes(connection, id, XCB_CW_BACK_PIXMAP, &none);
                 xcb_flush(connection);
+                ::malloc_trim(0);
                 once->deleteLater();
             }, Qt::QueuedConnection);
         }
