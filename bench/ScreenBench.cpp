@@ -1,7 +1,7 @@
 // Each screen view-model's full recompute over the generated household (ten years) and over
 // twice that household (twenty years). Every figure is set against one plain pass that
 // compares the date of every spending record with the two bounds of today, measured in the
-// same run: a recompute is meant to stay within 3x that pass, and twice the household within
+// same run: a recompute is meant to stay within 3x that pass (the milestones within 2x), and twice the household within
 // 2.3x the heavy figure.
 //
 // A new screen joins with one line in `screens` below: its view-model must be constructible
@@ -404,15 +404,19 @@ public:
         std::printf("\nBaseline: one date pass over the spending, %.1f us (twice the household: %.1f us, %.2fx)\n",
                     heavyBase, doubleBase, doubleBase / heavyBase);
         std::printf("%-10s %12s %8s %12s %8s %8s\n", "screen", "heavy us", "/pass", "double us", "/heavy", "/pass");
+        // Screens held to a tighter goal than the 3x of the others.
+        const std::map<std::string, double> tighterGoals { { "milestones", 2.0 } };
         for (const ScreenLine &line : screens) {
             const double heavy = m_times[std::string(line.name) + "/heavy"];
             const double twice = m_times[std::string(line.name) + "/double"];
+            const auto tighter = tighterGoals.find(line.name);
+            const double goal = tighter == tighterGoals.end() ? 3.0 : tighter->second;
             std::printf("%-10s %12.1f %7.2fx %s %11.1f %7.2fx %s %7.2fx\n", line.name, heavy, heavy / heavyBase,
-                        heavy <= 3 * heavyBase ? "ok  " : "OVER", twice, twice / heavy,
+                        heavy <= goal * heavyBase ? "ok  " : "OVER", twice, twice / heavy,
                         twice <= 2.3 * heavy ? "ok  " : "OVER", twice / doubleBase);
         }
-        std::printf("(goals: within 3x the pass; twice the household within 2.3x. When the pass itself grows\n"
-                    " more than twofold, the records have outgrown the processor's caches: the last column\n"
+        std::printf("(goals: within 3x the pass, the milestones within 2x; twice the household within 2.3x.\n"
+                    " When the pass itself grows more than twofold, the records have outgrown the processor's caches: the last column\n"
                     " sets the recompute on twice the household against the pass over it)\n");
     }
 
