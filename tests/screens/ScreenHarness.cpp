@@ -167,8 +167,19 @@ QImage ScreenHarness::renderFirstFrame(const QString &name)
 
 QImage ScreenHarness::grab(bool settleFirst)
 {
-    if (settleFirst)
+    if (settleFirst) {
         settle();
+        // A sheet slides in or out over a few hundred milliseconds, longer on a loaded
+        // machine: draw it where it comes to rest.
+        (void)QTest::qWaitFor([&] {
+            const QList<QObject *> objects = m_window->findChildren<QObject *>();
+            return std::none_of(objects.begin(), objects.end(), [](QObject *object) {
+                return object->inherits("QQuickPopup") && object->property("visible").toBool()
+                    && !object->property("opened").toBool();
+            });
+        }, 3000);
+        settle();
+    }
     return m_window->grabWindow();
 }
 
