@@ -19,6 +19,10 @@ constexpr qreal overlapSlack = 4;
 constexpr qreal edgeSlack = 1.5;
 // Screens keep their texts this far from the window's sides.
 constexpr qreal edgeMargin = 8;
+// Neighbours in a row closer than this share of their font's size read as one word ("1011").
+constexpr qreal runTogetherGap = 0.2;
+// A row or grid at less than this share of what its layouts are given was squeezed.
+constexpr qreal squeezedShare = 0.75;
 
 /// A visible text as drawn.
 struct ShownText {
@@ -161,12 +165,17 @@ double contrast(double la, double lb)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+qreal fontPixels(QQuickItem *item)
+{
+    const QFont font = item->property("font").value<QFont>();
+    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+}
+
 /// Large text needs less contrast: 24 px, or 19 px and bold.
 bool isLarge(QQuickItem *item)
 {
-    const QFont font = item->property("font").value<QFont>();
-    const qreal px = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
-    return px >= 24 || (px >= 18.6 && font.weight() >= QFont::DemiBold);
+    const qreal px = fontPixels(item);
+    return px >= 24 || (px >= 18.6 && item->property("font").value<QFont>().weight() >= QFont::DemiBold);
 }
 
 // Text in the app's own colours (accent, green, red, a context's colour) or on them is read by
@@ -246,6 +255,30 @@ qreal roomInRow(QQuickItem *item)
     return (right > left ? row->width() - (right - left) : row->width()) + slack;
 }
 
+/// The row or grid that lines the item up with its neighbours sideways: the nearest Row,
+/// RowLayout, GridLayout, Grid or Flow above it (columns and plain items between are cells).
+QQuickItem *rowOf(QQuickItem *item)
+{
+    for (QQuickItem *at = item->parentItem(); at; at = at->parentItem()) {
+        if (at->inherits("QQuickColumnLayout"))
+            continue;
+        if (at->inherits("QQuickGridLayoutBase") || at->inherits("QQuickRow") || at->inherits("QQuickGrid")
+            || at->inherits("QQuickFlow"))
+            return at;
+    }
+    return nullptr;
+}
+
+/// The width the layouts holding `row` were given: that of the outermost layout of the chain
+/// it sits in (the screen's column), or its own when it is in none.
+qreal givenWidth(QQuickItem *row)
+{
+    QQuickItem *outer = row;
+    while (outer->parentItem() && outer->parentItem()->inherits("QQuickLayout"))
+        outer = outer->parentItem();
+    return outer->width();
+}
+
 /// Whether a text breaks over lines it need not: wrapped, or cut, where one line would do.
 bool wrapsOrIsCut(QQuickItem *item)
 {
@@ -273,6 +306,7 @@ public:
         dropHidden();
         checkPlacement(windowRect);
         checkOverlaps();
+        checkRunTogether();
         checkContrast();
         return m_problems;
     }
@@ -388,6 +422,53 @@ private:
                 if (both.width() > overlapSlack && both.height() > overlapSlack)
                     m_problems << QStringLiteral("overlap: %1 and %2").arg(describe(m_texts[i]), describe(m_texts[j]));
             }
+        }
+    }
+
+    /// Texts of one row or grid drawn (nearly) against each other read as one: the day numbers
+    /// of a squeezed calendar ("1011"). One line per row, with how wide it was laid out.
+    void checkRunTogether()
+    {
+        std::vector<std::pair<QQuickItem *, std::vector<const ShownText *>>> rows;
+        for (const ShownText &t : m_texts) {
+            QQuickItem *row = rowOf(t.item);
+            if (!row)
+                continue;
+            auto at = std::find_if(rows.begin(), rows.end(), [&](const auto &r) { return r.first == row; });
+            if (at == rows.end())
+                at = rows.insert(rows.end(), { row, {} });
+            at->second.push_back(&t);
+        }
+        for (const auto &[row, texts] : rows) {
+            QStringList pairs;
+            for (size_t i = 0; i < texts.size(); ++i) {
+                for (size_t j = i + 1; j < texts.size(); ++j) {
+                    const QRectF &a = texts[i]->visible;
+                    const QRectF &b = texts[j]->visible;
+                    if (texts[i]->layer != texts[j]->layer)
+                        continue;
+                    const qreal sameLine = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+                    if (sameLine < std::min(a.height(), b.height()) / 2)
+                        continue;
+                    const QRectF both = a.intersected(b);
+                    if (both.width() > overlapSlack && both.height() > overlapSlack)
+                        continue; // an overlap, told as such
+                    const qreal gap = std::max(b.left() - a.right(), a.left() - b.right());
+                    if (gap < runTogetherGap * std::min(fontPixels(texts[i]->item), fontPixels(texts[j]->item)))
+                        pairs << QStringLiteral("%1 and %2").arg(describe(*texts[i]), describe(*texts[j]));
+                }
+            }
+            if (pairs.isEmpty())
+                continue;
+            const qreal given = givenWidth(row);
+            const QString squeezed = row->width() < squeezedShare * given
+                ? QStringLiteral(" (laid out %1 px wide of the %2 px its layouts are given)")
+                      .arg(qRound(row->width()))
+                      .arg(qRound(given))
+                : QString();
+            m_problems << QStringLiteral("run together in %1%2: %3%4")
+                              .arg(pathOf(row), squeezed, pairs.first(),
+                                   pairs.size() > 1 ? QStringLiteral(", and %1 more").arg(pairs.size() - 1) : QString());
         }
     }
 

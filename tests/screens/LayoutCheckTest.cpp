@@ -44,6 +44,18 @@ const Fault faults[] = {
     { "faint_small_text",
       "Text { x: 20; y: 100; text: 'Осталось на сегодня'; color: '#aaaaaa'; font.pixelSize: 15 }",
       "contrast 2." },
+    { "grid_squeezed",
+      "ColumnLayout { x: 16; y: 100; width: 358\n"
+      "  GridLayout { Layout.fillWidth: true; Layout.maximumWidth: 110; columns: 7; columnSpacing: 8\n"
+      "    Repeater { model: 7\n"
+      "      delegate: Text { Layout.fillWidth: true; Layout.preferredWidth: 10; horizontalAlignment: Text.AlignHCenter\n"
+      "        text: 10 + index; font.pixelSize: 13 } } } }",
+      "run together in Inline/ColumnLayout/GridLayout (laid out 110 px wide of the 358 px" },
+    { "row_run_together",
+      "RowLayout { x: 16; y: 100; spacing: 0\n"
+      "  Text { text: 'Сегодня'; font.pixelSize: 15 }\n"
+      "  Text { text: '15 декабря'; font.pixelSize: 15 } }",
+      "run together in Inline/RowLayout: \"Сегодня\"" },
     { "swipe_only",
       "SwipeDelegate { x: 16; y: 100; width: 358; height: 60\n"
       "  property string deleteText: 'Удалить'\n"
@@ -75,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, LayoutCheckTest, ::testing::ValuesIn(faults),
                          [](const ::testing::TestParamInfo<Fault> &info) { return std::string(info.param.name); });
 
 // What is right passes: large faint figures at 3:1, a cut text whose row is full, a text in a
-// scrolled list partly out of view, a screen under a modal popup, a disabled control.
+// scrolled list partly out of view, a screen under a modal popup, a disabled control, a grid
+// of day numbers at the width it is given.
 TEST(LayoutCheckPasses, WhatIsRight)
 {
     ScreenHarness harness;
@@ -87,6 +100,11 @@ TEST(LayoutCheckPasses, WhatIsRight)
                   "ListView { x: 0; y: 200; width: 390; height: 100; clip: true; contentY: 25; model: 10\n"
                   "  delegate: Text { height: 40; text: 'Строка ' + index; font.pixelSize: 17 } }\n"
                   "Button { y: 400; text: 'Сохранить'; enabled: false }\n"
+                  "ColumnLayout { x: 16; y: 300; width: 358\n"
+                  "  GridLayout { Layout.fillWidth: true; columns: 7; columnSpacing: 8\n"
+                  "    Repeater { model: 7\n"
+                  "      delegate: Text { Layout.fillWidth: true; Layout.preferredWidth: 10; horizontalAlignment: Text.AlignHCenter\n"
+                  "        text: 10 + index; font.pixelSize: 13 } } } }\n"
                   "Text { x: 20; y: 500; text: 'Под листом'; color: '#eeeeee'; font.pixelSize: 17 }\n"
                   "Popup { y: 480; width: 390; height: 200; modal: true; visible: true\n"
                   "  background: Rectangle { color: 'white' }\n"

@@ -260,16 +260,18 @@ QRectF boxOf(QQuickItem *item)
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
-// The month grids of the dates contexts keep the finance calendar's margins (16 px each
-// side), and a milestone row gives its title the room the countdown leaves: "День рождения"
-// on one line, the countdown on two at most, in both schemes.
-TEST(DatesCalendarsTest, KeepTheMarginsAndRowsWrapAtMostOnce)
+// The month grid of every life context fills the finance calendar's margins (16 px each
+// side) as one month or as the strip, and a milestone row gives its title the room the
+// countdown leaves: "День рождения" on one line, the countdown on two at most, in both schemes.
+TEST(ContextCalendarsTest, KeepTheMarginsAndRowsWrapAtMostOnce)
 {
     for (const ColorSchemeOption scheme : { ColorSchemeOption::light, ColorSchemeOption::dark }) {
-        for (const AppContextID context : { AppContextID::milestones, AppContextID::notes }) {
+        for (const AppContextID context : { AppContextID::milestones, AppContextID::notes, AppContextID::work,
+                                            AppContextID::cycle, AppContextID::intimate, AppContextID::mood }) {
             ScreenHarness harness;
             harness.settings().look().setColorSchemeOption(scheme);
             harness.settings().look().setActiveContextID(context);
+            harness.settings().look().setCalendarVerticalScroll(false, context);
             QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
             ASSERT_NE(root, nullptr) << harness.warningText();
             ScreenHarness::objectProperty(ScreenHarness::objectProperty(root, "content"), "model")
@@ -282,15 +284,24 @@ TEST(DatesCalendarsTest, KeepTheMarginsAndRowsWrapAtMostOnce)
                 EXPECT_GE(boxOf(item).left(), 15.5) << name;
                 EXPECT_LE(boxOf(item).right(), 374.5) << name;
             }
-            if (context != AppContextID::milestones)
-                continue;
-            QQuickItem *title = harness.textItem(QStringLiteral("День рождения"));
-            ASSERT_NE(title, nullptr);
-            EXPECT_EQ(title->property("lineCount").toInt(), 1);
-            QQuickItem *countdown = harness.named(QStringLiteral("countdown"));
-            ASSERT_NE(countdown, nullptr);
-            EXPECT_LE(countdown->property("lineCount").toInt(), 2);
-            EXPECT_FALSE(countdown->property("truncated").toBool());
+            // Not squeezed into a corner either: the grid spans the whole width between them.
+            EXPECT_NEAR(boxOf(harness.named(QStringLiteral("dayGrid"))).width(), 358, 0.5) << rawValue(context).toStdString();
+            if (context == AppContextID::milestones) {
+                QQuickItem *title = harness.textItem(QStringLiteral("День рождения"));
+                ASSERT_NE(title, nullptr);
+                EXPECT_EQ(title->property("lineCount").toInt(), 1);
+                QQuickItem *countdown = harness.named(QStringLiteral("countdown"));
+                ASSERT_NE(countdown, nullptr);
+                EXPECT_LE(countdown->property("lineCount").toInt(), 2);
+                EXPECT_FALSE(countdown->property("truncated").toBool());
+            }
+            harness.tap(harness.named(QStringLiteral("modeToggle")));
+            harness.settle();
+            harness.render(QStringLiteral("dates-margins-%1-strip-%2").arg(rawValue(context), rawValue(scheme)));
+            QQuickItem *stripGrid = harness.named(QStringLiteral("dayGrid"));
+            ASSERT_NE(stripGrid, nullptr) << rawValue(context).toStdString();
+            EXPECT_NEAR(boxOf(stripGrid).left(), 16, 0.5) << rawValue(context).toStdString();
+            EXPECT_NEAR(boxOf(stripGrid).width(), 358, 0.5) << rawValue(context).toStdString();
             EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
         }
     }

@@ -46,14 +46,13 @@ ColumnLayout {
     ColumnLayout {
         objectName: "singleMonth"
         visible: !root.calendar.stripMode
+        // Its width comes from the layout alone: a bound maximum (the calendar's own width) is
+        // read in the middle of a layout pass and leaves the grid squeezed at its minimum.
         Layout.fillWidth: true
-        // The width it is given, never its parts' sum: the grid keeps the screen's margins.
-        Layout.minimumWidth: 0
         spacing: 16
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.maximumWidth: root.width
             Chevron {
                 objectName: "previousMonth"
                 symbol: "chevron.left.circle.fill"
@@ -78,7 +77,6 @@ ColumnLayout {
 
         ContextCalendarDayGrid {
             Layout.fillWidth: true
-            Layout.maximumWidth: root.width
             calendar: root.calendar
             days: root.calendar.days
         }
@@ -87,7 +85,6 @@ ColumnLayout {
     // The strip of eight months.
     ColumnLayout {
         objectName: "monthStrip"
-        Layout.minimumWidth: 0
         visible: root.calendar.stripMode
         Layout.fillWidth: true
         Layout.fillHeight: root.calendar.stripMode

@@ -261,7 +261,6 @@ Rectangle {
                 ContextMonthCalendar {
                     objectName: "cycleCalendar"
                     Layout.fillWidth: true
-                    Layout.minimumWidth: 0
                     calendar: vm.calendar
                 }
             }
