@@ -1,7 +1,7 @@
 // Each screen view-model's full recompute over the generated household (ten years) and over
 // twice that household (twenty years). Every figure is set against one plain pass that
 // compares the date of every spending record with the two bounds of today, measured in the
-// same run: a recompute is meant to stay within 3x that pass, and twice the household within
+// same run: a recompute is meant to stay within 3x that pass (the milestones within 2x), and twice the household within
 // 2.3x the heavy figure.
 //
 // A new screen joins with one line in `screens` below: its view-model must be constructible
@@ -18,6 +18,8 @@
 #include "contexts/dates/NotesViewModel.h"
 #include "contexts/cycle/CycleViewModel.h"
 #include "contexts/cycle/IntimateViewModel.h"
+#include "contexts/mood/HoroscopeStore.h"
+#include "contexts/mood/LunarViewModel.h"
 #include "contexts/mood/MoodViewModel.h"
 #include "contexts/work/WorkViewModel.h"
 #include "model/settings/WorkSettings.h"
@@ -45,6 +47,7 @@
 #include "model/SpendingRecord.h"
 #include "settings/CalendarsListViewModel.h"
 #include "settings/ContextCalendarSettingsViewModel.h"
+#include "settings/CycleSectionsModel.h"
 #include "settings/DatesSectionsModel.h"
 #include "settings/InterfaceSettingsViewModel.h"
 #include "settings/IntimateTypesSectionModel.h"
@@ -192,6 +195,65 @@ public:
     CycleTab(const ScreenEnvironment &env, QObject *parent) : CycleViewModel(env, Tab, nullptr, parent) {}
 };
 
+/// A lunar note on every day since the household's first record; added once per store.
+void seedLunarNotes(ModelContext &store, const Calendar &calendar, const QDateTime &now)
+{
+    static std::set<const ModelContext *> seeded;
+    if (!seeded.insert(&store).second)
+        return;
+    const QDate today = calendar.dateOf(now);
+    QDate first = today;
+    for (const SpendingRecord *record : store.fetch<SpendingRecord>())
+        first = std::min(first, calendar.dateOf(record->date()));
+    for (QDate day = first; day <= today; day = day.addDays(1)) {
+        const QDateTime start = calendar.startOfDay(day);
+        store.insert(ContextEntry::create({ .contextRaw = QStringLiteral("lunar"), .date = start,
+                                            .kind = QStringLiteral("lunar_note"), .value = QStringLiteral("Заметка") },
+                                          start));
+    }
+    store.save();
+}
+
+/// The lunar screen on its calendar tab over years of lunar notes, with a horoscope cache in
+/// a user-defaults file of its own.
+class LunarScreen : public QObject {
+public:
+    LunarScreen(const ScreenEnvironment &env, QObject *parent) : QObject(parent), m_env(env)
+    {
+        seedLunarNotes(*env.store, env.calendar, env.now());
+        m_vm = new LunarViewModel(env, AppTab::calendar, nullptr, &m_horoscopes, this);
+    }
+
+protected:
+    ScreenEnvironment m_env;
+    QTemporaryDir m_dir;
+    Defaults m_defaults { m_dir.filePath(QStringLiteral("defaults.json")) };
+    HoroscopeStore m_horoscopes { m_defaults };
+    LunarViewModel *m_vm = nullptr;
+};
+
+/// The calendar tab's recompute: the month of phase colours and today's texts.
+struct LunarCalendarTab : LunarScreen {
+    using LunarScreen::LunarScreen;
+    void recompute() { m_vm->recompute(); }
+};
+
+/// A month of horoscope texts for the twelve signs made afresh and saved.
+struct LunarMonthFill : LunarScreen {
+    using LunarScreen::LunarScreen;
+    void recompute()
+    {
+        m_horoscopes.setCache({});
+        m_horoscopes.ensureMonth(m_env.now(), m_env.calendar);
+    }
+};
+
+/// What the note sheet of a day reads among years of notes.
+struct LunarNoteSheet : LunarScreen {
+    using LunarScreen::LunarScreen;
+    void recompute() { benchmark::DoNotOptimize(m_vm->noteSheetContent(m_env.now())); }
+};
+
 /// How a screen is made and recomputed.
 struct ScreenLine {
     const char *name;
@@ -283,12 +345,17 @@ const ScreenLine screens[] = {
     settingsScreen<OrderSettingsViewModel>("settings-tab-order", OrderSettingsViewModel::Tabs),
     settingsScreen<TabVisibilityViewModel>("settings-tab-visibility", AppContextID::work),
     screen<WorkJobsSectionModel>("settings-jobs"),
+    screen<CycleSectionsModel>("settings-cycle"),
     settingsScreen<DatesSectionsModel>("settings-holidays"),
     settingsScreen<IntimateTypesSectionModel>("settings-intimate-types"),
     // Mood.
     screen<MoodTab<AppTab::home>>("mood-home"),
     screen<MoodTab<AppTab::calendar>>("mood-cal"),
     screen<MoodTab<AppTab::overview>>("mood-over"),
+    // Lunar: last, as its notes join the household's store.
+    screen<LunarCalendarTab>("lunar-cal"),
+    screen<LunarMonthFill>("lunar-fill"),
+    screen<LunarNoteSheet>("lunar-note"),
 };
 
 void baseline(benchmark::State &state, int years)
@@ -337,15 +404,19 @@ public:
         std::printf("\nBaseline: one date pass over the spending, %.1f us (twice the household: %.1f us, %.2fx)\n",
                     heavyBase, doubleBase, doubleBase / heavyBase);
         std::printf("%-10s %12s %8s %12s %8s %8s\n", "screen", "heavy us", "/pass", "double us", "/heavy", "/pass");
+        // Screens held to a tighter goal than the 3x of the others.
+        const std::map<std::string, double> tighterGoals { { "milestones", 2.0 } };
         for (const ScreenLine &line : screens) {
             const double heavy = m_times[std::string(line.name) + "/heavy"];
             const double twice = m_times[std::string(line.name) + "/double"];
+            const auto tighter = tighterGoals.find(line.name);
+            const double goal = tighter == tighterGoals.end() ? 3.0 : tighter->second;
             std::printf("%-10s %12.1f %7.2fx %s %11.1f %7.2fx %s %7.2fx\n", line.name, heavy, heavy / heavyBase,
-                        heavy <= 3 * heavyBase ? "ok  " : "OVER", twice, twice / heavy,
+                        heavy <= goal * heavyBase ? "ok  " : "OVER", twice, twice / heavy,
                         twice <= 2.3 * heavy ? "ok  " : "OVER", twice / doubleBase);
         }
-        std::printf("(goals: within 3x the pass; twice the household within 2.3x. When the pass itself grows\n"
-                    " more than twofold, the records have outgrown the processor's caches: the last column\n"
+        std::printf("(goals: within 3x the pass, the milestones within 2x; twice the household within 2.3x.\n"
+                    " When the pass itself grows more than twofold, the records have outgrown the processor's caches: the last column\n"
                     " sets the recompute on twice the household against the pass over it)\n");
     }
 

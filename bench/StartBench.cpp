@@ -2,14 +2,21 @@
 // process: against a bare 390x844 Qt Quick window program (the floor any Qt Quick start has),
 // with an empty store, with the generated ten-year household and with twice that household.
 //
-// A child's first frame is the render loop's "Frame rendered" line (the qt.scenegraph timing
-// category, switched on for the child). At that line the child is stopped and its resident
-// set read from /proc. Each child gets its own data folder; the app's settings there say the
-// welcome screen was passed, so the first frame is the finance home screen.
+// Offscreen, a child's first frame is the render loop's "Frame rendered" line (the
+// qt.scenegraph timing category, switched on for the child). Under an X server (an Xvfb the
+// benchmark starts) it is the moment the child's window first shows a picture on the server:
+// the window is mapped and its pixels are no longer all one colour, as a user would see it.
+// At the first frame the child is stopped and its resident set read from /proc; under the X
+// server it then runs two more seconds and is read again. Each child gets its own data
+// folder; the app's settings there say the welcome screen was passed, so the first frame is
+// the finance home screen. The runs of the programs are interleaved, round by round, so a
+// change in the machine's load touches every figure alike.
 //
-// Goals: empty store within 1.5x the window; heavy store within 3x the empty store; memory on
-// the heavy store within the empty-store figure plus twice the snapshot size; twice the
-// household within 2.3x the heavy figures.
+// Goals: offscreen, the empty store within 1.5x the window and the heavy store within 2x the
+// empty store; under the X server the heavy store within 2.1x the window, its resident memory
+// two seconds after the first frame within 1.1x the figure at the frame, and its own share
+// (minus the window's) within 1.5x the snapshot size; twice the household within 2.3x the
+// heavy figures.
 
 #include "support/Household.h"
 
@@ -31,12 +38,20 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <xcb/xcb.h>
+
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
+#include <vector>
 
 using namespace tarvelo;
 
@@ -46,6 +61,7 @@ namespace {
 struct Setup {
     QString name;
     QString program;
+    bool onXServer = false;
     QTemporaryDir home;
     qint64 snapshotBytes = 0;
     int records = 0;
@@ -67,13 +83,19 @@ void passWelcome(const QTemporaryDir &home)
         qFatal("cannot write the settings of the start benchmark");
 }
 
-std::unique_ptr<Setup> makeSetup(const QString &name, const QString &program, int years)
+std::unique_ptr<Setup> makeSetup(const QString &name, const QString &program, int years, bool onXServer)
 {
     auto setup = std::make_unique<Setup>();
     setup->name = name;
     setup->program = program;
+    setup->onXServer = onXServer;
     if (program == QStringLiteral(TARVELO_WINDOW_BINARY))
         return setup;
+    // For profiling a start by hand: the folders stay and are named.
+    if (qEnvironmentVariableIsSet("TARVELO_BENCH_KEEP_FOLDERS")) {
+        setup->home.setAutoRemove(false);
+        std::fprintf(stderr, "%s: HOME and XDG_DATA_HOME under %s\n", qPrintable(name), qPrintable(setup->home.path()));
+    }
     passWelcome(setup->home);
     if (years > 0) {
         // The household ends today, so the home screen has today's records and running budgets.
@@ -91,6 +113,7 @@ std::unique_ptr<Setup> makeSetup(const QString &name, const QString &program, in
 struct StartFigure {
     double seconds = 0;
     double rssMiB = 0;
+    double laterRssMiB = 0; ///< two seconds after the first frame; under the X server only
 };
 
 std::optional<qint64> residentKiB(qint64 pid)
@@ -104,19 +127,167 @@ std::optional<qint64> residentKiB(qint64 pid)
     return std::nullopt;
 }
 
-/// Starts the program and waits for its first frame; nullopt when it never shows one.
-std::optional<StartFigure> startOnce(const Setup &setup)
+double residentMiB(const QProcess &process)
+{
+    return double(residentKiB(process.processId()).value_or(0)) / 1024.0;
+}
+
+/// An Xvfb of the benchmark's own, and a connection to it that sees every top-level window
+/// mapped and reads its pixels.
+class XServer {
+public:
+    XServer()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            qFatal("no pipe for the X server's display number");
+        m_server.setProgram(QStringLiteral("Xvfb"));
+        m_server.setArguments({ QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"),
+                                QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                QStringLiteral("tcp") });
+        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_server.setChildProcessModifier([fd = fds[1]] { ::fcntl(fd, F_SETFD, 0); });
+        m_server.start();
+        ::close(fds[1]);
+        char number[16] = {};
+        const ssize_t n = ::read(fds[0], number, sizeof number - 1);
+        ::close(fds[0]);
+        if (n <= 0)
+            qFatal("Xvfb did not start");
+        m_display = QStringLiteral(":") + QString::fromLatin1(number, int(n)).trimmed();
+        m_connection = xcb_connect(m_display.toLatin1().constData(), nullptr);
+        if (xcb_connection_has_error(m_connection))
+            qFatal("cannot connect to the benchmark's X server");
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_connection);
+    }
+    ~XServer()
+    {
+        xcb_disconnect(m_connection);
+        m_server.terminate();
+        m_server.waitForFinished(5000);
+    }
+    [[nodiscard]] QString display() const { return m_display; }
+
+    /// Drops the notices of earlier runs.
+    void forgetEvents()
+    {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
+            std::free(event);
+    }
+    /// A phone-sized top-level window mapped since the last call, if any.
+    std::optional<xcb_window_t> mappedWindow()
+    {
+        std::optional<xcb_window_t> mapped;
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+                const auto *notice = reinterpret_cast<xcb_map_notify_event_t *>(event);
+                if (notice->event == m_root && isLarge(notice->window))
+                    mapped = notice->window;
+            }
+            std::free(event);
+        }
+        return mapped;
+    }
+    /// Whether the window shows a picture: its pixels are not all one colour.
+    bool showsPicture(xcb_window_t window)
+    {
+        const auto *geometry = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        if (!geometry)
+            return false;
+        const uint16_t width = geometry->width;
+        const uint16_t height = geometry->height;
+        std::free(const_cast<xcb_get_geometry_reply_t *>(geometry));
+        xcb_get_image_reply_t *image = xcb_get_image_reply(
+            m_connection, xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, width, height, ~0u),
+            nullptr);
+        if (!image)
+            return false;
+        const auto *pixels = reinterpret_cast<const uint32_t *>(xcb_get_image_data(image));
+        const int count = xcb_get_image_data_length(image) / 4;
+        bool varied = false;
+        for (int i = 1; i < count && !varied; ++i)
+            varied = (pixels[i] & 0xffffff) != (pixels[0] & 0xffffff);
+        std::free(image);
+        return varied;
+    }
+
+private:
+    bool isLarge(xcb_window_t window)
+    {
+        auto *geometry = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        const bool large = geometry && geometry->width >= 300 && geometry->height >= 300;
+        std::free(geometry);
+        return large;
+    }
+
+    QProcess m_server;
+    QString m_display;
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = 0;
+};
+
+XServer &xServer()
+{
+    static XServer server;
+    return server;
+}
+
+QProcessEnvironment childEnvironment(const Setup &setup)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop=true"));
+    if (setup.onXServer) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), xServer().display());
+    } else {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop=true"));
+    }
     env.insert(QStringLiteral("XDG_DATA_HOME"), setup.home.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), setup.home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), setup.home.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("HOME"), setup.home.path());
+    return env;
+}
+
+/// Waits for the render loop's first "Frame rendered" line of an offscreen child.
+bool waitForFrameLine(QProcess &process, const QElapsedTimer &timer, QByteArray &output)
+{
+    while (timer.elapsed() < 60'000) {
+        if (!process.waitForReadyRead(60'000))
+            return false;
+        output += process.readAll();
+        if (output.contains("Frame rendered"))
+            return true;
+    }
+    return false;
+}
+
+/// Waits until a child's window on the X server shows a picture.
+bool waitForPicture(QProcess &process, const QElapsedTimer &timer, QByteArray &output)
+{
+    std::optional<xcb_window_t> window;
+    while (timer.elapsed() < 60'000 && process.state() == QProcess::Running) {
+        if (!window)
+            window = xServer().mappedWindow();
+        if (window && xServer().showsPicture(*window))
+            return true;
+        process.waitForReadyRead(2);
+        output += process.readAll();
+    }
+    return false;
+}
+
+/// Starts the program and waits for its first frame; nullopt when it never shows one.
+std::optional<StartFigure> startOnce(const Setup &setup)
+{
     QProcess process;
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(childEnvironment(setup));
     process.setProcessChannelMode(QProcess::MergedChannels);
+    if (setup.onXServer)
+        xServer().forgetEvents();
     QElapsedTimer timer;
     timer.start();
     process.start(setup.program, {});
@@ -124,14 +295,14 @@ std::optional<StartFigure> startOnce(const Setup &setup)
         return std::nullopt;
     QByteArray output;
     std::optional<StartFigure> figure;
-    while (!figure && timer.elapsed() < 60'000) {
-        if (!process.waitForReadyRead(60'000))
-            break;
-        output += process.readAll();
-        if (output.contains("Frame rendered")) {
-            const double seconds = double(timer.nsecsElapsed()) / 1e9;
-            ::kill(pid_t(process.processId()), SIGSTOP);
-            figure = StartFigure { seconds, double(residentKiB(process.processId()).value_or(0)) / 1024.0 };
+    if (setup.onXServer ? waitForPicture(process, timer, output) : waitForFrameLine(process, timer, output)) {
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        ::kill(pid_t(process.processId()), SIGSTOP);
+        figure = StartFigure { seconds, residentMiB(process) };
+        if (setup.onXServer) {
+            ::kill(pid_t(process.processId()), SIGCONT);
+            QThread::msleep(2000);
+            figure->laterRssMiB = residentMiB(process);
         }
     }
     process.kill();
@@ -150,8 +321,12 @@ std::map<std::string, std::unique_ptr<Setup>> &setups()
 void BM_Start(benchmark::State &state, const std::string &name)
 {
     const Setup &setup = *setups().at(name);
-    startOnce(setup); // warms the file cache
+    // The first start warms the file cache and the shader cache of the child's home folder.
+    static std::set<std::string> warmed;
+    if (warmed.insert(name).second)
+        startOnce(setup);
     double rss = 0;
+    double laterRss = 0;
     for (auto _ : state) {
         const std::optional<StartFigure> figure = startOnce(setup);
         if (!figure) {
@@ -160,8 +335,11 @@ void BM_Start(benchmark::State &state, const std::string &name)
         }
         state.SetIterationTime(figure->seconds);
         rss = std::max(rss, figure->rssMiB);
+        laterRss = std::max(laterRss, figure->laterRssMiB);
     }
     state.counters["rss_MiB"] = rss;
+    if (setup.onXServer)
+        state.counters["rss_2s_MiB"] = laterRss;
     if (setup.records > 0) {
         state.counters["records"] = setup.records;
         state.counters["snapshot_MiB"] = double(setup.snapshotBytes) / (1024.0 * 1024.0);
@@ -181,31 +359,40 @@ public:
             m_seconds[name] = run.GetAdjustedRealTime() / 1000.0;
             if (const auto rss = run.counters.find("rss_MiB"); rss != run.counters.end())
                 m_rss[name] = rss->second;
+            if (const auto rss = run.counters.find("rss_2s_MiB"); rss != run.counters.end())
+                m_laterRss[name] = rss->second;
         }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
         const auto line = [](const char *what, double value, const char *unit, double base, double goal) {
-            std::printf("  %-28s %8.3f %-3s %6.2fx  (goal %.1fx) %s\n", what, value, unit, value / base, goal,
+            std::printf("  %-32s %8.3f %-3s %6.2fx  (goal %.1fx) %s\n", what, value, unit, value / base, goal,
                         value <= goal * base ? "ok" : "OVER");
         };
-        std::printf("\nStart to first frame (median):\n");
-        line("empty store / window", m_seconds["empty"], "s", m_seconds["window"], 1.5);
-        line("heavy store / empty store", m_seconds["heavy"], "s", m_seconds["empty"], 3.0);
-        line("twice the household / heavy", m_seconds["double"], "s", m_seconds["heavy"], 2.3);
         const double snapshotMiB = double(setups().at("heavy")->snapshotBytes) / (1024.0 * 1024.0);
-        const double limit = m_rss["empty"] + 2 * snapshotMiB;
-        std::printf("Resident memory at the first frame: window %.1f MiB, empty store %.1f MiB, snapshot %.1f MiB\n",
-                    m_rss["window"], m_rss["empty"], snapshotMiB);
-        std::printf("  %-28s %8.1f MiB  limit %.1f MiB (empty + 2x snapshot) %s\n", "heavy store", m_rss["heavy"],
-                    limit, m_rss["heavy"] <= limit ? "ok" : "OVER");
+        std::printf("\nStart to first frame, offscreen (median):\n");
+        line("empty store / window", m_seconds["empty"], "s", m_seconds["window"], 1.5);
+        line("heavy store / empty store", m_seconds["heavy"], "s", m_seconds["empty"], 2.0);
+        line("twice the household / heavy", m_seconds["double"], "s", m_seconds["heavy"], 2.3);
+        std::printf("Resident memory at the first frame, offscreen: window %.1f MiB, empty store %.1f MiB, heavy "
+                    "%.1f MiB, snapshot %.1f MiB\n",
+                    m_rss["window"], m_rss["empty"], m_rss["heavy"], snapshotMiB);
         line("twice the household / heavy", m_rss["double"], "MiB", m_rss["heavy"], 2.3);
+        std::printf("Under the X server (first picture on the server; median):\n");
+        line("heavy store / window", m_seconds["heavy-x"], "s", m_seconds["window-x"], 2.1);
+        std::printf("  resident memory: window %.1f MiB; heavy store %.1f MiB at the first frame, %.1f MiB two "
+                    "seconds later\n",
+                    m_rss["window-x"], m_rss["heavy-x"], m_laterRss["heavy-x"]);
+        line("heavy, 2 s later / at the frame", m_laterRss["heavy-x"], "MiB", m_rss["heavy-x"], 1.1);
+        const double ownShare = std::max(m_rss["heavy-x"], m_laterRss["heavy-x"]) - m_rss["window-x"];
+        line("heavy minus window / snapshot", ownShare, "MiB", snapshotMiB, 1.5);
     }
 
 private:
     std::map<std::string, double> m_seconds;
     std::map<std::string, double> m_rss;
+    std::map<std::string, double> m_laterRss;
 };
 
 } // namespace
@@ -213,19 +400,31 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // The programs' runs are shuffled together, unless the command line says otherwise.
+    std::vector<char *> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     const QString window = QStringLiteral(TARVELO_WINDOW_BINARY);
     const QString tarvelo = QStringLiteral(TARVELO_APP_BINARY);
-    const std::pair<const char *, int> runs[] = { { "window", -1 }, { "empty", 0 }, { "heavy", 10 }, { "double", 20 } };
-    for (const auto &[name, years] : runs) {
-        setups()[name] = makeSetup(QString::fromLatin1(name), years < 0 ? window : tarvelo, years);
-        const std::string key = name;
-        benchmark::RegisterBenchmark((std::string("start/") + name).c_str(),
+    struct Run {
+        const char *name;
+        int years; ///< -1: the bare window
+        bool onXServer;
+    };
+    const Run runs[] = { { "window", -1, false }, { "empty", 0, false },     { "heavy", 10, false },
+                         { "double", 20, false }, { "window-x", -1, true }, { "heavy-x", 10, true } };
+    for (const Run &run : runs) {
+        setups()[run.name] = makeSetup(QString::fromLatin1(run.name), run.years < 0 ? window : tarvelo, run.years,
+                                       run.onXServer);
+        const std::string key = run.name;
+        benchmark::RegisterBenchmark((std::string("start/") + run.name).c_str(),
                                      [key](benchmark::State &s) { BM_Start(s, key); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
-            ->Repetitions(5)
+            ->Repetitions(7)
             ->ReportAggregatesOnly(true);
     }
     RatioReporter reporter;

@@ -10,7 +10,7 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-dialogs
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-shapes
   qml6-module-qttest
-  qt6-webengine-dev qml6-module-qtwebengine xvfb xauth
+  qt6-webengine-dev qml6-module-qtwebengine xvfb xauth libxcb1-dev
   libsqlite3-dev sqlite3 libboost-dev rapidjson-dev
   qtkeychain-qt6-dev libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -12,6 +12,15 @@ void AuthWebNavigation::setWebView(QObject *view)
         return;
     m_webView = view;
     emit webViewChanged();
+    setLoadFailed(false);
+}
+
+void AuthWebNavigation::setLoadFailed(bool failed)
+{
+    if (failed == m_loadFailed)
+        return;
+    m_loadFailed = failed;
+    emit loadFailedChanged();
 }
 
 void AuthWebNavigation::refresh()
@@ -28,6 +37,12 @@ void AuthWebNavigation::goBack()
     refresh();
     if (m_canGoBack)
         QMetaObject::invokeMethod(m_webView.data(), "goBack");
+}
+
+void AuthWebNavigation::reload()
+{
+    if (m_webView)
+        QMetaObject::invokeMethod(m_webView.data(), "reload");
 }
 
 } // namespace tarvelo

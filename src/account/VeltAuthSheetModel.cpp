@@ -1,8 +1,10 @@
 #include "account/VeltAuthSheetModel.h"
 
+#include "account/AccountLogging.h"
 #include "account/VeltAuthService.h"
 #include "account/WebDataCleaner.h"
 #include "notifications/NotificationService.h"
+#include "platform/WebEngineStart.h"
 
 #include <QUuid>
 
@@ -28,9 +30,9 @@ VeltAuthSheetModel::VeltAuthSheetModel(const SignInServices &services, QObject *
     : QObject(parent),
       m_services(services),
       m_picker(new VeltAccountPickerModel(services.account, this)),
-      m_webNavigation(new AuthWebNavigation(this)),
       m_webLoginSessionID(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
+    replaceNavigation();
     connect(m_picker, &VeltAccountPickerModel::selected, this, &VeltAuthSheetModel::select);
     connect(m_picker, &VeltAccountPickerModel::addAccountRequested, this, &VeltAuthSheetModel::addAnotherAccount);
     connect(m_picker, &VeltAccountPickerModel::removeRequested, this, &VeltAuthSheetModel::remove);
@@ -67,6 +69,35 @@ bool VeltAuthSheetModel::hasSavedAccounts() const
     return m_services.account && !m_services.account->accountStore().accounts().isEmpty();
 }
 
+bool VeltAuthSheetModel::showsConnectionError() const
+{
+    return m_step == WebLogin && !m_webUnavailable && m_webNavigation && m_webNavigation->loadFailed();
+}
+
+void VeltAuthSheetModel::replaceNavigation()
+{
+    AuthWebNavigation *previous = m_webNavigation;
+    m_webNavigation = new AuthWebNavigation(this);
+    connect(m_webNavigation, &AuthWebNavigation::loadFailedChanged, this, &VeltAuthSheetModel::changed);
+    emit webNavigationChanged();
+    // The old page may still be attached to it until it goes.
+    if (previous)
+        previous->deleteLater();
+}
+
+void VeltAuthSheetModel::showWebStep()
+{
+    m_step = WebLogin;
+    if (m_webUnavailable)
+        return;
+    // The engine would end the process where it cannot start; the user gets an alert instead.
+    const QString problem = WebEngineStart::problem();
+    if (!problem.isEmpty()) {
+        qCWarning(lcAccount) << "The sign-in page cannot be shown:" << problem;
+        m_webUnavailable = true;
+    }
+}
+
 void VeltAuthSheetModel::setStep(Step step)
 {
     if (step == m_step)
@@ -81,10 +112,8 @@ void VeltAuthSheetModel::appeared()
     m_step = Picker;
     m_errorMessage.clear();
     m_picker->cancelRemoval();
-    if (m_webNavigation)
-        m_webNavigation->deleteLater();
-    m_webNavigation = new AuthWebNavigation(this);
-    emit webNavigationChanged();
+    m_webUnavailable = false;
+    replaceNavigation();
     m_webLoginSessionID = QUuid::createUuid().toString(QUuid::WithoutBraces);
     emit changed();
     if (hasSavedAccounts() || m_flow == VeltAuthFlow::SwitchAccount)
@@ -106,16 +135,10 @@ void VeltAuthSheetModel::prepareWebLogin(bool newNavigation)
     cleaner.clearCorvathCookies([self, newNavigation] {
         if (!self)
             return;
-        if (newNavigation) {
-            AuthWebNavigation *previous = self->m_webNavigation;
-            self->m_webNavigation = new AuthWebNavigation(self);
-            emit self->webNavigationChanged();
-            // The old page may still be attached to it until it goes.
-            if (previous)
-                previous->deleteLater();
-        }
+        if (newNavigation)
+            self->replaceNavigation();
         self->m_webLoginSessionID = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        self->m_step = WebLogin;
+        self->showWebStep();
         self->m_isPreparingWebLogin = false;
         emit self->changed();
     });
@@ -185,7 +208,7 @@ void VeltAuthSheetModel::finishConnecting(const std::optional<QString> &error, b
         // A saved account that failed can be signed in again on the page, with the same page
         // identity and history and without clearing cookies.
         if (toWebStepOnFailure)
-            m_step = WebLogin;
+            showWebStep();
         emit changed();
         return;
     }
@@ -248,6 +271,32 @@ void VeltAuthSheetModel::dismissError()
         return;
     m_errorMessage.clear();
     emit changed();
+}
+
+void VeltAuthSheetModel::retryWebPage()
+{
+    if (m_webNavigation)
+        m_webNavigation->reload();
+}
+
+void VeltAuthSheetModel::webStepFailed()
+{
+    if (m_webUnavailable)
+        return;
+    qCWarning(lcAccount) << "The sign-in page's web view could not be loaded";
+    m_webUnavailable = true;
+    emit changed();
+}
+
+void VeltAuthSheetModel::dismissWebUnavailable()
+{
+    if (!m_webUnavailable)
+        return;
+    m_webUnavailable = false;
+    m_step = Picker;
+    emit changed();
+    if (!hasSavedAccounts() && m_flow != VeltAuthFlow::SwitchAccount)
+        emit closeRequested();
 }
 
 } // namespace tarvelo

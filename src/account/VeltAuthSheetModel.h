@@ -21,10 +21,23 @@ struct VeltAuthSheetLabels {
     Q_PROPERTY(QString back MEMBER back CONSTANT)
     Q_PROPERTY(QString done MEMBER done CONSTANT)
     Q_PROPERTY(QString alertTitle MEMBER alertTitle CONSTANT)
+    Q_PROPERTY(QString connectionTitle MEMBER connectionTitle CONSTANT)
+    Q_PROPERTY(QString connectionMessage MEMBER connectionMessage CONSTANT)
+    Q_PROPERTY(QString retry MEMBER retry CONSTANT)
+    Q_PROPERTY(QString webUnavailableTitle MEMBER webUnavailableTitle CONSTANT)
+    Q_PROPERTY(QString webUnavailableMessage MEMBER webUnavailableMessage CONSTANT)
 public:
     QString back = QStringLiteral("Назад");
     QString done = QStringLiteral("Готово");
     QString alertTitle = QStringLiteral("Не удалось войти");
+    QString connectionTitle = QStringLiteral("Нет соединения");
+    QString connectionMessage =
+        QStringLiteral("Страница входа не открылась. Проверь подключение к интернету и попробуй ещё раз.");
+    QString retry = QStringLiteral("Повторить");
+    QString webUnavailableTitle = QStringLiteral("Вход недоступен");
+    QString webUnavailableMessage =
+        QStringLiteral("Не удалось запустить встроенный браузер для страницы входа. Перезапусти приложение "
+                       "и попробуй ещё раз.");
 };
 
 /// The sign-in sheet: the saved accounts or the maker's web page, the sign-in with a pair the
@@ -62,6 +75,11 @@ private:
     /// Text of the alert "Не удалось войти"; empty when there is none.
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
     Q_PROPERTY(bool showsError READ showsError NOTIFY changed)
+    /// The page could not be reached: "Нет соединения" with "Повторить" covers it.
+    Q_PROPERTY(bool showsConnectionError READ showsConnectionError NOTIFY changed)
+    /// The web engine cannot start: the alert "Вход недоступен" shows (after a sign-in error's
+    /// alert, when both are due) and no page is loaded.
+    Q_PROPERTY(bool showsWebUnavailable READ showsWebUnavailable NOTIFY changed)
     /// The web page's back history; a new one with every new account asked for.
     Q_PROPERTY(tarvelo::AuthWebNavigation *webNavigation READ webNavigation NOTIFY webNavigationChanged)
     /// Identity of the current web page: a new value is a new page, loaded afresh.
@@ -90,9 +108,14 @@ public:
     [[nodiscard]] QString progressText() const;
     [[nodiscard]] QString errorMessage() const { return m_errorMessage; }
     [[nodiscard]] bool showsError() const { return !m_errorMessage.isEmpty(); }
+    [[nodiscard]] bool showsConnectionError() const;
+    [[nodiscard]] bool showsWebUnavailable() const { return m_webUnavailable && !showsError(); }
     [[nodiscard]] AuthWebNavigation *webNavigation() const { return m_webNavigation; }
     [[nodiscard]] QString webLoginSessionID() const { return m_webLoginSessionID; }
-    [[nodiscard]] QString webStepKey() const { return m_step == WebLogin ? m_webLoginSessionID : QString(); }
+    [[nodiscard]] QString webStepKey() const
+    {
+        return m_step == WebLogin && !m_webUnavailable ? m_webLoginSessionID : QString();
+    }
     [[nodiscard]] QUrl signInPageURL() const;
     [[nodiscard]] VeltAccountPickerModel *picker() const { return m_picker; }
 
@@ -111,6 +134,13 @@ public:
     Q_INVOKABLE void goBackOrClose();
     /// The alert closed.
     Q_INVOKABLE void dismissError();
+    /// "Повторить" on "Нет соединения": the page loads again.
+    Q_INVOKABLE void retryWebPage();
+    /// The web page's file could not be loaded (the web engine's module is missing).
+    Q_INVOKABLE void webStepFailed();
+    /// The alert "Вход недоступен" closed: back to the picker, or out when it has nothing to
+    /// offer (a first sign-in).
+    Q_INVOKABLE void dismissWebUnavailable();
 
 signals:
     void flowChanged();
@@ -130,6 +160,10 @@ private:
     /// A sign-in or switch ended: the permission once, then close on success.
     void finishConnecting(const std::optional<QString> &error, bool toWebStepOnFailure);
     void setStep(Step step);
+    /// Moves to the web page when the web engine can start; otherwise raises its alert.
+    void showWebStep();
+    /// A new navigation state for a new page history; the old one goes once its page has.
+    void replaceNavigation();
 
     SignInServices m_services;
     VeltAccountPickerModel *m_picker;
@@ -139,6 +173,7 @@ private:
     bool m_isPreparingWebLogin = false;
     QString m_errorMessage;
     QPointer<AuthWebNavigation> m_webNavigation;
+    bool m_webUnavailable = false;
     QString m_webLoginSessionID;
 };
 

@@ -5,8 +5,9 @@ import Tarvelo.Kit
 import Tarvelo.Account
 
 // The sign-in sheet: the saved accounts or the maker's sign-in page, "Назад" through the
-// page's history, the picker and out, "Готово" to close. Opened with open(); every opening
-// starts afresh.
+// page's history, the picker and out, "Готово" to close. A page that cannot be reached shows
+// "Нет соединения" with "Повторить" over it; a web engine that cannot start, an alert. Opened
+// with open(); every opening starts afresh.
 //   VeltAuthWebView { id: auth; flow: VeltAuthFlow.SwitchAccount; onCompleted: ... }  ...  auth.open()
 Sheet {
     id: root
@@ -87,6 +88,43 @@ Sheet {
             ignoreUnknownSignals: true
             function onAuthenticated(userId, authToken) { root.model.handleAuthenticated(userId, authToken) }
         }
+        Connections {
+            target: webStep
+            function onStatusChanged() {
+                if (webStep.status === Loader.Error)
+                    root.model.webStepFailed()
+            }
+        }
+
+        // Our own page instead of the engine's error page, in the scheme's colours.
+        Rectangle {
+            objectName: "connectionErrorPage"
+            anchors.fill: parent
+            visible: root.model.showsConnectionError
+            color: Theme.screenBackground
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+            }
+            ColumnLayout {
+                anchors.centerIn: parent
+                width: parent.width - 64
+                spacing: 20
+                EmptyState {
+                    Layout.fillWidth: true
+                    symbol: "wifi.slash"
+                    title: root.model.labels.connectionTitle
+                    description: root.model.labels.connectionMessage
+                }
+                ActionButton {
+                    objectName: "retryWebPage"
+                    Layout.alignment: Qt.AlignHCenter
+                    kind: ActionButton.Bordered
+                    text: root.model.labels.retry
+                    onClicked: root.model.retryWebPage()
+                }
+            }
+        }
 
         // While the cookies go or a sign-in runs: the content dimmed, a spinner and what happens.
         Rectangle {
@@ -131,5 +169,12 @@ Sheet {
         message: root.model.errorMessage
         shown: root.model.showsError
         onClosed: root.model.dismissError()
+    }
+    AlertDialog {
+        objectName: "webUnavailable"
+        title: root.model.labels.webUnavailableTitle
+        message: root.model.labels.webUnavailableMessage
+        shown: root.model.showsWebUnavailable
+        onClosed: root.model.dismissWebUnavailable()
     }
 }

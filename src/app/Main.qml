@@ -12,7 +12,8 @@ Window {
 
     width: 390
     height: 844
-    visible: true
+    // Shown by the application once its first screen is complete.
+    visible: false
     title: Qt.application.displayName
     color: Theme.screenBackground
 

@@ -1,6 +1,7 @@
 #include "app/TarveloApp.h"
 
 #include "account/AccountService.h"
+#include "app/PrepaintedShow.h"
 #include "app/SaveFailureNotice.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/feedback/FeedbackCenter.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QStandardPaths>
+#include <QQuickWindow>
 #include <QWindow>
 
 namespace tarvelo {
@@ -58,6 +60,10 @@ void TarveloApp::load(QQmlApplicationEngine &engine) const
     prepareEngine(engine);
     engine.setInitialProperties({ { QStringLiteral("modelContext"), QVariant::fromValue<QObject *>(m_store.get()) } });
     engine.load(mainUrl());
+    // The window is made hidden, with its first screen complete: shown now, it appears with it.
+    for (QObject *root : engine.rootObjects())
+        if (auto *window = qobject_cast<QQuickWindow *>(root))
+            PrepaintedShow::show(*window);
 }
 
 void TarveloApp::bringToFront(const QQmlApplicationEngine &engine)

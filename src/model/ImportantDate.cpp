@@ -153,8 +153,16 @@ QDateTime ImportantDate::targetDate(const QDateTime &now, const Calendar &calend
 
 int ImportantDate::daysUntil(const QDateTime &now, const Calendar &calendar) const
 {
-    return calendar.difference(Calendar::Component::Day, calendar.startOfDay(now),
-                               calendar.startOfDay(targetDate(now, calendar)));
+    return timing(now, calendar.startOfDay(now), calendar).daysUntil;
+}
+
+MilestoneTiming ImportantDate::timing(const QDateTime &now, const QDateTime &todayStart, const Calendar &calendar) const
+{
+    MilestoneTiming t;
+    t.target = targetDate(now, calendar);
+    t.targetDay = calendar.dateOf(t.target);
+    t.daysUntil = calendar.difference(Calendar::Component::Day, todayStart, calendar.startOfDay(t.targetDay));
+    return t;
 }
 
 void ImportantDate::markEnded(const QDateTime &moment)
@@ -171,25 +179,40 @@ void ImportantDate::resume()
 
 QString ImportantDate::countdownCaption(const QDateTime &now, const Calendar &calendar) const
 {
+    if (m_isEnded)
+        return countdownCaption(now, MilestoneTiming {}, calendar);
+    return countdownCaption(now, timing(now, calendar.startOfDay(now), calendar), calendar);
+}
+
+QString ImportantDate::countdownCaption(const QDateTime &now, const MilestoneTiming &timing,
+                                        const Calendar &calendar) const
+{
     const QString passed = QStringLiteral("Прошло ");
     if (m_isEnded)
         return passed + durationText(m_createdAt, m_endedAt.value_or(now), 2, calendar);
-    const int days = daysUntil(now, calendar);
+    const int days = timing.daysUntil;
     if (days == 0)
         return QStringLiteral("Сегодня!");
     if (days == 1)
         return QStringLiteral("Завтра");
     if (days < 0)
         return passed + durationText(m_date, now, 2, calendar);
-    return QStringLiteral("Через ") + durationText(now, targetDate(now, calendar), 2, calendar);
+    return QStringLiteral("Через ") + durationText(now, timing.target, 2, calendar);
 }
 
 QString ImportantDate::recurrenceCaption(const QDateTime &now, const Calendar &calendar) const
 {
     if (m_isEnded)
+        return recurrenceCaption(MilestoneTiming {}, calendar);
+    return recurrenceCaption(MilestoneTiming { .target = targetDate(now, calendar) }, calendar);
+}
+
+QString ImportantDate::recurrenceCaption(const MilestoneTiming &timing, const Calendar &calendar) const
+{
+    if (m_isEnded)
         return QStringLiteral("Завершён · добавлен ") + formatMilestoneDate(m_createdAt, calendar);
     return tarvelo::title(readMilestoneRecurrence(m_recurrenceRaw)) + QStringLiteral(" · ")
-        + formatMilestoneDate(targetDate(now, calendar), calendar);
+        + formatMilestoneDate(timing.target, calendar);
 }
 
 } // namespace tarvelo

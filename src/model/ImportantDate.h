@@ -10,6 +10,14 @@ namespace tarvelo {
 
 class Calendar;
 
+/// Where a milestone's countdown points at one moment: worked out once and shared by the sort,
+/// the marks and the captions of one pass, since each costs conversions through the time zone.
+struct MilestoneTiming {
+    QDateTime target;  ///< `ImportantDate::targetDate`
+    QDate targetDay;   ///< the target's local day
+    int daysUntil = 0; ///< `ImportantDate::daysUntil`
+};
+
 /// A milestone: a titled moment with a repeat rule, reminders and an optional end.
 class ImportantDate final : public Record {
 public:
@@ -53,6 +61,9 @@ public:
     [[nodiscard]] QDateTime targetDate(const QDateTime &now, const Calendar &calendar) const;
     /// Whole calendar days from today to the day of the target; negative when it lies before today.
     [[nodiscard]] int daysUntil(const QDateTime &now, const Calendar &calendar) const;
+    /// The target and the days to it at `now`; `todayStart` is `calendar.startOfDay(now)`.
+    [[nodiscard]] MilestoneTiming timing(const QDateTime &now, const QDateTime &todayStart,
+                                         const Calendar &calendar) const;
 
     /// Ends the milestone (timer) at `moment`.
     void markEnded(const QDateTime &moment);
@@ -63,8 +74,11 @@ public:
 
     /// "Сегодня!", "Завтра", "Через 10 дней" or "Прошло 3 дня".
     [[nodiscard]] QString countdownCaption(const QDateTime &now, const Calendar &calendar) const;
+    [[nodiscard]] QString countdownCaption(const QDateTime &now, const MilestoneTiming &timing,
+                                           const Calendar &calendar) const;
     /// The repeat rule and the target date ("Каждый год · 5 мар. 2026 г., 09:00"), or when it was added.
     [[nodiscard]] QString recurrenceCaption(const QDateTime &now, const Calendar &calendar) const;
+    [[nodiscard]] QString recurrenceCaption(const MilestoneTiming &timing, const Calendar &calendar) const;
 
 private:
     ImportantDate() = default;

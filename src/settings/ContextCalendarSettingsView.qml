@@ -28,7 +28,12 @@ SettingsPage {
         context: page.context
         modelContext: page.modelContext
     }
-    // The models of the sections only some calendars have; each reads only the settings.
+    // The models of the sections only some calendars have; each reads only the settings (the
+    // cycle anchor also moves the cycle's start mark in the store).
+    CycleSectionsModel {
+        id: cycle
+        modelContext: page.modelContext
+    }
     DatesSectionsModel {
         id: dates
     }
@@ -107,6 +112,20 @@ SettingsPage {
         header: vm.headerOf("financeNotifications")
         model: vm.financeNotifySwitches
         onSwitched: (key, on) => vm.setSwitch(key, on)
+    }
+    CycleSection {
+        objectName: "section-cycle"
+        Layout.fillWidth: true
+        visible: page.shows("cycle")
+        header: vm.headerOf("cycle")
+        model: cycle
+    }
+    ContraceptionSection {
+        objectName: "section-contraception"
+        Layout.fillWidth: true
+        visible: page.shows("contraception")
+        header: vm.headerOf("contraception")
+        model: cycle
     }
     WorkJobsSection {
         objectName: "section-jobs"

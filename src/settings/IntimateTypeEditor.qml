@@ -16,14 +16,12 @@ Item {
         title: root.viewModel.labels.title
         confirmText: root.viewModel.labels.save
         confirmEnabled: root.viewModel.canSave
+        hasChanges: root.viewModel.hasChanges
         onConfirmed: root.viewModel.save()
         onCancelled: root.viewModel.cancel()
         Component.onCompleted: open()
 
-        ColumnLayout {
-            x: 16
-            y: 16
-            width: parent.width - 32
+        SheetForm {
             FormSection {
                 Layout.fillWidth: true
                 FormTextField {

@@ -11,6 +11,7 @@ namespace tarvelo {
 IntimateTypeEditorModel::IntimateTypeEditorModel(AppSettingsStore &settings, IntimateTypeItem item, QObject *parent)
     : QObject(parent), m_settings(settings), m_item(std::move(item))
 {
+    m_baseline.take({ m_item.name });
 }
 
 void IntimateTypeEditorModel::setName(const QString &name)

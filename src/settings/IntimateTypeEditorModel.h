@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/contexts/cycle/IntimateTypeItem.h"
+#include "ui/forms/EditorBaseline.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -33,6 +34,8 @@ class IntimateTypeEditorModel : public QObject {
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
     /// A name of more than spaces and tabs.
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
+    /// The name differs from the stored one.
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
 
 public:
     IntimateTypeEditorModel(AppSettingsStore &settings, IntimateTypeItem item, QObject *parent = nullptr);
@@ -41,6 +44,7 @@ public:
     [[nodiscard]] QString name() const { return m_item.name; }
     void setName(const QString &name);
     [[nodiscard]] bool canSave() const;
+    [[nodiscard]] bool hasChanges() const { return m_baseline.differs({ m_item.name }); }
     [[nodiscard]] const IntimateTypeItem &item() const { return m_item; }
 
     /// Stores the type under its id with the name as typed, then closes; a type deleted
@@ -55,6 +59,7 @@ signals:
 private:
     AppSettingsStore &m_settings;
     IntimateTypeItem m_item;
+    EditorBaseline m_baseline;
 };
 
 } // namespace tarvelo

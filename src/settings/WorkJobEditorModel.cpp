@@ -7,6 +7,7 @@
 #include "ui/money/MoneyFormatting.h"
 #include "ui/money/TypedAmount.h"
 
+#include <QJsonObject>
 #include <QLocale>
 #include <QVariantMap>
 
@@ -34,6 +35,12 @@ WorkJobEditorModel::WorkJobEditorModel(const ScreenEnvironment &env, WorkJob job
       m_startMinutes(clampedMinutes(m_job.defaultStartMinutes)), m_endMinutes(clampedMinutes(m_job.defaultEndMinutes)),
       m_rateText(formatMoneyForEditing(m_job.rate))
 {
+    m_baseline.take(form());
+}
+
+QVariantList WorkJobEditorModel::form() const
+{
+    return { m_job.toJson().value_or(QJsonObject()), m_patternText, m_applyFrom, m_startMinutes, m_endMinutes, m_rateText };
 }
 
 void WorkJobEditorModel::setName(const QString &name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/contexts/work/WorkJob.h"
+#include "ui/forms/EditorBaseline.h"
 #include "ui/screen/ScreenEnvironment.h"
 
 #include <QObject>
@@ -61,6 +62,8 @@ class WorkJobEditorModel : public QObject {
     Q_PROPERTY(tarvelo::WorkJobEditorLabels labels READ labels CONSTANT)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
+    /// Anything differs from what the editor opened with.
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
     Q_PROPERTY(QString colorHex READ colorHex WRITE setColorHex NOTIFY changed)
     /// The eight swatches: { name, hex }.
     Q_PROPERTY(QVariantList swatches READ swatches CONSTANT)
@@ -102,6 +105,7 @@ public:
     [[nodiscard]] QString name() const { return m_job.name; }
     void setName(const QString &name);
     [[nodiscard]] bool canSave() const;
+    [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
     [[nodiscard]] QString colorHex() const { return m_job.colorHex; }
     void setColorHex(const QString &hex);
     [[nodiscard]] static QVariantList swatches();
@@ -150,6 +154,9 @@ signals:
     void closeRequested();
 
 private:
+    /// The job and the texts and times being edited, for hasChanges().
+    [[nodiscard]] QVariantList form() const;
+
     ScreenEnvironment m_env;
     WorkJob m_job;
     bool m_isNew;
@@ -158,6 +165,7 @@ private:
     int m_startMinutes;
     int m_endMinutes;
     QString m_rateText;
+    EditorBaseline m_baseline;
 };
 
 } // namespace tarvelo

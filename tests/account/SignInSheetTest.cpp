@@ -106,6 +106,8 @@ TEST_F(SignInSheet, FixedTextsAreTheSheetsOwn)
     EXPECT_EQ(sheet->labels().back, QStringLiteral("Назад"));
     EXPECT_EQ(sheet->labels().done, QStringLiteral("Готово"));
     EXPECT_EQ(sheet->labels().alertTitle, QStringLiteral("Не удалось войти"));
+    EXPECT_EQ(sheet->labels().connectionTitle, QStringLiteral("Нет соединения"));
+    EXPECT_EQ(sheet->labels().retry, QStringLiteral("Повторить"));
     EXPECT_EQ(sheet->progressText(), QStringLiteral("Подключаем VeltID…"));
     const VeltAccountPickerLabels picker;
     EXPECT_EQ(picker.heading, QStringLiteral("Выберите аккаунт"));
@@ -386,6 +388,63 @@ INSTANTIATE_TEST_SUITE_P(
                       BackCase { "first_page_without_saved_accounts", VeltAuthSheetModel::WebLogin, false, false, "closed" },
                       BackCase { "picker", VeltAuthSheetModel::Picker, true, true, "closed" }),
     [](const ::testing::TestParamInfo<BackCase> &info) { return std::string(info.param.name); });
+
+// --- A web engine that cannot start ---
+
+struct NoEngineCase {
+    const char *name;
+    bool savedAccount;
+    bool switchFails; ///< a saved account's switch fails and would show the page
+    bool closesOnOk;  ///< "OK" on "Вход недоступен" closes the sheet (else: the picker)
+};
+
+void PrintTo(const NoEngineCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SheetWithoutEngine : public SignInSheet, public ::testing::WithParamInterface<NoEngineCase> {};
+
+TEST_P(SheetWithoutEngine, RaisesTheAlertInsteadOfThePageAndThenLeavesItOrGoesToThePicker)
+{
+    const NoEngineCase &c = GetParam();
+    const test::WebEngineMissing noEngine;
+    if (c.savedAccount)
+        w.saveAccount(QStringLiteral("7"), QStringLiteral("Анна"), QStringLiteral("anna@example.org"),
+                      c.switchFails ? QStringLiteral("revoked") : QStringLiteral("tok-7"));
+    auto sheet = makeSheet();
+    QSignalSpy closing(sheet.get(), &VeltAuthSheetModel::closeRequested);
+    sheet->appeared();
+    ASSERT_TRUE(settle(*sheet));
+    if (c.switchFails)
+        sheet->selectSavedAccount(QStringLiteral("7"));
+    else if (c.savedAccount)
+        sheet->addAnotherAccount();
+    ASSERT_TRUE(settle(*sheet));
+    if (c.switchFails) {
+        // The sign-in's own alert comes first; the engine's follows once it is closed.
+        EXPECT_TRUE(sheet->showsError());
+        EXPECT_FALSE(sheet->showsWebUnavailable());
+        sheet->dismissError();
+    }
+    EXPECT_TRUE(sheet->showsWebUnavailable());
+    EXPECT_TRUE(sheet->webStepKey().isEmpty()) << "no page may load";
+    EXPECT_FALSE(sheet->showsConnectionError());
+    EXPECT_EQ(closing.count(), 0);
+
+    sheet->dismissWebUnavailable();
+    EXPECT_FALSE(sheet->showsWebUnavailable());
+    EXPECT_EQ(sheet->step(), VeltAuthSheetModel::Picker);
+    EXPECT_TRUE(sheet->webStepKey().isEmpty());
+    EXPECT_EQ(closing.count(), c.closesOnOk ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SheetWithoutEngine,
+    ::testing::Values(NoEngineCase { "first_sign_in", false, false, true },
+                      NoEngineCase { "another_account", true, false, false },
+                      NoEngineCase { "failed_switch", true, true, false }),
+    [](const ::testing::TestParamInfo<NoEngineCase> &info) { return std::string(info.param.name); });
 
 // --- The welcome screen ---
 

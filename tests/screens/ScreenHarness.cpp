@@ -167,8 +167,25 @@ QImage ScreenHarness::renderFirstFrame(const QString &name)
 
 QImage ScreenHarness::grab(bool settleFirst)
 {
-    if (settleFirst)
+    if (settleFirst) {
         settle();
+        // A sheet slides in or out over a few hundred milliseconds, longer on a loaded
+        // machine: draw it where it comes to rest. Open popups show their items on the overlay.
+        (void)QTest::qWaitFor([&] {
+            const QList<QQuickItem *> layers = m_window->contentItem()->childItems();
+            return std::none_of(layers.begin(), layers.end(), [](QQuickItem *layer) {
+                if (!layer->inherits("QQuickOverlay"))
+                    return false;
+                const QList<QQuickItem *> shown = layer->childItems();
+                return std::any_of(shown.begin(), shown.end(), [](QQuickItem *item) {
+                    QObject *popup = item->parent();
+                    return popup && popup->inherits("QQuickPopup") && popup->property("visible").toBool()
+                        && !popup->property("opened").toBool();
+                });
+            });
+        }, 3000);
+        settle();
+    }
     return m_window->grabWindow();
 }
 

@@ -1,3 +1,4 @@
+#include "model/ContextEntry.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/FinanceSettings.h"
 #include "model/settings/LookSettings.h"
@@ -8,6 +9,8 @@
 #include "notifications/AppNotifications.h"
 #include "notifications/AppUpdateService.h"
 #include "notifications/NotificationCenter.h"
+#include "platform/Calendar.h"
+#include "platform/Clock.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
@@ -113,6 +116,7 @@ TEST_P(SettingsScreensInScheme, EveryScreenRendersCleanly)
     s.harness.settings().look().setColorSchemeOption(GetParam());
     Theme::shared()->setDark(GetParam() == ColorSchemeOption::dark);
     s.harness.settings().look().setActiveContextID(AppContextID::work);
+    s.harness.settings().cycle().setCycleContraceptiveKind(CycleContraceptiveKind::patch);
     WorkSettings &work = s.harness.settings().work();
     work.upsertWorkVacation({ .id = QStringLiteral("v1"), .jobId = work.workJobs().first().id,
                               .startMillis = 1741132800, .endMillis = 1741737600, .emoji = QStringLiteral("🏖") });
@@ -161,6 +165,21 @@ TEST_P(SettingsScreensInScheme, EveryScreenRendersCleanly)
         if (context == AppContextID::finance || context == AppContextID::mood) {
             s.harness.scrollIntoView(s.harness.named(QStringLiteral("link-tabs")));
             s.harness.render(QStringLiteral("settings-calendar-") + rawValue(context) + QStringLiteral("-end-") + scheme);
+        }
+        if (context == AppContextID::cycle) {
+            // The patch shows every row of "Контрацепция".
+            s.harness.scrollIntoView(s.harness.named(QStringLiteral("link-tabs")));
+            EXPECT_TRUE(s.shows(QStringLiteral("День смены пластыря")));
+            s.harness.render(QStringLiteral("settings-calendar-cycle-contraception-") + scheme);
+            QQuickItem *anchor = s.harness.named(QStringLiteral("cycleAnchor"));
+            s.harness.tap(s.harness.named(anchor, QStringLiteral("dateButton")));
+            QObject *picker = anchor->findChild<QObject *>(QStringLiteral("datePicker"));
+            ASSERT_NE(picker, nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return picker->property("opened").toBool(); }));
+            s.harness.render(QStringLiteral("settings-calendar-cycle-anchor-") + scheme);
+            s.harness.tapAt(QPoint(195, 30)); // beside the picker: nothing picked
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !picker->property("visible").toBool(); }));
+            EXPECT_FALSE(s.harness.settings().cycle().cyclePeriodStart().has_value());
         }
         if (context == AppContextID::work) {
             EXPECT_TRUE(s.shows(QStringLiteral("Отпуска")));
@@ -265,7 +284,7 @@ TEST(SettingsScreensRun, ANewUserArrangesTheAppAndSwitchesOnTheMoodReminder)
     EXPECT_TRUE(s.harness.warnings().isEmpty()) << s.harness.warningText();
 }
 
-TEST(SettingsScreensRun, AUserAddsASecondJobAndTurnsTwoHolidaysOff)
+TEST(SettingsScreensRun, AUserAddsASecondJobSetsTheCycleAnchorAndTurnsTwoHolidaysOff)
 {
     SettingsScreens s;
     AppSettingsStore &settings = s.harness.settings();
@@ -291,6 +310,29 @@ TEST(SettingsScreensRun, AUserAddsASecondJobAndTurnsTwoHolidaysOff)
     EXPECT_EQ(jobs.last().pattern, QList<bool>({ true, true, false }));
     EXPECT_EQ(settings.work().activeWorkJobId(), jobs.last().id);
     EXPECT_TRUE(s.shows(QStringLiteral("РРВ · За смену")));
+    s.back();
+
+    // The cycle's last start, on the 18th of this month: the only start mark, no bleeding mark.
+    s.open(QStringLiteral("calendar-cycle"));
+    QQuickItem *anchor = s.harness.named(QStringLiteral("cycleAnchor"));
+    ASSERT_NE(anchor, nullptr);
+    QObject *picker = anchor->findChild<QObject *>(QStringLiteral("datePicker"));
+    ASSERT_NE(picker, nullptr);
+    s.harness.tap(s.harness.named(anchor, QStringLiteral("dateButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->property("opened").toBool(); }));
+    s.harness.tapText(QStringLiteral("18")); // days 15 to 22 are in the grid once
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->property("visible").toBool(); }));
+    const Calendar calendar;
+    const QDate today = calendar.dateOf(Clock::system().now());
+    const QDate day(today.year(), today.month(), 18);
+    EXPECT_EQ(settings.cycle().cyclePeriodStart(), calendar.startOfDay(day));
+    QStringList marks;
+    for (const ContextEntry *e : s.harness.store().fetch<ContextEntry>())
+        if (!e->isDeleted() && e->contextRaw() == QStringLiteral("cycle"))
+            marks << e->kind() + QLatin1Char(' ') + e->value() + QLatin1Char(' ') + calendar.dateOf(e->date()).toString(Qt::ISODate);
+    EXPECT_EQ(marks, QStringList({ QStringLiteral("period start ") + day.toString(Qt::ISODate) }));
+    EXPECT_TRUE(s.shows(QLocale(QLocale::Russian).toString(day, QStringLiteral("d MMM yyyy 'г.'"))));
+    s.harness.render(QStringLiteral("settings-run-cycle-anchor"));
     s.back();
 
     // Two holidays off.

@@ -1,11 +1,13 @@
 #include "account/SecretStore.h"
 #include "account/VeltAuthService.h"
+#include "account/VeltAuthSheetModel.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/network/NetworkMonitor.h"
 #include "screens/ScreenHarness.h"
 #include "support/LoopbackAccountServer.h"
 #include "support/MemorySecretStore.h"
+#include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
 #include "model/settings/AccountSettings.h"
 #include "model/settings/LookSettings.h"
@@ -136,6 +138,30 @@ TEST_P(SignInScreensTest, WelcomePickerAndRemovalRenderWithoutWarnings)
     EXPECT_NE(harness.textItem(QStringLiteral("Сохранённых аккаунтов пока нет")), nullptr);
     harness.render(QStringLiteral("signin-switch-empty-") + scheme());
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+}
+
+// Where the web engine cannot start, "Войти с VeltID" raises "Вход недоступен" over the
+// welcome screen instead of ending the app, and "OK" leaves the user there.
+TEST_P(SignInScreensTest, AWebEngineThatCannotStartRaisesTheAlert)
+{
+    const WebEngineMissing noEngine;
+    ScreenHarness harness;
+    applyScheme(harness);
+    harness.settings().account().setVeltSessionActive(false);
+    LoopbackAccount account(harness.settings());
+    ASSERT_NE(harness.showInline("import Tarvelo.Account\nWelcomeView {}"), nullptr) << harness.warningText();
+
+    harness.tapText(QStringLiteral("Войти с VeltID"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Вход недоступен")) != nullptr; }))
+        << harness.warningText();
+    EXPECT_NE(harness.textItem(VeltAuthSheetLabels().webUnavailableMessage), nullptr);
+    harness.render(QStringLiteral("signin-web-unavailable-") + scheme());
+    harness.tapText(QStringLiteral("OK"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !harness.named(QStringLiteral("signInSheet")); }));
+    EXPECT_NE(harness.textItem(QStringLiteral("Продолжить без входа")), nullptr);
+    // The one line in the log says why; nothing else went wrong.
+    ASSERT_EQ(harness.warnings().size(), 1) << harness.warningText();
+    EXPECT_TRUE(harness.warnings().first().startsWith(QStringLiteral("The sign-in page cannot be shown")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, SignInScreensTest, ::testing::Values(ColorSchemeOption::light, ColorSchemeOption::dark),

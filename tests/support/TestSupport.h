@@ -44,6 +44,39 @@ struct HeldStart {
     HeldStart &operator=(const HeldStart &) = delete;
 };
 
+/// Sets an environment variable for a scope (empty `value`: removes it) and puts back what
+/// was there.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char *name, const QByteArray &value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    ScopedEnvironment(const ScopedEnvironment &) = delete;
+    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+/// The web engine's helper program made unfindable for a scope: the engine cannot start.
+struct WebEngineMissing {
+    ScopedEnvironment helper { "QTWEBENGINEPROCESS_PATH", QByteArrayLiteral("/nonexistent/QtWebEngineProcess") };
+};
+
 inline std::unique_ptr<ModelContext> memoryStore()
 {
     return ModelContext::openInMemory(modelSchema());

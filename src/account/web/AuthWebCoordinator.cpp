@@ -11,6 +11,9 @@ namespace {
 
 // The platform's request timeout for the sign-in page.
 constexpr int firstLoadTimeoutMs = 60'000;
+// The engine's code for a navigation that was cancelled (refused by decideNavigation, or
+// replaced by the next one): the page stays as it was, so nothing failed.
+constexpr int abortedErrorCode = -3;
 
 } // namespace
 
@@ -19,8 +22,11 @@ AuthWebCoordinator::AuthWebCoordinator(QObject *parent) : QObject(parent)
     m_firstLoadTimeout.setSingleShot(true);
     m_firstLoadTimeout.setInterval(firstLoadTimeoutMs);
     connect(&m_firstLoadTimeout, &QTimer::timeout, this, [this] {
-        if (m_firstLoadRunning && m_webView)
+        if (m_firstLoadRunning && m_webView) {
             QMetaObject::invokeMethod(m_webView.data(), "stop");
+            // A page that never came is shown as one that could not be reached.
+            reportLoadFailed(true);
+        }
         m_firstLoadRunning = false;
     });
 }
@@ -112,11 +118,28 @@ void AuthWebCoordinator::handleLoading(const QWebEngineLoadingInfo &info)
     m_firstLoadRunning = false;
     m_firstLoadTimeout.stop();
     attachAndRefresh();
-    if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus || m_didReportAuth || !m_webView)
+    // The engine's own error page (English, on white) is never left in sight: an unreachable
+    // page and one the engine replaced by its error page count as failed; a server's own
+    // answer, even an error status, is the page.
+    const bool failed = info.isErrorPage()
+        || (info.status() == QWebEngineLoadingInfo::LoadFailedStatus
+            && info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain
+            && info.errorCode() != abortedErrorCode);
+    if (failed)
+        reportLoadFailed(true);
+    else if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+        reportLoadFailed(false);
+    if (failed || info.status() != QWebEngineLoadingInfo::LoadSucceededStatus || m_didReportAuth || !m_webView)
         return;
     const QUrl current = m_webView->property("url").toUrl();
     if (current.isValid() && AuthWebProfile::rules().isAuthCompletionURL(current))
         captureAuthCookies();
+}
+
+void AuthWebCoordinator::reportLoadFailed(bool failed)
+{
+    if (m_webNavigation)
+        m_webNavigation->setProperty("loadFailed", failed);
 }
 
 void AuthWebCoordinator::captureAuthCookies()

@@ -38,8 +38,8 @@ public:
     Q_INVOKABLE void start(const QUrl &url, bool clearCookiesFirst);
     /// Lets a navigation of any frame through only when the sign-in rules allow its address.
     Q_INVOKABLE void decideNavigation(QObject *request);
-    /// Follows the view's loads: the history flag on every change, the completion check on
-    /// every page that finished loading.
+    /// Follows the view's loads: the history flag on every change, the failure flag when a
+    /// load ends, the completion check on every page that finished loading.
     Q_INVOKABLE void handleLoading(const QWebEngineLoadingInfo &info);
     /// The view committed a new page (its address or history changed).
     Q_INVOKABLE void handleCommit();
@@ -54,6 +54,7 @@ private:
     void loadFirstPage(const QUrl &url);
     void attachAndRefresh();
     void captureAuthCookies();
+    void reportLoadFailed(bool failed);
 
     QPointer<QObject> m_webView;
     QPointer<QObject> m_webNavigation;

@@ -30,26 +30,12 @@ std::optional<ChipPair> chipPair(CycleContraceptiveKind kind)
 
 QString methodTitle(CycleContraceptiveKind kind)
 {
-    switch (kind) {
-    case CycleContraceptiveKind::none: break;
-    case CycleContraceptiveKind::pill: return QStringLiteral("Таблетки (каждый день)");
-    case CycleContraceptiveKind::patch: return QStringLiteral("Пластырь (раз в неделю)");
-    case CycleContraceptiveKind::ring: return QStringLiteral("Кольцо (на цикл)");
-    }
-    return QStringLiteral("Не использую");
+    return cycleContraceptiveTitle(kind);
 }
 
 QString advice(CycleContraceptiveKind kind)
 {
-    switch (kind) {
-    case CycleContraceptiveKind::none: break;
-    case CycleContraceptiveKind::pill: return QStringLiteral("Отмечай приём в одно и то же время каждый день.");
-    case CycleContraceptiveKind::patch:
-        return QStringLiteral("Перед циклом снимай пластырь полностью — не меняй на новый.");
-    case CycleContraceptiveKind::ring:
-        return QStringLiteral("Ставь после менструации и извлекай до начала следующей.");
-    }
-    return {};
+    return cycleContraceptiveAdvice(kind);
 }
 
 QString subtitle(CycleContraceptiveKind kind, const QString &timeText)

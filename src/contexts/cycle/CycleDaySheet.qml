@@ -18,159 +18,147 @@ Item {
         id: sheet
         objectName: "cycleDaySheet"
         title: root.viewModel.labels.title
+        hasChanges: root.viewModel.hasChanges
         cancelText: root.viewModel.labels.done
         onCancelled: root.viewModel.close()
         Component.onCompleted: open()
 
-        Flickable {
-            id: list
-            anchors.fill: parent
-            contentWidth: width
-            contentHeight: sections.implicitHeight + 32
-            clip: true
-            ScrollIndicator.vertical: ScrollIndicator {}
+        SheetForm {
+            spacing: 16
 
-            ColumnLayout {
-                id: sections
-                x: 16
-                y: 16
-                width: list.width - 32
-                spacing: 16
+            Text {
+                objectName: "cycleDayDate"
+                Layout.fillWidth: true
+                text: root.viewModel.dateText
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.body
+                color: Theme.secondaryLabel
+            }
 
-                Text {
-                    objectName: "cycleDayDate"
+            FormSection {
+                Layout.fillWidth: true
+                header: root.viewModel.labels.periodSection
+                FormSwitch {
+                    objectName: "bleedingSwitch"
                     Layout.fillWidth: true
-                    text: root.viewModel.dateText
+                    text: root.viewModel.labels.bleedingSwitch
+                    checked: root.viewModel.bleeding
+                    onToggled: root.viewModel.setBleeding(checked)
+                }
+                ActionButton {
+                    objectName: "startCycleHere"
+                    Layout.fillWidth: true
+                    text: root.viewModel.labels.startHere
+                    onClicked: root.viewModel.startCycleHere()
+                }
+                ActionButton {
+                    objectName: "clearStart"
+                    Layout.fillWidth: true
+                    visible: root.viewModel.periodStart
+                    destructive: true
+                    text: root.viewModel.labels.clearStart
+                    onClicked: root.viewModel.clearStart()
+                }
+                Text {
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: 8
+                    text: root.viewModel.labels.startFootnote
                     textFormat: Text.PlainText
-                    font.pixelSize: Theme.body
+                    wrapMode: Text.Wrap
+                    font.pixelSize: Theme.caption2
                     color: Theme.secondaryLabel
                 }
+            }
 
-                FormSection {
+            FormSection {
+                Layout.fillWidth: true
+                header: root.viewModel.labels.ovulationSection
+                FormSwitch {
+                    objectName: "ovulationSwitch"
                     Layout.fillWidth: true
-                    header: root.viewModel.labels.periodSection
-                    FormSwitch {
-                        objectName: "bleedingSwitch"
+                    text: root.viewModel.labels.ovulationSwitch
+                    checked: root.viewModel.ovulation
+                    onToggled: root.viewModel.setOvulation(checked)
+                }
+            }
+
+            FormSection {
+                Layout.fillWidth: true
+                header: root.viewModel.labels.symptomsSection
+                visible: true
+                Repeater {
+                    model: root.viewModel.symptoms
+                    delegate: FormSwitch {
+                        id: symptom
+                        required property string key
+                        required property bool selected
+                        objectName: "symptom-" + key
                         Layout.fillWidth: true
-                        text: root.viewModel.labels.bleedingSwitch
-                        checked: root.viewModel.bleeding
-                        onToggled: root.viewModel.setBleeding(checked)
-                    }
-                    ActionButton {
-                        objectName: "startCycleHere"
-                        Layout.fillWidth: true
-                        text: root.viewModel.labels.startHere
-                        onClicked: root.viewModel.startCycleHere()
-                    }
-                    ActionButton {
-                        objectName: "clearStart"
-                        Layout.fillWidth: true
-                        visible: root.viewModel.periodStart
-                        destructive: true
-                        text: root.viewModel.labels.clearStart
-                        onClicked: root.viewModel.clearStart()
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        Layout.bottomMargin: 8
-                        text: root.viewModel.labels.startFootnote
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: Theme.caption2
-                        color: Theme.secondaryLabel
+                        text: key
+                        checked: selected
+                        onToggled: root.viewModel.toggleSymptom(key, checked)
                     }
                 }
+            }
 
-                FormSection {
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 6
+                FormSectionHeader { text: root.viewModel.labels.dischargeSection }
+                FlowChipGrid {
+                    objectName: "dayDischargeChips"
                     Layout.fillWidth: true
-                    header: root.viewModel.labels.ovulationSection
-                    FormSwitch {
-                        objectName: "ovulationSwitch"
-                        Layout.fillWidth: true
-                        text: root.viewModel.labels.ovulationSwitch
-                        checked: root.viewModel.ovulation
-                        onToggled: root.viewModel.setOvulation(checked)
-                    }
+                    chips: root.viewModel.discharge
+                    accent: root.viewModel.accent
+                    onToggled: (option, on) => root.viewModel.toggleDischarge(option, on)
                 }
+            }
 
-                FormSection {
-                    Layout.fillWidth: true
-                    header: root.viewModel.labels.symptomsSection
-                    visible: true
-                    Repeater {
-                        model: root.viewModel.symptoms
-                        delegate: FormSwitch {
-                            id: symptom
-                            required property string key
-                            required property bool selected
-                            objectName: "symptom-" + key
+            FormSection {
+                Layout.fillWidth: true
+                header: root.viewModel.labels.notesSection
+                Repeater {
+                    model: root.viewModel.notes
+                    delegate: RowLayout {
+                        id: noteRow
+                        required property string key
+                        required property string text
+                        objectName: "cycleNote-" + text
+                        Layout.fillWidth: true
+                        Layout.minimumHeight: 44
+                        spacing: 8
+                        Text {
                             Layout.fillWidth: true
-                            text: key
-                            checked: selected
-                            onToggled: root.viewModel.toggleSymptom(key, checked)
+                            text: noteRow.text
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font.pixelSize: Theme.body
+                            color: Theme.label
+                        }
+                        ActionButton {
+                            objectName: "deleteCycleNote-" + noteRow.text
+                            kind: ActionButton.Plain
+                            destructive: true
+                            symbol: "trash"
+                            text: ""
+                            Accessible.name: root.viewModel.labels.deleteNote
+                            onClicked: root.viewModel.deleteNote(noteRow.key)
                         }
                     }
                 }
-
-                ColumnLayout {
+                FormTextArea {
+                    objectName: "cycleNoteField"
                     Layout.fillWidth: true
-                    spacing: 6
-                    FormSectionHeader { text: root.viewModel.labels.dischargeSection }
-                    FlowChipGrid {
-                        objectName: "dayDischargeChips"
-                        Layout.fillWidth: true
-                        chips: root.viewModel.discharge
-                        accent: root.viewModel.accent
-                        onToggled: (option, on) => root.viewModel.toggleDischarge(option, on)
-                    }
+                    placeholderText: root.viewModel.labels.notePlaceholder
+                    text: root.viewModel.noteText
+                    onTextChanged: root.viewModel.noteText = text
                 }
-
-                FormSection {
+                ActionButton {
+                    objectName: "addCycleNote"
                     Layout.fillWidth: true
-                    header: root.viewModel.labels.notesSection
-                    Repeater {
-                        model: root.viewModel.notes
-                        delegate: RowLayout {
-                            id: noteRow
-                            required property string key
-                            required property string text
-                            objectName: "cycleNote-" + text
-                            Layout.fillWidth: true
-                            Layout.minimumHeight: 44
-                            spacing: 8
-                            Text {
-                                Layout.fillWidth: true
-                                text: noteRow.text
-                                textFormat: Text.PlainText
-                                wrapMode: Text.Wrap
-                                font.pixelSize: Theme.body
-                                color: Theme.label
-                            }
-                            ActionButton {
-                                objectName: "deleteCycleNote-" + noteRow.text
-                                kind: ActionButton.Plain
-                                destructive: true
-                                symbol: "trash"
-                                text: ""
-                                Accessible.name: root.viewModel.labels.deleteNote
-                                onClicked: root.viewModel.deleteNote(noteRow.key)
-                            }
-                        }
-                    }
-                    FormTextArea {
-                        objectName: "cycleNoteField"
-                        Layout.fillWidth: true
-                        placeholderText: root.viewModel.labels.notePlaceholder
-                        text: root.viewModel.noteText
-                        onTextChanged: root.viewModel.noteText = text
-                    }
-                    ActionButton {
-                        objectName: "addCycleNote"
-                        Layout.fillWidth: true
-                        enabled: root.viewModel.canAddNote
-                        text: root.viewModel.labels.addNote
-                        onClicked: root.viewModel.addNote()
-                    }
+                    enabled: root.viewModel.canAddNote
+                    text: root.viewModel.labels.addNote
+                    onClicked: root.viewModel.addNote()
                 }
             }
         }

@@ -8,6 +8,8 @@ CycleDaySheetModel::CycleDaySheetModel(QObject *parent)
     : QObject(parent), m_symptomRows(new FlowChipListModel(this)), m_dischargeRows(new FlowChipListModel(this)),
       m_notes(new CycleNoteListModel(this))
 {
+    // Every other change is written at once; only the typed note waits for "Добавить".
+    m_baseline.take({ m_noteText });
 }
 
 QString CycleDaySheetModel::dateText() const

@@ -2,12 +2,14 @@
 
 #include "contexts/cycle/CycleNoteListModel.h"
 #include "contexts/cycle/FlowChipListModel.h"
+#include "ui/forms/EditorBaseline.h"
 
 #include <QColor>
 #include <QDate>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -90,6 +92,8 @@ class CycleDaySheetModel : public QObject {
     /// The note being typed, and whether "Добавить" is enabled.
     Q_PROPERTY(QString noteText READ noteText WRITE setNoteText NOTIFY noteTextChanged)
     Q_PROPERTY(bool canAddNote READ canAddNote NOTIFY noteTextChanged)
+    /// A note is typed but not added yet.
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY noteTextChanged)
 
 public:
     explicit CycleDaySheetModel(QObject *parent = nullptr);
@@ -109,6 +113,7 @@ public:
     [[nodiscard]] const QString &noteText() const { return m_noteText; }
     void setNoteText(const QString &text);
     [[nodiscard]] bool canAddNote() const { return !m_noteText.trimmed().isEmpty(); }
+    [[nodiscard]] bool hasChanges() const { return m_baseline.differs({ m_noteText }); }
 
     /// Shows the screen's readings of the day: the first time all of them, later only the start
     /// mark, the notes, the options and the accent.
@@ -161,6 +166,7 @@ private:
     FlowChipListModel *m_symptomRows;
     FlowChipListModel *m_dischargeRows;
     CycleNoteListModel *m_notes;
+    EditorBaseline m_baseline;
 };
 
 } // namespace tarvelo

@@ -18,135 +18,124 @@ Item {
         id: sheet
         objectName: "intimateDaySheet"
         title: root.viewModel.labels.title
+        hasChanges: root.viewModel.hasChanges
         cancelText: root.viewModel.labels.done
         onCancelled: root.viewModel.close()
         Component.onCompleted: open()
 
-        Flickable {
-            id: list
-            anchors.fill: parent
-            contentWidth: width
-            contentHeight: sections.implicitHeight + 32
-            clip: true
+        SheetForm {
+            spacing: 8
 
-            ColumnLayout {
-                id: sections
-                x: 16
-                y: 16
-                width: list.width - 32
-                spacing: 8
+            CardModifier {
+                Layout.fillWidth: true
+                Text {
+                    objectName: "intimateDayDate"
+                    width: parent.width
+                    text: root.viewModel.dateText
+                    font.pixelSize: Theme.body
+                    color: Theme.secondaryLabel
+                }
+            }
 
-                CardModifier {
-                    Layout.fillWidth: true
+            FormSectionHeader { text: root.viewModel.labels.entriesHeader }
+            CardModifier {
+                Layout.fillWidth: true
+                ColumnLayout {
+                    width: parent.width
+                    spacing: 4
                     Text {
-                        objectName: "intimateDayDate"
-                        width: parent.width
-                        text: root.viewModel.dateText
+                        objectName: "intimateDayEmpty"
+                        Layout.fillWidth: true
+                        visible: root.viewModel.isEmpty
+                        wrapMode: Text.Wrap
+                        text: root.viewModel.labels.emptyText
                         font.pixelSize: Theme.body
                         color: Theme.secondaryLabel
                     }
-                }
-
-                FormSectionHeader { text: root.viewModel.labels.entriesHeader }
-                CardModifier {
-                    Layout.fillWidth: true
-                    ColumnLayout {
-                        width: parent.width
-                        spacing: 4
-                        Text {
-                            objectName: "intimateDayEmpty"
+                    Repeater {
+                        model: root.viewModel.entries
+                        delegate: RowLayout {
+                            id: entry
+                            required property string key
+                            required property string whenText
+                            required property string typeName
+                            required property string noteText
+                            objectName: "intimateDayEntry-" + key
                             Layout.fillWidth: true
-                            visible: root.viewModel.isEmpty
-                            wrapMode: Text.Wrap
-                            text: root.viewModel.labels.emptyText
-                            font.pixelSize: Theme.body
-                            color: Theme.secondaryLabel
-                        }
-                        Repeater {
-                            model: root.viewModel.entries
-                            delegate: RowLayout {
-                                id: entry
-                                required property string key
-                                required property string whenText
-                                required property string typeName
-                                required property string noteText
-                                objectName: "intimateDayEntry-" + key
+                            Layout.minimumHeight: 44
+                            spacing: 8
+                            ColumnLayout {
                                 Layout.fillWidth: true
-                                Layout.minimumHeight: 44
-                                spacing: 8
-                                ColumnLayout {
+                                spacing: 2
+                                Text {
+                                    text: entry.whenText
+                                    font.pixelSize: Theme.subheadline
+                                    font.weight: Font.DemiBold
+                                    color: Theme.label
+                                }
+                                Text {
                                     Layout.fillWidth: true
-                                    spacing: 2
-                                    Text {
-                                        text: entry.whenText
-                                        font.pixelSize: Theme.subheadline
-                                        font.weight: Font.DemiBold
-                                        color: Theme.label
-                                    }
-                                    Text {
-                                        Layout.fillWidth: true
-                                        text: entry.typeName
-                                        textFormat: Text.PlainText
-                                        wrapMode: Text.Wrap
-                                        font.pixelSize: Theme.caption
-                                        color: Theme.label
-                                    }
-                                    Text {
-                                        Layout.fillWidth: true
-                                        visible: entry.noteText.length > 0
-                                        text: entry.noteText
-                                        textFormat: Text.PlainText
-                                        wrapMode: Text.Wrap
-                                        font.pixelSize: Theme.caption
-                                        color: Theme.secondaryLabel
-                                    }
+                                    text: entry.typeName
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    font.pixelSize: Theme.caption
+                                    color: Theme.label
                                 }
-                                ActionButton {
-                                    objectName: "deleteIntimateEntry-" + entry.key
-                                    kind: ActionButton.Plain
-                                    destructive: true
-                                    symbol: "trash"
-                                    text: ""
-                                    Accessible.name: root.viewModel.labels.remove
-                                    onClicked: root.viewModel.deleteEntry(entry.key)
+                                Text {
+                                    Layout.fillWidth: true
+                                    visible: entry.noteText.length > 0
+                                    text: entry.noteText
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    font.pixelSize: Theme.caption
+                                    color: Theme.secondaryLabel
                                 }
+                            }
+                            ActionButton {
+                                objectName: "deleteIntimateEntry-" + entry.key
+                                kind: ActionButton.Plain
+                                destructive: true
+                                symbol: "trash"
+                                text: ""
+                                Accessible.name: root.viewModel.labels.remove
+                                onClicked: root.viewModel.deleteEntry(entry.key)
                             }
                         }
                     }
                 }
+            }
 
-                FormSection {
+            FormSection {
+                Layout.fillWidth: true
+                header: root.viewModel.labels.addHeader
+                MenuPicker {
+                    objectName: "intimateType"
                     Layout.fillWidth: true
-                    header: root.viewModel.labels.addHeader
-                    MenuPicker {
-                        objectName: "intimateType"
-                        Layout.fillWidth: true
-                        visible: root.viewModel.showsTypePicker
-                        label: root.viewModel.labels.typeLabel
-                        model: root.viewModel.typeNames
-                        currentIndex: root.viewModel.typeIndex
-                        onActivated: (index) => root.viewModel.chooseType(index)
-                    }
-                    TimeField {
-                        objectName: "intimateTime"
-                        label: root.viewModel.labels.timeLabel
-                        hour: root.viewModel.hour
-                        minute: root.viewModel.minute
-                        onPicked: (hour, minute) => root.viewModel.setTime(hour, minute)
-                    }
-                    FormTextField {
-                        objectName: "intimateNote"
-                        Layout.fillWidth: true
-                        placeholderText: root.viewModel.labels.notePlaceholder
-                        text: root.viewModel.note
-                        onTextEdited: root.viewModel.note = text
-                    }
-                    ActionButton {
-                        objectName: "addIntimate"
-                        Layout.fillWidth: true
-                        text: root.viewModel.labels.addButton
-                        onClicked: root.viewModel.add()
-                    }
+                    visible: root.viewModel.showsTypePicker
+                    label: root.viewModel.labels.typeLabel
+                    model: root.viewModel.typeNames
+                    currentIndex: root.viewModel.typeIndex
+                    onActivated: (index) => root.viewModel.chooseType(index)
+                }
+                TimeField {
+                    objectName: "intimateTime"
+                    label: root.viewModel.labels.timeLabel
+                    hour: root.viewModel.hour
+                    minute: root.viewModel.minute
+                    onPicked: (hour, minute) => root.viewModel.setTime(hour, minute)
+                }
+                FormTextField {
+                    objectName: "intimateNote"
+                    Layout.fillWidth: true
+                    placeholderText: root.viewModel.labels.notePlaceholder
+                    text: root.viewModel.note
+                    onTextEdited: root.viewModel.note = text
+                }
+                ActionButton {
+                    objectName: "addIntimate"
+                    Layout.fillWidth: true
+                    text: root.viewModel.labels.addButton
+                    onClicked: root.viewModel.add()
                 }
             }
         }

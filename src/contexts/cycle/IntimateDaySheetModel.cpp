@@ -21,6 +21,7 @@ IntimateDaySheetModel::IntimateDaySheetModel(const QDateTime &day, const QDateTi
     const QDateTime local = calendar.local(now);
     m_hour = local.time().hour();
     m_minute = local.time().minute();
+    m_baseline.take(form());
 }
 
 IntimateDaySheetModel::~IntimateDaySheetModel() = default;
@@ -32,6 +33,7 @@ void IntimateDaySheetModel::setContent(std::vector<IntimateEntryRow> rows, const
     if (!m_typeChosen) {
         m_typeId = types.isEmpty() ? QString() : types.first().id;
         m_typeChosen = true;
+        m_baseline.take(form());
     }
     emit changed();
 }
@@ -86,7 +88,10 @@ void IntimateDaySheetModel::add()
 {
     const QString type = !m_typeId.isEmpty() ? m_typeId : !m_types.isEmpty() ? m_types.first().id : fallbackTypeId;
     emit addRequested(m_hour, m_minute, type, m_note);
-    setNote(QString());
+    m_note.clear();
+    // What was added is no longer at stake; the type and time stay for the next entry.
+    m_baseline.take(form());
+    emit changed();
 }
 
 void IntimateDaySheetModel::deleteEntry(const QString &key)

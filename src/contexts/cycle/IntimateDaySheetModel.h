@@ -1,11 +1,13 @@
 #pragma once
 
 #include "model/contexts/cycle/IntimateTypeItem.h"
+#include "ui/forms/EditorBaseline.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -67,6 +69,8 @@ class IntimateDaySheetModel : public QObject {
     Q_PROPERTY(int minute READ minute NOTIFY changed)
     /// The note being typed, as typed.
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY changed)
+    /// The type, time or note differs from the form as it was opened or last added.
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
 public:
     /// A sheet of `day` whose time starts at the hour and minute of `now`.
     IntimateDaySheetModel(const QDateTime &day, const QDateTime &now, const Calendar &calendar,
@@ -90,6 +94,7 @@ public:
     [[nodiscard]] int minute() const { return m_minute; }
     [[nodiscard]] const QString &note() const { return m_note; }
     void setNote(const QString &note);
+    [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
 
     /// The picker chose the type at `index`.
     Q_INVOKABLE void chooseType(int index);
@@ -110,6 +115,9 @@ signals:
     void deleteRequested(const QString &key);
 
 private:
+    /// The values of the form that adds an entry, in a fixed order, for hasChanges().
+    [[nodiscard]] QVariantList form() const { return { m_typeId, m_hour, m_minute, m_note }; }
+
     QDateTime m_day;
     QString m_dateText;
     IntimateEntryListModel *m_entries;
@@ -119,6 +127,7 @@ private:
     int m_hour = 0;
     int m_minute = 0;
     QString m_note;
+    EditorBaseline m_baseline;
 };
 
 } // namespace tarvelo

@@ -1,18 +1,25 @@
 #include "contexts/dates/MilestoneListModel.h"
 
 #include "model/ImportantDate.h"
+#include "platform/Calendar.h"
 
 namespace tarvelo {
 
 MilestoneRow MilestoneRow::of(const ImportantDate &date, const QDateTime &now, const Calendar &calendar,
                               int position)
 {
+    return of(date, now, date.timing(now, calendar.startOfDay(now), calendar), calendar, position);
+}
+
+MilestoneRow MilestoneRow::of(const ImportantDate &date, const QDateTime &now, const MilestoneTiming &timing,
+                              const Calendar &calendar, int position)
+{
     return { date.identity(),
              date.emoji(),
              date.title(),
-             date.countdownCaption(now, calendar),
-             date.recurrenceCaption(now, calendar),
-             !date.isEnded() && date.daysUntil(now, calendar) <= 3,
+             date.countdownCaption(now, timing, calendar),
+             date.recurrenceCaption(timing, calendar),
+             !date.isEnded() && timing.daysUntil <= 3,
              position };
 }
 

@@ -8,6 +8,7 @@ namespace tarvelo {
 
 class Calendar;
 class ImportantDate;
+struct MilestoneTiming;
 
 /// One important date as a chip or a row shows it.
 struct MilestoneRow {
@@ -23,6 +24,9 @@ struct MilestoneRow {
     /// The row of `date` at `now`.
     static MilestoneRow of(const ImportantDate &date, const QDateTime &now, const Calendar &calendar,
                            int position = -1);
+    /// The same with the date's timing at `now` already worked out.
+    static MilestoneRow of(const ImportantDate &date, const QDateTime &now, const MilestoneTiming &timing,
+                           const Calendar &calendar, int position = -1);
 };
 
 /// A list of important dates: chips, rows, timers, the dates of a day.

@@ -113,14 +113,16 @@ void MilestonesViewModel::seedSampleDates()
     sample(QStringLiteral("День рождения"), QStringLiteral("\U0001F382"), 41);
 }
 
-void MilestonesViewModel::computeUpcoming(const std::vector<ImportantDate *> &dates, const QDateTime &now)
+void MilestonesViewModel::computeUpcoming(const std::vector<ImportantDate *> &dates, const Timings &timings)
 {
     m_upcoming.clear();
     for (ImportantDate *date : dates)
-        if (!date->isEnded() && (!isOnce(*date) || date->daysUntil(now, m_env.calendar) >= 0))
+        if (!date->isEnded() && (!isOnce(*date) || timings.at(date).daysUntil >= 0))
             m_upcoming.push_back(date);
-    // One moment for the whole sort, so two targets never compare at different times.
-    RecordSorts::sortUpcomingMilestones(m_upcoming, now, m_env.calendar);
+    // Every target read at the same moment, so two never compare at different times.
+    RecordSorts::stableSortByKey(
+        m_upcoming, [&](const ImportantDate *date) { return RecordSorts::sortMs(timings.at(date).target); },
+        std::less<qint64>());
 }
 
 void MilestonesViewModel::restoreSelection()
@@ -144,7 +146,7 @@ QColor MilestonesViewModel::markerColour() const
     return colorFromHex(hex).value_or(settings.look().accentColor());
 }
 
-void MilestonesViewModel::computeMarks(const std::vector<ImportantDate *> &dates, const QDateTime &now)
+void MilestonesViewModel::computeMarks(const std::vector<ImportantDate *> &dates, const Timings &timings)
 {
     const Calendar &cal = m_env.calendar;
     const QColor colour = markerColour();
@@ -152,7 +154,7 @@ void MilestonesViewModel::computeMarks(const std::vector<ImportantDate *> &dates
     for (const ImportantDate *date : dates) {
         if (date->isEnded())
             continue;
-        m_marks[cal.dateOf(date->targetDate(now, cal))] = colour;
+        m_marks[timings.at(date).targetDay] = colour;
         if (!isOnce(*date))
             m_marks[cal.dateOf(date->date())] = withOpacity(colour, 0.55);
     }
@@ -217,7 +219,12 @@ void MilestonesViewModel::recompute()
     const QDateTime now = m_env.now();
     const Calendar &cal = m_env.calendar;
     const std::vector<ImportantDate *> dates = ContextRecords::importantDates(m_env);
-    computeUpcoming(dates, now);
+    const QDateTime todayStart = cal.startOfDay(now);
+    Timings timings;
+    timings.reserve(dates.size());
+    for (const ImportantDate *date : dates)
+        timings.emplace(date, date->isEnded() ? MilestoneTiming {} : date->timing(now, todayStart, cal));
+    computeUpcoming(dates, timings);
     if (int(dates.size()) != m_lastDateCount) {
         m_lastDateCount = int(dates.size());
         restoreSelection();
@@ -226,8 +233,8 @@ void MilestonesViewModel::recompute()
     // The dial.
     const int n = int(m_upcoming.size());
     m_selected = n == 0 ? nullptr : m_upcoming[std::size_t(std::clamp(m_selectedIndex, 0, n - 1))];
-    const QDateTime target = m_selected ? m_selected->targetDate(now, cal) : QDateTime();
-    m_selectedDateText = m_selected ? RussianWords::longDate(cal.dateOf(target)) : QString();
+    const QDateTime target = m_selected ? timings.at(m_selected).target : QDateTime();
+    m_selectedDateText = m_selected ? RussianWords::longDate(timings.at(m_selected).targetDay) : QString();
     m_positionLabel = n >= 2 ? QStringLiteral("%1 из %2").arg(std::clamp(m_selectedIndex, 0, n - 1) + 1).arg(n)
                              : QString();
     const QString key = selectedKey();
@@ -244,7 +251,7 @@ void MilestonesViewModel::recompute()
     }
 
     // "Ближайшие".
-    computeMarks(dates, now);
+    computeMarks(dates, timings);
     ContextCalendarMarks calendarMarks;
     for (const auto &[day, colour] : m_marks)
         calendarMarks.markedDays.insert(day, colour);
@@ -255,7 +262,8 @@ void MilestonesViewModel::recompute()
     std::vector<MilestoneRow> nearest;
     std::vector<MilestoneRow> active;
     for (int i = 0; i < n; ++i) {
-        MilestoneRow row = MilestoneRow::of(*m_upcoming[std::size_t(i)], now, cal, i);
+        const ImportantDate &date = *m_upcoming[std::size_t(i)];
+        MilestoneRow row = MilestoneRow::of(date, now, timings.at(&date), cal, i);
         if (i < limit)
             nearest.push_back(row);
         active.push_back(std::move(row));
@@ -271,7 +279,7 @@ void MilestonesViewModel::recompute()
     RecordSorts::sortFinishedMilestones(finished);
     std::vector<MilestoneRow> finishedRows;
     for (const ImportantDate *date : finished)
-        finishedRows.push_back(MilestoneRow::of(*date, now, cal));
+        finishedRows.push_back(MilestoneRow::of(*date, now, timings.at(date), cal));
     m_finishedTimers->setRows(std::move(finishedRows));
 
     m_daySheet.refresh();

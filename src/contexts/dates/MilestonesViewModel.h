@@ -17,12 +17,14 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace tarvelo {
 
 class ImportantDate;
 class MilestoneListModel;
+struct MilestoneTiming;
 
 /// Fixed texts of the milestones screen.
 struct MilestonesLabels {
@@ -192,8 +194,10 @@ private:
     void addRequested(const QDateTime &day) override { addNew(day); }
     /// A tap on a calendar day: its sheet opens.
     void dayOpened(const QDateTime &day) override;
-    void computeUpcoming(const std::vector<ImportantDate *> &dates, const QDateTime &now);
-    void computeMarks(const std::vector<ImportantDate *> &dates, const QDateTime &now);
+    /// Each date's timing at one moment, worked out once per recompute.
+    using Timings = std::unordered_map<const ImportantDate *, MilestoneTiming>;
+    void computeUpcoming(const std::vector<ImportantDate *> &dates, const Timings &timings);
+    void computeMarks(const std::vector<ImportantDate *> &dates, const Timings &timings);
     void fillDaySheet(MilestoneDaySheetModel &sheet, const QDateTime &day) const;
     void selectIndex(int index);
     void openEditor(const QString &identity, const QDateTime &start);

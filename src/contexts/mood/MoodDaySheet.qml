@@ -19,142 +19,131 @@ Item {
         id: sheet
         objectName: "moodDaySheet"
         title: root.viewModel.title
+        hasChanges: root.viewModel.hasChanges
         cancelText: root.viewModel.labels.done
         onCancelled: root.viewModel.close()
         Component.onCompleted: open()
 
-        Flickable {
-            id: list
-            anchors.fill: parent
-            contentWidth: width
-            contentHeight: sections.implicitHeight + 32
-            clip: true
+        SheetForm {
+            spacing: 8
 
-            ColumnLayout {
-                id: sections
-                x: 16
-                y: 16
-                width: list.width - 32
-                spacing: 8
+            CardModifier {
+                Layout.fillWidth: true
+                Text {
+                    objectName: "moodDayDate"
+                    width: parent.width
+                    text: root.viewModel.dateText
+                    font.pixelSize: Theme.body
+                    color: Theme.secondaryLabel
+                }
+            }
 
-                CardModifier {
-                    Layout.fillWidth: true
-                    Text {
-                        objectName: "moodDayDate"
-                        width: parent.width
-                        text: root.viewModel.dateText
-                        font.pixelSize: Theme.body
-                        color: Theme.secondaryLabel
+            // A day ahead: the mood expected.
+            FormSectionHeader {
+                visible: root.viewModel.isFuture
+                text: root.viewModel.labels.expectedSection
+            }
+            CardModifier {
+                Layout.fillWidth: true
+                visible: root.viewModel.isFuture
+                ColumnLayout {
+                    width: parent.width
+                    spacing: 8
+                    MoodPickerRow {
+                        objectName: "expectedPicker"
+                        scale: root.viewModel.scale
+                        selected: root.viewModel.expected
+                        highlightColor: root.viewModel.highlightColor
+                        onChosen: (emoji) => root.viewModel.chooseExpected(emoji)
+                    }
+                    ActionButton {
+                        objectName: "clearExpected"
+                        visible: root.viewModel.showsClearExpected
+                        destructive: true
+                        text: root.viewModel.labels.clearExpected
+                        onClicked: root.viewModel.clearExpected()
                     }
                 }
+            }
 
-                // A day ahead: the mood expected.
-                FormSectionHeader {
-                    visible: root.viewModel.isFuture
-                    text: root.viewModel.labels.expectedSection
-                }
-                CardModifier {
-                    Layout.fillWidth: true
-                    visible: root.viewModel.isFuture
-                    ColumnLayout {
-                        width: parent.width
-                        spacing: 8
-                        MoodPickerRow {
-                            objectName: "expectedPicker"
-                            scale: root.viewModel.scale
-                            selected: root.viewModel.expected
-                            highlightColor: root.viewModel.highlightColor
-                            onChosen: (emoji) => root.viewModel.chooseExpected(emoji)
-                        }
-                        ActionButton {
-                            objectName: "clearExpected"
-                            visible: root.viewModel.showsClearExpected
-                            destructive: true
-                            text: root.viewModel.labels.clearExpected
-                            onClicked: root.viewModel.clearExpected()
-                        }
-                    }
-                }
-
-                // Today or a past day: the moments and the result.
-                FormSectionHeader {
-                    visible: !root.viewModel.isFuture
-                    text: root.viewModel.labels.momentsSection
-                }
-                CardModifier {
-                    Layout.fillWidth: true
-                    visible: !root.viewModel.isFuture
-                    ColumnLayout {
-                        width: parent.width
-                        spacing: 8
-                        Repeater {
-                            model: root.viewModel.moments
-                            delegate: RowLayout {
-                                id: moment
-                                required property string key
-                                required property string title
-                                required property string note
-                                required property bool showsNote
-                                objectName: "dayMoment-" + title
+            // Today or a past day: the moments and the result.
+            FormSectionHeader {
+                visible: !root.viewModel.isFuture
+                text: root.viewModel.labels.momentsSection
+            }
+            CardModifier {
+                Layout.fillWidth: true
+                visible: !root.viewModel.isFuture
+                ColumnLayout {
+                    width: parent.width
+                    spacing: 8
+                    Repeater {
+                        model: root.viewModel.moments
+                        delegate: RowLayout {
+                            id: moment
+                            required property string key
+                            required property string title
+                            required property string note
+                            required property bool showsNote
+                            objectName: "dayMoment-" + title
+                            Layout.fillWidth: true
+                            spacing: 8
+                            Text {
+                                text: moment.title
+                                textFormat: Text.PlainText
+                                font.pixelSize: Theme.body
+                                color: Theme.label
+                            }
+                            Text {
                                 Layout.fillWidth: true
-                                spacing: 8
-                                Text {
-                                    text: moment.title
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: Theme.body
-                                    color: Theme.label
-                                }
-                                Text {
-                                    Layout.fillWidth: true
-                                    visible: moment.showsNote
-                                    text: moment.note
-                                    textFormat: Text.PlainText
-                                    elide: Text.ElideRight
-                                    font.pixelSize: Theme.caption
-                                    color: Theme.secondaryLabel
-                                }
-                                Item { Layout.fillWidth: !moment.showsNote }
-                                ActionButton {
-                                    objectName: "deleteDayMoment-" + moment.title
-                                    kind: ActionButton.Plain
-                                    destructive: true
-                                    symbol: "trash"
-                                    text: ""
-                                    Accessible.name: UiTexts.remove
-                                    onClicked: root.viewModel.deleteMoment(moment.key)
-                                }
+                                visible: moment.showsNote
+                                text: moment.note
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font.pixelSize: Theme.caption
+                                color: Theme.secondaryLabel
+                            }
+                            Item { Layout.fillWidth: !moment.showsNote }
+                            ActionButton {
+                                objectName: "deleteDayMoment-" + moment.title
+                                kind: ActionButton.Plain
+                                destructive: true
+                                symbol: "trash"
+                                text: ""
+                                Accessible.name: UiTexts.remove
+                                onClicked: root.viewModel.deleteMoment(moment.key)
                             }
                         }
-                        FormTextField {
-                            objectName: "dayMomentNote"
-                            Layout.fillWidth: true
-                            placeholderText: root.viewModel.labels.notePlaceholder
-                            text: root.viewModel.note
-                            onTextEdited: root.viewModel.note = text
-                        }
-                        MoodPickerRow {
-                            objectName: "dayMomentPicker"
-                            scale: root.viewModel.scale
-                            highlightColor: root.viewModel.highlightColor
-                            onChosen: (emoji) => root.viewModel.addMoment(emoji)
-                        }
                     }
-                }
-
-                FormSectionHeader {
-                    visible: !root.viewModel.isFuture
-                    text: root.viewModel.labels.dailySection
-                }
-                CardModifier {
-                    Layout.fillWidth: true
-                    visible: !root.viewModel.isFuture
+                    FormTextField {
+                        objectName: "dayMomentNote"
+                        Layout.fillWidth: true
+                        placeholderText: root.viewModel.labels.notePlaceholder
+                        text: root.viewModel.note
+                        onTextEdited: root.viewModel.note = text
+                    }
                     MoodPickerRow {
-                        objectName: "dayDailyPicker"
+                        objectName: "dayMomentPicker"
                         scale: root.viewModel.scale
-                        selected: root.viewModel.daily
                         highlightColor: root.viewModel.highlightColor
-                        onChosen: (emoji) => root.viewModel.chooseDaily(emoji)
+                        onChosen: (emoji) => root.viewModel.addMoment(emoji)
                     }
+                }
+            }
+
+            FormSectionHeader {
+                visible: !root.viewModel.isFuture
+                text: root.viewModel.labels.dailySection
+            }
+            CardModifier {
+                Layout.fillWidth: true
+                visible: !root.viewModel.isFuture
+                MoodPickerRow {
+                    objectName: "dayDailyPicker"
+                    scale: root.viewModel.scale
+                    selected: root.viewModel.daily
+                    highlightColor: root.viewModel.highlightColor
+                    onChosen: (emoji) => root.viewModel.chooseDaily(emoji)
                 }
             }
         }

@@ -10,6 +10,8 @@ namespace tarvelo {
 MoodDaySheetModel::MoodDaySheetModel(const ScreenEnvironment &env, QObject *parent)
     : QObject(parent), m_env(env), m_moments(new MoodMomentListModel(this))
 {
+    // Every other choice is written at once; only the typed note waits for an emoji.
+    m_baseline.take({ m_note });
 }
 
 MoodDaySheetModel::~MoodDaySheetModel() = default;

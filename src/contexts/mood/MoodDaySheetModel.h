@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/forms/EditorBaseline.h"
 #include "ui/screen/ScreenEnvironment.h"
 
 #include <QColor>
@@ -61,6 +62,8 @@ class MoodDaySheetModel : public QObject {
     Q_PROPERTY(MoodMomentListModel *moments READ moments CONSTANT)
     /// The note typed for the next moment.
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY noteChanged)
+    /// A note is typed but no moment was added with it yet.
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY noteChanged)
     /// The fill behind a picked emoji: the accent colour, faint.
     Q_PROPERTY(QColor highlightColor READ highlightColor NOTIFY changed)
 
@@ -84,6 +87,7 @@ public:
     [[nodiscard]] MoodMomentListModel *moments() const { return m_moments; }
     [[nodiscard]] QString note() const { return m_note; }
     void setNote(const QString &note);
+    [[nodiscard]] bool hasChanges() const { return m_baseline.differs({ m_note }); }
     [[nodiscard]] QColor highlightColor() const { return m_highlight; }
     [[nodiscard]] const QDateTime &day() const { return m_day; }
 
@@ -120,6 +124,7 @@ private:
     QString m_note;
     QColor m_highlight;
     MoodMomentListModel *m_moments;
+    EditorBaseline m_baseline;
 };
 
 } // namespace tarvelo

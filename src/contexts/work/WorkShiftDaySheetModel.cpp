@@ -28,6 +28,7 @@ WorkShiftDaySheetModel::WorkShiftDaySheetModel(const QDateTime &date, const QStr
 {
     const QDateTime local = calendar.local(now);
     m_start = m_end = local.time().hour() * 60 + local.time().minute();
+    m_baseline.take(form());
 }
 
 void WorkShiftDaySheetModel::setInputs(WorkShiftDaySheetInputs inputs)
@@ -36,6 +37,7 @@ void WorkShiftDaySheetModel::setInputs(WorkShiftDaySheetInputs inputs)
     if (!m_loaded) {
         m_loaded = true;
         loadMark();
+        m_baseline.take(form());
     }
     emit changed();
 }
@@ -70,6 +72,11 @@ void WorkShiftDaySheetModel::loadMark()
     m_kind = planned == std::optional<bool>(true) ? WorkShiftKind::day : WorkShiftKind::off;
     m_start = clockMinutes(job->defaultStartMinutes);
     m_end = clockMinutes(job->defaultEndMinutes);
+}
+
+QVariantList WorkShiftDaySheetModel::form() const
+{
+    return { m_selectedJobId, rawValue(m_kind), m_start, m_end, m_note, m_coverFor };
 }
 
 QString WorkShiftDaySheetModel::planText() const

@@ -4,12 +4,14 @@
 #include "contexts/work/WorkShiftMeta.h"
 #include "model/contexts/work/WorkJob.h"
 #include "platform/Calendar.h"
+#include "ui/forms/EditorBaseline.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -99,6 +101,8 @@ class WorkShiftDaySheetModel : public QObject {
     Q_PROPERTY(QString coverFor READ coverFor NOTIFY changed)
     /// "Удалить отметку" shows: the chosen job has a mark of the day.
     Q_PROPERTY(bool showsClear READ showsClear NOTIFY changed)
+    /// The job or a field differs from what the sheet opened with.
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
 
 public:
     /// A sheet of the day of `date` for the job `selectedJobId`, its times starting at `now`.
@@ -129,6 +133,7 @@ public:
     [[nodiscard]] QString note() const { return m_note; }
     [[nodiscard]] QString coverFor() const { return m_coverFor; }
     [[nodiscard]] bool showsClear() const;
+    [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
 
     /// Chooses the job at `index` and loads its mark.
     Q_INVOKABLE void selectJob(int index);
@@ -152,6 +157,8 @@ signals:
 private:
     void loadMark();
     [[nodiscard]] std::optional<WorkShiftDayMark> currentMark() const;
+    /// The job and the values the user edits, in a fixed order, for hasChanges().
+    [[nodiscard]] QVariantList form() const;
 
     QDateTime m_date;
     QString m_dateText;
@@ -165,6 +172,7 @@ private:
     int m_end = 0;
     QString m_note;
     QString m_coverFor;
+    EditorBaseline m_baseline;
 };
 
 } // namespace tarvelo

@@ -17,88 +17,75 @@ Item {
         id: sheet
         objectName: "workVacationSheet"
         title: root.labels.title
+        hasChanges: root.viewModel.hasChanges
         confirmText: root.labels.save
         onConfirmed: root.viewModel.save()
         onCancelled: root.viewModel.cancel()
         Component.onCompleted: open()
 
-        Flickable {
-            id: form
-            anchors.fill: parent
-            contentWidth: width
-            contentHeight: formColumn.implicitHeight + 32
-            clip: true
-
-            ColumnLayout {
-                id: formColumn
-                x: 16
-                y: 16
-                width: form.width - 32
-                spacing: 20
-
-                FormSection {
+        SheetForm {
+            FormSection {
+                Layout.fillWidth: true
+                header: root.labels.periodHeader
+                footer: root.labels.periodFooter
+                DateField {
+                    objectName: "vacationStart"
                     Layout.fillWidth: true
-                    header: root.labels.periodHeader
-                    footer: root.labels.periodFooter
-                    DateField {
-                        objectName: "vacationStart"
-                        Layout.fillWidth: true
-                        title: root.labels.from
-                        isoDate: root.viewModel.startIso
-                        onPicked: (iso) => root.viewModel.setStart(iso)
-                    }
-                    DateField {
-                        objectName: "vacationEnd"
-                        Layout.fillWidth: true
-                        title: root.labels.to
-                        isoDate: root.viewModel.endIso
-                        onPicked: (iso) => root.viewModel.setEnd(iso)
-                    }
+                    title: root.labels.from
+                    isoDate: root.viewModel.startIso
+                    onPicked: (iso) => root.viewModel.setStart(iso)
                 }
-
-                FormSection {
+                DateField {
+                    objectName: "vacationEnd"
                     Layout.fillWidth: true
-                    header: root.labels.emojiHeader
-                    GridLayout {
-                        id: presets
-                        Layout.fillWidth: true
-                        Layout.topMargin: 8
-                        Layout.bottomMargin: 4
-                        columns: Math.max(1, Math.floor((width + columnSpacing) / (44 + columnSpacing)))
-                        columnSpacing: 8
-                        rowSpacing: 8
-                        Repeater {
-                            model: root.viewModel.presets
-                            delegate: Rectangle {
-                                id: cell
-                                required property int index
-                                required property string modelData
-                                objectName: "vacationPreset-" + index
-                                Layout.fillWidth: true
-                                Layout.minimumWidth: 44
-                                implicitHeight: emoji.implicitHeight + 16
-                                radius: 10
-                                color: index === root.viewModel.presetIndex ? root.viewModel.presetHighlight(Theme.dark) : Theme.raisedFill
-                                Accessible.role: Accessible.Button
-                                Accessible.name: modelData
-                                Text {
-                                    id: emoji
-                                    anchors.centerIn: parent
-                                    text: cell.modelData
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: Theme.title2
-                                }
-                                TapHandler { onTapped: root.viewModel.pickPreset(cell.index) }
+                    title: root.labels.to
+                    isoDate: root.viewModel.endIso
+                    onPicked: (iso) => root.viewModel.setEnd(iso)
+                }
+            }
+
+            FormSection {
+                Layout.fillWidth: true
+                header: root.labels.emojiHeader
+                GridLayout {
+                    id: presets
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    Layout.bottomMargin: 4
+                    columns: Math.max(1, Math.floor((width + columnSpacing) / (44 + columnSpacing)))
+                    columnSpacing: 8
+                    rowSpacing: 8
+                    Repeater {
+                        model: root.viewModel.presets
+                        delegate: Rectangle {
+                            id: cell
+                            required property int index
+                            required property string modelData
+                            objectName: "vacationPreset-" + index
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: 44
+                            implicitHeight: emoji.implicitHeight + 16
+                            radius: 10
+                            color: index === root.viewModel.presetIndex ? root.viewModel.presetHighlight(Theme.dark) : Theme.raisedFill
+                            Accessible.role: Accessible.Button
+                            Accessible.name: modelData
+                            Text {
+                                id: emoji
+                                anchors.centerIn: parent
+                                text: cell.modelData
+                                textFormat: Text.PlainText
+                                font.pixelSize: Theme.title2
                             }
+                            TapHandler { onTapped: root.viewModel.pickPreset(cell.index) }
                         }
                     }
-                    FormTextField {
-                        objectName: "vacationEmoji"
-                        Layout.fillWidth: true
-                        placeholderText: root.labels.customEmoji
-                        text: root.viewModel.emoji
-                        onTextEdited: root.viewModel.setEmoji(text)
-                    }
+                }
+                FormTextField {
+                    objectName: "vacationEmoji"
+                    Layout.fillWidth: true
+                    placeholderText: root.labels.customEmoji
+                    text: root.viewModel.emoji
+                    onTextEdited: root.viewModel.setEmoji(text)
                 }
             }
         }

@@ -28,6 +28,12 @@ WorkVacationSheetModel::WorkVacationSheetModel(const QString &jobId, OnSave onSa
       m_end(m_start.addDays(6)),
       m_emoji(defaultEmoji())
 {
+    m_baseline.take(form());
+}
+
+QVariantList WorkVacationSheetModel::form() const
+{
+    return { m_start, m_end, m_emoji };
 }
 
 QStringList WorkVacationSheetModel::presets()

@@ -2,6 +2,7 @@
 
 #include "model/contexts/work/WorkVacation.h"
 #include "platform/Calendar.h"
+#include "ui/forms/EditorBaseline.h"
 
 #include <QColor>
 #include <QDate>
@@ -9,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -55,6 +57,8 @@ class WorkVacationSheetModel : public QObject {
     /// The eight preset emoji, and which one equals the emoji (-1: none).
     Q_PROPERTY(QStringList presets READ presets CONSTANT)
     Q_PROPERTY(int presetIndex READ presetIndex NOTIFY changed)
+    /// A day or the emoji differs from what the sheet opened with.
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
 
 public:
     using OnSave = std::function<void(const WorkVacation &vacation)>;
@@ -70,6 +74,7 @@ public:
     [[nodiscard]] static QStringList presets();
     [[nodiscard]] int presetIndex() const { return static_cast<int>(presets().indexOf(m_emoji)); }
     [[nodiscard]] const QString &jobId() const { return m_jobId; }
+    [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
 
     /// The fill of the preset equal to the emoji: cyan at 20 %.
     Q_INVOKABLE static QColor presetHighlight(bool dark);
@@ -88,12 +93,16 @@ signals:
     void closeRequested();
 
 private:
+    /// The values the user edits, in a fixed order, for hasChanges().
+    [[nodiscard]] QVariantList form() const;
+
     QString m_jobId;
     OnSave m_onSave;
     Calendar m_calendar;
     QDate m_start;
     QDate m_end;
     QString m_emoji;
+    EditorBaseline m_baseline;
 };
 
 } // namespace tarvelo

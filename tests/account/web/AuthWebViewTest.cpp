@@ -3,6 +3,7 @@
 #include "account/AuthWebNavigation.h"
 #include "account/VeltEndpoints.h"
 #include "account/WebDataCleaner.h"
+#include "account/web/AuthWebProfile.h"
 
 #include <QNetworkCookie>
 #include <QTest>
@@ -137,7 +138,8 @@ TEST_P(AuthWebViewLinks, FollowsLinksOnlyWithinTheSignInDomain)
     world.servePage(QStringLiteral("/auth/links"),
                     html(QStringLiteral("<a id=\"go\" href=\"%1\">Дальше</a>").arg(target.toString())));
     world.servePage(QStringLiteral("/auth/next"), html(QStringLiteral("<p>next</p>")));
-    ASSERT_TRUE(world.showView(world.page(QStringLiteral("/auth/links"))));
+    QQuickItem *view = world.showView(world.page(QStringLiteral("/auth/links")));
+    ASSERT_TRUE(view);
     ASSERT_TRUE(world.waitForPage(world.page(QStringLiteral("/auth/links"))));
 
     world.runJavaScript(QStringLiteral("document.getElementById('go').click()"));
@@ -148,12 +150,62 @@ TEST_P(AuthWebViewLinks, FollowsLinksOnlyWithinTheSignInDomain)
         EXPECT_EQ(world.browser()->property("url").toUrl(), world.page(QStringLiteral("/auth/links")));
     }
     EXPECT_EQ(world.hits(QStringLiteral("/auth/next")), GetParam().followed ? 1 : 0);
+    // A refused link leaves the page as it was: nothing failed to load.
+    EXPECT_FALSE(view->property("webNavigation").value<AuthWebNavigation *>()->loadFailed());
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, AuthWebViewLinks,
                          ::testing::Values(LeaveCase { "SameOrigin", true, true },
                                            LeaveCase { "AnotherDomain", false, false }),
                          [](const ::testing::TestParamInfo<LeaveCase> &info) { return std::string(info.param.name); });
+
+/// Where the first page comes from, and whether the sheet is to cover it with its own page.
+struct ReachCase {
+    const char *name;
+    int status; ///< the server's answer; 0: nothing listens on the port
+    bool failed;
+};
+
+void PrintTo(const ReachCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AuthWebViewReach : public ::testing::TestWithParam<ReachCase> {};
+
+TEST_P(AuthWebViewReach, FlagsAnUnreachablePageButNotAServersOwnAnswer)
+{
+    AuthWebWorld world;
+    ComebackServer closed;
+    QUrl url = world.page(QStringLiteral("/auth"));
+    if (GetParam().status == 0) {
+        AuthWebProfile::setRules(AuthWebRules(QStringLiteral("corvath.test"), closed.origin()));
+        url = QUrl(closed.origin().toString() + QStringLiteral("/auth"));
+    } else {
+        LoopbackAccountServer::ScriptedReply reply =
+            LoopbackAccountServer::ScriptedReply::raw(GetParam().status, html(QStringLiteral("<p>Сервер ответил</p>")));
+        reply.contentType = QByteArrayLiteral("text/html; charset=utf-8");
+        world.server.script(QStringLiteral("GET"), QStringLiteral("/auth"), reply);
+    }
+    QQuickItem *view = world.showView(url);
+    ASSERT_TRUE(view);
+    auto *navigation = view->property("webNavigation").value<AuthWebNavigation *>();
+    ASSERT_TRUE(navigation);
+    if (GetParam().failed) {
+        EXPECT_TRUE(spinUntil([&] { return navigation->loadFailed(); }));
+    } else {
+        // A page with an error status may end its load as failed: wait for the answer.
+        ASSERT_TRUE(spinUntil([&] { return world.hits(QStringLiteral("/auth")) > 0; }));
+        spinFor(1500);
+        EXPECT_FALSE(navigation->loadFailed());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Origins, AuthWebViewReach,
+                         ::testing::Values(ReachCase { "NothingListens", 0, true },
+                                           ReachCase { "Page", 200, false },
+                                           ReachCase { "ServerErrorWithItsPage", 500, false }),
+                         [](const ::testing::TestParamInfo<ReachCase> &info) { return std::string(info.param.name); });
 
 TEST(AuthWebView, GivesTheSheetItsHistoryToStepBackThrough)
 {

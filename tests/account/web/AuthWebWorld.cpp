@@ -9,11 +9,14 @@
 #include <QNetworkCookie>
 #include <QQmlComponent>
 #include <QQuickWebEngineProfile>
+#include <QTcpSocket>
 #include <QThread>
 #include <QWebEngineCookieStore>
 #include <QWebEngineLoadingInfo>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace tarvelo::test {
 
@@ -235,6 +238,42 @@ QStringList AuthWebWorld::cookieNames() const
     for (const AuthWebRules::Cookie &cookie : AuthWebProfile::shared().cookies())
         names << cookie.name + u'@' + bareDomain(cookie.domain);
     return names;
+}
+
+ComebackServer::ComebackServer()
+{
+    // A port the system just handed out and took back: nothing listens there.
+    QTcpServer probe;
+    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
+    m_port = probe.serverPort();
+    QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            auto request = std::make_shared<QByteArray>();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+                request->append(socket->readAll());
+                if (!request->contains("\r\n\r\n"))
+                    return;
+                request->clear();
+                const QByteArray body = "<!DOCTYPE html><html><body><p>Вход</p></body></html>";
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
+                              "Content-Length: "
+                              + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                socket->disconnectFromHost();
+                ++m_answered;
+            });
+        }
+    });
+}
+
+QUrl ComebackServer::origin() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+}
+
+bool ComebackServer::listen()
+{
+    return m_server.listen(QHostAddress::LocalHost, m_port);
 }
 
 } // namespace tarvelo::test

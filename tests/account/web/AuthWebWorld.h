@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
+#include <QTcpServer>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -82,6 +83,25 @@ private:
     QPointer<QObject> m_followed;
     qsizetype m_seenLoads = 0;
     QStringList m_warnings;
+};
+
+/// A port on 127.0.0.1 where nothing listens until listen() is called, then a server that
+/// answers every request with one small page: a sign-in page that is unreachable at first and
+/// comes back when asked.
+class ComebackServer {
+public:
+    ComebackServer();
+    /// "http://127.0.0.1:<port>".
+    [[nodiscard]] QUrl origin() const;
+    /// Starts answering on the port; false when the port was taken meanwhile.
+    bool listen();
+    /// Requests answered so far.
+    [[nodiscard]] int answered() const { return m_answered; }
+
+private:
+    QTcpServer m_server;
+    quint16 m_port = 0;
+    int m_answered = 0;
 };
 
 /// Runs the event loop until `done` holds or the time is up.

@@ -2,16 +2,23 @@
 
 #include "account/VeltAuthService.h"
 #include "account/VeltAuthSheetModel.h"
+#include "account/web/AuthWebProfile.h"
 #include "model/ModelSchema.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/AccountSettings.h"
+#include "model/settings/ColorSchemeOption.h"
+#include "model/settings/LookSettings.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/network/NetworkMonitor.h"
 #include "platform/store/ModelContext.h"
+#include "screens/LayoutCheck.h"
 #include "support/MemorySecretStore.h"
 #include "support/QuietServices.h"
+#include "ui/theme/Theme.h"
 
+#include <QDir>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -65,11 +72,12 @@ struct SignInApp {
     std::unique_ptr<QObject> object;
     QQuickItem *root = nullptr;
 
-    explicit SignInApp(AuthWebWorld &world)
+    /// Signs in at `origin`, by default the world's loopback server.
+    explicit SignInApp(AuthWebWorld &world, const QUrl &origin = {})
     {
         AppSettingsStore::setShared(&settings);
         account = std::make_unique<VeltAuthService>(defaults, settings, network, secrets, clock,
-                                                    VeltEndpoints::at(world.server.origin()));
+                                                    VeltEndpoints::at(origin.isValid() ? origin : world.server.origin()));
         AccountService::setShared(account.get());
     }
     ~SignInApp()
@@ -98,6 +106,19 @@ struct SignInApp {
     }
     [[nodiscard]] bool showsShell() const { return isOfType(contentOf(root), "ContentView"); }
 };
+
+/// The visible text item showing exactly `text` below `item`; null when there is none.
+QQuickItem *visibleText(QQuickItem *item, const QString &text)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->inherits("QQuickText") && item->property("text").toString() == text)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = visibleText(child, text))
+            return found;
+    return nullptr;
+}
 
 } // namespace
 
@@ -166,3 +187,58 @@ TEST(SignInWebRun, AFailedSwitchShowsTheAlertAndThePageWhichThenSignsIn)
     spinFor(300);
     EXPECT_TRUE(world.warnings().isEmpty()) << world.warnings().join(u'\n').toStdString();
 }
+
+// A first sign-in while the sign-in page cannot be reached: the sheet covers the engine's
+// error page with "Нет соединения" in the scheme's own colours, and "Повторить" loads the page
+// once it answers again.
+class SignInWithoutConnection : public ::testing::TestWithParam<ColorSchemeOption> {
+protected:
+    void TearDown() override { Theme::shared()->setDark(false); }
+};
+
+TEST_P(SignInWithoutConnection, ShowsItsOwnPageAndRetryLoadsTheSignInPage)
+{
+    const QString scheme = rawValue(GetParam());
+    AuthWebWorld world;
+    ComebackServer signInServer;
+    AuthWebProfile::setRules(AuthWebRules(QStringLiteral("corvath.test"), signInServer.origin()));
+    SignInApp app(world, signInServer.origin());
+    app.settings.look().setColorSchemeOption(GetParam());
+    Theme::shared()->setDark(GetParam() == ColorSchemeOption::dark);
+    ASSERT_TRUE(app.show(world)) << world.warnings().join(u'\n').toStdString();
+
+    QMetaObject::invokeMethod(contentOf(app.root)->findChild<QObject *>(QStringLiteral("signInWithVeltID")), "clicked");
+    QQuickItem *windowContent = world.window().contentItem();
+    ASSERT_TRUE(world.waitForBrowser());
+    QQuickItem *page = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        page = findItem(windowContent, QStringLiteral("connectionErrorPage"));
+        return page && page->isVisible();
+    })) << world.warnings().join(u'\n').toStdString();
+    EXPECT_TRUE(visibleText(windowContent, QStringLiteral("Нет соединения")));
+    EXPECT_TRUE(visibleText(windowContent, VeltAuthSheetLabels().connectionMessage));
+
+    spinFor(600); // the sheet's opening has run its course
+    const QImage image = world.window().grabWindow();
+    const QDir output(QStringLiteral(TARVELO_TEST_OUTPUT_DIR "/screens"));
+    output.mkpath(QStringLiteral("."));
+    image.save(output.filePath(QStringLiteral("signin-no-connection-%1.png").arg(scheme)));
+    EXPECT_EQ(layoutProblems(world.window(), image), QStringList());
+    // Drawn in the scheme's background, not on the engine's white page.
+    const qreal ratio = image.devicePixelRatio();
+    const QPoint corner = (page->mapToScene(QPointF(8, 8)) * ratio).toPoint();
+    EXPECT_EQ(image.pixelColor(corner).rgb(), Theme::shared()->screenBackground().rgb());
+
+    // The page answers again: "Повторить" loads it and the sheet's own page goes.
+    ASSERT_TRUE(signInServer.listen());
+    EXPECT_EQ(signInServer.answered(), 0);
+    QMetaObject::invokeMethod(findItem(windowContent, QStringLiteral("retryWebPage")), "clicked");
+    EXPECT_TRUE(spinUntil([&] { return signInServer.answered() > 0 && !page->isVisible(); }));
+    EXPECT_TRUE(visibleText(windowContent, QStringLiteral("Новый аккаунт")));
+    spinFor(300);
+    EXPECT_TRUE(world.warnings().isEmpty()) << world.warnings().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, SignInWithoutConnection,
+                         ::testing::Values(ColorSchemeOption::light, ColorSchemeOption::dark),
+                         [](const auto &info) { return rawValue(info.param).toStdString(); });

@@ -66,6 +66,27 @@ TEST_P(IntimateDaySheetTest, OpensOnTheFirstTypeAtTheCurrentTime)
     EXPECT_FALSE(s.isEmpty());
 }
 
+// The first type and the current time the sheet opens with are no change; what is chosen for
+// the next entry is, until it is added.
+TEST_P(IntimateDaySheetTest, ChangesLastUntilTheEntryIsAdded)
+{
+    IntimateDaySheetModel &s = open();
+    EXPECT_FALSE(s.hasChanges());
+    s.chooseType(2);
+    EXPECT_TRUE(s.hasChanges());
+    s.chooseType(0);
+    EXPECT_FALSE(s.hasChanges());
+    s.setTime(9, 15);
+    EXPECT_TRUE(s.hasChanges());
+    s.setNote(QStringLiteral("утро"));
+    s.add();
+    EXPECT_FALSE(s.hasChanges()) << "the added entry is no longer at stake";
+    s.setNote(QStringLiteral("ещё"));
+    EXPECT_TRUE(s.hasChanges());
+    s.setContent({ { "k", "09:15", "Соло", "утро" } }, IntimateTypeItem::builtIns());
+    EXPECT_TRUE(s.hasChanges()) << "new content keeps the note being typed";
+}
+
 TEST_P(IntimateDaySheetTest, TypeFallbacks)
 {
     // The chosen type left the list: it is still what an add stores.

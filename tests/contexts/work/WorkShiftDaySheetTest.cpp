@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
 using namespace tarvelo;
 
 namespace tarvelo::test {
@@ -100,6 +102,33 @@ TEST_P(WorkShiftDaySheetTest, SwitchingJobsReloadsButKeepsTextsForAnUnmarkedJob)
 
     jobs = { job };
     EXPECT_FALSE(open(at(3, 6))->showsJobs());
+}
+
+// What the sheet loaded is no change; each field and the job are, until set back.
+TEST_P(WorkShiftDaySheetTest, ChangesCountAgainstWhatTheSheetLoaded)
+{
+    mark(at(3, 6), WorkShiftKind::cover, { 480, 1200, "до обеда", "Ира" });
+    auto sheet = open(at(3, 6));
+    EXPECT_FALSE(sheet->hasChanges());
+    const std::function<void()> edits[] = {
+        [&] { sheet->selectKind(0); },
+        [&] { sheet->setStart(9, 0); },
+        [&] { sheet->setEnd(21, 0); },
+        [&] { sheet->setNote(QStringLiteral("после обеда")); },
+        [&] { sheet->setCoverFor(QStringLiteral("Оля")); },
+        [&] { sheet->selectJob(1); },
+    };
+    for (const auto &edit : edits) {
+        edit();
+        EXPECT_TRUE(sheet->hasChanges());
+        sheet = open(at(3, 6));
+    }
+    sheet->setNote(QStringLiteral("x"));
+    sheet->setNote(QStringLiteral("до обеда"));
+    sheet->selectJob(1);
+    sheet->selectJob(0); // the job's mark is loaded again
+    EXPECT_FALSE(sheet->hasChanges());
+    EXPECT_FALSE(open(at(3, 5))->hasChanges()) << "a day opened on its plan";
 }
 
 TEST_P(WorkShiftDaySheetTest, SaveWritesTheTimesEvenForADayOff)

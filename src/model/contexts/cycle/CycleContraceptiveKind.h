@@ -35,4 +35,31 @@ inline std::optional<CycleContraceptiveKind> cycleContraceptiveKindFromRaw(const
     return caseFromRaw(allCycleContraceptiveKinds, raw);
 }
 
+/// The method's title in the settings and on the card: "Таблетки (каждый день)", …;
+/// "Не использую" for none.
+inline QString cycleContraceptiveTitle(CycleContraceptiveKind kind)
+{
+    switch (kind) {
+    case CycleContraceptiveKind::none: break;
+    case CycleContraceptiveKind::pill: return QStringLiteral("Таблетки (каждый день)");
+    case CycleContraceptiveKind::patch: return QStringLiteral("Пластырь (раз в неделю)");
+    case CycleContraceptiveKind::ring: return QStringLiteral("Кольцо (на цикл)");
+    }
+    return QStringLiteral("Не использую");
+}
+
+/// The method's advice line; empty for none.
+inline QString cycleContraceptiveAdvice(CycleContraceptiveKind kind)
+{
+    switch (kind) {
+    case CycleContraceptiveKind::none: break;
+    case CycleContraceptiveKind::pill: return QStringLiteral("Отмечай приём в одно и то же время каждый день.");
+    case CycleContraceptiveKind::patch:
+        return QStringLiteral("Перед циклом снимай пластырь полностью — не меняй на новый.");
+    case CycleContraceptiveKind::ring:
+        return QStringLiteral("Ставь после менструации и извлекай до начала следующей.");
+    }
+    return {};
+}
+
 } // namespace tarvelo
