@@ -232,6 +232,87 @@ INSTANTIATE_TEST_SUITE_P(Kit, KitControlsTest, ::testing::ValuesIn(everyControlI
                              return std::string(info.param.control.name) + "_" + info.param.scheme.name;
                          });
 
+/// A form row with a long label or a long chosen value, as a settings screen shows them.
+struct LongRowCase {
+    const char *name;
+    const char *body;    ///< the row, named "subject", in a 358 px wide form section
+    const char *label;
+    int maxLines; ///< a short label stays whole on one line, never broken inside its word
+    bool labelFits;
+};
+
+const LongRowCase longRows[] = {
+    { "DateFieldLongTitleKeepsTheDate",
+      R"qml(DateField { objectName: "subject"; Layout.fillWidth: true; title: "Якорь прогноза (последнее начало)"
+                     isoDate: "2026-03-05" })qml",
+      "Якорь прогноза (последнее начало)", 1, false },
+    { "MenuPickerLongLabel",
+      R"qml(MenuPicker { objectName: "subject"; Layout.fillWidth: true; label: "День смены пластыря"
+                      model: ["Воскресенье", "Понедельник"]; currentIndex: 1 })qml",
+      "День смены пластыря", 2, true },
+    { "MenuPickerLongEntry",
+      R"qml(MenuPicker { objectName: "subject"; Layout.fillWidth: true; label: "Метод"
+                      model: ["Не использую", "Пластырь (раз в неделю)"]; currentIndex: 1 })qml",
+      "Метод", 1, true },
+    { "MenuPickerLabelBeyondThreeLines",
+      R"qml(MenuPicker { objectName: "subject"; Layout.fillWidth: true
+                      label: "Напоминать о смене пластыря в выбранный день недели каждую неделю, даже если цикл ещё не начался"
+                      model: ["Понедельник"]; currentIndex: 0 })qml",
+      "Напоминать о смене пластыря в выбранный день недели каждую неделю, даже если цикл ещё не начался", 3, false },
+};
+
+void collectTexts(QQuickItem *item, std::vector<QQuickItem *> &out)
+{
+    if (!item->isVisible())
+        return;
+    if (item->inherits("QQuickText"))
+        out.push_back(item);
+    for (QQuickItem *child : item->childItems())
+        collectTexts(child, out);
+}
+
+// A row's chosen value shows whole; a picker's label wraps and is cut only past three lines (a
+// date field's title keeps one line), and stays inside the row, in both schemes.
+TEST(KitFormRows, LongLabelsWrapAndValuesShowWhole)
+{
+    for (const Scheme &scheme : schemes) {
+        for (const LongRowCase &c : longRows) {
+            const std::string where = std::string(c.name) + " " + scheme.name;
+            Theme::shared()->setDark(scheme.dark);
+            QmlHarness harness;
+            const QByteArray body = QByteArray("Rectangle { anchors.fill: parent; color: Theme.screenBackground\n"
+                                               "  FormSection { x: 16; y: 60; width: 358\n")
+                + c.body + "\n} }";
+            ASSERT_NE(harness.load(body), nullptr) << harness.warnings().join(u'\n').toStdString();
+            const QImage picture = harness.render();
+            QDir().mkpath(QStringLiteral(TARVELO_TEST_OUTPUT_DIR "/kit"));
+            picture.save(QStringLiteral(TARVELO_TEST_OUTPUT_DIR "/kit/%1-%2.png")
+                             .arg(QLatin1String(c.name), QLatin1String(scheme.name)));
+
+            auto *row = qobject_cast<QQuickItem *>(harness.find(QStringLiteral("subject")));
+            ASSERT_NE(row, nullptr) << where;
+            QQuickItem *label = findText(row, QString::fromUtf8(c.label));
+            ASSERT_NE(label, nullptr) << where;
+            EXPECT_LE(label->property("lineCount").toInt(), c.maxLines) << where;
+            EXPECT_EQ(label->property("truncated").toBool(), !c.labelFits) << where;
+            const QRectF rowBox = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+            const QRectF labelBox = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+            EXPECT_TRUE(rowBox.adjusted(-0.5, -0.5, 0.5, 0.5).contains(labelBox)) << where;
+
+            std::vector<QQuickItem *> texts;
+            collectTexts(row, texts);
+            for (QQuickItem *text : texts) {
+                if (text == label)
+                    continue;
+                EXPECT_FALSE(text->property("truncated").toBool())
+                    << where << ": " << text->property("text").toString().toStdString();
+            }
+            EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+        }
+    }
+    Theme::shared()->setDark(false);
+}
+
 TEST(KitTheme, TheRoundedFaceIsBundled)
 {
     EXPECT_EQ(Theme::roundedFamily(), "Comfortaa");

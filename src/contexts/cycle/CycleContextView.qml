@@ -251,16 +251,20 @@ Rectangle {
     Component {
         id: calendarContent
         Item {
+            id: calendarTab
             implicitHeight: calendarColumn.implicitHeight + 2 * Theme.padding
             ColumnLayout {
                 id: calendarColumn
                 x: Theme.padding
                 y: Theme.padding
                 width: parent.width - 2 * Theme.padding
+                // The strip of months fills the tab's height; a single month takes its own.
+                height: vm.calendar.stripMode ? calendarTab.height - 2 * Theme.padding : implicitHeight
                 spacing: 16
                 ContextMonthCalendar {
                     objectName: "cycleCalendar"
                     Layout.fillWidth: true
+                    Layout.fillHeight: vm.calendar.stripMode
                     calendar: vm.calendar
                 }
             }

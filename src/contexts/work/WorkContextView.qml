@@ -217,13 +217,17 @@ Rectangle {
     Component {
         id: calendarContent
         Item {
+            id: calendarTab
             implicitHeight: calendarColumn.implicitHeight + 2 * Theme.padding
             TabColumn {
                 id: calendarColumn
+                // The strip of months fills the tab's height under the job picker.
+                height: vm.calendar.stripMode ? calendarTab.height - 2 * Theme.padding : implicitHeight
                 JobPicker {}
                 ContextMonthCalendar {
                     objectName: "workCalendar"
                     Layout.fillWidth: true
+                    Layout.fillHeight: vm.calendar.stripMode
                     calendar: vm.calendar
                 }
             }

@@ -26,19 +26,23 @@ ComboBox {
     background: Item {}
 
     contentItem: RowLayout {
+        id: row
         spacing: 8
-        Text {
-            // The label keeps its width (up to half the row); the chosen entry is cut first.
-            Layout.minimumWidth: Math.min(implicitWidth, control.availableWidth / 2)
+        FormLabel {
+            id: labelText
+            // A short label is never broken inside its word; a long one keeps a quarter of the row.
+            readonly property real floor: visible ? Math.min(Math.ceil(implicitWidth), control.availableWidth / 4) : 0
+            Layout.minimumWidth: floor
             visible: control.label.length > 0
             text: control.label
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font: control.font
-            color: Theme.label
+            font.pixelSize: control.font.pixelSize
         }
         Text {
-            Layout.fillWidth: true
+            // The chosen entry keeps its whole width beside the label's floor; the label wraps,
+            // and only a label that needs more than three lines is cut.
+            Layout.fillWidth: control.label.length === 0
+            Layout.minimumWidth: Math.min(implicitWidth,
+                                          control.availableWidth - labelText.floor - chevron.size - 2 * row.spacing)
             text: control.displayText
             textFormat: Text.PlainText
             horizontalAlignment: control.label.length > 0 ? Text.AlignRight : Text.AlignLeft
@@ -47,6 +51,9 @@ ComboBox {
             color: control.enabled ? Theme.accent : Theme.tertiaryLabel
         }
         SymbolIcon {
+            id: chevron
+            // Its image is drawn at twice the size; the row keeps only the drawn size.
+            Layout.preferredWidth: size
             name: "chevron.up.chevron.down"
             color: control.enabled ? Theme.accent : Theme.tertiaryLabel
             size: 14

@@ -24,17 +24,16 @@ RowLayout {
         id: dateState
     }
 
-    Text {
-        Layout.fillWidth: true
+    // One line: a wrapped title keeps the height of the layout's first, narrow pass in sheets.
+    FormLabel {
         text: root.title
-        textFormat: Text.PlainText
-        elide: Text.ElideRight
-        font.pixelSize: Theme.body
-        color: Theme.label
+        maximumLineCount: 1
     }
     AbstractButton {
         id: opener
         objectName: "dateButton"
+        // The day shows whole; the title is cut instead.
+        Layout.minimumWidth: implicitWidth
         implicitWidth: chosen.implicitWidth + 20
         implicitHeight: chosen.implicitHeight + 12
         onClicked: {

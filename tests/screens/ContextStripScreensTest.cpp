@@ -1,0 +1,62 @@
+#include "screens/ScreenHarness.h"
+#include "support/TestSupport.h"
+#include "model/settings/LookSettings.h"
+
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+namespace tarvelo::test {
+namespace {
+
+/// The scene box of an item.
+QRectF sceneBox(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+/// The nearest item above `item` made by the QML type `type`.
+QQuickItem *ancestorOfType(QQuickItem *item, const char *type)
+{
+    for (QQuickItem *up = item->parentItem(); up; up = up->parentItem())
+        if (QString::fromLatin1(up->metaObject()->className()).startsWith(QLatin1String(type) + u'_'))
+            return up;
+    return nullptr;
+}
+
+// With months shown one under another, the calendar's column takes the calendar tab's whole
+// height (less its margin) in every context with a month calendar, and the strip grows into it
+// rather than stopping at its 200 px floor.
+TEST(ContextStripTest, FillsTheCalendarTab)
+{
+    for (const ColorSchemeOption scheme : { ColorSchemeOption::light, ColorSchemeOption::dark }) {
+        for (const AppContextID context : { AppContextID::notes, AppContextID::work, AppContextID::cycle,
+                                            AppContextID::intimate, AppContextID::milestones, AppContextID::mood }) {
+            const std::string where = (rawValue(context) + u' ' + rawValue(scheme)).toStdString();
+            ScreenHarness harness;
+            harness.settings().look().setColorSchemeOption(scheme);
+            harness.settings().look().setActiveContextID(context);
+            harness.settings().look().setCalendarVerticalScroll(true, context);
+            QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
+            ASSERT_NE(root, nullptr) << harness.warningText();
+            ScreenHarness::objectProperty(ScreenHarness::objectProperty(root, "content"), "model")
+                ->setProperty("selectedTab", QStringLiteral("calendar"));
+            harness.settle();
+            harness.render(QStringLiteral("context-strip-%1-%2").arg(rawValue(context), rawValue(scheme)));
+
+            QQuickItem *strip = harness.named(QStringLiteral("stripList"));
+            ASSERT_NE(strip, nullptr) << where;
+            ASSERT_TRUE(strip->isVisible()) << where;
+            QQuickItem *calendar = ancestorOfType(strip, "ContextMonthCalendar");
+            QQuickItem *tab = ancestorOfType(strip, "ContextTabScroll");
+            ASSERT_NE(calendar, nullptr) << where;
+            ASSERT_NE(tab, nullptr) << where;
+            EXPECT_NEAR(sceneBox(calendar->parentItem()).bottom(), sceneBox(tab).bottom() - 16, 1) << where;
+            EXPECT_GT(strip->height(), 300) << where;
+            EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+        }
+    }
+}
+
+} // namespace
+} // namespace tarvelo::test
