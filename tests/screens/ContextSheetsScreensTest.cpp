@@ -43,8 +43,7 @@ std::function<QQuickItem *(ScreenHarness &, std::unique_ptr<ContextFrame> &)> co
 {
     return [=](ScreenHarness &harness, std::unique_ptr<ContextFrame> &frame) {
         frame = std::make_unique<ContextFrame>(context, *appTabFromRaw(QString::fromLatin1(tab)), Clock::system());
-        return harness.show(QString::fromLatin1(file), { { "tab", QString::fromLatin1(tab) },
-                                                         { "frame", QVariant::fromValue<QObject *>(frame.get()) } });
+        return harness.showOnFrame(QString::fromLatin1(file), tab, frame.get());
     };
 }
 

@@ -42,9 +42,7 @@ protected:
     {
         frame = std::make_unique<ContextFrame>(AppContextID::cycle, *appTabFromRaw(QString::fromLatin1(tab)),
                                                Clock::system());
-        root = harness.show(QStringLiteral("Contexts/Cycle/CycleContextView.qml"),
-                            { { "tab", QString::fromLatin1(tab) },
-                              { "frame", QVariant::fromValue<QObject *>(frame.get()) } });
+        root = harness.showOnFrame(QStringLiteral("Contexts/Cycle/CycleContextView.qml"), tab, frame.get());
         ASSERT_NE(root, nullptr) << harness.warnings().join(QLatin1Char('\n')).toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(root->window()));
     }

@@ -32,9 +32,7 @@ protected:
     {
         frame = std::make_unique<ContextFrame>(AppContextID::intimate, *appTabFromRaw(QString::fromLatin1(tab)),
                                                Clock::system());
-        root = harness.show(QStringLiteral("Contexts/Cycle/IntimateContextView.qml"),
-                            { { "tab", QString::fromLatin1(tab) },
-                              { "frame", QVariant::fromValue<QObject *>(frame.get()) } });
+        root = harness.showOnFrame(QStringLiteral("Contexts/Cycle/IntimateContextView.qml"), tab, frame.get());
         ASSERT_NE(root, nullptr) << harness.warningText();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(root->window()));
     }

@@ -35,9 +35,7 @@ protected:
     {
         frame = std::make_unique<ContextFrame>(AppContextID::milestones, *appTabFromRaw(QString::fromLatin1(tab)),
                                                Clock::system());
-        root = harness.show(QStringLiteral("Contexts/Dates/MilestonesContextView.qml"),
-                            { { "tab", QString::fromLatin1(tab) },
-                              { "frame", QVariant::fromValue<QObject *>(frame.get()) } });
+        root = harness.showOnFrame(QStringLiteral("Contexts/Dates/MilestonesContextView.qml"), tab, frame.get());
         ASSERT_NE(root, nullptr) << harness.warningText();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(root->window()));
     }

@@ -31,9 +31,7 @@ protected:
     {
         frame = std::make_unique<ContextFrame>(AppContextID::mood, *appTabFromRaw(QString::fromLatin1(tab)),
                                                Clock::system());
-        root = harness.show(QStringLiteral("Contexts/Mood/MoodContextView.qml"),
-                            { { "tab", QString::fromLatin1(tab) },
-                              { "frame", QVariant::fromValue<QObject *>(frame.get()) } });
+        root = harness.showOnFrame(QStringLiteral("Contexts/Mood/MoodContextView.qml"), tab, frame.get());
         ASSERT_NE(root, nullptr) << harness.warningText();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(root->window()));
     }

@@ -38,9 +38,7 @@ protected:
               AppContextID context = AppContextID::notes)
     {
         frame = std::make_unique<ContextFrame>(context, *appTabFromRaw(QString::fromLatin1(tab)), Clock::system());
-        root = harness.show(QString::fromLatin1(file),
-                            { { "tab", QString::fromLatin1(tab) },
-                              { "frame", QVariant::fromValue<QObject *>(frame.get()) } });
+        root = harness.showOnFrame(QString::fromLatin1(file), tab, frame.get());
         ASSERT_NE(root, nullptr) << harness.warnings().join(QLatin1Char('\n')).toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(root->window()));
     }

@@ -93,6 +93,11 @@ QQuickItem *ScreenHarness::show(const QString &file, QVariantMap properties)
     return item;
 }
 
+QQuickItem *ScreenHarness::showOnFrame(const QString &file, const char *tab, QObject *frame)
+{
+    return show(file, { { "tab", QString::fromLatin1(tab) }, { "frame", QVariant::fromValue(frame) } });
+}
+
 QQuickItem *ScreenHarness::showUnsettled(const QString &file, QVariantMap properties)
 {
     delete m_content;

@@ -50,6 +50,9 @@ public:
     /// Creates the QML file (a path under qrc:/Tarvelo/, "Finance/Home/HomeView.qml") as the
     /// window's content, filling it, with the given properties (plus modelContext). Null, with the errors in warnings(), on failure.
     QQuickItem *show(const QString &file, QVariantMap properties = {});
+    /// Shows a context's view ("Contexts/Mood/MoodContextView.qml") on one tab ("calendar") over
+    /// the caller's frame, which must outlive the view.
+    QQuickItem *showOnFrame(const QString &file, const char *tab, QObject *frame);
     /// Like show(), but returns before any event is processed, so that the next render() is
     /// the screen's very first frame.
     QQuickItem *showUnsettled(const QString &file, QVariantMap properties = {});
