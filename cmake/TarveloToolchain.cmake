@@ -47,6 +47,10 @@ endif()
 # reused by the others (same flags, so the compiler accepts it; -Winvalid-pch and -Werror
 # stop the build if it ever does not). The CI preset turns them on.
 option(TARVELO_PCH "Precompile the Qt, GoogleTest and standard headers most files include" OFF)
+if(TARVELO_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # ccache takes clang's precompiled headers only without the time stamp clang writes in them.
+  add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()
 set(TARVELO_PCH_core
   <algorithm> <array> <functional> <memory> <optional> <variant> <vector>
   <QByteArray> <QDateTime> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject> <QList>

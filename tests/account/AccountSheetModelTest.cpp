@@ -19,16 +19,12 @@ namespace tarvelo {
 namespace {
 
 using test::AccountWorld;
+using test::json;
 using test::waitUntil;
 using Reply = test::LoopbackAccountServer::ScriptedReply;
 using namespace std::chrono_literals;
 
 const QString householdRoute = QStringLiteral("/tarvelo/v1/household");
-
-QJsonObject json(const char *text)
-{
-    return QJsonDocument::fromJson(QByteArray(text)).object();
-}
 
 /// A real service against the loopback server, a real store, and the sheet over both.
 class SheetWorld {
@@ -86,7 +82,7 @@ QStringList rowsOf(const AccountSheetModel &sheet)
 
 // --- The header: name and status line -------------------------------------------------------
 
-enum class Session {
+enum class StoredSession {
     None,          ///< nothing stored
     PairOnly,      ///< a stored token and user id whose profile is not loaded yet
     SignedIn,      ///< token, user id and profile
@@ -94,7 +90,7 @@ enum class Session {
 
 struct HeaderCase {
     const char *name;
-    Session session;
+    StoredSession session;
     bool localMode;                       ///< veltSessionActive
     std::optional<const char *> userName; ///< the settings' userName
     const char *email;                    ///< the profile's e-mail
@@ -118,11 +114,11 @@ TEST_P(AccountSheetHeader, NameAndStatusLineFollowTheSessionAndTheSettings)
     SheetWorld w;
     w.world.settings->account().setVeltSessionActive(c.localMode);
     w.world.settings->account().setUserName(c.userName ? std::optional<QString>(QString::fromUtf8(*c.userName)) : std::nullopt);
-    if (c.session != Session::None) {
+    if (c.session != StoredSession::None) {
         w.service->setAuthToken(QStringLiteral("tok-7"));
         w.service->setUserID(QStringLiteral("7"));
     }
-    if (c.session == Session::SignedIn)
+    if (c.session == StoredSession::SignedIn)
         w.service->setCurrentUser(VeltUser { QStringLiteral("7"), QString::fromUtf8(c.email),
                                              QString::fromUtf8(c.displayName), std::nullopt });
 
@@ -145,19 +141,19 @@ TEST_P(AccountSheetHeader, NameAndStatusLineFollowTheSessionAndTheSettings)
 INSTANTIATE_TEST_SUITE_P(
     Table, AccountSheetHeader,
     ::testing::Values(
-        HeaderCase { "fresh_guest", Session::None, false, std::nullopt, "", "", false, "Гость",
+        HeaderCase { "fresh_guest", StoredSession::None, false, std::nullopt, "", "", false, "Гость",
                      "Войди, чтобы синхронизировать", "Нажми, чтобы войти" },
-        HeaderCase { "local_mode_with_name", Session::None, true, "Оля", "", "", false, "Оля", "Локальный режим",
+        HeaderCase { "local_mode_with_name", StoredSession::None, true, "Оля", "", "", false, "Оля", "Локальный режим",
                      "Локальный режим" },
-        HeaderCase { "empty_settings_name_is_kept", Session::None, false, "", "", "", false, "",
+        HeaderCase { "empty_settings_name_is_kept", StoredSession::None, false, "", "", "", false, "",
                      "Войди, чтобы синхронизировать", "Нажми, чтобы войти" },
-        HeaderCase { "stored_pair_without_profile_is_signed_out", Session::PairOnly, true, "Анна", "", "", false,
+        HeaderCase { "stored_pair_without_profile_is_signed_out", StoredSession::PairOnly, true, "Анна", "", "", false,
                      "Анна", "Локальный режим", "Локальный режим" },
-        HeaderCase { "signed_in_padded_email", Session::SignedIn, false, "Старое имя", " anna@example.org \n",
+        HeaderCase { "signed_in_padded_email", StoredSession::SignedIn, false, "Старое имя", " anna@example.org \n",
                      "Анна Петрова", true, "Анна Петрова", "anna@example.org", "anna@example.org" },
-        HeaderCase { "signed_in_blank_email", Session::SignedIn, true, std::nullopt, " \n\t ", "Анна", true, "Анна",
+        HeaderCase { "signed_in_blank_email", StoredSession::SignedIn, true, std::nullopt, " \n\t ", "Анна", true, "Анна",
                      "VeltID подключён", "VeltID подключён" },
-        HeaderCase { "signed_in_empty_display_name", Session::SignedIn, false, "Оля", "a@b.ru", "", true, "",
+        HeaderCase { "signed_in_empty_display_name", StoredSession::SignedIn, false, "Оля", "a@b.ru", "", true, "",
                      "a@b.ru", "a@b.ru" }),
     [](const ::testing::TestParamInfo<HeaderCase> &info) { return std::string(info.param.name); });
 

@@ -8,10 +8,13 @@
 #include "support/LoopbackAccountServer.h"
 #include "support/MemorySecretStore.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace tarvelo::test {
 
@@ -19,6 +22,21 @@ namespace tarvelo::test {
 template <class Predicate> bool waitUntil(Predicate done)
 {
     return QTest::qWaitFor(done, 5000);
+}
+
+/// The loopback server's profile route.
+inline const QString mePath = QStringLiteral("/quillfox/v1/auth/me");
+
+/// A JSON object from its text.
+inline QJsonObject json(const char *text)
+{
+    return QJsonDocument::fromJson(QByteArray(text)).object();
+}
+
+/// What the user reads of an account call's outcome; "<success>" when it succeeded.
+inline QString textOf(const std::optional<AccountError> &outcome)
+{
+    return outcome ? errorText(*outcome) : QStringLiteral("<success>");
 }
 
 /// Waits for one completion of an asynchronous call and keeps its argument.

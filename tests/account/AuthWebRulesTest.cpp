@@ -67,15 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase { "TestHostOtherPort", "http://127.0.0.1:9999/auth", false }),
     [](const auto &info) { return std::string(info.param.name); });
 
-class Completion : public ::testing::TestWithParam<UrlCase> {};
+class CompletionRule : public ::testing::TestWithParam<UrlCase> {};
 
-TEST_P(Completion, NeedsTheAuthPathAndDoneMarker)
+TEST_P(CompletionRule, NeedsTheAuthPathAndDoneMarker)
 {
     EXPECT_EQ(rules.isAuthCompletionURL(QUrl(QString::fromUtf8(GetParam().url))), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Urls, Completion,
+    Urls, CompletionRule,
     ::testing::Values(UrlCase { "DoneOne", "https://id.corvath.ru/auth?done=1", true },
                       UrlCase { "DoneTrue", "https://id.corvath.ru/auth?done=true", true },
                       UrlCase { "LongerPath", "https://id.corvath.ru/x/AUTH?done=1", true },

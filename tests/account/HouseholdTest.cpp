@@ -14,20 +14,12 @@ namespace {
 
 using test::AccountWorld;
 using test::Completion;
+using test::json;
+using test::textOf;
 using Reply = test::LoopbackAccountServer::ScriptedReply;
 using namespace std::chrono_literals;
 
 using Outcome = std::optional<AccountError>;
-
-QJsonObject json(const char *text)
-{
-    return QJsonDocument::fromJson(QByteArray(text)).object();
-}
-
-QString textOf(const Outcome &outcome)
-{
-    return outcome ? errorText(*outcome) : QStringLiteral("<success>");
-}
 
 class HouseholdReply : public ::testing::Test {
 protected:

@@ -17,20 +17,16 @@ namespace {
 
 using test::AccountWorld;
 using test::Completion;
+using test::mePath;
+using test::textOf;
 using Reply = test::LoopbackAccountServer::ScriptedReply;
 using namespace std::chrono_literals;
 
 using Outcome = std::optional<AccountError>;
 
-const QString mePath = QStringLiteral("/quillfox/v1/auth/me");
 const QString householdPath = QStringLiteral("/tarvelo/v1/household");
 const QString connected = QStringLiteral("VeltID подключён");
 const QString offlineProfile = QStringLiteral("Офлайн — профиль сохранён");
-
-QString textOf(const Outcome &outcome)
-{
-    return outcome ? errorText(*outcome) : QStringLiteral("<success>");
-}
 
 void goOffline(NetworkMonitor &network)
 {

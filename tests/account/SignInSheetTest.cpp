@@ -20,7 +20,7 @@ using test::SignInWorld;
 using Reply = test::LoopbackAccountServer::ScriptedReply;
 using namespace std::chrono_literals;
 
-const QString mePath = QStringLiteral("/quillfox/v1/auth/me");
+using test::mePath;
 
 /// A page with a history, as the sheet's back button sees a web view through AuthWebNavigation.
 class PageHistory : public QObject {

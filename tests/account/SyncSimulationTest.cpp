@@ -35,7 +35,7 @@ QString accountOfEdit(const QString &name)
     return name.section(u'@', 1);
 }
 
-struct Client {
+struct SimClient {
     std::unique_ptr<Device> device;
     QString tag;
     QString home;
@@ -78,7 +78,7 @@ protected:
         return strangers;
     }
 
-    bool switchTo(Client &client, const QString &account)
+    bool switchTo(SimClient &client, const QString &account)
     {
         Device &device = *client.device;
         test::Completion<SyncOutcome> done;
@@ -102,7 +102,7 @@ TEST_P(SyncSimulation, NoRecordCrossesHouseholdsAndNoEditIsLostWithoutACopy)
 
     VeltApiClient::Options options;
     options.timeout = clientTimeout;
-    Client clients[2];
+    SimClient clients[2];
     clients[0] = { std::make_unique<Device>(server, ownerId, clock, true, options), QStringLiteral("A"), ownerId };
     clients[1] = { std::make_unique<Device>(server, memberId, clock, true, options), QStringLiteral("B"), memberId };
 
@@ -112,14 +112,14 @@ TEST_P(SyncSimulation, NoRecordCrossesHouseholdsAndNoEditIsLostWithoutACopy)
     QStringList edits;
     QSet<QString> everOnServer;
     int strangers = 0;
-    auto edit = [&](Client &client) {
+    auto edit = [&](SimClient &client) {
         const QString name = QStringLiteral("%1%2@%3").arg(client.tag).arg(++f.edits).arg(client.device->userID);
         client.device->edit(name);
         edits << name;
     };
 
     for (int step = 0; step < steps; ++step) {
-        Client &client = clients[below(2)];
+        SimClient &client = clients[below(2)];
         Device &device = *client.device;
         clock.advanceSeconds(30);
         const int roll = below(100);
@@ -169,16 +169,16 @@ TEST_P(SyncSimulation, NoRecordCrossesHouseholdsAndNoEditIsLostWithoutACopy)
     // Everything settles; both devices go home, push and pull.
     server.clearScripts();
     QTest::qWait(int((clientTimeout + 400ms).count()));
-    for (Client &c : clients) {
+    for (SimClient &c : clients) {
         ASSERT_TRUE(c.device->waitIdle());
         if (c.device->userID != c.home) {
             ASSERT_TRUE(switchTo(c, c.home));
         }
         c.device->loadHousehold();
     }
-    for (Client &c : clients)
+    for (SimClient &c : clients)
         EXPECT_FALSE(c.device->syncNow()) << c.tag.toStdString();
-    for (Client &c : clients)
+    for (SimClient &c : clients)
         EXPECT_FALSE(c.device->pull(true)) << c.tag.toStdString();
     strangers += strangersOnServer();
 
@@ -197,7 +197,7 @@ TEST_P(SyncSimulation, NoRecordCrossesHouseholdsAndNoEditIsLostWithoutACopy)
 
     const QStringList onServer = test::namesIn(server.snapshot(ownerId)) + test::namesIn(server.snapshot(otherId));
     QSet<QString> inStores, inCopies;
-    for (Client &c : clients) {
+    for (SimClient &c : clients) {
         for (const QString &name : c.device->names())
             inStores.insert(name);
         for (const QString &name : copyNames(*c.device))
@@ -223,7 +223,7 @@ TEST_P(SyncSimulation, NoRecordCrossesHouseholdsAndNoEditIsLostWithoutACopy)
     EXPECT_EQ(strangers, 0);
     EXPECT_EQ(lost, 0);
     const QStringList household = test::namesIn(server.snapshot(ownerId));
-    for (Client &c : clients) {
+    for (SimClient &c : clients) {
         EXPECT_EQ(c.device->names(), household) << c.tag.toStdString();
         EXPECT_FALSE(c.device->sync().hasPendingChanges()) << c.tag.toStdString();
     }

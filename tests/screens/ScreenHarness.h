@@ -124,6 +124,12 @@ public:
     {
         return object ? qobject_cast<T *>(object->property(name).value<QObject *>()) : nullptr;
     }
+    /// Whether `object` was declared as the QML type `type` ("WelcomeView" for WelcomeView_QMLTYPE_12).
+    static bool isOfType(QObject *object, const char *type)
+    {
+        return object
+            && QString::fromLatin1(object->metaObject()->className()).startsWith(QLatin1String(type) + QLatin1Char('_'));
+    }
 
 private:
     QImage grab(bool settleFirst);

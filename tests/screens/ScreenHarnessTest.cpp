@@ -44,12 +44,6 @@ QUrl sourceOf(QObject *object)
     return context ? context->baseUrl() : QUrl();
 }
 
-// The QML type an object was declared as ("WelcomeView" for WelcomeView_QMLTYPE_12).
-bool isOfType(QObject *object, const char *type)
-{
-    return object && QString::fromLatin1(object->metaObject()->className()).startsWith(QLatin1String(type) + QLatin1Char('_'));
-}
-
 class EveryRouteTest : public ::testing::TestWithParam<Route> {};
 
 // Every context and tab, shown in the whole shell as the user would reach it.
@@ -101,7 +95,7 @@ TEST(WelcomeScreenTest, ShowsUntilPassedThenTheShell)
     ASSERT_NE(root, nullptr) << harness.warnings().join('\n').toStdString();
     QObject *welcome = ScreenHarness::objectProperty(root, "content");
     ASSERT_NE(welcome, nullptr);
-    EXPECT_TRUE(isOfType(welcome, "WelcomeView")) << welcome->metaObject()->className();
+    EXPECT_TRUE(ScreenHarness::isOfType(welcome, "WelcomeView")) << welcome->metaObject()->className();
     harness.render(QStringLiteral("welcome"));
 
     QMetaObject::invokeMethod(ScreenHarness::objectProperty(welcome, "model"), "continueWithoutAccount");
@@ -109,7 +103,7 @@ TEST(WelcomeScreenTest, ShowsUntilPassedThenTheShell)
     EXPECT_TRUE(harness.settings().account().veltSessionActive());
     QObject *shell = ScreenHarness::objectProperty(root, "content");
     ASSERT_NE(shell, nullptr);
-    EXPECT_TRUE(isOfType(shell, "ContentView")) << shell->metaObject()->className();
+    EXPECT_TRUE(ScreenHarness::isOfType(shell, "ContentView")) << shell->metaObject()->className();
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 

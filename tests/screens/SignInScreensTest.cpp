@@ -54,13 +54,6 @@ struct LoopbackAccount {
     }
 };
 
-// The QML type an object was declared as ("WelcomeView" for WelcomeView_QMLTYPE_12).
-bool isOfType(QObject *object, const char *type)
-{
-    return object
-        && QString::fromLatin1(object->metaObject()->className()).startsWith(QLatin1String(type) + QLatin1Char('_'));
-}
-
 class SignInScreensTest : public ::testing::TestWithParam<ColorSchemeOption> {
 protected:
     void TearDown() override { Theme::shared()->setDark(false); }
@@ -179,12 +172,12 @@ TEST(SignInScriptedRunTest, AReturningUserPicksTheirSavedAccountAndReachesTheShe
 
     QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
     ASSERT_NE(root, nullptr) << harness.warningText();
-    ASSERT_TRUE(isOfType(ScreenHarness::objectProperty(root, "content"), "WelcomeView"));
+    ASSERT_TRUE(ScreenHarness::isOfType(ScreenHarness::objectProperty(root, "content"), "WelcomeView"));
     harness.tapText(QStringLiteral("Войти с VeltID"));
     ASSERT_TRUE(harness.waitForSheet(QStringLiteral("signInSheet"), true));
     harness.tapText(QStringLiteral("Анна Петрова"));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return isOfType(ScreenHarness::objectProperty(root, "content"), "ContentView"); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ScreenHarness::isOfType(ScreenHarness::objectProperty(root, "content"), "ContentView"); },
                                 5000))
         << harness.warningText();
     harness.settle();

@@ -111,7 +111,8 @@ TEST_F(VeltProfileAvatarTest, NoAddressShowsTheLogoAtOnce)
     for (const char *address : { "null", "\"\"", "\"file:///etc/hostname\"" }) {
         QQuickItem *avatar = show(QString::fromLatin1(address));
         ASSERT_NE(avatar, nullptr) << harness.warnings().join(u'\n').toStdString();
-        auto [picture, logo] = images(avatar);
+        QQuickItem *picture = images(avatar).first;
+        QQuickItem *logo = images(avatar).second;
         EXPECT_TRUE(picture->property("source").toUrl().isEmpty()) << address;
         EXPECT_TRUE(logo->isVisible()) << address;
     }
@@ -123,7 +124,8 @@ TEST_F(VeltProfileAvatarTest, LoadedPictureFillsTheSquare)
     server.serve("/wide.png", 200, widePng());
     QQuickItem *avatar = show(u'"' + server.url("/wide.png") + u'"');
     ASSERT_NE(avatar, nullptr);
-    auto [picture, logo] = images(avatar);
+    QQuickItem *picture = images(avatar).first;
+    QQuickItem *logo = images(avatar).second;
     ASSERT_TRUE(QTest::qWaitFor([&] { return status(picture) != 2 /* Loading */; }, 10000));
     EXPECT_EQ(status(picture), 1 /* Ready */);
     EXPECT_TRUE(picture->isVisible());
@@ -138,7 +140,8 @@ TEST_F(VeltProfileAvatarTest, FailedOrOversizedPictureFallsBackToTheLogo)
     for (const char *path : { "/missing.png", "/big.png" }) {
         QQuickItem *avatar = show(u'"' + server.url(path) + u'"');
         ASSERT_NE(avatar, nullptr);
-        auto [picture, logo] = images(avatar);
+        QQuickItem *picture = images(avatar).first;
+        QQuickItem *logo = images(avatar).second;
         ASSERT_TRUE(QTest::qWaitFor([&] { return status(picture) == 3 /* Error */; }, 10000)) << path;
         EXPECT_TRUE(logo->isVisible()) << path;
         EXPECT_FALSE(picture->isVisible()) << path;

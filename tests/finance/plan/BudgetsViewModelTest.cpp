@@ -146,7 +146,7 @@ TEST_P(BudgetsViewModelTest, NewEditorDefaults)
     EXPECT_EQ(push.requests, 0);
 }
 
-struct PreviewCase {
+struct BudgetPreviewCase {
     const char *name;
     const char *title;
     const char *amount;
@@ -156,11 +156,11 @@ struct PreviewCase {
     const char *daily; ///< "" when the section is hidden
     const char *left;
 };
-void PrintTo(const PreviewCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const BudgetPreviewCase &c, std::ostream *os) { *os << c.name; }
 
 TEST_P(BudgetsViewModelTest, EditorPreviewAndSaveCondition)
 {
-    const PreviewCase cases[] = {
+    const BudgetPreviewCase cases[] = {
         { "ten days", "Еда", "10 000", "", 10, true, "1 000 ₽", "10 000 ₽" },
         { "a space and a comma", "Еда", "10 000,5", "", 10, true, "1 000,05 ₽", "10 000,50 ₽" },
         { "a lone comma", "Еда", ",", "", 10, false, "", "" },
@@ -173,7 +173,7 @@ TEST_P(BudgetsViewModelTest, EditorPreviewAndSaveCondition)
         { "the whole duration", "Еда", "1000", "", 3, true, "333,33 ₽", "1 000 ₽" },
     };
     FlexibleBudget *b = budget("Продукты", "Еда", 1000, 0, -2, 7);
-    for (const PreviewCase &c : cases) {
+    for (const BudgetPreviewCase &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c));
         AddBudgetViewModel editor(env(), b->identity());
         editor.setTitle(QString::fromUtf8(c.title));

@@ -137,7 +137,7 @@ TEST_P(SavingsViewModelTest, SwipeDeleteRemovesTheGoalAndPushes)
     EXPECT_EQ(push.requests, 1);
 }
 
-struct PreviewCase {
+struct GoalPreviewCase {
     const char *name;
     const char *target;
     const char *saved;
@@ -151,7 +151,7 @@ struct PreviewCase {
 
 TEST_P(SavingsViewModelTest, EditorPreviewTable)
 {
-    const PreviewCase cases[] = {
+    const GoalPreviewCase cases[] = {
         { "15 000 a month", "150 000", "15000", true, "15 000", true, "135 000 ₽", "15 000 ₽", "9 мес." },
         { "14 000 a month", "150000", "15000", true, "14000", true, "135 000 ₽", "14 000 ₽", "10 мес." },
         { "default deadline", "7000", "", false, "", true, "7 000 ₽", "1 000 ₽", "7 мес." },
@@ -161,7 +161,7 @@ TEST_P(SavingsViewModelTest, EditorPreviewTable)
         { "target unreadable", "1,2,3", "", false, "", false, "", "", "" },
         { "saved unreadable counts as 0", "700", "abc", true, "100", true, "700 ₽", "100 ₽", "7 мес." },
     };
-    for (const PreviewCase &c : cases) {
+    for (const GoalPreviewCase &c : cases) {
         SCOPED_TRACE(c.name);
         AddSavingsGoalViewModel editor(env());
         editor.setTitle(QStringLiteral("Цель"));

@@ -49,7 +49,7 @@ TEST_F(AssignmentTest, KeysAndStoredForms)
     EXPECT_EQ(defaults->date("lastBackup"), backup);
     EXPECT_EQ(defaults->integerValue("reminderHour"), 8);
     EXPECT_EQ(defaults->stringArray("disabledHolidayIds"), QStringList({ "unity" }));
-    EXPECT_EQ(defaults->array("milestoneReminderOffsets"), QVariantList({ qlonglong(120) }));
+    EXPECT_EQ(defaults->array("milestoneReminderOffsets"), QVariantList{ QVariant(qlonglong(120)) });
     EXPECT_EQ(storedData("planSectionOrder"), QByteArray(R"(["shopping"])"));
     for (const char *unused : { "colorSchemeOption", "cloudSyncEnabled", "hapticsEnabled", "lastBackupDate" })
         EXPECT_FALSE(defaults->contains(QString::fromLatin1(unused))) << unused;
