@@ -33,6 +33,11 @@ foreach(linker IN LISTS tarvelo_linkers)
   endif()
 endforeach()
 
+# moc reads every header it is given with all it includes; with the compiler's predefined
+# macros that is the whole C++20 standard library, which doubles its time. None of this
+# project's moc output depends on them (checked: byte for byte the same with and without).
+set(CMAKE_AUTOMOC_COMPILER_PREDEFINES OFF)
+
 # Unity builds: each target's sources compiled in batches, so the Qt and GoogleTest headers
 # are read once a batch instead of once a file. The CI preset turns them on; a developer's
 # rebuild of one file stays one file without them.
