@@ -7,6 +7,6 @@ scripts/install-deps.sh
 cmake --preset ci
 cmake --build --preset ci
 export QT_QPA_PLATFORM=offscreen
-# Twice as many tests as cores: many wait on timers, servers or a child process.
-jobs=$(( $(nproc) * 2 ))
+# Three times as many tests as cores: many wait on timers, servers or a child process.
+jobs=$(( $(nproc) * 3 ))
 ctest --preset ci -j "$jobs" "$@"

@@ -18,6 +18,11 @@
 
 #include <memory>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace tarvelo::test {
 
 namespace {
@@ -242,10 +247,16 @@ QStringList AuthWebWorld::cookieNames() const
 
 ComebackServer::ComebackServer()
 {
-    // A port the system just handed out and took back: nothing listens there.
-    QTcpServer probe;
-    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
-    m_port = probe.serverPort();
+    // The port is held by a socket that is bound but not listening: connections to it are
+    // refused, and no other test's server can be given it before listen() answers there.
+    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    EXPECT_EQ(::bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    EXPECT_EQ(::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    m_port = ntohs(address.sin_port);
     QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -271,9 +282,16 @@ QUrl ComebackServer::origin() const
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
 }
 
+ComebackServer::~ComebackServer()
+{
+    if (!m_server.isListening())
+        ::close(m_socket);
+}
+
 bool ComebackServer::listen()
 {
-    return m_server.listen(QHostAddress::LocalHost, m_port);
+    // The server takes the socket over and closes it when it goes.
+    return ::listen(m_socket, SOMAXCONN) == 0 && m_server.setSocketDescriptor(m_socket);
 }
 
 } // namespace tarvelo::test

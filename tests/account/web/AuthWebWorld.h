@@ -91,15 +91,19 @@ private:
 class ComebackServer {
 public:
     ComebackServer();
+    ~ComebackServer();
+    ComebackServer(const ComebackServer &) = delete;
+    ComebackServer &operator=(const ComebackServer &) = delete;
     /// "http://127.0.0.1:<port>".
     [[nodiscard]] QUrl origin() const;
-    /// Starts answering on the port; false when the port was taken meanwhile.
+    /// Starts answering on the port.
     bool listen();
     /// Requests answered so far.
     [[nodiscard]] int answered() const { return m_answered; }
 
 private:
     QTcpServer m_server;
+    int m_socket = -1;
     quint16 m_port = 0;
     int m_answered = 0;
 };
