@@ -34,8 +34,8 @@ foreach(linker IN LISTS tarvelo_linkers)
 endforeach()
 
 # moc reads every header it is given with all it includes; with the compiler's predefined
-# macros that is the whole C++20 standard library, which doubles its time. None of this
-# project's moc output depends on them (checked: byte for byte the same with and without).
+# macros that is the whole C++20 standard library, which doubles its time. Its output for
+# this project is the same byte for byte without them.
 set(CMAKE_AUTOMOC_COMPILER_PREDEFINES OFF)
 
 # Unity builds: each target's sources compiled in batches, so the Qt and GoogleTest headers
