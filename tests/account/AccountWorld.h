@@ -33,8 +33,11 @@ inline QJsonObject json(const char *text)
     return QJsonDocument::fromJson(QByteArray(text)).object();
 }
 
+/// How an account call ended: nothing when it succeeded.
+using Outcome = std::optional<AccountError>;
+
 /// What the user reads of an account call's outcome; "<success>" when it succeeded.
-inline QString textOf(const std::optional<AccountError> &outcome)
+inline QString textOf(const Outcome &outcome)
 {
     return outcome ? errorText(*outcome) : QStringLiteral("<success>");
 }

@@ -19,7 +19,7 @@ using test::textOf;
 using Reply = test::LoopbackAccountServer::ScriptedReply;
 using namespace std::chrono_literals;
 
-using Outcome = std::optional<AccountError>;
+using test::Outcome;
 
 class HouseholdReply : public ::testing::Test {
 protected:

@@ -22,7 +22,7 @@ using test::textOf;
 using Reply = test::LoopbackAccountServer::ScriptedReply;
 using namespace std::chrono_literals;
 
-using Outcome = std::optional<AccountError>;
+using test::Outcome;
 
 const QString householdPath = QStringLiteral("/tarvelo/v1/household");
 const QString connected = QStringLiteral("VeltID подключён");
