@@ -421,28 +421,39 @@ void Defaults::copyUnreadable() const
     for (auto it = m_unreadable.cbegin(); it != m_unreadable.cend(); ++it)
         if (m_values.contains(it.key()))
             values.insert(it.key(), storedForm(it.key()));
-    const QByteArray bytes =
-        QJsonDocument(QJsonObject { { QStringLiteral("format"), fileFormat }, { QStringLiteral("values"), values } })
-            .toJson(QJsonDocument::Compact);
 
-    // The same damage found again at the next start is not copied again.
+    // An earlier copy that holds all of these already (the same damage found at a later
+    // start) is enough; earlier copies are never changed.
     const QFileInfo info(m_path);
     const QDir folder = info.absoluteDir();
     const QStringList earlier = folder.entryList({ info.fileName() + QStringLiteral(".unreadable-*") }, QDir::Files);
     for (const QString &name : earlier) {
-        QFile file(folder.filePath(name));
-        if (file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes) {
-            m_unreadableCopy = file.fileName();
+        const QString candidate = folder.filePath(name);
+        QFile file(candidate);
+        if ((m_copyWritten && candidate == m_unreadableCopy) || !file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject held =
+            QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("values")).toObject();
+        bool holdsAll = true;
+        for (auto it = values.begin(); it != values.end() && holdsAll; ++it)
+            holdsAll = held.value(it.key()) == it.value();
+        if (holdsAll) {
+            m_unreadableCopy = candidate;
+            m_copyWritten = false;
             logUnreadable();
             return;
         }
     }
 
-    if (m_unreadableCopy.isEmpty())
+    if (!m_copyWritten)
         m_unreadableCopy = freeAsidePath();
+    const QByteArray bytes =
+        QJsonDocument(QJsonObject { { QStringLiteral("format"), fileFormat }, { QStringLiteral("values"), values } })
+            .toJson(QJsonDocument::Compact);
     QSaveFile file(m_unreadableCopy);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(OwnerOnly::filePermissions)
-        || file.write(bytes) != bytes.size() || !file.commit()) {
+    m_copyWritten = file.open(QIODevice::WriteOnly) && file.setPermissions(OwnerOnly::filePermissions)
+        && file.write(bytes) == bytes.size() && file.commit();
+    if (!m_copyWritten) {
         qCWarning(lcSettings).noquote() << QStringLiteral("Cannot keep a copy of unreadable settings in %1: %2")
                                                .arg(m_unreadableCopy, file.errorString());
         m_unreadableCopy.clear();

@@ -138,6 +138,8 @@ private:
     mutable QMap<QString, QString> m_unreadable;
     mutable QSet<QString> m_logged;
     mutable QString m_unreadableCopy;
+    /// m_unreadableCopy was written by this store (else it is an earlier copy, left alone).
+    mutable bool m_copyWritten = false;
 };
 
 } // namespace tarvelo

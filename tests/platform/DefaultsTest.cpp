@@ -271,6 +271,29 @@ TEST_F(DefaultsTest, UnknownValuesAreSkippedByReadsAndKeptByEveryWrite)
               QJsonArray({ QJsonObject { { "color", "red" } }, QJsonObject { { "int", "12x" } }, QJsonObject { { "string", "b" } } }));
 }
 
+TEST_F(DefaultsTest, ValuesReportedUnreadableAreCopiedOnceAcrossStarts)
+{
+    writeValues(path(), R"({"bad":{"color":"red"},"blob":{"data":"WzEs"},"good":{"bool":true}})");
+    QString aside;
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        Defaults d(path());
+        // As a reader above finds the blob's JSON cut short, and says so twice.
+        d.reportUnreadable("blob", "cut short");
+        d.reportUnreadable("blob", "cut short");
+        d.reportUnreadable("absent", "nothing there");
+        EXPECT_TRUE(d.hasUnreadable("blob"));
+        EXPECT_FALSE(d.hasUnreadable("absent"));
+        if (start == 0)
+            aside = d.unreadableCopyPath();
+        EXPECT_EQ(d.unreadableCopyPath(), aside);
+        d.setBool("good", start % 2 == 0);
+    }
+    const QJsonObject copied = QJsonDocument::fromJson(contentOf(aside)).object().value("values").toObject();
+    EXPECT_EQ(copied, QJsonObject({ { "bad", QJsonObject { { "color", "red" } } }, { "blob", QJsonObject { { "data", "WzEs" } } } }));
+    EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList({ "defaults.json.unreadable-*" }).size(), 1);
+}
+
 TEST_F(DefaultsTest, DamagedBase64CostsOnlyTheBytesOfItsCharacter)
 {
     const QByteArray bytes = "[\"first\",\"second\",\"third\"]";
