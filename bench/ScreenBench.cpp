@@ -244,7 +244,7 @@ struct LunarMonthFill : LunarScreen {
     void recompute()
     {
         m_horoscopes.setCache({});
-        m_horoscopes.ensureMonth(m_env.now(), m_env.calendar);
+        m_horoscopes.ensureMonth(m_env.now(), m_env.calendar, m_env.now());
     }
 };
 

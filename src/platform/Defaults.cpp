@@ -51,6 +51,7 @@ bool isSupported(const QVariant &value)
     case QMetaType::QString:
     case QMetaType::QDateTime:
     case QMetaType::QByteArray:
+    case QMetaType::QJsonValue: // a stored value this build cannot read, kept as it was
         return true;
     case QMetaType::QVariantList:
         for (const QVariant &element : value.toList())
@@ -126,45 +127,76 @@ std::optional<double> decodeDouble(const QJsonValue &v)
     return std::nullopt;
 }
 
-QJsonObject tagged(const QVariant &value)
+QJsonValue tagged(const QVariant &value)
 {
     switch (value.typeId()) {
+    case QMetaType::QJsonValue:
+        return value.toJsonValue();
     case QMetaType::Bool:
-        return { { tagBool, value.toBool() } };
+        return QJsonObject { { tagBool, value.toBool() } };
     case QMetaType::LongLong:
         // As text: JSON numbers do not promise 64-bit integers to every reader.
-        return { { tagInt, QString::number(value.toLongLong()) } };
+        return QJsonObject { { tagInt, QString::number(value.toLongLong()) } };
     case QMetaType::Double:
-        return { { tagDouble, encodeDouble(value.toDouble()) } };
+        return QJsonObject { { tagDouble, encodeDouble(value.toDouble()) } };
     case QMetaType::QString:
-        return { { tagString, value.toString() } };
+        return QJsonObject { { tagString, value.toString() } };
     case QMetaType::QDateTime:
-        return { { tagDate, value.toDateTime().toUTC().toString(Qt::ISODateWithMs) } };
+        return QJsonObject { { tagDate, value.toDateTime().toUTC().toString(Qt::ISODateWithMs) } };
     case QMetaType::QByteArray:
-        return { { tagData, QString::fromLatin1(value.toByteArray().toBase64()) } };
+        return QJsonObject { { tagData, QString::fromLatin1(value.toByteArray().toBase64()) } };
     case QMetaType::QVariantList: {
         QJsonArray array;
         for (const QVariant &element : value.toList())
             array.append(tagged(element));
-        return { { tagArray, array } };
+        return QJsonObject { { tagArray, array } };
     }
     case QMetaType::QVariantMap: {
         QJsonObject object;
         const QVariantMap map = value.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it)
             object.insert(it.key(), tagged(it.value()));
-        return { { tagDict, object } };
+        return QJsonObject { { tagDict, object } };
     }
     default:
         return {};
     }
 }
 
-std::optional<QVariant> untagged(const QJsonValue &json)
+/// Base64 as the writer makes it; a damaged character counts as zero bits, so only the bytes
+/// it covers are wrong and the rest stay in place (Qt's lenient decoding would skip it and
+/// shift everything after it).
+QByteArray decodeBase64(const QString &text, bool &whole)
 {
+    QByteArray latin = text.toLatin1();
+    auto strict = QByteArray::fromBase64Encoding(latin, QByteArray::AbortOnBase64DecodingErrors);
+    if (strict)
+        return *strict;
+    whole = false;
+    const auto isBase64 = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+    };
+    qsizetype end = latin.size();
+    while (end > 0 && latin[end - 1] == '=')
+        --end;
+    for (qsizetype i = 0; i < end; ++i)
+        if (!isBase64(latin[i]))
+            latin[i] = 'A';
+    return QByteArray::fromBase64(latin);
+}
+
+/// The value of a tagged form. What cannot be read (an unknown tag, a number or date that
+/// does not parse) stays as its JSON, element by element inside arrays and maps, so it is
+/// written back as it was; `whole` turns false then.
+QVariant untagged(const QJsonValue &json, bool &whole)
+{
+    const auto unread = [&] {
+        whole = false;
+        return QVariant(json);
+    };
     const QJsonObject object = json.toObject();
     if (object.size() != 1)
-        return std::nullopt;
+        return unread();
     const QString tag = object.begin().key();
     const QJsonValue v = object.begin().value();
     if (tag == tagBool && v.isBool())
@@ -172,42 +204,34 @@ std::optional<QVariant> untagged(const QJsonValue &json)
     if (tag == tagInt && v.isString()) {
         bool ok = false;
         const qlonglong n = v.toString().toLongLong(&ok);
-        return ok ? std::optional<QVariant>(QVariant::fromValue(n)) : std::nullopt;
+        return ok ? QVariant::fromValue(n) : unread();
     }
     if (tag == tagDouble) {
         const auto d = decodeDouble(v);
-        return d ? std::optional<QVariant>(QVariant(*d)) : std::nullopt;
+        return d ? QVariant(*d) : unread();
     }
     if (tag == tagString && v.isString())
         return QVariant(v.toString());
     if (tag == tagDate && v.isString()) {
         const QDateTime d = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
-        return d.isValid() ? std::optional<QVariant>(QVariant(d.toUTC())) : std::nullopt;
+        return d.isValid() ? QVariant(d.toUTC()) : unread();
     }
     if (tag == tagData && v.isString())
-        return QVariant(QByteArray::fromBase64(v.toString().toLatin1()));
+        return QVariant(decodeBase64(v.toString(), whole));
     if (tag == tagArray && v.isArray()) {
         QVariantList list;
-        for (const QJsonValue &element : v.toArray()) {
-            auto decoded = untagged(element);
-            if (!decoded)
-                return std::nullopt;
-            list.append(*decoded);
-        }
+        for (const QJsonValue &element : v.toArray())
+            list.append(untagged(element, whole));
         return QVariant(list);
     }
     if (tag == tagDict && v.isObject()) {
         QVariantMap map;
         const QJsonObject members = v.toObject();
-        for (auto it = members.begin(); it != members.end(); ++it) {
-            auto decoded = untagged(it.value());
-            if (!decoded)
-                return std::nullopt;
-            map.insert(it.key(), *decoded);
-        }
+        for (auto it = members.begin(); it != members.end(); ++it)
+            map.insert(it.key(), untagged(it.value(), whole));
         return QVariant(map);
     }
-    return std::nullopt;
+    return unread();
 }
 
 } // namespace
@@ -254,6 +278,8 @@ void Defaults::load()
     const QString problem = readValues(info);
     if (!problem.isEmpty())
         keepAside(problem);
+    else if (!m_unreadable.isEmpty())
+        copyUnreadable();
 }
 
 QString Defaults::readValues(const QFileInfo &info)
@@ -281,9 +307,14 @@ QString Defaults::readValues(const QFileInfo &info)
     if (!values.isObject())
         return QStringLiteral("no values");
     const QJsonObject members = values.toObject();
-    for (auto it = members.begin(); it != members.end(); ++it)
-        if (auto value = untagged(it.value()))
-            m_values.insert(it.key(), *value);
+    for (auto it = members.begin(); it != members.end(); ++it) {
+        bool whole = true;
+        m_values.insert(it.key(), untagged(it.value(), whole));
+        if (!whole) {
+            m_asStored.insert(it.key(), it.value());
+            m_unreadable.insert(it.key(), QStringLiteral("a part of it has an unknown type or does not parse"));
+        }
+    }
     return {};
 }
 
@@ -291,11 +322,7 @@ void Defaults::keepAside(const QString &problem)
 {
     // Starting afresh would overwrite the file at the first write: move it out of the way so
     // whatever it holds can still be recovered.
-    const QString stamp = Calendar::system().local(Clock::system().now()).toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString base = m_path + QStringLiteral(".unreadable-") + stamp;
-    QString aside = base;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = base + QLatin1Char('-') + QString::number(n);
+    const QString aside = freeAsidePath();
     if (QFile::rename(m_path, aside)) {
         OwnerOnly::restrictFile(aside);
         m_keptAside = aside;
@@ -330,7 +357,7 @@ bool Defaults::flush()
 
     QJsonObject values;
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
-        values.insert(it.key(), tagged(it.value()));
+        values.insert(it.key(), storedForm(it.key()));
     const QJsonObject root { { QStringLiteral("format"), fileFormat }, { QStringLiteral("values"), values } };
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
 
@@ -369,7 +396,92 @@ void Defaults::store(const QString &key, const QVariant &value)
     if (it != m_values.cend() && tagged(*it) == tagged(value))
         return;
     m_values.insert(key, value);
+    m_asStored.remove(key);
     markDirty();
+}
+
+QJsonValue Defaults::storedForm(const QString &key) const
+{
+    // A value read with damage stays byte for byte as it was until it is written anew.
+    const auto original = m_asStored.constFind(key);
+    return original != m_asStored.cend() ? *original : tagged(m_values.value(key));
+}
+
+void Defaults::reportUnreadable(const QString &key, const QString &problem) const
+{
+    if (!m_values.contains(key) || m_unreadable.contains(key))
+        return;
+    m_unreadable.insert(key, problem);
+    copyUnreadable();
+}
+
+void Defaults::copyUnreadable() const
+{
+    QJsonObject values;
+    for (auto it = m_unreadable.cbegin(); it != m_unreadable.cend(); ++it)
+        if (m_values.contains(it.key()))
+            values.insert(it.key(), storedForm(it.key()));
+
+    // An earlier copy that holds all of these already (the same damage found at a later
+    // start) is enough; earlier copies are never changed.
+    const QFileInfo info(m_path);
+    const QDir folder = info.absoluteDir();
+    const QStringList earlier = folder.entryList({ info.fileName() + QStringLiteral(".unreadable-*") }, QDir::Files);
+    for (const QString &name : earlier) {
+        const QString candidate = folder.filePath(name);
+        QFile file(candidate);
+        if ((m_copyWritten && candidate == m_unreadableCopy) || !file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject held =
+            QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("values")).toObject();
+        bool holdsAll = true;
+        for (auto it = values.begin(); it != values.end() && holdsAll; ++it)
+            holdsAll = held.value(it.key()) == it.value();
+        if (holdsAll) {
+            m_unreadableCopy = candidate;
+            m_copyWritten = false;
+            logUnreadable();
+            return;
+        }
+    }
+
+    if (!m_copyWritten)
+        m_unreadableCopy = freeAsidePath();
+    const QByteArray bytes =
+        QJsonDocument(QJsonObject { { QStringLiteral("format"), fileFormat }, { QStringLiteral("values"), values } })
+            .toJson(QJsonDocument::Compact);
+    QSaveFile file(m_unreadableCopy);
+    m_copyWritten = file.open(QIODevice::WriteOnly) && file.setPermissions(OwnerOnly::filePermissions)
+        && file.write(bytes) == bytes.size() && file.commit();
+    if (!m_copyWritten) {
+        qCWarning(lcSettings).noquote() << QStringLiteral("Cannot keep a copy of unreadable settings in %1: %2")
+                                               .arg(m_unreadableCopy, file.errorString());
+        m_unreadableCopy.clear();
+    }
+    logUnreadable();
+}
+
+void Defaults::logUnreadable() const
+{
+    for (auto it = m_unreadable.cbegin(); it != m_unreadable.cend(); ++it)
+        if (!m_logged.contains(it.key())) {
+            m_logged.insert(it.key());
+            qCWarning(lcSettings).noquote()
+                << QStringLiteral("The setting %1 in %2 cannot be read whole (%3): the rest of it is used, the value is "
+                                  "kept as it is%4")
+                       .arg(it.key(), m_path, it.value(),
+                            m_unreadableCopy.isEmpty() ? QString() : QStringLiteral(" and copied to ") + m_unreadableCopy);
+        }
+}
+
+QString Defaults::freeAsidePath() const
+{
+    const QString stamp = Calendar::system().local(Clock::system().now()).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = m_path + QStringLiteral(".unreadable-") + stamp;
+    QString aside = base;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = base + QLatin1Char('-') + QString::number(n);
+    return aside;
 }
 
 void Defaults::markDirty()
@@ -544,6 +656,7 @@ bool Defaults::setObject(const QString &key, const QVariant &value)
 
 void Defaults::remove(const QString &key)
 {
+    m_asStored.remove(key);
     if (m_values.remove(key))
         markDirty();
 }

@@ -4,7 +4,10 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonValue>
+#include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -21,6 +24,12 @@ namespace tarvelo {
 /// once; when they changed something, the file is rewritten atomically and owner-only at the
 /// end of the event-loop turn, on quit, on flush() and on destruction. A failed write keeps
 /// the changes pending for the next one. A file that cannot be read is kept aside, never overwritten.
+///
+/// A stored value, or an element or member of one, that this build cannot read (an unknown
+/// type tag, a number or date that does not parse) is kept as it stands and written back
+/// unchanged, so no write of another key loses it; reads skip it. Such a value, and one a
+/// reader above reports as unreadable, is logged and copied once beside the file as
+/// "<file>.unreadable-<yyyyMMdd-HHmmss>", a settings file holding only those values.
 class Defaults final : public QObject {
     Q_OBJECT
 public:
@@ -39,7 +48,8 @@ public:
     [[nodiscard]] const QString &filePath() const { return m_path; }
 
     /// The stored object, or an invalid QVariant when the key is absent. Its type is one of
-    /// bool, qlonglong, double, QString, QDateTime (UTC), QByteArray, QVariantList, QVariantMap.
+    /// bool, qlonglong, double, QString, QDateTime (UTC), QByteArray, QVariantList, QVariantMap,
+    /// or QJsonValue for a value (or element) that could not be read, as it is stored.
     [[nodiscard]] QVariant object(const QString &key) const;
     [[nodiscard]] bool contains(const QString &key) const { return m_values.contains(key); }
     [[nodiscard]] QStringList keys() const;
@@ -71,8 +81,9 @@ public:
     void setData(const QString &key, const QByteArray &value);
     void setStringArray(const QString &key, const QStringList &value);
     void setIntegerArray(const QString &key, const QList<int> &value);
-    /// Stores any value of the supported types (nested arrays and maps included). Returns
-    /// false, and changes nothing, for a value of another type.
+    /// Stores any value of the supported types (nested arrays and maps included, and the
+    /// unreadable QJsonValue elements object() gave). Returns false, and changes nothing, for a
+    /// value of another type.
     bool setObject(const QString &key, const QVariant &value);
     void remove(const QString &key);
 
@@ -83,6 +94,14 @@ public:
 
     /// Where an unreadable file was moved on opening, or empty.
     [[nodiscard]] const QString &keptAsidePath() const { return m_keptAside; }
+
+    /// A reader found (part of) the value under `key` unreadable: it is logged and copied aside
+    /// with the other unreadable values, once per opening. The value itself stays as it is.
+    void reportUnreadable(const QString &key, const QString &problem) const;
+    /// Whether the value under `key` could not be read whole, here or by a reader above.
+    [[nodiscard]] bool hasUnreadable(const QString &key) const { return m_unreadable.contains(key); }
+    /// Where the unreadable values are copied, or empty while there are none.
+    [[nodiscard]] const QString &unreadableCopyPath() const { return m_unreadableCopy; }
 
 signals:
     /// A write of the file failed; `reason` is for the log (no stored value in it).
@@ -95,6 +114,12 @@ private:
     /// Loads the values of the file; the reason when it cannot be read.
     QString readValues(const QFileInfo &info);
     void keepAside(const QString &problem);
+    /// A new "<file>.unreadable-<stamp>" name that no file has yet.
+    [[nodiscard]] QString freeAsidePath() const;
+    /// The form `key` has in the file: as it was read while it is not written anew.
+    [[nodiscard]] QJsonValue storedForm(const QString &key) const;
+    void copyUnreadable() const;
+    void logUnreadable() const;
     bool writeFailure(const QString &reason);
     /// Sets `key` and marks the file for writing, unless it already holds exactly `value`.
     void store(const QString &key, const QVariant &value);
@@ -107,6 +132,14 @@ private:
     /// The file on disk could not be read nor moved aside: it is never overwritten.
     bool m_fileProtected = false;
     QString m_keptAside;
+    /// The stored form of values that were read with damage, until they are written anew.
+    QHash<QString, QJsonValue> m_asStored;
+    /// Keys whose value could not be read whole, with the reason; reported by readers too.
+    mutable QMap<QString, QString> m_unreadable;
+    mutable QSet<QString> m_logged;
+    mutable QString m_unreadableCopy;
+    /// m_unreadableCopy was written by this store (else it is an earlier copy, left alone).
+    mutable bool m_copyWritten = false;
 };
 
 } // namespace tarvelo

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPoint>
 #include <QProcess>
 #include <QRegularExpression>
@@ -194,7 +197,7 @@ TEST_F(DefaultsTest, RemovalAndDestructionReachTheFile)
     EXPECT_EQ(reread.keys(), QStringList({ "keep" }));
 }
 
-TEST_F(DefaultsTest, UnreadableFileStartsEmptyAndUnknownValuesAreSkipped)
+TEST_F(DefaultsTest, UnreadableFileStartsEmpty)
 {
     QDir().mkpath(QFileInfo(path()).absolutePath());
     {
@@ -203,12 +206,118 @@ TEST_F(DefaultsTest, UnreadableFileStartsEmptyAndUnknownValuesAreSkipped)
         f.write("{ not json");
     }
     EXPECT_TRUE(Defaults(path()).keys().isEmpty());
+}
+
+QByteArray contentOf(const QString &path);
+const auto ownerGroupOther = QFileDevice::Permissions(0x7077);
+
+/// A settings file with the given values object.
+void writeValues(const QString &path, const QByteArray &values)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(R"({"format":1,"values":)" + values + "}");
+}
+
+TEST_F(DefaultsTest, UnknownValuesAreSkippedByReadsAndKeptByEveryWrite)
+{
+    // An unknown tag, a number that does not parse, a bad date; whole and as elements.
+    writeValues(path(), R"({"bad":{"color":"red"},"good":{"bool":true},"list":{"array":[{"string":"a"},)"
+                        R"({"color":"red"},{"int":"12x"},{"string":"b"}]},"map":{"dict":{"d":{"date":"2025-02-30"},)"
+                        R"("n":{"int":"3"}}},"worse":{"int":"12x"}})");
+    const QByteArray before = contentOf(path());
     {
-        QFile f(path());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(R"({"format":1,"values":{"good":{"bool":true},"bad":{"color":"red"},"worse":{"int":"12x"}}})");
+        Defaults d(path());
+        EXPECT_EQ(d.keys(), QStringList({ "bad", "good", "list", "map", "worse" }));
+        EXPECT_EQ(d.boolValue("good"), true);
+        EXPECT_FALSE(d.integerValue("worse"));
+        EXPECT_FALSE(d.string("bad"));
+        EXPECT_FALSE(d.stringArray("list"));
+        const QVariantList list = *d.array("list");
+        ASSERT_EQ(list.size(), 4);
+        EXPECT_EQ(list[0], QVariant(QStringLiteral("a")));
+        EXPECT_EQ(list[1].typeId(), QMetaType::QJsonValue);
+        EXPECT_EQ(list[3], QVariant(QStringLiteral("b")));
+        EXPECT_EQ(d.object("map").toMap().value("n"), QVariant::fromValue(qlonglong(3)));
+        for (const char *key : { "bad", "list", "map", "worse" })
+            EXPECT_TRUE(d.hasUnreadable(key)) << key;
+        EXPECT_FALSE(d.hasUnreadable("good"));
+
+        // Copied aside once, as they stand; the file itself is left alone.
+        const QString aside = d.unreadableCopyPath();
+        static const QRegularExpression name(QStringLiteral("^defaults\\.json\\.unreadable-\\d{8}-\\d{6}$"));
+        EXPECT_TRUE(name.match(QFileInfo(aside).fileName()).hasMatch()) << aside.toStdString();
+        EXPECT_EQ(QFile::permissions(aside) & ownerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QJsonObject copied = QJsonDocument::fromJson(contentOf(aside)).object().value("values").toObject();
+        EXPECT_EQ(copied.keys(), QStringList({ "bad", "list", "map", "worse" }));
+        EXPECT_EQ(copied.value("bad"), QJsonObject({ { "color", "red" } }));
+        EXPECT_EQ(Defaults(path()).unreadableCopyPath(), aside);
+        EXPECT_EQ(contentOf(path()), before);
+
+        // Writing another key keeps them all; a list written back with its unknown elements
+        // keeps those too.
+        d.setString("new", "x");
+        QVariantList changed = list;
+        changed.removeFirst();
+        ASSERT_TRUE(d.setObject("list", changed));
     }
-    EXPECT_EQ(Defaults(path()).keys(), QStringList({ "good" }));
+    const Defaults reread(path());
+    EXPECT_EQ(reread.keys(), QStringList({ "bad", "good", "list", "map", "new", "worse" }));
+    const QJsonObject values = QJsonDocument::fromJson(contentOf(path())).object().value("values").toObject();
+    EXPECT_EQ(values.value("bad"), QJsonObject({ { "color", "red" } }));
+    EXPECT_EQ(values.value("worse"), QJsonObject({ { "int", "12x" } }));
+    EXPECT_EQ(values.value("list").toObject().value("array").toArray(),
+              QJsonArray({ QJsonObject { { "color", "red" } }, QJsonObject { { "int", "12x" } }, QJsonObject { { "string", "b" } } }));
+}
+
+TEST_F(DefaultsTest, ValuesReportedUnreadableAreCopiedOnceAcrossStarts)
+{
+    writeValues(path(), R"({"bad":{"color":"red"},"blob":{"data":"WzEs"},"good":{"bool":true}})");
+    QString aside;
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        Defaults d(path());
+        // As a reader above finds the blob's JSON cut short, and says so twice.
+        d.reportUnreadable("blob", "cut short");
+        d.reportUnreadable("blob", "cut short");
+        d.reportUnreadable("absent", "nothing there");
+        EXPECT_TRUE(d.hasUnreadable("blob"));
+        EXPECT_FALSE(d.hasUnreadable("absent"));
+        if (start == 0)
+            aside = d.unreadableCopyPath();
+        EXPECT_EQ(d.unreadableCopyPath(), aside);
+        d.setBool("good", start % 2 == 0);
+    }
+    const QJsonObject copied = QJsonDocument::fromJson(contentOf(aside)).object().value("values").toObject();
+    EXPECT_EQ(copied, QJsonObject({ { "bad", QJsonObject { { "color", "red" } } }, { "blob", QJsonObject { { "data", "WzEs" } } } }));
+    EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList({ "defaults.json.unreadable-*" }).size(), 1);
+}
+
+TEST_F(DefaultsTest, DamagedBase64CostsOnlyTheBytesOfItsCharacter)
+{
+    const QByteArray bytes = "[\"first\",\"second\",\"third\"]";
+    QByteArray text = bytes.toBase64();
+    text[12] = '*';
+    writeValues(path(), R"({"data":{"data":")" + text + R"("}})");
+    const QByteArray before = contentOf(path());
+    QByteArray expected = bytes;
+    expected[9] = char(bytes[9] & 0x03);
+    {
+        Defaults d(path());
+        EXPECT_EQ(d.data("data"), expected);
+        EXPECT_TRUE(d.hasUnreadable("data"));
+        d.setBool("other", true);
+    }
+    // Kept as it was written, damaged character included, until the value is written anew.
+    EXPECT_TRUE(contentOf(path()).contains(R"("data":{"data":")" + text + '"'));
+    EXPECT_NE(contentOf(path()), before);
+    {
+        Defaults d(path());
+        d.setData("data", bytes);
+    }
+    EXPECT_EQ(Defaults(path()).data("data"), bytes);
+    EXPECT_FALSE(Defaults(path()).hasUnreadable("data"));
 }
 
 QByteArray contentOf(const QString &path)
@@ -216,8 +325,6 @@ QByteArray contentOf(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
-
-const auto ownerGroupOther = QFileDevice::Permissions(0x7077);
 
 constexpr char shortWriteVariable[] = "TARVELO_DEFAULTS_SHORT_WRITE_FILE";
 

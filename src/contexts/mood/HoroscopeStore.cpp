@@ -5,7 +5,9 @@
 #include "platform/Defaults.h"
 #include "platform/SharedService.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace tarvelo {
 
@@ -113,7 +115,35 @@ QString HoroscopeStore::monthMarker(const QDateTime &date, const Calendar &calen
     return QStringLiteral("%1-%2").arg(d.isValid() ? d.year() : 0).arg(d.isValid() ? d.month() : 0);
 }
 
-bool HoroscopeStore::ensureMonth(const QDateTime &date, const Calendar &calendar)
+void HoroscopeStore::setShownMonth(const QObject *viewer, const QDateTime &month, const Calendar &calendar)
+{
+    if (!viewer)
+        return;
+    if (!m_shownMonths.contains(viewer))
+        connect(viewer, &QObject::destroyed, this, [this, viewer] { m_shownMonths.remove(viewer); });
+    m_shownMonths.insert(viewer, calendar.dateOf(month).toString(QStringLiteral("yyyy-MM")));
+}
+
+HoroscopeCache HoroscopeStore::pruned(HoroscopeCache cache, const QDate &today, const QDate &filled) const
+{
+    const auto monthIndex = [](int year, int month) { return year * 12 + month - 1; };
+    const int current = monthIndex(today.year(), today.month());
+    const QString filledMonth = filled.toString(QStringLiteral("yyyy-MM"));
+    for (auto it = cache.begin(); it != cache.end();) {
+        // "yyyy-MM-dd|sign"; a key of another shape is not one of ours to drop.
+        const QString &key = it.key();
+        const QDate day = key.size() > 11 && key[10] == u'|'
+            ? QDate::fromString(key.left(10), QStringLiteral("yyyy-MM-dd"))
+            : QDate();
+        const QString month = key.left(7);
+        const bool keep = !day.isValid() || std::abs(monthIndex(day.year(), day.month()) - current) <= 12
+            || month == filledMonth || std::find(m_shownMonths.cbegin(), m_shownMonths.cend(), month) != m_shownMonths.cend();
+        it = keep ? std::next(it) : cache.erase(it);
+    }
+    return cache;
+}
+
+bool HoroscopeStore::ensureMonth(const QDateTime &date, const Calendar &calendar, const QDateTime &today)
 {
     const QString marker = monthMarker(date, calendar);
     if (m_defaults.string(fetchedMonthKey) == marker && !m_cache.isEmpty())
@@ -126,7 +156,8 @@ bool HoroscopeStore::ensureMonth(const QDateTime &date, const Calendar &calendar
     if (!start.isValid() || !end.isValid())
         return false;
 
-    HoroscopeCache cache = m_cache;
+    const QDate todayDate = calendar.dateOf(today);
+    HoroscopeCache cache = todayDate.isValid() ? pruned(m_cache, todayDate, inMonth) : m_cache;
     for (QDateTime day = start; day < end;) {
         for (const ZodiacSign sign : allZodiacSigns)
             cache.insert(horoscopeDayKey(day, sign, calendar), horoscopeText(day, sign, calendar));

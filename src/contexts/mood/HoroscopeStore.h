@@ -4,6 +4,7 @@
 #include "platform/Calendar.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -38,7 +39,9 @@ using HoroscopeCache = QMap<QString, QString>;
 
 /// The generated horoscope texts by day key, a month at a time, kept in the user-defaults
 /// store: the texts as a JSON object under "horoscopeMonthCache.v2" and the month of the last
-/// completed fill ("2025-3") under "horoscopeFetchedMonth.v2". The cache only grows.
+/// completed fill ("2025-3") under "horoscopeFetchedMonth.v2". The texts are made again from
+/// their templates at will, so each fill keeps only the months near today (the current one
+/// and a year either side) and those a screen shows.
 class HoroscopeStore final : public QObject {
     Q_OBJECT
 public:
@@ -63,10 +66,15 @@ public:
                                                     const Calendar &calendar) const;
 
     /// Generates every day of the month that holds `date` for all twelve signs, unless the
-    /// month marker already names that month and the cache is not empty. The marker is
-    /// written only once the cache reached the file, so a failed save is tried again by the
+    /// month marker already names that month and the cache is not empty; then drops the texts
+    /// of months more than a year from the month of `today` that no screen shows. The marker
+    /// is written only once the cache reached the file, so a failed save is tried again by the
     /// next call. Returns whether the month was generated.
-    bool ensureMonth(const QDateTime &date, const Calendar &calendar);
+    bool ensureMonth(const QDateTime &date, const Calendar &calendar, const QDateTime &today);
+
+    /// The month `viewer` shows, kept in the cache while it shows it (until it is destroyed
+    /// or shows another).
+    void setShownMonth(const QObject *viewer, const QDateTime &month, const Calendar &calendar);
 
     /// "<year>-<month>" unpadded, the form of the month marker.
     [[nodiscard]] static QString monthMarker(const QDateTime &date, const Calendar &calendar);
@@ -76,8 +84,13 @@ signals:
     void cacheChanged();
 
 private:
+    /// The cache without the months that are neither near `today` nor shown, nor `filled`.
+    [[nodiscard]] HoroscopeCache pruned(HoroscopeCache cache, const QDate &today, const QDate &filled) const;
+
     Defaults &m_defaults;
     HoroscopeCache m_cache;
+    /// The month each screen shows ("yyyy-MM", as in the day keys).
+    QHash<const QObject *, QString> m_shownMonths;
 };
 
 } // namespace tarvelo

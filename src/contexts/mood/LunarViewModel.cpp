@@ -91,7 +91,9 @@ QString LunarViewModel::textOf(const QDateTime &day, ZodiacSign sign) const
 void LunarViewModel::fill(const QDateTime &month)
 {
     m_filling = true;
-    m_horoscopes->ensureMonth(month, m_env.calendar);
+    // The shown month first, so a fill of another month keeps its texts.
+    m_horoscopes->setShownMonth(this, calendarMonth(), m_env.calendar);
+    m_horoscopes->ensureMonth(month, m_env.calendar, m_env.now());
     m_filling = false;
 }
 

@@ -79,30 +79,84 @@ struct OrRemoved {
 using OptionalText = OrRemoved<Text>;
 using OptionalDate = OrRemoved<Date>;
 
-/// An array of texts.
+/// The elements of the stored array under `key` that `accept` reads (it gives none for the
+/// others), in order. An element it cannot read is skipped and reported, and `keepUnread`
+/// keeps it in storage; a stored value that is no array is reported and reads as none.
+template <typename T, typename Accept>
+std::optional<QList<T>> readElements(const Defaults &d, const QString &key, Accept accept)
+{
+    const auto array = d.array(key);
+    if (!array) {
+        if (d.contains(key))
+            d.reportUnreadable(key, QStringLiteral("not a list"));
+        return std::nullopt;
+    }
+    QList<T> list;
+    int skipped = 0;
+    for (const QVariant &element : *array) {
+        if (const std::optional<T> value = accept(element))
+            list.append(*value);
+        else
+            ++skipped;
+    }
+    if (skipped > 0)
+        d.reportUnreadable(key, QStringLiteral("%1 of its %2 elements cannot be read").arg(skipped).arg(array->size()));
+    return list;
+}
+
+/// Stores `values` followed by the elements of the stored array under `key` that `accept`
+/// cannot read, as they were.
+template <typename Accept>
+void writeKeepingUnread(Defaults &d, const QString &key, QVariantList values, Accept accept)
+{
+    if (const auto stored = d.array(key))
+        for (const QVariant &element : *stored)
+            if (!accept(element))
+                values.append(element);
+    d.setObject(key, values);
+}
+
+/// An array of texts; an element of another kind is skipped, and kept in storage.
 struct TextList {
-    static std::optional<QStringList> read(const Defaults &d, const QString &key) { return d.stringArray(key); }
-    static void write(Defaults &d, const QString &key, const QStringList &value) { d.setStringArray(key, value); }
+    static std::optional<QString> element(const QVariant &v)
+    {
+        return v.typeId() == QMetaType::QString ? std::optional<QString>(v.toString()) : std::nullopt;
+    }
+    static std::optional<QStringList> read(const Defaults &d, const QString &key)
+    {
+        return readElements<QString>(d, key, element);
+    }
+    static void write(Defaults &d, const QString &key, const QStringList &value)
+    {
+        writeKeepingUnread(d, key, QVariantList(value.cbegin(), value.cend()), element);
+    }
 };
 
-/// An array of integers; one element of another kind makes it unreadable. An empty array is read.
+/// An array of integers; an element of another kind or beyond int is skipped, and kept in
+/// storage. An empty array is read; one with no readable element reads as none.
 struct IntegerList {
+    static std::optional<int> element(const QVariant &v)
+    {
+        const qlonglong n = v.toLongLong();
+        if (v.typeId() != QMetaType::LongLong || n < std::numeric_limits<int>::min()
+            || n > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return static_cast<int>(n);
+    }
     static std::optional<QList<int>> read(const Defaults &d, const QString &key)
     {
-        const auto array = d.array(key);
-        if (!array)
+        auto list = readElements<int>(d, key, element);
+        if (list && list->isEmpty() && !d.array(key)->isEmpty())
             return std::nullopt;
-        QList<int> list;
-        for (const QVariant &element : *array) {
-            const qlonglong n = element.toLongLong();
-            if (element.typeId() != QMetaType::LongLong || n < std::numeric_limits<int>::min()
-                || n > std::numeric_limits<int>::max())
-                return std::nullopt;
-            list.append(static_cast<int>(n));
-        }
         return list;
     }
-    static void write(Defaults &d, const QString &key, const QList<int> &value) { d.setIntegerArray(key, value); }
+    static void write(Defaults &d, const QString &key, const QList<int> &value)
+    {
+        QVariantList values;
+        for (int n : value)
+            values.append(QVariant::fromValue<qlonglong>(n));
+        writeKeepingUnread(d, key, values, element);
+    }
 };
 
 /// An enumeration case by its raw value.
@@ -180,13 +234,28 @@ struct TextListMapJson {
     }
 };
 
+/// The records of a stored JSON array that `read` can read; the others are skipped and
+/// reported (encodeRecords keeps them in storage). A stored value that is no array of records
+/// is reported and reads as none.
+template <typename T, typename Read>
+std::optional<QList<T>> readRecords(const Defaults &d, const QString &key, Read read)
+{
+    int skipped = 0;
+    auto records = settingsjson::decodeRecords<T>(d.data(key), read, &skipped);
+    if (!records && d.contains(key))
+        d.reportUnreadable(key, QStringLiteral("not a list of records"));
+    else if (skipped > 0)
+        d.reportUnreadable(key, QStringLiteral("%1 of its records cannot be read").arg(skipped));
+    return records;
+}
+
 /// Records read by T::fromJson(object). Unreadable elements are skipped on reading and kept
 /// in storage on writing; a value that cannot be encoded leaves the earlier stored value.
 template <typename T>
 struct Records {
     static std::optional<QList<T>> read(const Defaults &d, const QString &key)
     {
-        return settingsjson::decodeRecords<T>(d.data(key), T::fromJson);
+        return readRecords<T>(d, key, T::fromJson);
     }
     static void write(Defaults &d, const QString &key, const QList<T> &value)
     {
@@ -200,7 +269,7 @@ template <typename T>
 struct DatedRecords {
     static std::optional<QList<T>> read(const Defaults &d, const QString &key, const Calendar &calendar)
     {
-        return settingsjson::decodeRecords<T>(d.data(key), reader(calendar));
+        return readRecords<T>(d, key, reader(calendar));
     }
     static void write(Defaults &d, const QString &key, const QList<T> &value, const Calendar &calendar)
     {

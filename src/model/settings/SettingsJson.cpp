@@ -36,6 +36,83 @@ std::optional<QJsonObject> parseObject(const std::optional<QByteArray> &data)
     return doc.object();
 }
 
+std::optional<QList<StoredElement>> splitArray(const std::optional<QByteArray> &data)
+{
+    if (!data)
+        return std::nullopt;
+    QJsonParseError error {};
+    const QJsonDocument doc = QJsonDocument::fromJson(*data, &error);
+    if (error.error == QJsonParseError::NoError) {
+        if (!doc.isArray())
+            return std::nullopt;
+        QList<StoredElement> elements;
+        for (const QJsonValue &value : doc.array())
+            elements.append({ value, {} });
+        return elements;
+    }
+
+    // Split at the top-level commas, minding strings and nesting, and parse each part alone.
+    const QByteArray &bytes = *data;
+    qsizetype i = 0;
+    while (i < bytes.size() && QChar::isSpace(uchar(bytes[i])))
+        ++i;
+    if (i >= bytes.size() || bytes[i] != '[')
+        return std::nullopt;
+    QList<StoredElement> elements;
+    const auto take = [&](qsizetype from, qsizetype to) {
+        const QByteArray part = bytes.mid(from, to - from).trimmed();
+        if (part.isEmpty())
+            return;
+        const QJsonDocument one = QJsonDocument::fromJson('[' + part + ']', &error);
+        if (error.error == QJsonParseError::NoError && one.array().size() == 1)
+            elements.append({ one.array().first(), {} });
+        else
+            elements.append({ std::nullopt, part });
+    };
+    qsizetype start = ++i;
+    int depth = 0;
+    bool inString = false;
+    for (; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        } else if (c == ']') {
+            take(start, i);
+            return elements;
+        } else if (c == ',' && depth == 0) {
+            take(start, i);
+            start = i + 1;
+        }
+    }
+    take(start, bytes.size()); // cut short: what is left is one element that does not parse
+    return elements;
+}
+
+QByteArray compactWith(const QJsonArray &values, const QList<QByteArray> &unparsed)
+{
+    QByteArray bytes = compact(values);
+    if (unparsed.isEmpty())
+        return bytes;
+    bytes.chop(1);
+    for (const QByteArray &element : unparsed) {
+        if (bytes.size() > 1)
+            bytes += ',';
+        bytes += element;
+    }
+    return bytes + ']';
+}
+
 QByteArray encodeContextTabOrders(const ContextTabOrders &orders)
 {
     QJsonObject object;

@@ -87,16 +87,31 @@ std::optional<QMap<QString, QString>> decodeTextMap(const std::optional<QByteArr
 QByteArray encodeTextListMap(const QMap<QString, QStringList> &map);
 std::optional<QMap<QString, QStringList>> decodeTextListMap(const std::optional<QByteArray> &data);
 
+/// One element of a stored JSON array: its value when it parses on its own, else its bytes
+/// as they are stored.
+struct StoredElement {
+    std::optional<QJsonValue> value;
+    QByteArray bytes;
+};
+
+/// The elements of a stored JSON array, each parsed on its own, so an element that does not
+/// parse (a bad byte, a number the parser refuses) costs only itself. None when the data is
+/// missing or does not start as an array.
+std::optional<QList<StoredElement>> splitArray(const std::optional<QByteArray> &data);
+
 /// Whether `element` of a stored record list is one record that `read` can read.
 template <typename Read>
-bool isReadableRecord(const QJsonValue &element, Read read)
+bool isReadableRecord(const StoredElement &element, Read read)
 {
-    return element.isObject() && read(element.toObject()).has_value();
+    return element.value && element.value->isObject() && read(element.value->toObject()).has_value();
 }
 
+/// A compact JSON array of `values` followed by `unparsed` element bytes as they are.
+QByteArray compactWith(const QJsonArray &values, const QList<QByteArray> &unparsed);
+
 /// A JSON array of records followed by the elements of the `previous` stored array that
-/// `read` cannot read, unchanged, so a record this build cannot read survives every write;
-/// none when one record cannot be encoded.
+/// `read` cannot read, unchanged (also one that does not parse), so a record this build cannot
+/// read survives every write; none when one record cannot be encoded.
 template <typename T, typename Read>
 std::optional<QByteArray> encodeRecords(const QList<T> &records, const std::optional<QByteArray> &previous, Read read)
 {
@@ -107,27 +122,36 @@ std::optional<QByteArray> encodeRecords(const QList<T> &records, const std::opti
             return std::nullopt;
         array.append(*json);
     }
-    if (const auto stored = parseArray(previous))
-        for (const QJsonValue &element : *stored)
-            if (!isReadableRecord(element, read))
-                array.append(element);
-    return compact(array);
+    QList<QByteArray> unparsed;
+    if (const auto stored = splitArray(previous)) {
+        for (const StoredElement &element : *stored) {
+            if (!element.value)
+                unparsed.append(element.bytes);
+            else if (!isReadableRecord(element, read))
+                array.append(*element.value);
+        }
+    }
+    return compactWith(array, unparsed);
 }
 
 /// The readable records of a stored JSON array, in order; an unreadable element is skipped
-/// (and kept in storage by `encodeRecords`). None when the data is missing or no array.
+/// (and kept in storage by `encodeRecords`) and counted in `skipped`. None when the data is
+/// missing or no array.
 template <typename T, typename Read>
-std::optional<QList<T>> decodeRecords(const std::optional<QByteArray> &data, Read read)
+std::optional<QList<T>> decodeRecords(const std::optional<QByteArray> &data, Read read, int *skipped = nullptr)
 {
-    const auto array = parseArray(data);
-    if (!array)
+    const auto elements = splitArray(data);
+    if (!elements)
         return std::nullopt;
     QList<T> result;
-    for (const QJsonValue &element : *array) {
-        if (!element.isObject())
-            continue;
-        if (std::optional<T> record = read(element.toObject()))
-            result.append(*record);
+    for (const StoredElement &element : *elements) {
+        std::optional<T> record;
+        if (element.value && element.value->isObject())
+            record = read(element.value->toObject());
+        if (record)
+            result.append(std::move(*record));
+        else if (skipped)
+            ++*skipped;
     }
     return result;
 }

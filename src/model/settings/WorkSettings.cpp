@@ -13,9 +13,13 @@ WorkSettings::WorkSettings(Defaults &defaults, const Calendar &calendar, const C
 void WorkSettings::finishLoading()
 {
     if (!m_workJobs.wasStored()) {
-        // Written at once, so the active job id stored below names a job on the next launch.
         m_workJobs.initialize({ WorkJob::makeDefault(m_clock, calendar()) });
-        m_workJobs.write();
+        // Written at once, so the active job id stored below names a job on the next launch.
+        // Stored jobs that could not be read stay after it; a stored value that is no list
+        // at all is not written over.
+        const QString &key = m_workJobs.key();
+        if (!defaults().contains(key) || settingsjson::splitArray(defaults().data(key)))
+            m_workJobs.write();
     }
     const std::optional<QString> storedActiveJob = activeWorkJobId();
     m_activeWorkJobId.initialize(std::nullopt);

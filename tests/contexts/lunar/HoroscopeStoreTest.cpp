@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 using namespace tarvelo;
 using namespace tarvelo::test;
@@ -93,6 +94,7 @@ protected:
         defaults = std::make_unique<Defaults>(path);
     }
     [[nodiscard]] QDateTime march(int day, int hour = 12) const { return cal.date(2025, 3, day, hour); }
+    [[nodiscard]] QDateTime today() const { return march(10); }
     [[nodiscard]] int keysOfMonth(const HoroscopeStore &store, const QString &prefix) const
     {
         int n = 0;
@@ -108,7 +110,7 @@ TEST_P(HoroscopeStoreTest, FirstLaunchFillsTheMonthAndKeepsItAcrossARestart)
     QSignalSpy changed(&store, &HoroscopeStore::cacheChanged);
     EXPECT_EQ(store.storedText(march(9), ZodiacSign::leo, cal), std::nullopt);
 
-    EXPECT_TRUE(store.ensureMonth(march(9), cal)); // 9 March: New York moves its clocks
+    EXPECT_TRUE(store.ensureMonth(march(9), cal, today())); // 9 March: New York moves its clocks
     EXPECT_EQ(changed.size(), 1);
     EXPECT_EQ(store.cache().size(), 31 * 12);
     EXPECT_EQ(keysOfMonth(store, "2025-03-"), 31 * 12);
@@ -117,7 +119,7 @@ TEST_P(HoroscopeStoreTest, FirstLaunchFillsTheMonthAndKeepsItAcrossARestart)
     EXPECT_EQ(store.storedText(cal.date(2025, 4, 1), ZodiacSign::pisces, cal), std::nullopt);
 
     // Matching marker and a cache: nothing is made or written.
-    EXPECT_FALSE(store.ensureMonth(march(20), cal));
+    EXPECT_FALSE(store.ensureMonth(march(20), cal, today()));
     EXPECT_EQ(changed.size(), 1);
 
     // The file holds one JSON object of texts; a new launch starts from it.
@@ -127,22 +129,22 @@ TEST_P(HoroscopeStoreTest, FirstLaunchFillsTheMonthAndKeepsItAcrossARestart)
     reopen();
     HoroscopeStore relaunched(*defaults);
     EXPECT_EQ(relaunched.cache(), store.cache());
-    EXPECT_FALSE(relaunched.ensureMonth(march(1), cal));
+    EXPECT_FALSE(relaunched.ensureMonth(march(1), cal, today()));
 }
 
 TEST_P(HoroscopeStoreTest, BrowsingAwayAndBackRegeneratesTheSameTextsAndKeepsTheOldMonth)
 {
     HoroscopeStore store(*defaults);
-    ASSERT_TRUE(store.ensureMonth(march(5), cal));
+    ASSERT_TRUE(store.ensureMonth(march(5), cal, today()));
     const HoroscopeCache marchTexts = store.cache();
-    ASSERT_TRUE(store.ensureMonth(cal.date(2025, 2, 14), cal));
+    ASSERT_TRUE(store.ensureMonth(cal.date(2025, 2, 14), cal, today()));
     EXPECT_EQ(defaults->string(HoroscopeStore::fetchedMonthKey), QStringLiteral("2025-2"));
-    EXPECT_EQ(store.cache().size(), (31 + 28) * 12); // never pruned
+    EXPECT_EQ(store.cache().size(), (31 + 28) * 12); // both within a year of today
 
     // Back to March: filled again (the marker named February), to the very same texts, so
     // observers hear nothing.
     QSignalSpy changed(&store, &HoroscopeStore::cacheChanged);
-    EXPECT_TRUE(store.ensureMonth(march(30), cal));
+    EXPECT_TRUE(store.ensureMonth(march(30), cal, today()));
     EXPECT_EQ(changed.size(), 0);
     for (auto it = marchTexts.begin(); it != marchTexts.end(); ++it)
         EXPECT_EQ(store.cache().value(it.key()), it.value()) << it.key().toStdString();
@@ -151,7 +153,7 @@ TEST_P(HoroscopeStoreTest, BrowsingAwayAndBackRegeneratesTheSameTextsAndKeepsThe
     QTemporaryDir other;
     Defaults elsewhere(other.filePath(QStringLiteral("d.json")));
     HoroscopeStore fresh(elsewhere);
-    fresh.ensureMonth(march(1), cal);
+    fresh.ensureMonth(march(1), cal, today());
     EXPECT_EQ(fresh.cache(), marchTexts);
 }
 
@@ -164,7 +166,7 @@ TEST_P(HoroscopeStoreTest, AMarkerWithAnUnreadableCacheRefills)
         HoroscopeStore store(*defaults);
         EXPECT_TRUE(store.cache().isEmpty());
         EXPECT_EQ(defaults->data(HoroscopeStore::cacheKey), bad); // left until the next save
-        EXPECT_TRUE(store.ensureMonth(march(2), cal));
+        EXPECT_TRUE(store.ensureMonth(march(2), cal, today()));
         EXPECT_EQ(store.cache().size(), 31 * 12);
         EXPECT_EQ(HoroscopeStore(*defaults).cache(), store.cache());
     }
@@ -177,13 +179,13 @@ TEST_P(HoroscopeStoreTest, TheMarkerWaitsUntilTheCacheIsSaved)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     HoroscopeStore store(*defaults);
-    EXPECT_TRUE(store.ensureMonth(march(3), cal));
+    EXPECT_TRUE(store.ensureMonth(march(3), cal, today()));
     EXPECT_EQ(store.cache().size(), 31 * 12); // this launch still shows the texts
     EXPECT_EQ(defaults->string(HoroscopeStore::fetchedMonthKey), std::nullopt);
-    EXPECT_TRUE(store.ensureMonth(march(3), cal)); // so the next look tries again
+    EXPECT_TRUE(store.ensureMonth(march(3), cal, today())); // so the next look tries again
 
     ASSERT_TRUE(QFile::remove(blocker.fileName()));
-    EXPECT_TRUE(store.ensureMonth(march(3), cal));
+    EXPECT_TRUE(store.ensureMonth(march(3), cal, today()));
     EXPECT_EQ(defaults->string(HoroscopeStore::fetchedMonthKey), QStringLiteral("2025-3"));
     reopen();
     EXPECT_EQ(HoroscopeStore(*defaults).cache().size(), 31 * 12);
@@ -199,6 +201,64 @@ TEST_P(HoroscopeStoreTest, SettingAnEqualCacheTellsNobody)
     store.setCache({ { "2025-03-01|leo", "x" } });
     store.setCache({ { "2025-03-01|leo", "x" } });
     EXPECT_EQ(changed.size(), 1);
+}
+
+/// The months ("yyyy-MM") that have texts in the cache.
+std::set<QString> monthsIn(const HoroscopeCache &cache)
+{
+    std::set<QString> months;
+    for (auto it = cache.begin(); it != cache.end(); ++it)
+        months.insert(it.key().left(7));
+    return months;
+}
+
+TEST_P(HoroscopeStoreTest, ThirtyMonthsShownKeepOnlyTheYearAroundTodayAndTheShownMonths)
+{
+    HoroscopeStore store(*defaults);
+    QObject calendarTab, otherWindow;
+    // A second screen keeps showing a month long past.
+    store.setShownMonth(&otherWindow, cal.date(2019, 6, 15), cal);
+    store.ensureMonth(cal.date(2019, 6, 15), cal, today());
+
+    // Thirty months browsed one after another, from two years back, as the calendar tab does.
+    QDateTime shown;
+    for (int i = 0; i < 30; ++i) {
+        shown = cal.date(2023 + (2 + i) / 12, (2 + i) % 12 + 1, 15);
+        store.setShownMonth(&calendarTab, shown, cal);
+        store.ensureMonth(today(), cal, today());
+        store.ensureMonth(shown, cal, today());
+    }
+    // The last month shown is August 2025; March 2024 to March 2026 is the year either side.
+    std::set<QString> expected { QStringLiteral("2019-06") };
+    for (QDate m(2024, 3, 1); m <= QDate(2025, 8, 1); m = m.addMonths(1))
+        expected.insert(m.toString(QStringLiteral("yyyy-MM")));
+    EXPECT_EQ(monthsIn(store.cache()), expected);
+    ASSERT_TRUE(defaults->flush());
+    Defaults reread(path);
+    EXPECT_EQ(monthsIn(HoroscopeStore(reread).cache()), expected);
+
+    // Shown again, a month that went is made again to the same texts.
+    QTemporaryDir other;
+    Defaults elsewhere(other.filePath(QStringLiteral("d.json")));
+    HoroscopeStore fresh(elsewhere);
+    fresh.ensureMonth(cal.date(2023, 5, 3), cal, today());
+    store.setShownMonth(&calendarTab, cal.date(2023, 5, 3), cal);
+    store.ensureMonth(cal.date(2023, 5, 3), cal, today());
+    for (auto it = fresh.cache().begin(); it != fresh.cache().end(); ++it)
+        EXPECT_EQ(store.cache().value(it.key()), it.value()) << it.key().toStdString();
+
+    // A screen that goes no longer keeps its month; keys of another shape are never dropped.
+    HoroscopeCache withForeignKey = store.cache();
+    withForeignKey.insert(QStringLiteral("note"), QStringLiteral("kept"));
+    store.setCache(withForeignKey);
+    QObject *gone = new QObject;
+    store.setShownMonth(gone, cal.date(2018, 1, 1), cal);
+    store.ensureMonth(cal.date(2018, 1, 1), cal, today());
+    delete gone;
+    store.ensureMonth(today(), cal, today());
+    EXPECT_EQ(keysOfMonth(store, QStringLiteral("2018-01")), 0);
+    EXPECT_EQ(keysOfMonth(store, QStringLiteral("2019-06")), 30 * 12);
+    EXPECT_EQ(store.cache().value(QStringLiteral("note")), QStringLiteral("kept"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, HoroscopeStoreTest, ::testing::ValuesIn(testZones()), ZoneName());

@@ -136,6 +136,31 @@ TEST_P(LunarViewModelTest, MySignStoresTheRawValueAndTheSameSignTellsNobody)
     EXPECT_EQ(vm->signIndex(), 5);
 }
 
+// Two calendars far from today: each keeps its month's texts while the other browses, and a
+// month no screen shows any more goes at the next fill.
+TEST_P(LunarViewModelTest, EachScreenKeepsTheTextsOfTheMonthItShows)
+{
+    const auto first = screen(AppTab::calendar);
+    first->showMonth(at(2020, 5, 10));
+    auto second = screen(AppTab::calendar);
+    second->showMonth(at(2031, 9, 10));
+    second->showMonth(at(2032, 1, 10));
+    EXPECT_TRUE(horoscopes.storedText(at(2020, 5, 31), ZodiacSign::leo, cal));
+    EXPECT_TRUE(horoscopes.storedText(at(2032, 1, 1), ZodiacSign::leo, cal));
+    EXPECT_FALSE(horoscopes.storedText(at(2031, 9, 1), ZodiacSign::leo, cal));
+
+    first->openDay(at(2020, 5, 31, 12));
+    ASSERT_NE(first->daySheet(), nullptr);
+    EXPECT_TRUE(first->daySheet()->hasHoroscope());
+
+    second.reset();
+    first->showMonth(at(2020, 6, 10));
+    EXPECT_FALSE(horoscopes.storedText(at(2032, 1, 1), ZodiacSign::leo, cal));
+    EXPECT_FALSE(horoscopes.storedText(at(2020, 5, 31), ZodiacSign::leo, cal));
+    EXPECT_TRUE(horoscopes.storedText(at(2020, 6, 30), ZodiacSign::leo, cal));
+    EXPECT_TRUE(horoscopes.storedText(at(2026, 3, 12), ZodiacSign::leo, cal));
+}
+
 TEST_P(LunarViewModelTest, NoTextOutsideTheFilledMonths)
 {
     const auto vm = screen(AppTab::calendar);

@@ -245,7 +245,7 @@ const KeyCase keyCases[] = {
     { "moodReminderHour", number },
     { "zodiacSignRaw", number },
     { "selectedMilestoneKey", number },
-    { "disabledHolidayIds", QVariantList { QStringLiteral("unity"), 3 } },
+    { "disabledHolidayIds", number },
     { "holidaysMasterEnabled", text },
     { "milestoneSamplesSeeded", text },
     { "milestoneReminderOffsets", QVariantList { QStringLiteral("1440") } },

@@ -144,14 +144,16 @@ TEST_F(StartupTest, SingleValuesAreReadByTheirType)
         { "userName", qlonglong(5), [](const auto &s) { return !s.account().userName(); } },
         { "userName", "Аня", [](const auto &s) { return s.account().userName() == QStringLiteral("Аня"); } },
         { "lastBackup", "2025-03-01", [](const auto &s) { return !s.account().lastBackupDate(); } },
-        { "disabledHolidayIds", QVariantList { "unity", 3 }, [](const auto &s) { return s.dates().disabledHolidayIds().isEmpty(); } },
+        // An element of another kind costs only itself.
+        { "disabledHolidayIds", QVariantList { "unity", 3 }, [](const auto &s) { return s.dates().disabledHolidayIds() == QStringList { "unity" }; } },
+        { "disabledHolidayIds", "unity", [](const auto &s) { return s.dates().disabledHolidayIds().isEmpty(); } },
         { "cycleCustomSymptoms", QVariantList { "Икота" }, [](const auto &s) { return s.cycle().cycleCustomSymptoms() == QStringList { "Икота" }; } },
-        // A stored empty list is kept; a missing or malformed one gives 1440, 0.
+        // A stored empty list is kept; a missing one, or one without a readable element, gives 1440, 0.
         { "milestoneReminderOffsets", QVariantList {}, [](const auto &s) { return s.dates().milestoneReminderOffsets().isEmpty(); } },
         { "milestoneReminderOffsets", QVariantList { "1440" },
           [](const auto &s) { return s.dates().milestoneReminderOffsets() == QList<int>({ 1440, 0 }); } },
         { "milestoneReminderOffsets", QVariantList { qlonglong(10080), 2.5 },
-          [](const auto &s) { return s.dates().milestoneReminderOffsets() == QList<int>({ 1440, 0 }); } },
+          [](const auto &s) { return s.dates().milestoneReminderOffsets() == QList<int>({ 10080 }); } },
         { "milestoneReminderOffsets", QVariantList { qlonglong(120) }, [](const auto &s) { return s.dates().milestoneReminderOffsets() == QList<int>({ 120 }); } },
         { "milestoneReminderOffsets", "1440", [](const auto &s) { return s.dates().milestoneReminderOffsets() == QList<int>({ 1440, 0 }); } },
     };
