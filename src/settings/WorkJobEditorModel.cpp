@@ -1,5 +1,6 @@
 #include "settings/WorkJobEditorModel.h"
 
+#include "model/contexts/work/WorkJson.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/WorkSettings.h"
 #include "settings/WorkPatternText.h"
@@ -31,7 +32,7 @@ int clampedMinutes(int minutes)
 WorkJobEditorModel::WorkJobEditorModel(const ScreenEnvironment &env, WorkJob job, bool isNew, QObject *parent)
     : QObject(parent), m_env(env), m_job(std::move(job)), m_isNew(isNew),
       m_patternText(workpattern::letters(m_job.pattern)),
-      m_applyFrom(QDateTime::fromSecsSinceEpoch(qint64(m_job.patternStartMillis), QTimeZone::utc())),
+      m_applyFrom(workjson::instantFromSeconds(m_job.patternStartMillis).value_or(env.calendar.startOfDay(env.now()))),
       m_startMinutes(clampedMinutes(m_job.defaultStartMinutes)), m_endMinutes(clampedMinutes(m_job.defaultEndMinutes)),
       m_rateText(formatMoneyForEditing(m_job.rate))
 {
@@ -158,7 +159,8 @@ QStringList WorkJobEditorModel::versions() const
         return {};
     QStringList lines;
     for (const WorkScheduleSegment &s : segments) {
-        const QDate day = m_env.calendar.dateOf(QDateTime::fromSecsSinceEpoch(qint64(s.startMillis), QTimeZone::utc()));
+        const auto start = workjson::instantFromSeconds(s.startMillis);
+        const QDate day = start ? m_env.calendar.dateOf(*start) : QDate();
         lines << russian.toString(day, QStringLiteral("d MMM yyyy")) + QStringLiteral(" · ")
                 + workpattern::letters(s.pattern);
     }

@@ -1,5 +1,6 @@
 #include "settings/WorkJobsSectionModel.h"
 
+#include "model/contexts/work/WorkJson.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/WorkSettings.h"
 #include "ui/colors/HexColor.h"
@@ -44,8 +45,8 @@ void WorkJobsSectionModel::recompute()
 
     static const QLocale russian(QLocale::Russian, QLocale::Russia);
     const auto day = [&](double seconds) {
-        return russian.toString(m_env.calendar.dateOf(QDateTime::fromSecsSinceEpoch(qint64(seconds), QTimeZone::utc())),
-                                QStringLiteral("d MMM"));
+        const auto instant = workjson::instantFromSeconds(seconds);
+        return instant ? russian.toString(m_env.calendar.dateOf(*instant), QStringLiteral("d MMM")) : QString();
     };
     std::vector<WorkSettingsRow> vacations;
     for (const WorkVacation &v : work.workVacations()) {

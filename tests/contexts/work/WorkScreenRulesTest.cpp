@@ -279,7 +279,7 @@ TEST_P(WorkScreenRulesTest, CalendarColoursByKindAndLeavesVacationsToTheirEmoji)
 TEST_P(WorkScreenRulesTest, AVacationFarAwayCostsOnlyTheShownDays)
 {
     WorkVacation huge = vacation("H", 1, 1, "🌊");
-    huge.endMillis = 9.9e12; // about 300 000 years on
+    huge.endMillis = 253402214400; // 31 December 9999
     const auto shown = WorkCalendar::vacationDays(&job, { huge }, QDate(2026, 3, 1), QDate(2026, 3, 31), cal);
     EXPECT_EQ(shown.days.size(), 31);
     huge.endMillis = std::numeric_limits<double>::infinity();
