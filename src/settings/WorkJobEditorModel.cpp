@@ -1,8 +1,11 @@
 #include "settings/WorkJobEditorModel.h"
 
+#include "contexts/work/WorkCalendarRules.h"
+#include "contexts/work/WorkScreenRules.h"
 #include "model/contexts/work/WorkJson.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/WorkSettings.h"
+#include "platform/store/ModelContext.h"
 #include "settings/WorkPatternText.h"
 #include "ui/forms/EditorTitle.h"
 #include "ui/money/MoneyFormatting.h"
@@ -242,8 +245,11 @@ void WorkJobEditorModel::save()
     m_job.defaultEndMinutes = m_endMinutes;
     WorkSettings &work = m_env.settingsStore().work();
     const QList<WorkJob> &jobs = work.workJobs();
-    const bool stored = std::any_of(jobs.begin(), jobs.end(), [&](const WorkJob &j) { return j.id == m_job.id; });
-    if (m_isNew || stored) {
+    const auto stored = std::find_if(jobs.begin(), jobs.end(), [&](const WorkJob &j) { return j.id == m_job.id; });
+    // The marks the fill planned under the old schedule follow the new one.
+    if (stored != jobs.end() && m_env.store)
+        WorkCalendar::replanMarks(*stored, m_job, WorkScreen::liveEntries(*m_env.store), m_env.ledgerScope());
+    if (m_isNew || stored != jobs.end()) {
         work.upsertWorkJob(m_job);
         if (m_isNew)
             work.setActiveWorkJobId(m_job.id);

@@ -1,5 +1,6 @@
 #include "settings/WorkJobsSectionModel.h"
 
+#include "contexts/work/WorkScreenRules.h"
 #include "model/contexts/work/WorkJson.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/WorkSettings.h"
@@ -38,7 +39,7 @@ void WorkJobsSectionModel::recompute()
     std::vector<WorkSettingsRow> jobs;
     for (const WorkJob &job : work.workJobs()) {
         const QString pay = job.payMode == WorkPayMode::perShift ? QStringLiteral("За смену") : QStringLiteral("За час");
-        jobs.push_back({ .key = job.id, .title = job.name, .detail = job.patternSummary() + QStringLiteral(" · ") + pay,
+        jobs.push_back({ .key = job.id, .title = job.name, .detail = WorkScreen::patternCaption(job) + QStringLiteral(" · ") + pay,
                          .color = colorFromHex(job.colorHex).value_or(blue) });
     }
     m_jobs->setRows(std::move(jobs));
