@@ -23,12 +23,12 @@ QVariant WorkSettingsRowListModel::value(const WorkSettingsRow &row, int role) c
 WorkJobsSectionModel::WorkJobsSectionModel(QObject *parent) : WorkJobsSectionModel(ScreenEnvironment {}, parent) {}
 
 WorkJobsSectionModel::WorkJobsSectionModel(const ScreenEnvironment &env, QObject *parent)
-    : QObject(parent), m_env(env), m_jobs(new WorkSettingsRowListModel(this)),
+    : StoreViewModel(env, {}, parent), m_jobs(new WorkSettingsRowListModel(this)),
       m_vacations(new WorkSettingsRowListModel(this))
 {
     m_env.settingsStore().connectChanges(this, &WorkJobsSectionModel::recompute, &WorkSettings::workJobsChanged,
                                          &WorkSettings::workVacationsChanged);
-    recompute();
+    attach();
 }
 
 void WorkJobsSectionModel::recompute()

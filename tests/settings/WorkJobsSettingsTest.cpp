@@ -195,8 +195,13 @@ TEST_F(WorkJobsSettings, SavingANewPatternFromALaterDateReplansTheFilledMonth)
     WorkCalendar::autoFillMonth(&job, now(), {}, WorkScreen::liveEntries(*store), scope());
     WorkShiftMarks::writeShiftMark(job.id, at(2025, 3, 23), WorkShiftKind::night, {}, scope());
 
-    section.editJob(job.id);
-    WorkJobEditorModel *editor = section.editor();
+    // The section as the settings page makes it, handed the store afterwards.
+    ScreenEnvironment withoutStore = env();
+    withoutStore.store = nullptr;
+    WorkJobsSectionModel page(withoutStore);
+    page.setModelContext(store.get());
+    page.editJob(job.id);
+    WorkJobEditorModel *editor = page.editor();
     editor->chooseApplyFrom(QStringLiteral("2025-03-20"));
     editor->setPatternText(QStringLiteral("РВ"));
     editor->save();
