@@ -29,7 +29,8 @@ SettingsPage {
         modelContext: page.modelContext
     }
     // The models of the sections only some calendars have; each reads only the settings (the
-    // cycle anchor also moves the cycle's start mark in the store).
+    // cycle anchor also moves the cycle's start mark in the store, a job's new schedule its
+    // planned shifts).
     CycleSectionsModel {
         id: cycle
         modelContext: page.modelContext
@@ -39,6 +40,7 @@ SettingsPage {
     }
     WorkJobsSectionModel {
         id: jobs
+        modelContext: page.modelContext
     }
     IntimateTypesSectionModel {
         id: intimate

@@ -5,6 +5,7 @@
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/CycleSettings.h"
 #include "platform/store/ModelContext.h"
+#include "settings/ReminderRescheduler.h"
 
 #include <algorithm>
 
@@ -22,7 +23,14 @@ constexpr int minutesPerDay = 24 * 60;
 
 CycleSectionsModel::CycleSectionsModel(QObject *parent) : CycleSectionsModel(ScreenEnvironment {}, parent) {}
 
-CycleSectionsModel::CycleSectionsModel(const ScreenEnvironment &env, QObject *parent) : StoreViewModel(env, {}, parent)
+CycleSectionsModel::CycleSectionsModel(const ScreenEnvironment &env, QObject *parent)
+    : CycleSectionsModel(env, nullptr, nullptr, parent)
+{
+}
+
+CycleSectionsModel::CycleSectionsModel(const ScreenEnvironment &env, NotificationService *service,
+                                       NotificationCenter *center, QObject *parent)
+    : StoreViewModel(env, {}, parent), m_rescheduler(new ReminderRescheduler(service, center, this))
 {
     m_env.settingsStore().connectChanges(
         this, &CycleSectionsModel::recompute, &CycleSettings::cycleLengthDaysChanged,
@@ -76,14 +84,18 @@ void CycleSectionsModel::recompute()
 
 void CycleSectionsModel::setCycleLength(int days)
 {
-    if (days >= minCycleDays && days <= maxCycleDays)
-        m_env.settingsStore().cycle().setCycleLengthDays(days);
+    if (days < minCycleDays || days > maxCycleDays)
+        return;
+    m_env.settingsStore().cycle().setCycleLengthDays(days);
+    m_rescheduler->reschedule(m_env.store);
 }
 
 void CycleSectionsModel::setPeriodLength(int days)
 {
-    if (days >= minPeriodDays && days <= maxPeriodDays)
-        m_env.settingsStore().cycle().setCyclePeriodLengthDays(days);
+    if (days < minPeriodDays || days > maxPeriodDays)
+        return;
+    m_env.settingsStore().cycle().setCyclePeriodLengthDays(days);
+    m_rescheduler->reschedule(m_env.store);
 }
 
 void CycleSectionsModel::setAnchor(const QString &isoDate)
@@ -94,6 +106,7 @@ void CycleSectionsModel::setAnchor(const QString &isoDate)
     // The settings move only the start mark: bleeding days are the user's own marks.
     CycleMarks::markCycleStart(m_env.calendar.startOfDay(day), CycleMarks::StartBleeding::leave,
                                m_env.settingsStore().cycle(), m_env.ledgerScope());
+    m_rescheduler->reschedule(m_env.store);
 }
 
 void CycleSectionsModel::chooseMethod(int index)

@@ -6,6 +6,10 @@
 
 namespace tarvelo {
 
+class NotificationCenter;
+class NotificationService;
+class ReminderRescheduler;
+
 /// Fixed texts of the cycle sections.
 struct CycleSectionsLabels {
     Q_GADGET
@@ -65,6 +69,9 @@ class CycleSectionsModel : public StoreViewModel {
 public:
     explicit CycleSectionsModel(QObject *parent = nullptr);
     CycleSectionsModel(const ScreenEnvironment &env, QObject *parent);
+    /// Null service or centre: the shared one.
+    CycleSectionsModel(const ScreenEnvironment &env, NotificationService *service, NotificationCenter *center,
+                       QObject *parent = nullptr);
 
     [[nodiscard]] CycleSectionsLabels labels() const { return {}; }
     [[nodiscard]] int cycleLength() const { return m_shown.cycleLength; }
@@ -107,6 +114,8 @@ private:
         QString advice;
     };
     Shown m_shown;
+    /// The cycle reminder follows the anchor and the lengths at once.
+    ReminderRescheduler *m_rescheduler;
 };
 
 } // namespace tarvelo

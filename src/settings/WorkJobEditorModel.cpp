@@ -1,7 +1,11 @@
 #include "settings/WorkJobEditorModel.h"
 
+#include "contexts/work/WorkCalendarRules.h"
+#include "contexts/work/WorkScreenRules.h"
+#include "model/contexts/work/WorkJson.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/WorkSettings.h"
+#include "platform/store/ModelContext.h"
 #include "settings/WorkPatternText.h"
 #include "ui/forms/EditorTitle.h"
 #include "ui/money/MoneyFormatting.h"
@@ -31,7 +35,7 @@ int clampedMinutes(int minutes)
 WorkJobEditorModel::WorkJobEditorModel(const ScreenEnvironment &env, WorkJob job, bool isNew, QObject *parent)
     : QObject(parent), m_env(env), m_job(std::move(job)), m_isNew(isNew),
       m_patternText(workpattern::letters(m_job.pattern)),
-      m_applyFrom(QDateTime::fromSecsSinceEpoch(qint64(m_job.patternStartMillis), QTimeZone::utc())),
+      m_applyFrom(workjson::instantFromSeconds(m_job.patternStartMillis).value_or(env.calendar.startOfDay(env.now()))),
       m_startMinutes(clampedMinutes(m_job.defaultStartMinutes)), m_endMinutes(clampedMinutes(m_job.defaultEndMinutes)),
       m_rateText(formatMoneyForEditing(m_job.rate))
 {
@@ -158,7 +162,8 @@ QStringList WorkJobEditorModel::versions() const
         return {};
     QStringList lines;
     for (const WorkScheduleSegment &s : segments) {
-        const QDate day = m_env.calendar.dateOf(QDateTime::fromSecsSinceEpoch(qint64(s.startMillis), QTimeZone::utc()));
+        const auto start = workjson::instantFromSeconds(s.startMillis);
+        const QDate day = start ? m_env.calendar.dateOf(*start) : QDate();
         lines << russian.toString(day, QStringLiteral("d MMM yyyy")) + QStringLiteral(" · ")
                 + workpattern::letters(s.pattern);
     }
@@ -240,8 +245,11 @@ void WorkJobEditorModel::save()
     m_job.defaultEndMinutes = m_endMinutes;
     WorkSettings &work = m_env.settingsStore().work();
     const QList<WorkJob> &jobs = work.workJobs();
-    const bool stored = std::any_of(jobs.begin(), jobs.end(), [&](const WorkJob &j) { return j.id == m_job.id; });
-    if (m_isNew || stored) {
+    const auto stored = std::find_if(jobs.begin(), jobs.end(), [&](const WorkJob &j) { return j.id == m_job.id; });
+    // The marks the fill planned under the old schedule follow the new one.
+    if (stored != jobs.end() && m_env.store)
+        WorkCalendar::replanMarks(*stored, m_job, WorkScreen::liveEntries(*m_env.store), m_env.ledgerScope());
+    if (m_isNew || stored != jobs.end()) {
         work.upsertWorkJob(m_job);
         if (m_isNew)
             work.setActiveWorkJobId(m_job.id);

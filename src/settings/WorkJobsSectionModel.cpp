@@ -1,5 +1,7 @@
 #include "settings/WorkJobsSectionModel.h"
 
+#include "contexts/work/WorkScreenRules.h"
+#include "model/contexts/work/WorkJson.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/WorkSettings.h"
 #include "ui/colors/HexColor.h"
@@ -21,12 +23,12 @@ QVariant WorkSettingsRowListModel::value(const WorkSettingsRow &row, int role) c
 WorkJobsSectionModel::WorkJobsSectionModel(QObject *parent) : WorkJobsSectionModel(ScreenEnvironment {}, parent) {}
 
 WorkJobsSectionModel::WorkJobsSectionModel(const ScreenEnvironment &env, QObject *parent)
-    : QObject(parent), m_env(env), m_jobs(new WorkSettingsRowListModel(this)),
+    : StoreViewModel(env, {}, parent), m_jobs(new WorkSettingsRowListModel(this)),
       m_vacations(new WorkSettingsRowListModel(this))
 {
     m_env.settingsStore().connectChanges(this, &WorkJobsSectionModel::recompute, &WorkSettings::workJobsChanged,
                                          &WorkSettings::workVacationsChanged);
-    recompute();
+    attach();
 }
 
 void WorkJobsSectionModel::recompute()
@@ -37,15 +39,15 @@ void WorkJobsSectionModel::recompute()
     std::vector<WorkSettingsRow> jobs;
     for (const WorkJob &job : work.workJobs()) {
         const QString pay = job.payMode == WorkPayMode::perShift ? QStringLiteral("За смену") : QStringLiteral("За час");
-        jobs.push_back({ .key = job.id, .title = job.name, .detail = job.patternSummary() + QStringLiteral(" · ") + pay,
+        jobs.push_back({ .key = job.id, .title = job.name, .detail = WorkScreen::patternCaption(job) + QStringLiteral(" · ") + pay,
                          .color = colorFromHex(job.colorHex).value_or(blue) });
     }
     m_jobs->setRows(std::move(jobs));
 
     static const QLocale russian(QLocale::Russian, QLocale::Russia);
     const auto day = [&](double seconds) {
-        return russian.toString(m_env.calendar.dateOf(QDateTime::fromSecsSinceEpoch(qint64(seconds), QTimeZone::utc())),
-                                QStringLiteral("d MMM"));
+        const auto instant = workjson::instantFromSeconds(seconds);
+        return instant ? russian.toString(m_env.calendar.dateOf(*instant), QStringLiteral("d MMM")) : QString();
     };
     std::vector<WorkSettingsRow> vacations;
     for (const WorkVacation &v : work.workVacations()) {

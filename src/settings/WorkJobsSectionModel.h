@@ -2,8 +2,8 @@
 
 #include "settings/WorkJobEditorModel.h"
 #include "ui/screen/RecordListModel.h"
-#include "ui/screen/ScreenEnvironment.h"
 #include "ui/screen/SheetSlot.h"
+#include "ui/screen/StoreViewModel.h"
 
 #include <QColor>
 #include <QObject>
@@ -52,8 +52,8 @@ public:
 };
 
 /// "Работы" and "Отпуска" of the work calendar's settings: the jobs with their editor, and the
-/// stored vacations.
-class WorkJobsSectionModel : public QObject {
+/// stored vacations. The store is where a changed schedule replans the fill's marks.
+class WorkJobsSectionModel : public StoreViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(tarvelo::WorkJobsLabels labels READ labels CONSTANT)
@@ -72,7 +72,7 @@ public:
     [[nodiscard]] WorkJobEditorModel *editor() const { return m_editor.get(); }
 
     /// Reads the settings again.
-    void recompute();
+    void recompute() override;
     /// A job's row: its editor.
     Q_INVOKABLE void editJob(const QString &id);
     /// "Добавить работу": the editor on a new default job.
@@ -86,7 +86,8 @@ signals:
     void editorChanged();
 
 private:
-    ScreenEnvironment m_env;
+    void leaveStore() override { m_editor.close(); }
+
     WorkSettingsRowListModel *m_jobs;
     WorkSettingsRowListModel *m_vacations;
     SheetSlot<WorkJobEditorModel> m_editor { this, &WorkJobsSectionModel::editorChanged };

@@ -1,9 +1,13 @@
 #include "model/ContextEntry.h"
 #include "model/settings/CycleSettings.h"
+#include "notifications/LocalNotificationService.h"
+#include "notifications/NotificationCenter.h"
 #include "settings/CycleSectionsModel.h"
 #include "support/ScreenWorld.h"
 
+#include <QDir>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -13,9 +17,30 @@ namespace {
 /// The cycle sections at 14:00 on 10 March 2025, in each test zone.
 class CycleSections : public StoreFixture {
 protected:
-    CycleSections() : StoreFixture(2025, 3, 10, 14) {}
+    CycleSections() : StoreFixture(2025, 3, 10, 14)
+    {
+        center.setAuthorization(NotificationAuthorization::authorized);
+        settings.setNotificationRemover(&service);
+    }
 
-    CycleSectionsModel model { screenEnvironment(*this), nullptr };
+    /// The first day the cycle reminder is set for, once the reminders were rebuilt `runs` times.
+    [[nodiscard]] QString firstCycleReminderAfter(int runs) const
+    {
+        if (!QTest::qWaitFor([&] { return service.runCount() >= runs; }, 2000))
+            return QStringLiteral("not rescheduled");
+        QStringList ids;
+        for (const NotificationRequest &r : center.pendingRequests())
+            if (r.identifier.startsWith(QStringLiteral("tarvelo-cycle-")))
+                ids << r.identifier.mid(14);
+        ids.sort();
+        return ids.value(0);
+    }
+
+    QTemporaryDir noteDir;
+    NotificationCenter center { QDir(noteDir.path()).filePath(QStringLiteral("notes.json")), clock,
+                                [this] { return cal; } };
+    LocalNotificationService service { &center, &settings };
+    CycleSectionsModel model { screenEnvironment(*this), &service, &center };
 
     ContextEntry *mark(const char *kind, const char *value, QDateTime date, const QString &note = {})
     {
@@ -42,6 +67,23 @@ TEST_P(CycleSections, WithoutAnAnchorThePickerShowsTodayAndNothingIsWritten)
     EXPECT_FALSE(settings.cycle().cyclePeriodStart().has_value());
     EXPECT_TRUE(store->fetch<ContextEntry>().empty());
     EXPECT_EQ(push.requests, 0);
+}
+
+TEST_P(CycleSections, TheAnchorAndTheLengthsRescheduleTheCycleReminderAtOnce)
+{
+    model.setAnchor(QStringLiteral("2025-03-01"));
+    EXPECT_EQ(firstCycleReminderAfter(1), QStringLiteral("2025-03-29")); // 28 days on
+    model.setCycleLength(35);
+    EXPECT_EQ(firstCycleReminderAfter(2), QStringLiteral("2025-04-05"));
+    model.setAnchor(QStringLiteral("2025-03-09"));
+    EXPECT_EQ(firstCycleReminderAfter(3), QStringLiteral("2025-04-13"));
+    model.setPeriodLength(7);
+    EXPECT_EQ(firstCycleReminderAfter(4), QStringLiteral("2025-04-13"));
+    // A length the menu does not offer changes and reschedules nothing.
+    model.setCycleLength(60);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service.runCount(), 4);
+    EXPECT_EQ(settings.cycle().cycleLengthDays(), 35);
 }
 
 TEST_P(CycleSections, ANewAnchorLeavesOneStartMarkOnItsDayAndTheBleedingDays)

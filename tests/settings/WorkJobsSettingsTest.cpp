@@ -1,3 +1,7 @@
+#include "contexts/work/WorkCalendarRules.h"
+#include "contexts/work/WorkScreenRules.h"
+#include "contexts/work/WorkShiftMarks.h"
+#include "model/ContextEntry.h"
 #include "model/settings/WorkSettings.h"
 #include "settings/SettingsWorld.h"
 #include "settings/WorkJobEditorModel.h"
@@ -45,6 +49,17 @@ TEST_F(WorkJobsSettings, RowsShowTheScheduleAndThePay)
     work().upsertWorkJob(hourly);
     EXPECT_EQ(section.jobs()->row(0).detail, QStringLiteral("РРВВ · За час"));
     EXPECT_EQ(section.jobs()->row(0).color, QColor(0, 122, 255));
+}
+
+TEST_F(WorkJobsSettings, ALongRotationIsSummedUpAsItsLength)
+{
+    WorkJob job = work().workJobs().first();
+    QList<bool> days;
+    for (int i = 0; i < 120; ++i)
+        days << (i % 2 == 0);
+    job.setPattern(days, now(), cal);
+    work().upsertWorkJob(job);
+    EXPECT_EQ(section.jobs()->row(0).detail, QStringLiteral("120 дн. · За смену"));
 }
 
 TEST_F(WorkJobsSettings, ANewJobIsAppendedAndActive)
@@ -171,6 +186,34 @@ TEST_F(WorkJobsSettings, APatternFromALaterDateKeepsTheOldVersion)
     editor->setPatternText(QStringLiteral("РРРРВВВВВВ"));
     editor->applyPattern();
     EXPECT_EQ(editor->currentText(), QStringLiteral("Сейчас: 4/6"));
+}
+
+TEST_F(WorkJobsSettings, SavingANewPatternFromALaterDateReplansTheFilledMonth)
+{
+    // The default job, РРВВ from today (10 March), with March filled and the 23rd made a night.
+    const WorkJob job = work().workJobs().first();
+    WorkCalendar::autoFillMonth(&job, now(), {}, WorkScreen::liveEntries(*store), scope());
+    WorkShiftMarks::writeShiftMark(job.id, at(2025, 3, 23), WorkShiftKind::night, {}, scope());
+
+    // The section as the settings page makes it, handed the store afterwards.
+    ScreenEnvironment withoutStore = env();
+    withoutStore.store = nullptr;
+    WorkJobsSectionModel page(withoutStore);
+    page.setModelContext(store.get());
+    page.editJob(job.id);
+    WorkJobEditorModel *editor = page.editor();
+    editor->chooseApplyFrom(QStringLiteral("2025-03-20"));
+    editor->setPatternText(QStringLiteral("РВ"));
+    editor->save();
+    WorkCalendar::autoFillMonth(&work().workJobs().first(), now(), {}, WorkScreen::liveEntries(*store), scope());
+
+    QList<int> days;
+    for (const ContextEntry *e : WorkScreen::liveEntries(*store))
+        if (WorkShiftMarks::isMarkOf(*e, job.id))
+            days << cal.dateOf(e->date()).day();
+    std::sort(days.begin(), days.end());
+    // Before the 20th the old plan; from it every other day, and the night stays.
+    EXPECT_EQ(days, (QList<int> { 10, 11, 14, 15, 18, 19, 20, 22, 23, 24, 26, 28, 30 }));
 }
 
 TEST_F(WorkJobsSettings, NamesRatesAndPay)

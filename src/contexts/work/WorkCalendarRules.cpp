@@ -46,6 +46,32 @@ VacationDays vacationDays(const WorkJob *job, const QList<WorkVacation> &vacatio
     return out;
 }
 
+std::vector<const ContextEntry *> countedEntries(std::span<const ContextEntry *const> entries, const WorkJob *job,
+                                                 const QList<WorkVacation> &vacations, const Calendar &calendar)
+{
+    std::vector<std::pair<QDate, QDate>> spans;
+    if (job) {
+        for (const WorkVacation &vacation : vacations) {
+            if (vacation.jobId != job->id)
+                continue;
+            if (const auto span = vacationSpan(vacation, calendar); span && span->first <= span->second)
+                spans.push_back(*span);
+        }
+    }
+    std::vector<const ContextEntry *> out;
+    out.reserve(entries.size());
+    for (const ContextEntry *entry : entries) {
+        if (!spans.empty() && WorkShiftMarks::isMarkOf(*entry, job->id) && entry->date().isValid()) {
+            const QDate day = calendar.dateOf(entry->date());
+            if (std::any_of(spans.begin(), spans.end(),
+                            [day](const auto &span) { return span.first <= day && day <= span.second; }))
+                continue;
+        }
+        out.push_back(entry);
+    }
+    return out;
+}
+
 QHash<QDate, QColor> markedDays(const WorkJob *job, const QList<WorkJob> &jobs,
                                 std::span<const ContextEntry *const> entries, const QSet<QDate> &vacationDays,
                                 QDate first, QDate last, const Calendar &calendar, bool dark)
@@ -117,7 +143,6 @@ int autoFillMonth(const WorkJob *job, const QDateTime &month, const QList<WorkVa
             marked.insert(calendar.dateOf(entry->date()));
     const QSet<QDate> onVacation = vacationDays(job, vacations, first, last, calendar).days;
 
-    const WorkShiftMeta meta { job->defaultStartMinutes, job->defaultEndMinutes, {}, {} };
     int written = 0;
     for (QDate day = first; day.isValid() && day <= last; day = day.addDays(1)) {
         if (onVacation.contains(day) || marked.contains(day))
@@ -125,13 +150,33 @@ int autoFillMonth(const WorkJob *job, const QDateTime &month, const QList<WorkVa
         const QDateTime start = calendar.startOfDay(day);
         if (!start.isValid() || job->isWorkDay(start, calendar) != std::optional<bool>(true))
             continue;
-        WorkShiftMarks::writeShiftMark(job->id, start, WorkShiftKind::day, meta, scope);
+        WorkShiftMarks::writePlannedMark(*job, start, scope);
         ++written;
     }
     // One sync after the walk leaves the income as a sync after every mark would.
     if (written > 0)
-        WorkScreen::syncPay(job, month, scope);
+        WorkScreen::syncPay(job, month, vacations, scope);
     return written;
+}
+
+int replanMarks(const WorkJob &before, const WorkJob &after, std::span<const ContextEntry *const> entries,
+                const LedgerScope &scope)
+{
+    const Calendar &calendar = scope.calendar;
+    std::vector<QString> doomed;
+    for (const ContextEntry *entry : entries) {
+        // The fill's own marks as the job had them, so a change of default times in the same
+        // edit still finds the marks planned with the old ones.
+        if (!entry->date().isValid() || !WorkShiftMarks::isPlannedMark(*entry, before))
+            continue;
+        const QDateTime day = calendar.startOfDay(entry->date());
+        if (before.isWorkDay(day, calendar) == std::optional<bool>(true)
+            && after.isWorkDay(day, calendar) != std::optional<bool>(true))
+            doomed.push_back(entry->identity());
+    }
+    for (const QString &identity : doomed)
+        ContextEntries::deleteContextEntry(identity, scope);
+    return static_cast<int>(doomed.size());
 }
 
 } // namespace tarvelo::WorkCalendar

@@ -38,6 +38,14 @@ struct VacationDays {
 [[nodiscard]] std::optional<std::pair<QDate, QDate>> vacationSpan(const WorkVacation &vacation,
                                                                   const Calendar &calendar);
 
+/// The entries as the calendar counts them: without the job's shift marks on the job's
+/// vacation days (the marks stay in the store and count again once the vacation is gone).
+/// Without a job every entry is kept, as the calendar then shows no vacation.
+[[nodiscard]] std::vector<const ContextEntry *> countedEntries(std::span<const ContextEntry *const> entries,
+                                                               const WorkJob *job,
+                                                               const QList<WorkVacation> &vacations,
+                                                               const Calendar &calendar);
+
 /// The colour of each day from `first` to `last` with a worked shift of the job (any job's
 /// without one), days off and vacation days left out; a later mark of a day replaces an
 /// earlier one.
@@ -58,6 +66,14 @@ struct VacationDays {
 /// at the start. Returns how many days were marked.
 int autoFillMonth(const WorkJob *job, const QDateTime &month, const QList<WorkVacation> &vacations,
                   std::span<const ContextEntry *const> entries, const LedgerScope &scope);
+
+/// After the job's schedule changed from `before` to `after` (the same job): removes the marks
+/// the fill planned and nobody changed on the days `before` planned as work and `after` does
+/// not, so from the new version's start on the month follows the new plan once it is filled
+/// again. Marks the user set or edited stay, and so do the days before the change, where both
+/// plans agree. Returns how many marks were removed.
+int replanMarks(const WorkJob &before, const WorkJob &after, std::span<const ContextEntry *const> entries,
+                const LedgerScope &scope);
 
 } // namespace WorkCalendar
 

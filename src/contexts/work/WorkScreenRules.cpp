@@ -1,5 +1,6 @@
 #include "contexts/work/WorkScreenRules.h"
 
+#include "contexts/work/WorkCalendarRules.h"
 #include "contexts/work/WorkShiftMarks.h"
 #include "model/ContextEntry.h"
 #include "model/RussianWords.h"
@@ -112,16 +113,19 @@ std::vector<const ContextEntry *> liveEntries(ModelContext &store)
     return out;
 }
 
-PaySyncResult syncPay(const WorkJob *job, const QDateTime &month, const LedgerScope &scope)
+PaySyncResult syncPay(const WorkJob *job, const QDateTime &month, const QList<WorkVacation> &vacations,
+                      const LedgerScope &scope)
 {
     if (!job || !job->syncPayToFinance || job->rate.signum() <= 0)
         return PaySyncResult::skipped;
-    const std::vector<const ContextEntry *> entries = liveEntries(scope.context);
+    const std::vector<const ContextEntry *> entries =
+        WorkCalendar::countedEntries(liveEntries(scope.context), job, vacations, scope.calendar);
     return syncPayIncome(job, monthStats(*job, month, entries, scope.calendar).salary, scope);
 }
 
 void writeShift(WorkShiftKind kind, const std::optional<QString> &jobId, const QDateTime &date, WorkShiftMeta meta,
-                const QList<WorkJob> &jobs, const WorkJob *payJob, const QDateTime &month, const LedgerScope &scope)
+                const QList<WorkJob> &jobs, const WorkJob *payJob, const QDateTime &month,
+                const QList<WorkVacation> &vacations, const LedgerScope &scope)
 {
     if (!meta.startMinutes && jobId) {
         if (const WorkJob *job = jobWithId(jobs, *jobId)) {
@@ -130,7 +134,7 @@ void writeShift(WorkShiftKind kind, const std::optional<QString> &jobId, const Q
         }
     }
     WorkShiftMarks::writeShiftMark(jobId.value_or(QString()), date, kind, meta, scope);
-    syncPay(payJob, month, scope);
+    syncPay(payJob, month, vacations, scope);
 }
 
 QColor jobColor(const WorkJob *job, bool dark)
@@ -161,6 +165,16 @@ QColor shiftKindColor(WorkShiftKind kind, const QColor &jobColor, bool dark)
     return jobColor;
 }
 
+QString patternCaption(const WorkJob &job)
+{
+    // As long as a two-week rotation's runs ("5/2/5/2/4/3") and no longer.
+    constexpr qsizetype longestSummary = 12;
+    const QString summary = job.patternSummary();
+    if (summary.size() <= longestSummary)
+        return summary;
+    return QString::number(job.currentPattern().size()) + QStringLiteral(" дн.");
+}
+
 TodayHeader todayHeader(const ContextEntry *todayEntry, const WorkJob *job, const QDateTime &now,
                         const Calendar &calendar)
 {
@@ -168,7 +182,7 @@ TodayHeader todayHeader(const ContextEntry *todayEntry, const WorkJob *job, cons
     header.title = shiftKindTitle(todayEntry ? todayEntry->value() : rawValue(WorkShiftKind::off));
     header.dateLine = QStringLiteral("Сегодня ") + dayAndMonth(calendar.dateOf(now));
     if (job)
-        header.jobLine = job->name + QStringLiteral(" · ") + job->patternSummary();
+        header.jobLine = job->name + QStringLiteral(" · ") + patternCaption(*job);
     return header;
 }
 

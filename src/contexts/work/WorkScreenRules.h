@@ -57,18 +57,25 @@ namespace WorkScreen {
 /// The live entries of the store, in store order.
 [[nodiscard]] std::vector<const ContextEntry *> liveEntries(ModelContext &store);
 
-/// Mirrors the job's salary estimate of the month that holds `month` into its finance income.
-PaySyncResult syncPay(const WorkJob *job, const QDateTime &month, const LedgerScope &scope);
+/// Mirrors the job's salary estimate of the month that holds `month` into its finance income;
+/// marks on the job's vacation days do not count.
+PaySyncResult syncPay(const WorkJob *job, const QDateTime &month, const QList<WorkVacation> &vacations,
+                      const LedgerScope &scope);
 
 /// Writes the mark of `kind` on the day of `date`: details without a start take the named job's
 /// default times; then the pay of `payJob` (the screen's current job) for `month` follows.
 void writeShift(WorkShiftKind kind, const std::optional<QString> &jobId, const QDateTime &date, WorkShiftMeta meta,
-                const QList<WorkJob> &jobs, const WorkJob *payJob, const QDateTime &month, const LedgerScope &scope);
+                const QList<WorkJob> &jobs, const WorkJob *payJob, const QDateTime &month,
+                const QList<WorkVacation> &vacations, const LedgerScope &scope);
 
 /// The job's colour, system blue when its text does not parse or there is no job.
 [[nodiscard]] QColor jobColor(const WorkJob *job, bool dark);
 /// The colour a kind is drawn in, with `jobColor` for day shifts.
 [[nodiscard]] QColor shiftKindColor(WorkShiftKind kind, const QColor &jobColor, bool dark);
+
+/// The rotation as a job's card shows it: its summary, or for a long rotation whose run
+/// lengths would not fit ("1/1/1/…") the number of its days, "120 дн.".
+[[nodiscard]] QString patternCaption(const WorkJob &job);
 
 /// The first lines of the today card.
 struct TodayHeader {

@@ -27,6 +27,15 @@ inline const QString taskKind = QStringLiteral("work_task");
 /// The minutes a mark counts for the job: its own times, else the job's default length.
 [[nodiscard]] qint64 minutesOf(const ContextEntry &entry, const WorkJob &job);
 
+/// Whether the mark is one the automatic fill planned and nobody changed since: a "day" mark
+/// whose details carry the fill's key "plan=1" (readers skip it; any rewrite of the details
+/// drops it), or, as the fill wrote them before it added the key, exactly "start=<the job's
+/// default start>;end=<its default end>".
+[[nodiscard]] bool isPlannedMark(const ContextEntry &entry, const WorkJob &job);
+/// Writes the fill's mark of the day of `date`: a day shift with the job's default times and
+/// the plan key.
+void writePlannedMark(const WorkJob &job, const QDateTime &date, const LedgerScope &scope);
+
 /// Writes the job's mark of the day of `date` (replacing the one there) and asks for the
 /// household push.
 void writeShiftMark(const QString &jobId, const QDateTime &date, WorkShiftKind shiftKind, const WorkShiftMeta &meta,

@@ -164,6 +164,8 @@ void WorkViewModel::recompute()
     const bool isDark = dark();
     const WorkJob *job = currentJob();
     const std::vector<const ContextEntry *> entries = WorkScreen::liveEntries(*m_env.store);
+    // The figures count a day as the calendar shows it: a vacation day holds no shift.
+    const std::vector<const ContextEntry *> counted = WorkCalendar::countedEntries(entries, job, allVacations(), cal);
 
     // Home: the today card, salary, quick marks, vacations.
     const ContextEntry *today = WorkScreen::todayShiftEntry(entries, job, now, cal);
@@ -171,7 +173,7 @@ void WorkViewModel::recompute()
     m_todayTitle = header.title;
     m_todayDate = header.dateLine;
     m_todayJobLine = header.jobLine;
-    const WorkMonthStats stats = job ? monthStats(*job, calendarMonth(), entries, cal) : WorkMonthStats {};
+    const WorkMonthStats stats = job ? monthStats(*job, calendarMonth(), counted, cal) : WorkMonthStats {};
     m_monthSalary = stats.salary;
     m_showsSalary = job && job->rate.signum() > 0;
     m_salaryText = formatMoney(stats.salary, m_env.roundMoney());
@@ -201,12 +203,12 @@ void WorkViewModel::recompute()
     m_paydayText.clear();
     m_paydayRuleText.clear();
     if (job) {
-        const std::vector<const ContextEntry *> shifts = WorkScreen::currentJobShiftEntries(entries, job);
+        const std::vector<const ContextEntry *> shifts = WorkScreen::currentJobShiftEntries(counted, job);
         if (const std::optional<QDateTime> payday = nextPayday(*job, now, shifts, cal)) {
             m_paydayText = WorkScreen::dayAndMonth(cal.dateOf(*payday));
             m_paydayRuleText = WorkScreen::paydayRuleText(*job);
         }
-        const std::array<double, 6> weekly = weeklyShiftHours(*job, entries, now, cal);
+        const std::array<double, 6> weekly = weeklyShiftHours(*job, counted, now, cal);
         m_weeks->setValues({ weekly.begin(), weekly.end() });
     } else {
         m_weeks->setValues(std::vector<double>(6, 0.0));
@@ -255,7 +257,7 @@ void WorkViewModel::enterStore()
         else if (!jobs().isEmpty())
             m_selectedJobId = jobs().front().id;
     }
-    WorkScreen::syncPay(currentJob(), calendarMonth(), m_env.ledgerScope());
+    WorkScreen::syncPay(currentJob(), calendarMonth(), allVacations(), m_env.ledgerScope());
     fillMonth();
     recompute();
 }
@@ -302,7 +304,8 @@ void WorkViewModel::quickMark(const QString &kindRaw)
         return;
     const WorkJob *job = currentJob();
     const std::optional<QString> jobId = job ? std::optional(job->id) : std::nullopt;
-    WorkScreen::writeShift(*kind, jobId, m_env.now(), {}, jobs(), job, calendarMonth(), m_env.ledgerScope());
+    WorkScreen::writeShift(*kind, jobId, m_env.now(), {}, jobs(), job, calendarMonth(), allVacations(),
+                           m_env.ledgerScope());
     m_shiftSavedFlash = !m_shiftSavedFlash;
     emit shiftSavedFlashChanged();
     FeedbackCenter &feedback = *FeedbackCenter::shared();
@@ -351,7 +354,8 @@ void WorkViewModel::fillDaySheet(WorkShiftDaySheetModel &sheet, const QDateTime 
     };
     inputs.onSave = [this, day](const QString &jobId, WorkShiftKind kind, const WorkShiftMeta &meta) {
         if (m_env.store)
-            WorkScreen::writeShift(kind, jobId, day, meta, jobs(), currentJob(), calendarMonth(), m_env.ledgerScope());
+            WorkScreen::writeShift(kind, jobId, day, meta, jobs(), currentJob(), calendarMonth(), allVacations(),
+                                   m_env.ledgerScope());
     };
     inputs.onClear = [this, day](const QString &jobId) {
         if (m_env.store)

@@ -8,22 +8,28 @@
 
 namespace tarvelo {
 
+/// The cycle settings menus' ranges, which the stored values are held to at reading.
+using CycleLengthForm = settingform::IntegerWithin<21, 45>;
+using PeriodLengthForm = settingform::IntegerWithin<2, 10>;
+
 /// The cycle and intimate contexts.
 class CycleSettings final : public SettingsArea {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Reached through AppSettingsStore.cycle")
 
-    TARVELO_SETTING(int, cycleLengthDays, setCycleLengthDays, settingform::Integer, "cycleLengthDays", 28)
+    /// Held at reading to the menus' ranges: 21...45 and 2...10 days.
+    TARVELO_SETTING(int, cycleLengthDays, setCycleLengthDays, CycleLengthForm, "cycleLengthDays", 28)
     TARVELO_SETTING_SHOWN_AS(std::optional<QDateTime>, QVariant, cyclePeriodStart, setCyclePeriodStart, settingform::OptionalDate, "cyclePeriodStart")
-    TARVELO_SETTING(int, cyclePeriodLengthDays, setCyclePeriodLengthDays, settingform::Integer, "cyclePeriodLengthDays", 5)
+    TARVELO_SETTING(int, cyclePeriodLengthDays, setCyclePeriodLengthDays, PeriodLengthForm, "cyclePeriodLengthDays", 5)
     /// The intimate types as maps with "id", "name" and "isBuiltIn".
     TARVELO_SETTING_SHOWN_AS(QList<IntimateTypeItem>, QVariantList, intimateTypes, setIntimateTypes, settingform::NonEmpty<settingform::Records<IntimateTypeItem>>, "intimateTypes", IntimateTypeItem::builtIns())
     TARVELO_SETTING(QStringList, cycleCustomSymptoms, setCycleCustomSymptoms, settingform::TextList, "cycleCustomSymptoms")
     TARVELO_SETTING(QStringList, cycleCustomDischarge, setCycleCustomDischarge, settingform::TextList, "cycleCustomDischarge")
     TARVELO_SETTING(QString, cycleContraceptiveKindRaw, setCycleContraceptiveKindRaw, settingform::Text, "cycleContraceptiveKindRaw", QStringLiteral("none"))
-    TARVELO_SETTING(int, cycleContraceptiveHour, setCycleContraceptiveHour, settingform::Integer, "cycleContraceptiveHour", 21)
-    TARVELO_SETTING(int, cycleContraceptiveMinute, setCycleContraceptiveMinute, settingform::Integer, "cycleContraceptiveMinute", 0)
+    /// An hour or minute past its clock rolls over at reading.
+    TARVELO_SETTING(int, cycleContraceptiveHour, setCycleContraceptiveHour, settingform::IntegerModulo<24>, "cycleContraceptiveHour", 21)
+    TARVELO_SETTING(int, cycleContraceptiveMinute, setCycleContraceptiveMinute, settingform::IntegerModulo<60>, "cycleContraceptiveMinute", 0)
     /// 1 = Sunday ... 7 = Saturday.
     TARVELO_SETTING(int, cyclePatchWeekday, setCyclePatchWeekday, settingform::Integer, "cyclePatchWeekday", 2)
 

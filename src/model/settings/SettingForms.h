@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <set>
@@ -48,6 +49,30 @@ struct Integer {
         return static_cast<int>(*v);
     }
     static void write(Defaults &d, const QString &key, int value) { d.setInteger(key, value); }
+};
+
+/// A stored integer held to the range its editor offers, `Low`...`High`: beyond, clamped.
+template <int Low, int High>
+struct IntegerWithin : Integer {
+    static std::optional<int> read(const Defaults &d, const QString &key)
+    {
+        const auto v = d.integerValue(key);
+        if (!v)
+            return std::nullopt;
+        return static_cast<int>(std::clamp<qint64>(*v, Low, High));
+    }
+};
+
+/// A stored integer as its remainder in 0 ... `Period` − 1, as a clock rolls over.
+template <int Period>
+struct IntegerModulo : Integer {
+    static std::optional<int> read(const Defaults &d, const QString &key)
+    {
+        const auto v = d.integerValue(key);
+        if (!v)
+            return std::nullopt;
+        return static_cast<int>((*v % Period + Period) % Period);
+    }
 };
 
 /// A stored text, kept as it is.

@@ -19,6 +19,8 @@
 
 #include <QAbstractItemModelTester>
 
+#include <limits>
+
 using namespace tarvelo;
 
 namespace tarvelo::test {
@@ -108,6 +110,42 @@ TEST_P(CycleViewModelTest, WithoutAnAnchor)
     anchorOn(3, 20);
     EXPECT_EQ(screen().headline(), QStringLiteral("Цикл не настроен"));
     EXPECT_FALSE(vm->showsPhaseCard());
+}
+
+TEST_P(CycleViewModelTest, LengthsFromADamagedSettingsFileAreHeldToTheMenus)
+{
+    const struct {
+        qint64 cycleLength, periodLength;
+        const char *caption, *length;
+    } cases[] = {
+        { std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), "День 10 из 21", "21 дн." },
+        { std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), "День 10 из 45", "45 дн." },
+        { 0, 0, "День 10 из 21", "21 дн." },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cycleLength);
+        {
+            Defaults file(dir.filePath(QStringLiteral("damaged.json")));
+            file.setInteger(QStringLiteral("cycleLengthDays"), c.cycleLength);
+            file.setInteger(QStringLiteral("cyclePeriodLengthDays"), c.periodLength);
+            file.setDate(QStringLiteral("cyclePeriodStart"), cal.startOfDay(at(3, 1)));
+            ASSERT_TRUE(file.flush());
+        }
+        Defaults damaged(dir.filePath(QStringLiteral("damaged.json")));
+        AppSettingsStore read(damaged, clock, cal);
+        ScreenEnvironment e = env();
+        e.settings = &read;
+        CycleViewModel home(e, AppTab::home);
+        home.recompute();
+        EXPECT_EQ(home.dayCaption(), QString::fromUtf8(c.caption));
+        EXPECT_FALSE(home.phaseName().isEmpty());
+        CycleViewModel month(e, AppTab::calendar);
+        month.recompute();
+        EXPECT_FALSE(month.calendar()->marks().markedDays.isEmpty());
+        CycleViewModel overview(e, AppTab::overview);
+        overview.recompute();
+        EXPECT_EQ(overview.lengthValue(), QString::fromUtf8(c.length));
+    }
 }
 
 TEST_P(CycleViewModelTest, TodayAndPhaseCards)

@@ -1,9 +1,12 @@
 #include "WorkFixture.h"
 
+#include "contexts/work/WorkPayday.h"
 #include "contexts/work/WorkPaySync.h"
 #include "contexts/work/WorkStatistics.h"
 #include "model/Income.h"
 #include "model/ModelSchema.h"
+
+#include <QJsonDocument>
 
 using namespace tarvelo;
 
@@ -182,6 +185,31 @@ TEST_P(WorkPaySyncTest, MarksAreOnePerJobAndDayAndAskForThePush)
     EXPECT_EQ(WorkShiftMarks::removeShiftMark("J", at(3, 4, 12), scope()), 0);
     EXPECT_EQ(push.requests, 4);
     EXPECT_EQ(entries().size(), 1u);
+}
+
+TEST_P(WorkPaySyncTest, AJobFromADamagedFileMirrorsAnAmountWithinReach)
+{
+    // Shift times at the ends of an int and a rate of 1e20, as a hand-edited file may hold.
+    const auto read = WorkJob::fromJson(
+        QJsonDocument::fromJson(R"({"id":"J","name":"Склад","colorHex":"3B82F6","pattern":[true],
+            "patternStartMillis":1772312400,"defaultStartMinutes":-2147483648,"defaultEndMinutes":2147483647,
+            "payMode":"hourly","rate":1e20,"syncPayToFinance":true,"financeIncomeTitle":"","paydayRule":"everyNDays",
+            "paydayValue":2147483647})")
+            .object(),
+        cal);
+    ASSERT_TRUE(read.has_value());
+    for (int d = 1; d <= 31; ++d)
+        mark(at(3, d, 9), WorkShiftKind::day);
+    ASSERT_EQ(sync(&*read, now), PaySyncResult::created);
+    // Every shift lasts at most a day, at the highest rate the field takes.
+    const Decimal amount = incomes().front()->amount();
+    EXPECT_GT(amount, Decimal(0));
+    EXPECT_LE(amount, *Decimal::parse(std::string_view("999999999999.99")) * Decimal(31 * 24));
+    // Every 31 days at most, from the schedule's start: the next payday lies ahead, within a month.
+    const std::optional<QDateTime> payday = nextPayday(*read, now, entries(), cal);
+    ASSERT_TRUE(payday.has_value());
+    EXPECT_GE(*payday, cal.startOfDay(now));
+    EXPECT_LE(cal.daysBetween(now, *payday), 31);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, WorkPaySyncTest, ::testing::ValuesIn(testZones()), ZoneName());

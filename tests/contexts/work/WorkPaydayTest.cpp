@@ -69,6 +69,17 @@ TEST_P(WorkPaydayTest, EveryNDaysCountsFromTheScheduleStart)
     EXPECT_EQ(payday(now), today);
 }
 
+TEST_P(WorkPaydayTest, AScheduleStartingInTheLastInstantOfADayCountsFromThatDay)
+{
+    job.paydayRule = WorkPaydayRule::everyNDays;
+    job.paydayValue = 15;
+    // 12 February 23:59:59.9996: 26 days before today, so payday is in four days, not five.
+    job.segments = { { "s", static_cast<double>(at(2, 12, 23, 59).toSecsSinceEpoch()) + 59.9996, job.pattern } };
+    EXPECT_EQ(payday(now), cal.startOfDay(at(3, 14)));
+    job.segments.front().startMillis = static_cast<double>(at(2, 13).toSecsSinceEpoch()); // a moment later
+    EXPECT_EQ(payday(now), cal.startOfDay(at(3, 15)));
+}
+
 TEST_P(WorkPaydayTest, EveryNShiftsNeedsACompletedBlock)
 {
     job.paydayRule = WorkPaydayRule::everyNShifts;

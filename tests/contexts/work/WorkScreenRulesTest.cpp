@@ -44,7 +44,12 @@ protected:
     void quickMark(WorkShiftKind kind)
     {
         const WorkJob *current = WorkScreen::currentJob(jobs, {}, std::nullopt);
-        WorkScreen::writeShift(kind, WorkScreen::jobKey(current), now, {}, jobs, current, now, scope());
+        WorkScreen::writeShift(kind, WorkScreen::jobKey(current), now, {}, jobs, current, now, {}, scope());
+    }
+    /// "Дневная" from the home tab, on another day than today.
+    void quickMarkOn(const QDateTime &day)
+    {
+        WorkScreen::writeShift(WorkShiftKind::day, job.id, day, {}, jobs, &job, day, {}, scope());
     }
     int fill(const WorkJob &which, const QDateTime &month, const QList<WorkVacation> &vacations = {})
     {
@@ -121,7 +126,7 @@ TEST_P(WorkScreenRulesTest, WriteShiftFillsDefaultsOnlyWithoutAStartAndForAKnown
     int day = 1;
     for (const Case &c : cases) {
         const QDateTime date = at(4, day++, 10);
-        WorkScreen::writeShift(WorkShiftKind::custom, c.jobId, date, c.meta, jobs, &jobs.front(), date, scope());
+        WorkScreen::writeShift(WorkShiftKind::custom, c.jobId, date, c.meta, jobs, &jobs.front(), date, {}, scope());
         const ContextEntry *written = entries().back();
         EXPECT_EQ(written->note(), c.note) << c.name;
         EXPECT_EQ(written->date(), cal.startOfDay(date)) << c.name;
@@ -146,6 +151,38 @@ TEST_P(WorkScreenRulesTest, TodayLooksOnlyAtTheCurrentJobsMarks)
     EXPECT_EQ(header.dateLine, QStringLiteral("Сегодня 10 марта"));
     EXPECT_EQ(header.jobLine, QStringLiteral("Кафе · РВ"));
     EXPECT_TRUE(WorkScreen::todayHeader(nullptr, nullptr, now, cal).jobLine.isEmpty());
+}
+
+TEST_P(WorkScreenRulesTest, ALongRotationShowsAsItsLengthOnTheCard)
+{
+    const auto days = [](std::initializer_list<std::pair<bool, int>> runs) {
+        QList<bool> out;
+        for (const auto &[work, n] : runs)
+            for (int i = 0; i < n; ++i)
+                out << work;
+        return out;
+    };
+    QList<bool> alternating;
+    for (int i = 0; i < 120; ++i)
+        alternating << (i % 2 == 0);
+    const struct {
+        QList<bool> pattern;
+        const char *caption;
+    } cases[] = {
+        { { true, true, false, false }, "РРВВ" },
+        { days({ { true, 4 }, { false, 6 } }), "4/6" },
+        { days({ { true, 5 }, { false, 2 }, { true, 5 }, { false, 2 }, { true, 4 }, { false, 3 } }), "5/2/5/2/4/3" },
+        { days({ { true, 12 }, { false, 2 }, { true, 12 }, { false, 2 }, { true, 12 } }), "12/2/12/2/12" },
+        { days({ { true, 2 }, { false, 2 }, { true, 2 }, { false, 2 }, { true, 2 }, { false, 2 }, { true, 2 } }),
+          "14 дн." },
+        { alternating, "120 дн." },
+    };
+    for (const auto &c : cases) {
+        job.segments = { { "s", job.patternStartMillis, c.pattern } };
+        EXPECT_EQ(WorkScreen::patternCaption(job), QString::fromUtf8(c.caption));
+        EXPECT_EQ(WorkScreen::todayHeader(nullptr, &job, now, cal).jobLine,
+                  QStringLiteral("Склад · ") + QString::fromUtf8(c.caption));
+    }
 }
 
 TEST_P(WorkScreenRulesTest, CardTextsFollowThePayMode)
@@ -178,7 +215,7 @@ TEST_P(WorkScreenRulesTest, AWrittenShiftSyncsTheCurrentJobsPay)
     ASSERT_EQ(incomes.size(), 1u);
     EXPECT_EQ(incomes.front()->amount(), Decimal(300));
     // Marks of another job leave the current job's income as it is.
-    WorkScreen::writeShift(WorkShiftKind::day, QString("K"), at(3, 11), {}, jobs, &jobs.front(), now, scope());
+    WorkScreen::writeShift(WorkShiftKind::day, QString("K"), at(3, 11), {}, jobs, &jobs.front(), now, {}, scope());
     EXPECT_EQ(incomes.front()->amount(), Decimal(300));
 }
 
@@ -201,7 +238,7 @@ TEST_P(WorkScreenRulesTest, TheFillMarksPlannedDaysOnceAndRespectsMarksAndVacati
         if (cal.dateOf(e->date()).day() == 13)
             EXPECT_EQ(e->value(), QStringLiteral("off"));
         else
-            EXPECT_EQ(e->note(), QStringLiteral("job:J\nstart=540;end=1080"));
+            EXPECT_EQ(e->note(), QStringLiteral("job:J\nstart=540;end=1080;plan=1"));
     }
     const std::vector<Income *> incomes = store->fetch<Income>();
     ASSERT_EQ(incomes.size(), 1u);
@@ -230,6 +267,74 @@ TEST_P(WorkScreenRulesTest, TheFillLeavesAJobWithoutPlanAlone)
     job.segments = { { "late", job.patternStartMillis, job.pattern } };
     EXPECT_EQ(fill(job, now), 6); // 20 21 24 25 28 29
     EXPECT_EQ(WorkCalendar::autoFillMonth(nullptr, now, {}, entries(), scope()), 0);
+}
+
+TEST_P(WorkScreenRulesTest, AScheduleChangeReplansOnlyTheMarksTheFillPlanned)
+{
+    // РРВВ from 1 February (the same rhythm in March); February and March filled.
+    job.segments = { { "s", static_cast<double>(at(2, 1).toSecsSinceEpoch()), job.pattern } };
+    // A mark the fill wrote before it tagged its marks: exactly the fill's shape, no tag.
+    insertEntry(at(3, 26), "shift", "day", "job:J\nstart=540;end=1080");
+    fill(job, at(2, 1));
+    fill(job, now);
+    const auto dayOf = [&](int day) { return WorkScreen::markOn(entries(), "J", at(3, day), cal); };
+    ASSERT_EQ(dayOf(30)->meta, (WorkShiftMeta { 540, 1080, {}, {} }));
+    // The user's own marks: a planned day edited to other times, a night, and a day shift of
+    // the fill's very shape on two days the plan had off (the 16th and the 20th).
+    mark(at(3, 21), WorkShiftKind::day, { 600, 1080, {}, {} });
+    mark(at(3, 25), WorkShiftKind::night);
+    quickMarkOn(at(3, 16));
+    quickMarkOn(at(3, 20));
+    const std::vector<const ContextEntry *> february = marksOf("J");
+
+    // From the 15th: off, off, then three work days; the default times change in the same edit.
+    WorkJob changed = job;
+    changed.setPattern({ false, false, true, true, true }, at(3, 15, 18), cal);
+    changed.defaultStartMinutes = 480;
+    changed.defaultEndMinutes = 1020;
+    EXPECT_EQ(WorkCalendar::replanMarks(job, changed, entries(), scope()), 2); // the 26th and the 30th
+    fill(changed, now);
+
+    // Day by day from the 15th: "d" day shift, "n" night, "." none.
+    QString shown;
+    for (int day = 15; day <= 31; ++day) {
+        const auto m = dayOf(day);
+        shown += !m ? QLatin1Char('.') : m->value == QStringLiteral("night") ? QLatin1Char('n') : QLatin1Char('d');
+    }
+    EXPECT_EQ(shown, QStringLiteral(".dddddddddn.ddd.."));
+    EXPECT_EQ(dayOf(21)->meta.startMinutes, 600);   // edited: kept as the user left it
+    EXPECT_EQ(dayOf(17)->meta.startMinutes, 540);   // planned by both: kept
+    EXPECT_EQ(dayOf(19)->meta.startMinutes, 480);   // planned anew
+    // Before the 15th both plans agree: March's first half and February stay as they were.
+    for (int day = 1; day <= 14; ++day)
+        EXPECT_EQ(dayOf(day).has_value(), (day - 1) % 4 < 2) << day;
+    int inFebruary = 0;
+    for (const ContextEntry *e : marksOf("J"))
+        inFebruary += cal.dateOf(e->date()).month() == 2;
+    EXPECT_EQ(inFebruary, 14);
+
+    // The same schedule saved again changes nothing.
+    EXPECT_EQ(WorkCalendar::replanMarks(changed, changed, entries(), scope()), 0);
+    EXPECT_EQ(marksOf("J").size(), february.size() - 2 + 5);
+}
+
+TEST_P(WorkScreenRulesTest, TheFiguresLeaveOutOnlyTheJobsMarksOnItsVacationDays)
+{
+    mark(at(3, 16, 23, 59), WorkShiftKind::day);  // the evening before
+    mark(at(3, 17), WorkShiftKind::night);         // first day, before the vacation's hour
+    mark(at(3, 19, 23, 30), WorkShiftKind::day);   // last day, after it
+    mark(at(3, 20), WorkShiftKind::day);           // the day after
+    mark(at(3, 18), WorkShiftKind::day, {}, "K");  // another job's shift
+    insertEntry(at(3, 18), "work_task", "Отчёт", "job:J");
+    const QList<WorkVacation> vacations { vacation("V", 17, 19, "🌴"), vacation("K", 1, 31, "🌴", "K"),
+                                          vacation("R", 25, 24, "🧳") };
+    QStringList kept;
+    for (const ContextEntry *e : WorkCalendar::countedEntries(entries(), &job, vacations, cal))
+        kept << e->jobID() + QLatin1Char(' ') + e->value() + QLatin1Char(' ') + QString::number(cal.dateOf(e->date()).day());
+    kept.sort();
+    EXPECT_EQ(kept, (QStringList { "J day 16", "J day 20", "J Отчёт 18", "K day 18" }));
+    // Without a job the calendar shows no vacation, and nothing is left out.
+    EXPECT_EQ(WorkCalendar::countedEntries(entries(), nullptr, vacations, cal).size(), entries().size());
 }
 
 TEST_P(WorkScreenRulesTest, CalendarColoursByKindAndLeavesVacationsToTheirEmoji)
@@ -279,7 +384,7 @@ TEST_P(WorkScreenRulesTest, CalendarColoursByKindAndLeavesVacationsToTheirEmoji)
 TEST_P(WorkScreenRulesTest, AVacationFarAwayCostsOnlyTheShownDays)
 {
     WorkVacation huge = vacation("H", 1, 1, "🌊");
-    huge.endMillis = 9.9e12; // about 300 000 years on
+    huge.endMillis = 253402214400; // 31 December 9999
     const auto shown = WorkCalendar::vacationDays(&job, { huge }, QDate(2026, 3, 1), QDate(2026, 3, 31), cal);
     EXPECT_EQ(shown.days.size(), 31);
     huge.endMillis = std::numeric_limits<double>::infinity();

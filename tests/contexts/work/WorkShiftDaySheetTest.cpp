@@ -34,7 +34,7 @@ protected:
         inputs.current = [this, day](const QString &id) { return WorkScreen::markOn(entries(), id, day, cal); };
         inputs.predicted = [this, day](const QString &id) { return WorkScreen::plannedOn(jobs, id, day, cal); };
         inputs.onSave = [this, day](const QString &id, WorkShiftKind kind, const WorkShiftMeta &meta) {
-            WorkScreen::writeShift(kind, id, day, meta, jobs, &jobs.front(), day, scope());
+            WorkScreen::writeShift(kind, id, day, meta, jobs, &jobs.front(), day, {}, scope());
         };
         if (clearable)
             inputs.onClear = [this, day](const QString &id) { WorkShiftMarks::removeShiftMark(id, day, scope()); };

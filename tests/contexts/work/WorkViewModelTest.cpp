@@ -1,5 +1,6 @@
 #include "WorkFixture.h"
 
+#include "contexts/common/ChartGeometry.h"
 #include "contexts/common/ChartModels.h"
 #include "contexts/common/ContextFrame.h"
 #include "contexts/common/ContextMonthCalendarModel.h"
@@ -249,6 +250,62 @@ TEST_P(WorkViewModelTest, VacationsAreSavedListedPaintedAndDeleted)
     s.deleteVacation(s.vacations()->row(0).key);
     EXPECT_TRUE(settings.work().workVacations().isEmpty());
     EXPECT_FALSE(s.showsVacations());
+}
+
+TEST_P(WorkViewModelTest, AVacationAddedAfterTheFillCountsNowhereUntilItGoes)
+{
+    job.rate = Decimal(1000);
+    job.syncPayToFinance = true;
+    job.paydayRule = WorkPaydayRule::everyNShifts;
+    job.paydayValue = 6;
+    settings.work().setWorkJobs({ job });
+    // The bars a chart of these weekly hours draws.
+    const auto bars = [](const std::vector<double> &hours) {
+        MiniBarChartModel chart;
+        chart.setLabels(ChartGeometry::recentWeekLabels());
+        chart.setValues(hours);
+        return chart.bars()->rows();
+    };
+    const auto income = [&] { return store->fetch<Income>().front()->amount(); };
+    const auto expectFigures = [&](int shifts, const std::vector<double> &weekly, const char *payday,
+                                   int incomeAmount) {
+        WorkViewModel &s = screen(AppTab::overview); // appearing mirrors the pay again
+        EXPECT_EQ(s.hoursText(), QString::number(shifts * 9) + QStringLiteral(" ч"));
+        EXPECT_EQ(s.salaryDetail(), QString::number(shifts) + QStringLiteral(" смен · 1 000 ₽/смена"));
+        EXPECT_EQ(s.calendar()->marks().markedDays.size(), shifts);
+        EXPECT_EQ(s.weeks()->bars()->rows(), bars(weekly));
+        EXPECT_EQ(s.paydayText(), QString::fromUtf8(payday));
+        EXPECT_EQ(income(), Decimal(incomeAmount));
+        EXPECT_EQ(marksOf("J"), 16); // the marks themselves stay
+    };
+
+    // The fill marks March: 1 2 5 6 9 10 13 14 17 18 21 22 25 26 29 30. Weeks from 3 February to
+    // 16 March, today (the 10th) starting the last.
+    const std::vector<double> allWeeks { 0, 0, 0, 18, 27, 27 };
+    expectFigures(16, allWeeks, "", 16000);
+
+    const struct {
+        int from, to;
+        int shifts;
+        std::vector<double> weekly;
+        const char *payday; ///< every six counted shifts
+        int income;
+    } cases[] = {
+        { 17, 23, 12, allWeeks, "30 марта", 12000 },
+        { 9, 14, 12, { 0, 0, 0, 18, 18, 0 }, "30 марта", 12000 },
+        // Nothing counted: no payday, and the income keeps the amount of the last sync.
+        { 1, 31, 0, { 0, 0, 0, 0, 0, 0 }, "", 16000 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + "–" + std::to_string(c.to));
+        settings.work().setWorkVacations(
+            { { "v", "J", static_cast<double>(at(3, c.from, 12).toSecsSinceEpoch()),
+                static_cast<double>(at(3, c.to, 12).toSecsSinceEpoch()), QStringLiteral("🌴") } });
+        expectFigures(c.shifts, c.weekly, c.payday, c.income);
+        // Removed, the vacation's days count again.
+        settings.work().setWorkVacations({});
+        expectFigures(16, allWeeks, "", 16000);
+    }
 }
 
 TEST_P(WorkViewModelTest, TasksAreAddedCheckedScheduledAndDeleted)

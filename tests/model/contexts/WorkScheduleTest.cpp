@@ -1,9 +1,14 @@
 #include "model/ContextEntry.h"
 #include "model/contexts/work/WorkJob.h"
+#include "model/contexts/work/WorkJson.h"
 #include "model/contexts/work/WorkSorts.h"
 #include "support/TestSupport.h"
 
+#include <QJsonDocument>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <memory>
 
@@ -143,6 +148,86 @@ TEST_P(WorkScheduleTest, WorkDaysFollowTheGoverningSegment)
 
     job.segments.append({ "empty", seconds(3, 20), {} });
     EXPECT_EQ(job.isWorkDay(at(3, 21), cal), std::nullopt);
+}
+
+TEST_P(WorkScheduleTest, AStoredInstantBelongsToTheDayItFallsIn)
+{
+    // Seconds a few instants either side of local midnights, 12 and 13 February: the day of
+    // each is the one it falls in, whatever the rounding to the millisecond would do.
+    const double lastSecond = seconds(2, 12, 23) + 59 * 60 + 59;
+    const struct {
+        double stored;
+        int day;
+    } cases[] = {
+        { lastSecond + 0.9996, 12 }, { lastSecond + 0.9999995, 12 }, { lastSecond + 0.999, 12 },
+        { lastSecond + 1, 13 },      { seconds(2, 13) + 0.0004, 13 }, { seconds(2, 12), 12 },
+        { seconds(2, 12) - 0.0004, 11 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const auto instant = workjson::instantFromSeconds(c.stored);
+        ASSERT_TRUE(instant.has_value());
+        EXPECT_EQ(cal.dateOf(*instant), QDate(2026, 2, c.day));
+
+        // A segment starting then governs from that day; a vacation starting then covers it.
+        const WorkJob job = jobWith({ { "s", c.stored, { true, false } } });
+        EXPECT_EQ(job.isWorkDay(at(2, c.day, 12), cal), true);
+        EXPECT_EQ(job.isWorkDay(at(2, c.day + 1, 12), cal), false);
+        EXPECT_EQ(job.patternStart(cal), *instant);
+    }
+    // Whole milliseconds come back unchanged, so a value written from an instant reads as it.
+    for (const qint64 ms : { qint64(1770929999999), qint64(-86400001), qint64(1741554000123) })
+        EXPECT_EQ(workjson::instantFromSeconds(static_cast<double>(ms) / 1000.0)->toMSecsSinceEpoch(), ms);
+}
+
+TEST_P(WorkScheduleTest, StoredNumbersBeyondTheEditorsAreHeldOrRefused)
+{
+    const auto read = [&](const char *json) { return WorkJob::fromJson(QJsonDocument::fromJson(json).object(), cal); };
+    const QByteArray base = R"("id":"J","name":"Склад","colorHex":"3B82F6","pattern":[true,false])";
+    const auto job = [&](const QByteArray &rest) {
+        return read(QByteArray("{" + base + "," + rest + "}").constData());
+    };
+
+    // Shift times wrap into the day, as the editor adds them to midnight; the payday value is
+    // clamped to the stepper's 1...31 and the rate to what its field takes.
+    const struct {
+        QByteArray json;
+        int start, end, payday;
+        const char *rate;
+    } held[] = {
+        { R"("defaultStartMinutes":1500,"defaultEndMinutes":-60,"paydayValue":2147483647,"rate":1e20)", 60, 1380, 31,
+          "999999999999.99" },
+        { R"("defaultStartMinutes":-1e9,"defaultEndMinutes":1e15,"paydayValue":-2147483648,"rate":-5)", 800, 640, 1, "0" },
+        { R"("defaultStartMinutes":1439,"defaultEndMinutes":0,"paydayValue":0,"rate":350.5)", 1439, 0, 1, "350.5" },
+        { R"("defaultStartMinutes":540,"defaultEndMinutes":1080,"paydayValue":45,"rate":1e300)", 540, 1080, 31,
+          "999999999999.99" },
+    };
+    for (const auto &c : held) {
+        SCOPED_TRACE(c.json.toStdString());
+        const auto j = job(R"("patternStartMillis":1772312400,)" + c.json);
+        ASSERT_TRUE(j.has_value());
+        EXPECT_EQ(j->defaultStartMinutes, c.start);
+        EXPECT_EQ(j->defaultEndMinutes, c.end);
+        EXPECT_EQ(j->paydayValue, c.payday);
+        EXPECT_EQ(j->rate, *Decimal::parse(std::string_view(c.rate)));
+    }
+
+    // A start no date picker can give makes the record unreadable: the job, its segment, the
+    // vacation.
+    for (const char *start : { "1e300", "-1e300", "253402387201", "-62135683201" }) {
+        SCOPED_TRACE(start);
+        EXPECT_FALSE(job(QByteArray(R"("patternStartMillis":)") + start));
+        EXPECT_FALSE(job(QByteArray(R"("patternStartMillis":0,"segments":[{"id":"s","pattern":[true],"startMillis":)")
+                         + start + "}]"));
+        EXPECT_FALSE(WorkVacation::fromJson(
+            QJsonDocument::fromJson(QByteArray(R"({"id":"v","jobId":"J","emoji":"x","startMillis":0,"endMillis":)")
+                                    + start + "}")
+                .object()));
+        EXPECT_FALSE(workjson::instantFromSeconds(std::strtod(start, nullptr)));
+    }
+    // The years 1 and 9999 are within reach.
+    EXPECT_TRUE(job(R"("patternStartMillis":-62135596800)"));
+    EXPECT_TRUE(job(R"("patternStartMillis":253402214400)"));
 }
 
 TEST_P(WorkScheduleTest, SortsAreStable)

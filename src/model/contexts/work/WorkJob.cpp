@@ -42,10 +42,30 @@ double toSeconds(const QDateTime &instant)
     return static_cast<double>(instant.toMSecsSinceEpoch()) / 1000.0;
 }
 
-/// The rate as the shortest plain decimal text of the stored double, so 350.5 stays 350.5.
+/// The rate as the shortest plain decimal text of the stored double, so 350.5 stays 350.5;
+/// held to what the rate field takes (0 up to twelve digits before the separator).
 std::optional<Decimal> rateFromNumber(double d)
 {
+    if (std::isnan(d))
+        return std::nullopt;
+    static const Decimal highest = *Decimal::parse(std::string_view("999999999999.99"));
+    if (d <= 0)
+        return Decimal();
+    if (d >= highest.toDouble())
+        return highest;
     return Decimal::parse(QString::number(d, 'f', QLocale::FloatingPointShortest));
+}
+
+/// Shift times: minutes after midnight, a time past the day taken as the time it falls on.
+std::optional<int> storedTimeOfDay(const QJsonObject &o, const QString &key)
+{
+    return workjson::wholeNumberModulo(o, key, 24 * 60);
+}
+
+/// The payday value: the editor's stepper runs from 1 to 31.
+std::optional<int> storedPaydayValue(const QJsonObject &o, const QString &key)
+{
+    return workjson::wholeNumberWithin(o, key, 1, 31);
 }
 
 /// An optional key: absent gives the fallback, present with the wrong type gives none.
@@ -112,12 +132,12 @@ std::optional<WorkJob> WorkJob::fromJson(const QJsonObject &o, const Calendar &c
     const auto colorHex = text(o, QStringLiteral("colorHex"));
     const auto pattern = flags(o, QStringLiteral("pattern"));
     const auto patternStart = number(o, QStringLiteral("patternStartMillis"));
-    if (!id || !name || !colorHex || !pattern || !patternStart)
+    if (!id || !name || !colorHex || !pattern || !patternStart || !storableSeconds(*patternStart))
         return std::nullopt;
 
     const auto isActive = optionalKey(o, QStringLiteral("isActive"), job.isActive, flag);
-    const auto startMinutes = optionalKey(o, QStringLiteral("defaultStartMinutes"), job.defaultStartMinutes, wholeNumber);
-    const auto endMinutes = optionalKey(o, QStringLiteral("defaultEndMinutes"), job.defaultEndMinutes, wholeNumber);
+    const auto startMinutes = optionalKey(o, QStringLiteral("defaultStartMinutes"), job.defaultStartMinutes, storedTimeOfDay);
+    const auto endMinutes = optionalKey(o, QStringLiteral("defaultEndMinutes"), job.defaultEndMinutes, storedTimeOfDay);
     const auto payMode = optionalKey(o, QStringLiteral("payMode"), job.payMode,
                                      [](const QJsonObject &obj, const QString &key) -> std::optional<WorkPayMode> {
                                          const auto raw = text(obj, key);
@@ -133,7 +153,7 @@ std::optional<WorkJob> WorkJob::fromJson(const QJsonObject &o, const Calendar &c
                                             const auto raw = text(obj, key);
                                             return raw ? workPaydayRuleFromRaw(*raw) : std::nullopt;
                                         });
-    const auto paydayValue = optionalKey(o, QStringLiteral("paydayValue"), job.paydayValue, wholeNumber);
+    const auto paydayValue = optionalKey(o, QStringLiteral("paydayValue"), job.paydayValue, storedPaydayValue);
     const auto sync = optionalKey(o, QStringLiteral("syncPayToFinance"), job.syncPayToFinance, flag);
     const auto incomeTitle = optionalKey(o, QStringLiteral("financeIncomeTitle"), job.financeIncomeTitle, text);
     const auto segments = optionalKey(o, QStringLiteral("segments"), QList<WorkScheduleSegment> {},
@@ -210,17 +230,21 @@ void WorkJob::setPattern(const QList<bool> &newPattern, const QDateTime &from, c
     patternStartMillis = dayStart;
 }
 
+const QList<bool> &WorkJob::currentPattern() const
+{
+    if (segments.isEmpty())
+        return pattern;
+    // The last of the stable order by start: the latest start, the later stored on a tie.
+    const auto latest = std::max_element(segments.cbegin(), segments.cend(),
+                                         [](const WorkScheduleSegment &a, const WorkScheduleSegment &b) {
+                                             return !(b.startMillis < a.startMillis);
+                                         });
+    return latest->pattern;
+}
+
 QString WorkJob::patternSummary() const
 {
-    QList<bool> current = pattern;
-    if (!segments.isEmpty()) {
-        // The last of the stable order by start: the latest start, the later stored on a tie.
-        const auto latest = std::max_element(segments.cbegin(), segments.cend(),
-                                             [](const WorkScheduleSegment &a, const WorkScheduleSegment &b) {
-                                                 return !(b.startMillis < a.startMillis);
-                                             });
-        current = latest->pattern;
-    }
+    const QList<bool> &current = currentPattern();
     if (current.isEmpty())
         return QStringLiteral("—");
     if (current.size() <= 8) {

@@ -52,6 +52,9 @@ struct WorkJob {
     /// Needs id, name, colorHex, pattern and patternStartMillis; the other keys take their
     /// defaults when missing, and an unknown pay mode or payday rule makes the job unreadable.
     /// A job without segments gets one "legacy-<id>" segment from the day of its pattern start.
+    /// Numbers are held to what the editor offers: a start beyond the years 1 to 9999 makes the
+    /// job unreadable, shift times wrap into the day, the payday value is clamped to 1...31 and
+    /// the rate to 0...999 999 999 999.99.
     static std::optional<WorkJob> fromJson(const QJsonObject &object, const Calendar &calendar);
 
     /// The stored segments by start (stable), or, for a job without any, one computed "legacy"
@@ -64,6 +67,8 @@ struct WorkJob {
     /// The current rotation in short: "—" when empty, one letter a day ("РРВВ") up to eight
     /// days, else the lengths of its runs ("4/6").
     [[nodiscard]] QString patternSummary() const;
+    /// The rotation of the latest segment (the later stored on a tie), else `pattern`.
+    [[nodiscard]] const QList<bool> &currentPattern() const;
     /// The start of the earliest effective segment; invalid only for a start beyond the calendar.
     [[nodiscard]] QDateTime patternStart(const Calendar &calendar) const;
     /// The segment that governs the day of `on`; none before the first segment's day.

@@ -18,7 +18,7 @@ std::optional<WorkScheduleSegment> WorkScheduleSegment::fromJson(const QJsonObje
     const auto id = workjson::text(object, QStringLiteral("id"));
     const auto start = workjson::number(object, QStringLiteral("startMillis"));
     const auto pattern = workjson::flags(object, QStringLiteral("pattern"));
-    if (!id || !start || !pattern)
+    if (!id || !start || !pattern || !workjson::storableSeconds(*start))
         return std::nullopt;
     return WorkScheduleSegment { *id, *start, *pattern };
 }

@@ -20,7 +20,7 @@ struct WorkScheduleSegment {
 
     /// Every key is written; none when a number has no JSON form.
     [[nodiscard]] std::optional<QJsonObject> toJson() const;
-    /// Needs every key with its JSON type.
+    /// Needs every key with its JSON type, and a start within the years 1 to 9999.
     static std::optional<WorkScheduleSegment> fromJson(const QJsonObject &object);
 };
 

@@ -22,7 +22,8 @@ std::optional<WorkVacation> WorkVacation::fromJson(const QJsonObject &object)
     const auto start = workjson::number(object, QStringLiteral("startMillis"));
     const auto end = workjson::number(object, QStringLiteral("endMillis"));
     const auto emoji = workjson::text(object, QStringLiteral("emoji"));
-    if (!id || !jobId || !start || !end || !emoji)
+    if (!id || !jobId || !start || !end || !emoji || !workjson::storableSeconds(*start)
+        || !workjson::storableSeconds(*end))
         return std::nullopt;
     return WorkVacation { *id, *jobId, *start, *end, *emoji };
 }

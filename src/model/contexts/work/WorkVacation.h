@@ -23,7 +23,7 @@ struct WorkVacation {
 
     /// Every key is written; none when a number has no JSON form.
     [[nodiscard]] std::optional<QJsonObject> toJson() const;
-    /// Needs every key with its JSON type.
+    /// Needs every key with its JSON type, and both bounds within the years 1 to 9999.
     static std::optional<WorkVacation> fromJson(const QJsonObject &object);
 };
 
