@@ -247,5 +247,70 @@ INSTANTIATE_TEST_SUITE_P(Sheets, SheetInput,
                                  + rawValue(std::get<1>(info.param)).toStdString();
                          });
 
+/// A context whose day sheet a tap on today opens.
+struct DaySheetScreen {
+    const char *name;
+    AppContextID context;
+    const char *file;
+    const char *sheet;
+};
+
+void PrintTo(const DaySheetScreen &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const DaySheetScreen daySheetScreens[] = {
+    { "Mood", AppContextID::mood, "Contexts/Mood/MoodContextView.qml", "moodDaySheet" },
+    { "Cycle", AppContextID::cycle, "Contexts/Cycle/CycleContextView.qml", "cycleDaySheet" },
+    { "Notes", AppContextID::notes, "Contexts/Dates/NotesContextView.qml", "notesDaySheet" },
+};
+
+class DaySheetHost : public ::testing::TestWithParam<std::tuple<DaySheetScreen, ColorSchemeOption>> {
+protected:
+    void TearDown() override { Theme::shared()->setDark(false); }
+};
+
+// Every context's day sheet is made by the kit's SheetHost (one mechanism decides how a sheet
+// is made, takes input and goes): it opens over the calendar with its view-model and is
+// destroyed when it closes.
+TEST_P(DaySheetHost, TheDaySheetComesAndGoesThroughTheSheetHost)
+{
+    const auto &[c, scheme] = GetParam();
+    const QString sheetName = QString::fromLatin1(c.sheet);
+    ScreenHarness harness;
+    harness.settings().look().setColorSchemeOption(scheme);
+    Theme::shared()->setDark(scheme == ColorSchemeOption::dark);
+    ContextFrame frame(c.context, AppTab::calendar, Clock::system());
+    QQuickItem *root = harness.showOnFrame(QString::fromLatin1(c.file), "calendar", &frame);
+    ASSERT_NE(root, nullptr) << harness.warningText();
+    QObject *vm = ScreenHarness::objectProperty(root, "viewModel");
+    ASSERT_NE(vm, nullptr);
+
+    tapNamed(harness, dayName(0));
+    ASSERT_TRUE(harness.waitForSheet(sheetName, true)) << c.name;
+    auto *view = root->property("daySheetView").value<QQuickItem *>();
+    ASSERT_NE(view, nullptr) << c.name << ": no day sheet view";
+    EXPECT_TRUE(ScreenHarness::isOfType(view->parentItem(), "SheetHost")) << c.name << ": made by hand, not by the SheetHost";
+    QObject *sheetModel = daySheetOf(vm);
+    ASSERT_NE(sheetModel, nullptr);
+    EXPECT_EQ(ScreenHarness::objectProperty(view, "viewModel"), sheetModel);
+    harness.render(QStringLiteral("day-sheet-host-") + QString::fromLatin1(c.name) + QLatin1Char('-') + rawValue(scheme));
+
+    QMetaObject::invokeMethod(sheetModel, "closeRequested");
+    ASSERT_TRUE(harness.waitForSheet(sheetName, false)) << c.name;
+    EXPECT_EQ(root->property("daySheetView").value<QQuickItem *>(), nullptr);
+    endTurn();
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, DaySheetHost,
+                         ::testing::Combine(::testing::ValuesIn(daySheetScreens),
+                                            ::testing::Values(ColorSchemeOption::light, ColorSchemeOption::dark)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) + "_"
+                                 + rawValue(std::get<1>(info.param)).toStdString();
+                         });
+
 } // namespace
 } // namespace tarvelo::test
