@@ -34,6 +34,10 @@ ContentViewModel::ContentViewModel(const ShellServices &services, QObject *paren
 
     AppSettingsStore *settings = m_services.settings;
     connect(&settings->look(), &LookSettings::activeContextIDChanged, this, &ContentViewModel::onActiveContextChanged);
+    connect(this, &ContentViewModel::selectedTabChanged, this, &ContentViewModel::switcherBarChanged);
+    connect(&settings->look(), &LookSettings::activeContextIDChanged, this, &ContentViewModel::switcherBarChanged);
+    connect(&settings->look(), &LookSettings::disabledTabsByContextChanged, this, &ContentViewModel::switcherBarChanged);
+    connect(&settings->look(), &LookSettings::contextTabOrdersChanged, this, &ContentViewModel::switcherBarChanged);
     connect(&settings->look(), &LookSettings::pendingTabSwitchRawChanged, this, [this] {
         if (m_onScreen)
             applyPendingTabSwitch();
@@ -53,6 +57,14 @@ ContentViewModel::ContentViewModel(const ShellServices &services, QObject *paren
 }
 
 ContentViewModel::~ContentViewModel() = default;
+
+bool ContentViewModel::showsSwitcherBar() const
+{
+    if (m_selectedTab != AppTab::settings)
+        return true;
+    const LookSettings &look = m_services.settings->look();
+    return look.visibleTabs(look.activeContextID()) == QList<AppTab> { AppTab::settings };
+}
 
 void ContentViewModel::setModelContext(ModelContext *context)
 {

@@ -39,9 +39,10 @@ class ContentViewModel : public QObject {
     Q_PROPERTY(QString routeTab READ routeTabRaw NOTIFY routeChanged)
     /// Identity of the routed content ("finance-home"): a new one replaces the screen.
     Q_PROPERTY(QString routeKey READ routeKey NOTIFY routeChanged)
-    /// The switcher bar shows, and the update strip may show, everywhere but on the settings tab.
-    Q_PROPERTY(bool showsSwitcherBar READ showsSwitcherBar NOTIFY selectedTabChanged)
-    Q_PROPERTY(bool showsUpdateBanner READ showsSwitcherBar NOTIFY selectedTabChanged)
+    /// The switcher bar shows, and the update strip may show, everywhere but on the settings tab,
+    /// and there too when it is the active context's only tab: the bar is then the way out.
+    Q_PROPERTY(bool showsSwitcherBar READ showsSwitcherBar NOTIFY switcherBarChanged)
+    Q_PROPERTY(bool showsUpdateBanner READ showsSwitcherBar NOTIFY switcherBarChanged)
 
 public:
     /// Pause between two pulls of the signed-in task.
@@ -56,7 +57,7 @@ public:
     void setModelContext(ModelContext *context);
     [[nodiscard]] AppTab selectedTab() const { return m_selectedTab; }
     void setSelectedTab(AppTab tab);
-    [[nodiscard]] bool showsSwitcherBar() const { return m_selectedTab != AppTab::settings; }
+    [[nodiscard]] bool showsSwitcherBar() const;
     [[nodiscard]] bool isOnScreen() const { return m_onScreen; }
     [[nodiscard]] bool signedInTaskRunning() const;
     [[nodiscard]] QQuickWindow *window() const { return m_firstFrame.window(); }
@@ -92,6 +93,7 @@ signals:
     void modelContextChanged();
     void windowChanged();
     void selectedTabChanged();
+    void switcherBarChanged();
     void routeChanged();
 
 private:

@@ -7,6 +7,8 @@ import Tarvelo.Notifications
 // The one-time question whether the app may show reminders; it stays until answered.
 Popup {
     id: root
+    // Input on the popup reaches only the popup, nothing under it.
+    readonly property PopupInputShield inputShield: PopupInputShield { target: root }
 
     /// The prompt's model (a test may hand in its own).
     property NotificationPermissionModel model: NotificationPermissionModel {}

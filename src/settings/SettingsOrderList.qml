@@ -29,13 +29,13 @@ FormSection {
             objectName: "orderRow-" + key
             Layout.fillWidth: true
             implicitHeight: 44
-            z: drag.active ? 2 : 0
+            z: handleArea.pressed ? 2 : 0
 
             Rectangle {
                 anchors.fill: parent
                 anchors.leftMargin: -Theme.padding
                 anchors.rightMargin: -Theme.padding
-                visible: drag.active
+                visible: handleArea.pressed
                 color: Theme.elevatedBackground
                 transform: Translate { y: rowItem.dragOffset }
             }
@@ -60,23 +60,25 @@ FormSection {
                         size: Theme.subheadline
                         color: Theme.secondaryLabel
                     }
-                    DragHandler {
-                        id: drag
-                        target: null
-                        xAxis.enabled: false
-                        onActiveChanged: {
-                            if (active)
-                                return
+                    // A mouse area keeps the drag from the page's Flickable once pressed (a
+                    // drag handler lost it to the page's scroll a few points in, and the row
+                    // moved one place whatever the distance).
+                    MouseArea {
+                        id: handleArea
+                        anchors.fill: parent
+                        preventStealing: true
+                        property real pressY: 0
+                        function sceneY(mouse) { return mapToItem(null, mouse.x, mouse.y).y }
+                        onPressed: (mouse) => { pressY = sceneY(mouse); rowItem.dragOffset = 0 }
+                        onPositionChanged: (mouse) => rowItem.dragOffset = sceneY(mouse) - pressY
+                        onReleased: {
                             const steps = Math.round(rowItem.dragOffset / rowItem.height)
                             const to = Math.max(0, Math.min(repeater.count - 1, rowItem.index + steps))
                             rowItem.dragOffset = 0
                             if (to !== rowItem.index)
                                 list.moved(rowItem.index, to)
                         }
-                        onCentroidChanged: {
-                            if (active)
-                                rowItem.dragOffset = centroid.scenePosition.y - centroid.scenePressPosition.y
-                        }
+                        onCanceled: rowItem.dragOffset = 0
                     }
                 }
             }

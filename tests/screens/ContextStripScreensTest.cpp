@@ -4,6 +4,8 @@
 
 #include <QQuickItem>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace tarvelo::test {
@@ -55,6 +57,43 @@ TEST(ContextStripTest, FillsTheCalendarTab)
             EXPECT_GT(strip->height(), 300) << where;
             EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
         }
+    }
+}
+
+// A context left with only "Профиль" shows its settings tab with the context strip above it,
+// and a tap on another context's chip leaves it.
+TEST(ContextStripTest, AContextWithOnlyTheProfileTabKeepsAWayOut)
+{
+    for (const ColorSchemeOption scheme : { ColorSchemeOption::light, ColorSchemeOption::dark }) {
+        const std::string where = rawValue(scheme).toStdString();
+        ScreenHarness harness;
+        LookSettings &look = harness.settings().look();
+        look.setColorSchemeOption(scheme);
+        look.setActiveContextID(AppContextID::work);
+        for (const AppTab tab : look.visibleTabs(AppContextID::work))
+            look.setTab(tab, false, AppContextID::work);
+        ASSERT_EQ(look.visibleTabs(AppContextID::work), QList<AppTab> { AppTab::settings }) << where;
+        QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
+        ASSERT_NE(root, nullptr) << harness.warningText();
+        QObject *shell = ScreenHarness::objectProperty(ScreenHarness::objectProperty(root, "content"), "model");
+        ASSERT_NE(shell, nullptr);
+        EXPECT_EQ(shell->property("selectedTab").toString(), QStringLiteral("settings")) << where;
+        harness.render(QStringLiteral("context-only-profile-%1").arg(rawValue(scheme)));
+
+        QQuickItem *bar = harness.named(QStringLiteral("contextSwitcherBar"));
+        ASSERT_NE(bar, nullptr) << where << ": no context strip on the only tab";
+        EXPECT_TRUE(harness.inWindow(bar)) << where;
+        // The chip of a neighbouring context, as the strip shows it around the active one.
+        std::optional<AppContextID> other;
+        for (const AppContextID context : look.contextOrder())
+            if (context != AppContextID::work && !other
+                && harness.inWindow(harness.named(QStringLiteral("chip-") + rawValue(context))))
+                other = context;
+        ASSERT_TRUE(other.has_value()) << where << ": no other context's chip in sight";
+        harness.tap(harness.named(QStringLiteral("chip-") + rawValue(*other)));
+        harness.settle();
+        EXPECT_EQ(look.activeContextID(), *other) << where;
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "model/settings/CycleSettings.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
+#include "screens/OverCalendar.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
@@ -131,6 +132,15 @@ TEST_F(CycleScreenTest, ANewUserStartsACycleAndMarksASymptom)
     harness.tapText(QStringLiteral("Начало нового цикла с этого дня"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return textItem(QStringLiteral("Убрать метку «начало»")) != nullptr; }));
     EXPECT_TRUE(vm().daySheet() && vm().daySheet()->bleeding());
+    // Ovulation switched on with a tap where a day of the calendar lies under its row: the
+    // sheet stays today's and takes it; switched off again the same way.
+    CycleDaySheetModel *sheet = vm().daySheet();
+    for (const bool on : { true, false }) {
+        tapOverADay(harness, named(QStringLiteral("ovulationSwitch")), calendar.dateOf(now));
+        endTurn();
+        ASSERT_EQ(vm().daySheet(), sheet) << "a day under the sheet took the tap";
+        EXPECT_EQ(sheet->ovulation(), on);
+    }
     harness.tapText(QStringLiteral("Готово"));
     waitForSheet("cycleDaySheet", false);
     // The prediction: the next cycle starts 28 days on.

@@ -5,6 +5,7 @@
 #include "model/ContextEntry.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
+#include "screens/OverCalendar.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
@@ -175,6 +176,20 @@ TEST_F(MoodScreenTest, NewcomerRecordsTheDayAndTwoMomentsAndExpectsTomorrow)
     endTurn();
     EXPECT_EQ(count("mood_expected"), 1u);
     harness.render(QStringLiteral("mood-newcomer-calendar"));
+
+    // Today's feeling from its day sheet, with a tap where a day of the calendar lies under
+    // the picker: the sheet stays today's and takes it.
+    tapDay(0);
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("moodDaySheet"), true));
+    MoodDaySheetModel *sheet = vm().daySheet();
+    ASSERT_NE(sheet, nullptr);
+    QQuickItem *pick = harness.named(QStringLiteral("dayDailyPicker-1"));
+    ASSERT_NE(pick, nullptr);
+    const QString feeling = pick->property("modelData").toString();
+    tapOverADay(harness, pick, calendar.dateOf(day(0)));
+    endTurn();
+    ASSERT_EQ(vm().daySheet(), sheet) << "a day under the sheet took the tap";
+    EXPECT_EQ(sheet->property("daily").toString(), feeling);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "model/NoteEvent.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
+#include "screens/OverCalendar.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
 #include "ui/theme/SystemPalette.h"
@@ -210,6 +211,31 @@ TEST_F(NotesScreenTest, NewcomerAddsSendsFindsAndDeletesANote)
     tapText(QStringLiteral("Готово"));
     waitForSheet("notesDaySheet", false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return textItem(QStringLiteral("Нет событий")) != nullptr; }));
+
+    // From the calendar: a day, "Добавить ещё", a title, and a type picked with a tap where a
+    // day of the calendar lies under it; the editor stays with what was typed.
+    show("calendar");
+    const QDate today = Calendar::system().dateOf(Clock::system().now());
+    tapNamed(QStringLiteral("day-") + today.toString(Qt::ISODate));
+    waitForSheet("notesDaySheet", true);
+    tapNamed(QStringLiteral("addNote"));
+    waitForSheet("noteEventSheet", true);
+    typeInto("noteTitleField", QStringLiteral("Купить билеты"));
+    ASSERT_NE(vm().daySheet(), nullptr);
+    NoteEventEditorModel *editor = vm().daySheet()->editor();
+    ASSERT_NE(editor, nullptr);
+    tapOverADay(harness, named(QStringLiteral("emojiChoice-6")), today);
+    endTurn();
+    ASSERT_NE(vm().daySheet(), nullptr);
+    ASSERT_EQ(vm().daySheet()->editor(), editor) << "a day under the editor took the tap";
+    EXPECT_EQ(editor->selectedEmojiIndex(), 6);
+    EXPECT_EQ(editor->title(), QStringLiteral("Купить билеты"));
+    tapText(QStringLiteral("Сохранить"));
+    waitForSheet("noteEventSheet", false);
+    endTurn();
+    ASSERT_EQ(store().fetch<NoteEvent>().size(), 1u);
+    EXPECT_EQ(store().fetch<NoteEvent>().front()->title(), "Купить билеты");
+    EXPECT_EQ(store().fetch<NoteEvent>().front()->emoji(), NoteEventEditorModel::emojiChoices().value(6));
 }
 
 } // namespace

@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace tarvelo::test {
 namespace {
 
@@ -56,6 +59,16 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(root->window()));
         harness.settle();
     }
+    /// The settings tab inside the shell, under its context swipe, as the app shows it.
+    void showInShell()
+    {
+        root = harness.show(QStringLiteral("App/RootView.qml"));
+        ASSERT_NE(root, nullptr) << harness.warningText();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(root->window()));
+        ScreenHarness::objectProperty(ScreenHarness::objectProperty(root, "content"), "model")
+            ->setProperty("selectedTab", QStringLiteral("settings"));
+        harness.settle();
+    }
     /// Taps the row named `name`, once it shows.
     void open(const QString &name) const
     {
@@ -80,8 +93,9 @@ public:
         harness.tap(harness.named(QStringLiteral("sheetCancel")));
         ASSERT_TRUE(harness.waitForSheet(QString::fromLatin1(sheet), false)) << sheet;
     }
-    /// Drags the row's handle by `rows` rows (negative: up), in small steps as a finger does.
-    void drag(QQuickItem *handle, int rows) const
+    /// Drags the row's handle by `rows` rows (negative: up), in steps of a few points as a
+    /// finger or mouse does; `held` runs before the finger lifts, with the distance moved.
+    void drag(QQuickItem *handle, int rows, const std::function<void(int moved)> &held = {}) const
     {
         ASSERT_NE(handle, nullptr);
         (void)harness.window()->grabWindow();
@@ -89,12 +103,34 @@ public:
         const QPoint start = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
         QTest::mousePress(harness.window(), Qt::LeftButton, {}, start);
         const int distance = rows * 44;
-        for (int step = 1; step <= 10; ++step) {
-            QTest::mouseMove(harness.window(), start + QPoint(0, distance * step / 10));
-            QTest::qWait(10);
+        const int steps = std::max(10, std::abs(distance) / 4);
+        for (int step = 1; step <= steps; ++step) {
+            QTest::mouseMove(harness.window(), start + QPoint(0, distance * step / steps));
+            QTest::qWait(2);
         }
+        if (held)
+            held(distance);
         QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, start + QPoint(0, distance));
         harness.settle();
+    }
+    /// The keys of the order screen's rows, top to bottom as drawn.
+    [[nodiscard]] QStringList orderShown() const
+    {
+        QList<QQuickItem *> rows;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item->isVisible())
+                return;
+            if (item->objectName().startsWith(QStringLiteral("orderRow-")))
+                rows << item;
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(harness.window()->contentItem());
+        std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
+        QStringList keys;
+        for (QQuickItem *row : rows)
+            keys << row->objectName().mid(QStringLiteral("orderRow-").size());
+        return keys;
     }
 };
 
@@ -217,6 +253,38 @@ INSTANTIATE_TEST_SUITE_P(Schemes, SettingsScreensInScheme,
                          [](const ::testing::TestParamInfo<ColorSchemeOption> &info) {
                              return rawValue(info.param).toStdString();
                          });
+
+// On every order screen, inside the shell, a row dragged by its handle follows the finger all
+// the way and lands where it is let go: three rows down in one long drag is three places, not
+// one (the shell's context swipe took the drag over 36 points in).
+TEST_P(SettingsScreensInScheme, ADraggedRowFollowsTheFingerAndLandsWhereItIsDropped)
+{
+    for (const char *screen : { "link-contextOrder", "link-tabOrder", "link-planOrder" }) {
+        SettingsScreens s;
+        s.harness.settings().look().setColorSchemeOption(GetParam());
+        Theme::shared()->setDark(GetParam() == ColorSchemeOption::dark);
+        s.harness.settings().look().setActiveContextID(AppContextID::work);
+        s.showInShell();
+        ASSERT_FALSE(HasFatalFailure());
+        s.open(QStringLiteral("settingsLink"));
+        s.open(QStringLiteral("link-InterfaceSettingsView.qml"));
+        s.open(QString::fromLatin1(screen));
+        s.harness.tap(s.harness.named(QStringLiteral("trailingButton")));
+        s.harness.settle();
+        const QStringList before = s.orderShown();
+        ASSERT_GE(before.size(), 4) << screen;
+        QQuickItem *row = s.harness.named(QStringLiteral("orderRow-") + before.first());
+        s.drag(s.harness.named(row, QStringLiteral("dragHandle")), 3, [&](int moved) {
+            EXPECT_NEAR(row->property("dragOffset").toReal(), moved, 2) << screen << ": the row does not follow the finger";
+        });
+        QStringList expected = before;
+        expected.move(0, 3);
+        EXPECT_EQ(s.orderShown(), expected) << screen;
+        s.harness.render(QStringLiteral("settings-order-dragged-%1-%2").arg(QString::fromLatin1(screen), rawValue(GetParam())));
+        endTurn();
+        EXPECT_TRUE(s.harness.warnings().isEmpty()) << s.harness.warningText();
+    }
+}
 
 TEST(SettingsScreensRun, ANewUserArrangesTheAppAndSwitchesOnTheMoodReminder)
 {

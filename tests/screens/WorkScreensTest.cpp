@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/feedback/FeedbackCenter.h"
 #include "platform/store/ModelContext.h"
+#include "screens/OverCalendar.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
@@ -184,6 +185,26 @@ TEST_F(WorkScreenTest, NewcomerMarksShiftsAddsAVacationAndATask)
     endTurn();
     ASSERT_NE(markOn(tomorrow), nullptr);
     EXPECT_EQ(markOn(tomorrow)->value(), QStringLiteral("night"));
+
+    // The last day of the month, its own hours: picked with a tap on the row where a day of the
+    // calendar lies under it; the sheet stays that day's and the kind is chosen.
+    const QDateTime last = calendar.startOfDay(QDate(calendar.dateOf(now).year(), calendar.dateOf(now).month(), 1)
+                                                   .addMonths(1)
+                                                   .addDays(-1));
+    vm().showMonth(now);
+    harness.tap(harness.named(QStringLiteral("day-") + calendar.dateOf(last).toString(Qt::ISODate)));
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("workShiftDaySheet"), true));
+    WorkShiftDaySheetModel *lastSheet = vm().daySheet();
+    ASSERT_NE(lastSheet, nullptr);
+    tapOverADay(harness, harness.named(QStringLiteral("shiftKind-Своё время")), calendar.dateOf(now));
+    endTurn();
+    ASSERT_EQ(vm().daySheet(), lastSheet) << "a day under the sheet took the tap";
+    EXPECT_EQ(lastSheet->kindTitles().value(lastSheet->kindIndex()), QStringLiteral("Своё время"));
+    harness.tapText(QStringLiteral("Сохранить"));
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("workShiftDaySheet"), false));
+    endTurn();
+    ASSERT_NE(markOn(last), nullptr);
+    EXPECT_EQ(markOn(last)->value(), QStringLiteral("custom"));
 
     // A vacation with the palm tree.
     show("home");

@@ -325,31 +325,18 @@ Rectangle {
         }
     }
 
-    /// The open day sheet, created with its view-model and destroyed before it.
-    property Item daySheetView: null
+    /// The open day sheet, made with its view-model and destroyed before it.
+    readonly property Item daySheetView: daySheetHost.view
 
-    Component {
-        id: daySheetComponent
-        CycleDaySheet {}
+    SheetHost {
+        id: daySheetHost
+        viewModel: vm.daySheet
+        sheet: Component { CycleDaySheet {} }
     }
 
-    Connections {
-        target: vm
-        function onDaySheetChanged() {
-            if (root.daySheetView) {
-                root.daySheetView.destroy()
-                root.daySheetView = null
-            }
-            if (vm.daySheet)
-                root.daySheetView = daySheetComponent.createObject(root, { viewModel: vm.daySheet })
-        }
-    }
-
-    Loader {
-        anchors.fill: parent
+    SheetHost {
         active: vm.showingPhaseInfo
-        sourceComponent: CyclePhaseInfoSheet {
-            viewModel: vm
-        }
+        properties: ({ viewModel: vm })
+        sheet: Component { CyclePhaseInfoSheet {} }
     }
 }

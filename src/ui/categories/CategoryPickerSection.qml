@@ -116,6 +116,8 @@ ColumnLayout {
 
     Popup {
         id: renameAlert
+        // Input on the popup reaches only the popup, nothing under it.
+        readonly property PopupInputShield inputShield: PopupInputShield { target: renameAlert }
         parent: T.Overlay.overlay
         modal: true
         visible: picker.renaming

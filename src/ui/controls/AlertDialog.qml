@@ -9,6 +9,8 @@ import Tarvelo.Kit
 //                 shown: vm.showsError; onClosed: vm.dismissError() }
 Popup {
     id: root
+    // Input on the popup reaches only the popup, nothing under it.
+    readonly property PopupInputShield inputShield: PopupInputShield { target: root }
 
     property string title
     /// Shown as plain text: it may come from a server.

@@ -10,6 +10,8 @@ import Tarvelo.Kit
 //                   onConfirmed: vm.deleteRecord(id) }   ...   ask.open()
 Popup {
     id: root
+    // Input on the popup reaches only the popup, nothing under it.
+    readonly property PopupInputShield inputShield: PopupInputShield { target: root }
 
     property string title
     /// Optional second line; hidden when empty.

@@ -10,6 +10,8 @@ import Tarvelo.Kit
 //                 ContextMenuItem { text: "Удалить"; destructive: true; onTriggered: vm.remove(card.key) } }
 Menu {
     id: menu
+    // Input on the popup reaches only the popup, nothing under it.
+    readonly property PopupInputShield inputShield: PopupInputShield { target: menu }
 
     topPadding: 6
     bottomPadding: 6

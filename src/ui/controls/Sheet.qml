@@ -14,6 +14,8 @@ import Tarvelo.Kit
 //           SheetForm { FormSection { ... } } }
 Drawer {
     id: root
+    // Input on the popup reaches only the popup, nothing under it.
+    readonly property PopupInputShield inputShield: PopupInputShield { target: root }
 
     /// Inline title of the bar.
     property string title

@@ -57,6 +57,8 @@ RowLayout {
 
     Popup {
         id: menu
+        // Input on the popup reaches only the popup, nothing under it.
+        readonly property PopupInputShield inputShield: PopupInputShield { target: menu }
         parent: opener
         y: opener.height
         x: opener.width - width

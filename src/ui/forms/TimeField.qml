@@ -60,6 +60,8 @@ RowLayout {
 
     Popup {
         id: popup
+        // Input on the popup reaches only the popup, nothing under it.
+        readonly property PopupInputShield inputShield: PopupInputShield { target: popup }
         objectName: "timePopup"
         parent: T.Overlay.overlay
         modal: true
