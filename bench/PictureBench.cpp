@@ -5,7 +5,8 @@
 // shown over the generated ten-year household with ten years of entries in every life
 // context, among them a note in each context (and on a one-time transaction and a spending
 // record) that is short in one store and 1 MB long in the other. Goal: the long notes cost
-// at most 10 % of the first picture.
+// at most 10 % of the first picture. Each figure is the fastest of nine repetitions of ten
+// pictures: on a shared machine, the one least disturbed by other work.
 
 #include "support/Household.h"
 
@@ -39,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -259,13 +261,14 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
                 m_ms[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nFirst picture (median), without and with a 1 MB note in each context:\n");
+        std::printf("\nFirst picture (the fastest repetition), with short notes and with a 1 MB note in each "
+                    "context:\n");
         std::printf("%-12s %10s %10s %8s\n", "screen", "plain ms", "notes ms", "ratio");
         for (const Screen &screen : screens) {
             const double plain = m_ms[std::string("picture/") + screen.name];
@@ -303,7 +306,8 @@ int main(int argc, char **argv)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(10)
-                ->Repetitions(7)
+                ->Repetitions(9)
+                ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
                 ->ReportAggregatesOnly(true);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
