@@ -182,7 +182,13 @@ std::vector<SyncCopyRow> AccountSheetModel::copyRows() const
 
 bool AccountSheetModel::showsCopies() const
 {
-    return m_copies->rowCount() > 0;
+    return m_copies->rowCount() > 0 || !copiesDroppedText().isEmpty();
+}
+
+QString AccountSheetModel::copiesDroppedText() const
+{
+    const int dropped = m_service ? m_service->sync().copies().droppedCount() : 0;
+    return dropped > 0 ? QStringLiteral("Удалено старых копий: %1").arg(dropped) : QString();
 }
 
 QString AccountSheetModel::rightsText() const

@@ -106,9 +106,13 @@ class AccountSheetModel : public QObject {
     /// The pull confirmation is up.
     Q_PROPERTY(bool showingPullConfirm READ showingPullConfirm WRITE setShowingPullConfirm NOTIFY dialogsChanged)
 
-    /// The copies the sync kept, newest first; the block shows when there is one.
+    /// The copies the sync kept, newest first; the block shows when there is one, or when
+    /// copies went for the size bound.
     Q_PROPERTY(SyncCopiesModel *copies READ copies CONSTANT)
     Q_PROPERTY(bool showsCopies READ showsCopies NOTIFY changed)
+    /// "Удалено старых копий: N" once copies holding records no newer copy held went for the
+    /// size bound; empty before.
+    Q_PROPERTY(QString copiesDroppedText READ copiesDroppedText NOTIFY changed)
     /// A restore started here is running: the copies' buttons wait.
     Q_PROPERTY(bool copiesEnabled READ copiesEnabled NOTIFY changed)
     /// The restore confirmation is up.
@@ -188,6 +192,7 @@ public:
 
     [[nodiscard]] SyncCopiesModel *copies() const { return m_copies; }
     [[nodiscard]] bool showsCopies() const;
+    [[nodiscard]] QString copiesDroppedText() const;
     [[nodiscard]] bool copiesEnabled() const { return !m_isRestoring && !m_isPushing && !m_isPulling; }
     [[nodiscard]] bool showingRestoreConfirm() const { return m_showingRestoreConfirm; }
     void setShowingRestoreConfirm(bool on);

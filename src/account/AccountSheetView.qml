@@ -536,6 +536,16 @@ Item {
                                 font.weight: Font.DemiBold
                                 color: Theme.label
                             }
+                            Text {
+                                objectName: "copiesDropped"
+                                Layout.fillWidth: true
+                                visible: text.length > 0
+                                text: vm.copiesDroppedText
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                font.pixelSize: Theme.caption
+                                color: Theme.secondaryLabel
+                            }
                             Repeater {
                                 model: vm.copies
                                 delegate: ColumnLayout {

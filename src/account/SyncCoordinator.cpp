@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMultiHash>
 
 namespace tarvelo {
 
@@ -45,30 +44,10 @@ bool storeHoldsRecords(const ModelContext &context)
     return false;
 }
 
-/// The records of a snapshot, each as its kind and its compact JSON, for comparing contents.
-QMultiHash<QString, QByteArray> recordsOf(const QByteArray &snapshot)
-{
-    QMultiHash<QString, QByteArray> records;
-    const QJsonObject object = QJsonDocument::fromJson(snapshot).object();
-    for (auto it = object.begin(); it != object.end(); ++it)
-        if (it->isArray())
-            for (const QJsonValue &record : it->toArray())
-                records.insert(it.key(), QJsonDocument(QJsonArray { record }).toJson(QJsonDocument::Compact));
-    return records;
-}
-
 /// Every record of `content` is also in `incoming`, as often: replacing loses nothing.
 bool coveredBy(const QByteArray &content, const QByteArray &incoming)
 {
-    QMultiHash<QString, QByteArray> left = recordsOf(incoming);
-    const QMultiHash<QString, QByteArray> needed = recordsOf(content);
-    for (auto it = needed.begin(); it != needed.end(); ++it) {
-        const auto found = left.find(it.key(), it.value());
-        if (found == left.end())
-            return false;
-        left.erase(found);
-    }
-    return true;
+    return SyncCopies::covers(SyncCopies::recordsOf(incoming), SyncCopies::recordsOf(content));
 }
 
 /// JSON bytes of any JSON value, scalars included, for the snapshot reader to judge.
@@ -536,6 +515,16 @@ void SyncCoordinator::runRestore(ModelContext &context, const QString &copyId, S
     const std::optional<QByteArray> bytes = m_copies.read(copyId);
     if (!bytes)
         return done(VeltAPIError::server(QStringLiteral("Копия не найдена")));
+    // Read now: keeping the store's content may drop this copy, when that content holds it whole.
+    bool listed = false;
+    std::optional<QString> copyOwner;
+    for (const SyncCopy &copy : m_copies.list()) {
+        if (copy.id != copyId)
+            continue;
+        listed = true;
+        if (!copy.account.isEmpty())
+            copyOwner = copy.account;
+    }
     const std::optional<QString> owner = m_storeOwner ? m_storeOwner : m_activeUser;
     if (!keepStoreContent(context, owner, SyncCopy::Reason::Restored, bytes))
         return done(VeltAPIError::server(QStringLiteral("Не удалось сохранить копию текущих данных")));
@@ -547,13 +536,10 @@ void SyncCoordinator::runRestore(ModelContext &context, const QString &copyId, S
         return done(storeError(error));
     }
     // The restored data is now this account's local data, owed to its household.
-    if (m_activeUser) {
+    if (m_activeUser)
         setStoreOwner(m_activeUser);
-    } else {
-        for (const SyncCopy &copy : m_copies.list())
-            if (copy.id == copyId)
-                setStoreOwner(copy.account.isEmpty() ? std::nullopt : std::optional(copy.account));
-    }
+    else if (listed)
+        setStoreOwner(copyOwner);
     if (m_activeUser)
         schedulePush(context);
     done(std::nullopt);

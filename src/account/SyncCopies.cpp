@@ -3,11 +3,15 @@
 #include "account/AccountLogging.h"
 #include "account/SyncRecoveryFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QtEndian>
+
+#include <algorithm>
 
 namespace tarvelo {
 
@@ -52,8 +56,8 @@ bool isCopyId(const QString &id)
 
 } // namespace
 
-SyncCopies::SyncCopies(QString folder, int maxCount, qint64 maxBytes)
-    : m_folder(std::move(folder)), m_maxCount(maxCount), m_maxBytes(maxBytes)
+SyncCopies::SyncCopies(QString folder, qint64 maxBytes)
+    : m_folder(std::move(folder)), m_maxBytes(maxBytes)
 {
     reload();
 }
@@ -71,6 +75,7 @@ QString SyncCopies::filePath(const QString &id) const
 void SyncCopies::reload()
 {
     m_copies.clear();
+    m_dropped = 0;
     QFile file(indexPath());
     if (!file.exists())
         return;
@@ -78,7 +83,9 @@ void SyncCopies::reload()
         qCWarning(lcAccount) << "the list of kept copies could not be read:" << file.errorString();
         return;
     }
-    const QJsonArray entries = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("copies")).toArray();
+    const QJsonObject index = QJsonDocument::fromJson(file.readAll()).object();
+    m_dropped = std::max(0, index.value(QStringLiteral("dropped")).toInt());
+    const QJsonArray entries = index.value(QStringLiteral("copies")).toArray();
     for (const QJsonValue &value : entries) {
         const QJsonObject entry = value.toObject();
         SyncCopy copy;
@@ -95,7 +102,7 @@ void SyncCopies::reload()
     }
 }
 
-bool SyncCopies::writeIndex(const QList<SyncCopy> &copies) const
+bool SyncCopies::writeIndex(const QList<SyncCopy> &copies, int dropped) const
 {
     QJsonArray entries;
     for (const SyncCopy &copy : copies)
@@ -105,7 +112,9 @@ bool SyncCopies::writeIndex(const QList<SyncCopy> &copies) const
                                      { QStringLiteral("reason"), reasonName(copy.reason) },
                                      { QStringLiteral("records"), copy.records },
                                      { QStringLiteral("bytes"), copy.bytes } });
-    const QByteArray bytes = QJsonDocument(QJsonObject { { QStringLiteral("copies"), entries } }).toJson(QJsonDocument::Compact);
+    const QByteArray bytes
+        = QJsonDocument(QJsonObject { { QStringLiteral("copies"), entries }, { QStringLiteral("dropped"), dropped } })
+              .toJson(QJsonDocument::Compact);
     return writePrivateFile(m_folder, indexPath(), bytes);
 }
 
@@ -135,22 +144,66 @@ std::optional<SyncCopy> SyncCopies::add(const QString &account, SyncCopy::Reason
 
     QList<SyncCopy> copies = m_copies;
     copies.prepend(copy);
+    RecordCache records;
+    const Records &fresh = *records.emplace(copy.id, recordsOf(snapshot)).first->second;
+    QList<SyncCopy> gone;
+    // An older copy of this account that the new one holds whole keeps nothing more.
+    for (qsizetype i = copies.size() - 1; i >= 1; --i) {
+        if (copies[i].account != account)
+            continue;
+        const std::optional<Records> &older = recordsOfCopy(copies[i].id, records);
+        if (older && covers(fresh, *older))
+            gone.append(copies.takeAt(i));
+    }
     qint64 total = 0;
     for (const SyncCopy &c : copies)
         total += c.bytes;
-    QList<SyncCopy> dropped;
-    while (copies.size() > 1 && (copies.size() > m_maxCount || total > m_maxBytes)) {
+    QList<SyncCopy> lost;
+    while (copies.size() > 1 && total > m_maxBytes) {
+        if (!coveredByNewer(copies, copies.size() - 1, records))
+            lost.append(copies.last());
         total -= copies.last().bytes;
-        dropped.append(copies.takeLast());
+        gone.append(copies.takeLast());
     }
-    if (!writeIndex(copies)) {
+    if (!writeIndex(copies, m_dropped + int(lost.size()))) {
         QFile::remove(filePath(copy.id));
         return std::nullopt;
     }
     m_copies = copies;
-    for (const SyncCopy &c : dropped)
+    m_dropped += int(lost.size());
+    for (const SyncCopy &c : lost)
+        qCWarning(lcAccount).nospace() << "the kept copy " << c.id << " of " << c.keptAt.toString(Qt::ISODate)
+                                       << " (account \"" << c.account << "\", " << c.records << " records, " << c.bytes
+                                       << " bytes) went beyond the " << m_maxBytes
+                                       << " bytes the copies may take; no newer copy holds all its records";
+    for (const SyncCopy &c : gone)
         QFile::remove(filePath(c.id));
     return copy;
+}
+
+const std::optional<SyncCopies::Records> &SyncCopies::recordsOfCopy(const QString &id, RecordCache &cache) const
+{
+    auto found = cache.find(id);
+    if (found == cache.end()) {
+        const std::optional<QByteArray> bytes = read(id);
+        found = cache.emplace(id, bytes ? std::optional(recordsOf(*bytes)) : std::nullopt).first;
+    }
+    return found->second;
+}
+
+bool SyncCopies::coveredByNewer(const QList<SyncCopy> &copies, qsizetype index, RecordCache &cache) const
+{
+    const std::optional<Records> &own = recordsOfCopy(copies[index].id, cache);
+    if (!own)
+        return false;
+    for (qsizetype i = 0; i < index; ++i) {
+        if (copies[i].account != copies[index].account)
+            continue;
+        const std::optional<Records> &newer = recordsOfCopy(copies[i].id, cache);
+        if (newer && covers(*newer, *own))
+            return true;
+    }
+    return false;
 }
 
 std::optional<QByteArray> SyncCopies::read(const QString &id) const
@@ -169,7 +222,7 @@ bool SyncCopies::remove(const QString &id)
     const auto removed = copies.removeIf([&](const SyncCopy &c) { return c.id == id; });
     if (removed == 0)
         return true;
-    if (!writeIndex(copies))
+    if (!writeIndex(copies, m_dropped))
         return false;
     m_copies = copies;
     QFile::remove(filePath(id));
@@ -184,6 +237,32 @@ int SyncCopies::recordCount(const QByteArray &snapshot)
         if (it->isArray())
             count += int(it->toArray().size());
     return count;
+}
+
+SyncCopies::Records SyncCopies::recordsOf(const QByteArray &snapshot)
+{
+    Records records;
+    const QJsonObject object = QJsonDocument::fromJson(snapshot).object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it->isArray())
+            continue;
+        for (const QJsonValue &record : it->toArray()) {
+            QCryptographicHash hash(QCryptographicHash::Blake2s_128);
+            hash.addData(it.key().toUtf8());
+            hash.addData(QByteArrayView("\n"));
+            hash.addData(QJsonDocument(QJsonArray { record }).toJson(QJsonDocument::Compact));
+            const QByteArray digest = hash.result();
+            records.emplace_back(qFromUnaligned<quint64>(digest.constData()),
+                                 qFromUnaligned<quint64>(digest.constData() + 8));
+        }
+    }
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+bool SyncCopies::covers(const Records &whole, const Records &part)
+{
+    return std::includes(whole.begin(), whole.end(), part.begin(), part.end());
 }
 
 } // namespace tarvelo

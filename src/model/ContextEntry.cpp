@@ -71,4 +71,12 @@ QString ContextEntry::userNote() const
     return userNoteOfNote(m_note);
 }
 
+QStringView ContextEntry::userNoteView() const
+{
+    if (!m_note.startsWith(jobPrefix()))
+        return m_note;
+    const qsizetype feed = m_note.indexOf(QLatin1Char('\n'), jobPrefix().size());
+    return feed < 0 ? QStringView() : QStringView(m_note).mid(feed + 1);
+}
+
 } // namespace tarvelo

@@ -2,6 +2,8 @@
 
 #include "platform/store/Record.h"
 
+#include <QStringView>
+
 #include <memory>
 #include <optional>
 
@@ -36,6 +38,8 @@ public:
     [[nodiscard]] QString jobID() const;
     /// The user's part of the note, without the job tag.
     [[nodiscard]] QString userNote() const;
+    /// `userNote` as a view into the note, valid while the note stays as it is.
+    [[nodiscard]] QStringView userNoteView() const;
 
     /// The job id a note carries: after a leading "job:", up to the first line feed; else empty.
     [[nodiscard]] static QString jobIDOfNote(const QString &note);

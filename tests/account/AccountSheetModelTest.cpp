@@ -1,12 +1,14 @@
 #include "account/AccountMembersModel.h"
 #include "account/AccountSheetModel.h"
 #include "account/AccountWorld.h"
+#include "account/SyncCopies.h"
 #include "account/SyncWorld.h"
 #include "settings/SettingsAccountRowModel.h"
 #include "support/TestSupport.h"
 #include "model/settings/AccountSettings.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -759,6 +761,7 @@ TEST(AccountSheetCopies, RowsSayWhenWhoseWhyAndHowMuchAndRestoreAsksFirst)
     AccountWorld::signIn(*w.service, QStringLiteral("7"));
     auto sheet = w.sheet();
     EXPECT_FALSE(sheet->showsCopies());
+    EXPECT_EQ(sheet->copiesDroppedText(), QString());
     for (const char *name : { "Хлеб", "Сыр" })
         test::addItem(*w.store, QString::fromUtf8(name), w.world.clock);
     w.world.server.setSnapshot(QStringLiteral("7"), 1, test::snapshotOf({ QStringLiteral("Молоко") }, w.world.clock));
@@ -792,6 +795,29 @@ TEST(AccountSheetCopies, RowsSayWhenWhoseWhyAndHowMuchAndRestoreAsksFirst)
     sheet->removeCopy(sheet->copies()->rows()[0].key);
     EXPECT_EQ(sheet->copies()->count(), 1);
     EXPECT_TRUE(copiesOf(*sheet)[0].endsWith(QStringLiteral("Перед заменой из облака · 2 записи")));
+}
+
+TEST(AccountSheetCopies, CopiesThatWentForTheSizeAreCountedOnTheCard)
+{
+    SheetWorld w;
+    {
+        // Kept by an earlier run under a bound that holds one copy.
+        SyncCopies copies(QDir(w.world.dir.path()).filePath(QStringLiteral("tarvelo-sync-copies")), 10);
+        int minute = 0;
+        for (const char *snapshot : { R"({"shopping":[{"name":"A"}]})", R"({"shopping":[{"name":"B"}]})",
+                                      R"({"shopping":[{"name":"C"}]})" })
+            ASSERT_TRUE(copies.add(QStringLiteral("7"), SyncCopy::Reason::Replaced, snapshot,
+                                   w.world.clock.now().addSecs(60 * ++minute)));
+    }
+    w.service = w.world.makeService();
+    auto sheet = w.sheet();
+    EXPECT_EQ(sheet->copies()->count(), 1);
+    EXPECT_EQ(sheet->copiesDroppedText(), QStringLiteral("Удалено старых копий: 2"));
+    // The line stays once the user has deleted the last copy too.
+    sheet->removeCopy(sheet->copies()->rows()[0].key);
+    EXPECT_EQ(sheet->copies()->count(), 0);
+    EXPECT_TRUE(sheet->showsCopies());
+    EXPECT_EQ(sheet->copiesDroppedText(), QStringLiteral("Удалено старых копий: 2"));
 }
 
 } // namespace

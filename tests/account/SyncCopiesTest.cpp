@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -53,28 +56,141 @@ TEST_F(SyncCopiesTest, CopiesAccumulateNewestFirstAndSurviveAReopen)
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 3); // two copies and the index
 }
 
-TEST_F(SyncCopiesTest, OnlyTheOldestGoAndOnlyBeyondTheBounds)
+/// A snapshot of shopping items with these names.
+QByteArray snapshotNamed(const QStringList &names, int padding = 0)
 {
+    QByteArray items;
+    for (const QString &name : names)
+        items += (items.isEmpty() ? "" : ",") + QByteArray(R"({"name":")") + name.toUtf8() + "\"}";
+    return R"({"version":1,"pad":")" + QByteArray(padding, 'p') + R"(","shopping":[)" + items + "]}";
+}
+
+/// The warnings of the account log while it lives.
+class AccountWarnings {
+public:
+    AccountWarnings()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&AccountWarnings::take);
+    }
+    ~AccountWarnings() { qInstallMessageHandler(m_previous); }
+    AccountWarnings(const AccountWarnings &) = delete;
+    AccountWarnings &operator=(const AccountWarnings &) = delete;
+    [[nodiscard]] static const QStringList &lines() { return s_lines; }
+
+private:
+    static void take(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtWarningMsg && qstrcmp(context.category, "tarvelo.account") == 0)
+            s_lines << message;
+    }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+/// The names kept, newest copy first, each copy's names joined by "+".
+QStringList copyContents(const SyncCopies &copies)
+{
+    QStringList out;
+    for (const SyncCopy &copy : copies.list()) {
+        QStringList names;
+        for (const QJsonValue &item : QJsonDocument::fromJson(*copies.read(copy.id)).object()[QStringLiteral("shopping")].toArray())
+            names << item[QStringLiteral("name")].toString();
+        out << copy.account + u':' + names.join(u'+');
+    }
+    return out;
+}
+
+TEST_F(SyncCopiesTest, WhatGoesAndWhatStays)
+{
+    struct Kept {
+        const char *account;
+        QStringList names;
+    };
     struct Case {
         const char *name;
-        int maxCount;
         qint64 maxBytes;
         int padding;
-        int kept;
+        std::vector<Kept> added; ///< oldest first
+        QStringList kept;        ///< newest first
+        int dropped;
     };
-    for (const Case &c : { Case { "by_count", 3, qint64(1) << 30, 0, 3 },
-                           Case { "by_size", 100, 2500, 1000, 2 },
-                           Case { "newest_stays_even_alone_over_size", 100, 10, 1000, 1 } }) {
+    auto many = [](int n) {
+        std::vector<Kept> out;
+        for (int i = 0; i < n; ++i)
+            out.push_back({ "7", { QStringLiteral("E%1").arg(i) } });
+        return out;
+    };
+    QStringList manyKept;
+    for (int i = 24; i >= 0; --i)
+        manyKept << QStringLiteral("7:E%1").arg(i);
+    const Case cases[] = {
+        { "past_twenty_copies_all_with_edits_of_their_own_stay", SyncCopies::defaultMaxBytes, 0, many(25), manyKept, 0 },
+        { "a_copy_whose_records_stand_unchanged_in_a_newer_one_goes",
+          SyncCopies::defaultMaxBytes,
+          0,
+          { { "7", { "A" } }, { "7", { "A", "B" } }, { "8", { "A", "B", "C" } }, { "7", { "A", "B", "C" } } },
+          { "7:A+B+C", "8:A+B+C" },
+          0 },
+        { "a_changed_or_missing_record_keeps_the_older_copy",
+          SyncCopies::defaultMaxBytes,
+          0,
+          { { "7", { "A", "B" } }, { "7", { "A", "B2" } }, { "7", { "A" } } },
+          { "7:A", "7:A+B2", "7:A+B" },
+          0 },
+        { "past_the_size_the_oldest_go_and_are_counted",
+          2500,
+          1000,
+          { { "7", { "A" } }, { "8", { "B" } }, { "7", { "C" } }, { "7", { "D" } } },
+          { "7:D", "7:C" },
+          2 },
+        { "the_newest_stays_even_alone_over_the_size",
+          10,
+          1000,
+          { { "7", { "A" } }, { "7", { "B" } } },
+          { "7:B" },
+          1 },
+    };
+    for (const Case &c : cases) {
         QTemporaryDir own;
-        SyncCopies copies(own.path(), c.maxCount, c.maxBytes);
-        for (int i = 0; i < 5; ++i)
-            ASSERT_TRUE(copies.add(QStringLiteral("7"), SyncCopy::Reason::Replaced, snapshotWith(i, c.padding), at(i)))
-                << c.name;
-        ASSERT_EQ(copies.list().size(), c.kept) << c.name;
-        for (int i = 0; i < c.kept; ++i)
-            EXPECT_EQ(copies.list()[i].keptAt, at(4 - i)) << c.name;
-        EXPECT_EQ(QDir(own.path()).entryList(QDir::Files).size(), c.kept + 1) << c.name << ": dropped files go";
+        AccountWarnings warnings;
+        {
+            SyncCopies copies(own.path(), c.maxBytes);
+            int minute = 0;
+            for (const Kept &k : c.added)
+                ASSERT_TRUE(copies.add(QString::fromLatin1(k.account), SyncCopy::Reason::Replaced,
+                                       snapshotNamed(k.names, c.padding), at(minute++)))
+                    << c.name;
+        }
+        SyncCopies reopened(own.path(), c.maxBytes);
+        EXPECT_EQ(copyContents(reopened), c.kept) << c.name;
+        EXPECT_EQ(reopened.droppedCount(), c.dropped) << c.name;
+        EXPECT_EQ(QDir(own.path()).entryList(QDir::Files).size(), c.kept.size() + 1) << c.name << ": dropped files go";
+        EXPECT_EQ(warnings.lines().size(), c.dropped) << c.name << ": " << warnings.lines().join(u'\n').toStdString();
     }
+}
+
+TEST_F(SyncCopiesTest, ACopyHeldWholeByANewerOneGoesOverTheSizeWithoutAWord)
+{
+    // Kept before older copies went for newer ones: the index still lists both.
+    QDir().mkpath(folder());
+    for (const auto &[id, names] : { std::pair { "1", QStringList { "A" } }, std::pair { "2", QStringList { "A", "B" } } }) {
+        QFile file(QDir(folder()).filePath(QStringLiteral("tarvelo-sync-copy-%1.json").arg(QLatin1String(id))));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(snapshotNamed(names, 1000));
+    }
+    QFile index(QDir(folder()).filePath(QStringLiteral("tarvelo-sync-copies.json")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write(R"({"copies":[{"id":"2","reason":"replaced","keptAt":"2026-03-10T20:02:00.000Z","account":"7","bytes":1040},)"
+                R"({"id":"1","reason":"replaced","keptAt":"2026-03-10T20:01:00.000Z","account":"7","bytes":1030}]})");
+    index.close();
+
+    AccountWarnings warnings;
+    SyncCopies copies(folder(), 2500);
+    ASSERT_TRUE(copies.add(QStringLiteral("8"), SyncCopy::Reason::Parked, snapshotNamed({ "C" }, 1000), at(3)));
+    EXPECT_EQ(copyContents(copies), (QStringList { "8:C", "7:A+B" }));
+    EXPECT_EQ(copies.droppedCount(), 0);
+    EXPECT_TRUE(warnings.lines().isEmpty());
 }
 
 TEST_F(SyncCopiesTest, IndexEntriesThatNameNoCopyAreIgnored)

@@ -234,6 +234,23 @@ TEST_F(SyncFaults, ReplyJustOverTheSnapshotCapIsRefusedChunkedOrNot)
 namespace tarvelo {
 namespace {
 
+TEST_F(SyncFaults, PullsOverLocalEditsKeepEveryCopyPastTwenty)
+{
+    Device device(server, QStringLiteral("7"), clock);
+    server.setSnapshot(QStringLiteral("7"), 1, test::snapshotOf({ QStringLiteral("Сыр") }, clock));
+    ASSERT_FALSE(device.pull(false));
+    for (int i = 0; i < 25; ++i) {
+        clock.advanceSeconds(60);
+        test::addItem(*device.store, QStringLiteral("E%1").arg(i), clock);
+        ASSERT_FALSE(device.pull(false)) << i;
+    }
+    const QList<SyncCopy> &copies = device.sync().copies().list();
+    ASSERT_EQ(copies.size(), 25);
+    EXPECT_EQ(test::namesInBytes(device.sync().copies().read(copies.last().id)),
+              (QStringList { QStringLiteral("E0"), QStringLiteral("Сыр") }));
+    EXPECT_EQ(device.sync().copies().droppedCount(), 0);
+}
+
 TEST_F(SyncFaults, RestoringACopyReplacesTheStoreAndKeepsTheCurrentContentAsACopy)
 {
     Device device(server, QStringLiteral("7"), clock);

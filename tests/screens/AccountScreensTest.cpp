@@ -10,6 +10,10 @@
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QTest>
 
@@ -120,6 +124,19 @@ TEST_P(AccountSheetScreenTest, SheetShowsItsStateWithoutWarnings)
         AccountWorld::signIn(*s.service, QStringLiteral("8"));
         break;
     case Viewer::OwnerWithCopies: {
+        // An earlier run let three copies go for the size bound; this start reads it.
+        {
+            const QString folder = s.service->sync().copies().folder();
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QFile index(QDir(folder).filePath(QStringLiteral("tarvelo-sync-copies.json")));
+            ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+            index.write(R"({"copies":[],"dropped":3})");
+        }
+        AccountService::setShared(nullptr);
+        s.service = std::make_unique<VeltAuthService>(*s.world.defaults, s.harness.settings(), s.world.network,
+                                                      s.world.secrets, s.world.clock,
+                                                      VeltEndpoints::at(s.world.server.origin()));
+        AccountService::setShared(s.service.get());
         // Two pulls, each replacing records the server never had: two copies.
         AccountWorld::signIn(*s.service, QStringLiteral("7"));
         s.service->accountStore().upsert(QStringLiteral("7"), QStringLiteral("tok-7"), QStringLiteral("Анна Петрова"),
@@ -172,6 +189,7 @@ TEST_P(AccountSheetScreenTest, SheetShowsItsStateWithoutWarnings)
         EXPECT_TRUE(s.shows(QStringLiteral("Перед заменой из облака · 10 записей")));
         EXPECT_EQ(vm->copies()->rows()[0].caption, QStringLiteral("Перед заменой из облака · 4 записи"));
         EXPECT_TRUE(s.shows(QStringLiteral("Анна Петрова")));
+        EXPECT_TRUE(s.shows(QStringLiteral("Удалено старых копий: 3")));
         // The sync card is at the bottom: scrolled down for the picture.
         if (QQuickItem *scroll = s.harness.named(QStringLiteral("accountScroll")))
             scroll->setProperty("contentY", std::max(0.0, scroll->property("contentHeight").toDouble()

@@ -7,12 +7,15 @@
 #include "platform/Clock.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
+#include "ui/screen/NoteStart.h"
 #include "ui/theme/Theme.h"
 
 #include <QQuickItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tarvelo::test {
 namespace {
@@ -106,6 +109,41 @@ TEST_F(IntimateScreenTest, EmptyTabsAndAnEmptyDay)
     harness.render(QStringLiteral("intimate-day-sheet-empty"));
     show("overview");
     harness.render(QStringLiteral("intimate-overview-empty"));
+}
+
+/// The longest text any text item below `item` holds.
+qsizetype longestShownText(QQuickItem *item)
+{
+    qsizetype longest = item->inherits("QQuickText") ? item->property("text").toString().size() : 0;
+    for (QQuickItem *child : item->childItems())
+        longest = std::max(longest, longestShownText(child));
+    return longest;
+}
+
+TEST_F(IntimateScreenTest, AMegabyteNoteShowsOnlyItsStartInTheMonthListAndTheDaySheet)
+{
+    QString note;
+    while (note.size() < (1 << 20))
+        note += QStringLiteral("очень длинная заметка ");
+    entry(0, 7, QStringLiteral("toys"), note);
+    entry(0, 9, QStringLiteral("partner"), QStringLiteral("коротко"));
+
+    show("home");
+    const QString start = noteStart(note);
+    EXPECT_LT(start.size(), 1000);
+    EXPECT_TRUE(start.endsWith(u'…'));
+    EXPECT_TRUE(note.startsWith(start.chopped(1)));
+    EXPECT_NE(harness.textItem(QStringLiteral("· ") + start), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("· коротко")), nullptr);
+    EXPECT_LT(longestShownText(root->window()->contentItem()), 1000);
+    harness.render(QStringLiteral("intimate-home-huge-note"));
+
+    show("calendar");
+    const QDate today = Calendar::system().dateOf(Clock::system().now());
+    harness.tap(harness.named(QStringLiteral("day-") + today.toString(Qt::ISODate)));
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("intimateDaySheet"), true));
+    EXPECT_NE(harness.textItem(start), nullptr);
+    EXPECT_LT(longestShownText(root->window()->contentItem()), 1000);
 }
 
 // A newcomer taps a day, adds two entries with a type and a note, sees the statistics, and

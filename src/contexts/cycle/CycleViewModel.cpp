@@ -17,6 +17,7 @@
 #include "model/settings/LookSettings.h"
 #include "platform/feedback/FeedbackCenter.h"
 #include "ui/colors/HexColor.h"
+#include "ui/screen/NoteStart.h"
 #include "ui/theme/SystemPalette.h"
 
 namespace tarvelo {
@@ -328,7 +329,8 @@ void CycleViewModel::fillDaySheet(CycleDaySheetModel &sheet, const QDateTime &da
     readings.symptoms = marks.symptoms;
     readings.discharge = marks.discharge;
     for (const ContextEntry *note : marks.notes)
-        readings.notes.push_back({ note->identity(), note->note().isEmpty() ? QStringLiteral("Заметка") : note->note() });
+        readings.notes.push_back(
+            { note->identity(), note->note().isEmpty() ? QStringLiteral("Заметка") : noteStart(note->note()) });
     readings.symptomOptions = cycle.allCycleSymptoms();
     readings.dischargeOptions = cycle.allCycleDischarges();
     readings.accent = m_accent;

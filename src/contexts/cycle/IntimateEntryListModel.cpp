@@ -4,6 +4,7 @@
 #include "model/RussianWords.h"
 #include "model/contexts/cycle/IntimateTypeItem.h"
 #include "platform/Calendar.h"
+#include "ui/screen/NoteStart.h"
 
 namespace tarvelo {
 
@@ -25,7 +26,7 @@ IntimateEntryRow IntimateEntryRow::monthRow(const ContextEntry &entry, const QLi
                                                .arg(RussianWords::monthAbbreviation(local.date().month()),
                                                     timeText(local))
                                          : QString();
-    const QString note = entry.note().isEmpty() ? QString() : QStringLiteral("· ") + entry.note();
+    const QString note = entry.note().isEmpty() ? QString() : QStringLiteral("· ") + noteStart(entry.note());
     return { entry.identity(), when, IntimateTypeItem::typeName(entry.value(), types), note };
 }
 
@@ -34,7 +35,7 @@ IntimateEntryRow IntimateEntryRow::dayRow(const ContextEntry &entry, const QList
 {
     const QDateTime local = calendar.local(entry.date());
     return { entry.identity(), local.isValid() ? timeText(local) : QString(),
-             IntimateTypeItem::typeName(entry.value(), types), entry.note() };
+             IntimateTypeItem::typeName(entry.value(), types), noteStart(entry.note()) };
 }
 
 QVariant IntimateEntryListModel::value(const IntimateEntryRow &row, int role) const

@@ -16,7 +16,7 @@ struct IntimateEntryRow {
     QString key;      ///< the entry's identity
     QString whenText; ///< "5 мар., 14:30" in the month list, "14:30" in the day sheet
     QString typeName; ///< the type's name, or its raw id once the type is gone
-    QString noteText; ///< as typed ("· " before it in the month list); empty: no line
+    QString noteText; ///< its start as typed (noteStart; "· " before it in the month list); empty: no line
     bool operator==(const IntimateEntryRow &) const = default;
 
     /// A row of the home tab's month list.

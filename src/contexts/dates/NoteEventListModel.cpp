@@ -3,6 +3,7 @@
 #include "model/NoteEvent.h"
 #include "model/RussianWords.h"
 #include "platform/Calendar.h"
+#include "ui/screen/NoteStart.h"
 
 namespace tarvelo {
 
@@ -23,7 +24,7 @@ NoteEventRow NoteEventRow::of(const NoteEvent &event, const QDateTime &now, cons
              event.title(),
              occurrenceCaption(event.nextOccurrence(now, calendar), calendar),
              event.isYearly(),
-             event.note(),
+             noteStart(event.note()),
              event.isReminder(),
              event.linkedToMilestones() };
 }

@@ -16,7 +16,7 @@ struct NoteEventRow {
     QString title;          ///< as typed
     QString occurrenceText; ///< the next occurrence, "3 мар., 09:30"
     bool isYearly = false;  ///< "каждый год" shows
-    QString note;           ///< as typed; the line shows only when not empty
+    QString note;           ///< its start as typed (noteStart); the line shows only when not empty
     bool isReminder = false;         ///< the bell shows
     bool linkedToMilestones = false; ///< the timer shows (after the bell)
     bool operator==(const NoteEventRow &) const = default;

@@ -2,13 +2,15 @@
 
 #include "contexts/mood/MoodStatistics.h"
 #include "model/ContextEntry.h"
+#include "ui/screen/NoteStart.h"
 
 namespace tarvelo {
 
 MoodMomentRow MoodMomentRow::of(const ContextEntry &entry, const Calendar &calendar)
 {
     const QString time = MoodStatistics::momentTimeText(entry.date(), calendar);
-    return { entry.identity(), entry.value(), time, entry.value() + QLatin1Char(' ') + time, entry.note() };
+    return { entry.identity(), entry.value(), time, entry.value() + QLatin1Char(' ') + time,
+             noteStart(entry.note()) };
 }
 
 void MoodMomentListModel::setMoments(const std::vector<ContextEntry *> &moments, const Calendar &calendar)

@@ -19,7 +19,7 @@ struct MoodMomentRow {
     QString emoji;    ///< its value
     QString timeText; ///< "14:05"
     QString title;    ///< "😄 14:05": the day sheet's row text
-    QString note;     ///< the user's note, as typed
+    QString note;     ///< the start of the user's note, as typed (noteStart)
     bool operator==(const MoodMomentRow &) const = default;
 
     [[nodiscard]] static MoodMomentRow of(const ContextEntry &entry, const Calendar &calendar);

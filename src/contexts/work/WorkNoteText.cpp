@@ -3,9 +3,8 @@
 #include <QByteArray>
 #include <QChar>
 #include <QStringDecoder>
-#include <QStringList>
-
 #include <limits>
+#include <utility>
 
 namespace tarvelo::WorkNoteText {
 
@@ -74,7 +73,7 @@ QString percentEncode(const QString &text)
     return out;
 }
 
-std::optional<QString> percentDecode(const QString &encoded)
+std::optional<QString> percentDecode(QStringView encoded)
 {
     QByteArray bytes;
     bytes.reserve(encoded.size());
@@ -83,7 +82,7 @@ std::optional<QString> percentDecode(const QString &encoded)
             const qsizetype start = i;
             while (i + 1 < encoded.size() && encoded[i + 1] != QLatin1Char('%'))
                 ++i;
-            bytes += QStringView(encoded).mid(start, i - start + 1).toUtf8();
+            bytes += encoded.mid(start, i - start + 1).toUtf8();
             continue;
         }
         if (i + 2 >= encoded.size())
@@ -102,27 +101,29 @@ std::optional<QString> percentDecode(const QString &encoded)
     return decoded;
 }
 
-QString percentDecodedOrRaw(const QString &encoded)
+QString percentDecodedOrRaw(QStringView encoded)
 {
-    return percentDecode(encoded).value_or(encoded);
+    if (std::optional<QString> decoded = percentDecode(encoded))
+        return *std::move(decoded);
+    return encoded.toString();
 }
 
-QHash<QString, QString> pairs(const QString &text)
+QHash<QString, QStringView> pairs(QStringView text)
 {
-    QHash<QString, QString> out;
-    for (const QString &part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    QHash<QString, QStringView> out;
+    for (const QStringView part : text.tokenize(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         qsizetype keyStart = 0;
         while (keyStart < part.size() && part[keyStart] == QLatin1Char('='))
             ++keyStart;
         const qsizetype separator = part.indexOf(QLatin1Char('='), keyStart);
         if (separator < 0 || separator + 1 >= part.size())
             continue;
-        out.insert(part.mid(keyStart, separator - keyStart), part.mid(separator + 1));
+        out.insert(part.mid(keyStart, separator - keyStart).toString(), part.mid(separator + 1));
     }
     return out;
 }
 
-std::optional<int> wholeNumber(const QString &text)
+std::optional<int> wholeNumber(QStringView text)
 {
     qsizetype i = 0;
     bool negative = false;

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -16,17 +17,18 @@ namespace WorkNoteText {
 [[nodiscard]] QString percentEncode(const QString &text);
 /// Each "%XX" back to its byte, the bytes read as UTF-8; none on a malformed escape or
 /// invalid UTF-8.
-[[nodiscard]] std::optional<QString> percentDecode(const QString &encoded);
+[[nodiscard]] std::optional<QString> percentDecode(QStringView encoded);
 /// `percentDecode`, or the text unchanged when it cannot be decoded.
-[[nodiscard]] QString percentDecodedOrRaw(const QString &encoded);
+[[nodiscard]] QString percentDecodedOrRaw(QStringView encoded);
 
 /// The pairs of a key=value text: parts split at ";", leading "=" of a part skipped, the key
 /// up to the next "=", the value after it. Parts without "=" or with an empty value are
-/// skipped; of a repeated key the last one counts.
-[[nodiscard]] QHash<QString, QString> pairs(const QString &text);
+/// skipped; of a repeated key the last one counts. The values are views into `text`: a note
+/// may be long, and most readers want only its short parts.
+[[nodiscard]] QHash<QString, QStringView> pairs(QStringView text);
 
 /// An optionally signed run of ASCII digits that fits an int ("+30", "-5"); none otherwise.
-[[nodiscard]] std::optional<int> wholeNumber(const QString &text);
+[[nodiscard]] std::optional<int> wholeNumber(QStringView text);
 
 } // namespace WorkNoteText
 

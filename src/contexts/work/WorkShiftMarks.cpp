@@ -15,12 +15,12 @@ bool isMarkOf(const ContextEntry &entry, const QString &jobId)
 
 WorkShiftMeta metaOf(const ContextEntry &entry)
 {
-    return WorkShiftMeta::parse(entry.userNote());
+    return WorkShiftMeta::parse(entry.userNoteView());
 }
 
 qint64 minutesOf(const ContextEntry &entry, const WorkJob &job)
 {
-    const WorkShiftMeta meta = metaOf(entry);
+    const WorkShiftMeta meta = WorkShiftMeta::parseTimes(entry.userNoteView());
     return shiftMinutes(entry.value(), meta.startMinutes, meta.endMinutes, &job);
 }
 

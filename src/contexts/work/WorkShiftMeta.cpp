@@ -20,18 +20,40 @@ QString WorkShiftMeta::noteText() const
     return parts.join(QLatin1Char(';'));
 }
 
-WorkShiftMeta WorkShiftMeta::parse(const QString &text)
+namespace {
+
+bool isPlainComment(QStringView text)
 {
-    WorkShiftMeta meta;
-    if (!text.isEmpty() && !text.contains(QLatin1Char('='))) {
-        meta.note = text;
-        return meta;
-    }
-    const QHash<QString, QString> pairs = WorkNoteText::pairs(text);
+    return !text.isEmpty() && !text.contains(QLatin1Char('='));
+}
+
+void readTimes(WorkShiftMeta &meta, const QHash<QString, QStringView> &pairs)
+{
     if (const auto it = pairs.constFind(QStringLiteral("start")); it != pairs.cend())
         meta.startMinutes = WorkNoteText::wholeNumber(*it);
     if (const auto it = pairs.constFind(QStringLiteral("end")); it != pairs.cend())
         meta.endMinutes = WorkNoteText::wholeNumber(*it);
+}
+
+} // namespace
+
+WorkShiftMeta WorkShiftMeta::parseTimes(QStringView text)
+{
+    WorkShiftMeta meta;
+    if (!isPlainComment(text))
+        readTimes(meta, WorkNoteText::pairs(text));
+    return meta;
+}
+
+WorkShiftMeta WorkShiftMeta::parse(QStringView text)
+{
+    WorkShiftMeta meta;
+    if (isPlainComment(text)) {
+        meta.note = text.toString();
+        return meta;
+    }
+    const QHash<QString, QStringView> pairs = WorkNoteText::pairs(text);
+    readTimes(meta, pairs);
     if (const auto it = pairs.constFind(QStringLiteral("note")); it != pairs.cend())
         meta.note = WorkNoteText::percentDecodedOrRaw(*it);
     if (const auto it = pairs.constFind(QStringLiteral("cover")); it != pairs.cend())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -22,7 +23,9 @@ struct WorkShiftMeta {
     [[nodiscard]] QString noteText() const;
     /// Reads a mark's user note leniently: a text without "=" is a plain comment; otherwise
     /// the known parts are taken and everything else skipped.
-    static WorkShiftMeta parse(const QString &text);
+    static WorkShiftMeta parse(QStringView text);
+    /// Only the times of `parse`: what a mark's hours need, without decoding its texts.
+    static WorkShiftMeta parseTimes(QStringView text);
 };
 
 } // namespace tarvelo

@@ -20,7 +20,7 @@ std::optional<QString> dateText(const QDateTime &instant, const Calendar &calend
 }
 
 /// Exactly four-digit year, two-digit month and two-digit day of a real date.
-std::optional<QDateTime> dateFromText(const QString &text, const Calendar &calendar)
+std::optional<QDateTime> dateFromText(QStringView text, const Calendar &calendar)
 {
     if (text.size() != 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
         return std::nullopt;
@@ -50,15 +50,30 @@ QString WorkTaskNote::text(const Calendar &calendar) const
     return parts.join(QLatin1Char(';'));
 }
 
-WorkTaskNote WorkTaskNote::parse(const QString &text, const Calendar &calendar)
+namespace {
+
+WorkTaskNote stateOf(const QHash<QString, QStringView> &pairs, const Calendar &calendar)
 {
     WorkTaskNote task;
-    const QHash<QString, QString> pairs = WorkNoteText::pairs(text);
     task.done = pairs.value(QStringLiteral("done")) == QLatin1String("1");
     if (const auto it = pairs.constFind(QStringLiteral("day")); it != pairs.cend())
         task.day = dateFromText(*it, calendar);
     if (const auto it = pairs.constFind(QStringLiteral("deadline")); it != pairs.cend())
         task.deadline = dateFromText(*it, calendar);
+    return task;
+}
+
+} // namespace
+
+WorkTaskNote WorkTaskNote::parseState(QStringView text, const Calendar &calendar)
+{
+    return stateOf(WorkNoteText::pairs(text), calendar);
+}
+
+WorkTaskNote WorkTaskNote::parse(QStringView text, const Calendar &calendar)
+{
+    const QHash<QString, QStringView> pairs = WorkNoteText::pairs(text);
+    WorkTaskNote task = stateOf(pairs, calendar);
     if (const auto it = pairs.constFind(QStringLiteral("note")); it != pairs.cend())
         task.note = WorkNoteText::percentDecodedOrRaw(*it);
     return task;

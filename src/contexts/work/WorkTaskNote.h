@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -24,7 +25,9 @@ struct WorkTaskNote {
     [[nodiscard]] QString text(const Calendar &calendar) const;
     /// Reads a task note leniently: unknown parts, bad dates and a done flag other than "1" are
     /// skipped or read as absent (not done).
-    static WorkTaskNote parse(const QString &text, const Calendar &calendar);
+    static WorkTaskNote parse(QStringView text, const Calendar &calendar);
+    /// `parse` without the note text, which stays empty: what a task's row needs.
+    static WorkTaskNote parseState(QStringView text, const Calendar &calendar);
 };
 
 /// The note of a task: `WorkTaskNote::text` of the given values.

@@ -64,7 +64,7 @@ ContextEntry *addWorkTask(const QString &typed, const LedgerScope &scope)
 
 RowState initialRowState(const ContextEntry &task, const QDateTime &now, const Calendar &calendar)
 {
-    const WorkTaskNote note = parseWorkTaskNote(task.note(), calendar);
+    const WorkTaskNote note = WorkTaskNote::parseState(task.note(), calendar);
     RowState state;
     state.assigned = note.day.value_or(task.date());
     const QDateTime weekLater = calendar.addingDays(7, now);
@@ -76,7 +76,7 @@ RowState initialRowState(const ContextEntry &task, const QDateTime &now, const C
 
 bool isDone(const ContextEntry &task, const Calendar &calendar)
 {
-    return parseWorkTaskNote(task.note(), calendar).done;
+    return WorkTaskNote::parseState(task.note(), calendar).done;
 }
 
 void persist(ContextEntry &task, const RowState &state, const LedgerScope &scope)

@@ -60,8 +60,13 @@ TEST_P(WorkNoteTextTest, MetaReadsLeniently)
         { "==start=5;end=;x=1;=7", { 5, std::nullopt, "", "" } },
         { "note=a=b", { std::nullopt, std::nullopt, "a=b", "" } },
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(WorkShiftMeta::parse(QString::fromUtf8(c.text)), c.meta) << c.text;
+        // The hours read only the times.
+        EXPECT_EQ(WorkShiftMeta::parseTimes(QString::fromUtf8(c.text)),
+                  (WorkShiftMeta { c.meta.startMinutes, c.meta.endMinutes, {}, {} }))
+            << c.text;
+    }
 }
 
 TEST_P(WorkNoteTextTest, PercentCodecKeepsLettersMarksAndNumbers)
@@ -122,6 +127,10 @@ TEST_P(WorkNoteTextTest, TaskNotesReadLeniently)
         EXPECT_EQ(task.deadline, c.deadline ? std::optional<QDateTime>(cal.startOfDay(*c.deadline)) : std::nullopt)
             << c.text;
         EXPECT_EQ(task.note, QString::fromUtf8(c.note)) << c.text;
+        // A task's row reads all but the note text.
+        EXPECT_EQ(WorkTaskNote::parseState(QString::fromUtf8(c.text), cal),
+                  (WorkTaskNote { task.done, task.day, task.deadline, {} }))
+            << c.text;
     }
 }
 

@@ -33,6 +33,7 @@ TEST_P(NoteTagTest, ReadsJobAndUserNote)
                                       t);
     EXPECT_EQ(entry->jobID(), QString::fromUtf8(c.jobID));
     EXPECT_EQ(entry->userNote(), QString::fromUtf8(c.userNote));
+    EXPECT_EQ(entry->userNoteView(), entry->userNote());
 }
 
 INSTANTIATE_TEST_SUITE_P(Notes, NoteTagTest,

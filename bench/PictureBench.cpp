@@ -1,0 +1,316 @@
+// The first picture of each screen that shows the user's notes, drawn offscreen in a 390x844
+// window by the software renderer: the GUI thread's processor time from creating the screen's
+// QML to the first frame grabbed, the posted work of the first turns run in between as the
+// event loop would. Each screen is
+// shown over the generated ten-year household with ten years of entries in every life
+// context, among them a note in each context (and on a one-time transaction and a spending
+// record) that is short in one store and 1 MB long in the other. Goal: the long notes cost
+// at most 10 % of the first picture. Each figure is the fastest of nine repetitions of ten
+// pictures: on a shared machine, the one least disturbed by other work.
+
+#include "support/Household.h"
+
+#include "app/TarveloApp.h"
+#include "contexts/common/ContextFrame.h"
+#include "model/ContextEntry.h"
+#include "model/ModelSchema.h"
+#include "model/NoteEvent.h"
+#include "model/OneTimeTransaction.h"
+#include "model/SpendingRecord.h"
+#include "model/settings/AppSettingsStore.h"
+#include "model/settings/WorkSettings.h"
+#include "notifications/LocalNotificationService.h"
+#include "notifications/NotificationCenter.h"
+#include "notifications/NotificationService.h"
+#include "platform/Calendar.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/store/ModelContext.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+using namespace tarvelo;
+
+namespace {
+
+/// One screen as the shell shows it: a QML file, and for a life context its frame's context.
+struct Screen {
+    const char *name;
+    const char *file;
+    std::optional<AppContextID> context;
+};
+
+const Screen screens[] = {
+    { "intimate", "Contexts/Cycle/IntimateContextView.qml", AppContextID::intimate },
+    { "notes", "Contexts/Dates/NotesContextView.qml", AppContextID::notes },
+    { "cycle", "Contexts/Cycle/CycleContextView.qml", AppContextID::cycle },
+    { "mood", "Contexts/Mood/MoodContextView.qml", AppContextID::mood },
+    { "lunar", "Contexts/Mood/LunarContextView.qml", AppContextID::lunar },
+    { "work", "Contexts/Work/WorkContextView.qml", AppContextID::work },
+    { "milestones", "Contexts/Dates/MilestonesContextView.qml", AppContextID::milestones },
+    { "finance", "Finance/Home/HomeView.qml", std::nullopt },
+};
+
+/// About a megabyte of a note as a user might paste it: words, spaces, a line break now and then.
+QString megabyteNote()
+{
+    QString note;
+    for (int line = 0; note.size() < (1 << 20); ++line)
+        note += QStringLiteral("Заметка %1: очень длинный вставленный текст без конца и края. ").arg(line)
+            + (line % 20 == 19 ? QStringLiteral("\n") : QString());
+    return note;
+}
+
+/// The store every screen is drawn over, with short notes or with megabyte ones.
+std::unique_ptr<ModelContext> makeStore(const AppSettingsStore &settings, bool hugeNotes)
+{
+    std::unique_ptr<ModelContext> store = ModelContext::openInMemory(modelSchema());
+    const Calendar calendar = Calendar::system();
+    const QDateTime now = Clock::system().now();
+    const QDate today = calendar.dateOf(now);
+    bench::generateHousehold(*store, calendar, today, bench::HouseholdShape {});
+    const QString jobTag = QStringLiteral("job:") + settings.work().workJobs().front().id;
+    const auto entry = [&](const char *context, const QDateTime &at, const char *kind, const QString &value,
+                           const QString &note) {
+        store->insert(ContextEntry::create({ .contextRaw = QString::fromLatin1(context), .date = at,
+                                             .kind = QString::fromLatin1(kind), .value = value, .note = note },
+                                           at));
+    };
+    // The same records either way; only the notes' length differs. Today's lunar note and
+    // shift comment are the long ones.
+    const QString note = hugeNotes ? megabyteNote() : QStringLiteral("короткая заметка");
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(note));
+    // The household's ten years in every context: a shift, a lunar note and a mood result each
+    // day, an intimate entry every third day, a cycle every 28 days with five marked days, a
+    // dated note every ten days, mood moments and cycle notes in the last two months.
+    for (int back = 0; back < 3650; ++back) {
+        const QDate day = today.addDays(-back);
+        const QDateTime start = calendar.startOfDay(day);
+        const QDateTime morning = calendar.date(day.year(), day.month(), day.day(), 8, 30);
+        const QDateTime evening = calendar.date(day.year(), day.month(), day.day(), 21, 15);
+        if (back % 3 == 0)
+            entry("intimate", evening, "intimate", QStringLiteral("partner"), back % 9 ? QString() : QStringLiteral("вечером"));
+        entry("mood", start, "mood_daily", QStringLiteral("🙂"), QString());
+        entry("lunar", start, "lunar_note", back ? QStringLiteral("Новый месяц") : note, QString());
+        entry("work", start, "shift", back % 7 == 6 ? QStringLiteral("off") : QStringLiteral("day"),
+              jobTag + QStringLiteral("\nstart=540;end=1080;note=")
+                  + (back ? QStringLiteral("%D0%BF%D0%BB%D0%B0%D0%BD") : encoded));
+        if ((back + 24) % 28 < 5)
+            entry("cycle", start, "period_day", QStringLiteral("yes"), QString());
+        if ((back + 24) % 28 == 4)
+            entry("cycle", start, "period", QStringLiteral("start"), QString());
+        if (back % 10 == 0)
+            store->insert(NoteEvent::create({ .title = QStringLiteral("Встреча %1").arg(back),
+                                              .date = calendar.date(day.year(), day.month(), day.day(), 12, 0),
+                                              .note = QStringLiteral("взять документы"),
+                                              .emoji = QStringLiteral("📝") },
+                                            now));
+        if (back < 60) {
+            entry("mood", morning, "mood_moment", QStringLiteral("🙂"), QStringLiteral("выспался"));
+            if (back % 4 == 0)
+                entry("cycle", morning, "cycle_note", QStringLiteral("note"), QStringLiteral("тянет живот"));
+        }
+        if (back % 7 == 0)
+            entry("work", start, "work_task", QStringLiteral("Отчёт"), QStringLiteral("done=1"));
+    }
+    entry("work", now, "work_task", QStringLiteral("Отчёт"), QStringLiteral("done=0"));
+    const QDateTime at = now.addSecs(-3600);
+    entry("intimate", at, "intimate", QStringLiteral("partner"), note);
+    entry("mood", at, "mood_moment", QStringLiteral("😄"), note);
+    entry("cycle", at, "cycle_note", QStringLiteral("note"), note);
+    entry("work", now, "work_task", QStringLiteral("Письмо"), QStringLiteral("done=0;note=") + encoded);
+    store->insert(NoteEvent::create({ .title = QStringLiteral("Длинная"), .date = now, .note = note,
+                                      .emoji = QStringLiteral("📝"), .linkedToMilestones = true },
+                                    now));
+    store->insert(NoteEvent::create({ .title = QStringLiteral("Потом"), .date = now.addDays(3), .note = note,
+                                      .emoji = QStringLiteral("📝") },
+                                    now));
+    store->insert(OneTimeTransaction::create({ .title = QStringLiteral("Подарок"), .amount = Decimal(2500),
+                                               .date = now.addDays(2), .category = QStringLiteral("Подарки"),
+                                               .note = note },
+                                             now));
+    store->insert(SpendingRecord::create({ .title = QStringLiteral("Обед"), .amount = Decimal(450),
+                                           .date = calendar.startOfDay(today), .category = QStringLiteral("Еда"),
+                                           .note = note },
+                                         now));
+    store->save();
+    return store;
+}
+
+/// The settings, the reminder centre and the QML engine the screens are drawn with.
+struct Stage {
+    Stage()
+    {
+        AppSettingsStore::setShared(&settings);
+        NotificationCenter::setShared(&center);
+        NotificationService::setShared(&notifications);
+        TarveloApp::prepareEngine(engine);
+        window.resize(390, 844);
+        window.show();
+        for (const bool huge : { false, true })
+            stores[huge] = makeStore(settings, huge);
+    }
+    ~Stage()
+    {
+        NotificationService::setShared(nullptr);
+        NotificationCenter::setShared(nullptr);
+        AppSettingsStore::setShared(nullptr);
+    }
+
+    QTemporaryDir dir;
+    Defaults defaults { QDir(dir.path()).filePath(QStringLiteral("defaults.json")) };
+    AppSettingsStore settings { defaults };
+    NotificationCenter center { QDir(dir.path()).filePath(QStringLiteral("tarvelo-notifications.json")) };
+    LocalNotificationService notifications { &center };
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::map<bool, std::unique_ptr<ModelContext>> stores;
+};
+
+/// Made in main() and gone before the application object.
+Stage *theStage = nullptr;
+
+Stage &stage()
+{
+    return *theStage;
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+/// The GUI thread's processor time: the figures of a shared, loaded machine stay comparable.
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+/// Seconds of the GUI thread from creating the screen to its first grabbed frame.
+double firstPicture(const Screen &screen, bool huge)
+{
+    Stage &s = stage();
+    QQmlComponent component(&s.engine, QUrl(QStringLiteral("qrc:/Tarvelo/") + QLatin1String(screen.file)));
+    std::unique_ptr<ContextFrame> frame;
+    QVariantMap properties { { QStringLiteral("modelContext"), QVariant::fromValue<QObject *>(s.stores[huge].get()) } };
+    if (screen.context) {
+        frame = std::make_unique<ContextFrame>(*screen.context, AppTab::home, Clock::system());
+        properties.insert(QStringLiteral("tab"), QStringLiteral("home"));
+        properties.insert(QStringLiteral("frame"), QVariant::fromValue<QObject *>(frame.get()));
+    }
+    const double start = threadSeconds();
+    QObject *object = component.createWithInitialProperties(properties);
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item)
+        qFatal("%s: %s", screen.name, qPrintable(component.errorString()));
+    item->setParentItem(s.window.contentItem());
+    item->setSize(s.window.size());
+    settle();
+    const QImage picture = s.window.grabWindow();
+    const double seconds = threadSeconds() - start;
+    benchmark::DoNotOptimize(picture.constBits());
+    // To see what was timed: the pictures go to this folder.
+    if (const QString folder = qEnvironmentVariable("TARVELO_BENCH_PICTURES"); !folder.isEmpty())
+        picture.save(QDir(folder).filePath(QStringLiteral("%1%2.png").arg(QLatin1String(screen.name),
+                                                                             huge ? QStringLiteral("-notes") : QString())));
+    delete object;
+    settle();
+    return seconds;
+}
+
+void BM_FirstPicture(benchmark::State &state, const Screen &screen, bool huge)
+{
+    // The first drawing of a screen compiles its QML and fills the glyph caches: not timed.
+    static std::map<std::string, bool> warmed;
+    if (!warmed[std::string(screen.name) + (huge ? "+" : "")]) {
+        warmed[std::string(screen.name) + (huge ? "+" : "")] = true;
+        firstPicture(screen, huge);
+    }
+    for (auto _ : state)
+        state.SetIterationTime(firstPicture(screen, huge));
+}
+
+/// Prints the usual table, then each screen with the notes against the same screen without.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+                m_ms[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nFirst picture (the fastest repetition), with short notes and with a 1 MB note in each "
+                    "context:\n");
+        std::printf("%-12s %10s %10s %8s\n", "screen", "plain ms", "notes ms", "ratio");
+        for (const Screen &screen : screens) {
+            const double plain = m_ms[std::string("picture/") + screen.name];
+            const double notes = m_ms[std::string("picture/") + screen.name + "+1MB-notes"];
+            if (plain <= 0)
+                continue;
+            std::printf("%-12s %10.1f %10.1f %7.2fx %s\n", screen.name, plain, notes, notes / plain,
+                        notes <= 1.1 * plain ? "ok" : "OVER");
+        }
+        std::printf("(goal: with the notes within 1.1x)\n");
+    }
+
+private:
+    std::map<std::string, double> m_ms;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication app(argc, argv);
+    std::vector<char *> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    Stage stage;
+    theStage = &stage;
+    for (const Screen &screen : screens)
+        for (const bool huge : { false, true })
+            benchmark::RegisterBenchmark(
+                (std::string("picture/") + screen.name + (huge ? "+1MB-notes" : "")).c_str(),
+                [&screen, huge](benchmark::State &s) { BM_FirstPicture(s, screen, huge); })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(10)
+                ->Repetitions(9)
+                ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
+                ->ReportAggregatesOnly(true);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
