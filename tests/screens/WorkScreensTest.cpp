@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/feedback/FeedbackCenter.h"
 #include "platform/store/ModelContext.h"
+#include "screens/ScreenFixture.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
@@ -94,7 +95,7 @@ TEST_F(WorkScreenTest, EveryTabAndSheetInLightAndDark)
 {
     WorkJob second = harness.settings().work().workJobs().front();
     second.id = QStringLiteral("CAFE");
-    second.name = QStringLiteral("Кафе");
+    second.name = longJobName(); // cut inside the job picker, never past it
     second.colorHex = QStringLiteral("F59E0B");
     harness.settings().work().setWorkJobs({ harness.settings().work().workJobs().front(), second });
     const QDateTime now = Clock::system().now();
