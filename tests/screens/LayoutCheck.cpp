@@ -323,6 +323,10 @@ char32_t outlinedEmoji(QQuickItem *item, const QString &text)
     const QRawFont face = QRawFont::fromFont(font);
     if (!face.isValid() || face.familyName().contains(QLatin1String("Emoji"), Qt::CaseInsensitive))
         return 0;
+    // A sentence with an emoji in it ("😄 Отлично") is drawn in one face: only a text of
+    // emoji alone can take the emoji face.
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+        return 0;
     for (const char32_t c : text.toUcs4())
         if (Theme::isEmoji(c) && face.supportsCharacter(c))
             return c;

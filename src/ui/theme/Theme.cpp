@@ -146,9 +146,10 @@ QColor Theme::inkOn(const QColor &fill)
 
 QString Theme::familyFor(const QString &text)
 {
+    // Letters and digits would fall back from the emoji face to a face of its choosing.
     bool emoji = false;
     for (const char32_t c : text.toUcs4()) {
-        if (c >= '0' && c <= '9')
+        if (QChar::isLetterOrNumber(c))
             return QString();
         emoji = emoji || isEmoji(c);
     }

@@ -95,9 +95,9 @@ public:
     [[nodiscard]] QColor elevatedBackground() const;
     [[nodiscard]] static QString roundedFamily();
     [[nodiscard]] static QString emojiFamily();
-    /// The face for a text that may hold emoji ("♌ Лев"): the emoji face when it holds one and
-    /// no digit (that face has its own digits), its letters then falling back to the text face;
-    /// else empty, the text face.
+    /// The face for a text that may be emoji only ("♌", a typed emoji): the emoji face when it
+    /// holds an emoji and no letter or digit; else empty, the text face (a sentence with an
+    /// emoji in it keeps the text face: its emoji may come out as outlines).
     Q_INVOKABLE static QString familyFor(const QString &text);
     /// Pictographs and the symbols of emoji kind (☀ ✈ ⛰ ♈) a text face may also hold; the
     /// check marks and crosses (✓ ✕) are text symbols.
