@@ -103,7 +103,6 @@ ColumnLayout {
                             Rectangle {
                                 objectName: "currentBadge"
                                 visible: row.isCurrent
-                                Layout.leftMargin: 8
                                 implicitWidth: badgeText.implicitWidth + 16
                                 implicitHeight: badgeText.implicitHeight + 8
                                 radius: height / 2

@@ -84,11 +84,18 @@ Rectangle {
                     }
                 }
             }
-            // Banners over the content; they take no touches, so taps reach the screen.
+            // Banners over the content, below the screen's large title so that the two never
+            // read as one line; they take no touches, so taps reach the screen.
+            FontMetrics {
+                id: titleMetrics
+                font.pixelSize: Theme.largeTitle
+                font.bold: true
+            }
             Column {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
+                anchors.topMargin: Math.ceil(titleMetrics.height) + 14
                 enabled: false
 
                 InAppNotificationBanner {

@@ -74,7 +74,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     name: chip.symbol
                     size: Theme.caption
-                    color: chip.isActive ? "white" : Theme.label
+                    color: chip.isActive ? Theme.inkOn(chip.activeColor) : Theme.label
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
@@ -82,7 +82,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     font.pixelSize: Theme.subheadline
                     font.weight: chip.isActive ? Font.DemiBold : Font.Normal
-                    color: chip.isActive ? "white" : Theme.label
+                    color: chip.isActive ? Theme.inkOn(chip.activeColor) : Theme.label
                 }
             }
             background: Rectangle {

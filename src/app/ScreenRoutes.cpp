@@ -1,6 +1,5 @@
 #include "app/ScreenRoutes.h"
 
-#include "ui/controls/UiTexts.h"
 
 namespace tarvelo {
 
@@ -84,11 +83,6 @@ QVariantMap ScreenRoutes::screenProperties(const QString &context, const QString
         properties.insert(QStringLiteral("tab"), tab);
     }
     return properties;
-}
-
-QString ScreenRoutes::placeholderNotice() const
-{
-    return UiTexts::placeholderNotice();
 }
 
 QString ScreenRoutes::tabTitle(const QString &context, const QString &tab) const

@@ -40,8 +40,6 @@ public:
     /// What the router hands the screen: the store context, and the context and tab for
     /// the context frame.
     Q_INVOKABLE QVariantMap screenProperties(const QString &context, const QString &tab, QObject *modelContext) const;
-    /// The notice of a screen that is not built yet.
-    Q_INVOKABLE QString placeholderNotice() const;
     /// The title of a tab slot in a context, by raw values.
     Q_INVOKABLE QString tabTitle(const QString &context, const QString &tab) const;
 };

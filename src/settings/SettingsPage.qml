@@ -55,9 +55,16 @@ Rectangle {
             }
             background: null
         }
+        // The title centred while it fits between equal sides; else it takes all the room
+        // between the back button and the right button before it is cut.
         Text {
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width - 2 * Math.max(back.width + 8, trailing.width + Theme.padding))
+            readonly property real leftEdge: back.visible ? back.x + back.width + 4 : Theme.padding
+            readonly property real rightEdge: trailing.visible ? trailing.x - 8 : bar.width - Theme.padding
+            readonly property real side: Math.max(leftEdge, bar.width - rightEdge)
+            readonly property bool centred: implicitWidth <= bar.width - 2 * side
+            anchors.verticalCenter: parent.verticalCenter
+            x: centred ? (bar.width - width) / 2 : leftEdge
+            width: centred ? implicitWidth : Math.min(implicitWidth, rightEdge - leftEdge)
             text: page.title
             textFormat: Text.PlainText
             elide: Text.ElideRight

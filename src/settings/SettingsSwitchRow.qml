@@ -22,6 +22,7 @@ FormSwitch {
     Layout.minimumHeight: 44
     leftPadding: symbol.length > 0 ? 34 : 0
     text: title
+    font.family: Theme.familyFor(text)
     tint: color.a > 0 ? color : Theme.accent
     checked: isOn
     onToggled: {

@@ -57,6 +57,8 @@ Rectangle {
 
                 TarveloTitleRow {
                     Layout.fillWidth: true
+                    // No switcher bar above this tab: the title keeps off the window's top.
+                    Layout.topMargin: 8
                     title: vm.labels.title
                 }
                 Flickable {

@@ -137,8 +137,10 @@ QString WorkJobEditorModel::applyFromIso() const
     return m_env.calendar.dateOf(m_applyFrom).toString(Qt::ISODate);
 }
 
-void WorkJobEditorModel::setPatternText(const QString &text)
+void WorkJobEditorModel::setPatternText(const QString &typed)
 {
+    // The letters read as capitals whatever case they are typed in; the field shows them so.
+    const QString text = typed.toUpper();
     if (text == m_patternText)
         return;
     m_patternText = text;

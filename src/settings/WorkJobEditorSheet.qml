@@ -91,6 +91,7 @@ Item {
                     objectName: "paydayStepper"
                     Layout.fillWidth: true
                     label: root.viewModel.paydayText
+                    showsValue: false
                     value: root.viewModel.paydayValue
                     from: 1
                     to: 31

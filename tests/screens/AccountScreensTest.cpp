@@ -184,9 +184,9 @@ TEST_P(AccountSheetScreenTest, SheetShowsItsStateWithoutWarnings)
     case Viewer::OwnerWithCopies:
         ASSERT_EQ(vm->copies()->count(), 2);
         EXPECT_TRUE(s.shows(QStringLiteral("Сохранённые копии")));
-        // Newest first; the harness's own eight records went with the first pull.
+        // Newest first; the harness's own eleven records went with the first pull.
         EXPECT_TRUE(s.shows(QStringLiteral("Перед заменой из облака · 4 записи")));
-        EXPECT_TRUE(s.shows(QStringLiteral("Перед заменой из облака · 10 записей")));
+        EXPECT_TRUE(s.shows(QStringLiteral("Перед заменой из облака · 13 записей")));
         EXPECT_EQ(vm->copies()->rows()[0].caption, QStringLiteral("Перед заменой из облака · 4 записи"));
         EXPECT_TRUE(s.shows(QStringLiteral("Анна Петрова")));
         EXPECT_TRUE(s.shows(QStringLiteral("Удалено старых копий: 3")));

@@ -1,11 +1,15 @@
 #include "screens/LayoutCheck.h"
 
+#include "ui/theme/Theme.h"
+
 #include <QFont>
 #include <QQuickItem>
+#include <QRawFont>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +25,10 @@ constexpr qreal edgeSlack = 1.5;
 constexpr qreal edgeMargin = 8;
 // Neighbours in a row closer than this share of their font's size read as one word ("1011").
 constexpr qreal runTogetherGap = 0.2;
+// The widest gap rows leave between neighbours by design.
+constexpr qreal usualSpacing = 16;
+// Free room beside a cut text this wide would show a good part of what is cut.
+constexpr qreal minimumUsefulRoom = 40;
 // A row or grid at less than this share of what its layouts are given was squeezed.
 constexpr qreal squeezedShare = 0.75;
 
@@ -40,6 +48,13 @@ struct Fill {
     QQuickItem *item;
     int layer;
     int order;
+    QRectF visible;
+};
+
+/// An item that draws something, in the part the clipping items above it leave.
+struct DrawnItem {
+    QQuickItem *item;
+    int layer;
     QRectF visible;
 };
 
@@ -120,8 +135,10 @@ QRectF textBox(QQuickItem *item)
         const qreal top = item->property("topPadding").toReal();
         if (first.y() < top - 0.5)
             first.translate(item->property("leftPadding").toReal(), top);
-        const qreal width = std::min(item->property("contentWidth").toReal(), item->width() - first.x());
-        return QRectF(first.x(), first.y(), std::max<qreal>(width, 0), first.height());
+        // A field scrolled along a long text shows only what lies inside it.
+        const qreal left = std::max<qreal>(first.x(), 0);
+        const qreal width = std::min(item->property("contentWidth").toReal(), item->width() - left);
+        return QRectF(left, first.y(), std::max<qreal>(width, 0), first.height());
     }
     return item->boundingRect();
 }
@@ -179,9 +196,8 @@ bool isLarge(QQuickItem *item)
 }
 
 // Text in the app's own colours (accent, green, red, a context's colour) or on them is read by
-// its hue as much as by its lightness, and those colours sit at 1.7:1 to 4:1 against the grounds they
-// design: such text is held only to a floor that still finds a colour drawn on itself.
-constexpr double tintedFloor = 1.5;
+// its hue as much as by its lightness: it is held to the floor of large text.
+constexpr double tintedFloor = 3.0;
 
 bool isNeutral(QRgb ink)
 {
@@ -255,6 +271,15 @@ qreal roomInRow(QQuickItem *item)
     return (right > left ? row->width() - (right - left) : row->width()) + slack;
 }
 
+/// The nearest Row or RowLayout above the item; null when it is in none.
+QQuickItem *rowHolding(QQuickItem *item)
+{
+    for (QQuickItem *at = item->parentItem(); at; at = at->parentItem())
+        if (at->inherits("QQuickRowLayout") || at->inherits("QQuickRow"))
+            return at;
+    return nullptr;
+}
+
 /// The row or grid that lines the item up with its neighbours sideways: the nearest Row,
 /// RowLayout, GridLayout, Grid or Flow above it (columns and plain items between are cells).
 QQuickItem *rowOf(QQuickItem *item)
@@ -277,6 +302,35 @@ qreal givenWidth(QQuickItem *row)
     while (outer->parentItem() && outer->parentItem()->inherits("QQuickLayout"))
         outer = outer->parentItem();
     return outer->width();
+}
+
+/// Whether the item draws something a text beside it must leave room for: a text, an image or
+/// icon, a shape, a plain filled rectangle (a dot, a swatch), a control.
+bool drawsSomething(QQuickItem *item)
+{
+    if (isText(item) || item->inherits("QQuickImage") || item->inherits("QQuickShape")
+        || item->inherits("QQuickCanvasItem") || item->inherits("QQuickAbstractButton"))
+        return true;
+    return item->inherits("QQuickRectangle") && item->childItems().isEmpty()
+        && item->property("color").value<QColor>().alpha() > 0;
+}
+
+/// The first emoji of the text that the item's own face holds, so that it is drawn as the
+/// face's grey or black outline instead of in colour; 0 when there is none.
+char32_t outlinedEmoji(QQuickItem *item, const QString &text)
+{
+    const QFont font = item->property("font").value<QFont>();
+    const QRawFont face = QRawFont::fromFont(font);
+    if (!face.isValid() || face.familyName().contains(QLatin1String("Emoji"), Qt::CaseInsensitive))
+        return 0;
+    // A sentence with an emoji in it ("😄 Отлично") is drawn in one face: only a text of
+    // emoji alone can take the emoji face.
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+        return 0;
+    for (const char32_t c : text.toUcs4())
+        if (Theme::isEmoji(c) && face.supportsCharacter(c))
+            return c;
+    return 0;
 }
 
 /// Whether a text breaks over lines it need not: wrapped, or cut, where one line would do.
@@ -305,6 +359,8 @@ public:
         }
         dropHidden();
         checkPlacement(windowRect);
+        checkCutBesideRoom();
+        checkEmojiInColour();
         checkOverlaps();
         checkRunTogether();
         checkContrast();
@@ -333,6 +389,9 @@ private:
 
     void collect(QQuickItem *item, int layer, QRectF clip, qreal opacity)
     {
+        // A transparent mark (the check of an unchosen entry) still keeps its room.
+        if (item->isVisible() && drawsSomething(item))
+            m_drawn.push_back({ item, layer, sceneRect(item).intersected(clip) });
         opacity *= item->opacity();
         if (!item->isVisible() || opacity <= 0.01)
             return;
@@ -403,7 +462,7 @@ private:
                 // wraps by design when that is more than the row could ever give.
                 const qreal needed = t.item->implicitWidth() - t.item->width();
                 const qreal room = roomInRow(t.item);
-                if (needed > 0.5 && room >= needed)
+                if (needed > 0.5 && room >= needed && m_toldCut.insert(t.item).second)
                     m_problems << QStringLiteral("%1 while its row has %2 px to spare (needs %3): %4")
                                       .arg(t.item->property("truncated").toBool() ? QStringLiteral("cut")
                                                                                   : QStringLiteral("wrapped"))
@@ -412,6 +471,89 @@ private:
                                       .arg(describe(t));
             }
         }
+    }
+
+    /// A text cut short while the room it lacks lies free beside it on its line: a box or row
+    /// narrower than the card or window it sits in, a spacer next to it, a menu narrower than the
+    /// window. Free is what no other drawn item of its layer takes, up to the card's side (the
+    /// window's, less its margin, for a text on no card or in a popup that could grow).
+    void checkCutBesideRoom()
+    {
+        for (const ShownText &t : m_texts) {
+            if (!t.item->inherits("QQuickText") || !t.item->property("truncated").toBool() || scrollsSideways(t.item)
+                || m_toldCut.contains(t.item))
+                continue;
+            const qreal needed = t.item->property("implicitWidth").toReal() - t.box.width();
+            if (needed <= 0.5)
+                continue;
+            // A menu or popup keeps twice the margin from the window's sides.
+            const qreal margin = t.layer > 0 ? 2 * edgeMargin : edgeMargin;
+            QRectF bounds = m_windowRect.adjusted(margin, 0, -margin, 0);
+            if (QQuickItem *card = cardOf(t.item))
+                bounds = sceneRect(card).adjusted(edgeMargin, 0, -edgeMargin, 0);
+            // Beside the text itself (a spacer, a fixed box), and beside the row holding it: a
+            // row capped narrower than its card would widen with the text.
+            // The item's own width counts as taken: a text cut on its last line may draw its
+            // longest line narrower than the item.
+            const QRectF own = sceneRect(t.item);
+            const QRectF box(std::min(own.left(), t.box.left()), t.box.top(),
+                             std::max(own.right(), t.box.right()) - std::min(own.left(), t.box.left()), t.box.height());
+            // In a row the text's cell is what the row places: its neighbours beside the
+            // whole cell (a badge beside a name and its e-mail) bound it.
+            QRectF band = box;
+            QQuickItem *row = rowHolding(t.item);
+            if (row) {
+                QQuickItem *cell = t.item;
+                while (cell->parentItem() != row)
+                    cell = cell->parentItem();
+                const QRectF cellRect = sceneRect(cell);
+                band = QRectF(box.left(), cellRect.top(), box.width(), cellRect.height());
+            }
+            qreal free = freeBeside(t.item, band, t.layer, bounds);
+            if (row)
+                free = std::max(free, freeBeside(row, sceneRect(row).intersected(band.adjusted(-1e6, 0, 1e6, 0)), t.layer, bounds));
+            // A text wrapped over its lines and cut on the last needs room for all it lacks.
+            const bool wrapped = t.item->property("lineCount").toInt() > 1;
+            if (free >= (wrapped ? needed : std::min(needed, minimumUsefulRoom)))
+                m_problems << QStringLiteral("cut beside %1 px of free room (needs %2): %3")
+                                  .arg(qRound(free))
+                                  .arg(qRound(needed))
+                                  .arg(describe(t));
+        }
+    }
+
+    void checkEmojiInColour()
+    {
+        for (const ShownText &t : m_texts)
+            if (const char32_t emoji = outlinedEmoji(t.item, t.text))
+                m_problems << QStringLiteral("emoji %1 drawn as an outline of %2: %3")
+                                  .arg(QString::fromUcs4(&emoji, 1), QRawFont::fromFont(t.item->property("font").value<QFont>()).familyName(),
+                                       describe(t));
+    }
+
+    /// The room no other drawn item of the layer takes on the line of `box` (of `item`) up to the
+    /// sides of `bounds`, to its left and its right together.
+    qreal freeBeside(QQuickItem *item, const QRectF &box, int layer, const QRectF &bounds) const
+    {
+        qreal left = bounds.left();
+        qreal right = bounds.right();
+        const QRectF line = box.adjusted(0, box.height() / 4, 0, -box.height() / 4);
+        for (const DrawnItem &d : m_drawn) {
+            if (d.layer != layer || d.item == item || d.item->isAncestorOf(item) || item->isAncestorOf(d.item)
+                || d.visible.isEmpty())
+                continue;
+            if (d.visible.top() >= line.bottom() || d.visible.bottom() <= line.top())
+                continue;
+            // A background the text lies on is no neighbour.
+            if (d.visible.contains(box.center()))
+                continue;
+            if (d.visible.left() >= box.right() - edgeSlack)
+                right = std::min(right, d.visible.left());
+            else if (d.visible.right() <= box.left() + edgeSlack)
+                left = std::max(left, d.visible.right());
+        }
+        // Up to a row's usual spacing on each side is the gap between neighbours, not room.
+        return std::max<qreal>(0, box.left() - left - usualSpacing) + std::max<qreal>(0, right - box.right() - usualSpacing);
     }
 
     void checkOverlaps()
@@ -524,6 +666,8 @@ private:
     std::vector<ShownText> m_texts;
     std::vector<std::pair<int, QRectF>> m_covers;
     std::vector<Fill> m_fills;
+    std::vector<DrawnItem> m_drawn;
+    std::set<QQuickItem *> m_toldCut; ///< texts already told as cut while their row has room
     int m_order = 0;
     QRectF m_windowRect;
     int m_dimmedBelow = 0;
@@ -535,6 +679,11 @@ private:
 QStringList layoutProblems(QQuickWindow &window, const QImage &image)
 {
     return Walk(window, image).run();
+}
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    return contrast(luminance(a.rgb()), luminance(b.rgb()));
 }
 
 } // namespace tarvelo::test

@@ -12,4 +12,7 @@ namespace tarvelo::test {
 /// row whose swipe action is in no menu. `image` is the window as grabbed.
 [[nodiscard]] QStringList layoutProblems(QQuickWindow &window, const QImage &image);
 
+/// The contrast ratio of two opaque colours (1 to 21), as the check measures it.
+[[nodiscard]] double contrastRatio(const QColor &a, const QColor &b);
+
 } // namespace tarvelo::test

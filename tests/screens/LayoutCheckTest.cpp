@@ -35,6 +35,33 @@ const Fault faults[] = {
       "  Text { Layout.preferredWidth: 70; wrapMode: Text.WordWrap; text: 'День рождения'; font.pixelSize: 17 }\n"
       "  Text { Layout.preferredWidth: 200; text: '3 дня'; font.pixelSize: 13 } }",
       "wrapped while its row has" },
+    { "cut_in_fixed_box",
+      "Rectangle { x: 16; y: 100; width: 358; height: 44; radius: 12; color: '#eeeeee'\n"
+      "  Text { x: 16; y: 12; width: 120; elide: Text.ElideRight; text: 'Склад на Заречной улице'; font.pixelSize: 17 } }",
+      "cut beside" },
+    { "cut_in_capped_row",
+      "ColumnLayout { x: 16; y: 100; width: 358\n"
+      "  RowLayout { Layout.fillWidth: true; Layout.maximumWidth: 200\n"
+      "    Text { Layout.fillWidth: true; elide: Text.ElideRight; text: 'Порядок разделов в Плане'; font.pixelSize: 17 }\n"
+      "    Text { text: '45 %'; font.pixelSize: 15 } } }",
+      "cut beside" },
+    { "cut_beside_spacer",
+      "RowLayout { x: 16; y: 100; width: 358\n"
+      "  Text { Layout.preferredWidth: 110; elide: Text.ElideRight; text: 'График действует'; font.pixelSize: 17 }\n"
+      "  Item { Layout.fillWidth: true }\n"
+      "  Text { text: 'с 1 марта'; font.pixelSize: 15 } }",
+      "cut beside" },
+    { "cut_in_narrow_menu",
+      "Popup { x: 200; y: 100; width: 160; height: 60; visible: true\n"
+      "  background: Rectangle { radius: 12; color: '#eeeeee' }\n"
+      "  Text { width: parent.width; elide: Text.ElideRight; text: 'Таблетки (каждый день)'; font.pixelSize: 17 } }",
+      "cut beside" },
+    { "pale_pink_on_white",
+      "Text { x: 20; y: 100; text: 'Овуляция'; color: '#F9A8D4'; font.pixelSize: 17 }",
+      "(needs 3.0:1), #f9a8d4" },
+    { "emoji_in_outline",
+      "Text { x: 20; y: 100; text: '😡'; font.pixelSize: 22 }",
+      "emoji 😡 drawn as an outline" },
     { "edge",
       "Text { x: 2; y: 100; text: 'Нажми день'; font.pixelSize: 13 }",
       "at the window's edge: \"Нажми день\"" },
@@ -65,9 +92,14 @@ const Fault faults[] = {
 
 QByteArray screenWith(const char *body)
 {
-    return QByteArray("import QtQuick\nimport QtQuick.Controls.Basic\nimport QtQuick.Layouts\n"
+    return QByteArray("import QtQuick\nimport QtQuick.Controls.Basic\nimport QtQuick.Layouts\nimport Tarvelo.Kit\n"
                       "Rectangle { color: 'white'\n")
         + body + "\n}";
+}
+
+void PrintTo(const Fault &fault, std::ostream *os)
+{
+    *os << fault.name;
 }
 
 class LayoutCheckTest : public ::testing::TestWithParam<Fault> {};
@@ -86,7 +118,7 @@ TEST_P(LayoutCheckTest, FindsTheFault)
 INSTANTIATE_TEST_SUITE_P(Faults, LayoutCheckTest, ::testing::ValuesIn(faults),
                          [](const ::testing::TestParamInfo<Fault> &info) { return std::string(info.param.name); });
 
-// What is right passes: large faint figures at 3:1, a cut text whose row is full, a text in a
+// What is right passes: large faint figures at 3:1, coloured text at 3:1, a cut text whose row is full, a text in a
 // scrolled list partly out of view, a screen under a modal popup, a disabled control, a grid
 // of day numbers at the width it is given.
 TEST(LayoutCheckPasses, WhatIsRight)
@@ -105,6 +137,9 @@ TEST(LayoutCheckPasses, WhatIsRight)
                   "    Repeater { model: 7\n"
                   "      delegate: Text { Layout.fillWidth: true; Layout.preferredWidth: 10; horizontalAlignment: Text.AlignHCenter\n"
                   "        text: 10 + index; font.pixelSize: 13 } } } }\n"
+                  "Text { x: 20; y: 70; text: 'Овуляция'; color: '#E11D48'; font.pixelSize: 15 }\n"
+                  "Text { x: 200; y: 70; text: 'Цель'; color: '#7350EB'; font.pixelSize: 15 }\n"
+                  "Text { x: 300; y: 40; text: '😡 ☀'; font.family: Theme.emojiFamily; font.pixelSize: 22 }\n"
                   "Text { x: 20; y: 500; text: 'Под листом'; color: '#eeeeee'; font.pixelSize: 17 }\n"
                   "Popup { y: 480; width: 390; height: 200; modal: true; visible: true\n"
                   "  background: Rectangle { color: 'white' }\n"

@@ -8,11 +8,14 @@
 #include "model/SavingsGoal.h"
 #include "model/settings/AccountSettings.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/CycleSettings.h"
 #include "model/settings/LookSettings.h"
 #include "model/settings/NotificationSettings.h"
+#include "model/settings/WorkSettings.h"
 #include "model/ShoppingItem.h"
 #include "model/SpendingRecord.h"
 #include "platform/store/ModelContext.h"
+#include "ui/categories/CustomCategories.h"
 
 namespace tarvelo::test {
 
@@ -31,6 +34,20 @@ void fillFixtureSettings(AppSettingsStore &settings)
     settings.look().setLastSelectedTab(AppTab::calendar, AppContextID::work);
     settings.look().setTab(AppTab::overview, false, AppContextID::lunar);
     settings.look().setCalendarVerticalScroll(true, AppContextID::mood);
+
+    // Long names the user may type, so that a screen that does not keep them inside their row
+    // shows it: the active job, a second job to pick from, an intimate type, a custom category.
+    WorkJob job = settings.work().workJobs().first();
+    job.name = longJobName();
+    settings.work().upsertWorkJob(job);
+    WorkJob second = job;
+    second.id = QStringLiteral("5d0b8a4e-8f0e-4c55-9a3f-2f1b0c7d9e61");
+    second.name = QStringLiteral("Подработка");
+    second.isActive = false;
+    settings.work().upsertWorkJob(second);
+    settings.cycle().upsertIntimateType({ .id = QStringLiteral("long-type"), .name = longTypeName(), .isBuiltIn = false });
+    customcategories::add(settings, longCategoryName(), CustomCategoryKind::spend);
+    customcategories::add(settings, longCategoryName(), CustomCategoryKind::expense);
 }
 
 void fillFixtureStore(ModelContext &store)
@@ -40,6 +57,12 @@ void fillFixtureStore(ModelContext &store)
     store.insert(FixedExpense::create({ .title = QStringLiteral("Аренда"), .amount = money("45000"), .dayOfMonth = 15 }, day));
     store.insert(SavingsGoal::create({ .title = QStringLiteral("Отпуск"), .targetAmount = money("150000"),
                                        .savedAmount = money("32000.50") }, day));
+    store.insert(SavingsGoal::create({ .title = longGoalName(), .targetAmount = money("90000"),
+                                       .savedAmount = money("1000") }, day));
+    store.insert(SpendingRecord::create({ .title = QStringLiteral("Букет"), .amount = money("1800"), .date = day,
+                                          .category = longCategoryName() }, day));
+    store.insert(ContextEntry::create({ .contextRaw = QStringLiteral("intimate"), .date = day.addDays(-1),
+                                        .kind = QStringLiteral("intimate"), .value = QStringLiteral("long-type") }, day));
     store.insert(ShoppingItem::create({ .name = QStringLiteral("Хлеб"), .unitPrice = money("65") }, day));
     store.insert(SpendingRecord::create({ .title = QStringLiteral("Кофе"), .amount = money("250"), .date = day,
                                           .category = QStringLiteral("Кафе") }, day));

@@ -2,6 +2,7 @@
 
 #include "app/TarveloApp.h"
 #include "model/ModelSchema.h"
+#include "platform/feedback/FeedbackCenter.h"
 #include "screens/LayoutCheck.h"
 #include "screens/ScreenFixture.h"
 #include "ui/theme/Theme.h"
@@ -48,6 +49,8 @@ ScreenHarness::ScreenHarness()
     // Rendering offscreen needs no GPU.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     s_warnings.clear();
+    // A toast of the test before would still be on its timer.
+    FeedbackCenter::shared()->clearForTesting();
     m_previousHandler = qInstallMessageHandler(&ScreenHarness::handleMessage);
 
     m_defaults = std::make_unique<Defaults>(m_dir.filePath(QStringLiteral("defaults.json")));

@@ -2,6 +2,7 @@
 #include "screens/ScreenHarness.h"
 #include "model/settings/AccountSettings.h"
 #include "model/settings/LookSettings.h"
+#include "platform/feedback/FeedbackCenter.h"
 
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -86,6 +87,22 @@ INSTANTIATE_TEST_SUITE_P(Screens, EveryRouteTest, ::testing::ValuesIn(everyRoute
                          [](const ::testing::TestParamInfo<Route> &info) {
                              return routeName(info.param).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
                          });
+
+// A toast of one test (the mood newcomer's "Момент сохранён") is not on the next test's screen
+// in the same process.
+TEST(HarnessStartTest, NoToastOfTheTestBefore)
+{
+    {
+        ScreenHarness before;
+        FeedbackCenter::shared()->showInAppNotification(QStringLiteral("Настроение"), QString());
+        FeedbackCenter::shared()->showToast(QStringLiteral("Момент сохранён"));
+    }
+    ScreenHarness harness;
+    EXPECT_FALSE(FeedbackCenter::shared()->toastVisible());
+    EXPECT_FALSE(FeedbackCenter::shared()->notificationVisible());
+    ASSERT_NE(harness.show(QStringLiteral("App/RootView.qml")), nullptr) << harness.warningText();
+    EXPECT_EQ(harness.textItem(QStringLiteral("Момент сохранён")), nullptr);
+}
 
 TEST(WelcomeScreenTest, ShowsUntilPassedThenTheShell)
 {

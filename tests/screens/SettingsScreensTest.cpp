@@ -373,7 +373,7 @@ TEST(SettingsScreensRun, AUserAddsASecondJobSetsTheCycleAnchorAndTurnsTwoHoliday
     s.harness.tap(s.harness.named(QStringLiteral("sheetConfirm")));
     ASSERT_TRUE(s.harness.waitForSheet(QStringLiteral("workJobSheet"), false));
     const QList<WorkJob> jobs = settings.work().workJobs();
-    ASSERT_EQ(jobs.size(), 2);
+    ASSERT_EQ(jobs.size(), 3); // the fixture's two and the new one
     EXPECT_EQ(jobs.last().name, QStringLiteral("Кафе"));
     EXPECT_EQ(jobs.last().pattern, QList<bool>({ true, true, false }));
     EXPECT_EQ(settings.work().activeWorkJobId(), jobs.last().id);

@@ -12,6 +12,7 @@
 #include "platform/feedback/FeedbackCenter.h"
 #include "platform/store/ModelContext.h"
 #include "screens/OverCalendar.h"
+#include "screens/ScreenFixture.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
@@ -95,7 +96,7 @@ TEST_F(WorkScreenTest, EveryTabAndSheetInLightAndDark)
 {
     WorkJob second = harness.settings().work().workJobs().front();
     second.id = QStringLiteral("CAFE");
-    second.name = QStringLiteral("Кафе");
+    second.name = longJobName(); // cut inside the job picker, never past it
     second.colorHex = QStringLiteral("F59E0B");
     harness.settings().work().setWorkJobs({ harness.settings().work().workJobs().front(), second });
     const QDateTime now = Clock::system().now();

@@ -3,7 +3,7 @@ import Tarvelo.Core
 import Tarvelo.Kit
 import Tarvelo.App
 
-// The toast line: white semibold text on a dark capsule, sliding in from the top.
+// The toast line: white semibold text on a dark capsule (raised grey in dark), sliding in from the top.
 // The shell places it in a top overlay that lets touches through.
 Item {
     id: root
@@ -33,7 +33,8 @@ Item {
         width: label.implicitWidth + 32
         height: label.implicitHeight + 20
         radius: height / 2
-        color: Qt.rgba(0, 0, 0, 0.82)
+        // Dark on a light screen; in dark, a raised grey that stands off the black screen.
+        color: Theme.dark ? Theme.raisedFill : Qt.rgba(0, 0, 0, 0.82)
 
         Behavior on y { NumberAnimation { duration: 200 } }
         Behavior on opacity { NumberAnimation { duration: 200 } }

@@ -23,7 +23,7 @@ Item {
         width: root.width - 24
         height: lines.implicitHeight + 20
         radius: 12
-        color: Qt.rgba(0, 0, 0, 0.85)
+        color: Theme.dark ? Theme.raisedFill : Qt.rgba(0, 0, 0, 0.85)
 
         Behavior on y { NumberAnimation { duration: 200 } }
         Behavior on opacity { NumberAnimation { duration: 200 } }

@@ -1,6 +1,7 @@
 #include "contexts/common/ChartGeometry.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace tarvelo::ChartGeometry {
 
@@ -20,8 +21,14 @@ TrendLayout trendLayout(const std::vector<TrendPoint> &points, double maxValue, 
     const double h = out.plotHeight;
     for (const TrendMark &mark : marks)
         out.gridYs.push_back(valueY(mark.value, maxValue, h));
-    for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark)
-        out.axisTexts << mark->text;
+    // Each text stands on its own line, whatever order the marks come in.
+    std::vector<std::size_t> order(marks.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return out.gridYs[a] < out.gridYs[b]; });
+    for (std::size_t i : order) {
+        out.axisTexts << marks[i].text;
+        out.axisYs.push_back(out.gridYs[i]);
+    }
 
     const std::size_t n = points.size();
     for (std::size_t i = 0; i < n; ++i) {

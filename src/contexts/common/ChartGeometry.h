@@ -37,7 +37,8 @@ struct PlacedPoint {
 struct TrendLayout {
     double plotHeight = 120;           ///< the plot's height, at least 120
     std::vector<double> gridYs;        ///< one line per mark, in mark order
-    QStringList axisTexts;             ///< the marks' texts, the last mark on top
+    QStringList axisTexts;             ///< the marks' texts, the highest value on top
+    std::vector<double> axisYs;        ///< the height of each axis text's line, top first
     std::vector<PlacedPoint> points;   ///< in point order
     bool showsLine = false;            ///< the line and the dots: two or more points
     bool showsNoData = false;          ///< no point, or one point of 0

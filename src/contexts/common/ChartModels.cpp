@@ -104,7 +104,8 @@ void TrendLineChartModel::recompute()
     m_gridLines->setRows(std::move(grid));
     std::vector<TrendMarkRow> axis;
     for (qsizetype i = 0; i < m_layout.axisTexts.size(); ++i)
-        axis.push_back({ QStringLiteral("axis-") + QString::number(i), 0, m_layout.axisTexts[i] });
+        axis.push_back({ QStringLiteral("axis-") + QString::number(i), m_layout.axisYs[std::size_t(i)],
+                         m_layout.axisTexts[i] });
     m_axisMarks->setRows(std::move(axis));
     emit changed();
 }

@@ -5,7 +5,7 @@ import Tarvelo.Kit
 import Tarvelo.Contexts.Common
 
 // One cell of a context calendar: the day number, an emoji or a mark dot, and the background
-// of the first case that applies (vacation gradient, mark tint, today tint). Blanks are empty.
+// of the first case that applies (vacation gradient, mark tint, today's ring). Blanks are empty.
 Item {
     id: cell
 
@@ -19,6 +19,7 @@ Item {
     required property color dotColor
     required property bool isVacation
     required property color backgroundColor
+    required property color ringColor
     required property bool tappable
 
     objectName: isDay ? "day-" + key : ""
@@ -65,6 +66,15 @@ Item {
         }
     }
 
+    Rectangle {
+        anchors.fill: parent
+        visible: cell.isDay && cell.ringColor.a > 0
+        radius: 10
+        color: "transparent"
+        border.width: 2
+        border.color: cell.ringColor
+    }
+
     ColumnLayout {
         visible: cell.isDay
         anchors.centerIn: parent
@@ -74,12 +84,13 @@ Item {
             text: cell.dayNumber
             font.pixelSize: Theme.subheadline
             font.bold: cell.numberTinted
-            color: cell.numberTinted ? cell.tint : Theme.label
+            color: cell.numberTinted ? Theme.ink(cell.tint, Theme.dark) : Theme.label
         }
         Text {
             Layout.alignment: Qt.AlignHCenter
             visible: cell.showsEmoji
             text: cell.emoji
+            font.family: Theme.emojiFamily
             textFormat: Text.PlainText
             font.pixelSize: Theme.caption
             color: Theme.label

@@ -14,6 +14,7 @@ QVariant ContextCalendarDaysModel::value(const ContextCalendarDayRow &row, int r
     case DotColor: return row.dotColor;
     case IsVacation: return row.background == DayBackground::vacation;
     case BackgroundColor: return row.backgroundColor;
+    case RingColor: return row.ringColor;
     case Tappable: return row.tappable;
     }
     return {};

@@ -16,12 +16,15 @@ struct ContextCalendarDayRow {
     bool isDay = false; ///< a day; else a blank filler
     QString dayNumber;  ///< "5"
     bool isToday = false;
-    bool numberTinted = false; ///< today's number: bold, in the context colour
+    bool numberTinted = false; ///< today's number on the bare ground: bold, in the context colour
     QString emoji;             ///< shown under the number in place of the dot
     bool showsEmoji = false;
     QColor dotColor;           ///< the mark's dot; transparent without a mark
     DayBackground background = DayBackground::none;
-    QColor backgroundColor; ///< the tint of a mark or of today; transparent otherwise
+    QColor backgroundColor; ///< the tint of a mark; transparent otherwise
+    /// Today: a ring in the context colour (without a mark its only sign, so that it never
+    /// reads as a marked day); transparent otherwise.
+    QColor ringColor { Qt::transparent };
     bool tappable = false;  ///< tapping reports the day to the screen
     bool operator==(const ContextCalendarDayRow &) const = default;
 };
@@ -41,6 +44,7 @@ public:
         DotColor,             ///< ContextCalendarDayRow::dotColor
         IsVacation,           ///< background == vacation
         BackgroundColor,      ///< ContextCalendarDayRow::backgroundColor
+        RingColor,            ///< ContextCalendarDayRow::ringColor
         Tappable,             ///< ContextCalendarDayRow::tappable
     };
     Q_ENUM(Role)

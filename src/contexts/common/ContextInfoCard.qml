@@ -32,6 +32,7 @@ Rectangle {
         Text {
             Layout.fillWidth: true
             text: root.value
+            font.family: Theme.familyFor(text)
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             font.pixelSize: Theme.title3
@@ -41,6 +42,7 @@ Rectangle {
         Text {
             Layout.fillWidth: true
             text: root.detail
+            font.family: Theme.familyFor(text)
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             font.pixelSize: Theme.caption

@@ -64,7 +64,7 @@ ColumnLayout {
                 text: root.calendar.monthTitle
                 font.pixelSize: Theme.title3
                 font.bold: true
-                color: root.calendar.contextColor
+                color: Theme.ink(root.calendar.contextColor, Theme.dark)
             }
             Item { Layout.fillWidth: true }
             ModeToggle { objectName: "modeToggle" }
@@ -97,7 +97,7 @@ ColumnLayout {
                 text: root.calendar.stripYearTitle
                 font.pixelSize: Theme.title2
                 font.bold: true
-                color: root.calendar.contextColor
+                color: Theme.ink(root.calendar.contextColor, Theme.dark)
             }
             Item { Layout.fillWidth: true }
             ModeToggle { objectName: "stripModeToggle" }
@@ -136,7 +136,7 @@ ColumnLayout {
                     text: block.title
                     font.pixelSize: Theme.title3
                     font.bold: true
-                    color: root.calendar.contextColor
+                    color: Theme.ink(root.calendar.contextColor, Theme.dark)
                 }
                 ContextCalendarDayGrid {
                     Layout.fillWidth: true

@@ -185,7 +185,6 @@ std::vector<ContextCalendarDayRow> ContextMonthCalendarModel::cells(QDate month,
         row.isDay = true;
         row.dayNumber = QString::number(day.day());
         row.isToday = day == today;
-        row.numberTinted = row.isToday;
         row.emoji = m_marks.dayEmojis.value(day);
         row.showsEmoji = !row.emoji.isEmpty();
         const auto mark = m_marks.markedDays.constFind(day);
@@ -196,13 +195,19 @@ std::vector<ContextCalendarDayRow> ContextMonthCalendarModel::cells(QDate month,
             row.backgroundColor = Qt::transparent;
         } else if (marked) {
             row.background = DayBackground::mark;
-            row.backgroundColor = withAlpha(*mark, 0.28, 0.18);
+            // A paler mark (an expected day beside a marked one) keeps its paleness in the tint.
+            row.backgroundColor = withAlpha(*mark, 0.28 * mark->alphaF(), 0.18 * mark->alphaF());
         } else if (row.isToday) {
             row.background = DayBackground::today;
-            row.backgroundColor = withAlpha(tint, 0.2, 0.12);
+            row.backgroundColor = Qt::transparent;
         } else {
             row.backgroundColor = Qt::transparent;
         }
+        // Today is ringed whatever lies under it; its number is tinted only on the bare
+        // ground, where the tint reads.
+        if (row.isToday)
+            row.ringColor = tint;
+        row.numberTinted = row.background == DayBackground::today;
         row.tappable = m_tappable;
         rows.push_back(std::move(row));
     }

@@ -36,6 +36,8 @@ Item {
             id: flick
             contentWidth: width
             contentHeight: inner.height
+            // What scrolls past the tab's edge is not drawn over what lies beyond it.
+            clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollIndicator.vertical: ScrollIndicator {}
             Loader {

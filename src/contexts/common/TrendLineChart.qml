@@ -26,28 +26,25 @@ Rectangle {
             Layout.alignment: Qt.AlignTop
             spacing: 10
 
-            ColumnLayout {
+            // Each axis text centred on its grid line, the highest value on top.
+            Item {
                 objectName: "axis"
-                Layout.fillWidth: false
-                Layout.minimumWidth: 22
-                Layout.maximumWidth: 22
-                Layout.preferredWidth: 22
+                Layout.preferredWidth: 26
                 Layout.preferredHeight: root.chart.plotHeight
                 Layout.alignment: Qt.AlignTop
-                spacing: 0
                 Repeater {
                     model: root.chart.axisMarks
                     delegate: Text {
                         required property string key
+                        required property real lineY
                         required property string markText
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-                        Layout.preferredHeight: 10
+                        width: parent.width
+                        y: lineY - height / 2
                         horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
                         text: markText
                         textFormat: Text.PlainText
-                        font.pixelSize: Theme.caption2
+                        font.family: Theme.emojiFamily
+                        font.pixelSize: Theme.callout
                         color: Theme.secondaryLabel
                     }
                 }
@@ -131,7 +128,7 @@ Rectangle {
                     required property string key
                     required property real pointX
                     required property string label
-                    x: 32 + pointX - width / 2
+                    x: 36 + pointX - width / 2
                     y: 8 - height / 2
                     width: root.chart.labelWidth
                     horizontalAlignment: Text.AlignHCenter

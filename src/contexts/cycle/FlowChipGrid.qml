@@ -4,9 +4,11 @@ import QtQuick.Layouts
 import Tarvelo.Kit
 import Tarvelo.Contexts.Cycle
 
-// Capsule chips in equal columns of at least 88 px, filled left to right; selected chips are
-// tinted with the accent. A tap asks for the opposite state through `toggled`; the chip shows a
-// new state only once the owner's model says so.
+// Capsule chips in equal columns of at least 88 px, filled left to right; a chip whose text is
+// wider than a column takes as many columns as its text needs on one line (at most the whole
+// row, where it wraps between words). Selected chips are filled with the accent. A tap asks for
+// the opposite state through `toggled`; the chip shows a new state only once the owner's model
+// says so.
 //   FlowChipGrid { chips: vm.symptoms; accent: vm.accent; onToggled: (text, on) => vm.toggleSymptom(text, on) }
 Item {
     id: grid
@@ -33,10 +35,12 @@ Item {
                 required property string key
                 required property bool selected
                 objectName: "chip-" + key
+                readonly property int span: grid.chips.columnSpan(grid.width, oneLine.advanceWidth + leftPadding + rightPadding + 1)
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                Layout.preferredWidth: grid.chips.columnWidth(grid.width)
-                Layout.maximumWidth: grid.chips.columnWidth(grid.width)
+                Layout.columnSpan: span
+                Layout.preferredWidth: span * grid.chips.columnWidth(grid.width) + (span - 1) * layout.columnSpacing
+                Layout.maximumWidth: Layout.preferredWidth
                 leftPadding: 10
                 rightPadding: 10
                 topPadding: 8
@@ -46,7 +50,13 @@ Item {
                 Accessible.checked: selected
                 onClicked: grid.toggled(chip.key, !chip.selected)
 
+                TextMetrics {
+                    id: oneLine
+                    text: chip.key
+                    font: label.font
+                }
                 contentItem: Text {
+                    id: label
                     text: chip.key
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
@@ -54,13 +64,12 @@ Item {
                     verticalAlignment: Text.AlignVCenter
                     font.pixelSize: Theme.caption
                     font.weight: Font.DemiBold
-                    color: chip.selected ? grid.accent : Theme.label
+                    color: chip.selected ? Theme.inkOn(grid.accent) : Theme.label
                 }
                 background: Rectangle {
-                    radius: height / 2
-                    color: chip.selected
-                           ? Qt.rgba(grid.accent.r, grid.accent.g, grid.accent.b, grid.chips.tintOpacity(Theme.dark))
-                           : Theme.cardBackground
+                    // A capsule while on one line; a chip that wraps keeps the same corners.
+                    radius: Math.min(height / 2, 16)
+                    color: chip.selected ? grid.accent : Theme.cardBackground
                 }
             }
         }

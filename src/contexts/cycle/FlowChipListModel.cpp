@@ -27,6 +27,16 @@ qreal FlowChipListModel::columnWidth(qreal width)
     return std::max<qreal>(0, (width - (n - 1) * spacing) / n);
 }
 
+int FlowChipListModel::columnSpan(qreal width, qreal chipWidth)
+{
+    const int n = columns(width);
+    const qreal column = columnWidth(width);
+    for (int span = 1; span < n; ++span)
+        if (span * column + (span - 1) * spacing >= chipWidth)
+            return span;
+    return n;
+}
+
 QVariant FlowChipListModel::value(const FlowChipRow &row, int role) const
 {
     switch (Role(role)) {

@@ -35,8 +35,9 @@ public:
     /// The width of each of those columns.
     Q_INVOKABLE static qreal columnWidth(qreal width);
 
-    /// The selected chips' tint opacity in the dark or the light appearance.
-    Q_INVOKABLE static double tintOpacity(bool dark) { return dark ? 0.34 : 0.22; }
+    /// How many of those columns a chip `chipWidth` wide (its text on one line) takes: it grows
+    /// column by column before its text wraps, up to the whole width.
+    Q_INVOKABLE static int columnSpan(qreal width, qreal chipWidth);
 
     static constexpr qreal minimumColumnWidth = 88;
     static constexpr qreal spacing = 8;

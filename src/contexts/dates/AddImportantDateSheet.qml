@@ -64,6 +64,7 @@ Item {
                         Layout.fillWidth: true
                         placeholderText: root.viewModel.labels.emojiPrompt
                         text: root.viewModel.emoji
+                        font.family: Theme.familyFor(text)
                         onTextEdited: root.viewModel.emoji = text
                     }
                     MenuPicker {

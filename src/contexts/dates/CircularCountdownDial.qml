@@ -46,6 +46,7 @@ Rectangle {
         Text {
             Layout.alignment: Qt.AlignHCenter
             text: root.emoji
+            font.family: Theme.emojiFamily
             textFormat: Text.PlainText
             font.pixelSize: 36
             color: Theme.label

@@ -27,6 +27,7 @@ Rectangle {
             spacing: 4
             Text {
                 text: root.emoji
+                font.family: Theme.emojiFamily
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.body
                 color: Theme.label

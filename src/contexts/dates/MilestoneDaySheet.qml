@@ -62,6 +62,7 @@ Item {
                             spacing: 8
                             Text {
                                 text: holiday.emoji
+                                font.family: Theme.emojiFamily
                                 textFormat: Text.PlainText
                                 font.pixelSize: Theme.body
                                 color: Theme.label
@@ -130,6 +131,7 @@ Item {
                         spacing: 8
                         Text {
                             text: event.emoji
+                            font.family: Theme.emojiFamily
                             textFormat: Text.PlainText
                             font.pixelSize: Theme.body
                             color: Theme.label

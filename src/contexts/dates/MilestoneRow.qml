@@ -40,6 +40,7 @@ Rectangle {
             Layout.preferredWidth: 30
             horizontalAlignment: Text.AlignHCenter
             text: root.emoji
+            font.family: Theme.emojiFamily
             textFormat: Text.PlainText
             font.pixelSize: Theme.title2
             color: Theme.label

@@ -32,6 +32,7 @@ Rectangle {
 
         Text {
             text: root.emoji
+            font.family: Theme.emojiFamily
             textFormat: Text.PlainText
             font.pixelSize: Theme.title2
             color: Theme.label

@@ -91,6 +91,7 @@ Item {
                                     id: glyph
                                     anchors.centerIn: parent
                                     text: choice.modelData
+                                    font.family: Theme.emojiFamily
                                     textFormat: Text.PlainText
                                     font.pixelSize: Theme.title2
                                     color: Theme.label
@@ -112,6 +113,7 @@ Item {
                         Layout.fillWidth: true
                         placeholderText: root.viewModel.labels.emojiPrompt
                         text: root.viewModel.emoji
+                        font.family: Theme.familyFor(text)
                         onTextEdited: root.viewModel.emoji = text
                     }
                     FormTextArea {

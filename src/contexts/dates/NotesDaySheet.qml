@@ -62,6 +62,7 @@ Item {
                             spacing: 8
                             Text {
                                 text: holiday.emoji
+                                font.family: Theme.emojiFamily
                                 textFormat: Text.PlainText
                                 font.pixelSize: Theme.body
                                 color: Theme.label
@@ -124,6 +125,7 @@ Item {
                             Text {
                                 Layout.fillWidth: true
                                 text: date.emoji + " " + date.title
+                                font.family: Theme.familyFor(text)
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 font.pixelSize: Theme.body
@@ -178,6 +180,7 @@ Item {
                         spacing: 8
                         Text {
                             text: noteRow.emoji
+                            font.family: Theme.emojiFamily
                             textFormat: Text.PlainText
                             font.pixelSize: Theme.body
                             color: Theme.label

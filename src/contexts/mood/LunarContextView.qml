@@ -186,6 +186,7 @@ Rectangle {
                         anchors.fill: parent
                         anchors.margins: Theme.padding
                         text: vm.browseHoroscope
+                        font.family: Theme.familyFor(text)
                         textFormat: Text.PlainText
                         wrapMode: Text.WordWrap
                         maximumLineCount: 5

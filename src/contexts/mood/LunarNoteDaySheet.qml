@@ -78,6 +78,7 @@ Item {
                     Layout.topMargin: 10
                     Layout.bottomMargin: 10
                     text: root.viewModel.horoscopeText
+                    font.family: Theme.familyFor(text)
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                     font.pixelSize: Theme.subheadline

@@ -64,6 +64,7 @@ Rectangle {
                             objectName: "moodTodayTitle"
                             Layout.fillWidth: true
                             text: vm.todayTitle
+                            font.family: Theme.familyFor(text)
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font.pixelSize: Theme.title
@@ -145,6 +146,7 @@ Rectangle {
                             spacing: 8
                             Text {
                                 text: moment.emoji
+                                font.family: Theme.emojiFamily
                                 textFormat: Text.PlainText
                                 font.pixelSize: Theme.body
                                 color: Theme.label

@@ -83,13 +83,24 @@ Item {
                             id: moment
                             required property string key
                             required property string title
+                            required property string emoji
+                            required property string timeText
                             required property string note
                             required property bool showsNote
                             objectName: "dayMoment-" + title
                             Layout.fillWidth: true
                             spacing: 8
+                            // The face in the emoji face, the time in the text face.
                             Text {
-                                text: moment.title
+                                text: moment.emoji
+                                textFormat: Text.PlainText
+                                font.family: Theme.emojiFamily
+                                font.pixelSize: Theme.body
+                                color: Theme.label
+                            }
+                            Text {
+                                Layout.leftMargin: -4
+                                text: moment.timeText
                                 textFormat: Text.PlainText
                                 font.pixelSize: Theme.body
                                 color: Theme.label

@@ -36,6 +36,7 @@ RowLayout {
             }
             contentItem: Text {
                 text: button.modelData
+                font.family: Theme.emojiFamily
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.largeTitle
                 horizontalAlignment: Text.AlignHCenter

@@ -54,7 +54,7 @@ Rectangle {
                 text: root.title
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
-                font.pixelSize: Theme.subheadline
+                font.pixelSize: Theme.body
                 font.strikeout: root.done
                 color: Theme.label
             }
@@ -71,7 +71,6 @@ Rectangle {
         FormSwitch {
             objectName: "taskAssign"
             Layout.fillWidth: true
-            font.pixelSize: Theme.caption
             text: root.labels.assignDay
             checked: root.hasAssigned
             onToggled: root.assignedToggled(checked)
@@ -87,7 +86,6 @@ Rectangle {
         FormSwitch {
             objectName: "taskDeadline"
             Layout.fillWidth: true
-            font.pixelSize: Theme.caption
             text: root.labels.deadline
             checked: root.hasDeadline
             onToggled: root.deadlineToggled(checked)

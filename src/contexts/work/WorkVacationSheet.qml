@@ -64,9 +64,14 @@ Item {
                             objectName: "vacationPreset-" + index
                             Layout.fillWidth: true
                             Layout.minimumWidth: 44
+                            readonly property bool chosen: index === root.viewModel.presetIndex
+                            readonly property color highlight: root.viewModel.presetHighlight(Theme.dark)
                             implicitHeight: emoji.implicitHeight + 16
                             radius: 10
-                            color: index === root.viewModel.presetIndex ? root.viewModel.presetHighlight(Theme.dark) : Theme.raisedFill
+                            // Every tile on the same faint fill; the chosen one tinted and ringed.
+                            color: chosen ? highlight : Theme.tertiarySystemFill
+                            border.width: chosen ? 2 : 0
+                            border.color: Qt.rgba(highlight.r, highlight.g, highlight.b, 1)
                             Accessible.role: Accessible.Button
                             Accessible.name: modelData
                             Text {
@@ -74,7 +79,8 @@ Item {
                                 anchors.centerIn: parent
                                 text: cell.modelData
                                 textFormat: Text.PlainText
-                                font.pixelSize: Theme.title2
+                                font.family: Theme.emojiFamily
+                                font.pixelSize: Theme.title
                             }
                             TapHandler { onTapped: root.viewModel.pickPreset(cell.index) }
                         }
@@ -83,8 +89,9 @@ Item {
                 FormTextField {
                     objectName: "vacationEmoji"
                     Layout.fillWidth: true
-                    placeholderText: root.labels.customEmoji
+                    label: root.labels.customEmoji
                     text: root.viewModel.emoji
+                    font.family: Theme.familyFor(text)
                     onTextEdited: root.viewModel.setEmoji(text)
                 }
             }

@@ -63,6 +63,14 @@ void FeedbackCenter::setHideDelaysForTesting(int toastMs, int notificationMs)
     m_notificationTimer.setInterval(notificationMs);
 }
 
+void FeedbackCenter::clearForTesting()
+{
+    m_toastTimer.stop();
+    m_notificationTimer.stop();
+    setToast(std::nullopt);
+    setInAppNotification(std::nullopt);
+}
+
 void FeedbackCenter::setToast(const std::optional<QString> &toast)
 {
     if (m_toast == toast)

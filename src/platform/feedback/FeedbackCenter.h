@@ -65,6 +65,8 @@ public:
 
     /// Shorter hide delays, so tests need not wait seconds.
     void setHideDelaysForTesting(int toastMs, int notificationMs);
+    /// Hides both channels at once, so a test starts with nothing on screen.
+    void clearForTesting();
 
 signals:
     void toastChanged();

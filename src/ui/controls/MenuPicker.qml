@@ -41,13 +41,16 @@ ComboBox {
             // The chosen entry keeps its whole width beside the label's floor; the label wraps,
             // and only a label that needs more than three lines is cut.
             Layout.fillWidth: control.label.length === 0
-            Layout.minimumWidth: Math.min(implicitWidth,
-                                          control.availableWidth - labelText.floor - chevron.size - 2 * row.spacing)
+            Layout.minimumWidth: Math.min(implicitWidth, room)
+            // A longer entry (a long job name) is cut before the chevron, inside the row.
+            Layout.maximumWidth: room
+            readonly property real room: Math.max(0, control.availableWidth - labelText.floor - chevron.size - 2 * row.spacing)
             text: control.displayText
             textFormat: Text.PlainText
             horizontalAlignment: control.label.length > 0 ? Text.AlignRight : Text.AlignLeft
             elide: Text.ElideRight
-            font: control.font
+            font.pixelSize: control.font.pixelSize
+            font.family: Theme.familyFor(text)
             color: control.enabled ? Theme.accent : Theme.tertiaryLabel
         }
         SymbolIcon {
@@ -72,6 +75,8 @@ ComboBox {
         contentItem: RowLayout {
             spacing: 8
             SymbolIcon {
+                // Its image is drawn at twice the size; the row keeps only the drawn size.
+                Layout.preferredWidth: size
                 name: "checkmark"
                 color: Theme.accent
                 size: 16
@@ -83,6 +88,7 @@ ComboBox {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: Theme.body
+                font.family: Theme.familyFor(text)
                 color: Theme.label
             }
         }
@@ -91,10 +97,28 @@ ComboBox {
         }
     }
 
+    // The widest entry as the menu draws it: check mark, spacing, text and the paddings.
+    TextMetrics {
+        id: entryMetrics
+        font.pixelSize: Theme.body
+    }
+    function widestEntry() {
+        let widest = 0
+        for (let i = 0; i < control.count; ++i) {
+            entryMetrics.text = control.textAt(i)
+            widest = Math.max(widest, entryMetrics.advanceWidth)
+        }
+        return Math.ceil(widest) + 16 + 8 + 16 + 16 + 12
+    }
+
     popup: T.Popup {
         y: control.height
         x: control.width - width
+        // As wide as its longest entry needs, within the window's margins.
+        margins: 16
         width: Math.min(Math.max(control.width * 0.8, 220), control.Window.width - 32)
+        onAboutToShow: width = Math.min(Math.max(control.width * 0.8, 220, control.widestEntry()),
+                                        control.Window.width - 32)
         implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 360)
         topPadding: 6
         bottomPadding: 6

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tarvelo.Kit
 
-// A segmented picker: equal segments in a rounded track, the current one raised.
+// A segmented picker: segments in a rounded track, the current one raised.
 //   SegmentedControl { model: vm.kindLabels; currentIndex: vm.kindIndex
 //                      onActivated: (index) => vm.kindIndex = index }
 Rectangle {
@@ -15,6 +15,50 @@ Rectangle {
     /// The user chose a segment.
     signal activated(int index)
 
+    // Equal segments while every label fits in one; else each short label keeps its own width
+    // and the long ones share the rest, so that a long name is cut only when the whole track
+    // has no room for it. Every label at one size, measured in the selected label's weight, so
+    // that choosing a segment neither shrinks nor moves its label; a label that is still too
+    // long shrinks all a little before it is cut.
+    property var segmentWidths: []
+    property int labelSize: Theme.subheadline
+    function fitLabels() {
+        const n = root.model.length
+        const total = row.width
+        const padding = 8
+        const natural = []
+        for (let i = 0; i < n; ++i) {
+            labelMetrics.text = root.model[i]
+            natural.push(Math.ceil(labelMetrics.advanceWidth) + padding)
+        }
+        const widths = new Array(n).fill(total / Math.max(1, n))
+        if (n > 0 && Math.max(...natural) > total / n) {
+            const order = natural.map((w, i) => i).sort((a, b) => natural[a] - natural[b])
+            let remaining = total
+            for (let k = 0; k < n; ++k) {
+                const i = order[k]
+                widths[i] = Math.min(natural[i], remaining / (n - k))
+                remaining -= widths[i]
+            }
+            for (let i = 0; i < n; ++i)
+                widths[i] += remaining / n
+        }
+        let ratio = 1
+        for (let i = 0; i < n; ++i)
+            ratio = Math.min(ratio, (widths[i] - padding) / (natural[i] - padding))
+        segmentWidths = widths
+        labelSize = ratio >= 1 || !(ratio > 0) ? Theme.subheadline
+                  : Math.max(Math.round(Theme.subheadline * 0.8), Math.floor(Theme.subheadline * ratio))
+    }
+    onModelChanged: fitLabels()
+    Component.onCompleted: fitLabels()
+
+    TextMetrics {
+        id: labelMetrics
+        font.pixelSize: Theme.subheadline
+        font.weight: Font.DemiBold
+    }
+
     implicitHeight: 32
     implicitWidth: row.implicitWidth + 4
     radius: 8
@@ -24,6 +68,7 @@ Rectangle {
         id: row
         anchors.fill: parent
         anchors.margins: 2
+        onWidthChanged: root.fitLabels()
 
         Repeater {
             model: root.model
@@ -33,7 +78,7 @@ Rectangle {
                 required property var modelData
                 readonly property bool selected: index === root.currentIndex
 
-                width: row.width / Math.max(1, root.model.length)
+                width: root.segmentWidths[index] ?? row.width / Math.max(1, root.model.length)
                 height: row.height
                 onClicked: {
                     root.currentIndex = index
@@ -48,11 +93,10 @@ Rectangle {
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
+                    leftPadding: 4
+                    rightPadding: 4
                     elide: Text.ElideRight
-                    // A long label shrinks a little before it is cut.
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: Math.round(Theme.subheadline * 0.8)
-                    font.pixelSize: Theme.subheadline
+                    font.pixelSize: root.labelSize
                     font.weight: segment.selected ? Font.DemiBold : Font.Normal
                     color: Theme.label
                 }

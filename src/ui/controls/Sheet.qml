@@ -94,6 +94,9 @@ Drawer {
     background: Rectangle {
         color: Theme.screenBackground
         radius: 12
+        // A black sheet over a black screen: in dark its edge shows where it begins.
+        border.width: Theme.dark ? 1 : 0
+        border.color: Theme.raisedFill
         // Square off the bottom corners.
         Rectangle {
             anchors.left: parent.left

@@ -31,8 +31,6 @@ class UiTexts : public QObject {
     /// "Сбросить цвет по умолчанию" and "Свой цвет": the calendar colour rows.
     Q_PROPERTY(QString resetColor READ resetColor CONSTANT)
     Q_PROPERTY(QString customColor READ customColor CONSTANT)
-    /// "Этот раздел скоро появится": the notice of a screen that is not built yet.
-    Q_PROPERTY(QString placeholderNotice READ placeholderNotice CONSTANT)
     /// "Отменить изменения?", "Отменить изменения", "Продолжить редактирование": asked when an
     /// edited sheet is closed from outside.
     Q_PROPERTY(QString discardQuestion READ discardQuestion CONSTANT)
@@ -50,7 +48,6 @@ public:
     [[nodiscard]] static QString year() { return QStringLiteral("Год"); }
     [[nodiscard]] static QString resetColor() { return QStringLiteral("Сбросить цвет по умолчанию"); }
     [[nodiscard]] static QString customColor() { return QStringLiteral("Свой цвет"); }
-    [[nodiscard]] static QString placeholderNotice() { return QStringLiteral("Этот раздел скоро появится"); }
     [[nodiscard]] static QString discardQuestion() { return QStringLiteral("Отменить изменения?"); }
     [[nodiscard]] static QString discardChanges() { return QStringLiteral("Отменить изменения"); }
     [[nodiscard]] static QString keepEditing() { return QStringLiteral("Продолжить редактирование"); }

@@ -16,6 +16,8 @@ RowLayout {
     property int stepSize: 1
     /// How the value reads; the plain number when empty.
     property string valueText
+    /// False when the label already reads the value ("Число месяца: 10").
+    property bool showsValue: true
     /// The user stepped to `value` (already within from...to).
     signal valueModified(int value)
 
@@ -39,6 +41,7 @@ RowLayout {
         color: Theme.label
     }
     Text {
+        visible: root.showsValue
         text: root.valueText.length > 0 ? root.valueText : String(root.value)
         textFormat: Text.PlainText
         font.pixelSize: Theme.body

@@ -24,6 +24,10 @@ TextField {
     selectionColor: Theme.accent
     selectedTextColor: "white"
 
+    // Away from the keyboard a long text shows from its start.
+    onActiveFocusChanged: if (!activeFocus) cursorPosition = 0
+    Component.onCompleted: cursorPosition = 0
+
     background: Item {
         implicitHeight: 44
         Text {

@@ -72,6 +72,9 @@ RowLayout {
         background: Rectangle {
             radius: 14
             color: Theme.elevatedBackground
+            // In dark the dimmed screen around it is nearly as dark: an edge sets it off.
+            border.width: Theme.dark ? 1 : 0
+            border.color: Theme.raisedFill
         }
         contentItem: ColumnLayout {
             spacing: 8

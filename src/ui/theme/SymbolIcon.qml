@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import Tarvelo.Kit
 
 // A system symbol drawn in one colour:
@@ -15,6 +16,9 @@ Image {
 
     width: size
     height: size
+    // Layouts give it the size it is drawn at, not that of its sharper image.
+    Layout.preferredWidth: size
+    Layout.preferredHeight: size
     sourceSize: Qt.size(Math.ceil(size * 2), Math.ceil(size * 2))
     fillMode: Image.PreserveAspectFit
     smooth: true

@@ -6,6 +6,9 @@
 #include <QFontDatabase>
 #include <QJSEngine>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarvelo {
 
 Theme::Theme(QObject *parent) : QObject(parent), m_accent(QColor::fromRgbF(0.45f, 0.31f, 0.92f)) {}
@@ -40,6 +43,7 @@ void Theme::setDark(bool dark)
         return;
     m_dark = dark;
     emit paletteChanged();
+    emit accentChanged(); // the accent reads differently in the other scheme
 }
 
 void Theme::setAccent(const QColor &accent)
@@ -72,6 +76,84 @@ QString Theme::roundedFamily()
         return families.isEmpty() ? QString() : families.first();
     }();
     return family;
+}
+
+QString Theme::emojiFamily()
+{
+    static const QString family = [] {
+        const QStringList families = QFontDatabase::families();
+        for (const char *wanted : { "Color Emoji", "Emoji" })
+            for (const QString &name : families)
+                if (name.contains(QLatin1String(wanted), Qt::CaseInsensitive))
+                    return name;
+        return QString();
+    }();
+    return family;
+}
+
+bool Theme::isEmoji(char32_t c)
+{
+    if (c >= 0x2713 && c <= 0x2717)
+        return false;
+    return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2300 && c <= 0x23FF)
+        || c == 0x2B50 || c == 0x2B55;
+}
+
+namespace {
+
+double relativeLuminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// Coloured text is held to 3:1; the margin covers the tints it also stands on. In dark the
+// ink stays dark enough for white text on a fill of it (3.6:1 as well).
+constexpr double inkContrast = 3.6;
+
+} // namespace
+
+double Theme::contrast(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor Theme::ink(const QColor &color, bool dark)
+{
+    // The darkest ground of the light scheme is the screen, the lightest of the dark one a
+    // faint fill on a raised card.
+    const QColor ground = dark ? QColor(49, 49, 54) : QColor(242, 242, 247);
+    QColor out = color.toRgb();
+    out.setAlpha(255);
+    float h = 0, s = 0, l = 0;
+    out.getHslF(&h, &s, &l);
+    for (int step = 0; step < 50 && contrast(out, ground) < inkContrast; ++step) {
+        l = std::clamp(l + (dark ? 0.02f : -0.02f), 0.0f, 1.0f);
+        out = QColor::fromHslF(h, s, l);
+    }
+    out.setAlphaF(color.alphaF());
+    return out;
+}
+
+QColor Theme::inkOn(const QColor &fill)
+{
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    return contrast(white, fill) >= contrast(black, fill) ? white : black;
+}
+
+QString Theme::familyFor(const QString &text)
+{
+    // Letters and digits would fall back from the emoji face to a face of its choosing.
+    bool emoji = false;
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::isLetterOrNumber(c))
+            return QString();
+        emoji = emoji || isEmoji(c);
+    }
+    return emoji ? emojiFamily() : QString();
 }
 
 } // namespace tarvelo

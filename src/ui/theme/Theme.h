@@ -21,7 +21,8 @@ class Theme : public QObject {
     /// Dark appearance; the shell sets it from the colour scheme setting.
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY paletteChanged)
     /// The accent colour of the whole application.
-    Q_PROPERTY(QColor accent READ accent WRITE setAccent NOTIFY accentChanged)
+    /// (As QML reads it: the chosen colour as it reads in this scheme, see ink().)
+    Q_PROPERTY(QColor accent READ accentInk WRITE setAccent NOTIFY accentChanged)
 
     /// Background of screens (grouped background).
     Q_PROPERTY(QColor screenBackground READ screenBackground NOTIFY paletteChanged)
@@ -42,9 +43,9 @@ class Theme : public QObject {
     /// Neutral gray (fallback swatches, disabled symbols).
     Q_PROPERTY(QColor gray READ gray CONSTANT)
     /// Incomes, received amounts, positive states.
-    Q_PROPERTY(QColor appGreen READ appGreen CONSTANT)
+    Q_PROPERTY(QColor appGreen READ appGreenInk NOTIFY paletteChanged)
     /// Expenses, spent amounts, negative states, destructive actions.
-    Q_PROPERTY(QColor appRed READ appRed CONSTANT)
+    Q_PROPERTY(QColor appRed READ appRedInk NOTIFY paletteChanged)
 
     /// Text style sizes in pixels.
     Q_PROPERTY(int largeTitle MEMBER m_largeTitle CONSTANT)
@@ -62,6 +63,9 @@ class Theme : public QObject {
     Q_PROPERTY(int padding MEMBER m_padding CONSTANT)
     /// The rounded face of large figures (bundled); empty when it could not be loaded.
     Q_PROPERTY(QString roundedFamily READ roundedFamily CONSTANT)
+    /// The colour emoji face: a text of emoji names it, or the text face draws the emoji it also
+    /// holds (😡 ☀ ✈) as outlines. Empty when none is installed.
+    Q_PROPERTY(QString emojiFamily READ emojiFamily CONSTANT)
 
 public:
     /// The one instance, also handed to QML.
@@ -74,6 +78,10 @@ public:
     [[nodiscard]] bool dark() const { return m_dark; }
     void setDark(bool dark);
     [[nodiscard]] QColor accent() const { return m_accent; }
+    /// The accent, green and red as they read in this scheme (ink()): what screens draw.
+    [[nodiscard]] QColor accentInk() const { return ink(m_accent, m_dark); }
+    [[nodiscard]] QColor appGreenInk() const { return ink(appGreen(), m_dark); }
+    [[nodiscard]] QColor appRedInk() const { return ink(appRed(), m_dark); }
     void setAccent(const QColor &accent);
 
     [[nodiscard]] QColor screenBackground() const;
@@ -86,6 +94,22 @@ public:
     [[nodiscard]] QColor raisedFill() const;
     [[nodiscard]] QColor elevatedBackground() const;
     [[nodiscard]] static QString roundedFamily();
+    [[nodiscard]] static QString emojiFamily();
+    /// The face for a text that may be emoji only ("♌", a typed emoji): the emoji face when it
+    /// holds an emoji and no letter or digit; else empty, the text face (a sentence with an
+    /// emoji in it keeps the text face: its emoji may come out as outlines).
+    Q_INVOKABLE static QString familyFor(const QString &text);
+    /// Pictographs and the symbols of emoji kind (☀ ✈ ⛰ ♈) a text face may also hold; the
+    /// check marks and crosses (✓ ✕) are text symbols.
+    [[nodiscard]] static bool isEmoji(char32_t c);
+    /// A colour as text reads on the screens, cards and the light tints of colours:
+    /// the colour itself when it stands out enough, else darkened (light) or lightened (dark)
+    /// in its own hue until it does.
+    Q_INVOKABLE static QColor ink(const QColor &color, bool dark);
+    /// The text colour on a solid fill of `fill`: white or black, whichever reads better.
+    Q_INVOKABLE static QColor inkOn(const QColor &fill);
+    /// The contrast ratio of two opaque colours, 1 to 21.
+    [[nodiscard]] static double contrast(const QColor &a, const QColor &b);
     [[nodiscard]] static QColor gray();
     [[nodiscard]] static QColor appGreen();
     [[nodiscard]] static QColor appRed();

@@ -67,6 +67,11 @@ TEST(TrendLayoutGridTest, MarksLinesAndAxisTopFirst)
     EXPECT_DOUBLE_EQ(layout.gridYs[0], 96);
     EXPECT_DOUBLE_EQ(layout.gridYs[2], 0);
     EXPECT_EQ(layout.axisTexts.join(' '), QStringLiteral("5 3 1"));
+    EXPECT_EQ(layout.axisYs, (std::vector<double> { 0, 48, 96 }));
+    // Marks given best first (the mood chart's order) still stand each on its own line.
+    const TrendLayout reversed = trendLayout({}, 5, { { "5", 5 }, { "3", 3 }, { "1", 1 } }, 300, 100);
+    EXPECT_EQ(reversed.axisTexts.join(' '), QStringLiteral("5 3 1"));
+    EXPECT_EQ(reversed.axisYs, layout.axisYs);
     EXPECT_TRUE(std::isfinite(valueY(3, 0, 140)));
 }
 
@@ -85,6 +90,7 @@ TEST(TrendLineChartModelTest, RowsFollowTheInputsAndThePlotSize)
     EXPECT_EQ(chart.linePath().size(), 3);
     EXPECT_DOUBLE_EQ(chart.labelWidth(), 150);
     EXPECT_EQ(chart.axisMarks()->row(0).text, QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(chart.axisMarks()->row(0).y, chart.gridLines()->row(1).y); // on the line of its mark
     EXPECT_DOUBLE_EQ(chart.gridLines()->row(0).y, 112);
     EXPECT_EQ(chart.noDataText(), QStringLiteral("Нет данных"));
     chart.setPoints({});

@@ -206,7 +206,10 @@ TEST_P(CalendarModelTest, AppearanceOfADay)
         const QColor green = systemColor(SystemColor::green, dark);
         ContextCalendarMarks marks;
         const QDate today(2026, 3, 12);
-        marks.markedDays = { { today, red }, { QDate(2026, 3, 5), green }, { QDate(2026, 3, 6), green } };
+        QColor paleGreen = green;
+        paleGreen.setAlphaF(0.5f);
+        marks.markedDays = { { today, red }, { QDate(2026, 3, 5), green }, { QDate(2026, 3, 6), green },
+                             { QDate(2026, 3, 8), paleGreen } };
         marks.dayEmojis = { { today, QStringLiteral("🌴") }, { QDate(2026, 3, 6), QStringLiteral("😊") } };
         marks.vacationDays = { today };
         model->setMarks(marks);
@@ -217,7 +220,8 @@ TEST_P(CalendarModelTest, AppearanceOfADay)
         EXPECT_TRUE(all.showsEmoji);
         EXPECT_EQ(all.emoji, QStringLiteral("🌴"));
         EXPECT_TRUE(all.isToday);
-        EXPECT_TRUE(all.numberTinted);
+        EXPECT_FALSE(all.numberTinted); // on the gradient the tint would not read: the ring tells today
+        EXPECT_EQ(all.ringColor, model->contextColor());
 
         const ContextCalendarDayRow &dot = dayRow(days, QDate(2026, 3, 5));
         EXPECT_EQ(dot.background, DayBackground::mark);
@@ -225,6 +229,8 @@ TEST_P(CalendarModelTest, AppearanceOfADay)
         EXPECT_EQ(dot.dotColor, green);
         EXPECT_NEAR(dot.backgroundColor.alphaF(), dark ? 0.28f : 0.18f, 0.001);
         EXPECT_EQ(dot.backgroundColor.rgb(), green.rgb());
+        // A mark drawn paler (an expected day) gets a paler tint than a full one.
+        EXPECT_NEAR(dayRow(days, QDate(2026, 3, 8)).backgroundColor.alphaF(), dark ? 0.14f : 0.09f, 0.002);
 
         const ContextCalendarDayRow &emoji = dayRow(days, QDate(2026, 3, 6));
         EXPECT_EQ(emoji.background, DayBackground::mark); // the emoji replaces the dot, not the tint
@@ -235,13 +241,16 @@ TEST_P(CalendarModelTest, AppearanceOfADay)
         EXPECT_EQ(plain.dotColor.alpha(), 0);
         EXPECT_FALSE(plain.numberTinted);
         EXPECT_EQ(plain.dayNumber, QStringLiteral("7"));
+        EXPECT_EQ(plain.ringColor.alpha(), 0);
 
-        // Without the marks, today shows the context colour's tint.
+        // Without the marks, today is ringed in the context colour and not filled, so that it
+        // never reads as a marked day.
         model->setMarks({});
         const ContextCalendarDayRow &bare = dayRow(*model->days(), today);
         EXPECT_EQ(bare.background, DayBackground::today);
-        EXPECT_EQ(bare.backgroundColor.rgb(), model->contextColor().rgb());
-        EXPECT_NEAR(bare.backgroundColor.alphaF(), dark ? 0.2f : 0.12f, 0.001);
+        EXPECT_EQ(bare.backgroundColor.alpha(), 0);
+        EXPECT_EQ(bare.ringColor, model->contextColor());
+        EXPECT_TRUE(bare.numberTinted);
         EXPECT_NEAR(model->vacationStart().alphaF(), dark ? 0.55f : 0.45f, 0.001);
         EXPECT_NEAR(model->vacationEnd().alphaF(), dark ? 0.45f : 0.3f, 0.001);
     }
@@ -296,7 +305,7 @@ TEST_P(CalendarModelTest, ContextColourFallsBackToTheAccent)
     EXPECT_EQ(model->contextColor(), QColor(QStringLiteral("#F43F5E")));
     settings->look().setContextColorHex(QStringLiteral("F43F5"), AppContextID::cycle);
     EXPECT_EQ(model->contextColor(), settings->look().accentColor());
-    EXPECT_EQ(dayRow(*model->days(), QDate(2026, 3, 12)).backgroundColor.rgb(), settings->look().accentColor().rgb());
+    EXPECT_EQ(dayRow(*model->days(), QDate(2026, 3, 12)).ringColor, settings->look().accentColor()); // today's ring
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, CalendarModelTest, ::testing::ValuesIn(tarvelo::test::testZones()),
