@@ -12,11 +12,17 @@
 // the finance home screen. The runs of the programs are interleaved, round by round, so a
 // change in the machine's load touches every figure alike.
 //
+// Under the X server the ten-year household is also opened by a desktop finance program (HomeBank,
+// when installed; scripts/bench.sh installs it), from its own file format holding the same
+// transactions, to its window showing the balance and chart. Its window draws in steps, so its
+// first frame is the moment its final picture first showed: the picture that then stands still
+// for a second and a half.
+//
 // Goals: offscreen, the empty store within 1.5x the window and the heavy store within 2x the
-// empty store; under the X server the heavy store within 2.1x the window, its resident memory
-// two seconds after the first frame within 1.1x the figure at the frame, and its own share
-// (minus the window's) within 1.5x the snapshot size; twice the household within 2.3x the
-// heavy figures.
+// empty store; under the X server the heavy store within 2.1x the window and within 1.0x the
+// desktop program, its resident memory two seconds after the first frame within 1.1x the figure
+// at the frame, and its own share (minus the window's) within 1.5x the snapshot size; twice the
+// household within 2.3x the heavy figures.
 
 #include "support/Household.h"
 
@@ -35,6 +41,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -61,7 +68,9 @@ namespace {
 struct Setup {
     QString name;
     QString program;
+    QStringList arguments;
     bool onXServer = false;
+    bool drawsInSteps = false; ///< the desktop program: its first frame is its settled picture
     QTemporaryDir home;
     qint64 snapshotBytes = 0;
     int records = 0;
@@ -107,6 +116,27 @@ std::unique_ptr<Setup> makeSetup(const QString &name, const QString &program, in
         const std::unique_ptr<ModelContext> store = ModelContext::open(path, modelSchema());
         setup->snapshotBytes = SnapshotWriter::makeSnapshotData(*store, Clock::system()).size();
     }
+    return setup;
+}
+
+/// The desktop program's data folder: its settings (no splash, no welcome dialog, no last file)
+/// and the household in its own file format, made from the app's store at `storePath`.
+std::unique_ptr<Setup> makePeerSetup(const QString &name, const QString &program, const QString &storePath)
+{
+    auto setup = std::make_unique<Setup>();
+    setup->name = name;
+    setup->program = program;
+    setup->onXServer = true;
+    setup->drawsInSteps = true;
+    QDir().mkpath(setup->home.filePath(QStringLiteral("config/homebank")));
+    QFile preferences(setup->home.filePath(QStringLiteral("config/homebank/preferences")));
+    if (!preferences.open(QIODevice::WriteOnly)
+        || preferences.write("[General]\nShowSplash=false\nShowWelcome=false\nLoadLast=false\n") < 0)
+        qFatal("cannot write the desktop program's settings");
+    const QString file = setup->home.filePath(QStringLiteral("household.xhb"));
+    const std::unique_ptr<ModelContext> store = ModelContext::open(storePath, modelSchema());
+    setup->records = bench::writeHomeBankFile(file, *store);
+    setup->arguments = { file };
     return setup;
 }
 
@@ -192,11 +222,13 @@ public:
         return mapped;
     }
     /// Whether the window shows a picture: its pixels are not all one colour.
-    bool showsPicture(xcb_window_t window)
+    bool showsPicture(xcb_window_t window) { return picture(window).has_value(); }
+    /// A hash of the window's pixels when they are not all one colour.
+    std::optional<std::size_t> picture(xcb_window_t window)
     {
         const auto *geometry = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
         if (!geometry)
-            return false;
+            return std::nullopt;
         const uint16_t width = geometry->width;
         const uint16_t height = geometry->height;
         std::free(const_cast<xcb_get_geometry_reply_t *>(geometry));
@@ -204,14 +236,17 @@ public:
             m_connection, xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, width, height, ~0u),
             nullptr);
         if (!image)
-            return false;
+            return std::nullopt;
         const auto *pixels = reinterpret_cast<const uint32_t *>(xcb_get_image_data(image));
         const int count = xcb_get_image_data_length(image) / 4;
         bool varied = false;
         for (int i = 1; i < count && !varied; ++i)
             varied = (pixels[i] & 0xffffff) != (pixels[0] & 0xffffff);
+        const std::optional<std::size_t> hash =
+            varied ? std::optional<std::size_t>(qHash(QByteArrayView(xcb_get_image_data(image), count * 4)))
+                   : std::nullopt;
         std::free(image);
-        return varied;
+        return hash;
     }
 
 private:
@@ -280,6 +315,32 @@ bool waitForPicture(QProcess &process, const QElapsedTimer &timer, QByteArray &o
     return false;
 }
 
+/// Waits until a child's window shows a picture that then stands still for 1.5 s; the moment
+/// that picture first showed, in seconds since the start.
+std::optional<double> waitForSettledPicture(QProcess &process, const QElapsedTimer &timer, QByteArray &output)
+{
+    std::optional<xcb_window_t> window;
+    std::optional<std::size_t> shown;
+    qint64 shownSince = 0;
+    while (timer.elapsed() < 60'000 && process.state() == QProcess::Running) {
+        if (!window)
+            window = xServer().mappedWindow();
+        if (window) {
+            const qint64 now = timer.nsecsElapsed();
+            const std::optional<std::size_t> picture = xServer().picture(*window);
+            if (picture != shown) {
+                shown = picture;
+                shownSince = now;
+            } else if (shown && now - shownSince > 1'500'000'000) {
+                return double(shownSince) / 1e9;
+            }
+        }
+        process.waitForReadyRead(2);
+        output += process.readAll();
+    }
+    return std::nullopt;
+}
+
 /// Starts the program and waits for its first frame; nullopt when it never shows one.
 std::optional<StartFigure> startOnce(const Setup &setup)
 {
@@ -290,12 +351,16 @@ std::optional<StartFigure> startOnce(const Setup &setup)
         xServer().forgetEvents();
     QElapsedTimer timer;
     timer.start();
-    process.start(setup.program, {});
+    process.start(setup.program, setup.arguments);
     if (!process.waitForStarted(10'000))
         return std::nullopt;
     QByteArray output;
     std::optional<StartFigure> figure;
-    if (setup.onXServer ? waitForPicture(process, timer, output) : waitForFrameLine(process, timer, output)) {
+    if (setup.drawsInSteps) {
+        // Read when its picture has stood still: as late as the app's second figure.
+        if (const std::optional<double> seconds = waitForSettledPicture(process, timer, output))
+            figure = StartFigure { *seconds, residentMiB(process), residentMiB(process) };
+    } else if (setup.onXServer ? waitForPicture(process, timer, output) : waitForFrameLine(process, timer, output)) {
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         ::kill(pid_t(process.processId()), SIGSTOP);
         figure = StartFigure { seconds, residentMiB(process) };
@@ -387,6 +452,14 @@ public:
         line("heavy, 2 s later / at the frame", m_laterRss["heavy-x"], "MiB", m_rss["heavy-x"], 1.1);
         const double ownShare = std::max(m_rss["heavy-x"], m_laterRss["heavy-x"]) - m_rss["window-x"];
         line("heavy minus window / snapshot", ownShare, "MiB", snapshotMiB, 1.5);
+        if (m_seconds.contains("homebank-x")) {
+            std::printf("  HomeBank, the same %d transactions from its own file: %.3f s, resident memory %.1f MiB\n",
+                        setups().at("homebank-x")->records, m_seconds["homebank-x"], m_rss["homebank-x"]);
+            line("heavy store / HomeBank", m_seconds["heavy-x"], "s", m_seconds["homebank-x"], 1.0);
+        } else {
+            std::printf("  heavy store / HomeBank: skipped (HomeBank is not installed; scripts/bench.sh start "
+                        "installs it)\n");
+        }
     }
 
 private:
@@ -415,11 +488,23 @@ int main(int argc, char **argv)
     };
     const Run runs[] = { { "window", -1, false }, { "empty", 0, false },     { "heavy", 10, false },
                          { "double", 20, false }, { "window-x", -1, true }, { "heavy-x", 10, true } };
+    const QString homeBank = QStandardPaths::findExecutable(QStringLiteral("homebank"));
+    std::vector<std::string> names;
     for (const Run &run : runs) {
         setups()[run.name] = makeSetup(QString::fromLatin1(run.name), run.years < 0 ? window : tarvelo, run.years,
                                        run.onXServer);
-        const std::string key = run.name;
-        benchmark::RegisterBenchmark((std::string("start/") + run.name).c_str(),
+        names.push_back(run.name);
+    }
+    if (!homeBank.isEmpty()) {
+        // The same household as the app's heavy store under the X server.
+        setups()["homebank-x"] = makePeerSetup(
+            QStringLiteral("homebank-x"), homeBank,
+            QDir(appDataDir(setups().at("heavy-x")->home)).filePath(QStringLiteral("default.store")));
+        names.push_back("homebank-x");
+    }
+    for (const std::string &name : names) {
+        const std::string key = name;
+        benchmark::RegisterBenchmark(("start/" + name).c_str(),
                                      [key](benchmark::State &s) { BM_Start(s, key); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)

@@ -1,16 +1,28 @@
 // Inserts and then loads a large household from disk: 100 000 spending records and
-// 10 000 other records, reporting records per second.
+// 10 000 other records, reporting records per second. Then opens the generated ten-year
+// household against a raw SQLite scan of the same file, the two timed by turns: the open
+// (every record made, its texts shared, the page check) within 1.6x the scan.
+#include "support/Household.h"
+
 #include "model/ContextEntry.h"
 #include "model/Income.h"
 #include "model/ModelSchema.h"
 #include "model/OneTimeTransaction.h"
 #include "model/SpendingRecord.h"
+#include "platform/Clock.h"
 #include "platform/store/ModelContext.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -75,6 +87,90 @@ void BM_LoadFromDisk(benchmark::State &state)
                                                      benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LoadFromDisk)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// Steps through every row of every table as the open does, reading each column in its stored
+/// type, and makes nothing of it: the floor any open of the file has.
+qint64 rawScan(const QByteArray &path)
+{
+    sqlite3 *db = nullptr;
+    // Without the connection's mutex, as the store opens its own.
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+        qFatal("cannot open the household for the raw scan");
+    qint64 touched = 0;
+    for (const EntitySpec *entity : modelSchema().entities) {
+        QStringList columns { QStringLiteral("uid") };
+        for (const FieldSpec &f : entity->fields)
+            columns << QLatin1Char('"') + f.name + QLatin1Char('"');
+        const QByteArray sql = QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid")
+                                   .arg(columns.join(QStringLiteral(", ")), entity->className)
+                                   .toUtf8();
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
+            qFatal("cannot read a table in the raw scan");
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            touched += sqlite3_column_bytes(s, 0);
+            for (std::size_t i = 0; i < entity->fields.size(); ++i) {
+                const int col = int(i) + 1;
+                switch (entity->fields[i].type) {
+                case FieldType::Text:
+                case FieldType::Decimal:
+                    touched += sqlite3_column_text(s, col) ? sqlite3_column_bytes(s, col) : 0;
+                    break;
+                case FieldType::Int:
+                case FieldType::Bool:
+                case FieldType::Date: touched += sqlite3_column_int64(s, col) & 1; break;
+                }
+            }
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return touched;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+/// The ten-year household's open against the raw scan, in turns so that the machine's load
+/// touches both alike.
+void BM_OpenAgainstRawScan(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("household.store"));
+    const Calendar calendar = Calendar::system();
+    const int records = bench::writeHouseholdFile(path, calendar, calendar.dateOf(Clock::system().now())).total;
+    const QByteArray utf8 = path.toUtf8();
+    rawScan(utf8); // the file into the page cache
+    std::vector<double> scans;
+    std::vector<double> opens;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(rawScan(utf8));
+        scans.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        auto ctx = ModelContext::open(path, modelSchema());
+        opens.push_back(double(timer.nsecsElapsed()) / 1e6);
+        benchmark::DoNotOptimize(ctx->records(RecordKind::SpendingRecord).size());
+        state.SetIterationTime((scans.back() + opens.back()) / 1e3);
+    }
+    const auto [scanLow, scanHigh] = std::minmax_element(scans.begin(), scans.end());
+    const auto [openLow, openHigh] = std::minmax_element(opens.begin(), opens.end());
+    const double ratio = median(opens) / median(scans);
+    state.counters["records"] = records;
+    state.counters["scan_ms"] = median(scans);
+    state.counters["open_ms"] = median(opens);
+    state.counters["open/scan"] = ratio;
+    std::printf("\nTen-year household, %d records, %zu rounds (median, least-most):\n"
+                "  raw SQLite scan %8.1f ms (%.1f-%.1f)\n  open           %8.1f ms (%.1f-%.1f)\n"
+                "  open / raw scan %7.2fx  (goal 1.6x) %s\n\n",
+                records, scans.size(), median(scans), *scanLow, *scanHigh, median(opens), *openLow, *openHigh, ratio,
+                ratio <= 1.6 ? "ok" : "OVER");
+}
+BENCHMARK(BM_OpenAgainstRawScan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 } // namespace
 

@@ -15,7 +15,12 @@
 #include "model/SpendingTags.h"
 #include "platform/store/ModelContext.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <map>
 
 #include <random>
 #include <vector>
@@ -310,6 +315,73 @@ HouseholdCounts writeHouseholdFile(const QString &path, const Calendar &calendar
     const HouseholdCounts counts = generateHousehold(*store, calendar, lastDay, shape, seed);
     store->save();
     return counts;
+}
+
+int writeHomeBankFile(const QString &path, const ModelContext &store)
+{
+    struct Transaction {
+        qint64 day; ///< the program's day number: 1 is 1 January of year 1
+        QString amount;
+        QString category;
+        QString title;
+    };
+    std::vector<Transaction> transactions;
+    // QDate's Julian day of 1 January of year 1 is 1721426.
+    const auto dayOf = [](const QDateTime &date) { return date.toLocalTime().date().toJulianDay() - 1721425; };
+    const auto signedAmount = [](const Decimal &amount, bool income) {
+        return QString::fromStdString((income ? amount : -amount).toStdString());
+    };
+    for (const SpendingRecord *r : store.fetch<SpendingRecord>())
+        transactions.push_back({ dayOf(r->date()), signedAmount(r->amount(), false), r->category(), r->title() });
+    for (const OneTimeTransaction *t : store.fetch<OneTimeTransaction>())
+        transactions.push_back({ dayOf(t->date()), signedAmount(t->amount(), t->isIncome()), t->category(), t->title() });
+    std::stable_sort(transactions.begin(), transactions.end(),
+                     [](const Transaction &a, const Transaction &b) { return a.day < b.day; });
+    std::map<QString, int> categoryKeys;
+    for (const Transaction &t : transactions)
+        categoryKeys.emplace(t.category, 0);
+    int key = 0;
+    for (auto &[name, k] : categoryKeys)
+        k = ++key;
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    QXmlStreamWriter xml(&file);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("homebank"));
+    xml.writeAttribute(QStringLiteral("v"), QStringLiteral("1.4"));
+    xml.writeAttribute(QStringLiteral("d"), QStringLiteral("050602"));
+    const auto element = [&xml](const QString &name, std::initializer_list<std::pair<const char *, QString>> attributes) {
+        xml.writeEmptyElement(name);
+        for (const auto &[attribute, value] : attributes)
+            xml.writeAttribute(QString::fromLatin1(attribute), value);
+    };
+    element(QStringLiteral("properties"), { { "title", QStringLiteral("Семья") }, { "curr", QStringLiteral("1") } });
+    element(QStringLiteral("cur"), { { "key", QStringLiteral("1") }, { "flags", QStringLiteral("0") },
+                                     { "iso", QStringLiteral("RUB") }, { "name", QStringLiteral("Russian Ruble") },
+                                     { "symb", QStringLiteral("₽") }, { "syprf", QStringLiteral("0") },
+                                     { "dchar", QStringLiteral(",") }, { "gchar", QStringLiteral(" ") },
+                                     { "frac", QStringLiteral("2") }, { "rate", QStringLiteral("0") },
+                                     { "mdate", QStringLiteral("0") } });
+    element(QStringLiteral("account"), { { "key", QStringLiteral("1") }, { "pos", QStringLiteral("1") },
+                                         { "type", QStringLiteral("1") }, { "curr", QStringLiteral("1") },
+                                         { "name", QStringLiteral("Кошелёк") }, { "initial", QStringLiteral("0") },
+                                         { "minimum", QStringLiteral("0") } });
+    for (const auto &[name, k] : categoryKeys)
+        element(QStringLiteral("cat"), { { "key", QString::number(k) }, { "flags", QStringLiteral("0") }, { "name", name } });
+    for (const Transaction &t : transactions)
+        element(QStringLiteral("ope"), { { "date", QString::number(t.day) }, { "amount", t.amount },
+                                         { "account", QStringLiteral("1") }, { "paymode", QStringLiteral("0") },
+                                         { "flags", QStringLiteral("0") },
+                                         { "category", QString::number(categoryKeys.at(t.category)) },
+                                         { "wording", t.title } });
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    if (!file.flush() || xml.hasError())
+        qFatal("cannot write %s", qPrintable(path));
+    return int(transactions.size());
 }
 
 } // namespace tarvelo::bench

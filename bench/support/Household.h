@@ -52,4 +52,10 @@ HouseholdCounts generateHousehold(ModelContext &store, const Calendar &calendar,
 HouseholdCounts writeHouseholdFile(const QString &path, const Calendar &calendar, QDate lastDay,
                                    const HouseholdShape &shape = {}, unsigned seed = 20250314);
 
+/// The store's transactions (every spending record and one-time transaction) written for the
+/// desktop finance program the start benchmark sets the app against, in its own XML file format:
+/// one rouble account, the categories, each transaction with its day, signed amount, category
+/// and title. Returns how many transactions it wrote.
+int writeHomeBankFile(const QString &path, const ModelContext &store);
+
 } // namespace tarvelo::bench

@@ -302,6 +302,36 @@ TEST_F(ModelContextTest, UnopenableOrForeignFilesAreLeftByteIdentical)
     }
 }
 
+// A row whose identity is not one of its table's class is damage the open reports, naming the table.
+TEST_F(ModelContextTest, RefusesAStoreWithAMalformedIdentity)
+{
+    const char *const uids[] = { "SpendingRecord/0123456789ABCDEF0123456789abcdef", "Income/0123456789abcdef0123456789abcdef",
+                                 "SpendingRecord/0123456789abcdef0123456789abcd\xc3\xa9", "SpendingRecord/0123",
+                                 "SpendingRecord0123456789abcdef0123456789abcdef0" };
+    for (const char *uid : uids) {
+        QFile::remove(path());
+        {
+            auto ctx = open();
+            ctx->insert(spending(QStringLiteral("a"), "1"));
+            ctx->insert(spending(QStringLiteral("b"), "2"));
+        }
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE \"SpendingRecord\" SET uid = ? WHERE rowid = 2", -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, uid, -1, SQLITE_STATIC);
+        EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        try {
+            open();
+            ADD_FAILURE() << uid;
+        } catch (const StoreError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("SpendingRecord holds a malformed identity"))) << uid;
+        }
+    }
+}
+
 TEST_F(ModelContextTest, RefusesAStoreOfAnotherSchemaVersionWithoutTouchingIt)
 {
     open().reset();
@@ -489,6 +519,31 @@ TEST(TextPoolTest, KeepsOnlyTextsSeenMoreThanOnce)
     EXPECT_EQ(pool.intern(again).constData(), again.constData()) << "a forgotten text is pooled anew";
 }
 
+// Texts read from a file are looked up by their bytes; they pool with the texts interned as
+// texts, and count as repeated when met again either way.
+TEST(TextPoolTest, PoolsTextsReadAsUtf8WithTheOthers)
+{
+    TextPool pool;
+    const QByteArray food = QStringLiteral("Еда").toUtf8();
+    const QString first = pool.internUtf8(food);
+    EXPECT_EQ(first, QStringLiteral("Еда"));
+    EXPECT_EQ(pool.internUtf8(QByteArray(food)).constData(), first.constData());
+    EXPECT_EQ(pool.intern(QStringLiteral("Е") + QStringLiteral("да")).constData(), first.constData());
+    EXPECT_TRUE(pool.internUtf8(QByteArrayView("", 0)).isEmpty());
+    const QString coffee = pool.intern(QStringLiteral("Кофе"));
+    EXPECT_EQ(pool.internUtf8(QStringLiteral("Кофе").toUtf8()).constData(), coffee.constData());
+    const QString once = pool.internUtf8(QStringLiteral("Покупка 1").toUtf8());
+    const QString bread = pool.internUtf8(QStringLiteral("Хлеб").toUtf8());
+    EXPECT_EQ(pool.internUtf8(QStringLiteral("Хлеб").toUtf8()).constData(), bread.constData());
+    pool.forgetSingles();
+    EXPECT_EQ(pool.size(), 3) << "Еда, Кофе and Хлеб were met twice; Покупка 1 once";
+    EXPECT_EQ(pool.intern(QStringLiteral("Хл") + QStringLiteral("еб")).constData(), bread.constData());
+    EXPECT_EQ(pool.internUtf8(QStringLiteral("Кофе").toUtf8()).constData(), coffee.constData())
+        << "the bytes are forgotten, the text is not";
+    const QString again = pool.internUtf8(QStringLiteral("Покупка 1").toUtf8());
+    EXPECT_NE(again.constData(), once.constData()) << "a forgotten text is pooled anew";
+}
+
 // Identities are looked up by class and digits; anything not an identity of a class finds nothing.
 TEST_F(ModelContextTest, LooksUpIdentitiesByClassAndDigits)
 {
@@ -504,8 +559,12 @@ TEST_F(ModelContextTest, LooksUpIdentitiesByClassAndDigits)
     EXPECT_EQ(ctx->find<Income>(QStringLiteral("SpendingRecord/") + digits), nullptr);
     for (const char *wrong : { "", "SpendingRecord", "SpendingRecord/", "SpendingRecord/0123456789ABCDEF0123456789abcdef",
                                "SpendingRecord/0123456789abcdef0123456789abcde", "Spending/0123456789abcdef0123456789abcdef",
-                               "SpendingRecord/0123456789abcdef0123456789abcdef0", "/0123456789abcdef0123456789abcdef" })
+                               "SpendingRecord/0123456789abcdef0123456789abcdef0", "/0123456789abcdef0123456789abcdef",
+                               "SpendingRecord/0123456789abcdef0123456789abcdeg", "SpendingRecord/0123456789abcdef 123456789abcdef",
+                               "SpendingRecord/0123456789abcdef0123456789abcde\xe0" })
         EXPECT_EQ(ctx->record(QString::fromLatin1(wrong)), nullptr) << wrong;
+    EXPECT_EQ(ctx->record(QStringLiteral("SpendingRecord/0123456789abcdef0123456789abcdeа")), nullptr)
+        << "a Cyrillic letter is no hex digit";
 }
 
 // A record object is told apart from a later one under its identity by its serial.

@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -71,23 +72,40 @@ QString sqlLiteral(const FieldValue &v)
     return {};
 }
 
+// The value of each lower-case hex digit; 16 for every other code below 128.
+constexpr std::array<quint8, 128> kHexDigits = [] {
+    std::array<quint8, 128> table {};
+    table.fill(16);
+    for (int c = '0'; c <= '9'; ++c)
+        table[std::size_t(c)] = quint8(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c)
+        table[std::size_t(c)] = quint8(c - 'a' + 10);
+    return table;
+}();
+
+template <class Char> std::optional<quint64> hexHalf(const Char *hex)
+{
+    quint64 value = 0;
+    unsigned invalid = 0;
+    for (int i = 0; i < 16; ++i) {
+        const auto c = static_cast<char16_t>(hex[i]);
+        const unsigned digit = c < 128 ? kHexDigits[c] : 16u;
+        invalid |= digit;
+        value = (value << 4) | (digit & 15u);
+    }
+    // Only an invalid code sets the bit of 16.
+    return invalid & 16u ? std::nullopt : std::optional<quint64>(value);
+}
+
 template <class Char> std::optional<RecordUuid> uuidFromHex(const Char *hex, qsizetype size)
 {
     if (size != 32)
         return std::nullopt;
-    quint64 halves[2] = { 0, 0 };
-    for (int i = 0; i < 32; ++i) {
-        const auto c = static_cast<char16_t>(hex[i]);
-        int digit;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else
-            return std::nullopt;
-        halves[i / 16] = (halves[i / 16] << 4) | quint64(digit);
-    }
-    return RecordUuid { halves[0], halves[1] };
+    const std::optional<quint64> high = hexHalf(hex);
+    const std::optional<quint64> low = hexHalf(hex + 16);
+    if (!high || !low)
+        return std::nullopt;
+    return RecordUuid { *high, *low };
 }
 
 // The record class an identity names before its "/", when the schema has it.
@@ -115,7 +133,7 @@ PageVerdict checkPages(const QByteArray &path)
         verdict.damaged = isDamage(sqlite3_extended_errcode(db));
         verdict.text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
     };
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         failure();
         sqlite3_close(db);
         return verdict;
@@ -234,7 +252,10 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
         OwnerOnly::restrictFile(path + QLatin1String(suffix));
     sqlite3 *db = nullptr;
     const QByteArray utf8 = path.toUtf8();
-    int rc = sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The connection is only ever used by one thread at a time: without SQLite's own mutex a
+    // column read of the load is not a lock and an unlock.
+    int rc = sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc != SQLITE_OK) {
         QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close(db);
@@ -281,7 +302,8 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
 std::unique_ptr<ModelContext> ModelContext::openInMemory(const Schema &schema)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
         sqlite3_close(db);
         throw StoreError(QStringLiteral("cannot open an in-memory store"));
     }
@@ -538,63 +560,100 @@ bool ModelContext::setJournalMode(const char *mode)
     return set;
 }
 
+void ModelContext::readTable(const EntitySpec &entity, std::vector<Record *> &list)
+{
+    QStringList columns { QStringLiteral("uid") };
+    for (const FieldSpec &f : entity.fields)
+        columns << quoted(f.name);
+    sqlite3_stmt *s = nullptr;
+    const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                               .arg(columns.join(QStringLiteral(", ")), quoted(entity.className))
+                               .toUtf8();
+    if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("cannot read the table %1").arg(entity.className));
+    const auto finalize = qScopeGuard([s] { sqlite3_finalize(s); });
+    const QByteArray prefix = entity.className.toUtf8() + '/';
+    const auto text = [s](int col) {
+        return QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
+    };
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        std::unique_ptr<Record> record = entity.make();
+        // Only this store writes the file, always with well-formed identities of the row's class.
+        const QByteArrayView uid = text(0);
+        const std::optional<RecordUuid> uuid =
+            uid.startsWith(prefix) ? RecordUuid::fromHex(uid.sliced(prefix.size())) : std::nullopt;
+        if (!uuid)
+            throw StoreError(QStringLiteral("the store %1 is damaged (the table %2 holds a malformed identity)")
+                                 .arg(m_path, entity.className));
+        record->m_uuid = *uuid;
+        for (std::size_t i = 0; i < entity.fields.size(); ++i) {
+            const FieldSpec &f = entity.fields[i];
+            const int col = static_cast<int>(i) + 1;
+            if (sqlite3_column_type(s, col) == SQLITE_NULL) {
+                f.write(*record, FieldValue());
+                continue;
+            }
+            // A member that is there (all but an absent optional) is written in place.
+            void *member = const_cast<void *>(f.address(*record));
+            FieldValue value;
+            switch (f.type) {
+            case FieldType::Text:
+                if (member)
+                    *static_cast<QString *>(member) = m_texts.internUtf8(text(col));
+                else
+                    value = m_texts.internUtf8(text(col));
+                break;
+            case FieldType::Decimal: {
+                const QByteArrayView digits = text(col);
+                Decimal amount = Decimal::parse(std::string_view(digits.data(), std::size_t(digits.size()))).value_or(Decimal());
+                if (member)
+                    *static_cast<Decimal *>(member) = amount;
+                else
+                    value = amount;
+                break;
+            }
+            case FieldType::Int:
+                if (member)
+                    *static_cast<int *>(member) = static_cast<int>(sqlite3_column_int64(s, col));
+                else
+                    value = static_cast<qint64>(sqlite3_column_int64(s, col));
+                break;
+            case FieldType::Bool:
+                if (member)
+                    *static_cast<bool *>(member) = sqlite3_column_int64(s, col) != 0;
+                else
+                    value = sqlite3_column_int64(s, col) != 0;
+                break;
+            case FieldType::Date: {
+                QDateTime date = QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(s, col), Qt::UTC);
+                if (member)
+                    *static_cast<QDateTime *>(member) = std::move(date);
+                else
+                    value = std::move(date);
+                break;
+            }
+            }
+            if (!member)
+                f.write(*record, value);
+        }
+        record->m_context = this;
+        record->m_serial = ++m_lastSerial;
+        list.push_back(record.release());
+    }
+    if (rc != SQLITE_DONE)
+        fail(QStringLiteral("cannot read the table %1").arg(entity.className));
+}
+
 void ModelContext::loadAll()
 {
     for (const EntitySpec *entity : m_schema.entities) {
-        QStringList columns { QStringLiteral("uid") };
-        for (const FieldSpec &f : entity->fields)
-            columns << quoted(f.name);
-        sqlite3_stmt *s = nullptr;
-        const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                                   .arg(columns.join(QStringLiteral(", ")), quoted(entity->className))
-                                   .toUtf8();
-        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
-            fail(QStringLiteral("cannot read the table %1").arg(entity->className));
-        auto &list = m_records[static_cast<std::size_t>(entity->kind)];
-        const QByteArray prefix = entity->className.toUtf8() + '/';
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            std::unique_ptr<Record> record = entity->make();
-            // Only this store writes the file, always with well-formed identities of the row's class.
-            const QByteArrayView uid(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
-            const std::optional<RecordUuid> uuid = uid.startsWith(prefix) ? RecordUuid::fromHex(uid.sliced(prefix.size()))
-                                                                          : std::nullopt;
-            if (!uuid) {
-                sqlite3_finalize(s);
-                throw StoreError(QStringLiteral("the store %1 is damaged (the table %2 holds a malformed identity)")
-                                     .arg(m_path, entity->className));
-            }
-            for (std::size_t i = 0; i < entity->fields.size(); ++i) {
-                const FieldSpec &f = entity->fields[i];
-                const int col = static_cast<int>(i) + 1;
-                FieldValue value;
-                if (sqlite3_column_type(s, col) != SQLITE_NULL) {
-                    switch (f.type) {
-                    case FieldType::Text:
-                        value = m_texts.intern(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, col)),
-                                                                 sqlite3_column_bytes(s, col)));
-                        break;
-                    case FieldType::Decimal: {
-                        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
-                        value = Decimal::parse(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(s, col))))
-                                    .value_or(Decimal());
-                        break;
-                    }
-                    case FieldType::Int: value = static_cast<qint64>(sqlite3_column_int64(s, col)); break;
-                    case FieldType::Bool: value = sqlite3_column_int64(s, col) != 0; break;
-                    case FieldType::Date:
-                        value = QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(s, col), Qt::UTC);
-                        break;
-                    }
-                }
-                f.write(*record, value);
-            }
-            adopt(record.get(), *uuid);
-            list.push_back(record.release());
-        }
-        sqlite3_finalize(s);
-        if (rc != SQLITE_DONE)
-            fail(QStringLiteral("cannot read the table %1").arg(entity->className));
+        const auto k = static_cast<std::size_t>(entity->kind);
+        readTable(*entity, m_records[k]);
+        // Filled once the table's size is known, so the identity hash is never grown and rehashed.
+        m_byUuid[k].reserve(qsizetype(m_records[k].size()));
+        for (Record *record : m_records[k])
+            m_byUuid[k].insert(record->m_uuid, record);
     }
     m_texts.forgetSingles();
 }

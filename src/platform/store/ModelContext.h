@@ -157,6 +157,8 @@ private:
     void applyUpgrade(const Upgrade &upgrade);
     struct FeedQueue;
     void loadAll();
+    /// Appends the table's records, in the file's order, with their identities and texts set.
+    void readTable(const EntitySpec &entity, std::vector<Record *> &list);
     void recordTouched(Record *record, int field);
     QString sharedText(const QString &text) { return m_texts.intern(text); }
     static void shareTexts(TextPool &texts, Record &record);
