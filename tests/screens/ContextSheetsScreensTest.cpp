@@ -141,10 +141,7 @@ TEST_P(EditedSheetOutside, ClosesUnchangedAndAsksFirstWhenChanged)
 INSTANTIATE_TEST_SUITE_P(Sheets, EditedSheetOutside,
                          ::testing::Combine(::testing::ValuesIn(editedSheets),
                                             ::testing::Values(ColorSchemeOption::light, ColorSchemeOption::dark)),
-                         [](const auto &info) {
-                             return std::string(std::get<0>(info.param).name) + "_"
-                                 + rawValue(std::get<1>(info.param)).toStdString();
-                         });
+                         caseAndSchemeName);
 
 } // namespace
 } // namespace tarvelo::test

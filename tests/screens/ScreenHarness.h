@@ -18,6 +18,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 namespace tarvelo {
 /// Screen tests run per colour scheme; their parameters print as the scheme's raw value.
@@ -25,6 +26,12 @@ inline void PrintTo(ColorSchemeOption option, std::ostream *os) { *os << rawValu
 } // namespace tarvelo
 
 namespace tarvelo::test {
+
+/// Names a case of a table crossed with the colour schemes "<case>_<scheme>", for
+/// INSTANTIATE_TEST_SUITE_P over ::testing::Combine(cases, schemes); a case has a `name`.
+inline constexpr auto caseAndSchemeName = [](const auto &info) {
+    return std::string(std::get<0>(info.param).name) + "_" + rawValue(std::get<1>(info.param)).toStdString();
+};
 
 /// Loads screens of the Tarvelo modules offscreen, in a phone-sized window, against a small
 /// fixture store and fixture settings; collects every QML warning and error on the way and

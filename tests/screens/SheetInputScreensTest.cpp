@@ -242,10 +242,7 @@ TEST_P(SheetInput, EveryRowKeepsItsTapInTheSheet)
 INSTANTIATE_TEST_SUITE_P(Sheets, SheetInput,
                          ::testing::Combine(::testing::ValuesIn(overSheets),
                                             ::testing::Values(ColorSchemeOption::light, ColorSchemeOption::dark)),
-                         [](const auto &info) {
-                             return std::string(std::get<0>(info.param).name) + "_"
-                                 + rawValue(std::get<1>(info.param)).toStdString();
-                         });
+                         caseAndSchemeName);
 
 /// A context whose day sheet a tap on today opens.
 struct DaySheetScreen {
@@ -307,10 +304,7 @@ TEST_P(DaySheetHost, TheDaySheetComesAndGoesThroughTheSheetHost)
 INSTANTIATE_TEST_SUITE_P(Contexts, DaySheetHost,
                          ::testing::Combine(::testing::ValuesIn(daySheetScreens),
                                             ::testing::Values(ColorSchemeOption::light, ColorSchemeOption::dark)),
-                         [](const auto &info) {
-                             return std::string(std::get<0>(info.param).name) + "_"
-                                 + rawValue(std::get<1>(info.param)).toStdString();
-                         });
+                         caseAndSchemeName);
 
 } // namespace
 } // namespace tarvelo::test
