@@ -376,6 +376,14 @@ TEST_P(ContextLookTest, MenusTitlesAndTheJobEditorUseTheRoomBesideThem)
     EXPECT_EQ(harness.named(QStringLiteral("patternText"))->property("text").toString(), QStringLiteral("РРВ"));
     harness.scrollIntoView(harness.named(QStringLiteral("applyFrom")));
     render(QStringLiteral("job-editor"));
+    // Too long to stand beside the day, the date row's title goes above it, whole.
+    QList<QQuickItem *> applyFromTitle;
+    collectVisible(
+        harness.named(QStringLiteral("applyFrom")),
+        [](QQuickItem *i) { return i->inherits("QQuickText") && i->property("text").toString() == QStringLiteral("График действует с"); },
+        applyFromTitle);
+    ASSERT_EQ(applyFromTitle.size(), 1);
+    EXPECT_FALSE(applyFromTitle.first()->property("truncated").toBool());
 }
 
 // The kit's segmented control draws every label at one size, the selected one too (it was bold

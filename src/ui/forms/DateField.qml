@@ -6,10 +6,11 @@ import Tarvelo.Kit
 
 // A date-only form row: the title, then the chosen day as a button that opens a month grid.
 // Days are ISO texts ("2026-03-05"); days before the minimum cannot be tapped (the owner's
-// view-model still enforces the minimum itself).
+// view-model still enforces the minimum itself). A title too long to stand beside the day
+// goes above it, whole.
 //   DateField { title: "Дата"; isoDate: vm.dateIso; minimumIsoDate: vm.todayIso
 //               onPicked: (iso) => vm.dateIso = iso }
-RowLayout {
+GridLayout {
     id: root
 
     property string title
@@ -18,21 +19,25 @@ RowLayout {
     /// The user chose a day.
     signal picked(string isoDate)
 
-    spacing: 8
+    // Side by side while both fit in one line. A wrapped title would keep the height of the
+    // layout's first, narrow pass in sheets; a change of columns lays the rows out again.
+    columns: width <= 0 || label.implicitWidth + columnSpacing + opener.implicitWidth <= width ? 2 : 1
+    columnSpacing: 8
+    rowSpacing: 6
 
     DateFieldModel {
         id: dateState
     }
 
-    // One line: a wrapped title keeps the height of the layout's first, narrow pass in sheets.
     FormLabel {
+        id: label
         text: root.title
         maximumLineCount: 1
     }
     AbstractButton {
         id: opener
         objectName: "dateButton"
-        // The day shows whole; the title is cut instead.
+        // The day shows whole.
         Layout.minimumWidth: implicitWidth
         implicitWidth: chosen.implicitWidth + 20
         implicitHeight: chosen.implicitHeight + 12
