@@ -123,6 +123,48 @@ QHash<QString, QStringView> pairs(QStringView text)
     return out;
 }
 
+QHash<QString, QStringView> pairsBefore(QStringView text, QStringView freeTextKey)
+{
+    // The parts of `pairs`, found without a search past the free text's key.
+    QHash<QString, QStringView> out;
+    qsizetype equals = -1; // the first "=" at or after the key's start, -1 before the first search
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype keyStart = at;
+        while (keyStart < text.size() && text[keyStart] == QLatin1Char('='))
+            ++keyStart;
+        if (equals < keyStart) {
+            equals = text.indexOf(QLatin1Char('='), keyStart);
+            if (equals < 0)
+                equals = text.size();
+        }
+        // A part without "=" is skipped.
+        if (const qsizetype semicolon = text.sliced(keyStart, equals - keyStart).indexOf(QLatin1Char(';'));
+            semicolon >= 0) {
+            at = keyStart + semicolon + 1;
+            continue;
+        }
+        if (equals == text.size())
+            break;
+        const qsizetype valueStart = equals + 1;
+        if (valueStart == text.size())
+            break;
+        if (text[valueStart] == QLatin1Char(';')) {
+            at = valueStart + 1; // an empty value
+            continue;
+        }
+        const QStringView key = text.sliced(keyStart, equals - keyStart);
+        if (key == freeTextKey)
+            break;
+        qsizetype end = text.indexOf(QLatin1Char(';'), valueStart);
+        if (end < 0)
+            end = text.size();
+        out.insert(key.toString(), text.sliced(valueStart, end - valueStart));
+        at = end + 1;
+    }
+    return out;
+}
+
 std::optional<int> wholeNumber(QStringView text)
 {
     qsizetype i = 0;

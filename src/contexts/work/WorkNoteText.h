@@ -12,6 +12,9 @@ namespace tarvelo {
 /// joined by ";", free text percent-encoded so it cannot break the separators.
 namespace WorkNoteText {
 
+/// The key of the free text in a mark's details and in a task's note.
+inline const QString noteKey = QStringLiteral("note");
+
 /// Letters, marks and numbers (any script) stay; every other character becomes its UTF-8
 /// bytes as "%XX" with upper-case hexadecimal digits.
 [[nodiscard]] QString percentEncode(const QString &text);
@@ -26,6 +29,11 @@ namespace WorkNoteText {
 /// skipped; of a repeated key the last one counts. The values are views into `text`: a note
 /// may be long, and most readers want only its short parts.
 [[nodiscard]] QHash<QString, QStringView> pairs(QStringView text);
+/// `pairs` of the parts before the free text: the walk stops at the first part whose key is
+/// `freeTextKey` and whose value is not empty. Every writer puts its short keys before the free
+/// text, so the readers that want only those never scan a pasted megabyte; a key repeated
+/// after the free text is not read.
+[[nodiscard]] QHash<QString, QStringView> pairsBefore(QStringView text, QStringView freeTextKey);
 
 /// An optionally signed run of ASCII digits that fits an int ("+30", "-5"); none otherwise.
 [[nodiscard]] std::optional<int> wholeNumber(QStringView text);

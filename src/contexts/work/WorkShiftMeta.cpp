@@ -27,8 +27,10 @@ bool isPlainComment(QStringView text)
     return !text.isEmpty() && !text.contains(QLatin1Char('='));
 }
 
-void readTimes(WorkShiftMeta &meta, const QHash<QString, QStringView> &pairs)
+// The times stand before the comment, so a long comment is not scanned for them.
+void readTimes(WorkShiftMeta &meta, QStringView text)
 {
+    const QHash<QString, QStringView> pairs = WorkNoteText::pairsBefore(text, WorkNoteText::noteKey);
     if (const auto it = pairs.constFind(QStringLiteral("start")); it != pairs.cend())
         meta.startMinutes = WorkNoteText::wholeNumber(*it);
     if (const auto it = pairs.constFind(QStringLiteral("end")); it != pairs.cend())
@@ -41,7 +43,7 @@ WorkShiftMeta WorkShiftMeta::parseTimes(QStringView text)
 {
     WorkShiftMeta meta;
     if (!isPlainComment(text))
-        readTimes(meta, WorkNoteText::pairs(text));
+        readTimes(meta, text);
     return meta;
 }
 
@@ -52,9 +54,9 @@ WorkShiftMeta WorkShiftMeta::parse(QStringView text)
         meta.note = text.toString();
         return meta;
     }
+    readTimes(meta, text);
     const QHash<QString, QStringView> pairs = WorkNoteText::pairs(text);
-    readTimes(meta, pairs);
-    if (const auto it = pairs.constFind(QStringLiteral("note")); it != pairs.cend())
+    if (const auto it = pairs.constFind(WorkNoteText::noteKey); it != pairs.cend())
         meta.note = WorkNoteText::percentDecodedOrRaw(*it);
     if (const auto it = pairs.constFind(QStringLiteral("cover")); it != pairs.cend())
         meta.coverFor = WorkNoteText::percentDecodedOrRaw(*it);

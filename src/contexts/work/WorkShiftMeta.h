@@ -22,7 +22,8 @@ struct WorkShiftMeta {
     /// and percent-encoded, left out when blank. Empty when nothing is set.
     [[nodiscard]] QString noteText() const;
     /// Reads a mark's user note leniently: a text without "=" is a plain comment; otherwise
-    /// the known parts are taken and everything else skipped.
+    /// the known parts are taken and everything else skipped. The times are read before the
+    /// comment, where every writer puts them.
     static WorkShiftMeta parse(QStringView text);
     /// Only the times of `parse`: what a mark's hours need, without decoding its texts.
     static WorkShiftMeta parseTimes(QStringView text);

@@ -52,8 +52,10 @@ QString WorkTaskNote::text(const Calendar &calendar) const
 
 namespace {
 
-WorkTaskNote stateOf(const QHash<QString, QStringView> &pairs, const Calendar &calendar)
+// The state stands before the note text, so a long note is not scanned for it.
+WorkTaskNote stateOf(QStringView text, const Calendar &calendar)
 {
+    const QHash<QString, QStringView> pairs = WorkNoteText::pairsBefore(text, WorkNoteText::noteKey);
     WorkTaskNote task;
     task.done = pairs.value(QStringLiteral("done")) == QLatin1String("1");
     if (const auto it = pairs.constFind(QStringLiteral("day")); it != pairs.cend())
@@ -67,14 +69,14 @@ WorkTaskNote stateOf(const QHash<QString, QStringView> &pairs, const Calendar &c
 
 WorkTaskNote WorkTaskNote::parseState(QStringView text, const Calendar &calendar)
 {
-    return stateOf(WorkNoteText::pairs(text), calendar);
+    return stateOf(text, calendar);
 }
 
 WorkTaskNote WorkTaskNote::parse(QStringView text, const Calendar &calendar)
 {
+    WorkTaskNote task = stateOf(text, calendar);
     const QHash<QString, QStringView> pairs = WorkNoteText::pairs(text);
-    WorkTaskNote task = stateOf(pairs, calendar);
-    if (const auto it = pairs.constFind(QStringLiteral("note")); it != pairs.cend())
+    if (const auto it = pairs.constFind(WorkNoteText::noteKey); it != pairs.cend())
         task.note = WorkNoteText::percentDecodedOrRaw(*it);
     return task;
 }

@@ -24,7 +24,8 @@ struct WorkTaskNote {
     /// when present (a blank note is left out).
     [[nodiscard]] QString text(const Calendar &calendar) const;
     /// Reads a task note leniently: unknown parts, bad dates and a done flag other than "1" are
-    /// skipped or read as absent (not done).
+    /// skipped or read as absent (not done). The flag and the dates are read before the note
+    /// text, where every writer puts them.
     static WorkTaskNote parse(QStringView text, const Calendar &calendar);
     /// `parse` without the note text, which stays empty: what a task's row needs.
     static WorkTaskNote parseState(QStringView text, const Calendar &calendar);

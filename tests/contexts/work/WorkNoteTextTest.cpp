@@ -59,6 +59,9 @@ TEST_P(WorkNoteTextTest, MetaReadsLeniently)
         { "note=a;note=b;Note=c", { std::nullopt, std::nullopt, "b", "" } },
         { "==start=5;end=;x=1;=7", { 5, std::nullopt, "", "" } },
         { "note=a=b", { std::nullopt, std::nullopt, "a=b", "" } },
+        // The times are read before the comment; the cover after it is read.
+        { "start=5;note=x;start=7;cover=y", { 5, std::nullopt, "x", "y" } },
+        { "note=;start=5", { 5, std::nullopt, "", "" } },
     };
     for (const auto &c : cases) {
         EXPECT_EQ(WorkShiftMeta::parse(QString::fromUtf8(c.text)), c.meta) << c.text;
@@ -67,6 +70,43 @@ TEST_P(WorkNoteTextTest, MetaReadsLeniently)
                   (WorkShiftMeta { c.meta.startMinutes, c.meta.endMinutes, {}, {} }))
             << c.text;
     }
+}
+
+TEST_P(WorkNoteTextTest, KeysBeforeTheFreeTextReadAsAllKeys)
+{
+    using WorkNoteText::pairs;
+    using WorkNoteText::pairsBefore;
+    // Without a note part both walks find the same pairs.
+    for (const char *text : { "", ";;", "a", "=", "===", "a=", "a=;", "a=1", "==a=1;b==2;;c=;d;=;e=3=4;a=5", ";x=1;y",
+                              "note=", "note=;a=1", "a;b;c=1", "cover=1;plan=1" })
+        EXPECT_EQ(pairsBefore(QString::fromUtf8(text), WorkNoteText::noteKey), pairs(QString::fromUtf8(text))) << text;
+    // The walk stops at a note with a value.
+    const QHash<QString, QStringView> before = pairsBefore(QStringLiteral("a=1;note=x;b=2;a=3"), WorkNoteText::noteKey);
+    EXPECT_EQ(before.keys(), QStringList { QStringLiteral("a") });
+    EXPECT_EQ(before.value(QStringLiteral("a")), u"1");
+}
+
+TEST_P(WorkNoteTextTest, LongNotesKeepTheirKeys)
+{
+    // A pasted megabyte, encoded as the writers keep it, and damaged: separators inside.
+    QString words;
+    while (words.size() < (1 << 20))
+        words += QStringLiteral("очень длинный текст; a=b ");
+    const QString encoded = WorkNoteText::percentEncode(words.trimmed());
+    const QString mark = QStringLiteral("start=540;end=1080;note=") + encoded + QStringLiteral(";cover=Оля");
+    EXPECT_EQ(WorkShiftMeta::parse(mark), (WorkShiftMeta { 540, 1080, words.trimmed(), QStringLiteral("Оля") }));
+    EXPECT_EQ(WorkShiftMeta::parseTimes(mark), (WorkShiftMeta { 540, 1080, {}, {} }));
+    const QString damaged = QStringLiteral("start=540;note=") + words + QStringLiteral(";end=60");
+    EXPECT_EQ(WorkShiftMeta::parse(damaged),
+              (WorkShiftMeta { 540, std::nullopt, QStringLiteral("очень длинный текст"), {} }));
+    EXPECT_EQ(WorkShiftMeta::parseTimes(damaged), (WorkShiftMeta { 540, std::nullopt, {}, {} }));
+    QString plain = words;
+    plain.replace(QLatin1Char('='), QLatin1Char('-'));
+    EXPECT_EQ(WorkShiftMeta::parse(plain), (WorkShiftMeta { std::nullopt, std::nullopt, plain, {} }));
+    EXPECT_EQ(WorkShiftMeta::parseTimes(plain), WorkShiftMeta {});
+    const QString task = QStringLiteral("done=1;day=2026-03-09;note=") + encoded;
+    EXPECT_EQ(WorkTaskNote::parseState(task, cal), (WorkTaskNote { true, cal.date(2026, 3, 9), std::nullopt, {} }));
+    EXPECT_EQ(parseWorkTaskNote(task, cal).note, words.trimmed());
 }
 
 TEST_P(WorkNoteTextTest, PercentCodecKeepsLettersMarksAndNumbers)
@@ -119,6 +159,7 @@ TEST_P(WorkNoteTextTest, TaskNotesReadLeniently)
         { "deadline=2026-03-05T10:00;note=%", false, {}, {}, "%" },
         { "note=купить%20хлеб;other=1", false, {}, {}, "купить хлеб" },
         { "просто текст", false, {}, {}, "" },
+        { "done=1;note=x;done=0;deadline=2026-03-05", true, {}, {}, "x" },
     };
     for (const auto &c : cases) {
         const WorkTaskNote task = parseWorkTaskNote(QString::fromUtf8(c.text), cal);
