@@ -245,7 +245,7 @@ const LongRowCase longRows[] = {
     { "DateFieldLongTitleKeepsTheDate",
       R"qml(DateField { objectName: "subject"; Layout.fillWidth: true; title: "Якорь прогноза (последнее начало)"
                      isoDate: "2026-03-05" })qml",
-      "Якорь прогноза (последнее начало)", 1, false },
+      "Якорь прогноза (последнее начало)", 1, true },
     { "MenuPickerLongLabel",
       R"qml(MenuPicker { objectName: "subject"; Layout.fillWidth: true; label: "День смены пластыря"
                       model: ["Воскресенье", "Понедельник"]; currentIndex: 1 })qml",
