@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QResource>
 
 namespace tarvelo::TextFace {
 
@@ -37,9 +38,15 @@ void fallBackToEmoji(const QString &family)
 void install()
 {
     static const bool installed = [] {
-        // Made at build time from the system's DejaVu Sans (cmake/make-text-face.py).
+        // Made at build time from the system's DejaVu Sans (cmake/make-text-face.py), stored
+        // unpacked: the font is read in place from the executable, and only the pages the font
+        // engine touches are loaded (a copy of both files cost some ms of the start).
         for (const char *file : { ":/Tarvelo/resources/fonts/TarveloText.ttf", ":/Tarvelo/resources/fonts/TarveloText-Bold.ttf" }) {
-            if (QFontDatabase::addApplicationFont(QLatin1String(file)) < 0) {
+            const QResource resource{ QString::fromLatin1(file) };
+            const QByteArray data = resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+                ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size())
+                : QByteArray();
+            if (data.isEmpty() || QFontDatabase::addApplicationFontFromData(data) < 0) {
                 qCWarning(lcApp) << "The text face could not be loaded:" << file;
                 return false;
             }
