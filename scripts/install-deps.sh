@@ -16,6 +16,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-noto-color-emoji fonts-comfortaa tzdata
+  python3-fonttools unicode-data
   dbus
 )
 

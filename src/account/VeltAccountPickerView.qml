@@ -82,8 +82,13 @@ ColumnLayout {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 2
+                                // The name has the row's width to itself: up to two lines,
+                                // then cut; the badge goes under the e-mail.
                                 Text {
+                                    objectName: "accountName"
                                     Layout.fillWidth: true
+                                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                                    maximumLineCount: 2
                                     elide: Text.ElideRight
                                     textFormat: Text.PlainText
                                     text: row.displayName
@@ -99,26 +104,27 @@ ColumnLayout {
                                     font.pixelSize: Theme.caption
                                     color: Theme.secondaryLabel
                                 }
-                            }
-                            Rectangle {
-                                objectName: "currentBadge"
-                                visible: row.isCurrent
-                                implicitWidth: badgeText.implicitWidth + 16
-                                implicitHeight: badgeText.implicitHeight + 8
-                                radius: height / 2
-                                color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.15)
-                                Text {
-                                    id: badgeText
-                                    anchors.centerIn: parent
-                                    textFormat: Text.PlainText
-                                    text: root.model.labels.current
-                                    font.pixelSize: Theme.caption2
-                                    font.weight: Font.DemiBold
-                                    color: Theme.accent
+                                Rectangle {
+                                    objectName: "currentBadge"
+                                    visible: row.isCurrent
+                                    Layout.topMargin: 4
+                                    implicitWidth: badgeText.implicitWidth + 16
+                                    implicitHeight: badgeText.implicitHeight + 8
+                                    radius: height / 2
+                                    color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.15)
+                                    Text {
+                                        id: badgeText
+                                        anchors.centerIn: parent
+                                        textFormat: Text.PlainText
+                                        text: root.model.labels.current
+                                        font.pixelSize: Theme.caption2
+                                        font.weight: Font.DemiBold
+                                        color: Theme.accent
+                                    }
                                 }
                             }
                             SymbolIcon {
-                                Layout.leftMargin: row.isCurrent ? 0 : 8
+                                Layout.leftMargin: 8
                                 name: "chevron.right"
                                 size: Theme.caption
                                 color: Theme.tertiaryLabel

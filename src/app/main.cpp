@@ -2,6 +2,7 @@
 #include "app/TarveloApp.h"
 #include "app/TerminationSignals.h"
 #include "platform/DeferredStart.h"
+#include "platform/TextFace.h"
 #include "platform/store/ModelContext.h"
 
 #include <QFileInfo>
@@ -50,6 +51,7 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     tarvelo::TarveloApp::prepareEngine(engine);
     const QQmlComponent preload(&engine, tarvelo::TarveloApp::mainUrl(), QQmlComponent::Asynchronous);
+    tarvelo::TextFace::install(); // before any text is laid out; beside the compile above
     try {
         tarveloApp = std::make_unique<tarvelo::TarveloApp>(storePath);
     } catch (const tarvelo::StoreError &e) {

@@ -1,6 +1,7 @@
 #include "account/AccountMembersModel.h"
 #include "account/AccountSheetModel.h"
 #include "account/AccountWorld.h"
+#include "account/VeltAccountPickerModel.h"
 #include "account/SyncWorld.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/AccountSettings.h"
@@ -173,6 +174,9 @@ TEST_P(AccountSheetScreenTest, SheetShowsItsStateWithoutWarnings)
         EXPECT_FALSE(s.shows(QStringLiteral("Распустить семью")));
         EXPECT_TRUE(s.shows(QStringLiteral("Сохранить в облако")));
         EXPECT_TRUE(s.shows(vm->lastSyncText()));
+        // The label stands whole; the value goes under it when both do not fit one line.
+        ASSERT_NE(s.harness.textItem(QStringLiteral("Обновлено")), nullptr);
+        EXPECT_FALSE(s.harness.textItem(QStringLiteral("Обновлено"))->property("truncated").toBool());
         break;
     case Viewer::Member:
         ASSERT_TRUE(QTest::qWaitFor([&] { return vm->members()->count() == 2; }));
@@ -197,6 +201,13 @@ TEST_P(AccountSheetScreenTest, SheetShowsItsStateWithoutWarnings)
         break;
     }
     s.harness.render(QStringLiteral("account-sheet-") + QString::fromUtf8(c.name));
+    if (c.viewer == Viewer::OwnerWithMembers) {
+        // The sync card with its "Обновлено" row, at the bottom.
+        QQuickItem *scroll = s.harness.named(QStringLiteral("accountScroll"));
+        ASSERT_NE(scroll, nullptr);
+        scroll->setProperty("contentY", std::max(0.0, scroll->property("contentHeight").toDouble() - scroll->height()));
+        s.harness.render(QStringLiteral("account-sheet-sync-") + QString::fromUtf8(c.name));
+    }
     EXPECT_TRUE(s.harness.warnings().isEmpty()) << s.harness.warningText();
 }
 
@@ -215,6 +226,42 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
+
+// A long name of the signed-in account takes two lines over the row's width, whole, and its
+// "Текущий" badge goes under it, in both schemes.
+TEST(AccountPickerScreenTest, ALongCurrentNameWrapsAboveItsBadge)
+{
+    const QString name = QStringLiteral("Александра Виноградова");
+    for (const bool dark : { false, true }) {
+        Theme::shared()->setDark(dark);
+        AccountScreens s;
+        AccountWorld::signIn(*s.service, QStringLiteral("7"));
+        s.service->accountStore().upsert(QStringLiteral("7"), QStringLiteral("tok-7"), name,
+                                         QStringLiteral("anna@example.org"), std::nullopt);
+        VeltAccountPickerModel picker(s.service.get());
+        QQuickItem *root = s.harness.showInline(
+            QByteArrayLiteral("import QtQuick\nimport Tarvelo.Kit\nimport Tarvelo.Account\n"
+                              "Item { required property VeltAccountPickerModel picker\n"
+                              "  VeltAccountPickerView { x: 16; y: 60; width: 358; model: parent.picker } }"),
+            { { QStringLiteral("picker"), QVariant::fromValue(&picker) } });
+        ASSERT_NE(root, nullptr) << s.harness.warningText();
+        s.harness.render(QStringLiteral("account-picker-long-name") + (dark ? QStringLiteral("-dark") : QString()));
+
+        QQuickItem *nameText = s.harness.textItem(name);
+        QQuickItem *badge = s.harness.named(QStringLiteral("currentBadge"));
+        ASSERT_NE(nameText, nullptr);
+        ASSERT_NE(badge, nullptr);
+        EXPECT_TRUE(badge->isVisible());
+        EXPECT_EQ(nameText->property("lineCount").toInt(), 2);
+        EXPECT_FALSE(nameText->property("truncated").toBool());
+        EXPECT_FALSE(s.harness.textItem(QStringLiteral("Текущий"))->property("truncated").toBool());
+        const QRectF nameBox = nameText->mapRectToScene(QRectF(0, 0, nameText->width(), nameText->height()));
+        const QRectF badgeBox = badge->mapRectToScene(QRectF(0, 0, badge->width(), badge->height()));
+        EXPECT_LE(nameBox.bottom(), badgeBox.top());
+        EXPECT_TRUE(s.harness.warnings().isEmpty()) << s.harness.warningText();
+    }
+    Theme::shared()->setDark(false);
+}
 
 // --- One run as a returning user would go through it -------------------------------------------
 

@@ -3,9 +3,12 @@
 #include "ui/theme/Theme.h"
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QHash>
 #include <QQuickItem>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -315,22 +318,35 @@ bool drawsSomething(QQuickItem *item)
         && item->property("color").value<QColor>().alpha() > 0;
 }
 
-/// The first emoji of the text that the item's own face holds, so that it is drawn as the
-/// face's grey or black outline instead of in colour; 0 when there is none.
-char32_t outlinedEmoji(QQuickItem *item, const QString &text)
+/// The face that draws `c` in `font`, after Qt's fallbacks.
+QString drawingFace(const QFont &font, char32_t c)
 {
+    static QHash<QString, QString> known;
+    const QString key = font.key() + u'/' + QString::number(uint(c));
+    if (const auto found = known.constFind(key); found != known.constEnd())
+        return *found;
+    QTextLayout layout(QString::fromUcs4(&c, 1), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    return known[key] = runs.isEmpty() ? QString() : runs.first().rawFont().familyName();
+}
+
+/// The first emoji of the text that is drawn in a face other than the colour emoji face, as its
+/// grey or black outline, with that face; none when every emoji is in colour. Inside a sentence
+/// too: the text face holds no emoji, so Qt falls back to the colour face for each.
+std::pair<char32_t, QString> outlinedEmoji(QQuickItem *item, const QString &text)
+{
+    static const QRawFont colourFace = QRawFont::fromFont(QFont(Theme::emojiFamily()));
     const QFont font = item->property("font").value<QFont>();
-    const QRawFont face = QRawFont::fromFont(font);
-    if (!face.isValid() || face.familyName().contains(QLatin1String("Emoji"), Qt::CaseInsensitive))
-        return 0;
-    // A sentence with an emoji in it ("😄 Отлично") is drawn in one face: only a text of
-    // emoji alone can take the emoji face.
-    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); }))
-        return 0;
-    for (const char32_t c : text.toUcs4())
-        if (Theme::isEmoji(c) && face.supportsCharacter(c))
-            return c;
-    return 0;
+    for (const char32_t c : text.toUcs4()) {
+        if (!Theme::isEmoji(c) || !colourFace.supportsCharacter(c))
+            continue;
+        if (const QString face = drawingFace(font, c); face != colourFace.familyName())
+            return { c, face };
+    }
+    return { 0, QString() };
 }
 
 /// Whether a text breaks over lines it need not: wrapped, or cut, where one line would do.
@@ -525,10 +541,9 @@ private:
     void checkEmojiInColour()
     {
         for (const ShownText &t : m_texts)
-            if (const char32_t emoji = outlinedEmoji(t.item, t.text))
+            if (const auto [emoji, face] = outlinedEmoji(t.item, t.text); emoji != 0)
                 m_problems << QStringLiteral("emoji %1 drawn as an outline of %2: %3")
-                                  .arg(QString::fromUcs4(&emoji, 1), QRawFont::fromFont(t.item->property("font").value<QFont>()).familyName(),
-                                       describe(t));
+                                  .arg(QString::fromUcs4(&emoji, 1), face, describe(t));
     }
 
     /// The room no other drawn item of the layer takes on the line of `box` (of `item`) up to the

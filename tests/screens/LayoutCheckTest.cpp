@@ -60,8 +60,11 @@ const Fault faults[] = {
       "Text { x: 20; y: 100; text: 'Овуляция'; color: '#F9A8D4'; font.pixelSize: 17 }",
       "(needs 3.0:1), #f9a8d4" },
     { "emoji_in_outline",
-      "Text { x: 20; y: 100; text: '😡'; font.pixelSize: 22 }",
-      "emoji 😡 drawn as an outline" },
+      "Text { x: 20; y: 100; text: '😡'; font.family: 'DejaVu Sans'; font.pixelSize: 22 }",
+      "emoji 😡 drawn as an outline of DejaVu Sans" },
+    { "emoji_in_outline_in_a_sentence",
+      "Text { x: 20; y: 100; text: 'Настроение: 😡 Ужасно'; font.family: 'DejaVu Sans'; font.pixelSize: 17 }",
+      "emoji 😡 drawn as an outline of DejaVu Sans" },
     { "edge",
       "Text { x: 2; y: 100; text: 'Нажми день'; font.pixelSize: 13 }",
       "at the window's edge: \"Нажми день\"" },
@@ -140,6 +143,7 @@ TEST(LayoutCheckPasses, WhatIsRight)
                   "Text { x: 20; y: 70; text: 'Овуляция'; color: '#E11D48'; font.pixelSize: 15 }\n"
                   "Text { x: 200; y: 70; text: 'Цель'; color: '#7350EB'; font.pixelSize: 15 }\n"
                   "Text { x: 300; y: 40; text: '😡 ☀'; font.family: Theme.emojiFamily; font.pixelSize: 22 }\n"
+                  "Text { x: 230; y: 100; text: '😄 Отлично ♌ ✈'; font.pixelSize: 17 }\n"
                   "Text { x: 20; y: 500; text: 'Под листом'; color: '#eeeeee'; font.pixelSize: 17 }\n"
                   "Popup { y: 480; width: 390; height: 200; modal: true; visible: true\n"
                   "  background: Rectangle { color: 'white' }\n"

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFontInfo>
+#include <QTextLayout>
 #include <QMetaObject>
 #include <QQuickItem>
 #include <QTest>
@@ -318,6 +319,124 @@ TEST(KitTheme, TheRoundedFaceIsBundled)
     EXPECT_EQ(Theme::roundedFamily(), "Comfortaa");
     QFont font(Theme::roundedFamily());
     EXPECT_EQ(QFontInfo(font).family(), "Comfortaa");
+}
+
+/// A sentence with emoji in it, as the screens show them: mood labels, a horoscope line, a
+/// holiday, typed titles.
+const char *const mixedTexts[] = {
+    "😄 Отлично", "😡 Ужасно", "😔 Грустно · 😐 Нормально", "♌ Лев: день для смелых решений",
+    "🃏 День смеха", "Отпуск ✈ у моря", "Поход: ☀ ✈ ⛰ и 3 дня", "☀️ Солнце ❤️",
+};
+
+/// The screen x of each emoji of a text item's line, as (from, to).
+std::vector<std::pair<qreal, qreal>> emojiSpans(QQuickItem *item)
+{
+    const QString text = item->property("text").toString();
+    QTextLayout layout(text, item->property("font").value<QFont>());
+    QTextOption option;
+    option.setUseDesignMetrics(true); // as Qt Quick lays out its own text
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(item->width());
+    layout.endLayout();
+    const qreal left = item->mapToScene(QPointF(item->property("leftPadding").toReal(), 0)).x();
+    std::vector<std::pair<qreal, qreal>> spans;
+    for (int i = 0; i < text.size(); i += text.at(i).isHighSurrogate() ? 2 : 1) {
+        const char32_t c = QChar::isHighSurrogate(text.at(i).unicode()) && i + 1 < text.size()
+            ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+            : text.at(i).unicode();
+        if (!Theme::isEmoji(c))
+            continue;
+        const int next = i + (c > 0xFFFF ? 2 : 1);
+        spans.emplace_back(left + line.cursorToX(i), left + line.cursorToX(next));
+    }
+    return spans;
+}
+
+/// Pixels of the box that are clearly coloured: an outline glyph of the label colour blends it
+/// with the background, all of them grey (the light background's blue is 5 levels).
+int colouredPixels(const QImage &picture, const QRect &box)
+{
+    int count = 0;
+    for (int y = std::max(0, box.top()); y <= std::min(picture.height() - 1, box.bottom()); ++y)
+        for (int x = std::max(0, box.left()); x <= std::min(picture.width() - 1, box.right()); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            count += std::max({ c.red(), c.green(), c.blue() }) - std::min({ c.red(), c.green(), c.blue() }) > 30;
+        }
+    return count;
+}
+
+/// The visible text items at or below `item` whose text has an emoji in it.
+void collectEmojiTexts(QQuickItem *item, QList<QQuickItem *> &out)
+{
+    if (!item->isVisible())
+        return;
+    if (item->inherits("QQuickText") || item->inherits("QQuickTextInput")) {
+        const QList<uint> text = item->property("text").toString().toUcs4();
+        if (std::any_of(text.begin(), text.end(), [](uint c) { return Theme::isEmoji(c); }))
+            out << item;
+    }
+    for (QQuickItem *child : item->childItems())
+        collectEmojiTexts(child, out);
+}
+
+// Emoji inside a sentence are drawn in colour by the colour emoji face (the text face holds none),
+// in both schemes and weights, in controls, in a text naming `Theme.familyFor(text)` and in the
+// rounded face, while words, digits and text symbols keep the glyphs of DejaVu Sans pixel for
+// pixel.
+TEST(KitTheme, EmojiInsideSentencesAreInColourAndWordsKeepTheirGlyphs)
+{
+    const QByteArray words = "Отлично 0123456789 #* ©®™ ✓ ✕ → № ₽ Qy";
+    for (const Scheme &scheme : schemes) {
+        Theme::shared()->setDark(scheme.dark);
+        QmlHarness harness;
+        QByteArray body = "Rectangle { anchors.fill: parent; color: Theme.screenBackground\n"
+                          "  Column { x: 16; y: 16; spacing: 8\n";
+        for (const char *text : mixedTexts)
+            for (const char *weight : { "Font.Normal", "Font.DemiBold" })
+                body += QByteArray("    Text { textFormat: Text.PlainText; font.pixelSize: 17; color: Theme.label; font.weight: ")
+                    + weight + "; text: '" + text + "' }\n";
+        body += "    Text { font.pixelSize: 17; color: Theme.label; font.family: Theme.familyFor(text); text: '♌ Лев' }\n"
+                "    Text { font.pixelSize: 22; color: Theme.label; font.family: Theme.roundedFamily; text: '😄 Отлично' }\n"
+                "    ActionButton { text: '☀ Лето' }\n"
+                "    FormTextField { width: 358; text: 'Отпуск ✈ у моря' }\n";
+        for (const char *weight : { "Font.Normal", "Font.Medium", "Font.DemiBold", "Font.Bold" })
+            for (const char *family : { "", "font.family: 'DejaVu Sans';" })
+                body += QByteArray("    Text { objectName: 'words'; font.pixelSize: 17; color: Theme.label; ") + family
+                    + " font.weight: " + weight + "; text: '" + words + "' }\n";
+        body += "} }";
+        ASSERT_NE(harness.load(body), nullptr) << harness.warnings().join(u'\n').toStdString();
+        const QImage picture = harness.render();
+        QDir().mkpath(QStringLiteral(TARVELO_TEST_OUTPUT_DIR "/kit"));
+        picture.save(QStringLiteral(TARVELO_TEST_OUTPUT_DIR "/kit/emoji-in-sentences-%1.png").arg(QLatin1String(scheme.name)));
+
+        QList<QQuickItem *> mixed;
+        collectEmojiTexts(harness.window()->contentItem(), mixed);
+        ASSERT_EQ(mixed.size(), qsizetype(std::size(mixedTexts)) * 2 + 4);
+        for (QQuickItem *item : mixed) {
+            const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            const auto spans = emojiSpans(item);
+            EXPECT_FALSE(spans.empty());
+            for (const auto &[from, to] : spans)
+                EXPECT_GT(colouredPixels(picture, QRectF(from, box.top(), to - from, box.height()).toAlignedRect()), 10)
+                    << scheme.name << ": an emoji of \"" << item->property("text").toString().toStdString()
+                    << "\" at x " << from << " is not in colour";
+        }
+
+        // Each weight: the text face's line, then DejaVu Sans's, the same pixels.
+        const QList<QQuickItem *> lines = harness.window()->findChildren<QQuickItem *>(QStringLiteral("words"));
+        ASSERT_EQ(lines.size(), 8);
+        for (int i = 0; i < lines.size(); i += 2) {
+            const QRect own = lines[i]->mapRectToScene(QRectF(0, 0, lines[i]->width(), lines[i]->height())).toAlignedRect();
+            const QRect system = lines[i + 1]->mapRectToScene(QRectF(0, 0, lines[i + 1]->width(), lines[i + 1]->height())).toAlignedRect();
+            EXPECT_EQ(own.size(), system.size()) << scheme.name << ", line " << i / 2;
+            EXPECT_EQ(picture.copy(own), picture.copy(QRect(system.topLeft(), own.size())))
+                << scheme.name << ": the words of weight line " << i / 2 << " differ from DejaVu Sans";
+        }
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+    }
+    Theme::shared()->setDark(false);
 }
 
 // A misspelt label name is a warning (which fails the screen harness), not a blank text.

@@ -3,9 +3,10 @@ import QtQuick.Layouts
 import Tarvelo.Kit
 
 // One labelled row of a form: the label on the left, a value text or own content on the right.
+// A value too long to stand beside the label goes under it, whole.
 //   FormRow { label: "Дней"; value: vm.previewDaysText }
 //   FormRow { label: "Цвет"; ColorDot { ... } }
-RowLayout {
+GridLayout {
     id: root
 
     property string label
@@ -17,10 +18,12 @@ RowLayout {
 
     Layout.fillWidth: true
     Layout.minimumHeight: 44
-    spacing: 12
+    // One line each: a wrapped text would keep the height of the layout's first, narrow pass
+    // in sheets; a change of columns lays the rows out again.
+    columns: width <= 0 || !valueText.visible || labelText.implicitWidth + columnSpacing + valueText.implicitWidth <= width ? 2 : 1
+    columnSpacing: 12
+    rowSpacing: 2
 
-    // One line each: a wrapped label's height follows its width, which a layout sets only
-    // after the heights are taken, so a row would keep the height of its first pass.
     Text {
         id: labelText
         Layout.fillWidth: true
@@ -31,6 +34,7 @@ RowLayout {
         color: Theme.label
     }
     Text {
+        id: valueText
         visible: trailingRow.children.length === 0
         text: root.value
         textFormat: Text.PlainText

@@ -2,6 +2,7 @@
 
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/LookSettings.h"
+#include "platform/TextFace.h"
 
 #include <QFontDatabase>
 #include <QJSEngine>
@@ -73,22 +74,17 @@ QString Theme::roundedFamily()
     static const QString family = [] {
         const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/Tarvelo/resources/fonts/Comfortaa-Bold.ttf"));
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        return families.isEmpty() ? QString() : families.first();
+        if (families.isEmpty())
+            return QString();
+        TextFace::fallBackToEmoji(families.first()); // "😄 Отлично" as a large figure
+        return families.first();
     }();
     return family;
 }
 
 QString Theme::emojiFamily()
 {
-    static const QString family = [] {
-        const QStringList families = QFontDatabase::families();
-        for (const char *wanted : { "Color Emoji", "Emoji" })
-            for (const QString &name : families)
-                if (name.contains(QLatin1String(wanted), Qt::CaseInsensitive))
-                    return name;
-        return QString();
-    }();
-    return family;
+    return TextFace::emojiFamily();
 }
 
 bool Theme::isEmoji(char32_t c)
@@ -146,14 +142,15 @@ QColor Theme::inkOn(const QColor &fill)
 
 QString Theme::familyFor(const QString &text)
 {
-    // Letters and digits would fall back from the emoji face to a face of its choosing.
+    // Letters and digits would fall back from the emoji face to a face of its choosing. The text
+    // face is named, not left empty: an empty family is no family, not the application's.
     bool emoji = false;
     for (const char32_t c : text.toUcs4()) {
         if (QChar::isLetterOrNumber(c))
-            return QString();
+            return TextFace::family();
         emoji = emoji || isEmoji(c);
     }
-    return emoji ? emojiFamily() : QString();
+    return emoji ? emojiFamily() : TextFace::family();
 }
 
 } // namespace tarvelo

@@ -63,8 +63,8 @@ class Theme : public QObject {
     Q_PROPERTY(int padding MEMBER m_padding CONSTANT)
     /// The rounded face of large figures (bundled); empty when it could not be loaded.
     Q_PROPERTY(QString roundedFamily READ roundedFamily CONSTANT)
-    /// The colour emoji face: a text of emoji names it, or the text face draws the emoji it also
-    /// holds (😡 ☀ ✈) as outlines. Empty when none is installed.
+    /// The colour emoji face: a text of emoji alone names it, for the face's own line height
+    /// (the text face falls back to it for emoji inside sentences). Empty when none is installed.
     Q_PROPERTY(QString emojiFamily READ emojiFamily CONSTANT)
 
 public:
@@ -96,8 +96,8 @@ public:
     [[nodiscard]] static QString roundedFamily();
     [[nodiscard]] static QString emojiFamily();
     /// The face for a text that may be emoji only ("♌", a typed emoji): the emoji face when it
-    /// holds an emoji and no letter or digit; else empty, the text face (a sentence with an
-    /// emoji in it keeps the text face: its emoji may come out as outlines).
+    /// holds an emoji and no letter or digit; else the text face (whose fallback draws the
+    /// emoji of a sentence in colour).
     Q_INVOKABLE static QString familyFor(const QString &text);
     /// Pictographs and the symbols of emoji kind (☀ ✈ ⛰ ♈) a text face may also hold; the
     /// check marks and crosses (✓ ✕) are text symbols.

@@ -1,3 +1,5 @@
+#include "platform/TextFace.h"
+
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("TarveloTests"));
     QGuiApplication::setApplicationName(QStringLiteral("TarveloTests"));
+    tarvelo::TextFace::install(); // as the application does
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
