@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTimer>
 
 #include <cstdio>
@@ -15,8 +17,13 @@
 
 int main(int argc, char *argv[])
 {
-    // The web sign-in (loaded only when it is first shown) draws through a GL context shared
-    // with the windows, which must exist before the application object.
+    // The windows draw with the software scene graph: a phone-sized window of flat shapes and
+    // text needs no GL context of its own, and the first picture, drawn before the window is
+    // mapped, is drawn once, into the window's own backing store.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // The web sign-in (loaded only when it is first shown) composites in software then, but
+    // its engine still reads the GL context shared with the windows, which must exist before
+    // the application object.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Tarvelo"));

@@ -1,12 +1,14 @@
 #include <QGuiApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 // The web view tests run a real browser engine, on an X server (xvfb-run), set up as the
-// application sets it up: one GL context shared with the windows, made before the
-// application object.
+// application sets it up: the windows draw with the software scene graph, and one GL context
+// shared with the windows, which the engine reads, is made before the application object.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -19,6 +21,7 @@ int main(int argc, char **argv)
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
                 "--disable-gpu --disable-background-networking --disable-component-update --disable-sync "
                 "--disable-domain-reliability --disable-breakpad --no-pings --dns-prefetch-disable");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("TarveloTests"));
