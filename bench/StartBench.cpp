@@ -26,7 +26,8 @@
 // empty store; under the X server the heavy store within 2.1x the window and within 1.0x the
 // desktop program, its first frame's own cost within 1.5x the window's, its resident memory two
 // seconds after the first frame within 1.1x the figure at the frame, and its own share (minus
-// the window's) within 2.5x the snapshot size; twice the household within 2.3x the heavy figures.
+// the window's, the window drawn as the app draws: software, no GL driver) within 2.5x the
+// snapshot size; twice the household within 2.3x the heavy figures.
 
 #include "support/Household.h"
 
@@ -471,12 +472,16 @@ public:
         std::printf("Under the X server (first picture on the server; median):\n");
         line("heavy store / window", m_seconds["heavy-x"], "s", m_seconds["window-x"], 2.1);
         line("first frame: heavy / window", m_frameMs["heavy-x"], "ms", m_frameMs["window-x"], 1.5);
+        std::printf("  the window drawn as the app draws (software, no GL driver): first frame %.1f ms, %.2fx of "
+                    "it; resident memory %.1f MiB\n",
+                    m_frameMs["window-sw-x"], m_frameMs["heavy-x"] / m_frameMs["window-sw-x"], m_rss["window-sw-x"]);
         std::printf("  resident memory: window %.1f MiB; heavy store %.1f MiB at the first frame, %.1f MiB two "
                     "seconds later\n",
                     m_rss["window-x"], m_rss["heavy-x"], m_laterRss["heavy-x"]);
         line("heavy, 2 s later / at the frame", m_laterRss["heavy-x"], "MiB", m_rss["heavy-x"], 1.1);
-        const double ownShare = std::max(m_rss["heavy-x"], m_laterRss["heavy-x"]) - m_rss["window-x"];
-        line("heavy minus window / snapshot", ownShare, "MiB", snapshotMiB, 2.5);
+        // The app's own share: above the bare window drawn the way the app draws.
+        const double ownShare = std::max(m_rss["heavy-x"], m_laterRss["heavy-x"]) - m_rss["window-sw-x"];
+        line("heavy minus sw window / snapshot", ownShare, "MiB", snapshotMiB, 2.5);
         if (m_seconds.contains("homebank-x")) {
             std::printf("  HomeBank, the same %d transactions from its own file: %.3f s, resident memory %.1f MiB\n",
                         setups().at("homebank-x")->records, m_seconds["homebank-x"], m_rss["homebank-x"]);
@@ -512,8 +517,9 @@ int main(int argc, char **argv)
         int years; ///< -1: the bare window
         bool onXServer;
     };
-    const Run runs[] = { { "window", -1, false }, { "empty", 0, false },     { "heavy", 10, false },
-                         { "double", 20, false }, { "window-x", -1, true }, { "heavy-x", 10, true } };
+    const Run runs[] = { { "window", -1, false },  { "empty", 0, false },         { "heavy", 10, false },
+                         { "double", 20, false },  { "window-x", -1, true },      { "heavy-x", 10, true },
+                         { "window-sw-x", -1, true } };
     const QString homeBank = QStandardPaths::findExecutable(QStringLiteral("homebank"));
     std::vector<std::string> names;
     for (const Run &run : runs) {
@@ -521,6 +527,8 @@ int main(int argc, char **argv)
                                        run.onXServer);
         names.push_back(run.name);
     }
+    // The bare window drawn as the app draws: the floor of the app's own memory share.
+    setups().at("window-sw-x")->arguments = { QStringLiteral("--software") };
     if (!homeBank.isEmpty()) {
         // The same household as the app's heavy store under the X server.
         setups()["homebank-x"] = makePeerSetup(
