@@ -6,6 +6,10 @@
 // qt.scenegraph timing category, switched on for the child). Under an X server (an Xvfb the
 // benchmark starts) it is the moment the child's window first shows a picture on the server:
 // the window is mapped and its pixels are no longer all one colour, as a user would see it.
+// There the first frame's own cost is timed too, the same way for both programs: from the
+// moment the server creates the program's top-level window to its first picture there (the
+// app lays out its screen, draws it and hands the picture over in between; the bare window
+// makes its renderer, draws and swaps).
 // At the first frame the child is stopped and its resident set read from /proc; under the X
 // server it then runs two more seconds and is read again. Each child gets its own data
 // folder; the app's settings there say the welcome screen was passed, so the first frame is
@@ -20,9 +24,10 @@
 //
 // Goals: offscreen, the empty store within 1.5x the window and the heavy store within 2x the
 // empty store; under the X server the heavy store within 2.1x the window and within 1.0x the
-// desktop program, its resident memory two seconds after the first frame within 1.1x the figure
-// at the frame, and its own share (minus the window's) within 1.5x the snapshot size; twice the
-// household within 2.3x the heavy figures.
+// desktop program, its first frame's own cost within 1.5x the window's, its resident memory two
+// seconds after the first frame within 1.1x the figure at the frame, and its own share (minus
+// the window's, the window drawn as the app draws: software, no GL driver) within 2.5x the
+// snapshot size; twice the household within 2.3x the heavy figures.
 
 #include "support/Household.h"
 
@@ -144,6 +149,7 @@ struct StartFigure {
     double seconds = 0;
     double rssMiB = 0;
     double laterRssMiB = 0; ///< two seconds after the first frame; under the X server only
+    double frameSeconds = 0; ///< from the window's creation to its first picture; under the X server only
 };
 
 std::optional<qint64> residentKiB(qint64 pid)
@@ -207,12 +213,17 @@ public:
         while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
             std::free(event);
     }
-    /// A phone-sized top-level window mapped since the last call, if any.
-    std::optional<xcb_window_t> mappedWindow()
+    /// A phone-sized top-level window mapped since the last call, if any. `created` is set to
+    /// `now` when such a window is created, as the notices are read.
+    std::optional<xcb_window_t> mappedWindow(std::map<xcb_window_t, qint64> &created, qint64 now)
     {
         std::optional<xcb_window_t> mapped;
         while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-            if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+            if ((event->response_type & 0x7f) == XCB_CREATE_NOTIFY) {
+                const auto *notice = reinterpret_cast<xcb_create_notify_event_t *>(event);
+                if (notice->parent == m_root)
+                    created.try_emplace(notice->window, now);
+            } else if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
                 const auto *notice = reinterpret_cast<xcb_map_notify_event_t *>(event);
                 if (notice->event == m_root && isLarge(notice->window))
                     mapped = notice->window;
@@ -287,44 +298,51 @@ QProcessEnvironment childEnvironment(const Setup &setup)
     return env;
 }
 
-/// Waits for the render loop's first "Frame rendered" line of an offscreen child.
-bool waitForFrameLine(QProcess &process, const QElapsedTimer &timer, QByteArray &output)
+/// Waits for the render loop's first "Frame rendered" line of an offscreen child. Offscreen
+/// there is no window on a server to time the frame by: its figure is 0.
+std::optional<double> waitForFrameLine(QProcess &process, const QElapsedTimer &timer, QByteArray &output)
 {
     while (timer.elapsed() < 60'000) {
         if (!process.waitForReadyRead(60'000))
-            return false;
+            return std::nullopt;
         output += process.readAll();
         if (output.contains("Frame rendered"))
-            return true;
+            return 0.0;
     }
-    return false;
+    return std::nullopt;
 }
 
-/// Waits until a child's window on the X server shows a picture.
-bool waitForPicture(QProcess &process, const QElapsedTimer &timer, QByteArray &output)
+/// Waits until a child's window on the X server shows a picture; the seconds from the
+/// window's creation on the server to that picture.
+std::optional<double> waitForPicture(QProcess &process, const QElapsedTimer &timer, QByteArray &output)
 {
+    std::map<xcb_window_t, qint64> created;
     std::optional<xcb_window_t> window;
     while (timer.elapsed() < 60'000 && process.state() == QProcess::Running) {
         if (!window)
-            window = xServer().mappedWindow();
-        if (window && xServer().showsPicture(*window))
-            return true;
-        process.waitForReadyRead(2);
+            window = xServer().mappedWindow(created, timer.nsecsElapsed());
+        if (window && xServer().showsPicture(*window)) {
+            const auto since = created.find(*window);
+            return since == created.end() ? 0.0 : double(timer.nsecsElapsed() - since->second) / 1e9;
+        }
+        // Short, so that a window's creation and its picture are seen within a millisecond or two.
+        process.waitForReadyRead(1);
         output += process.readAll();
     }
-    return false;
+    return std::nullopt;
 }
 
 /// Waits until a child's window shows a picture that then stands still for 1.5 s; the moment
 /// that picture first showed, in seconds since the start.
 std::optional<double> waitForSettledPicture(QProcess &process, const QElapsedTimer &timer, QByteArray &output)
 {
+    std::map<xcb_window_t, qint64> created;
     std::optional<xcb_window_t> window;
     std::optional<std::size_t> shown;
     qint64 shownSince = 0;
     while (timer.elapsed() < 60'000 && process.state() == QProcess::Running) {
         if (!window)
-            window = xServer().mappedWindow();
+            window = xServer().mappedWindow(created, timer.nsecsElapsed());
         if (window) {
             const qint64 now = timer.nsecsElapsed();
             const std::optional<std::size_t> picture = xServer().picture(*window);
@@ -360,10 +378,11 @@ std::optional<StartFigure> startOnce(const Setup &setup)
         // Read when its picture has stood still: as late as the app's second figure.
         if (const std::optional<double> seconds = waitForSettledPicture(process, timer, output))
             figure = StartFigure { *seconds, residentMiB(process), residentMiB(process) };
-    } else if (setup.onXServer ? waitForPicture(process, timer, output) : waitForFrameLine(process, timer, output)) {
+    } else if (const std::optional<double> frame = setup.onXServer ? waitForPicture(process, timer, output)
+                                                                   : waitForFrameLine(process, timer, output)) {
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         ::kill(pid_t(process.processId()), SIGSTOP);
-        figure = StartFigure { seconds, residentMiB(process) };
+        figure = StartFigure { seconds, residentMiB(process), 0, *frame };
         if (setup.onXServer) {
             ::kill(pid_t(process.processId()), SIGCONT);
             QThread::msleep(2000);
@@ -392,6 +411,7 @@ void BM_Start(benchmark::State &state, const std::string &name)
         startOnce(setup);
     double rss = 0;
     double laterRss = 0;
+    double frame = 0;
     for (auto _ : state) {
         const std::optional<StartFigure> figure = startOnce(setup);
         if (!figure) {
@@ -401,10 +421,13 @@ void BM_Start(benchmark::State &state, const std::string &name)
         state.SetIterationTime(figure->seconds);
         rss = std::max(rss, figure->rssMiB);
         laterRss = std::max(laterRss, figure->laterRssMiB);
+        frame = std::max(frame, figure->frameSeconds);
     }
     state.counters["rss_MiB"] = rss;
-    if (setup.onXServer)
+    if (setup.onXServer && !setup.drawsInSteps) {
         state.counters["rss_2s_MiB"] = laterRss;
+        state.counters["frame_ms"] = frame * 1000.0;
+    }
     if (setup.records > 0) {
         state.counters["records"] = setup.records;
         state.counters["snapshot_MiB"] = double(setup.snapshotBytes) / (1024.0 * 1024.0);
@@ -426,6 +449,8 @@ public:
                 m_rss[name] = rss->second;
             if (const auto rss = run.counters.find("rss_2s_MiB"); rss != run.counters.end())
                 m_laterRss[name] = rss->second;
+            if (const auto frame = run.counters.find("frame_ms"); frame != run.counters.end())
+                m_frameMs[name] = frame->second;
         }
     }
     void Finalize() override
@@ -446,12 +471,17 @@ public:
         line("twice the household / heavy", m_rss["double"], "MiB", m_rss["heavy"], 2.3);
         std::printf("Under the X server (first picture on the server; median):\n");
         line("heavy store / window", m_seconds["heavy-x"], "s", m_seconds["window-x"], 2.1);
+        line("first frame: heavy / window", m_frameMs["heavy-x"], "ms", m_frameMs["window-x"], 1.5);
+        std::printf("  the window drawn as the app draws (software, no GL driver): first frame %.1f ms, %.2fx of "
+                    "it; resident memory %.1f MiB\n",
+                    m_frameMs["window-sw-x"], m_frameMs["heavy-x"] / m_frameMs["window-sw-x"], m_rss["window-sw-x"]);
         std::printf("  resident memory: window %.1f MiB; heavy store %.1f MiB at the first frame, %.1f MiB two "
                     "seconds later\n",
                     m_rss["window-x"], m_rss["heavy-x"], m_laterRss["heavy-x"]);
         line("heavy, 2 s later / at the frame", m_laterRss["heavy-x"], "MiB", m_rss["heavy-x"], 1.1);
-        const double ownShare = std::max(m_rss["heavy-x"], m_laterRss["heavy-x"]) - m_rss["window-x"];
-        line("heavy minus window / snapshot", ownShare, "MiB", snapshotMiB, 1.5);
+        // The app's own share: above the bare window drawn the way the app draws.
+        const double ownShare = std::max(m_rss["heavy-x"], m_laterRss["heavy-x"]) - m_rss["window-sw-x"];
+        line("heavy minus sw window / snapshot", ownShare, "MiB", snapshotMiB, 2.5);
         if (m_seconds.contains("homebank-x")) {
             std::printf("  HomeBank, the same %d transactions from its own file: %.3f s, resident memory %.1f MiB\n",
                         setups().at("homebank-x")->records, m_seconds["homebank-x"], m_rss["homebank-x"]);
@@ -466,6 +496,7 @@ private:
     std::map<std::string, double> m_seconds;
     std::map<std::string, double> m_rss;
     std::map<std::string, double> m_laterRss;
+    std::map<std::string, double> m_frameMs;
 };
 
 } // namespace
@@ -486,8 +517,9 @@ int main(int argc, char **argv)
         int years; ///< -1: the bare window
         bool onXServer;
     };
-    const Run runs[] = { { "window", -1, false }, { "empty", 0, false },     { "heavy", 10, false },
-                         { "double", 20, false }, { "window-x", -1, true }, { "heavy-x", 10, true } };
+    const Run runs[] = { { "window", -1, false },  { "empty", 0, false },         { "heavy", 10, false },
+                         { "double", 20, false },  { "window-x", -1, true },      { "heavy-x", 10, true },
+                         { "window-sw-x", -1, true } };
     const QString homeBank = QStandardPaths::findExecutable(QStringLiteral("homebank"));
     std::vector<std::string> names;
     for (const Run &run : runs) {
@@ -495,6 +527,8 @@ int main(int argc, char **argv)
                                        run.onXServer);
         names.push_back(run.name);
     }
+    // The bare window drawn as the app draws: the floor of the app's own memory share.
+    setups().at("window-sw-x")->arguments = { QStringLiteral("--software") };
     if (!homeBank.isEmpty()) {
         // The same household as the app's heavy store under the X server.
         setups()["homebank-x"] = makePeerSetup(

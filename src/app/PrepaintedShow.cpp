@@ -68,15 +68,14 @@ void PrepaintedShow::show(QQuickWindow &window)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 && x11->connection()) {
-        // Creates the native window (unmapped) and renders the content without it.
+        // Creates the native window (unmapped). The software renderer draws the content into
+        // the window's own backing store, which the window then shows from: no second renderer.
         const xcb_window_t id = xcb_window_t(window.winId());
         window.contentItem()->setSize(window.size());
         // A layout's arrangement can change the sizes a layout above it reads: twice settles it.
         polishTree(window.contentItem());
         polishTree(window.contentItem());
         const QImage picture = window.grabWindow();
-        // The offscreen renderer is gone; what it freed goes back to the system.
-        ::malloc_trim(0);
         if (picture.isNull() || !setBackground(x11->connection(), id, picture)) {
             qCDebug(lcApp) << "the window maps without its first picture";
         } else {

@@ -9,17 +9,45 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTimer>
 
 #include <cstdio>
 #include <memory>
 
+namespace {
+
+QtMessageHandler g_previousMessageHandler = nullptr;
+
+/// Passes on everything but the platform's note that it made no GL context: with no driver
+/// loaded on purpose, that is expected.
+void withoutGlContextNote(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (g_previousMessageHandler
+        && !message.startsWith(QLatin1String("QXcbIntegration: Cannot create platform OpenGL context")))
+        g_previousMessageHandler(type, context, message);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    // The web sign-in (loaded only when it is first shown) draws through a GL context shared
-    // with the windows, which must exist before the application object.
+    // The windows draw with the software scene graph: a phone-sized window of flat shapes and
+    // text needs no GL context of its own, and the first picture, drawn before the window is
+    // mapped, is drawn once, into the window's own backing store.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // Nothing draws through GL then: on X11 the GL driver is not even loaded (tens of MiB
+    // resident), unless the environment asks for it.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // The web sign-in (loaded only when it is first shown) composites in software too, but its
+    // engine reads the shared GL context, which must be asked for before the application
+    // object (without a driver it stays unmade).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    g_previousMessageHandler = qInstallMessageHandler(withoutGlContextNote);
     QGuiApplication app(argc, argv);
+    qInstallMessageHandler(g_previousMessageHandler);
     QGuiApplication::setOrganizationName(QStringLiteral("Tarvelo"));
     QGuiApplication::setApplicationName(QStringLiteral("Tarvelo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tarvelo"));

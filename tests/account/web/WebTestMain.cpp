@@ -1,14 +1,16 @@
 #include "platform/TextFace.h"
 
 #include <QGuiApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 // The web view tests run a real browser engine, on an X server (xvfb-run), set up as the
-// application sets it up: one GL context shared with the windows, made before the
-// application object.
+// application sets it up: the windows draw with the software scene graph, no GL driver is
+// loaded, and the shared GL context the engine reads is asked for before the application object.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -21,6 +23,9 @@ int main(int argc, char **argv)
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
                 "--disable-gpu --disable-background-networking --disable-component-update --disable-sync "
                 "--disable-domain-reliability --disable-breakpad --no-pings --dns-prefetch-disable");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("TarveloTests"));

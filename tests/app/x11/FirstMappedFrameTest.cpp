@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QSet>
@@ -131,27 +132,36 @@ void seedDataFolder(const QString &dataHome)
     store->save();
 }
 
+/// The application started on the X server over a data folder past the welcome screen; this
+/// program's connection watches for its window from before the start.
+class FirstMappedFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.isOpen()) << "needs an X server (ctest runs this program under xvfb-run)";
+        seedDataFolder(home.filePath(QStringLiteral("data")));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("QT_XCB_GL_INTEGRATION"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        app.setProcessEnvironment(env);
+        app.setProcessChannelMode(QProcess::ForwardedChannels);
+        app.start(QStringLiteral(TARVELO_APP_BINARY), {});
+        ASSERT_TRUE(app.waitForStarted(10'000));
+    }
+
+    Display display;
+    QTemporaryDir home;
+    QProcess app;
+};
+
 // The picture the server shows the moment it maps the window is the one the window settles
 // on: the home screen with its figures, never a black or empty window that fills in later.
-TEST(FirstMappedFrameTest, TheWindowIsMappedShowingTheHomeScreen)
+TEST_F(FirstMappedFrameTest, TheWindowIsMappedShowingTheHomeScreen)
 {
-    Display display;
-    ASSERT_TRUE(display.isOpen()) << "needs an X server (ctest runs this program under xvfb-run)";
-    QTemporaryDir home;
-    seedDataFolder(home.filePath(QStringLiteral("data")));
-
-    QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(QStringLiteral(TARVELO_APP_BINARY), {});
-    ASSERT_TRUE(app.waitForStarted(10'000));
-
     const std::optional<xcb_window_t> window = display.nextMapped(60'000);
     ASSERT_TRUE(window.has_value()) << "the application mapped no window";
     const QImage first = display.grab(*window);
@@ -184,6 +194,21 @@ TEST(FirstMappedFrameTest, TheWindowIsMappedShowingTheHomeScreen)
     EXPECT_GT(colourCount(settled), 16);
     EXPECT_LT(differingShare(first, settled), 0.002)
         << "the first mapped picture is not the home screen; see " TARVELO_TEST_OUTPUT_DIR "/first-mapped-frame*.png";
+}
+
+// The windows draw in software: the GL driver, tens of MiB resident, is never loaded, neither
+// for the first picture nor by the work that follows it.
+TEST_F(FirstMappedFrameTest, NoGlDriverIsLoaded)
+{
+    ASSERT_TRUE(display.nextMapped(60'000).has_value()) << "the application mapped no window";
+    QThread::msleep(2000);
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(app.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    app.terminate();
+    app.waitForFinished(10'000);
+    for (const char *driver : { "_dri.so", "libGLX_mesa", "libEGL_mesa", "libLLVM" })
+        EXPECT_FALSE(mapped.contains(driver)) << driver << " is loaded";
 }
 
 } // namespace
