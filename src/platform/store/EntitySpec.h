@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -52,6 +53,9 @@ struct FieldSpec {
     /// The member itself, as the type says (QString, Decimal, QDateTime, bool or int); null for
     /// an absent optional. Lets the store write a row without copying its values.
     std::function<const void *(const Record &)> address;
+    /// Where the member lies from the start of the record's Record part; its C++ type follows
+    /// from `type` and `optional`. Lets a load put each column straight into its member.
+    std::ptrdiff_t offset = 0;
 
     /// The key in the backup snapshot; empty: the field is not carried.
     QByteArray snapshotKey;
@@ -225,6 +229,9 @@ struct EntitySpecBuilder {
             static_cast<C &>(r).*member = detail::fromFieldValue(v, static_cast<T *>(nullptr));
         };
         f.address = [member](const Record &r) { return detail::addressOf(static_cast<const C &>(r).*member); };
+        C probe;
+        const Record &base = probe;
+        f.offset = reinterpret_cast<const char *>(&(probe.*member)) - reinterpret_cast<const char *>(&base);
         return f;
     }
 

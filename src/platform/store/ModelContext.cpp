@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QtEndian>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QStringEncoder>
@@ -108,6 +109,27 @@ template <class Char> std::optional<RecordUuid> uuidFromHex(const Char *hex, qsi
     return RecordUuid { *high, *low };
 }
 
+// Eight lower-case hex digits read as one word: a load parses an identity per row.
+std::optional<quint64> hexEight(const uchar *hex)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 top = ones * 0x80;
+    const quint64 w = qFromLittleEndian<quint64>(hex); // the first digit in the lowest byte
+    if (w & top)
+        return std::nullopt;
+    // With every byte below 0x80, adding 0x80 - c to a byte sets its top bit exactly when the
+    // byte is at least c, and never carries into the next byte.
+    const quint64 digit = (w + ones * (0x80 - '0')) & ~(w + ones * (0x80 - '9' - 1));
+    const quint64 letter = (w + ones * (0x80 - 'a')) & ~(w + ones * (0x80 - 'f' - 1));
+    if (((digit | letter) & top) != top)
+        return std::nullopt;
+    // '0'...'9' keep their low four bits; 'a'...'f' (bit 6 set) add nine to theirs.
+    quint64 n = qbswap((w & ones * 0x0f) + ((w >> 6) & ones) * 9);
+    n = (n | (n >> 4)) & 0x00ff00ff00ff00ffULL;
+    n = (n | (n >> 8)) & 0x0000ffff0000ffffULL;
+    return (n | (n >> 16)) & 0xffffffffULL;
+}
+
 // The record class an identity names before its "/", when the schema has it.
 const EntitySpec *entityNamed(const Schema &schema, QStringView className)
 {
@@ -115,6 +137,29 @@ const EntitySpec *entityNamed(const Schema &schema, QStringView className)
         if (e->className == className)
             return e;
     return nullptr;
+}
+
+// The member a field names, typed by its field (see FieldSpec::offset).
+template <class T> T &memberAt(Record &record, const FieldSpec &f)
+{
+    return *reinterpret_cast<T *>(reinterpret_cast<char *>(&record) + f.offset);
+}
+
+template <class T> void put(Record &record, const FieldSpec &f, T value)
+{
+    if (f.optional)
+        memberAt<std::optional<T>>(record, f) = std::move(value);
+    else
+        memberAt<T>(record, f) = std::move(value);
+}
+
+// A stored NULL: an optional field absent, any other its type's empty value.
+template <class T> void putAbsent(Record &record, const FieldSpec &f)
+{
+    if (f.optional)
+        memberAt<std::optional<T>>(record, f).reset();
+    else
+        memberAt<T>(record, f) = T {};
 }
 
 /// What `PRAGMA quick_check` found on a store file.
@@ -163,7 +208,17 @@ std::optional<RecordUuid> RecordUuid::fromHex(QStringView hex)
 
 std::optional<RecordUuid> RecordUuid::fromHex(QByteArrayView hex)
 {
-    return uuidFromHex(reinterpret_cast<const uchar *>(hex.data()), hex.size());
+    if (hex.size() != 32)
+        return std::nullopt;
+    const auto *digits = reinterpret_cast<const uchar *>(hex.data());
+    quint64 half[2] {};
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<quint64> word = hexEight(digits + 8 * i);
+        if (!word)
+            return std::nullopt;
+        half[i / 2] = (half[i / 2] << 32) | *word;
+    }
+    return RecordUuid { half[0], half[1] };
 }
 
 RecordUuid RecordUuid::random()
@@ -590,52 +645,57 @@ void ModelContext::readTable(const EntitySpec &entity, std::vector<Record *> &li
         for (std::size_t i = 0; i < entity.fields.size(); ++i) {
             const FieldSpec &f = entity.fields[i];
             const int col = static_cast<int>(i) + 1;
-            if (sqlite3_column_type(s, col) == SQLITE_NULL) {
-                f.write(*record, FieldValue());
-                continue;
-            }
-            // A member that is there (all but an absent optional) is written in place.
-            void *member = const_cast<void *>(f.address(*record));
-            FieldValue value;
+            // A column's value is asked for in the type it is stored in; only a missing text or
+            // a zero number may be a NULL, so only then is the column's type asked for. A text
+            // missing from a column that is not NULL is one SQLite had no memory for.
+            const auto isNull = [s, col] { return sqlite3_column_type(s, col) == SQLITE_NULL; };
+            const auto absentText = [&] {
+                if (!isNull())
+                    fail(QStringLiteral("cannot read the table %1").arg(entity.className));
+            };
             switch (f.type) {
-            case FieldType::Text:
-                if (member)
-                    *static_cast<QString *>(member) = m_texts.internUtf8(text(col));
-                else
-                    value = m_texts.internUtf8(text(col));
+            case FieldType::Text: {
+                const QByteArrayView bytes = text(col);
+                if (!bytes.data()) {
+                    absentText();
+                    putAbsent<QString>(*record, f);
+                } else {
+                    put(*record, f, m_texts.internUtf8(bytes));
+                }
                 break;
+            }
             case FieldType::Decimal: {
                 const QByteArrayView digits = text(col);
-                Decimal amount = Decimal::parse(std::string_view(digits.data(), std::size_t(digits.size()))).value_or(Decimal());
-                if (member)
-                    *static_cast<Decimal *>(member) = amount;
-                else
-                    value = amount;
+                if (!digits.data()) {
+                    absentText();
+                    putAbsent<Decimal>(*record, f);
+                } else {
+                    put(*record, f,
+                        Decimal::parse(std::string_view(digits.data(), std::size_t(digits.size()))).value_or(Decimal()));
+                }
                 break;
             }
             case FieldType::Int:
-                if (member)
-                    *static_cast<int *>(member) = static_cast<int>(sqlite3_column_int64(s, col));
-                else
-                    value = static_cast<qint64>(sqlite3_column_int64(s, col));
-                break;
             case FieldType::Bool:
-                if (member)
-                    *static_cast<bool *>(member) = sqlite3_column_int64(s, col) != 0;
-                else
-                    value = sqlite3_column_int64(s, col) != 0;
-                break;
             case FieldType::Date: {
-                QDateTime date = QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(s, col), Qt::UTC);
-                if (member)
-                    *static_cast<QDateTime *>(member) = std::move(date);
-                else
-                    value = std::move(date);
+                const qint64 value = sqlite3_column_int64(s, col);
+                if (value == 0 && isNull()) {
+                    if (f.type == FieldType::Int)
+                        putAbsent<int>(*record, f);
+                    else if (f.type == FieldType::Bool)
+                        putAbsent<bool>(*record, f);
+                    else
+                        putAbsent<QDateTime>(*record, f);
+                } else if (f.type == FieldType::Int) {
+                    put(*record, f, static_cast<int>(value));
+                } else if (f.type == FieldType::Bool) {
+                    put(*record, f, value != 0);
+                } else {
+                    put(*record, f, QDateTime::fromMSecsSinceEpoch(value, Qt::UTC));
+                }
                 break;
             }
             }
-            if (!member)
-                f.write(*record, value);
         }
         record->m_context = this;
         record->m_serial = ++m_lastSerial;
