@@ -637,6 +637,45 @@ TEST_F(ModelContextTest, ZerosEmptiesAndAbsentValuesComeBackAsStored)
     EXPECT_EQ(ctx->fetch<SavingsGoal>().at(1)->plannedMonthly(), std::optional<Decimal>(Decimal(0)));
 }
 
+// A load places its records side by side in shared blocks of memory: deleting some of them,
+// then the rest, then replacing everything, leaves the others whole and frees each block once
+// (an address sanitizer run of this test sees every block freed, none twice).
+TEST_F(ModelContextTest, RecordsOfALoadOutliveTheirNeighboursDeletion)
+{
+    constexpr int count = 30000; // more records than one block holds
+    {
+        auto ctx = open();
+        for (int i = 0; i < count; ++i)
+            ctx->insert(spending(QStringLiteral("Покупка %1").arg(i), "1.5"));
+    }
+    auto ctx = open();
+    std::vector<SpendingRecord *> loaded = ctx->fetch<SpendingRecord>();
+    ASSERT_EQ(loaded.size(), std::size_t(count));
+    std::vector<Record *> odd;
+    for (int i = 1; i < count; i += 2)
+        odd.push_back(loaded[std::size_t(i)]);
+    ctx->remove(odd);
+    ctx->insert(spending(QStringLiteral("Новая"), "2"));
+    test::endTurn();
+    loaded = ctx->fetch<SpendingRecord>();
+    ASSERT_EQ(loaded.size(), std::size_t(count / 2 + 1));
+    for (int i = 0; i < count / 2; ++i)
+        ASSERT_EQ(loaded[std::size_t(i)]->title(), QStringLiteral("Покупка %1").arg(2 * i));
+    loaded[0]->setTitle(QStringLiteral("Первая"));
+    std::vector<Record *> first(loaded.begin(), loaded.begin() + count / 4);
+    ctx->remove(first);
+    test::endTurn();
+    EXPECT_EQ(ctx->fetch<SpendingRecord>().front()->title(), QStringLiteral("Покупка %1").arg(2 * (count / 4)));
+
+    std::vector<ModelContext::Replacement> pulled;
+    pulled.push_back({ spending(QStringLiteral("Одна"), "3"), QString() });
+    ctx->replaceAll(std::move(pulled));
+    test::endTurn();
+    ASSERT_EQ(ctx->fetch<SpendingRecord>().size(), 1u);
+    ctx.reset();
+    EXPECT_EQ(open()->fetch<SpendingRecord>().front()->title(), QStringLiteral("Одна"));
+}
+
 // A record object is told apart from a later one under its identity by its serial.
 TEST_F(ModelContextTest, SerialsTellALaterRecordUnderTheSameIdentityApart)
 {

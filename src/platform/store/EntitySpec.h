@@ -88,6 +88,11 @@ struct EntitySpec {
     RecordKind kind = RecordKind::Income;
     std::vector<FieldSpec> fields;
     std::function<std::unique_ptr<Record>()> make;
+    /// A record's size and alignment, and a new one made in memory `where` of that size: how a
+    /// load places the records it reads side by side.
+    std::size_t size = 0;
+    std::size_t alignment = 0;
+    Record *(*construct)(void *where) = nullptr;
 
     /// The key of the class's array in the backup snapshot.
     QByteArray snapshotKey;
@@ -246,6 +251,9 @@ struct EntitySpecBuilder {
             if (s.fields[i].snapshotRank < 0)
                 s.fields[i].snapshotRank = static_cast<int>(i);
         s.make = [] { return std::unique_ptr<Record>(new C()); };
+        s.size = sizeof(C);
+        s.alignment = alignof(C);
+        s.construct = [](void *where) -> Record * { return ::new (where) C(); };
         return s;
     }
 

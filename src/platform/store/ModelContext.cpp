@@ -14,8 +14,12 @@
 
 #include <sqlite3.h>
 
+#include <sys/mman.h>
+
 #include <array>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <future>
@@ -261,6 +265,88 @@ int EntitySpec::fieldIndex(const QString &name) const
 }
 
 Record::~Record() = default;
+
+/// Places the records of a load side by side in large blocks, instead of each in an allocation
+/// of its own: a household's hundred thousand records are made in a fraction of the time and
+/// without an allocation's bookkeeping each. A block counts its live records and is freed when
+/// the last one is deleted; the place of one deleted before stays unused until then, so a block
+/// never holds more than the records one load put in it.
+class RecordBlocks {
+public:
+    RecordBlocks() = default;
+    RecordBlocks(const RecordBlocks &) = delete;
+    RecordBlocks &operator=(const RecordBlocks &) = delete;
+    ~RecordBlocks() { letGo(); }
+
+    Record *make(const EntitySpec &entity)
+    {
+        char *place = m_block ? alignedUp(m_next, entity.alignment) : nullptr;
+        if (!place || place + entity.size > m_end) {
+            newBlock();
+            place = alignedUp(m_next, entity.alignment);
+        }
+        Record *record = entity.construct(place);
+        record->m_inBlock = true;
+        ++m_block->live;
+        m_next = place + entity.size;
+        return record;
+    }
+
+    static void release(Record *record)
+    {
+        drop(reinterpret_cast<Header *>(reinterpret_cast<std::uintptr_t>(record) & ~(kBlockSize - 1)));
+    }
+
+private:
+    // Blocks are aligned to their size, so a record finds its block's header from its address.
+    static constexpr std::size_t kBlockSize = std::size_t(1) << 21;
+    struct alignas(std::max_align_t) Header {
+        std::size_t live = 1; ///< the records placed in it, and one while records are placed in it
+    };
+
+    static char *alignedUp(char *p, std::size_t alignment)
+    {
+        return reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(p) + alignment - 1) & ~(alignment - 1));
+    }
+    static void drop(Header *block)
+    {
+        if (--block->live == 0)
+            std::free(block);
+    }
+    void letGo()
+    {
+        if (m_block)
+            drop(std::exchange(m_block, nullptr));
+    }
+    void newBlock()
+    {
+        letGo();
+        void *memory = std::aligned_alloc(kBlockSize, kBlockSize);
+        if (!memory)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        // One page fault for the block instead of one per small page as its records are made.
+        madvise(memory, kBlockSize, MADV_HUGEPAGE);
+#endif
+        m_block = ::new (memory) Header;
+        m_next = reinterpret_cast<char *>(m_block + 1);
+        m_end = static_cast<char *>(memory) + kBlockSize;
+    }
+
+    Header *m_block = nullptr;
+    char *m_next = nullptr;
+    char *m_end = nullptr;
+};
+
+void Record::operator delete(Record *record, std::destroying_delete_t)
+{
+    const bool inBlock = record->m_inBlock;
+    record->~Record();
+    if (inBlock)
+        RecordBlocks::release(record);
+    else
+        ::operator delete(record);
+}
 
 QString Record::identity() const
 {
@@ -615,7 +701,7 @@ bool ModelContext::setJournalMode(const char *mode)
     return set;
 }
 
-void ModelContext::readTable(const EntitySpec &entity, std::vector<Record *> &list)
+void ModelContext::readTable(const EntitySpec &entity, std::vector<Record *> &list, RecordBlocks &blocks)
 {
     QStringList columns { QStringLiteral("uid") };
     for (const FieldSpec &f : entity.fields)
@@ -633,7 +719,7 @@ void ModelContext::readTable(const EntitySpec &entity, std::vector<Record *> &li
     };
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        std::unique_ptr<Record> record = entity.make();
+        std::unique_ptr<Record> record(blocks.make(entity));
         // Only this store writes the file, always with well-formed identities of the row's class.
         const QByteArrayView uid = text(0);
         const std::optional<RecordUuid> uuid =
@@ -707,9 +793,10 @@ void ModelContext::readTable(const EntitySpec &entity, std::vector<Record *> &li
 
 void ModelContext::loadAll()
 {
+    RecordBlocks blocks;
     for (const EntitySpec *entity : m_schema.entities) {
         const auto k = static_cast<std::size_t>(entity->kind);
-        readTable(*entity, m_records[k]);
+        readTable(*entity, m_records[k], blocks);
         // Filled once the table's size is known, so the identity hash is never grown and rehashed.
         m_byUuid[k].reserve(qsizetype(m_records[k].size()));
         for (Record *record : m_records[k])

@@ -24,6 +24,8 @@ struct sqlite3_stmt;
 
 namespace tarvelo {
 
+class RecordBlocks;
+
 /// A failure of the object store, with a message fit for the user or the log.
 class StoreError : public std::runtime_error {
 public:
@@ -158,7 +160,7 @@ private:
     struct FeedQueue;
     void loadAll();
     /// Appends the table's records, in the file's order, with their identities and texts set.
-    void readTable(const EntitySpec &entity, std::vector<Record *> &list);
+    void readTable(const EntitySpec &entity, std::vector<Record *> &list, RecordBlocks &blocks);
     void recordTouched(Record *record, int field);
     QString sharedText(const QString &text) { return m_texts.intern(text); }
     static void shareTexts(TextPool &texts, Record &record);

@@ -37,41 +37,65 @@ QString TextPool::intern(const QString &text)
     if (text.isEmpty())
         return text; // empty texts own no buffer
     auto it = m_uses.find(text);
-    if (it == m_uses.end()) {
-        m_uses.insert(text, 1);
-        return text;
+    if (it != m_uses.end()) {
+        it.value() = 2;
+        return it.key();
     }
-    it.value() = 2;
-    return it.key();
+    if (!m_decoded.empty()) {
+        const QByteArray utf8 = text.toUtf8();
+        if (const Slot &slot = findSlot(utf8, hashBytes(utf8.constData(), std::size_t(utf8.size()))); slot.entry != 0) {
+            Decoded &decoded = m_decoded[slot.entry - 1];
+            decoded.repeated = true;
+            return decoded.text;
+        }
+    }
+    m_uses.insert(text, 1);
+    return text;
 }
 
 QString TextPool::internUtf8(QByteArrayView utf8)
 {
     if (utf8.isEmpty())
         return QString::fromUtf8(utf8);
-    const auto size = std::size_t(utf8.size());
-    const quint64 hash = hashBytes(utf8.data(), size);
-    const auto high = quint32(hash >> 32);
+    const quint64 hash = hashBytes(utf8.data(), std::size_t(utf8.size()));
     if (m_slots.empty())
         growSlots();
-    std::size_t mask = m_slots.size() - 1;
-    std::size_t i = std::size_t(hash) & mask;
-    for (; m_slots[i].entry != 0; i = (i + 1) & mask) {
-        if (m_slots[i].hash != high)
-            continue;
-        Decoded &d = m_decoded[m_slots[i].entry - 1];
-        if (d.size == size && std::memcmp(m_utf8.data() + d.offset, utf8.data(), size) == 0) {
-            d.repeated = true;
-            return d.text;
-        }
+    Slot &slot = findSlot(utf8, hash);
+    if (slot.entry != 0) {
+        Decoded &decoded = m_decoded[slot.entry - 1];
+        decoded.repeated = true;
+        return decoded.text;
     }
-    QString text = intern(QString::fromUtf8(utf8));
-    m_decoded.push_back({ quint32(m_utf8.size()), quint32(size), text, false });
-    m_utf8.insert(m_utf8.end(), utf8.data(), utf8.data() + size);
-    m_slots[i] = { high, quint32(m_decoded.size()) };
+    // Bytes met for the first time: most are met only this once (a load's free-form titles), so
+    // the text joins the text hash only if it is there already or is met again.
+    QString text = QString::fromUtf8(utf8);
+    if (auto it = m_uses.find(text); it != m_uses.end()) {
+        it.value() = 2;
+        text = it.key();
+    }
+    m_decoded.push_back({ quint32(m_utf8.size()), quint32(utf8.size()), text, false });
+    m_utf8.insert(m_utf8.end(), utf8.begin(), utf8.end());
+    slot = { quint32(hash >> 32), quint32(m_decoded.size()) };
     if (m_decoded.size() * 2 > m_slots.size())
         growSlots();
     return text;
+}
+
+TextPool::Slot &TextPool::findSlot(QByteArrayView utf8, quint64 hash)
+{
+    const std::size_t mask = m_slots.size() - 1;
+    const auto high = quint32(hash >> 32);
+    const auto size = std::size_t(utf8.size());
+    for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask) {
+        Slot &slot = m_slots[i];
+        if (slot.entry == 0)
+            return slot;
+        if (slot.hash != high)
+            continue;
+        const Decoded &d = m_decoded[slot.entry - 1];
+        if (d.size == size && std::memcmp(m_utf8.data() + d.offset, utf8.data(), size) == 0)
+            return slot;
+    }
 }
 
 void TextPool::growSlots()

@@ -24,6 +24,7 @@ public:
     QString internUtf8(QByteArrayView utf8);
     /// Forgets the texts interned once since the last call; the ones repeated stay.
     void forgetSingles();
+    /// The texts pooled, counted as of the last `forgetSingles`, plus those interned as texts since.
     [[nodiscard]] qsizetype size() const { return m_uses.size(); }
 
 private:
@@ -40,9 +41,13 @@ private:
         quint32 hash = 0;  ///< the high half of the bytes' hash, to skip most unequal entries unread
         quint32 entry = 0; ///< 1 + index in m_decoded; 0: empty
     };
+    /// The entry for `utf8` (whose hash is `hash`), or the empty slot it would take.
+    Slot &findSlot(QByteArrayView utf8, quint64 hash);
     void growSlots();
 
-    QHash<QString, quint8> m_uses; ///< 1: seen once since the last forgetSingles, 2: more often
+    /// 1: seen once since the last forgetSingles, 2: more often. A text met only through its
+    /// bytes is entered at forgetSingles, and then only when met again.
+    QHash<QString, quint8> m_uses;
     std::vector<Decoded> m_decoded;
     std::vector<Slot> m_slots; ///< a power of two long, at most half full
     std::vector<char> m_utf8;
