@@ -701,27 +701,182 @@ bool ModelContext::setJournalMode(const char *mode)
     return set;
 }
 
-void ModelContext::readTable(const EntitySpec &entity, std::vector<Record *> &list, RecordBlocks &blocks)
-{
-    QStringList columns { QStringLiteral("uid") };
-    for (const FieldSpec &f : entity.fields)
-        columns << quoted(f.name);
-    sqlite3_stmt *s = nullptr;
-    const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                               .arg(columns.join(QStringLiteral(", ")), quoted(entity.className))
-                               .toUtf8();
-    if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
-        fail(QStringLiteral("cannot read the table %1").arg(entity.className));
-    const auto finalize = qScopeGuard([s] { sqlite3_finalize(s); });
-    const QByteArray prefix = entity.className.toUtf8() + '/';
-    const auto text = [s](int col) {
-        return QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
+// The rows of the store's tables, read by a thread of its own while the load makes records of
+// the rows read before: stepping through the file and making records take about as long as
+// each other, so the two together take little longer than either.
+/// Rows of one table as the reader hands them over.
+struct ModelContext::RowBatch {
+    /// One column of one row: a number, or where a text lies in the batch's bytes.
+    struct Cell {
+        qint64 value = 0; ///< the number, or the text's offset
+        int size = 0;     ///< the text's length in bytes
+        bool null = false;
     };
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    std::size_t table = 0; ///< index in the schema's entities; past them: no rows
+    int rows = 0;
+    bool last = false;     ///< the last batch; with the reader's `failure` set, the read failed
+    std::vector<Cell> cells;
+    std::vector<char> bytes;
+};
+
+struct ModelContext::RowReader {
+    using Batch = RowBatch;
+    using Cell = RowBatch::Cell;
+    static constexpr int kBatchRows = 2048;
+
+    const Schema &schema;
+    sqlite3 *db;
+    std::vector<QByteArray> queries; ///< one per table
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<Batch *> filled;
+    std::deque<Batch *> spare;
+    std::array<Batch, 4> batches;
+    bool stopped = false; ///< the load gave up: read no further
+    // Set by the reader when it fails, in the way `fail` reports it.
+    QString failure;
+    int failureCode = SQLITE_OK;
+
+    RowReader(const Schema &s, sqlite3 *connection) : schema(s), db(connection)
+    {
+        for (Batch &b : batches)
+            spare.push_back(&b);
+        for (const EntitySpec *entity : schema.entities) {
+            QStringList columns { QStringLiteral("uid") };
+            for (const FieldSpec &f : entity->fields)
+                columns << quoted(f.name);
+            queries.push_back(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                  .arg(columns.join(QStringLiteral(", ")), quoted(entity->className))
+                                  .toUtf8());
+        }
+    }
+
+    // On the reader's thread: the only user of the connection until it returns.
+    void run()
+    {
+        Batch *batch = nullptr;
+        for (std::size_t t = 0; t < queries.size(); ++t) {
+            const EntitySpec &entity = *schema.entities[t];
+            sqlite3_stmt *s = nullptr;
+            if (sqlite3_prepare_v2(db, queries[t].constData(), -1, &s, nullptr) != SQLITE_OK) {
+                finish(batch, QStringLiteral("cannot read the table %1").arg(entity.className));
+                return;
+            }
+            const auto finalize = qScopeGuard([s] { sqlite3_finalize(s); });
+            const int columns = static_cast<int>(entity.fields.size()) + 1;
+            int rc;
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+                if (batch && (batch->table != t || batch->rows == kBatchRows))
+                    hand(std::exchange(batch, nullptr));
+                if (!batch && !(batch = take(t)))
+                    return;
+                for (int col = 0; col < columns; ++col) {
+                    Cell cell;
+                    // A column's value is asked for in the type it is stored in; only a missing
+                    // text or a zero number may be a NULL, so only then is its type asked for.
+                    // A text missing from a column that is not NULL is one SQLite had no memory for.
+                    if (col == 0 || isText(entity.fields[std::size_t(col - 1)].type)) {
+                        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
+                        cell.size = sqlite3_column_bytes(s, col);
+                        if (text) {
+                            cell.value = qint64(batch->bytes.size());
+                            batch->bytes.insert(batch->bytes.end(), text, text + cell.size);
+                        } else if (sqlite3_column_type(s, col) == SQLITE_NULL) {
+                            cell.null = true;
+                        } else {
+                            finish(batch, QStringLiteral("cannot read the table %1").arg(entity.className));
+                            return;
+                        }
+                    } else {
+                        cell.value = sqlite3_column_int64(s, col);
+                        cell.null = cell.value == 0 && sqlite3_column_type(s, col) == SQLITE_NULL;
+                    }
+                    batch->cells.push_back(cell);
+                }
+                ++batch->rows;
+            }
+            if (rc != SQLITE_DONE) {
+                finish(batch, QStringLiteral("cannot read the table %1").arg(entity.className));
+                return;
+            }
+        }
+        finish(batch, QString());
+    }
+
+    static bool isText(FieldType type) { return type == FieldType::Text || type == FieldType::Decimal; }
+
+    // An empty batch for table `t`; null when the load gave up.
+    Batch *take(std::size_t t)
+    {
+        std::unique_lock lock(mutex);
+        ready.wait(lock, [this] { return stopped || !spare.empty(); });
+        if (stopped)
+            return nullptr;
+        Batch *batch = spare.front();
+        spare.pop_front();
+        batch->table = t;
+        batch->rows = 0;
+        batch->last = false;
+        batch->cells.clear();
+        batch->bytes.clear();
+        return batch;
+    }
+    void hand(Batch *batch)
+    {
+        const std::lock_guard lock(mutex);
+        filled.push_back(batch);
+        ready.notify_all();
+    }
+    // Hands over the rows read so far as the last batch, with what failed, if anything.
+    void finish(Batch *batch, const QString &what)
+    {
+        if (!what.isEmpty()) {
+            failureCode = sqlite3_extended_errcode(db);
+            failure = what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
+        }
+        if (!batch && !(batch = take(schema.entities.size())))
+            return;
+        batch->last = true;
+        hand(batch);
+    }
+
+    // On the load's thread: the next batch read, in the file's order.
+    Batch *next()
+    {
+        std::unique_lock lock(mutex);
+        ready.wait(lock, [this] { return !filled.empty(); });
+        Batch *batch = filled.front();
+        filled.pop_front();
+        return batch;
+    }
+    void giveBack(Batch *batch)
+    {
+        const std::lock_guard lock(mutex);
+        spare.push_back(batch);
+        ready.notify_all();
+    }
+    void stop()
+    {
+        const std::lock_guard lock(mutex);
+        stopped = true;
+        ready.notify_all();
+    }
+};
+
+void ModelContext::makeRecords(const RowBatch &batch, RecordBlocks &blocks)
+{
+    const EntitySpec &entity = *m_schema.entities[batch.table];
+    std::vector<Record *> &list = m_records[static_cast<std::size_t>(entity.kind)];
+    const QByteArray prefix = entity.className.toUtf8() + '/';
+    const std::size_t columns = entity.fields.size() + 1;
+    for (int row = 0; row < batch.rows; ++row) {
+        const RowBatch::Cell *cells = batch.cells.data() + std::size_t(row) * columns;
+        const auto text = [&batch](const RowBatch::Cell &cell) {
+            return QByteArrayView(batch.bytes.data() + cell.value, cell.size);
+        };
         std::unique_ptr<Record> record(blocks.make(entity));
         // Only this store writes the file, always with well-formed identities of the row's class.
-        const QByteArrayView uid = text(0);
+        const QByteArrayView uid = cells[0].null ? QByteArrayView() : text(cells[0]);
         const std::optional<RecordUuid> uuid =
             uid.startsWith(prefix) ? RecordUuid::fromHex(uid.sliced(prefix.size())) : std::nullopt;
         if (!uuid)
@@ -730,73 +885,80 @@ void ModelContext::readTable(const EntitySpec &entity, std::vector<Record *> &li
         record->m_uuid = *uuid;
         for (std::size_t i = 0; i < entity.fields.size(); ++i) {
             const FieldSpec &f = entity.fields[i];
-            const int col = static_cast<int>(i) + 1;
-            // A column's value is asked for in the type it is stored in; only a missing text or
-            // a zero number may be a NULL, so only then is the column's type asked for. A text
-            // missing from a column that is not NULL is one SQLite had no memory for.
-            const auto isNull = [s, col] { return sqlite3_column_type(s, col) == SQLITE_NULL; };
-            const auto absentText = [&] {
-                if (!isNull())
-                    fail(QStringLiteral("cannot read the table %1").arg(entity.className));
-            };
+            const RowBatch::Cell &cell = cells[i + 1];
             switch (f.type) {
-            case FieldType::Text: {
-                const QByteArrayView bytes = text(col);
-                if (!bytes.data()) {
-                    absentText();
+            case FieldType::Text:
+                if (cell.null)
                     putAbsent<QString>(*record, f);
-                } else {
-                    put(*record, f, m_texts.internUtf8(bytes));
-                }
+                else
+                    put(*record, f, m_texts.internUtf8(text(cell)));
                 break;
-            }
-            case FieldType::Decimal: {
-                const QByteArrayView digits = text(col);
-                if (!digits.data()) {
-                    absentText();
+            case FieldType::Decimal:
+                if (cell.null) {
                     putAbsent<Decimal>(*record, f);
                 } else {
+                    const QByteArrayView digits = text(cell);
                     put(*record, f,
                         Decimal::parse(std::string_view(digits.data(), std::size_t(digits.size()))).value_or(Decimal()));
                 }
                 break;
-            }
             case FieldType::Int:
-            case FieldType::Bool:
-            case FieldType::Date: {
-                const qint64 value = sqlite3_column_int64(s, col);
-                if (value == 0 && isNull()) {
-                    if (f.type == FieldType::Int)
-                        putAbsent<int>(*record, f);
-                    else if (f.type == FieldType::Bool)
-                        putAbsent<bool>(*record, f);
-                    else
-                        putAbsent<QDateTime>(*record, f);
-                } else if (f.type == FieldType::Int) {
-                    put(*record, f, static_cast<int>(value));
-                } else if (f.type == FieldType::Bool) {
-                    put(*record, f, value != 0);
-                } else {
-                    put(*record, f, QDateTime::fromMSecsSinceEpoch(value, Qt::UTC));
-                }
+                if (cell.null)
+                    putAbsent<int>(*record, f);
+                else
+                    put(*record, f, static_cast<int>(cell.value));
                 break;
-            }
+            case FieldType::Bool:
+                if (cell.null)
+                    putAbsent<bool>(*record, f);
+                else
+                    put(*record, f, cell.value != 0);
+                break;
+            case FieldType::Date:
+                if (cell.null)
+                    putAbsent<QDateTime>(*record, f);
+                else
+                    put(*record, f, QDateTime::fromMSecsSinceEpoch(cell.value, Qt::UTC));
+                break;
             }
         }
         record->m_context = this;
         record->m_serial = ++m_lastSerial;
         list.push_back(record.release());
     }
-    if (rc != SQLITE_DONE)
-        fail(QStringLiteral("cannot read the table %1").arg(entity.className));
 }
 
 void ModelContext::loadAll()
 {
     RecordBlocks blocks;
-    for (const EntitySpec *entity : m_schema.entities) {
-        const auto k = static_cast<std::size_t>(entity->kind);
-        readTable(*entity, m_records[k], blocks);
+    RowReader reader(m_schema, m_db);
+    std::thread thread([&reader] {
+        try {
+            reader.run();
+        } catch (const std::bad_alloc &) {
+            reader.failure = QStringLiteral("cannot read the store: out of memory");
+            reader.finish(nullptr, QString());
+        }
+    });
+    const auto join = qScopeGuard([&reader, &thread] {
+        reader.stop();
+        thread.join();
+    });
+    for (;;) {
+        RowBatch *batch = reader.next();
+        if (batch->table < m_schema.entities.size())
+            makeRecords(*batch, blocks);
+        const bool last = batch->last;
+        reader.giveBack(batch);
+        if (last)
+            break;
+    }
+    if (!reader.failure.isEmpty()) {
+        if (isDamage(reader.failureCode))
+            throw StoreError(QStringLiteral("the store %1 is damaged (%2)").arg(m_path, reader.failure));
+        throw StoreError(reader.failure);
+    }
+    for (std::size_t k = 0; k < m_records.size(); ++k) {
         // Filled once the table's size is known, so the identity hash is never grown and rehashed.
         m_byUuid[k].reserve(qsizetype(m_records[k].size()));
         for (Record *record : m_records[k])

@@ -159,8 +159,10 @@ private:
     void applyUpgrade(const Upgrade &upgrade);
     struct FeedQueue;
     void loadAll();
-    /// Appends the table's records, in the file's order, with their identities and texts set.
-    void readTable(const EntitySpec &entity, std::vector<Record *> &list, RecordBlocks &blocks);
+    struct RowBatch;
+    struct RowReader;
+    /// Appends the records of a batch of rows of one table, with their identities and texts set.
+    void makeRecords(const RowBatch &batch, RecordBlocks &blocks);
     void recordTouched(Record *record, int field);
     QString sharedText(const QString &text) { return m_texts.intern(text); }
     static void shareTexts(TextPool &texts, Record &record);
