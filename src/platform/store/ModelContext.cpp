@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <future>
@@ -715,8 +716,9 @@ struct ModelContext::RowBatch {
     std::size_t table = 0; ///< index in the schema's entities; past them: no rows
     int rows = 0;
     bool last = false;     ///< the last batch; with the reader's `failure` set, the read failed
-    std::vector<Cell> cells;
-    std::vector<char> bytes;
+    std::vector<Cell> cells; ///< `rows` rows of the table's columns; may hold more room
+    std::vector<char> bytes; ///< the first `used` hold the texts
+    std::size_t used = 0;
 };
 
 struct ModelContext::RowReader {
@@ -770,17 +772,25 @@ struct ModelContext::RowReader {
                     hand(std::exchange(batch, nullptr));
                 if (!batch && !(batch = take(t)))
                     return;
+                // Cells and bytes are written into room kept from batch to batch.
+                const std::size_t first = std::size_t(batch->rows) * std::size_t(columns);
+                if (batch->cells.size() < first + std::size_t(columns))
+                    batch->cells.resize(first + std::size_t(columns));
                 for (int col = 0; col < columns; ++col) {
-                    Cell cell;
+                    Cell &cell = batch->cells[first + std::size_t(col)];
                     // A column's value is asked for in the type it is stored in; only a missing
                     // text or a zero number may be a NULL, so only then is its type asked for.
                     // A text missing from a column that is not NULL is one SQLite had no memory for.
                     if (col == 0 || isText(entity.fields[std::size_t(col - 1)].type)) {
                         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
                         cell.size = sqlite3_column_bytes(s, col);
+                        cell.null = false;
                         if (text) {
-                            cell.value = qint64(batch->bytes.size());
-                            batch->bytes.insert(batch->bytes.end(), text, text + cell.size);
+                            cell.value = qint64(batch->used);
+                            if (batch->bytes.size() < batch->used + std::size_t(cell.size))
+                                batch->bytes.resize(std::max(2 * batch->bytes.size(), batch->used + std::size_t(cell.size)));
+                            std::memcpy(batch->bytes.data() + batch->used, text, std::size_t(cell.size));
+                            batch->used += std::size_t(cell.size);
                         } else if (sqlite3_column_type(s, col) == SQLITE_NULL) {
                             cell.null = true;
                         } else {
@@ -791,7 +801,6 @@ struct ModelContext::RowReader {
                         cell.value = sqlite3_column_int64(s, col);
                         cell.null = cell.value == 0 && sqlite3_column_type(s, col) == SQLITE_NULL;
                     }
-                    batch->cells.push_back(cell);
                 }
                 ++batch->rows;
             }
@@ -817,8 +826,7 @@ struct ModelContext::RowReader {
         batch->table = t;
         batch->rows = 0;
         batch->last = false;
-        batch->cells.clear();
-        batch->bytes.clear();
+        batch->used = 0;
         return batch;
     }
     void hand(Batch *batch)
