@@ -15,6 +15,8 @@
 #include <atomic>
 #include <functional>
 #include <limits>
+#include <numeric>
+#include <random>
 #include <thread>
 
 #include <sqlite3.h>
@@ -674,6 +676,36 @@ TEST_F(ModelContextTest, RecordsOfALoadOutliveTheirNeighboursDeletion)
     ASSERT_EQ(ctx->fetch<SpendingRecord>().size(), 1u);
     ctx.reset();
     EXPECT_EQ(open()->fetch<SpendingRecord>().front()->title(), QStringLiteral("Одна"));
+}
+
+// Identities are kept in an open-addressed table that closes the gap a removal leaves: after
+// removals in any order every remaining identity is still found, and no removed one.
+TEST_F(ModelContextTest, EveryIdentityIsFoundAfterOthersAreRemoved)
+{
+    auto ctx = ModelContext::openInMemory(modelSchema());
+    std::vector<Record *> records;
+    for (int i = 0; i < 3000; ++i)
+        records.push_back(ctx->insert(spending(QStringLiteral("a"), "1")));
+    std::vector<QString> identities;
+    for (const Record *r : records)
+        identities.push_back(r->identity());
+    std::vector<std::size_t> order(records.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    std::vector<bool> removed(records.size());
+    for (std::size_t step = 0; step < order.size(); ++step) {
+        const std::size_t i = order[step];
+        ctx->remove(records[i]);
+        removed[i] = true;
+        if (step % 500 != 499)
+            continue;
+        for (std::size_t j = 0; j < records.size(); ++j)
+            ASSERT_EQ(ctx->record(identities[j]), removed[j] ? nullptr : records[j]) << step << ' ' << j;
+        test::endTurn();
+    }
+    EXPECT_EQ(ctx->record(identities.front()), nullptr);
+    auto *again = ctx->insertRecord(spending(QStringLiteral("b"), "2"), identities.front());
+    EXPECT_EQ(ctx->record(identities.front()), again);
 }
 
 // A record object is told apart from a later one under its identity by its serial.

@@ -26,6 +26,29 @@ namespace tarvelo {
 
 class RecordBlocks;
 
+/// The records of one kind by identity: an open-addressed table of record pointers, keyed by
+/// the identities the records hold. A hundred thousand records fill it with one allocation, and
+/// it takes a third of the memory of a hash that keeps each identity beside its record.
+class IdentityMap {
+public:
+    [[nodiscard]] Record *value(const RecordUuid &uuid) const;
+    [[nodiscard]] bool contains(const RecordUuid &uuid) const { return value(uuid) != nullptr; }
+    /// Adds a record whose identity is set and not in the map yet; it must stay set while the
+    /// record is in the map.
+    void insert(Record *record);
+    void remove(const RecordUuid &uuid);
+    /// Makes room for `count` records in all without growing again.
+    void reserve(std::size_t count);
+    void clear();
+
+private:
+    [[nodiscard]] std::size_t home(const RecordUuid &uuid) const;
+    void rehash(std::size_t size);
+
+    std::vector<Record *> m_slots; ///< a power of two long, at most half full; null: empty
+    std::size_t m_count = 0;
+};
+
 /// A failure of the object store, with a message fit for the user or the log.
 class StoreError : public std::runtime_error {
 public:
@@ -192,7 +215,7 @@ private:
     QString m_path;
     Schema m_schema;
     std::array<std::vector<Record *>, recordKindCount> m_records;
-    std::array<QHash<RecordUuid, Record *>, recordKindCount> m_byUuid;
+    std::array<IdentityMap, recordKindCount> m_byUuid;
     // Kept in step on insertion and removal; an edit of the date, a load or a replacement
     // marks the kind stale and the next read rebuilds it in one walk.
     mutable std::array<InstantColumn, recordKindCount> m_instants;
@@ -229,7 +252,7 @@ private:
 
     ModelContext &m_context;
     FeedQueue &m_queue;
-    std::array<QHash<RecordUuid, Record *>, recordKindCount> m_byUuid;
+    std::array<IdentityMap, recordKindCount> m_byUuid;
     TextPool m_texts;
 };
 

@@ -93,6 +93,7 @@ protected:
 private:
     friend class ModelContext;
     friend class RecordBlocks;
+    friend class IdentityMap;
     void touched(int field);
 
     RecordUuid m_uuid;
