@@ -824,8 +824,10 @@ struct ModelContext::RowReader {
 
     RowReader(const Schema &s, sqlite3 *connection) : schema(s), db(connection)
     {
-        for (Batch &b : batches)
+        for (Batch &b : batches) {
+            b.bytes.resize(std::size_t(1) << 16); // never empty: texts are copied to its data()
             spare.push_back(&b);
+        }
         for (const EntitySpec *entity : schema.entities) {
             QStringList columns { QStringLiteral("uid") };
             for (const FieldSpec &f : entity->fields)
