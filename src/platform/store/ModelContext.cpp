@@ -799,7 +799,7 @@ struct ModelContext::RowBatch {
     std::size_t table = 0; ///< index in the schema's entities; past them: no rows
     int rows = 0;
     bool last = false;     ///< the last batch; with the reader's `failure` set, the read failed
-    std::vector<Cell> cells; ///< `rows` rows of the table's columns; may hold more room
+    std::vector<Cell> cells; ///< `rows` rows of the table's columns, in room for a full batch of any table
     std::vector<char> bytes; ///< the first `used` hold the texts
     std::size_t used = 0;
 };
@@ -807,7 +807,7 @@ struct ModelContext::RowBatch {
 struct ModelContext::RowReader {
     using Batch = RowBatch;
     using Cell = RowBatch::Cell;
-    static constexpr int kBatchRows = 2048;
+    static constexpr std::size_t kBatchRows = 2048;
 
     const Schema &schema;
     sqlite3 *db;
@@ -824,7 +824,11 @@ struct ModelContext::RowReader {
 
     RowReader(const Schema &s, sqlite3 *connection) : schema(s), db(connection)
     {
+        std::size_t columns = 0;
+        for (const EntitySpec *entity : schema.entities)
+            columns = std::max(columns, entity->fields.size() + 1);
         for (Batch &b : batches) {
+            b.cells.resize(kBatchRows * columns);
             b.bytes.resize(std::size_t(1) << 16); // never empty: texts are copied to its data()
             spare.push_back(&b);
         }
@@ -853,14 +857,12 @@ struct ModelContext::RowReader {
             const int columns = static_cast<int>(entity.fields.size()) + 1;
             int rc;
             while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-                if (batch && (batch->table != t || batch->rows == kBatchRows))
+                if (batch && (batch->table != t || std::size_t(batch->rows) == kBatchRows))
                     hand(std::exchange(batch, nullptr));
                 if (!batch && !(batch = take(t)))
                     return;
                 // Cells and bytes are written into room kept from batch to batch.
                 const std::size_t first = std::size_t(batch->rows) * std::size_t(columns);
-                if (batch->cells.size() < first + std::size_t(columns))
-                    batch->cells.resize(first + std::size_t(columns));
                 for (int col = 0; col < columns; ++col) {
                     Cell &cell = batch->cells[first + std::size_t(col)];
                     // A column's value is asked for in the type it is stored in; only a missing
@@ -960,6 +962,7 @@ void ModelContext::makeRecords(const RowBatch &batch, RecordBlocks &blocks)
 {
     const EntitySpec &entity = *m_schema.entities[batch.table];
     std::vector<Record *> &list = m_records[static_cast<std::size_t>(entity.kind)];
+    IdentityMap &identities = m_byUuid[static_cast<std::size_t>(entity.kind)];
     const QByteArray prefix = entity.className.toUtf8() + '/';
     const std::size_t columns = entity.fields.size() + 1;
     for (int row = 0; row < batch.rows; ++row) {
@@ -1017,12 +1020,25 @@ void ModelContext::makeRecords(const RowBatch &batch, RecordBlocks &blocks)
         }
         record->m_context = this;
         record->m_serial = ++m_lastSerial;
+        identities.insert(record.get());
         list.push_back(record.release());
     }
 }
 
 void ModelContext::loadAll()
 {
+    // The identity maps are sized before the rows come: no table holds more rows than its
+    // highest row number, and the maps fill beside the reading instead of after it.
+    for (const EntitySpec *entity : m_schema.entities) {
+        sqlite3_stmt *s = nullptr;
+        const QByteArray sql = QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(entity->className)).toUtf8();
+        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &s, nullptr) != SQLITE_OK || sqlite3_step(s) != SQLITE_ROW) {
+            sqlite3_finalize(s);
+            fail(QStringLiteral("cannot read the table %1").arg(entity->className));
+        }
+        m_byUuid[static_cast<std::size_t>(entity->kind)].reserve(std::size_t(std::max<qint64>(0, sqlite3_column_int64(s, 0))));
+        sqlite3_finalize(s);
+    }
     RecordBlocks blocks;
     RowReader reader(m_schema, m_db);
     std::thread thread([&reader] {
@@ -1050,12 +1066,6 @@ void ModelContext::loadAll()
         if (isDamage(reader.failureCode))
             throw StoreError(QStringLiteral("the store %1 is damaged (%2)").arg(m_path, reader.failure));
         throw StoreError(reader.failure);
-    }
-    for (std::size_t k = 0; k < m_records.size(); ++k) {
-        // Filled once the table's size is known, so the identity hash is never grown and rehashed.
-        m_byUuid[k].reserve(m_records[k].size());
-        for (Record *record : m_records[k])
-            m_byUuid[k].insert(record);
     }
     m_texts.forgetSingles();
 }
