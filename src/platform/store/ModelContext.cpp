@@ -1431,15 +1431,15 @@ bool ModelContext::ReplacementFeed::put(std::vector<Replacement> &&batch)
     for (Replacement &r : batch) {
         Record &record = *r.record;
         Q_ASSERT(!record.m_context && record.m_serial == 0);
-        IdentityMap &taken = m_byUuid[static_cast<std::size_t>(record.recordKind())];
+        QSet<RecordUuid> &taken = m_taken[static_cast<std::size_t>(record.recordKind())];
         std::optional<RecordUuid> uuid = uuidOf(r.identity, record.entitySpec().className);
         if (!uuid || taken.contains(*uuid)) {
             do {
                 uuid = RecordUuid::random();
             } while (taken.contains(*uuid));
         }
+        taken.insert(*uuid);
         record.m_uuid = *uuid;
-        taken.insert(&record);
         shareTexts(m_texts, record);
     }
     return m_queue.push({ std::move(batch), std::nullopt });
@@ -1447,7 +1447,7 @@ bool ModelContext::ReplacementFeed::put(std::vector<Replacement> &&batch)
 
 bool ModelContext::ReplacementFeed::restart(RecordKind kind)
 {
-    m_byUuid[static_cast<std::size_t>(kind)].clear();
+    m_taken[static_cast<std::size_t>(kind)].clear();
     return m_queue.push({ {}, kind });
 }
 
@@ -1554,7 +1554,8 @@ void ModelContext::replaceAllFrom(const ReplacementProducer &produce)
     }
     m_texts = std::move(feed.m_texts);
     for (std::size_t k = 0; k < m_records.size(); ++k) {
-        m_byUuid[k] = std::move(feed.m_byUuid[k]);
+        m_byUuid[k].clear();
+        m_byUuid[k].reserve(incoming[k].size());
         m_records[k].reserve(incoming[k].size());
         for (std::unique_ptr<Record> &r : incoming[k]) {
             Record *record = r.release();
@@ -1562,6 +1563,7 @@ void ModelContext::replaceAllFrom(const ReplacementProducer &produce)
             record->m_deleted = false;
             record->m_serial = ++m_lastSerial;
             m_records[k].push_back(record);
+            m_byUuid[k].insert(record);
         }
     }
     m_texts.forgetSingles();

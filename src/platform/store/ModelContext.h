@@ -33,8 +33,8 @@ class IdentityMap {
 public:
     [[nodiscard]] Record *value(const RecordUuid &uuid) const;
     [[nodiscard]] bool contains(const RecordUuid &uuid) const { return value(uuid) != nullptr; }
-    /// Adds a record whose identity is set and not in the map yet; it must stay set while the
-    /// record is in the map.
+    /// Adds a record whose identity is set and not in the map yet; the record must stay, with
+    /// its identity, while it is in the map: lookups read the identities of the records met.
     void insert(Record *record);
     void remove(const RecordUuid &uuid);
     /// Makes room for `count` records in all without growing again.
@@ -252,7 +252,8 @@ private:
 
     ModelContext &m_context;
     FeedQueue &m_queue;
-    std::array<IdentityMap, recordKindCount> m_byUuid;
+    // Identities only: the writer may free records handed over while this thread still runs.
+    std::array<QSet<RecordUuid>, recordKindCount> m_taken;
     TextPool m_texts;
 };
 
