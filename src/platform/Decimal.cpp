@@ -140,6 +140,38 @@ Decimal::Decimal(long long value)
 
 std::optional<Decimal> Decimal::parse(std::string_view text)
 {
+    // Most amounts are short (a store holds a hundred thousand): at most 18 characters fit a
+    // 64-bit mantissa, read without a buffer or wide arithmetic. Anything unusual is left to
+    // the full reading below, which reads or refuses it.
+    if (text.size() <= 18) {
+        const bool signed_ = !text.empty() && (text[0] == '+' || text[0] == '-');
+        long long m = 0;
+        int whole = 0;
+        int fraction = 0;
+        bool point = false;
+        bool plain = true;
+        for (std::size_t j = signed_ ? 1 : 0; j < text.size() && plain; ++j) {
+            const char c = text[j];
+            if (c >= '0' && c <= '9') {
+                m = m * 10 + (c - '0');
+                ++(point ? fraction : whole);
+            } else if (c == '.' && !point) {
+                point = true;
+            } else {
+                plain = false;
+            }
+        }
+        if (plain && whole > 0 && (!point || fraction > 0)) {
+            if (m == 0)
+                return Decimal();
+            int exponent = -fraction;
+            while (m % 10 == 0) {
+                m /= 10;
+                ++exponent;
+            }
+            return Decimal(Int(signed_ && text[0] == '-' ? -m : m), exponent);
+        }
+    }
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {

@@ -26,6 +26,10 @@ TEST(DecimalTest, ParsesStrictPlainNotationOnly)
         { "", nullptr },        { "-", nullptr },       { ".5", nullptr },
         { "5.", nullptr },      { " 5", nullptr },      { "5 ", nullptr },
         { "1,5", nullptr },     { "1.2.3", nullptr },   { "0x10", nullptr },
+        { "+-5", nullptr },     { "-.", nullptr },      { "0.000", "0" },
+        // Up to 18 characters are read in one word, longer ones digit by digit: both alike.
+        { "999999999999999999", "999999999999999999" },  { "-9999999999999.990", "-9999999999999.99" },
+        { "9999999999999999999", "9999999999999999999" }, { "-99999999999999.990", "-99999999999999.99" },
     };
     for (const Case &c : cases) {
         auto v = Decimal::parse(std::string_view(c.text));

@@ -3,6 +3,7 @@
 #include "model/FixedExpense.h"
 #include "model/Income.h"
 #include "model/SavingsGoal.h"
+#include "model/ShoppingItem.h"
 #include "model/SpendingRecord.h"
 
 #include <QCryptographicHash>
@@ -14,6 +15,8 @@
 #include <atomic>
 #include <functional>
 #include <limits>
+#include <numeric>
+#include <random>
 #include <thread>
 
 #include <sqlite3.h>
@@ -565,6 +568,144 @@ TEST_F(ModelContextTest, LooksUpIdentitiesByClassAndDigits)
         EXPECT_EQ(ctx->record(QString::fromLatin1(wrong)), nullptr) << wrong;
     EXPECT_EQ(ctx->record(QStringLiteral("SpendingRecord/0123456789abcdef0123456789abcdeа")), nullptr)
         << "a Cyrillic letter is no hex digit";
+}
+
+// The load reads an identity's digits from the file's bytes eight at a time: every byte in every
+// place is taken or refused exactly as the same digits in a text are.
+TEST(RecordUuidTest, ReadsDigitsFromBytesAsFromText)
+{
+    const QByteArray digits = "0123456789abcdef0123456789abcdef";
+    for (int place = 0; place < 32; ++place) {
+        for (int byte = 0; byte < 256; ++byte) {
+            QByteArray bytes = digits;
+            bytes[place] = char(byte);
+            const QString text = byte < 128 ? QString::fromLatin1(bytes) : QString();
+            const std::optional<RecordUuid> fromBytes = RecordUuid::fromHex(QByteArrayView(bytes));
+            if (byte < 128)
+                EXPECT_EQ(fromBytes, RecordUuid::fromHex(QStringView(text))) << place << ' ' << byte;
+            else
+                EXPECT_FALSE(fromBytes) << place << ' ' << byte;
+        }
+    }
+    const std::optional<RecordUuid> read = RecordUuid::fromHex(QByteArrayView("fedcba98765432100123456789abcdef"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->high, 0xfedcba9876543210ULL);
+    EXPECT_EQ(read->low, 0x0123456789abcdefULL);
+}
+
+// The load puts each column straight into its member: zeros, empty texts and the epoch come back
+// as stored, apart from absent values.
+TEST_F(ModelContextTest, ZerosEmptiesAndAbsentValuesComeBackAsStored)
+{
+    const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+    const auto values = [](const ModelContext &ctx) {
+        std::vector<FieldValue> all;
+        for (RecordKind kind : { RecordKind::ShoppingItem, RecordKind::SavingsGoal, RecordKind::SpendingRecord })
+            for (const Record *r : ctx.records(kind))
+                for (const FieldSpec &f : r->entitySpec().fields)
+                    all.push_back(f.read(*r));
+        return all;
+    };
+    std::vector<FieldValue> written;
+    {
+        auto ctx = open();
+        ctx->insert(ShoppingItem::create({ .name = QString(), .purchasedAt = epoch }, kNow))->setQuantity(0);
+        ctx->insert(ShoppingItem::create({ .name = QStringLiteral("Молоко"), .unitPrice = Decimal(0),
+                                           .totalPrice = *Decimal::parse(std::string_view("-0.5")), .isPurchased = true,
+                                           .budgetCategory = QStringLiteral("Еда") },
+                                         kNow));
+        ctx->insert(SavingsGoal::create({ .title = QStringLiteral("Отпуск"), .targetDate = epoch }, kNow));
+        ctx->insert(SavingsGoal::create({ .title = QString(), .plannedMonthly = Decimal(0) }, kNow));
+        auto *empty = ctx->insert(spending(QString(), "0"));
+        empty->setBudgetCategory(QString());
+        empty->setNote(QString());
+        ctx->insert(spending(QStringLiteral("Кофе"), "0.1"))->setBudgetCategory(std::nullopt);
+        written = values(*ctx);
+    }
+    auto ctx = open();
+    EXPECT_EQ(values(*ctx), written);
+    const auto *absent = ctx->fetch<SpendingRecord>().at(1);
+    EXPECT_FALSE(absent->budgetCategory().has_value());
+    const auto *present = ctx->fetch<SpendingRecord>().at(0);
+    ASSERT_TRUE(present->budgetCategory().has_value());
+    EXPECT_TRUE(present->budgetCategory()->isEmpty());
+    const auto items = ctx->fetch<ShoppingItem>();
+    EXPECT_EQ(items.at(0)->quantity(), 0);
+    EXPECT_EQ(items.at(0)->purchasedAt(), std::optional<QDateTime>(epoch));
+    EXPECT_FALSE(items.at(0)->unitPrice().has_value());
+    EXPECT_EQ(items.at(1)->unitPrice(), std::optional<Decimal>(Decimal(0)));
+    EXPECT_FALSE(items.at(1)->purchasedAt().has_value());
+    EXPECT_EQ(ctx->fetch<SavingsGoal>().at(0)->targetDate(), std::optional<QDateTime>(epoch));
+    EXPECT_EQ(ctx->fetch<SavingsGoal>().at(1)->plannedMonthly(), std::optional<Decimal>(Decimal(0)));
+}
+
+// A load places its records side by side in shared blocks of memory: deleting some of them,
+// then the rest, then replacing everything, leaves the others whole and frees each block once
+// (an address sanitizer run of this test sees every block freed, none twice).
+TEST_F(ModelContextTest, RecordsOfALoadOutliveTheirNeighboursDeletion)
+{
+    constexpr int count = 30000; // more records than one block holds
+    {
+        auto ctx = open();
+        for (int i = 0; i < count; ++i)
+            ctx->insert(spending(QStringLiteral("Покупка %1").arg(i), "1.5"));
+    }
+    auto ctx = open();
+    std::vector<SpendingRecord *> loaded = ctx->fetch<SpendingRecord>();
+    ASSERT_EQ(loaded.size(), std::size_t(count));
+    std::vector<Record *> odd;
+    for (int i = 1; i < count; i += 2)
+        odd.push_back(loaded[std::size_t(i)]);
+    ctx->remove(odd);
+    ctx->insert(spending(QStringLiteral("Новая"), "2"));
+    test::endTurn();
+    loaded = ctx->fetch<SpendingRecord>();
+    ASSERT_EQ(loaded.size(), std::size_t(count / 2 + 1));
+    for (int i = 0; i < count / 2; ++i)
+        ASSERT_EQ(loaded[std::size_t(i)]->title(), QStringLiteral("Покупка %1").arg(2 * i));
+    loaded[0]->setTitle(QStringLiteral("Первая"));
+    std::vector<Record *> first(loaded.begin(), loaded.begin() + count / 4);
+    ctx->remove(first);
+    test::endTurn();
+    EXPECT_EQ(ctx->fetch<SpendingRecord>().front()->title(), QStringLiteral("Покупка %1").arg(2 * (count / 4)));
+
+    std::vector<ModelContext::Replacement> pulled;
+    pulled.push_back({ spending(QStringLiteral("Одна"), "3"), QString() });
+    ctx->replaceAll(std::move(pulled));
+    test::endTurn();
+    ASSERT_EQ(ctx->fetch<SpendingRecord>().size(), 1u);
+    ctx.reset();
+    EXPECT_EQ(open()->fetch<SpendingRecord>().front()->title(), QStringLiteral("Одна"));
+}
+
+// Identities are kept in an open-addressed table that closes the gap a removal leaves: after
+// removals in any order every remaining identity is still found, and no removed one.
+TEST_F(ModelContextTest, EveryIdentityIsFoundAfterOthersAreRemoved)
+{
+    auto ctx = ModelContext::openInMemory(modelSchema());
+    std::vector<Record *> records;
+    for (int i = 0; i < 3000; ++i)
+        records.push_back(ctx->insert(spending(QStringLiteral("a"), "1")));
+    std::vector<QString> identities;
+    for (const Record *r : records)
+        identities.push_back(r->identity());
+    std::vector<std::size_t> order(records.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    std::vector<bool> removed(records.size());
+    for (std::size_t step = 0; step < order.size(); ++step) {
+        const std::size_t i = order[step];
+        ctx->remove(records[i]);
+        removed[i] = true;
+        if (step % 500 != 499)
+            continue;
+        for (std::size_t j = 0; j < records.size(); ++j)
+            ASSERT_EQ(ctx->record(identities[j]), removed[j] ? nullptr : records[j]) << step << ' ' << j;
+        test::endTurn();
+    }
+    EXPECT_EQ(ctx->record(identities.front()), nullptr);
+    auto *again = ctx->insertRecord(spending(QStringLiteral("b"), "2"), identities.front());
+    EXPECT_EQ(ctx->record(identities.front()), again);
 }
 
 // A record object is told apart from a later one under its identity by its serial.

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -52,6 +53,9 @@ struct FieldSpec {
     /// The member itself, as the type says (QString, Decimal, QDateTime, bool or int); null for
     /// an absent optional. Lets the store write a row without copying its values.
     std::function<const void *(const Record &)> address;
+    /// Where the member lies from the start of the record's Record part; its C++ type follows
+    /// from `type` and `optional`. Lets a load put each column straight into its member.
+    std::ptrdiff_t offset = 0;
 
     /// The key in the backup snapshot; empty: the field is not carried.
     QByteArray snapshotKey;
@@ -84,6 +88,11 @@ struct EntitySpec {
     RecordKind kind = RecordKind::Income;
     std::vector<FieldSpec> fields;
     std::function<std::unique_ptr<Record>()> make;
+    /// A record's size and alignment, and a new one made in memory `where` of that size: how a
+    /// load places the records it reads side by side.
+    std::size_t size = 0;
+    std::size_t alignment = 0;
+    Record *(*construct)(void *where) = nullptr;
 
     /// The key of the class's array in the backup snapshot.
     QByteArray snapshotKey;
@@ -225,6 +234,9 @@ struct EntitySpecBuilder {
             static_cast<C &>(r).*member = detail::fromFieldValue(v, static_cast<T *>(nullptr));
         };
         f.address = [member](const Record &r) { return detail::addressOf(static_cast<const C &>(r).*member); };
+        C probe;
+        const Record &base = probe;
+        f.offset = reinterpret_cast<const char *>(&(probe.*member)) - reinterpret_cast<const char *>(&base);
         return f;
     }
 
@@ -239,6 +251,9 @@ struct EntitySpecBuilder {
             if (s.fields[i].snapshotRank < 0)
                 s.fields[i].snapshotRank = static_cast<int>(i);
         s.make = [] { return std::unique_ptr<Record>(new C()); };
+        s.size = sizeof(C);
+        s.alignment = alignof(C);
+        s.construct = [](void *where) -> Record * { return ::new (where) C(); };
         return s;
     }
 

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QtEndian>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QStringEncoder>
@@ -13,8 +14,13 @@
 
 #include <sqlite3.h>
 
+#include <sys/mman.h>
+
 #include <array>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <future>
@@ -108,6 +114,27 @@ template <class Char> std::optional<RecordUuid> uuidFromHex(const Char *hex, qsi
     return RecordUuid { *high, *low };
 }
 
+// Eight lower-case hex digits read as one word: a load parses an identity per row.
+std::optional<quint64> hexEight(const uchar *hex)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 top = ones * 0x80;
+    const quint64 w = qFromLittleEndian<quint64>(hex); // the first digit in the lowest byte
+    if (w & top)
+        return std::nullopt;
+    // With every byte below 0x80, adding 0x80 - c to a byte sets its top bit exactly when the
+    // byte is at least c, and never carries into the next byte.
+    const quint64 digit = (w + ones * (0x80 - '0')) & ~(w + ones * (0x80 - '9' - 1));
+    const quint64 letter = (w + ones * (0x80 - 'a')) & ~(w + ones * (0x80 - 'f' - 1));
+    if (((digit | letter) & top) != top)
+        return std::nullopt;
+    // '0'...'9' keep their low four bits; 'a'...'f' (bit 6 set) add nine to theirs.
+    quint64 n = qbswap((w & ones * 0x0f) + ((w >> 6) & ones) * 9);
+    n = (n | (n >> 4)) & 0x00ff00ff00ff00ffULL;
+    n = (n | (n >> 8)) & 0x0000ffff0000ffffULL;
+    return (n | (n >> 16)) & 0xffffffffULL;
+}
+
 // The record class an identity names before its "/", when the schema has it.
 const EntitySpec *entityNamed(const Schema &schema, QStringView className)
 {
@@ -115,6 +142,29 @@ const EntitySpec *entityNamed(const Schema &schema, QStringView className)
         if (e->className == className)
             return e;
     return nullptr;
+}
+
+// The member a field names, typed by its field (see FieldSpec::offset).
+template <class T> T &memberAt(Record &record, const FieldSpec &f)
+{
+    return *reinterpret_cast<T *>(reinterpret_cast<char *>(&record) + f.offset);
+}
+
+template <class T> void put(Record &record, const FieldSpec &f, T value)
+{
+    if (f.optional)
+        memberAt<std::optional<T>>(record, f) = std::move(value);
+    else
+        memberAt<T>(record, f) = std::move(value);
+}
+
+// A stored NULL: an optional field absent, any other its type's empty value.
+template <class T> void putAbsent(Record &record, const FieldSpec &f)
+{
+    if (f.optional)
+        memberAt<std::optional<T>>(record, f).reset();
+    else
+        memberAt<T>(record, f) = T {};
 }
 
 /// What `PRAGMA quick_check` found on a store file.
@@ -163,7 +213,17 @@ std::optional<RecordUuid> RecordUuid::fromHex(QStringView hex)
 
 std::optional<RecordUuid> RecordUuid::fromHex(QByteArrayView hex)
 {
-    return uuidFromHex(reinterpret_cast<const uchar *>(hex.data()), hex.size());
+    if (hex.size() != 32)
+        return std::nullopt;
+    const auto *digits = reinterpret_cast<const uchar *>(hex.data());
+    quint64 half[2] {};
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<quint64> word = hexEight(digits + 8 * i);
+        if (!word)
+            return std::nullopt;
+        half[i / 2] = (half[i / 2] << 32) | *word;
+    }
+    return RecordUuid { half[0], half[1] };
 }
 
 RecordUuid RecordUuid::random()
@@ -206,6 +266,171 @@ int EntitySpec::fieldIndex(const QString &name) const
 }
 
 Record::~Record() = default;
+
+/// Places the records of a load side by side in large blocks, instead of each in an allocation
+/// of its own: a household's hundred thousand records are made in a fraction of the time and
+/// without an allocation's bookkeeping each. A block counts its live records and is freed when
+/// the last one is deleted; the place of one deleted before stays unused until then, so a block
+/// never holds more than the records one load put in it.
+class RecordBlocks {
+public:
+    RecordBlocks() = default;
+    RecordBlocks(const RecordBlocks &) = delete;
+    RecordBlocks &operator=(const RecordBlocks &) = delete;
+    ~RecordBlocks() { letGo(); }
+
+    Record *make(const EntitySpec &entity)
+    {
+        char *place = m_block ? alignedUp(m_next, entity.alignment) : nullptr;
+        if (!place || place + entity.size > m_end) {
+            newBlock();
+            place = alignedUp(m_next, entity.alignment);
+        }
+        Record *record = entity.construct(place);
+        record->m_inBlock = true;
+        ++m_block->live;
+        m_next = place + entity.size;
+        return record;
+    }
+
+    static void release(Record *record)
+    {
+        drop(reinterpret_cast<Header *>(reinterpret_cast<std::uintptr_t>(record) & ~(kBlockSize - 1)));
+    }
+
+private:
+    // Blocks are aligned to their size, so a record finds its block's header from its address.
+    static constexpr std::size_t kBlockSize = std::size_t(1) << 21;
+    struct alignas(std::max_align_t) Header {
+        std::size_t live = 1; ///< the records placed in it, and one while records are placed in it
+    };
+
+    static char *alignedUp(char *p, std::size_t alignment)
+    {
+        return reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(p) + alignment - 1) & ~(alignment - 1));
+    }
+    static void drop(Header *block)
+    {
+        if (--block->live == 0)
+            std::free(block);
+    }
+    void letGo()
+    {
+        if (m_block)
+            drop(std::exchange(m_block, nullptr));
+    }
+    void newBlock()
+    {
+        letGo();
+        void *memory = std::aligned_alloc(kBlockSize, kBlockSize);
+        if (!memory)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        // One page fault for the block instead of one per small page as its records are made.
+        madvise(memory, kBlockSize, MADV_HUGEPAGE);
+#endif
+        m_block = ::new (memory) Header;
+        m_next = reinterpret_cast<char *>(m_block + 1);
+        m_end = static_cast<char *>(memory) + kBlockSize;
+    }
+
+    Header *m_block = nullptr;
+    char *m_next = nullptr;
+    char *m_end = nullptr;
+};
+
+std::size_t IdentityMap::home(const RecordUuid &uuid) const
+{
+    return qHash(uuid, QHashSeed::globalSeed()) & (m_slots.size() - 1);
+}
+
+Record *IdentityMap::value(const RecordUuid &uuid) const
+{
+    if (m_count == 0)
+        return nullptr;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = home(uuid);; i = (i + 1) & mask) {
+        Record *record = m_slots[i];
+        if (!record || record->m_uuid == uuid)
+            return record;
+    }
+}
+
+void IdentityMap::insert(Record *record)
+{
+    Q_ASSERT(!contains(record->m_uuid));
+    if (2 * (m_count + 1) > m_slots.size())
+        rehash(std::max<std::size_t>(16, 2 * m_slots.size()));
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = home(record->m_uuid);
+    while (m_slots[i])
+        i = (i + 1) & mask;
+    m_slots[i] = record;
+    ++m_count;
+}
+
+void IdentityMap::remove(const RecordUuid &uuid)
+{
+    if (m_count == 0)
+        return;
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t hole = home(uuid);
+    for (; m_slots[hole]; hole = (hole + 1) & mask)
+        if (m_slots[hole]->m_uuid == uuid)
+            break;
+    if (!m_slots[hole])
+        return;
+    --m_count;
+    // Records further along the run move back into the hole when their own place lies at or
+    // before it, so that no lookup meets an empty slot before its record.
+    for (std::size_t i = (hole + 1) & mask; m_slots[i]; i = (i + 1) & mask) {
+        const std::size_t want = home(m_slots[i]->m_uuid);
+        if (((i - want) & mask) >= ((i - hole) & mask)) {
+            m_slots[hole] = m_slots[i];
+            hole = i;
+        }
+    }
+    m_slots[hole] = nullptr;
+}
+
+void IdentityMap::reserve(std::size_t count)
+{
+    std::size_t size = 16;
+    while (size < 2 * count)
+        size *= 2;
+    if (size > m_slots.size())
+        rehash(size);
+}
+
+void IdentityMap::clear()
+{
+    m_slots = {};
+    m_count = 0;
+}
+
+void IdentityMap::rehash(std::size_t size)
+{
+    std::vector<Record *> old = std::exchange(m_slots, std::vector<Record *>(size));
+    const std::size_t mask = size - 1;
+    for (Record *record : old) {
+        if (!record)
+            continue;
+        std::size_t i = home(record->m_uuid);
+        while (m_slots[i])
+            i = (i + 1) & mask;
+        m_slots[i] = record;
+    }
+}
+
+void Record::operator delete(Record *record, std::destroying_delete_t)
+{
+    const bool inBlock = record->m_inBlock;
+    record->~Record();
+    if (inBlock)
+        RecordBlocks::release(record);
+    else
+        ::operator delete(record);
+}
 
 QString Record::identity() const
 {
@@ -344,7 +569,7 @@ void ModelContext::adopt(Record *record, const RecordUuid &uuid)
     record->m_context = this;
     if (record->m_serial == 0)
         record->m_serial = ++m_lastSerial;
-    m_byUuid[static_cast<std::size_t>(record->recordKind())].insert(uuid, record);
+    m_byUuid[static_cast<std::size_t>(record->recordKind())].insert(record);
 }
 
 void ModelContext::shareTexts(TextPool &texts, Record &record)
@@ -560,27 +785,194 @@ bool ModelContext::setJournalMode(const char *mode)
     return set;
 }
 
-void ModelContext::readTable(const EntitySpec &entity, std::vector<Record *> &list)
-{
-    QStringList columns { QStringLiteral("uid") };
-    for (const FieldSpec &f : entity.fields)
-        columns << quoted(f.name);
-    sqlite3_stmt *s = nullptr;
-    const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                               .arg(columns.join(QStringLiteral(", ")), quoted(entity.className))
-                               .toUtf8();
-    if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
-        fail(QStringLiteral("cannot read the table %1").arg(entity.className));
-    const auto finalize = qScopeGuard([s] { sqlite3_finalize(s); });
-    const QByteArray prefix = entity.className.toUtf8() + '/';
-    const auto text = [s](int col) {
-        return QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
+// The rows of the store's tables, read by a thread of its own while the load makes records of
+// the rows read before: stepping through the file and making records take about as long as
+// each other, so the two together take little longer than either.
+/// Rows of one table as the reader hands them over.
+struct ModelContext::RowBatch {
+    /// One column of one row: a number, or where a text lies in the batch's bytes.
+    struct Cell {
+        qint64 value = 0; ///< the number, or the text's offset
+        int size = 0;     ///< the text's length in bytes
+        bool null = false;
     };
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        std::unique_ptr<Record> record = entity.make();
+    std::size_t table = 0; ///< index in the schema's entities; past them: no rows
+    int rows = 0;
+    bool last = false;     ///< the last batch; with the reader's `failure` set, the read failed
+    std::vector<Cell> cells; ///< `rows` rows of the table's columns, in room for a full batch of any table
+    std::vector<char> bytes; ///< the first `used` hold the texts
+    std::size_t used = 0;
+};
+
+struct ModelContext::RowReader {
+    using Batch = RowBatch;
+    using Cell = RowBatch::Cell;
+    static constexpr std::size_t kBatchRows = 2048;
+
+    const Schema &schema;
+    sqlite3 *db;
+    std::vector<QByteArray> queries; ///< one per table
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<Batch *> filled;
+    std::deque<Batch *> spare;
+    std::array<Batch, 4> batches;
+    bool stopped = false; ///< the load gave up: read no further
+    // Set by the reader when it fails, in the way `fail` reports it.
+    QString failure;
+    int failureCode = SQLITE_OK;
+
+    RowReader(const Schema &s, sqlite3 *connection) : schema(s), db(connection)
+    {
+        std::size_t columns = 0;
+        for (const EntitySpec *entity : schema.entities)
+            columns = std::max(columns, entity->fields.size() + 1);
+        for (Batch &b : batches) {
+            b.cells.resize(kBatchRows * columns);
+            b.bytes.resize(std::size_t(1) << 16); // never empty: texts are copied to its data()
+            spare.push_back(&b);
+        }
+        for (const EntitySpec *entity : schema.entities) {
+            QStringList columns { QStringLiteral("uid") };
+            for (const FieldSpec &f : entity->fields)
+                columns << quoted(f.name);
+            queries.push_back(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                  .arg(columns.join(QStringLiteral(", ")), quoted(entity->className))
+                                  .toUtf8());
+        }
+    }
+
+    // On the reader's thread: the only user of the connection until it returns.
+    void run()
+    {
+        Batch *batch = nullptr;
+        for (std::size_t t = 0; t < queries.size(); ++t) {
+            const EntitySpec &entity = *schema.entities[t];
+            sqlite3_stmt *s = nullptr;
+            if (sqlite3_prepare_v2(db, queries[t].constData(), -1, &s, nullptr) != SQLITE_OK) {
+                finish(batch, QStringLiteral("cannot read the table %1").arg(entity.className));
+                return;
+            }
+            const auto finalize = qScopeGuard([s] { sqlite3_finalize(s); });
+            const int columns = static_cast<int>(entity.fields.size()) + 1;
+            int rc;
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+                if (batch && (batch->table != t || std::size_t(batch->rows) == kBatchRows))
+                    hand(std::exchange(batch, nullptr));
+                if (!batch && !(batch = take(t)))
+                    return;
+                // Cells and bytes are written into room kept from batch to batch.
+                const std::size_t first = std::size_t(batch->rows) * std::size_t(columns);
+                for (int col = 0; col < columns; ++col) {
+                    Cell &cell = batch->cells[first + std::size_t(col)];
+                    // A column's value is asked for in the type it is stored in; only a missing
+                    // text or a zero number may be a NULL, so only then is its type asked for.
+                    // A text missing from a column that is not NULL is one SQLite had no memory for.
+                    if (col == 0 || isText(entity.fields[std::size_t(col - 1)].type)) {
+                        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
+                        cell.size = sqlite3_column_bytes(s, col);
+                        cell.null = false;
+                        if (text) {
+                            cell.value = qint64(batch->used);
+                            if (batch->bytes.size() < batch->used + std::size_t(cell.size))
+                                batch->bytes.resize(std::max(2 * batch->bytes.size(), batch->used + std::size_t(cell.size)));
+                            std::memcpy(batch->bytes.data() + batch->used, text, std::size_t(cell.size));
+                            batch->used += std::size_t(cell.size);
+                        } else if (sqlite3_column_type(s, col) == SQLITE_NULL) {
+                            cell.null = true;
+                        } else {
+                            finish(batch, QStringLiteral("cannot read the table %1").arg(entity.className));
+                            return;
+                        }
+                    } else {
+                        cell.value = sqlite3_column_int64(s, col);
+                        cell.null = cell.value == 0 && sqlite3_column_type(s, col) == SQLITE_NULL;
+                    }
+                }
+                ++batch->rows;
+            }
+            if (rc != SQLITE_DONE) {
+                finish(batch, QStringLiteral("cannot read the table %1").arg(entity.className));
+                return;
+            }
+        }
+        finish(batch, QString());
+    }
+
+    static bool isText(FieldType type) { return type == FieldType::Text || type == FieldType::Decimal; }
+
+    // An empty batch for table `t`; null when the load gave up.
+    Batch *take(std::size_t t)
+    {
+        std::unique_lock lock(mutex);
+        ready.wait(lock, [this] { return stopped || !spare.empty(); });
+        if (stopped)
+            return nullptr;
+        Batch *batch = spare.front();
+        spare.pop_front();
+        batch->table = t;
+        batch->rows = 0;
+        batch->last = false;
+        batch->used = 0;
+        return batch;
+    }
+    void hand(Batch *batch)
+    {
+        const std::lock_guard lock(mutex);
+        filled.push_back(batch);
+        ready.notify_all();
+    }
+    // Hands over the rows read so far as the last batch, with what failed, if anything.
+    void finish(Batch *batch, const QString &what)
+    {
+        if (!what.isEmpty()) {
+            failureCode = sqlite3_extended_errcode(db);
+            failure = what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
+        }
+        if (!batch && !(batch = take(schema.entities.size())))
+            return;
+        batch->last = true;
+        hand(batch);
+    }
+
+    // On the load's thread: the next batch read, in the file's order.
+    Batch *next()
+    {
+        std::unique_lock lock(mutex);
+        ready.wait(lock, [this] { return !filled.empty(); });
+        Batch *batch = filled.front();
+        filled.pop_front();
+        return batch;
+    }
+    void giveBack(Batch *batch)
+    {
+        const std::lock_guard lock(mutex);
+        spare.push_back(batch);
+        ready.notify_all();
+    }
+    void stop()
+    {
+        const std::lock_guard lock(mutex);
+        stopped = true;
+        ready.notify_all();
+    }
+};
+
+void ModelContext::makeRecords(const RowBatch &batch, RecordBlocks &blocks)
+{
+    const EntitySpec &entity = *m_schema.entities[batch.table];
+    std::vector<Record *> &list = m_records[static_cast<std::size_t>(entity.kind)];
+    IdentityMap &identities = m_byUuid[static_cast<std::size_t>(entity.kind)];
+    const QByteArray prefix = entity.className.toUtf8() + '/';
+    const std::size_t columns = entity.fields.size() + 1;
+    for (int row = 0; row < batch.rows; ++row) {
+        const RowBatch::Cell *cells = batch.cells.data() + std::size_t(row) * columns;
+        const auto text = [&batch](const RowBatch::Cell &cell) {
+            return QByteArrayView(batch.bytes.data() + cell.value, cell.size);
+        };
+        std::unique_ptr<Record> record(blocks.make(entity));
         // Only this store writes the file, always with well-formed identities of the row's class.
-        const QByteArrayView uid = text(0);
+        const QByteArrayView uid = cells[0].null ? QByteArrayView() : text(cells[0]);
         const std::optional<RecordUuid> uuid =
             uid.startsWith(prefix) ? RecordUuid::fromHex(uid.sliced(prefix.size())) : std::nullopt;
         if (!uuid)
@@ -589,71 +981,91 @@ void ModelContext::readTable(const EntitySpec &entity, std::vector<Record *> &li
         record->m_uuid = *uuid;
         for (std::size_t i = 0; i < entity.fields.size(); ++i) {
             const FieldSpec &f = entity.fields[i];
-            const int col = static_cast<int>(i) + 1;
-            if (sqlite3_column_type(s, col) == SQLITE_NULL) {
-                f.write(*record, FieldValue());
-                continue;
-            }
-            // A member that is there (all but an absent optional) is written in place.
-            void *member = const_cast<void *>(f.address(*record));
-            FieldValue value;
+            const RowBatch::Cell &cell = cells[i + 1];
             switch (f.type) {
             case FieldType::Text:
-                if (member)
-                    *static_cast<QString *>(member) = m_texts.internUtf8(text(col));
+                if (cell.null)
+                    putAbsent<QString>(*record, f);
                 else
-                    value = m_texts.internUtf8(text(col));
+                    put(*record, f, m_texts.internUtf8(text(cell)));
                 break;
-            case FieldType::Decimal: {
-                const QByteArrayView digits = text(col);
-                Decimal amount = Decimal::parse(std::string_view(digits.data(), std::size_t(digits.size()))).value_or(Decimal());
-                if (member)
-                    *static_cast<Decimal *>(member) = amount;
-                else
-                    value = amount;
+            case FieldType::Decimal:
+                if (cell.null) {
+                    putAbsent<Decimal>(*record, f);
+                } else {
+                    const QByteArrayView digits = text(cell);
+                    put(*record, f,
+                        Decimal::parse(std::string_view(digits.data(), std::size_t(digits.size()))).value_or(Decimal()));
+                }
                 break;
-            }
             case FieldType::Int:
-                if (member)
-                    *static_cast<int *>(member) = static_cast<int>(sqlite3_column_int64(s, col));
+                if (cell.null)
+                    putAbsent<int>(*record, f);
                 else
-                    value = static_cast<qint64>(sqlite3_column_int64(s, col));
+                    put(*record, f, static_cast<int>(cell.value));
                 break;
             case FieldType::Bool:
-                if (member)
-                    *static_cast<bool *>(member) = sqlite3_column_int64(s, col) != 0;
+                if (cell.null)
+                    putAbsent<bool>(*record, f);
                 else
-                    value = sqlite3_column_int64(s, col) != 0;
+                    put(*record, f, cell.value != 0);
                 break;
-            case FieldType::Date: {
-                QDateTime date = QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(s, col), Qt::UTC);
-                if (member)
-                    *static_cast<QDateTime *>(member) = std::move(date);
+            case FieldType::Date:
+                if (cell.null)
+                    putAbsent<QDateTime>(*record, f);
                 else
-                    value = std::move(date);
+                    put(*record, f, QDateTime::fromMSecsSinceEpoch(cell.value, Qt::UTC));
                 break;
             }
-            }
-            if (!member)
-                f.write(*record, value);
         }
         record->m_context = this;
         record->m_serial = ++m_lastSerial;
+        identities.insert(record.get());
         list.push_back(record.release());
     }
-    if (rc != SQLITE_DONE)
-        fail(QStringLiteral("cannot read the table %1").arg(entity.className));
 }
 
 void ModelContext::loadAll()
 {
+    // The identity maps are sized before the rows come: no table holds more rows than its
+    // highest row number, and the maps fill beside the reading instead of after it.
     for (const EntitySpec *entity : m_schema.entities) {
-        const auto k = static_cast<std::size_t>(entity->kind);
-        readTable(*entity, m_records[k]);
-        // Filled once the table's size is known, so the identity hash is never grown and rehashed.
-        m_byUuid[k].reserve(qsizetype(m_records[k].size()));
-        for (Record *record : m_records[k])
-            m_byUuid[k].insert(record->m_uuid, record);
+        sqlite3_stmt *s = nullptr;
+        const QByteArray sql = QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(entity->className)).toUtf8();
+        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &s, nullptr) != SQLITE_OK || sqlite3_step(s) != SQLITE_ROW) {
+            sqlite3_finalize(s);
+            fail(QStringLiteral("cannot read the table %1").arg(entity->className));
+        }
+        m_byUuid[static_cast<std::size_t>(entity->kind)].reserve(std::size_t(std::max<qint64>(0, sqlite3_column_int64(s, 0))));
+        sqlite3_finalize(s);
+    }
+    RecordBlocks blocks;
+    RowReader reader(m_schema, m_db);
+    std::thread thread([&reader] {
+        try {
+            reader.run();
+        } catch (const std::bad_alloc &) {
+            reader.failure = QStringLiteral("cannot read the store: out of memory");
+            reader.finish(nullptr, QString());
+        }
+    });
+    const auto join = qScopeGuard([&reader, &thread] {
+        reader.stop();
+        thread.join();
+    });
+    for (;;) {
+        RowBatch *batch = reader.next();
+        if (batch->table < m_schema.entities.size())
+            makeRecords(*batch, blocks);
+        const bool last = batch->last;
+        reader.giveBack(batch);
+        if (last)
+            break;
+    }
+    if (!reader.failure.isEmpty()) {
+        if (isDamage(reader.failureCode))
+            throw StoreError(QStringLiteral("the store %1 is damaged (%2)").arg(m_path, reader.failure));
+        throw StoreError(reader.failure);
     }
     m_texts.forgetSingles();
 }
@@ -1019,14 +1431,14 @@ bool ModelContext::ReplacementFeed::put(std::vector<Replacement> &&batch)
     for (Replacement &r : batch) {
         Record &record = *r.record;
         Q_ASSERT(!record.m_context && record.m_serial == 0);
-        QHash<RecordUuid, Record *> &taken = m_byUuid[static_cast<std::size_t>(record.recordKind())];
+        QSet<RecordUuid> &taken = m_taken[static_cast<std::size_t>(record.recordKind())];
         std::optional<RecordUuid> uuid = uuidOf(r.identity, record.entitySpec().className);
         if (!uuid || taken.contains(*uuid)) {
             do {
                 uuid = RecordUuid::random();
             } while (taken.contains(*uuid));
         }
-        taken.insert(*uuid, &record);
+        taken.insert(*uuid);
         record.m_uuid = *uuid;
         shareTexts(m_texts, record);
     }
@@ -1035,7 +1447,7 @@ bool ModelContext::ReplacementFeed::put(std::vector<Replacement> &&batch)
 
 bool ModelContext::ReplacementFeed::restart(RecordKind kind)
 {
-    m_byUuid[static_cast<std::size_t>(kind)].clear();
+    m_taken[static_cast<std::size_t>(kind)].clear();
     return m_queue.push({ {}, kind });
 }
 
@@ -1142,7 +1554,8 @@ void ModelContext::replaceAllFrom(const ReplacementProducer &produce)
     }
     m_texts = std::move(feed.m_texts);
     for (std::size_t k = 0; k < m_records.size(); ++k) {
-        m_byUuid[k] = std::move(feed.m_byUuid[k]);
+        m_byUuid[k].clear();
+        m_byUuid[k].reserve(incoming[k].size());
         m_records[k].reserve(incoming[k].size());
         for (std::unique_ptr<Record> &r : incoming[k]) {
             Record *record = r.release();
@@ -1150,6 +1563,7 @@ void ModelContext::replaceAllFrom(const ReplacementProducer &produce)
             record->m_deleted = false;
             record->m_serial = ++m_lastSerial;
             m_records[k].push_back(record);
+            m_byUuid[k].insert(record);
         }
     }
     m_texts.forgetSingles();

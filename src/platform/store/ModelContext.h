@@ -24,6 +24,31 @@ struct sqlite3_stmt;
 
 namespace tarvelo {
 
+class RecordBlocks;
+
+/// The records of one kind by identity: an open-addressed table of record pointers, keyed by
+/// the identities the records hold. A hundred thousand records fill it with one allocation, and
+/// it takes a third of the memory of a hash that keeps each identity beside its record.
+class IdentityMap {
+public:
+    [[nodiscard]] Record *value(const RecordUuid &uuid) const;
+    [[nodiscard]] bool contains(const RecordUuid &uuid) const { return value(uuid) != nullptr; }
+    /// Adds a record whose identity is set and not in the map yet; the record must stay, with
+    /// its identity, while it is in the map: lookups read the identities of the records met.
+    void insert(Record *record);
+    void remove(const RecordUuid &uuid);
+    /// Makes room for `count` records in all without growing again.
+    void reserve(std::size_t count);
+    void clear();
+
+private:
+    [[nodiscard]] std::size_t home(const RecordUuid &uuid) const;
+    void rehash(std::size_t size);
+
+    std::vector<Record *> m_slots; ///< a power of two long, at most half full; null: empty
+    std::size_t m_count = 0;
+};
+
 /// A failure of the object store, with a message fit for the user or the log.
 class StoreError : public std::runtime_error {
 public:
@@ -157,8 +182,10 @@ private:
     void applyUpgrade(const Upgrade &upgrade);
     struct FeedQueue;
     void loadAll();
-    /// Appends the table's records, in the file's order, with their identities and texts set.
-    void readTable(const EntitySpec &entity, std::vector<Record *> &list);
+    struct RowBatch;
+    struct RowReader;
+    /// Appends the records of a batch of rows of one table, with their identities and texts set.
+    void makeRecords(const RowBatch &batch, RecordBlocks &blocks);
     void recordTouched(Record *record, int field);
     QString sharedText(const QString &text) { return m_texts.intern(text); }
     static void shareTexts(TextPool &texts, Record &record);
@@ -188,7 +215,7 @@ private:
     QString m_path;
     Schema m_schema;
     std::array<std::vector<Record *>, recordKindCount> m_records;
-    std::array<QHash<RecordUuid, Record *>, recordKindCount> m_byUuid;
+    std::array<IdentityMap, recordKindCount> m_byUuid;
     // Kept in step on insertion and removal; an edit of the date, a load or a replacement
     // marks the kind stale and the next read rebuilds it in one walk.
     mutable std::array<InstantColumn, recordKindCount> m_instants;
@@ -225,7 +252,8 @@ private:
 
     ModelContext &m_context;
     FeedQueue &m_queue;
-    std::array<QHash<RecordUuid, Record *>, recordKindCount> m_byUuid;
+    // Identities only: the writer may free records handed over while this thread still runs.
+    std::array<QSet<RecordUuid>, recordKindCount> m_taken;
     TextPool m_texts;
 };
 

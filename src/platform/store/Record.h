@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <new>
 #include <optional>
 #include <variant>
 
@@ -59,6 +60,11 @@ struct RecordUuid {
 class Record {
 public:
     virtual ~Record();
+    /// A record a load read shares a block of memory with its neighbours: deleting it runs its
+    /// destructor and hands its place back to the block, which is freed with its last record.
+    static void operator delete(Record *record, std::destroying_delete_t);
+    /// Frees a record made by `new` whose constructor threw.
+    static void operator delete(void *memory) { ::operator delete(memory); }
     Record(const Record &) = delete;
     Record &operator=(const Record &) = delete;
 
@@ -86,12 +92,15 @@ protected:
 
 private:
     friend class ModelContext;
+    friend class RecordBlocks;
+    friend class IdentityMap;
     void touched(int field);
 
     RecordUuid m_uuid;
     ModelContext *m_context = nullptr;
     quint64 m_serial = 0;
     bool m_deleted = false;
+    bool m_inBlock = false; ///< placed by a load, see operator delete
 };
 
 /// Declares a stored property: a typed member, its getter and its setter.
