@@ -816,6 +816,30 @@ TEST_F(ModelContextTest, ASaveWaitsForAnotherConnectionInsteadOfFailing)
     EXPECT_EQ(ctx->commitCount(), 2);
 }
 
+// Row numbers are the file's own business: one far past the count (another program's insert
+// with an explicit rowid) must neither hang nor exhaust memory at the open.
+TEST_F(ModelContextTest, OpensATableWhoseRowNumbersHaveAWideGap)
+{
+    QString ids[2];
+    {
+        auto ctx = open();
+        ids[0] = ctx->insert(spending(QStringLiteral("первая"), "1"))->identity();
+        ids[1] = ctx->insert(spending(QStringLiteral("вторая"), "2"))->identity();
+    }
+    for (const char *rowid : { "4611686018427387904", "9223372036854775807" }) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const QByteArray sql = QByteArray("UPDATE \"SpendingRecord\" SET rowid = ") + rowid
+            + " WHERE rowid = (SELECT max(rowid) FROM \"SpendingRecord\")";
+        ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << rowid;
+        sqlite3_close(db);
+        auto reopened = open();
+        EXPECT_EQ(reopened->fetch<SpendingRecord>().size(), 2u) << rowid;
+        for (const QString &id : ids)
+            EXPECT_NE(reopened->find<SpendingRecord>(id), nullptr) << rowid;
+    }
+}
+
 TEST_F(ModelContextTest, AnEditOfARowDeletedByAnotherProgramIsKept)
 {
     auto ctx = open();

@@ -1028,7 +1028,10 @@ void ModelContext::makeRecords(const RowBatch &batch, RecordBlocks &blocks)
 void ModelContext::loadAll()
 {
     // The identity maps are sized before the rows come: no table holds more rows than its
-    // highest row number, and the maps fill beside the reading instead of after it.
+    // highest row number, and the maps fill beside the reading instead of after it. Row numbers
+    // can have gaps as wide as 2^63, but every row carries an identity of more than 32 bytes,
+    // so the file's size bounds the count too.
+    const qint64 rowsTheFileCanHold = std::max<qint64>(0, QFileInfo(m_path).size() / 32);
     for (const EntitySpec *entity : m_schema.entities) {
         sqlite3_stmt *s = nullptr;
         const QByteArray sql = QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(entity->className)).toUtf8();
@@ -1036,7 +1039,9 @@ void ModelContext::loadAll()
             sqlite3_finalize(s);
             fail(QStringLiteral("cannot read the table %1").arg(entity->className));
         }
-        m_byUuid[static_cast<std::size_t>(entity->kind)].reserve(std::size_t(std::max<qint64>(0, sqlite3_column_int64(s, 0))));
+        const qint64 highest = sqlite3_column_int64(s, 0);
+        m_byUuid[static_cast<std::size_t>(entity->kind)].reserve(
+            std::size_t(std::clamp<qint64>(highest, 0, rowsTheFileCanHold)));
         sqlite3_finalize(s);
     }
     RecordBlocks blocks;
