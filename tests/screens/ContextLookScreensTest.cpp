@@ -46,6 +46,14 @@ QList<QQuickItem *> textsBelow(QQuickItem *item)
     return out;
 }
 
+/// The visible texts below `item` that read exactly `text`.
+QList<QQuickItem *> textsReading(QQuickItem *item, const QString &text)
+{
+    QList<QQuickItem *> out;
+    collectVisible(item, [&text](QQuickItem *i) { return i->inherits("QQuickText") && i->property("text").toString() == text; }, out);
+    return out;
+}
+
 QRectF itemBox(QQuickItem *item)
 {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
@@ -225,10 +233,7 @@ TEST_P(ContextLookTest, EmojiAreDrawnInColour)
     ASSERT_FALSE(Theme::emojiFamily().isEmpty()) << "the colour emoji face is installed";
     showContext(AppContextID::mood, "Contexts/Mood/MoodContextView.qml", "home");
     render(QStringLiteral("mood-home"));
-    QList<QQuickItem *> faces;
-    collectVisible(
-        harness.window()->contentItem(),
-        [](QQuickItem *i) { return i->inherits("QQuickText") && i->property("text").toString() == QStringLiteral("😡"); }, faces);
+    const QList<QQuickItem *> faces = textsReading(harness.window()->contentItem(), QStringLiteral("😡"));
     ASSERT_FALSE(faces.isEmpty());
     for (QQuickItem *face : std::as_const(faces))
         EXPECT_EQ(faceOf(face), Theme::emojiFamily());
@@ -257,11 +262,7 @@ TEST_P(ContextLookTest, AToastStandsClearOfTheTitleOnItsOwnSurface)
     // A toast lies over the screen by design: the picture is looked at, not laid out.
     const QImage image = harness.window()->grabWindow();
     image.save(ScreenHarness::outputDir() + QStringLiteral("/look-toast-") + rawValue(GetParam()) + QStringLiteral(".png"));
-    QList<QQuickItem *> titles;
-    collectVisible(
-        harness.window()->contentItem(),
-        [](QQuickItem *i) { return i->inherits("QQuickText") && i->property("text").toString() == QStringLiteral("Смена"); },
-        titles);
+    const QList<QQuickItem *> titles = textsReading(harness.window()->contentItem(), QStringLiteral("Смена"));
     ASSERT_FALSE(titles.isEmpty());
     QQuickItem *title = *std::max_element(titles.begin(), titles.end(),
                                           [](QQuickItem *a, QQuickItem *b) { return textPixels(a) < textPixels(b); });
@@ -326,11 +327,7 @@ TEST_P(ContextLookTest, MenusTitlesAndTheJobEditorUseTheRoomBesideThem)
         harness.tap(harness.named(QStringLiteral("backButton")));
         harness.settle();
     };
-    QList<QQuickItem *> titles;
-    collectVisible(
-        harness.window()->contentItem(),
-        [](QQuickItem *i) { return i->inherits("QQuickText") && i->property("text").toString() == QStringLiteral("Профиль"); },
-        titles);
+    const QList<QQuickItem *> titles = textsReading(harness.window()->contentItem(), QStringLiteral("Профиль"));
     ASSERT_FALSE(titles.isEmpty());
     EXPECT_GE(itemBox(titles.first()).top(), 8) << "the title keeps off the window's top";
 
@@ -377,11 +374,7 @@ TEST_P(ContextLookTest, MenusTitlesAndTheJobEditorUseTheRoomBesideThem)
     harness.scrollIntoView(harness.named(QStringLiteral("applyFrom")));
     render(QStringLiteral("job-editor"));
     // Too long to stand beside the day, the date row's title goes above it, whole.
-    QList<QQuickItem *> applyFromTitle;
-    collectVisible(
-        harness.named(QStringLiteral("applyFrom")),
-        [](QQuickItem *i) { return i->inherits("QQuickText") && i->property("text").toString() == QStringLiteral("График действует с"); },
-        applyFromTitle);
+    const QList<QQuickItem *> applyFromTitle = textsReading(harness.named(QStringLiteral("applyFrom")), QStringLiteral("График действует с"));
     ASSERT_EQ(applyFromTitle.size(), 1);
     EXPECT_FALSE(applyFromTitle.first()->property("truncated").toBool());
 }

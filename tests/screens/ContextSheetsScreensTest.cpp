@@ -111,8 +111,7 @@ TEST_P(EditedSheetOutside, ClosesUnchangedAndAsksFirstWhenChanged)
     const QString sheet = QString::fromLatin1(c.sheet);
     const QPoint aboveTheSheet(195, 4);
     ScreenHarness harness;
-    harness.settings().look().setColorSchemeOption(scheme);
-    Theme::shared()->setDark(scheme == ColorSchemeOption::dark);
+    harness.useScheme(scheme);
     std::unique_ptr<ContextFrame> frame;
     QQuickItem *root = c.show(harness, frame);
     ASSERT_NE(root, nullptr) << harness.warningText();

@@ -96,6 +96,12 @@ QQuickItem *ScreenHarness::show(const QString &file, QVariantMap properties)
     return item;
 }
 
+void ScreenHarness::useScheme(ColorSchemeOption scheme)
+{
+    m_settings->look().setColorSchemeOption(scheme);
+    Theme::shared()->setDark(scheme == ColorSchemeOption::dark);
+}
+
 QQuickItem *ScreenHarness::showOnFrame(const QString &file, const char *tab, QObject *frame)
 {
     return show(file, { { "tab", QString::fromLatin1(tab) }, { "frame", QVariant::fromValue(frame) } });

@@ -51,6 +51,8 @@ public:
 
     /// The fixture settings, installed as the shared settings store while the harness lives.
     [[nodiscard]] AppSettingsStore &settings() { return *m_settings; }
+    /// Puts the fixture settings and the theme in `scheme`; the test puts the theme back to light.
+    void useScheme(ColorSchemeOption scheme);
     /// The fixture store: a few records of every finance and life kind.
     [[nodiscard]] ModelContext &store() { return *m_store; }
 

@@ -187,8 +187,7 @@ TEST_P(SheetInput, EveryRowKeepsItsTapInTheSheet)
     const auto &[c, scheme] = GetParam();
     const QString sheetName = QString::fromLatin1(c.sheet);
     ScreenHarness harness;
-    harness.settings().look().setColorSchemeOption(scheme);
-    Theme::shared()->setDark(scheme == ColorSchemeOption::dark);
+    harness.useScheme(scheme);
     ContextFrame frame(c.context, *appTabFromRaw(QString::fromLatin1(c.tab)), Clock::system());
     QQuickItem *root = harness.showOnFrame(QString::fromLatin1(c.file), c.tab, &frame);
     ASSERT_NE(root, nullptr) << harness.warningText();
@@ -276,8 +275,7 @@ TEST_P(DaySheetHost, TheDaySheetComesAndGoesThroughTheSheetHost)
     const auto &[c, scheme] = GetParam();
     const QString sheetName = QString::fromLatin1(c.sheet);
     ScreenHarness harness;
-    harness.settings().look().setColorSchemeOption(scheme);
-    Theme::shared()->setDark(scheme == ColorSchemeOption::dark);
+    harness.useScheme(scheme);
     ContextFrame frame(c.context, AppTab::calendar, Clock::system());
     QQuickItem *root = harness.showOnFrame(QString::fromLatin1(c.file), "calendar", &frame);
     ASSERT_NE(root, nullptr) << harness.warningText();
