@@ -51,8 +51,22 @@ QString SingleInstance::serverName() const
     return QDir(runtime).filePath(QStringLiteral("tarvelo-%1.socket").arg(QString::fromLatin1(digest)));
 }
 
+bool SingleInstance::tryClaim()
+{
+    if (m_lock.isLocked())
+        return true;
+    if (!OwnerOnly::makePrivateFolder(m_folder) || !m_lock.tryLock(0))
+        return false;
+    OwnerOnly::restrictFile(lockFilePath());
+    return true;
+}
+
 SingleInstance::Outcome SingleInstance::start(QString *error, int waitMs)
 {
+    if (m_lock.isLocked()) {
+        listen();
+        return Outcome::Running;
+    }
     QString reason;
     if (!OwnerOnly::makePrivateFolder(m_folder, &reason)) {
         if (error)

@@ -22,6 +22,9 @@ public:
     explicit SingleInstance(QString dataFolder, QObject *parent = nullptr);
     ~SingleInstance() override;
 
+    /// Takes the folder (made private first) if nobody holds it now, without listening yet:
+    /// possible before the application object exists. `start` then only listens.
+    bool tryClaim();
     /// Takes the folder (made private first), or hands the activation to the process holding
     /// it, waiting up to `waitMs` for it to answer. On failure `error` says why.
     Outcome start(QString *error = nullptr, int waitMs = 10000);

@@ -5,7 +5,6 @@
 #include "app/SaveFailureNotice.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/feedback/FeedbackCenter.h"
-#include "model/ModelSchema.h"
 #include "model/PushScheduler.h"
 #include "notifications/NotificationService.h"
 #include "platform/Defaults.h"
@@ -20,11 +19,10 @@
 
 namespace tarvelo {
 
-TarveloApp::TarveloApp(const QString &storePath, QObject *parent) : QObject(parent)
+TarveloApp::TarveloApp(std::unique_ptr<ModelContext> store, QObject *parent) : QObject(parent), m_store(std::move(store))
 {
     AppSettingsStore &settings = AppSettingsStore::shared();
     settings.setNotificationRemover(&NotificationService::shared());
-    m_store = ModelContext::open(storePath, modelSchema());
     // Failed saves retry on their own; the user hears of them once.
     m_saveFailureNotice = std::make_unique<SaveFailureNotice>(*FeedbackCenter::shared());
     m_saveFailureNotice->watch(*m_store);

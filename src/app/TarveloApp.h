@@ -14,14 +14,13 @@ namespace tarvelo {
 class ModelContext;
 class SaveFailureNotice;
 
-/// The application: brings up the shared settings store, opens the object store, installs
+/// The application: brings up the shared settings store around the opened object store, installs
 /// the notification delegate, then shows the window with the root view.
 class TarveloApp : public QObject {
     Q_OBJECT
 public:
-    /// Opens everything in order. Throws StoreError when the store cannot be opened: the
-    /// one failure that stops the application.
-    explicit TarveloApp(const QString &storePath, QObject *parent = nullptr);
+    /// Brings everything up around the opened store.
+    explicit TarveloApp(std::unique_ptr<ModelContext> store, QObject *parent = nullptr);
     ~TarveloApp() override;
 
     /// Where the store lives: "default.store" in the application's data folder.

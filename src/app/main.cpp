@@ -1,19 +1,23 @@
 #include "app/SingleInstance.h"
 #include "app/TarveloApp.h"
 #include "app/TerminationSignals.h"
+#include "model/ModelSchema.h"
 #include "platform/DeferredStart.h"
 #include "platform/TextFace.h"
 #include "platform/store/ModelContext.h"
+#include "ui/theme/Theme.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSGRendererInterface>
 #include <QTimer>
 
 #include <cstdio>
+#include <future>
 #include <memory>
 
 namespace {
@@ -45,19 +49,27 @@ int main(int argc, char *argv[])
     // engine reads the shared GL context, which must be asked for before the application
     // object (without a driver it stays unmade).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QGuiApplication::setOrganizationName(QStringLiteral("Tarvelo"));
+    QGuiApplication::setApplicationName(QStringLiteral("Tarvelo"));
+
+    // Nothing in the data folder is read or written before it is ours. Claimed now, its store
+    // is read on threads of its own while the application object and the window's QML come up.
+    const QString storePath = tarvelo::TarveloApp::defaultStorePath();
+    auto instance = std::make_unique<tarvelo::SingleInstance>(QFileInfo(storePath).absolutePath());
+    std::future<std::unique_ptr<tarvelo::ModelContext>> opening;
+    if (instance->tryClaim())
+        opening = tarvelo::ModelContext::openInBackground(storePath, tarvelo::modelSchema());
+
     g_previousMessageHandler = qInstallMessageHandler(withoutGlContextNote);
     QGuiApplication app(argc, argv);
     qInstallMessageHandler(g_previousMessageHandler);
-    QGuiApplication::setOrganizationName(QStringLiteral("Tarvelo"));
-    QGuiApplication::setApplicationName(QStringLiteral("Tarvelo"));
+    // Its local server goes before the application object it was made without.
+    const auto closeInstance = qScopeGuard([&instance] { instance.reset(); });
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tarvelo"));
     const tarvelo::TerminationSignals quitOnSignals;
 
-    // Nothing in the data folder is read or written before it is ours.
-    const QString storePath = tarvelo::TarveloApp::defaultStorePath();
-    tarvelo::SingleInstance instance(QFileInfo(storePath).absolutePath());
     QString error;
-    switch (instance.start(&error)) {
+    switch (instance->start(&error)) {
     case tarvelo::SingleInstance::Outcome::HandedOver:
         return 0;
     case tarvelo::SingleInstance::Outcome::Failed:
@@ -66,6 +78,8 @@ int main(int argc, char *argv[])
     case tarvelo::SingleInstance::Outcome::Running:
         break;
     }
+    if (!opening.valid()) // the folder was held a moment ago, by a start that has since quit
+        opening = tarvelo::ModelContext::openInBackground(storePath, tarvelo::modelSchema());
 
     // What the first picture does not need (the keyring, the reachability back-end) waits for
     // the window's first frame; a window that never shows one holds it back only for a while.
@@ -74,14 +88,17 @@ int main(int argc, char *argv[])
 
     // Declared before the engine, which it outlives: the screens hold its store.
     std::unique_ptr<tarvelo::TarveloApp> tarveloApp;
-    // The window's QML and its imports compile on the engine's loader thread while this one
-    // opens the store; load() below picks up that work.
     QQmlApplicationEngine engine;
     tarvelo::TarveloApp::prepareEngine(engine);
-    const QQmlComponent preload(&engine, tarvelo::TarveloApp::mainUrl(), QQmlComponent::Asynchronous);
-    tarvelo::TextFace::install(); // before any text is laid out; beside the compile above
+    // Every face is added before the window exists: a face added later has every text of the
+    // window laid out again before its first frame.
+    tarvelo::TextFace::install();
+    [[maybe_unused]] const QString rounded = tarvelo::Theme::roundedFamily();
+    // The window's QML and its imports compile here while the store is still being read;
+    // load() below finds them compiled.
+    const QQmlComponent preload(&engine, tarvelo::TarveloApp::mainUrl());
     try {
-        tarveloApp = std::make_unique<tarvelo::TarveloApp>(storePath);
+        tarveloApp = std::make_unique<tarvelo::TarveloApp>(opening.get());
     } catch (const tarvelo::StoreError &e) {
         // The one condition that stops the application.
         std::fprintf(stderr, "ModelContainer: %s\n", e.what());
@@ -90,7 +107,7 @@ int main(int argc, char *argv[])
 
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(2); }, Qt::QueuedConnection);
-    QObject::connect(&instance, &tarvelo::SingleInstance::activationRequested, &engine,
+    QObject::connect(instance.get(), &tarvelo::SingleInstance::activationRequested, &engine,
                      [&engine] { tarvelo::TarveloApp::bringToFront(engine); });
     tarveloApp->load(engine);
     return QGuiApplication::exec();

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <future>
+
 namespace tarvelo::test {
 namespace {
 
@@ -52,6 +54,26 @@ TEST(SingleInstanceTest, ASecondStartHandsItsActivationOverExitsZeroAndOpensNoth
     // No store, no settings file: the folder is as the holder left it.
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("default.store"))));
+}
+
+TEST(SingleInstanceTest, AnEarlyClaimHoldsTheFolderAndStartThenAnswersLaterStarts)
+{
+    QTemporaryDir home;
+    const QString folder = dataFolder(home.path());
+    SingleInstance holder(folder);
+    ASSERT_TRUE(holder.tryClaim());
+    EXPECT_FALSE(SingleInstance(folder).tryClaim());
+
+    ASSERT_EQ(holder.start(), SingleInstance::Outcome::Running);
+    QSignalSpy activated(&holder, &SingleInstance::activationRequested);
+    // A later start on a thread of its own, as in another process: this one answers it.
+    std::future<SingleInstance::Outcome> later = std::async(std::launch::async, [&folder] {
+        SingleInstance other(folder);
+        return other.start(nullptr, 10000);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15000));
+    EXPECT_EQ(later.get(), SingleInstance::Outcome::HandedOver);
+    EXPECT_EQ(activated.size(), 1);
 }
 
 TEST(SingleInstanceTest, TwoStartsOfTheAppShareOneWindowAndQuitCleanlyOnSigterm)

@@ -1,7 +1,9 @@
 #include "app/TarveloApp.h"
+#include "model/ModelSchema.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/LookSettings.h"
 #include "platform/Defaults.h"
+#include "platform/store/ModelContext.h"
 #include "support/QuietServices.h"
 #include "support/TestSupport.h"
 
@@ -54,7 +56,8 @@ TEST(TarveloAppTest, StartsSwitchesContextAndTabAndQuitsCleanly)
     QStringList warnings;
     const QString storePath = QDir(home.path()).filePath(QStringLiteral("default.store"));
     {
-        TarveloApp app(storePath);
+        // Opened as main() opens it: on a thread of its own.
+        TarveloApp app(ModelContext::openInBackground(storePath, modelSchema()).get());
         QQmlApplicationEngine engine;
         QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError> &errors) {
             for (const QQmlError &e : errors)

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <functional>
@@ -243,7 +244,13 @@ TEST_F(ModelContextTest, InstantColumnFollowsEveryChangeOfTheRecords)
               ctx.reset();
               made.clear();
               ctx = open();
+              for (Record *record : ctx->records(RecordKind::SpendingRecord))
+                  made.push_back(static_cast<SpendingRecord *>(record));
           } },
+        // The column the load made is kept in step like any other.
+        { "inserted after reopening", [&](auto &ctx, auto &) { ctx->insert(dated(QStringLiteral("н"), -30)); } },
+        { "a date moved after reopening", [](auto &, auto &made) { made[0]->setDate(kNow.addDays(-2)); } },
+        { "one removed after reopening", [](auto &ctx, auto &made) { ctx->remove(made[1]); } },
     };
     std::unique_ptr<ModelContext> ctx = open();
     std::vector<SpendingRecord *> made;
@@ -253,6 +260,35 @@ TEST_F(ModelContextTest, InstantColumnFollowsEveryChangeOfTheRecords)
         expectColumnMatchesRecords(*ctx);
     }
     EXPECT_EQ(ctx->instantColumn(RecordKind::SpendingRecord).size(), 4u);
+}
+
+TEST_F(ModelContextTest, AStoreOpenedInTheBackgroundBelongsToTheThreadThatAskedAndSavesThere)
+{
+    QString id;
+    {
+        auto ctx = open();
+        id = ctx->insert(spending(QStringLiteral("кофе"), "150"))->identity();
+        ctx->save();
+    }
+    std::unique_ptr<ModelContext> ctx = ModelContext::openInBackground(path(), modelSchema()).get();
+    EXPECT_EQ(ctx->thread(), QThread::currentThread());
+    ASSERT_NE(ctx->find<SpendingRecord>(id), nullptr);
+    EXPECT_EQ(ctx->instantColumn(RecordKind::SpendingRecord).size(), 1u);
+
+    // The end of the turn and the retry of a failed save both run on this thread.
+    int commits = 0;
+    ctx->setFaultHookForTesting([&commits](int, bool commit) { return commit && commits++ == 0; });
+    const QString tea = ctx->insert(spending(QStringLiteral("чай"), "90"))->identity();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ctx->commitCount() == 1; }, 5000));
+    ctx.reset();
+    EXPECT_NE(open()->find<SpendingRecord>(tea), nullptr);
+
+    // The open's refusal arrives through the future.
+    QFile foreign(dir.filePath(QStringLiteral("foreign.store")));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write(QByteArray(4096, 'x'));
+    foreign.close();
+    EXPECT_THROW(ModelContext::openInBackground(foreign.fileName(), modelSchema()).get(), StoreError);
 }
 
 TEST_F(ModelContextTest, IdentitiesAreWellFormedUniqueAndNeverContainSeparators)

@@ -8,6 +8,7 @@
 #include <QtEndian>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QThread>
 #include <QStringEncoder>
 #include <QTimer>
 #include <QUuid>
@@ -267,6 +268,87 @@ int EntitySpec::fieldIndex(const QString &name) const
 
 Record::~Record() = default;
 
+/// Blocks of record memory, aligned to their size, each touched once before it is handed out:
+/// the system clears a fresh page at its first touch, and for a whole block that costs about as
+/// much as placing its records. A thread of its own keeps a few ready ahead of the load.
+class BlockSupply {
+public:
+    static constexpr std::size_t kBlockSize = std::size_t(1) << 21;
+
+    BlockSupply() : m_thread([this] { run(); }) {}
+    BlockSupply(const BlockSupply &) = delete;
+    BlockSupply &operator=(const BlockSupply &) = delete;
+    ~BlockSupply()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_wanted.notify_all();
+        m_thread.join();
+        for (void *block : m_ready)
+            std::free(block);
+    }
+
+    /// A touched block, to be freed with std::free; made here when none is ready.
+    void *take()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_ready.empty()) {
+                void *block = m_ready.front();
+                m_ready.pop_front();
+                m_wanted.notify_all();
+                return block;
+            }
+        }
+        return make();
+    }
+
+    /// A fresh block, touched; throws std::bad_alloc.
+    static void *make()
+    {
+        void *memory = std::aligned_alloc(kBlockSize, kBlockSize);
+        if (!memory)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        // One page fault for the block instead of one per small page.
+        madvise(memory, kBlockSize, MADV_HUGEPAGE);
+#endif
+        for (std::size_t at = 0; at < kBlockSize; at += 4096)
+            static_cast<volatile char *>(memory)[at] = 0;
+        return memory;
+    }
+
+private:
+    static constexpr std::size_t kAhead = 2;
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wanted.wait(lock, [this] { return m_stopped || m_ready.size() < kAhead; });
+            if (m_stopped)
+                return;
+            lock.unlock();
+            void *block = nullptr;
+            try {
+                block = make();
+            } catch (const std::bad_alloc &) {
+                return; // the load makes its own, and reports it if it cannot either
+            }
+            lock.lock();
+            m_ready.push_back(block);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wanted;
+    std::deque<void *> m_ready;
+    bool m_stopped = false;
+    std::thread m_thread; // last: starts once the rest is made
+};
+
 /// Places the records of a load side by side in large blocks, instead of each in an allocation
 /// of its own: a household's hundred thousand records are made in a fraction of the time and
 /// without an allocation's bookkeeping each. A block counts its live records and is freed when
@@ -274,7 +356,7 @@ Record::~Record() = default;
 /// never holds more than the records one load put in it.
 class RecordBlocks {
 public:
-    RecordBlocks() = default;
+    explicit RecordBlocks(BlockSupply *supply = nullptr) : m_supply(supply) {}
     RecordBlocks(const RecordBlocks &) = delete;
     RecordBlocks &operator=(const RecordBlocks &) = delete;
     ~RecordBlocks() { letGo(); }
@@ -300,7 +382,7 @@ public:
 
 private:
     // Blocks are aligned to their size, so a record finds its block's header from its address.
-    static constexpr std::size_t kBlockSize = std::size_t(1) << 21;
+    static constexpr std::size_t kBlockSize = BlockSupply::kBlockSize;
     struct alignas(std::max_align_t) Header {
         std::size_t live = 1; ///< the records placed in it, and one while records are placed in it
     };
@@ -322,18 +404,13 @@ private:
     void newBlock()
     {
         letGo();
-        void *memory = std::aligned_alloc(kBlockSize, kBlockSize);
-        if (!memory)
-            throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-        // One page fault for the block instead of one per small page as its records are made.
-        madvise(memory, kBlockSize, MADV_HUGEPAGE);
-#endif
+        void *memory = m_supply ? m_supply->take() : BlockSupply::make();
         m_block = ::new (memory) Header;
         m_next = reinterpret_cast<char *>(m_block + 1);
         m_end = static_cast<char *>(memory) + kBlockSize;
     }
 
+    BlockSupply *m_supply;
     Header *m_block = nullptr;
     char *m_next = nullptr;
     char *m_end = nullptr;
@@ -524,6 +601,16 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
     return context;
 }
 
+std::future<std::unique_ptr<ModelContext>> ModelContext::openInBackground(const QString &path, const Schema &schema)
+{
+    QThread *owner = QThread::currentThread();
+    return std::async(std::launch::async, [path, schema, owner] {
+        std::unique_ptr<ModelContext> context = open(path, schema);
+        context->moveToThread(owner);
+        return context;
+    });
+}
+
 std::unique_ptr<ModelContext> ModelContext::openInMemory(const Schema &schema)
 {
     sqlite3 *db = nullptr;
@@ -543,8 +630,6 @@ ModelContext::ModelContext(sqlite3 *db, QString path, const Schema &schema)
     m_instantsStale.fill(true);
     m_retryTimer.setSingleShot(true);
     connect(&m_retryTimer, &QTimer::timeout, this, &ModelContext::autosave);
-    if (auto *app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, &ModelContext::autosave);
 }
 
 ModelContext::~ModelContext()
@@ -817,6 +902,7 @@ struct ModelContext::RowReader {
     std::deque<Batch *> filled;
     std::deque<Batch *> spare;
     std::array<Batch, 4> batches;
+    std::size_t widest = 0; ///< the most columns of a table
     bool stopped = false; ///< the load gave up: read no further
     // Set by the reader when it fails, in the way `fail` reports it.
     QString failure;
@@ -824,14 +910,10 @@ struct ModelContext::RowReader {
 
     RowReader(const Schema &s, sqlite3 *connection) : schema(s), db(connection)
     {
-        std::size_t columns = 0;
         for (const EntitySpec *entity : schema.entities)
-            columns = std::max(columns, entity->fields.size() + 1);
-        for (Batch &b : batches) {
-            b.cells.resize(kBatchRows * columns);
-            b.bytes.resize(std::size_t(1) << 16); // never empty: texts are copied to its data()
+            widest = std::max(widest, entity->fields.size() + 1);
+        for (Batch &b : batches)
             spare.push_back(&b);
-        }
         for (const EntitySpec *entity : schema.entities) {
             QStringList columns { QStringLiteral("uid") };
             for (const FieldSpec &f : entity->fields)
@@ -910,6 +992,11 @@ struct ModelContext::RowReader {
             return nullptr;
         Batch *batch = spare.front();
         spare.pop_front();
+        // Made on first use, on the reader's thread, while the load's thread is busy.
+        if (batch->cells.empty()) {
+            batch->cells.resize(kBatchRows * widest);
+            batch->bytes.resize(std::size_t(1) << 16); // never empty: texts are copied to its data()
+        }
         batch->table = t;
         batch->rows = 0;
         batch->last = false;
@@ -963,6 +1050,8 @@ void ModelContext::makeRecords(const RowBatch &batch, RecordBlocks &blocks)
     const EntitySpec &entity = *m_schema.entities[batch.table];
     std::vector<Record *> &list = m_records[static_cast<std::size_t>(entity.kind)];
     IdentityMap &identities = m_byUuid[static_cast<std::size_t>(entity.kind)];
+    // The instant column is made with the records: the first screen's date walks need it.
+    InstantColumn *instants = entity.instantOf ? &m_instants[static_cast<std::size_t>(entity.kind)] : nullptr;
     const QByteArray prefix = entity.className.toUtf8() + '/';
     const std::size_t columns = entity.fields.size() + 1;
     for (int row = 0; row < batch.rows; ++row) {
@@ -1021,6 +1110,8 @@ void ModelContext::makeRecords(const RowBatch &batch, RecordBlocks &blocks)
         record->m_context = this;
         record->m_serial = ++m_lastSerial;
         identities.insert(record.get());
+        if (instants)
+            instants->push_back(entity.instantOf(*record));
         list.push_back(record.release());
     }
 }
@@ -1032,6 +1123,7 @@ void ModelContext::loadAll()
     // can have gaps as wide as 2^63, but every row carries an identity of more than 32 bytes,
     // so the file's size bounds the count too.
     const qint64 rowsTheFileCanHold = std::max<qint64>(0, QFileInfo(m_path).size() / 32);
+    std::size_t recordBytes = 0;
     for (const EntitySpec *entity : m_schema.entities) {
         sqlite3_stmt *s = nullptr;
         const QByteArray sql = QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(entity->className)).toUtf8();
@@ -1040,11 +1132,22 @@ void ModelContext::loadAll()
             fail(QStringLiteral("cannot read the table %1").arg(entity->className));
         }
         const qint64 highest = sqlite3_column_int64(s, 0);
-        m_byUuid[static_cast<std::size_t>(entity->kind)].reserve(
-            std::size_t(std::clamp<qint64>(highest, 0, rowsTheFileCanHold)));
+        const auto k = static_cast<std::size_t>(entity->kind);
+        const auto rows = std::size_t(std::clamp<qint64>(highest, 0, rowsTheFileCanHold));
+        m_byUuid[k].reserve(rows);
+        m_records[k].reserve(rows);
+        recordBytes += rows * entity->size;
+        if (entity->instantOf) {
+            m_instants[k].clear();
+            m_instants[k].reserve(rows);
+        }
         sqlite3_finalize(s);
     }
-    RecordBlocks blocks;
+    // A small store fills a block or two: not worth a thread.
+    std::optional<BlockSupply> supply;
+    if (recordBytes > 2 * BlockSupply::kBlockSize)
+        supply.emplace();
+    RecordBlocks blocks(supply ? &*supply : nullptr);
     RowReader reader(m_schema, m_db);
     std::thread thread([&reader] {
         try {
@@ -1072,6 +1175,9 @@ void ModelContext::loadAll()
             throw StoreError(QStringLiteral("the store %1 is damaged (%2)").arg(m_path, reader.failure));
         throw StoreError(reader.failure);
     }
+    for (const EntitySpec *entity : m_schema.entities)
+        if (entity->instantOf)
+            m_instantsStale[static_cast<std::size_t>(entity->kind)] = false;
     m_texts.forgetSingles();
 }
 
@@ -1197,6 +1303,14 @@ void ModelContext::scheduleTurnEnd()
     if (m_turnScheduled)
         return;
     m_turnScheduled = true;
+    // Hooked when there is first something to save, on the store's own thread: a store may be
+    // opened before the application object exists.
+    if (!m_savesAtQuit) {
+        if (auto *app = QCoreApplication::instance()) {
+            connect(app, &QCoreApplication::aboutToQuit, this, &ModelContext::autosave);
+            m_savesAtQuit = true;
+        }
+    }
     QTimer::singleShot(0, this, &ModelContext::endTurn);
 }
 

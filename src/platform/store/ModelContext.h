@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <span>
@@ -80,6 +81,10 @@ public:
     /// StoreError when the file cannot be opened, is damaged or holds something else; such a
     /// file is left untouched.
     static std::unique_ptr<ModelContext> open(const QString &path, const Schema &schema);
+    /// Runs `open` on a thread of its own, so the caller can go on meanwhile (even before the
+    /// application object exists); the store it gives belongs to the calling thread, as if
+    /// opened there. The future rethrows open's StoreError.
+    static std::future<std::unique_ptr<ModelContext>> openInBackground(const QString &path, const Schema &schema);
     /// A store that lives in memory only.
     static std::unique_ptr<ModelContext> openInMemory(const Schema &schema);
     ~ModelContext() override;
@@ -231,7 +236,8 @@ private:
     std::array<sqlite3_stmt *, recordKindCount> m_insertStatements {};
     std::vector<QByteArray> m_boundTexts; ///< the bound texts of the row being written; last: its identity
     bool m_turnScheduled = false;
-    QTimer m_retryTimer;
+    bool m_savesAtQuit = false;
+    QTimer m_retryTimer {this}; // a child, so it moves with the store to the thread that uses it
     int m_failedSaves = 0;
     FaultHook m_faultHook;
     int m_commitCount = 0;
