@@ -15,8 +15,7 @@ ContextMenuBase {
 
     /// The entries, in order; read when the popup is made.
     default property list<QtObject> entries
-    /// The popup, once the menu has opened; null before.
-    readonly property Menu popupMenu: _popup
+    /// Whether the menu is open now.
     readonly property bool opened: _popup !== null && _popup.opened
 
     property Menu _popup: null
