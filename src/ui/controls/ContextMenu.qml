@@ -8,28 +8,39 @@ import Tarvelo.Kit
 //   ContextMenu { id: menu
 //                 ContextMenuItem { text: "Изменить"; onTriggered: vm.edit(card.key) }
 //                 ContextMenuItem { text: "Удалить"; destructive: true; onTriggered: vm.remove(card.key) } }
-Menu {
-    id: menu
-    // Input on the popup reaches only the popup, nothing under it.
-    readonly property PopupInputShield inputShield: PopupInputShield { target: menu }
+// A list has a menu on every row and opens one now and then: until its first opening a menu
+// is only its entries' texts and handlers; the popup (ContextMenuPopup) is made then, and kept.
+ContextMenuBase {
+    id: root
 
-    topPadding: 6
-    bottomPadding: 6
-    implicitWidth: 220
-    modal: true
-    dim: false
+    /// The entries, in order; read when the popup is made.
+    default property list<QtObject> entries
+    /// Whether the menu is open now.
+    readonly property bool opened: _popup !== null && _popup.opened
+
+    property Menu _popup: null
 
     /// Opens the menu over `item` at a scene position (where the finger is), inside the window.
     function popupAt(item, scenePosition) {
         const at = item.mapFromItem(null, scenePosition.x, scenePosition.y)
-        popup(item, at.x, at.y)
+        _made(item).popup(item, at.x, at.y)
+    }
+    /// Opens the menu at the top left of the item it is declared in.
+    function open() {
+        _made(hostItem()).open()
+    }
+    function close() {
+        if (_popup)
+            _popup.close()
     }
 
-    background: Rectangle {
-        implicitWidth: 220
-        radius: 12
-        color: Theme.elevatedBackground
-        border.width: 0.5
-        border.color: Theme.separator
+    function _made(item) {
+        if (!_popup) {
+            const maker = Qt.createComponent("ContextMenuPopup.qml")
+            _popup = maker.createObject(item, { parent: item, entries: Array.from(root.entries) })
+            if (!_popup)
+                console.warn("ContextMenu:", maker.errorString())
+        }
+        return _popup
     }
 }

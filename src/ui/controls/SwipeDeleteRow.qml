@@ -15,7 +15,7 @@ SwipeDelegate {
     default property alias content: body.data
     property string deleteText: UiTexts.remove
     /// Entries of the row's menu above its delete entry.
-    property list<Item> menuEntries
+    property list<QtObject> menuEntries
     /// A long press on the row opens the menu; a row whose content takes presses itself (a
     /// card) turns this off and calls openMenu() from the onHeld of its RowTapHandler.
     property bool holdOpensMenu: true
@@ -75,7 +75,6 @@ SwipeDelegate {
         ContextMenuItem {
             objectName: "rowMenuDelete"
             visible: root.swipe.enabled
-            height: visible ? implicitHeight : 0
             text: root.deleteText
             symbol: "trash"
             destructive: true
@@ -83,7 +82,9 @@ SwipeDelegate {
         }
     }
     Component.onCompleted: {
-        for (let i = 0; i < menuEntries.length; ++i)
-            menu.insertItem(i, menuEntries[i])
+        const entries = Array.from(menuEntries)
+        for (let i = 0; i < menu.entries.length; ++i)
+            entries.push(menu.entries[i])
+        menu.entries = entries
     }
 }

@@ -175,7 +175,6 @@ SwipeDeleteRow {
         },
         ContextMenuItem {
             visible: row.offersCustom
-            height: visible ? implicitHeight : 0
             text: row.customText
             onTriggered: row.customClicked()
         }

@@ -1,0 +1,40 @@
+import QtQuick
+import QtQml.Models
+import QtQuick.Controls.Basic
+import Tarvelo.Kit
+
+// The popup of a ContextMenu, made when the menu first opens: one ContextMenuEntry for each
+// of its ContextMenuItems.
+Menu {
+    id: menu
+
+    /// The ContextMenuItems shown, in order.
+    property var entries: []
+
+    // Input on the popup reaches only the popup, nothing under it.
+    readonly property PopupInputShield inputShield: PopupInputShield { target: menu }
+
+    topPadding: 6
+    bottomPadding: 6
+    implicitWidth: 220
+    modal: true
+    dim: false
+
+    background: Rectangle {
+        implicitWidth: 220
+        radius: 12
+        color: Theme.elevatedBackground
+        border.width: 0.5
+        border.color: Theme.separator
+    }
+
+    Instantiator {
+        model: menu.entries
+        delegate: ContextMenuEntry {
+            required property QtObject modelData
+            entry: modelData
+        }
+        onObjectAdded: (index, object) => menu.insertItem(index, object)
+        onObjectRemoved: (index, object) => menu.removeItem(object)
+    }
+}
