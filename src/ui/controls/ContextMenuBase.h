@@ -1,9 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QQuickItem> // whole: the meta-object of a Q_INVOKABLE returning it needs its size
 #include <QtQml/qqmlregistration.h>
-
-class QQuickItem;
 
 namespace tarvelo {
 
