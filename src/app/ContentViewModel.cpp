@@ -2,6 +2,7 @@
 
 #include "account/AccountService.h"
 #include "app/ContextSwipe.h"
+#include "app/ScreenRoutes.h"
 #include "model/LedgerScope.h"
 #include "model/settings/AccountSettings.h"
 #include "model/settings/AppSettingsStore.h"
@@ -200,14 +201,26 @@ void ContentViewModel::activated(bool reconciles)
 
 void ContentViewModel::resyncSelectedTab()
 {
-    const AppSettingsStore &settings = *m_services.settings;
+    if (const std::optional<AppTab> tab = tabOnAppearing(*m_services.settings))
+        setSelectedTab(*tab);
+}
+
+std::optional<AppTab> ContentViewModel::tabOnAppearing(const AppSettingsStore &settings)
+{
     const AppContextID active = settings.look().activeContextID();
     const QList<AppTab> visible = settings.look().visibleTabs(active);
     const auto remembered = settings.look().lastSelectedTabByContext().constFind(active);
     if (remembered != settings.look().lastSelectedTabByContext().constEnd() && visible.contains(*remembered))
-        setSelectedTab(*remembered);
-    else if (!visible.isEmpty())
-        setSelectedTab(visible.first());
+        return *remembered;
+    if (!visible.isEmpty())
+        return visible.first();
+    return std::nullopt;
+}
+
+QUrl ContentViewModel::screenOnAppearing(const AppSettingsStore &settings)
+{
+    const std::optional<AppTab> tab = tabOnAppearing(settings);
+    return tab ? ScreenRoutes::screen(settings.look().activeContextID(), *tab) : QUrl();
 }
 
 void ContentViewModel::applyPendingTabSwitch()

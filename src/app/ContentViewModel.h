@@ -10,9 +10,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 
 namespace tarvelo {
 
@@ -83,6 +85,10 @@ public:
 
     /// The remembered tab of the active context when visible, else its first visible tab.
     void resyncSelectedTab();
+    /// The tab `resyncSelectedTab` selects under `settings`; none when the context shows none.
+    [[nodiscard]] static std::optional<AppTab> tabOnAppearing(const AppSettingsStore &settings);
+    /// The screen the shell opens on under `settings`; empty when it shows none.
+    [[nodiscard]] static QUrl screenOnAppearing(const AppSettingsStore &settings);
     /// Consumes a tab request of another screen: cleared, and followed when visible.
     void applyPendingTabSwitch();
 

@@ -37,7 +37,7 @@ Item {
         id: welcomeLoader
         anchors.fill: parent
         active: !vm.showsShell
-        source: "qrc:/Tarvelo/Account/WelcomeView.qml"
+        source: vm.welcomeUrl
     }
 
     Component.onCompleted: vm.appeared()

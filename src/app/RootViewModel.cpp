@@ -31,7 +31,17 @@ RootViewModel::RootViewModel(AppSettingsStore &settings, LaunchTask launchTask, 
 
 bool RootViewModel::showsShell() const
 {
-    return m_settings.account().veltSessionActive() || m_settings.account().userID().has_value();
+    return showsShell(m_settings);
+}
+
+bool RootViewModel::showsShell(const AppSettingsStore &settings)
+{
+    return settings.account().veltSessionActive() || settings.account().userID().has_value();
+}
+
+QUrl RootViewModel::welcomeUrl()
+{
+    return QUrl(QStringLiteral("qrc:/Tarvelo/Account/WelcomeView.qml"));
 }
 
 bool RootViewModel::darkAppearance() const

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvelo {
@@ -27,6 +28,7 @@ class RootViewModel : public QObject {
     Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
     /// The user has continued past the welcome screen, with or without an account.
     Q_PROPERTY(bool showsShell READ showsShell NOTIFY showsShellChanged)
+    Q_PROPERTY(QUrl welcomeUrl READ welcomeUrl CONSTANT)
     /// Dark appearance: forced by the setting, else the device's.
     Q_PROPERTY(bool darkAppearance READ darkAppearance NOTIFY darkAppearanceChanged)
 
@@ -36,6 +38,10 @@ public:
     RootViewModel(AppSettingsStore &settings, LaunchTask launchTask, QObject *parent = nullptr);
 
     [[nodiscard]] bool showsShell() const;
+    /// Whether `settings` have the window open on the shell rather than the welcome screen.
+    [[nodiscard]] static bool showsShell(const AppSettingsStore &settings);
+    /// The welcome screen, loaded by address.
+    [[nodiscard]] static QUrl welcomeUrl();
     [[nodiscard]] bool darkAppearance() const;
     /// The device's appearance when the setting leaves the choice to it.
     [[nodiscard]] static bool deviceIsDark();

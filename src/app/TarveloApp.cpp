@@ -1,7 +1,9 @@
 #include "app/TarveloApp.h"
 
 #include "account/AccountService.h"
+#include "app/ContentViewModel.h"
 #include "app/PrepaintedShow.h"
+#include "app/RootViewModel.h"
 #include "app/SaveFailureNotice.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/feedback/FeedbackCenter.h"
@@ -51,6 +53,12 @@ void TarveloApp::prepareEngine(QQmlEngine &engine)
 QUrl TarveloApp::mainUrl()
 {
     return QUrl(QStringLiteral("qrc:/Tarvelo/App/Main.qml"));
+}
+
+QUrl TarveloApp::firstScreenUrl()
+{
+    const AppSettingsStore &settings = AppSettingsStore::shared();
+    return RootViewModel::showsShell(settings) ? ContentViewModel::screenOnAppearing(settings) : RootViewModel::welcomeUrl();
 }
 
 void TarveloApp::load(QQmlApplicationEngine &engine) const

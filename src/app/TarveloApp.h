@@ -34,6 +34,9 @@ public:
 
     /// The window's QML file.
     [[nodiscard]] static QUrl mainUrl();
+    /// The screen the window opens on, as the shared settings stand: the welcome screen, or
+    /// the shell's route; empty when that shows none.
+    [[nodiscard]] static QUrl firstScreenUrl();
 
     /// Creates the window in `engine`; its screens get the store's main context.
     void load(QQmlApplicationEngine &engine) const;

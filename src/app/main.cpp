@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -94,9 +95,12 @@ int main(int argc, char *argv[])
     // window laid out again before its first frame.
     tarvelo::TextFace::install();
     [[maybe_unused]] const QString rounded = tarvelo::Theme::roundedFamily();
-    // The window's QML and its imports compile here while the store is still being read;
-    // load() below finds them compiled.
-    const QQmlComponent preload(&engine, tarvelo::TarveloApp::mainUrl());
+    // The window's QML, its imports and the screen it opens on compile here while the store is
+    // still being read; load() below finds them compiled.
+    const QQmlComponent window(&engine, tarvelo::TarveloApp::mainUrl());
+    std::optional<QQmlComponent> firstScreen;
+    if (const QUrl url = tarvelo::TarveloApp::firstScreenUrl(); url.isValid())
+        firstScreen.emplace(&engine, url);
     try {
         tarveloApp = std::make_unique<tarvelo::TarveloApp>(opening.get());
     } catch (const tarvelo::StoreError &e) {

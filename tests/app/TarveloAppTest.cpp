@@ -73,6 +73,8 @@ TEST(TarveloAppTest, StartsSwitchesContextAndTabAndQuitsCleanly)
         ASSERT_NE(root, nullptr);
         QObject *welcome = objectProperty(root, "content");
         ASSERT_TRUE(isOfType(welcome, "WelcomeView"));
+        // What main() compiles ahead is what the window opens on, in each of the three states.
+        EXPECT_EQ(TarveloApp::firstScreenUrl(), qmlContext(welcome)->baseUrl());
         QMetaObject::invokeMethod(child(welcome, "continueWithoutAccount"), "clicked");
         endTurn();
 
@@ -81,6 +83,7 @@ TEST(TarveloAppTest, StartsSwitchesContextAndTabAndQuitsCleanly)
         QObject *router = child(shell, "contextTabRouter");
         EXPECT_EQ(router->property("routeKey").toString(), QStringLiteral("finance-home"));
         EXPECT_TRUE(isOfType(objectProperty(router, "screen"), "HomeView"));
+        EXPECT_EQ(TarveloApp::firstScreenUrl(), qmlContext(objectProperty(router, "screen"))->baseUrl());
 
         // A chip, then a tab button, as the user taps them.
         QMetaObject::invokeMethod(child(shell, "chip-work"), "clicked");
@@ -96,6 +99,7 @@ TEST(TarveloAppTest, StartsSwitchesContextAndTabAndQuitsCleanly)
         ASSERT_TRUE(isOfType(frame, "ContextModeScreen"));
         EXPECT_EQ(objectProperty(frame, "frame")->property("title").toString(), QStringLiteral("Задачи"));
         EXPECT_EQ(AppSettingsStore::shared().look().lastSelectedTabByContext().value(AppContextID::work), AppTab::plan);
+        EXPECT_EQ(TarveloApp::firstScreenUrl(), qmlContext(frame)->baseUrl());
 
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         EXPECT_EQ(QCoreApplication::exec(), 0);
