@@ -1123,6 +1123,7 @@ void ModelContext::loadAll()
     // can have gaps as wide as 2^63, but every row carries an identity of more than 32 bytes,
     // so the file's size bounds the count too.
     const qint64 rowsTheFileCanHold = std::max<qint64>(0, QFileInfo(m_path).size() / 32);
+    std::array<std::size_t, recordKindCount> rows {};
     std::size_t recordBytes = 0;
     for (const EntitySpec *entity : m_schema.entities) {
         sqlite3_stmt *s = nullptr;
@@ -1132,16 +1133,9 @@ void ModelContext::loadAll()
             fail(QStringLiteral("cannot read the table %1").arg(entity->className));
         }
         const qint64 highest = sqlite3_column_int64(s, 0);
-        const auto k = static_cast<std::size_t>(entity->kind);
-        const auto rows = std::size_t(std::clamp<qint64>(highest, 0, rowsTheFileCanHold));
-        m_byUuid[k].reserve(rows);
-        m_records[k].reserve(rows);
-        recordBytes += rows * entity->size;
-        if (entity->instantOf) {
-            m_instants[k].clear();
-            m_instants[k].reserve(rows);
-        }
         sqlite3_finalize(s);
+        rows[static_cast<std::size_t>(entity->kind)] = std::size_t(std::clamp<qint64>(highest, 0, rowsTheFileCanHold));
+        recordBytes += rows[static_cast<std::size_t>(entity->kind)] * entity->size;
     }
     // A small store fills a block or two: not worth a thread.
     std::optional<BlockSupply> supply;
@@ -1161,6 +1155,16 @@ void ModelContext::loadAll()
         reader.stop();
         thread.join();
     });
+    // Made while the first rows are read: the reading takes longer than the making.
+    for (const EntitySpec *entity : m_schema.entities) {
+        const auto k = static_cast<std::size_t>(entity->kind);
+        m_byUuid[k].reserve(rows[k]);
+        m_records[k].reserve(rows[k]);
+        if (entity->instantOf) {
+            m_instants[k].clear();
+            m_instants[k].reserve(rows[k]);
+        }
+    }
     for (;;) {
         RowBatch *batch = reader.next();
         if (batch->table < m_schema.entities.size())
