@@ -28,6 +28,7 @@ class RootViewModel : public QObject {
     Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
     /// The user has continued past the welcome screen, with or without an account.
     Q_PROPERTY(bool showsShell READ showsShell NOTIFY showsShellChanged)
+    /// The welcome screen's file: the root loads it by address, the start compiles it ahead.
     Q_PROPERTY(QUrl welcomeUrl READ welcomeUrl CONSTANT)
     /// Dark appearance: forced by the setting, else the device's.
     Q_PROPERTY(bool darkAppearance READ darkAppearance NOTIFY darkAppearanceChanged)
