@@ -113,4 +113,50 @@ TEST(KitContextMenu, ThePopupIsMadeAtTheFirstOpeningWithTheRowsEntries)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
 }
 
+// An entry's text stands whole: the menu is as wide as its widest shown entry, at least 220
+// and at most the window's width less a margin; a hidden entry widens nothing.
+TEST(KitContextMenu, IsAsWideAsItsWidestShownEntryWithinTheWindow)
+{
+    QmlHarness harness;
+    QQuickWindow *window = harness.load(R"qml(
+        SwipeDeleteRow {
+            id: row
+            objectName: "row"
+            y: 100; width: 390
+            property bool longShown: false
+            menuEntries: [
+                ContextMenuItem { text: "Внести другую сумму" },
+                ContextMenuItem {
+                    text: "Очень длинное название пункта меню, которое не поместится ни в какую ширину"
+                    visible: row.longShown
+                }
+            ]
+            CardModifier { width: parent.width; Text { text: "Строка" } }
+        })qml");
+    ASSERT_NE(window, nullptr) << harness.warnings().join(u'\n').toStdString();
+    QQuickItem *row = qobject_cast<QQuickItem *>(harness.find(QStringLiteral("row")));
+    ASSERT_NE(row, nullptr);
+    QMetaObject::invokeMethod(row, "openMenu", Q_ARG(QVariant, QVariant::fromValue(row->mapToScene(QPointF(10, 10)))));
+    QTest::qWait(300);
+    const QList<QObject *> popups = popupsIn(*window);
+    ASSERT_EQ(popups.size(), 1);
+    QObject *popup = popups.front();
+    QQuickItem *entry = menuEntryAt(popup, 0);
+    ASSERT_NE(entry, nullptr);
+    const auto *content = entry->property("contentItem").value<QQuickItem *>();
+    ASSERT_NE(content, nullptr);
+    QQuickItem *text = content->childItems().value(0);
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->property("truncated").toBool()) << "the entry's text is cut at a menu width of "
+                                                       << popup->property("width").toReal();
+    const qreal shownWidth = popup->property("width").toReal();
+    EXPECT_GT(shownWidth, 220);
+
+    row->setProperty("longShown", true);
+    QTest::qWait(100);
+    EXPECT_LE(popup->property("width").toReal(), window->width() - 32);
+    EXPECT_GT(popup->property("width").toReal(), shownWidth);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+}
+
 } // namespace tarvelo::test

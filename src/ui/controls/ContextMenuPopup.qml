@@ -11,12 +11,26 @@ Menu {
     /// The ContextMenuItems shown, in order.
     property var entries: []
 
+    /// The own width of the widest entry shown.
+    readonly property real widestEntry: {
+        let widest = 0
+        for (let i = 0; i < count; ++i) {
+            const entry = itemAt(i)
+            if (entry.visible)
+                widest = Math.max(widest, entry.implicitWidth)
+        }
+        return widest
+    }
+
     // Input on the popup reaches only the popup, nothing under it.
     readonly property PopupInputShield inputShield: PopupInputShield { target: menu }
 
     topPadding: 6
     bottomPadding: 6
-    implicitWidth: 220
+    // As wide as its widest entry ("Внести другую сумму"), never narrower than 220 nor wider
+    // than the window leaves room for.
+    implicitWidth: Math.min(Math.max(220, widestEntry + leftPadding + rightPadding),
+                            parent && parent.Window.window ? parent.Window.window.width - 32 : 220)
     modal: true
     dim: false
 
