@@ -40,6 +40,9 @@ constexpr int kBusyTimeoutMs = 5000;
 constexpr int kLongestRetryDelayMs = 30000;
 // The page cache a restore may fill (KiB): the whole file of a large household.
 constexpr int kRestoreCacheKiB = 256 * 1024;
+// The page cache of a pass that reads each page once (pages): a b-tree's path and little more.
+// Every page of a larger cache would be fresh memory, and fresh memory costs a fault per page.
+constexpr int kSinglePassCachePages = 32;
 
 bool isDamage(int code)
 {
@@ -190,6 +193,8 @@ PageVerdict checkPages(const QByteArray &path)
         return verdict;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_exec(db, QByteArray("PRAGMA cache_size = " + QByteArray::number(kSinglePassCachePages)).constData(),
+                 nullptr, nullptr, nullptr);
     sqlite3_stmt *s = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s, nullptr) != SQLITE_OK) {
         failure();
@@ -892,7 +897,7 @@ struct ModelContext::RowBatch {
 struct ModelContext::RowReader {
     using Batch = RowBatch;
     using Cell = RowBatch::Cell;
-    static constexpr std::size_t kBatchRows = 2048;
+    static constexpr std::size_t kBatchRows = 512;
 
     const Schema &schema;
     sqlite3 *db;
@@ -1142,6 +1147,13 @@ void ModelContext::loadAll()
     if (recordBytes > 2 * BlockSupply::kBlockSize)
         supply.emplace();
     RecordBlocks blocks(supply ? &*supply : nullptr);
+    // Each page is read once: the default cache would only fill with pages never read again.
+    const qint64 cacheSize = pragmaValue("cache_size");
+    exec(QStringLiteral("PRAGMA cache_size = %1").arg(kSinglePassCachePages));
+    const auto restoreCache = qScopeGuard([this, cacheSize] {
+        sqlite3_exec(m_db, QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize).toUtf8().constData(), nullptr,
+                     nullptr, nullptr);
+    });
     RowReader reader(m_schema, m_db);
     std::thread thread([&reader] {
         try {
