@@ -114,5 +114,13 @@ int main(int argc, char *argv[])
     QObject::connect(instance.get(), &tarvelo::SingleInstance::activationRequested, &engine,
                      [&engine] { tarvelo::TarveloApp::bringToFront(engine); });
     tarveloApp->load(engine);
+    // The store came before the check of its pages ended, and its first picture is up: a
+    // damaged one still stops the application before anything is written to it.
+    try {
+        tarveloApp->modelContext().confirmPages();
+    } catch (const tarvelo::StoreError &e) {
+        std::fprintf(stderr, "ModelContainer: %s\n", e.what());
+        return 1;
+    }
     return QGuiApplication::exec();
 }

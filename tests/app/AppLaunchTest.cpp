@@ -1,5 +1,8 @@
+#include "support/StoreFixture.h"
 #include "support/TestSupport.h"
 
+#include "model/ModelSchema.h"
+#include "model/SpendingRecord.h"
 #include "model/settings/AccountSettings.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/Defaults.h"
@@ -56,6 +59,32 @@ TEST(AppLaunchTest, AStoreThatCannotBeOpenedStopsTheAppAndStaysUntouched)
     const AppRun run = runApp(home.path(), 20000);
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.stderrText.contains("ModelContainer: ")) << run.stderrText.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST(AppLaunchTest, AStoreWithDamageOnlyThePageCheckFindsStopsTheAppUnwritten)
+{
+    QTemporaryDir home;
+    {
+        auto store = tarvelo::ModelContext::open(storePath(home.path()), tarvelo::modelSchema());
+        for (int i = 0; i < 500; ++i) {
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            store->insert(tarvelo::SpendingRecord::create(
+                { .title = QStringLiteral("запись %1").arg(i), .amount = tarvelo::Decimal(12), .date = now }, now));
+        }
+        store->save();
+    }
+    tarvelo::test::damageIdentityIndex(storePath(home.path()), "SpendingRecord");
+    QFile f(storePath(home.path()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    const AppRun run = runApp(home.path(), 20000);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.stderrText.contains("ModelContainer: ") && run.stderrText.contains("damaged"))
+        << run.stderrText.toStdString();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
 }

@@ -1,3 +1,4 @@
+#include "support/StoreFixture.h"
 #include "support/TestSupport.h"
 
 #include "model/FixedExpense.h"
@@ -289,6 +290,40 @@ TEST_F(ModelContextTest, AStoreOpenedInTheBackgroundBelongsToTheThreadThatAskedA
     foreign.write(QByteArray(4096, 'x'));
     foreign.close();
     EXPECT_THROW(ModelContext::openInBackground(foreign.fileName(), modelSchema()).get(), StoreError);
+}
+
+TEST_F(ModelContextTest, AStoreOpenedInTheBackgroundHandsOutItsRecordsButWritesNothingOnceItsPagesAreFoundDamaged)
+{
+    QString first;
+    {
+        auto ctx = open();
+        for (int i = 0; i < 2000; ++i) {
+            const QString id = ctx->insert(spending(QStringLiteral("запись %1").arg(i), "12.5"))->identity();
+            if (i == 0)
+                first = id;
+        }
+        ctx->save();
+    } // closing folds the journal into the file
+    test::damageIdentityIndex(path(), "SpendingRecord");
+    const QByteArray before = fileHash(path());
+
+    std::unique_ptr<ModelContext> ctx = ModelContext::openInBackground(path(), modelSchema()).get();
+    ASSERT_NE(ctx->find<SpendingRecord>(first), nullptr); // the load reads no index
+    ctx->insert(spending(QStringLiteral("чай"), "90"));
+    try {
+        ctx->save();
+        ADD_FAILURE() << "a damaged store was written";
+    } catch (const StoreError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("damaged"))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(ctx->hasChanges());
+    EXPECT_THROW(ctx->confirmPages(), StoreError);
+    EXPECT_THROW(ctx->replaceAll({}), StoreError);
+    ctx.reset(); // the save at closing is refused too
+    EXPECT_EQ(fileHash(path()), before);
+    // Opened in the foreground, nothing is handed out.
+    EXPECT_THROW(open(), StoreError);
+    EXPECT_EQ(fileHash(path()), before);
 }
 
 TEST_F(ModelContextTest, IdentitiesAreWellFormedUniqueAndNeverContainSeparators)

@@ -10,6 +10,7 @@
 #include "platform/store/ModelContext.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,7 +18,32 @@
 #include <memory>
 #include <string_view>
 
+#include <sqlite3.h>
+
 namespace tarvelo::test {
+
+/// Zeroes the top page of the index of `table`'s identities in the closed store file at `path`:
+/// damage that reading the table's rows never meets, only a check of every page.
+inline void damageIdentityIndex(const QString &path, const char *table)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt *s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = ?", -1, &s, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(s, 1, table, -1, SQLITE_STATIC);
+    const bool found = sqlite3_step(s) == SQLITE_ROW;
+    const qint64 page = found ? sqlite3_column_int64(s, 0) : 0;
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    ASSERT_GT(page, 1) << "no index over " << table;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray header = file.read(100);
+    const int pageSize = (static_cast<unsigned char>(header[16]) << 8) | static_cast<unsigned char>(header[17]);
+    ASSERT_TRUE(file.seek((page - 1) * pageSize));
+    ASSERT_EQ(file.write(QByteArray(pageSize, 0)), pageSize);
+}
 
 /// Counts push requests instead of uploading, and keeps the store of the last one.
 class CountingPush final : public PushScheduler {

@@ -210,6 +210,17 @@ PageVerdict checkPages(const QByteArray &path)
     return verdict;
 }
 
+// Why the store at `path` is refused for `verdict`; empty when it is not. A check that could not
+// run refuses it only when `always`.
+QString refusal(const QString &path, const PageVerdict &verdict, bool always)
+{
+    if (verdict.damaged)
+        return QStringLiteral("the store %1 is damaged (%2)").arg(path, verdict.text);
+    if (always && !verdict.text.isEmpty())
+        return QStringLiteral("cannot check the store %1: %2").arg(path, verdict.text);
+    return {};
+}
+
 } // namespace
 
 std::optional<RecordUuid> RecordUuid::fromHex(QStringView hex)
@@ -545,6 +556,11 @@ void Record::assign(std::optional<QString> &member, std::optional<QString> value
 
 std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Schema &schema)
 {
+    return open(path, schema, false);
+}
+
+std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Schema &schema, bool deferCheck)
+{
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
         throw StoreError(QStringLiteral("%1 is not a file").arg(path));
@@ -578,17 +594,29 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
     if (!upgrade) // a new store: nothing to check or load
         return context;
 
-    // Every page of an existing store is checked before anything is written to it or any of
-    // its records handed out: a damaged store is refused as it is, instead of failing later at
-    // a save or being changed by an upgrade. Both the check and the load only read, so the
-    // check runs on its own connection beside the load.
+    // Every page of an existing store is checked before anything is written to it: a damaged
+    // store is refused as it is, instead of failing later at a save or being changed by an
+    // upgrade. Both the check and the load only read.
+    if (deferCheck && !upgrade->toWal && upgrade->additions.isEmpty()) {
+        // The records are handed out first and the check runs after the load, on its own
+        // connection, so the two never compete for the processor; every write waits for it.
+        try {
+            context->loadAll();
+        } catch (const StoreError &) {
+            // the damage is the better explanation of a failed load
+            if (const QString damage = refusal(path, checkPages(utf8), false); !damage.isEmpty())
+                throw StoreError(damage);
+            throw;
+        }
+        context->m_pageCheck = std::async(std::launch::async, [utf8, path] { return refusal(path, checkPages(utf8), true); });
+        return context;
+    }
+    // Otherwise no record is handed out before the verdict either; the check runs on its own
+    // connection beside the load.
     std::future<PageVerdict> check = std::async(std::launch::async, checkPages, utf8);
     const auto refuseDamage = [&check, &path](bool always) {
-        const PageVerdict verdict = check.get();
-        if (verdict.damaged)
-            throw StoreError(QStringLiteral("the store %1 is damaged (%2)").arg(path, verdict.text));
-        if (always && !verdict.text.isEmpty())
-            throw StoreError(QStringLiteral("cannot check the store %1: %2").arg(path, verdict.text));
+        if (const QString refused = refusal(path, check.get(), always); !refused.isEmpty())
+            throw StoreError(refused);
     };
     try {
         if (upgrade->toWal || !upgrade->additions.isEmpty()) {
@@ -610,7 +638,7 @@ std::future<std::unique_ptr<ModelContext>> ModelContext::openInBackground(const 
 {
     QThread *owner = QThread::currentThread();
     return std::async(std::launch::async, [path, schema, owner] {
-        std::unique_ptr<ModelContext> context = open(path, schema);
+        std::unique_ptr<ModelContext> context = open(path, schema, true);
         context->moveToThread(owner);
         return context;
     });
@@ -1512,6 +1540,7 @@ void ModelContext::save()
 {
     if (!hasChanges())
         return;
+    confirmPages();
     int counter = 0;
     exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
@@ -1591,8 +1620,17 @@ void ModelContext::replaceAll(std::vector<Replacement> replacements)
     replaceAllFrom([&replacements](ReplacementFeed &feed) { feed.put(std::move(replacements)); });
 }
 
+void ModelContext::confirmPages()
+{
+    if (m_pageCheck.valid())
+        m_pageRefusal = m_pageCheck.get();
+    if (!m_pageRefusal.isEmpty())
+        throw StoreError(m_pageRefusal);
+}
+
 void ModelContext::replaceAllFrom(const ReplacementProducer &produce)
 {
+    confirmPages();
     save();
     FeedQueue queue;
     ReplacementFeed feed(*this, queue);

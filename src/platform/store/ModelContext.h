@@ -83,7 +83,9 @@ public:
     static std::unique_ptr<ModelContext> open(const QString &path, const Schema &schema);
     /// Runs `open` on a thread of its own, so the caller can go on meanwhile (even before the
     /// application object exists); the store it gives belongs to the calling thread, as if
-    /// opened there. The future rethrows open's StoreError.
+    /// opened there. The future rethrows open's StoreError. The store comes as soon as its
+    /// records are made: the check of its pages goes on, and its verdict is awaited by the
+    /// first write and by confirmPages().
     static std::future<std::unique_ptr<ModelContext>> openInBackground(const QString &path, const Schema &schema);
     /// A store that lives in memory only.
     static std::unique_ptr<ModelContext> openInMemory(const Schema &schema);
@@ -149,6 +151,9 @@ public:
     /// Saves every pending change now, in one transaction. Throws StoreError; on failure the
     /// changes stay pending.
     void save();
+    /// Waits for the check of the pages of a store opened in the background; throws the
+    /// StoreError the open would have thrown for a damaged store, then and at every write.
+    void confirmPages();
 
     /// Replaces every record of every kind by `replacements` in one transaction. Throws
     /// StoreError; on failure the store, on disk and in memory, is exactly as before.
@@ -177,6 +182,9 @@ signals:
 private:
     friend class Record;
     ModelContext(sqlite3 *db, QString path, const Schema &schema);
+    /// `open`, with the page check's verdict awaited before it returns or, when `deferCheck`,
+    /// before the first write.
+    static std::unique_ptr<ModelContext> open(const QString &path, const Schema &schema, bool deferCheck);
     /// What opening an existing store still writes, once its pages are known to be sound.
     struct Upgrade {
         bool toWal = false;     ///< the file still keeps a rollback journal
@@ -238,6 +246,8 @@ private:
     bool m_turnScheduled = false;
     bool m_savesAtQuit = false;
     QTimer m_retryTimer {this}; // a child, so it moves with the store to the thread that uses it
+    std::future<QString> m_pageCheck; ///< the refusal the page check ends with; empty: sound
+    QString m_pageRefusal;
     int m_failedSaves = 0;
     FaultHook m_faultHook;
     int m_commitCount = 0;
