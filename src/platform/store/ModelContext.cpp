@@ -16,6 +16,8 @@
 #include <sqlite3.h>
 
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <array>
 #include <condition_variable>
@@ -608,7 +610,12 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
                 throw StoreError(damage);
             throw;
         }
-        context->m_pageCheck = std::async(std::launch::async, [utf8, path] { return refusal(path, checkPages(utf8), true); });
+        context->m_pageCheck = std::async(std::launch::async, [utf8, path] {
+            // Behind the first picture, which needs the processor more (on Linux the nice value
+            // is the thread's own).
+            setpriority(PRIO_PROCESS, id_t(gettid()), 10);
+            return refusal(path, checkPages(utf8), true);
+        });
         return context;
     }
     // Otherwise no record is handed out before the verdict either; the check runs on its own
