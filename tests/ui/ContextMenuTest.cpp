@@ -156,6 +156,16 @@ TEST(KitContextMenu, IsAsWideAsItsWidestShownEntryWithinTheWindow)
     QTest::qWait(100);
     EXPECT_LE(popup->property("width").toReal(), window->width() - 32);
     EXPECT_GT(popup->property("width").toReal(), shownWidth);
+
+    // Held at the window's right edge, it keeps clear of it.
+    row->setProperty("longShown", false);
+    QMetaObject::invokeMethod(popup, "close");
+    QTest::qWait(300);
+    QMetaObject::invokeMethod(row, "openMenu", Q_ARG(QVariant, QVariant::fromValue(row->mapToScene(QPointF(385, 10)))));
+    QTest::qWait(300);
+    const qreal right =
+        row->mapToScene(QPointF(popup->property("x").toReal() + popup->property("width").toReal(), 0)).x();
+    EXPECT_LE(right, window->width() - 16) << "the menu's right edge in a window " << window->width() << " wide";
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
 }
 

@@ -27,6 +27,8 @@ Menu {
 
     topPadding: 6
     bottomPadding: 6
+    // Held near an edge of the window, it keeps clear of it.
+    margins: 16
     // As wide as its widest entry ("Внести другую сумму"), never narrower than 220 nor wider
     // than the window leaves room for.
     implicitWidth: Math.min(Math.max(220, widestEntry + leftPadding + rightPadding),
