@@ -286,87 +286,6 @@ int EntitySpec::fieldIndex(const QString &name) const
 
 Record::~Record() = default;
 
-/// Blocks of record memory, aligned to their size, each touched once before it is handed out:
-/// the system clears a fresh page at its first touch, and for a whole block that costs about as
-/// much as placing its records. A thread of its own keeps a few ready ahead of the load.
-class BlockSupply {
-public:
-    static constexpr std::size_t kBlockSize = std::size_t(1) << 21;
-
-    BlockSupply() : m_thread([this] { run(); }) {}
-    BlockSupply(const BlockSupply &) = delete;
-    BlockSupply &operator=(const BlockSupply &) = delete;
-    ~BlockSupply()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stopped = true;
-        }
-        m_wanted.notify_all();
-        m_thread.join();
-        for (void *block : m_ready)
-            std::free(block);
-    }
-
-    /// A touched block, to be freed with std::free; made here when none is ready.
-    void *take()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            if (!m_ready.empty()) {
-                void *block = m_ready.front();
-                m_ready.pop_front();
-                m_wanted.notify_all();
-                return block;
-            }
-        }
-        return make();
-    }
-
-    /// A fresh block, touched; throws std::bad_alloc.
-    static void *make()
-    {
-        void *memory = std::aligned_alloc(kBlockSize, kBlockSize);
-        if (!memory)
-            throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-        // One page fault for the block instead of one per small page.
-        madvise(memory, kBlockSize, MADV_HUGEPAGE);
-#endif
-        for (std::size_t at = 0; at < kBlockSize; at += 4096)
-            static_cast<volatile char *>(memory)[at] = 0;
-        return memory;
-    }
-
-private:
-    static constexpr std::size_t kAhead = 2;
-
-    void run()
-    {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_wanted.wait(lock, [this] { return m_stopped || m_ready.size() < kAhead; });
-            if (m_stopped)
-                return;
-            lock.unlock();
-            void *block = nullptr;
-            try {
-                block = make();
-            } catch (const std::bad_alloc &) {
-                return; // the load makes its own, and reports it if it cannot either
-            }
-            lock.lock();
-            m_ready.push_back(block);
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_wanted;
-    std::deque<void *> m_ready;
-    bool m_stopped = false;
-    std::thread m_thread; // last: starts once the rest is made
-};
-
 /// Places the records of a load side by side in large blocks, instead of each in an allocation
 /// of its own: a household's hundred thousand records are made in a fraction of the time and
 /// without an allocation's bookkeeping each. A block counts its live records and is freed when
@@ -374,7 +293,7 @@ private:
 /// never holds more than the records one load put in it.
 class RecordBlocks {
 public:
-    explicit RecordBlocks(BlockSupply *supply = nullptr) : m_supply(supply) {}
+    RecordBlocks() = default;
     RecordBlocks(const RecordBlocks &) = delete;
     RecordBlocks &operator=(const RecordBlocks &) = delete;
     ~RecordBlocks() { letGo(); }
@@ -400,7 +319,7 @@ public:
 
 private:
     // Blocks are aligned to their size, so a record finds its block's header from its address.
-    static constexpr std::size_t kBlockSize = BlockSupply::kBlockSize;
+    static constexpr std::size_t kBlockSize = std::size_t(1) << 21;
     struct alignas(std::max_align_t) Header {
         std::size_t live = 1; ///< the records placed in it, and one while records are placed in it
     };
@@ -422,13 +341,18 @@ private:
     void newBlock()
     {
         letGo();
-        void *memory = m_supply ? m_supply->take() : BlockSupply::make();
+        void *memory = std::aligned_alloc(kBlockSize, kBlockSize);
+        if (!memory)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        // One page fault for the block instead of one per small page.
+        madvise(memory, kBlockSize, MADV_HUGEPAGE);
+#endif
         m_block = ::new (memory) Header;
         m_next = reinterpret_cast<char *>(m_block + 1);
         m_end = static_cast<char *>(memory) + kBlockSize;
     }
 
-    BlockSupply *m_supply;
     Header *m_block = nullptr;
     char *m_next = nullptr;
     char *m_end = nullptr;
@@ -1164,7 +1088,6 @@ void ModelContext::loadAll()
     // so the file's size bounds the count too.
     const qint64 rowsTheFileCanHold = std::max<qint64>(0, QFileInfo(m_path).size() / 32);
     std::array<std::size_t, recordKindCount> rows {};
-    std::size_t recordBytes = 0;
     for (const EntitySpec *entity : m_schema.entities) {
         sqlite3_stmt *s = nullptr;
         const QByteArray sql = QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(entity->className)).toUtf8();
@@ -1175,13 +1098,8 @@ void ModelContext::loadAll()
         const qint64 highest = sqlite3_column_int64(s, 0);
         sqlite3_finalize(s);
         rows[static_cast<std::size_t>(entity->kind)] = std::size_t(std::clamp<qint64>(highest, 0, rowsTheFileCanHold));
-        recordBytes += rows[static_cast<std::size_t>(entity->kind)] * entity->size;
     }
-    // A small store fills a block or two: not worth a thread.
-    std::optional<BlockSupply> supply;
-    if (recordBytes > 2 * BlockSupply::kBlockSize)
-        supply.emplace();
-    RecordBlocks blocks(supply ? &*supply : nullptr);
+    RecordBlocks blocks;
     // Each page is read once: the default cache would only fill with pages never read again.
     const qint64 cacheSize = pragmaValue("cache_size");
     exec(QStringLiteral("PRAGMA cache_size = %1").arg(kSinglePassCachePages));
