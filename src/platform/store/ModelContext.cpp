@@ -823,6 +823,17 @@ qint64 ModelContext::pragmaValue(const char *name)
     return value;
 }
 
+QScopeGuard<std::function<void()>> ModelContext::cacheSizeUntilDone(qint64 size)
+{
+    const qint64 before = pragmaValue("cache_size");
+    exec(QStringLiteral("PRAGMA cache_size = %1").arg(size));
+    return qScopeGuard(std::function<void()>([this, before] {
+        sqlite3_exec(m_db, QStringLiteral("PRAGMA cache_size = %1").arg(before).toUtf8().constData(), nullptr, nullptr,
+                     nullptr);
+        sqlite3_db_release_memory(m_db);
+    }));
+}
+
 bool ModelContext::setJournalMode(const char *mode)
 {
     sqlite3_stmt *s = nullptr;
@@ -1101,12 +1112,7 @@ void ModelContext::loadAll()
     }
     RecordBlocks blocks;
     // Each page is read once: the default cache would only fill with pages never read again.
-    const qint64 cacheSize = pragmaValue("cache_size");
-    exec(QStringLiteral("PRAGMA cache_size = %1").arg(kSinglePassCachePages));
-    const auto restoreCache = qScopeGuard([this, cacheSize] {
-        sqlite3_exec(m_db, QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize).toUtf8().constData(), nullptr,
-                     nullptr, nullptr);
-    });
+    const auto restoreCache = cacheSizeUntilDone(kSinglePassCachePages);
     RowReader reader(m_schema, m_db);
     std::thread thread([&reader] {
         try {
@@ -1584,13 +1590,7 @@ void ModelContext::replaceAllFrom(const ReplacementProducer &produce)
     // index grows in random order): with the default page cache of a couple of megabytes SQLite
     // reads them back from the file again and again. The larger cache lasts for this
     // transaction only and is handed back afterwards.
-    const qint64 cacheSize = pragmaValue("cache_size");
-    exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kRestoreCacheKiB));
-    const auto restoreCache = qScopeGuard([this, cacheSize] {
-        sqlite3_exec(m_db, QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize).toUtf8().constData(), nullptr,
-                     nullptr, nullptr);
-        sqlite3_db_release_memory(m_db);
-    });
+    const auto restoreCache = cacheSizeUntilDone(-kRestoreCacheKiB);
     // Through the write-ahead log every new page would be written twice: into the log at the
     // commit, then into the file at the checkpoint. The rollback journal keeps only the old
     // pages a crash needs to undo the transaction, and the new ones go into the file once. When

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
@@ -212,6 +213,9 @@ private:
     void endTurn();
     void autosave();
     qint64 pragmaValue(const char *name);
+    /// Sets the connection's page cache to `size` (as `PRAGMA cache_size` takes it) until the
+    /// guard ends, which restores the size before and gives back the memory of the pages over it.
+    [[nodiscard]] QScopeGuard<std::function<void()>> cacheSizeUntilDone(qint64 size);
     /// Switches the journal ("wal", "delete"); false when SQLite keeps the one it has.
     bool setJournalMode(const char *mode);
     void exec(const QString &sql);

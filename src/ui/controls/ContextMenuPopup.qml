@@ -32,12 +32,11 @@ Menu {
     // As wide as its widest entry ("Внести другую сумму"), never narrower than 220 nor wider
     // than the window leaves room for.
     implicitWidth: Math.min(Math.max(220, widestEntry + leftPadding + rightPadding),
-                            parent && parent.Window.window ? parent.Window.window.width - 32 : 220)
+                            parent && parent.Window.window ? parent.Window.window.width - 2 * margins : 220)
     modal: true
     dim: false
 
     background: Rectangle {
-        implicitWidth: 220
         radius: 12
         color: Theme.elevatedBackground
         border.width: 0.5
