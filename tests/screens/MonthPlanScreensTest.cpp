@@ -207,6 +207,20 @@ TEST_P(MonthPlanScreenTest, InstallmentsShowPaidAndOpenMonthsAndTheEditorWithIts
     render(QStringLiteral("installment-editor-new"));
 }
 
+// Amounts of six digits and kopecks: the paid and left captions, the status and the term stand
+// whole, one under the other when they cannot stand side by side.
+TEST_P(MonthPlanScreenTest, LargeInstallmentAmountsStandWhole)
+{
+    show("Finance/Plan/InstallmentsView.qml");
+    const auto dec = [](const char *text) { return *Decimal::parse(std::string_view(text)); };
+    InstallmentPlan *large = plan(QStringLiteral("Ипотека"), dec("10078.69"), dec("241888.56"), dec("120944.28"), 12);
+    plan(QStringLiteral("Машина"), dec("98765.43"), dec("2370370.32"), dec("0"), 24);
+    SpendingMonths::addInstallmentPayment(*large, std::nullopt, scope());
+    endTurn();
+    ASSERT_EQ(vm<InstallmentsViewModel>().plans()->count(), 2);
+    render(QStringLiteral("installments-large"));
+}
+
 // A newcomer reserves a month and takes it back, adds an installment plan, pays another amount
 // this month, undoes that payment in the plan's history and saves the plan.
 TEST_P(MonthPlanScreenTest, NewcomerReservesAMonthAndUndoesAnInstallmentPayment)

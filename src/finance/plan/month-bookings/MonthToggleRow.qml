@@ -126,24 +126,36 @@ SwipeDeleteRow {
                     value: row.progress
                     tint: row.progressDone ? Theme.appGreen : Theme.accent
                 }
-                RowLayout {
+                // Each pair stands side by side while it fits; the second goes under the first
+                // when it does not (large amounts).
+                GridLayout {
                     Layout.fillWidth: true
+                    columns: width <= 0 || doneCaption.implicitWidth + columnSpacing + leftCaption.implicitWidth <= width ? 2 : 1
+                    columnSpacing: 8
+                    rowSpacing: 2
                     Text {
+                        id: doneCaption
                         Layout.fillWidth: true
                         text: row.doneText
                         font.pixelSize: Theme.caption
                         color: Theme.secondaryLabel
                     }
                     Text {
+                        id: leftCaption
                         text: row.leftText
                         font.pixelSize: Theme.caption
                         color: Theme.secondaryLabel
                     }
                 }
-                RowLayout {
+                GridLayout {
                     Layout.fillWidth: true
                     visible: row.statusText.length > 0 || row.termText.length > 0
+                    columns: width <= 0 || !termCaption.visible
+                             || statusCaption.implicitWidth + columnSpacing + termCaption.implicitWidth <= width ? 2 : 1
+                    columnSpacing: 8
+                    rowSpacing: 2
                     Text {
+                        id: statusCaption
                         objectName: "monthStatus"
                         Layout.fillWidth: true
                         text: row.statusText
@@ -151,6 +163,7 @@ SwipeDeleteRow {
                         color: row.statusDone ? Theme.appGreen : Theme.secondaryLabel
                     }
                     Text {
+                        id: termCaption
                         visible: row.termText.length > 0
                         text: row.termText
                         font.pixelSize: Theme.caption
