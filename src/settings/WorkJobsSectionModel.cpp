@@ -88,7 +88,13 @@ void WorkJobsSectionModel::removeJob(const QString &id)
 
 void WorkJobsSectionModel::removeVacation(const QString &id)
 {
-    m_env.settingsStore().work().removeWorkVacation(id);
+    WorkSettings &work = m_env.settingsStore().work();
+    work.removeWorkVacation(id);
+    // The vacation's days count again: the mirrored pay follows at once, for the month the
+    // work screen opens on and the job it shows without a pick.
+    if (m_env.store)
+        WorkScreen::syncPay(WorkScreen::currentJob(work.workJobs(), QString(), work.activeWorkJobId()), m_env.now(),
+                            work.workVacations(), m_env.ledgerScope());
 }
 
 } // namespace tarvelo

@@ -2,6 +2,7 @@
 #include "contexts/work/WorkScreenRules.h"
 #include "contexts/work/WorkShiftMarks.h"
 #include "model/ContextEntry.h"
+#include "model/Income.h"
 #include "model/settings/WorkSettings.h"
 #include "settings/SettingsWorld.h"
 #include "settings/WorkJobEditorModel.h"
@@ -107,6 +108,28 @@ TEST_F(WorkJobsSettings, DeletingJobs)
 
     section.removeVacation(QStringLiteral("v1"));
     EXPECT_EQ(section.vacations()->count(), 0);
+}
+
+TEST_F(WorkJobsSettings, DeletingAVacationMirrorsTheFreedShiftsIntoThePay)
+{
+    // The default job works two days of four from today, 10 March: twelve shifts this month.
+    WorkJob job = work().workJobs().first();
+    job.rate = Decimal(1000);
+    job.syncPayToFinance = true;
+    work().upsertWorkJob(job);
+    WorkCalendar::autoFillMonth(&job, now(), {}, WorkScreen::liveEntries(*store), env().ledgerScope());
+    // A vacation taken on the work screen over four of the shifts.
+    work().upsertWorkVacation({ .id = QStringLiteral("v1"), .jobId = job.id,
+                                .startMillis = double(at(2025, 3, 14).toSecsSinceEpoch()),
+                                .endMillis = double(at(2025, 3, 19, 12).toSecsSinceEpoch()), .emoji = QStringLiteral("🌴") });
+    WorkScreen::syncPay(&job, now(), work().workVacations(), env().ledgerScope());
+    const auto income = [&] { return store->fetch<Income>().front()->amount(); };
+    ASSERT_EQ(store->fetch<Income>().size(), 1u);
+    ASSERT_EQ(income(), Decimal(8000));
+
+    section.removeVacation(QStringLiteral("v1"));
+    EXPECT_EQ(income(), Decimal(12000));
+    EXPECT_EQ(store->fetch<Income>().size(), 1u);
 }
 
 struct PatternCase {

@@ -327,6 +327,7 @@ void WorkViewModel::openVacationSheet()
 void WorkViewModel::saveVacation(const WorkVacation &vacation)
 {
     m_env.settingsStore().work().upsertWorkVacation(vacation);
+    syncPayAfterVacations();
     FeedbackCenter &feedback = *FeedbackCenter::shared();
     if (hapticsEnabled())
         feedback.playHaptic(Haptic::success);
@@ -336,6 +337,14 @@ void WorkViewModel::saveVacation(const WorkVacation &vacation)
 void WorkViewModel::deleteVacation(const QString &id)
 {
     m_env.settingsStore().work().removeWorkVacation(id);
+    syncPayAfterVacations();
+}
+
+void WorkViewModel::syncPayAfterVacations()
+{
+    // A vacation changes which shifts count, so the mirrored pay follows at once.
+    if (m_env.store)
+        WorkScreen::syncPay(currentJob(), calendarMonth(), allVacations(), m_env.ledgerScope());
 }
 
 // --- the shift day sheet -----------------------------------------------------------------------

@@ -230,6 +230,7 @@ private:
     void fillMonth();
     void fillDaySheet(WorkShiftDaySheetModel &sheet, const QDateTime &day);
     void saveVacation(const WorkVacation &vacation);
+    void syncPayAfterVacations();
     /// The task `key` and the state of its row; null when it is gone.
     ContextEntry *task(const QString &key);
     void changeTask(const QString &key, const std::function<void(WorkTasks::RowState &)> &change);

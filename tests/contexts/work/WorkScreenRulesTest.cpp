@@ -337,6 +337,26 @@ TEST_P(WorkScreenRulesTest, TheFiguresLeaveOutOnlyTheJobsMarksOnItsVacationDays)
     EXPECT_EQ(WorkCalendar::countedEntries(entries(), nullptr, vacations, cal).size(), entries().size());
 }
 
+TEST_P(WorkScreenRulesTest, AVacationBoundAtTheLastInstantOfADayCoversThatDay)
+{
+    // 23:59:59.9996 of the 16th and of the 17th: rounded to the nearest millisecond either bound
+    // would fall on the next day.
+    const auto lastInstant = [&](int day) { return static_cast<double>(at(3, day, 23, 59).toSecsSinceEpoch()) + 59.9996; };
+    WorkVacation v = vacation("V", 1, 1, "🌴");
+    v.startMillis = lastInstant(16);
+    v.endMillis = lastInstant(17);
+    const auto shown = WorkCalendar::vacationDays(&job, { v }, QDate(2026, 3, 1), QDate(2026, 3, 31), cal);
+    EXPECT_EQ(shown.days, (QSet<QDate> { QDate(2026, 3, 16), QDate(2026, 3, 17) }));
+
+    for (int day : { 15, 16, 17, 18 })
+        mark(at(3, day, 12), WorkShiftKind::day);
+    QList<int> counted;
+    for (const ContextEntry *e : WorkCalendar::countedEntries(entries(), &job, { v }, cal))
+        counted << cal.dateOf(e->date()).day();
+    std::sort(counted.begin(), counted.end());
+    EXPECT_EQ(counted, (QList<int> { 15, 18 }));
+}
+
 TEST_P(WorkScreenRulesTest, CalendarColoursByKindAndLeavesVacationsToTheirEmoji)
 {
     const bool dark = false;

@@ -252,6 +252,30 @@ TEST_P(WorkViewModelTest, VacationsAreSavedListedPaintedAndDeleted)
     EXPECT_FALSE(s.showsVacations());
 }
 
+TEST_P(WorkViewModelTest, AVacationSavedOrDeletedOnTheScreenMirrorsThePayAtOnce)
+{
+    job.rate = Decimal(1000);
+    job.syncPayToFinance = true;
+    settings.work().setWorkJobs({ job });
+    WorkViewModel &s = screen();
+    const auto income = [&] { return store->fetch<Income>().front()->amount(); };
+    ASSERT_EQ(income(), Decimal(16000));
+
+    // 17–23 March takes the shifts of the 17th, 18th, 21st and 22nd; the screen does not appear again.
+    s.openVacationSheet();
+    ASSERT_NE(s.vacationSheet(), nullptr);
+    s.vacationSheet()->setStart(QStringLiteral("2026-03-17"));
+    s.vacationSheet()->setEnd(QStringLiteral("2026-03-23"));
+    s.vacationSheet()->save();
+    EXPECT_EQ(s.hoursText(), QStringLiteral("108 ч"));
+    EXPECT_EQ(income(), Decimal(12000));
+
+    s.deleteVacation(s.vacations()->row(0).key);
+    EXPECT_EQ(s.hoursText(), QStringLiteral("144 ч"));
+    EXPECT_EQ(income(), Decimal(16000));
+    EXPECT_EQ(store->fetch<Income>().size(), 1u);
+}
+
 TEST_P(WorkViewModelTest, AVacationAddedAfterTheFillCountsNowhereUntilItGoes)
 {
     job.rate = Decimal(1000);
