@@ -47,6 +47,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 using namespace tarvelo;
 
@@ -242,6 +243,27 @@ double firstPicture(const Screen &screen, bool huge)
     return seconds;
 }
 
+/// One picture in a function of its own for each screen and kind of notes, so that callgrind
+/// counts each apart (`--counts`, scripts/picture-counts.sh).
+template <std::size_t Index, bool Huge>
+[[gnu::noinline]] void countedPicture()
+{
+    firstPicture(screens[Index], Huge);
+}
+
+/// Each screen drawn once to warm up and once counted, plain then with the notes.
+template <std::size_t... Index>
+void drawEachOnceCounted(std::index_sequence<Index...>)
+{
+    const auto draw = [](const Screen &screen, bool huge, void (*counted)()) {
+        firstPicture(screen, huge);
+        counted();
+        std::printf("%s%s\n", screen.name, huge ? "+1MB-notes" : "");
+    };
+    (draw(screens[Index], false, &countedPicture<Index, false>), ...);
+    (draw(screens[Index], true, &countedPicture<Index, true>), ...);
+}
+
 void BM_FirstPicture(benchmark::State &state, const Screen &screen, bool huge)
 {
     // The first drawing of a screen compiles its QML and fills the glyph caches: not timed.
@@ -292,6 +314,13 @@ int main(int argc, char **argv)
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
     std::vector<char *> args(argv, argv + argc);
+    if (argc > 1 && std::string(argv[1]) == "--counts") {
+        Stage stage;
+        theStage = &stage;
+        drawEachOnceCounted(std::make_index_sequence<std::size(screens)>());
+        theStage = nullptr;
+        return 0;
+    }
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     args.insert(args.begin() + 1, interleave);
     int count = int(args.size());
