@@ -1,6 +1,7 @@
 #include "model/settings/LookSettings.h"
 
 #include "model/settings/ListMove.h"
+#include "model/settings/SettingsLoaders.h"
 
 namespace tarvelo {
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/settings/SettingsJson.h"
-#include "model/settings/SettingsLoaders.h"
 #include "platform/Calendar.h"
 #include "platform/Defaults.h"
 #include "platform/RawEnum.h"

@@ -275,6 +275,16 @@ protected:
         EXPECT_EQ(fileValues(), expected);
         return expected;
     }
+
+    /// Every value of the file but the one under `key` is as `before` holds it.
+    static void expectOthersAsBefore(const QJsonObject &now, const QJsonObject &before, const QString &key)
+    {
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            if (it.key() != key) {
+                EXPECT_EQ(now.value(it.key()), it.value()) << it.key().toStdString();
+            }
+        }
+    }
 };
 
 class DamagedSettingsTest : public DamagedFileFixture, public ::testing::WithParamInterface<DamageCase> {
@@ -357,9 +367,7 @@ TEST_P(DamagedSettingsTest, ReadableElementsAreReadAndTheDamagedValueOutlivesEve
     list.add(s);
     ASSERT_TRUE(defaults->flush());
     const QJsonObject changed = fileValues();
-    for (auto it = expected.begin(); it != expected.end(); ++it)
-        if (it.key() != key)
-            EXPECT_EQ(changed.value(it.key()), it.value()) << it.key().toStdString();
+    expectOthersAsBefore(changed, expected, key);
     QStringList now = list.names(s);
     if (c.secondOnly) {
         if (list.records) {
@@ -515,10 +523,7 @@ TEST_P(CompoundDamageTest, ReadableMembersAreReadAndTheUnreadableOnesOutliveEver
         c.change(s);
         ASSERT_TRUE(defaults->flush());
         EXPECT_EQ(storedData(key), c.written);
-        const QJsonObject changed = fileValues();
-        for (auto it = expected.begin(); it != expected.end(); ++it)
-            if (it.key() != key)
-                EXPECT_EQ(changed.value(it.key()), it.value()) << it.key().toStdString();
+        expectOthersAsBefore(fileValues(), expected, key);
         EXPECT_NE(shown(s, c.property), before);
     }
     // Logged once by each opening of the file, never by a write.
