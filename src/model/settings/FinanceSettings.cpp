@@ -6,7 +6,7 @@ namespace tarvelo {
 
 void FinanceSettings::finishLoading()
 {
-    if (m_customCategoriesByKind.wasStored())
+    if (m_customCategoriesByKind.wasStored() && m_customCategoriesByKind.mayWriteAtStart())
         m_customCategoriesByKind.write();
 }
 

@@ -1,6 +1,7 @@
 #include "model/settings/LookSettings.h"
 
 #include "model/settings/ListMove.h"
+#include "model/settings/SettingsLoaders.h"
 
 namespace tarvelo {
 
@@ -18,23 +19,32 @@ void LookSettings::finishLoading()
 
     ContextTabOrders tabOrders = contextTabOrders();
     if (tabOrders.isEmpty()) {
-        const auto legacy = settingsjson::decodeCases(d.data(legacyTabOrderKey), allAppTabs);
+        using LegacyOrder = settingsjson::ListOf<settingsjson::CaseLeaf<allAppTabs>>;
+        const auto legacy = settingform::readParts<LegacyOrder>(d, legacyTabOrderKey);
         if (legacy && !legacy->isEmpty())
             tabOrders.insert(AppContextID::finance, *legacy);
         for (AppContextID context : allAppContexts)
             if (!tabOrders.contains(context))
                 tabOrders.insert(context, defaultTabOrder(context));
-        d.setData(m_contextTabOrders.key(), settingsjson::encodeContextTabOrders(tabOrders));
+        m_contextTabOrders.initialize(tabOrders);
+        if (m_contextTabOrders.mayWriteAtStart())
+            m_contextTabOrders.write();
     }
     QList<AppContextID> contextOrder = this->contextOrder();
     AppContextID active = activeContextID();
     if (!d.boolForKey(migrationDoneKey)) {
         migrateFinanceContext(d, tabOrders, contextOrder, active);
-        d.setBool(migrationDoneKey, true);
+        m_contextOrder.initialize(contextOrder);
+        m_contextTabOrders.initialize(tabOrders);
+        // Until both can be written, the migration runs again at each start: it changes
+        // nothing it already changed.
+        if (m_contextTabOrders.mayWriteAtStart() && m_contextOrder.mayWriteAtStart()) {
+            m_contextTabOrders.write();
+            m_contextOrder.write();
+            d.setBool(migrationDoneKey, true);
+        }
     }
-    m_contextOrder.initialize(contextOrder);
     m_activeContextID.initialize(active);
-    m_contextTabOrders.initialize(tabOrders);
 
     // Vertical calendar scrolling, carried over once from the old single switch.
     if (!m_calendarVerticalScrollByContext.wasStored() && d.boolValue(legacyVerticalScrollKey) == true) {
@@ -43,10 +53,12 @@ void LookSettings::finishLoading()
             if (context != AppContextID::finance)
                 scroll.insert(rawValue(context), true);
         m_calendarVerticalScrollByContext.initialize(scroll);
-        m_calendarVerticalScrollByContext.write();
-        d.remove(legacyVerticalScrollKey);
+        if (m_calendarVerticalScrollByContext.mayWriteAtStart()) {
+            m_calendarVerticalScrollByContext.write();
+            d.remove(legacyVerticalScrollKey);
+        }
     }
-    if (m_contextColorHex.wasStored())
+    if (m_contextColorHex.wasStored() && m_contextColorHex.mayWriteAtStart())
         m_contextColorHex.write();
 }
 

@@ -6,7 +6,7 @@ namespace tarvelo {
 
 void NotificationSettings::finishLoading()
 {
-    if (m_contextNotifyEnabled.wasStored())
+    if (m_contextNotifyEnabled.wasStored() && m_contextNotifyEnabled.mayWriteAtStart())
         m_contextNotifyEnabled.write();
 }
 

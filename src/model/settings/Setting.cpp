@@ -19,4 +19,10 @@ SettingBase::SettingBase(SettingsArea &area, QString key) : m_area(area), m_key(
     area.m_settings.append(this);
 }
 
+bool SettingBase::mayWriteAtStart() const
+{
+    const Defaults &d = defaults();
+    return !d.contains(m_key) || (m_wasStored && !d.hasUnreadable(m_key));
+}
+
 } // namespace tarvelo

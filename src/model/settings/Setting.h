@@ -60,6 +60,10 @@ public:
     [[nodiscard]] virtual bool isDefault() const = 0;
     /// The last load found a value its reader accepted.
     [[nodiscard]] bool wasStored() const { return m_wasStored; }
+    /// Whether a start may write the setting: nothing is stored under its key, or the stored
+    /// value was read whole. One with a part this build cannot read is left as it stands until
+    /// the user changes the setting.
+    [[nodiscard]] bool mayWriteAtStart() const;
 
 protected:
     [[nodiscard]] Defaults &defaults() const { return m_area.defaults(); }

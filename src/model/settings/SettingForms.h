@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/settings/SettingsJson.h"
-#include "model/settings/SettingsLoaders.h"
 #include "platform/Calendar.h"
 #include "platform/Defaults.h"
 #include "platform/RawEnum.h"
@@ -195,19 +194,41 @@ struct RawEnum {
     static void write(Defaults &d, const QString &key, E value) { d.setString(key, rawValue(value)); }
 };
 
-/// JSON array of raw values; one unknown value makes the whole list unreadable.
-template <auto &allCases>
-struct RawList {
-    using E = std::remove_cvref_t<decltype(allCases[0])>;
-    static std::optional<QList<E>> read(const Defaults &d, const QString &key)
-    {
-        return settingsjson::decodeCases(d.data(key), allCases);
-    }
-    static void write(Defaults &d, const QString &key, const QList<E> &value)
-    {
-        d.setData(key, settingsjson::compact(settingsjson::rawArray(value)));
-    }
+/// What `shape` reads of the JSON stored under `key`. A part it cannot read is skipped and
+/// reported (writeParts keeps it in storage); a stored value it cannot read at all is reported
+/// and reads as none.
+template <typename Shape>
+std::optional<typename Shape::Value> readParts(const Defaults &d, const QString &key, const Shape &shape = {})
+{
+    int skipped = 0;
+    auto value = settingsjson::decodeParts(shape, d.data(key), skipped);
+    if (!value && d.contains(key))
+        d.reportUnreadable(key, QStringLiteral("not a list or map of the kind this setting holds"));
+    else if (skipped > 0)
+        d.reportUnreadable(key, QStringLiteral("%1 of its elements or members cannot be read").arg(skipped));
+    return value;
+}
+
+/// Stores `value` as JSON under `key`, with what `shape` cannot read of the stored value kept
+/// as it was; a value that cannot be encoded leaves the stored value.
+template <typename Shape>
+void writeParts(Defaults &d, const QString &key, const typename Shape::Value &value, const Shape &shape = {})
+{
+    if (const auto data = settingsjson::encodeParts(shape, value, d.data(key)))
+        d.setData(key, *data);
+}
+
+/// A setting stored as JSON of `Shape`, read part by part.
+template <typename Shape>
+struct Json {
+    using Value = typename Shape::Value;
+    static std::optional<Value> read(const Defaults &d, const QString &key) { return readParts<Shape>(d, key); }
+    static void write(Defaults &d, const QString &key, const Value &value) { writeParts<Shape>(d, key, value); }
 };
+
+/// JSON array of raw values.
+template <auto &allCases>
+using RawList = Json<settingsjson::ListOf<settingsjson::CaseLeaf<allCases>>>;
 
 /// As `Form`, with an empty value counted as unreadable.
 template <typename Form>
@@ -226,129 +247,86 @@ struct NonEmpty : Form {
     }
 };
 
-struct FlagMapJson {
-    static std::optional<FlagMap> read(const Defaults &d, const QString &key)
-    {
-        return settingsjson::decodeFlagMap(d.data(key));
-    }
-    static void write(Defaults &d, const QString &key, const FlagMap &value)
-    {
-        d.setData(key, settingsjson::encodeFlagMap(value));
-    }
-};
+using FlagMapJson = Json<settingsjson::MapOf<settingsjson::TextKey, settingsjson::FlagLeaf>>;
+using TextMapJson = Json<settingsjson::MapOf<settingsjson::TextKey, settingsjson::TextLeaf>>;
+using TextListMapJson =
+    Json<settingsjson::MapOf<settingsjson::TextKey, settingsjson::ListOf<settingsjson::TextLeaf, QStringList>>>;
 
-struct TextMapJson {
-    static std::optional<TextMap> read(const Defaults &d, const QString &key)
-    {
-        return settingsjson::decodeTextMap(d.data(key));
-    }
-    static void write(Defaults &d, const QString &key, const TextMap &value)
-    {
-        d.setData(key, settingsjson::encodeTextMap(value));
-    }
-};
-
-struct TextListMapJson {
-    static std::optional<TextListMap> read(const Defaults &d, const QString &key)
-    {
-        return settingsjson::decodeTextListMap(d.data(key));
-    }
-    static void write(Defaults &d, const QString &key, const TextListMap &value)
-    {
-        d.setData(key, settingsjson::encodeTextListMap(value));
-    }
-};
-
-/// The records of a stored JSON array that `read` can read; the others are skipped and
-/// reported (encodeRecords keeps them in storage). A stored value that is no array of records
-/// is reported and reads as none.
-template <typename T, typename Read>
-std::optional<QList<T>> readRecords(const Defaults &d, const QString &key, Read read)
-{
-    int skipped = 0;
-    auto records = settingsjson::decodeRecords<T>(d.data(key), read, &skipped);
-    if (!records && d.contains(key))
-        d.reportUnreadable(key, QStringLiteral("not a list of records"));
-    else if (skipped > 0)
-        d.reportUnreadable(key, QStringLiteral("%1 of its records cannot be read").arg(skipped));
-    return records;
-}
-
-/// Records read by T::fromJson(object). Unreadable elements are skipped on reading and kept
-/// in storage on writing; a value that cannot be encoded leaves the earlier stored value.
+/// Records read by T::fromJson(object).
 template <typename T>
 struct Records {
-    static std::optional<QList<T>> read(const Defaults &d, const QString &key)
-    {
-        return readRecords<T>(d, key, T::fromJson);
-    }
-    static void write(Defaults &d, const QString &key, const QList<T> &value)
-    {
-        if (const auto data = settingsjson::encodeRecords(value, d.data(key), T::fromJson))
-            d.setData(key, *data);
-    }
+    static settingsjson::ListOf<settingsjson::RecordLeaf<T>> shape() { return { { {}, T::fromJson } }; }
+    static std::optional<QList<T>> read(const Defaults &d, const QString &key) { return readParts(d, key, shape()); }
+    static void write(Defaults &d, const QString &key, const QList<T> &value) { writeParts(d, key, value, shape()); }
 };
 
 /// As Records, read by T::fromJson(object, calendar).
 template <typename T>
 struct DatedRecords {
+    static settingsjson::ListOf<settingsjson::RecordLeaf<T>> shape(const Calendar &calendar)
+    {
+        return { { {}, [&calendar](const QJsonObject &o) { return T::fromJson(o, calendar); } } };
+    }
     static std::optional<QList<T>> read(const Defaults &d, const QString &key, const Calendar &calendar)
     {
-        return readRecords<T>(d, key, reader(calendar));
+        return readParts(d, key, shape(calendar));
     }
     static void write(Defaults &d, const QString &key, const QList<T> &value, const Calendar &calendar)
     {
-        if (const auto data = settingsjson::encodeRecords(value, d.data(key), reader(calendar)))
-            d.setData(key, *data);
-    }
-    static auto reader(const Calendar &calendar)
-    {
-        return [&calendar](const QJsonObject &o) { return T::fromJson(o, calendar); };
+        writeParts(d, key, value, shape(calendar));
     }
 };
 
-// The context and tab collections, read by their loaders.
+// The context and tab collections. A value that is missing or cannot be read at all gives the
+// empty collection, which the start fills.
 
+/// The stored order with every missing context appended in case order; the eight contexts in
+/// case order when nothing of it can be read.
 struct ContextOrder : RawList<allAppContexts> {
-    static std::optional<QList<AppContextID>> read(const Defaults &d, const QString &) { return loadContextOrder(d); }
+    static std::optional<QList<AppContextID>> read(const Defaults &d, const QString &key)
+    {
+        QList<AppContextID> order = readParts<settingsjson::ContextList>(d, key).value_or(QList<AppContextID>());
+        for (AppContextID context : allAppContexts)
+            if (!order.contains(context))
+                order.append(context);
+        return order;
+    }
 };
 
 /// Read at start, never written.
 struct DisabledContexts {
-    static std::optional<std::set<AppContextID>> read(const Defaults &d, const QString &)
+    static std::optional<std::set<AppContextID>> read(const Defaults &d, const QString &key)
     {
-        return loadDisabledContexts(d);
+        using Shape = settingsjson::ListOf<settingsjson::CaseLeaf<allAppContexts>, std::set<AppContextID>>;
+        return readParts<Shape>(d, key).value_or(std::set<AppContextID>());
     }
     static void write(Defaults &, const QString &, const std::set<AppContextID> &) {}
 };
 
-struct DisabledTabs {
-    static std::optional<DisabledTabsByContext> read(const Defaults &d, const QString &)
+/// Hidden tabs per context, an empty set included.
+struct DisabledTabs : Json<settingsjson::DisabledTabsShape> {
+    static std::optional<DisabledTabsByContext> read(const Defaults &d, const QString &key)
     {
-        return loadDisabledTabsByContext(d);
-    }
-    static void write(Defaults &d, const QString &key, const DisabledTabsByContext &value)
-    {
-        d.setData(key, settingsjson::encodeDisabledTabs(value));
+        return readParts<settingsjson::DisabledTabsShape>(d, key).value_or(DisabledTabsByContext());
     }
 };
 
-struct TabOrders {
-    static std::optional<ContextTabOrders> read(const Defaults &d, const QString &) { return loadContextTabOrders(d); }
-    static void write(Defaults &d, const QString &key, const ContextTabOrders &value)
+/// Tab order per context; an empty order is skipped.
+struct TabOrders : Json<settingsjson::TabOrdersShape> {
+    static std::optional<ContextTabOrders> read(const Defaults &d, const QString &key)
     {
-        d.setData(key, settingsjson::encodeContextTabOrders(value));
+        ContextTabOrders orders = readParts<settingsjson::TabOrdersShape>(d, key).value_or(ContextTabOrders());
+        for (auto it = orders.begin(); it != orders.end();)
+            it = it.value().isEmpty() ? orders.erase(it) : std::next(it);
+        return orders;
     }
 };
 
-struct LastTabs {
-    static std::optional<LastSelectedTabs> read(const Defaults &d, const QString &)
+/// Remembered tab per context.
+struct LastTabs : Json<settingsjson::LastTabsShape> {
+    static std::optional<LastSelectedTabs> read(const Defaults &d, const QString &key)
     {
-        return loadLastSelectedTabByContext(d);
-    }
-    static void write(Defaults &d, const QString &key, const LastSelectedTabs &value)
-    {
-        d.setData(key, settingsjson::encodeLastSelectedTabs(value));
+        return readParts<settingsjson::LastTabsShape>(d, key).value_or(LastSelectedTabs());
     }
 };
 

@@ -14,17 +14,6 @@ QByteArray compact(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-std::optional<QJsonArray> parseArray(const std::optional<QByteArray> &data)
-{
-    if (!data)
-        return std::nullopt;
-    QJsonParseError error {};
-    const QJsonDocument doc = QJsonDocument::fromJson(*data, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray())
-        return std::nullopt;
-    return doc.array();
-}
-
 std::optional<QJsonObject> parseObject(const std::optional<QByteArray> &data)
 {
     if (!data)
@@ -36,38 +25,24 @@ std::optional<QJsonObject> parseObject(const std::optional<QByteArray> &data)
     return doc.object();
 }
 
-std::optional<QList<StoredElement>> splitArray(const std::optional<QByteArray> &data)
-{
-    if (!data)
-        return std::nullopt;
-    QJsonParseError error {};
-    const QJsonDocument doc = QJsonDocument::fromJson(*data, &error);
-    if (error.error == QJsonParseError::NoError) {
-        if (!doc.isArray())
-            return std::nullopt;
-        QList<StoredElement> elements;
-        for (const QJsonValue &value : doc.array())
-            elements.append({ value, {} });
-        return elements;
-    }
+namespace {
 
-    // Split at the top-level commas, minding strings and nesting, and parse each part alone.
-    const QByteArray &bytes = *data;
+/// The top-level parts of a JSON array or object that does not parse as a whole, split at its
+/// commas, minding strings and nesting; none when the data starts as neither.
+std::optional<QList<QByteArray>> splitTopLevel(const QByteArray &bytes, char &open)
+{
     qsizetype i = 0;
     while (i < bytes.size() && QChar::isSpace(uchar(bytes[i])))
         ++i;
-    if (i >= bytes.size() || bytes[i] != '[')
+    if (i >= bytes.size() || (bytes[i] != '[' && bytes[i] != '{'))
         return std::nullopt;
-    QList<StoredElement> elements;
+    open = bytes[i];
+    const char close = open == '[' ? ']' : '}';
+    QList<QByteArray> parts;
     const auto take = [&](qsizetype from, qsizetype to) {
         const QByteArray part = bytes.mid(from, to - from).trimmed();
-        if (part.isEmpty())
-            return;
-        const QJsonDocument one = QJsonDocument::fromJson('[' + part + ']', &error);
-        if (error.error == QJsonParseError::NoError && one.array().size() == 1)
-            elements.append({ one.array().first(), {} });
-        else
-            elements.append({ std::nullopt, part });
+        if (!part.isEmpty())
+            parts.append(part);
     };
     qsizetype start = ++i;
     int depth = 0;
@@ -87,76 +62,107 @@ std::optional<QList<StoredElement>> splitArray(const std::optional<QByteArray> &
             ++depth;
         } else if ((c == '}' || c == ']') && depth > 0) {
             --depth;
-        } else if (c == ']') {
+        } else if (c == close) {
             take(start, i);
-            return elements;
+            return parts;
         } else if (c == ',' && depth == 0) {
             take(start, i);
             start = i + 1;
         }
     }
-    take(start, bytes.size()); // cut short: what is left is one element that does not parse
+    take(start, bytes.size()); // cut short: what is left is one part that does not parse
+    return parts;
+}
+
+/// One element or member parsed on its own, inside brackets of its kind.
+std::optional<QJsonValue> parsePart(const QByteArray &part, char open)
+{
+    QJsonParseError error {};
+    const QByteArray close = open == '[' ? "]" : "}";
+    const QJsonDocument one = QJsonDocument::fromJson(open + part + close, &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    if (open == '[')
+        return one.array().size() == 1 ? std::optional(one.array().first()) : std::nullopt;
+    return one.object().size() == 1 ? std::optional<QJsonValue>(one.object()) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<StoredParts> splitStored(const std::optional<QByteArray> &data)
+{
+    if (!data)
+        return std::nullopt;
+    QJsonParseError error {};
+    const QJsonDocument doc = QJsonDocument::fromJson(*data, &error);
+    if (error.error == QJsonParseError::NoError) {
+        if (doc.isArray())
+            return StoredParts { doc.array(), {} };
+        if (doc.isObject())
+            return StoredParts { doc.object(), {} };
+        return std::nullopt;
+    }
+    char open = 0;
+    const auto parts = splitTopLevel(*data, open);
+    if (!parts)
+        return std::nullopt;
+    StoredParts stored;
+    QJsonArray array;
+    QJsonObject object;
+    for (const QByteArray &part : *parts) {
+        const std::optional<QJsonValue> value = parsePart(part, open);
+        if (!value)
+            stored.unparsed.append(part);
+        else if (open == '[')
+            array.append(*value);
+        else
+            object.insert(value->toObject().begin().key(), value->toObject().begin().value());
+    }
+    stored.parsed = open == '[' ? QJsonValue(array) : QJsonValue(object);
+    return stored;
+}
+
+std::optional<QList<StoredElement>> splitArray(const std::optional<QByteArray> &data)
+{
+    if (!data)
+        return std::nullopt;
+    QJsonParseError error {};
+    const QJsonDocument doc = QJsonDocument::fromJson(*data, &error);
+    if (error.error == QJsonParseError::NoError) {
+        if (!doc.isArray())
+            return std::nullopt;
+        QList<StoredElement> elements;
+        for (const QJsonValue &value : doc.array())
+            elements.append({ value, {} });
+        return elements;
+    }
+    char open = 0;
+    const auto parts = splitTopLevel(*data, open);
+    if (!parts || open != '[')
+        return std::nullopt;
+    QList<StoredElement> elements;
+    for (const QByteArray &part : *parts) {
+        if (const std::optional<QJsonValue> value = parsePart(part, open))
+            elements.append({ *value, {} });
+        else
+            elements.append({ std::nullopt, part });
+    }
     return elements;
 }
 
-QByteArray compactWith(const QJsonArray &values, const QList<QByteArray> &unparsed)
+QByteArray compactWith(const QJsonValue &value, const QList<QByteArray> &unparsed)
 {
-    QByteArray bytes = compact(values);
+    QByteArray bytes = value.isObject() ? compact(value.toObject()) : compact(value.toArray());
     if (unparsed.isEmpty())
         return bytes;
+    const char close = bytes.back();
     bytes.chop(1);
-    for (const QByteArray &element : unparsed) {
+    for (const QByteArray &part : unparsed) {
         if (bytes.size() > 1)
             bytes += ',';
-        bytes += element;
+        bytes += part;
     }
-    return bytes + ']';
-}
-
-QByteArray encodeContextTabOrders(const ContextTabOrders &orders)
-{
-    QJsonObject object;
-    for (auto it = orders.cbegin(); it != orders.cend(); ++it)
-        object.insert(rawValue(it.key()), rawArray(it.value()));
-    return compact(object);
-}
-
-QByteArray encodeDisabledTabs(const DisabledTabsByContext &tabs)
-{
-    QJsonObject object;
-    for (auto it = tabs.cbegin(); it != tabs.cend(); ++it)
-        object.insert(rawValue(it.key()), rawArray(it.value()));
-    return compact(object);
-}
-
-QByteArray encodeLastSelectedTabs(const LastSelectedTabs &tabs)
-{
-    QJsonObject object;
-    for (auto it = tabs.cbegin(); it != tabs.cend(); ++it)
-        object.insert(rawValue(it.key()), rawValue(it.value()));
-    return compact(object);
-}
-
-QByteArray encodeFlagMap(const QMap<QString, bool> &map)
-{
-    QJsonObject object;
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        object.insert(it.key(), it.value());
-    return compact(object);
-}
-
-std::optional<QMap<QString, bool>> decodeFlagMap(const std::optional<QByteArray> &data)
-{
-    const auto object = parseObject(data);
-    if (!object)
-        return std::nullopt;
-    QMap<QString, bool> map;
-    for (auto it = object->begin(); it != object->end(); ++it) {
-        if (!it.value().isBool())
-            return std::nullopt;
-        map.insert(it.key(), it.value().toBool());
-    }
-    return map;
+    return bytes + close;
 }
 
 QByteArray encodeTextMap(const QMap<QString, QString> &map)
@@ -177,34 +183,6 @@ std::optional<QMap<QString, QString>> decodeTextMap(const std::optional<QByteArr
         if (!it.value().isString())
             return std::nullopt;
         map.insert(it.key(), it.value().toString());
-    }
-    return map;
-}
-
-QByteArray encodeTextListMap(const QMap<QString, QStringList> &map)
-{
-    QJsonObject object;
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        object.insert(it.key(), QJsonArray::fromStringList(it.value()));
-    return compact(object);
-}
-
-std::optional<QMap<QString, QStringList>> decodeTextListMap(const std::optional<QByteArray> &data)
-{
-    const auto object = parseObject(data);
-    if (!object)
-        return std::nullopt;
-    QMap<QString, QStringList> map;
-    for (auto it = object->begin(); it != object->end(); ++it) {
-        if (!it.value().isArray())
-            return std::nullopt;
-        QStringList list;
-        for (const QJsonValue &element : it.value().toArray()) {
-            if (!element.isString())
-                return std::nullopt;
-            list.append(element.toString());
-        }
-        map.insert(it.key(), list);
     }
     return map;
 }

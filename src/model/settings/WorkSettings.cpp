@@ -22,8 +22,14 @@ void WorkSettings::finishLoading()
             m_workJobs.write();
     }
     const std::optional<QString> storedActiveJob = activeWorkJobId();
+    const std::optional<QString> activeJob = storedActiveJob ? storedActiveJob : workJobs().first().id;
+    // A stored value that is no text is not written over.
+    if (!storedActiveJob && defaults().contains(m_activeWorkJobId.key())) {
+        m_activeWorkJobId.initialize(activeJob);
+        return;
+    }
     m_activeWorkJobId.initialize(std::nullopt);
-    setActiveWorkJobId(storedActiveJob ? storedActiveJob : std::optional<QString>(workJobs().first().id));
+    setActiveWorkJobId(activeJob);
 }
 
 void WorkSettings::upsertWorkJob(const WorkJob &job)

@@ -1,12 +1,14 @@
-// Settings files with one damaged list value: every readable element is read, the damaged
-// value stays in the file through every later write and is copied aside, and nothing else in
-// the file changes.
+// Settings files with one damaged list, map or enumeration list: every readable element or
+// member is read, the damaged value stays in the file through every later write and is copied
+// aside, and nothing else in the file changes.
 
 #include "SettingsTestSupport.h"
 
 #include "model/settings/CycleSettings.h"
 #include "model/settings/DatesSettings.h"
+#include "model/settings/FinanceSettings.h"
 #include "model/settings/LookSettings.h"
+#include "model/settings/NotificationSettings.h"
 #include "model/settings/SettingsJson.h"
 #include "model/settings/WorkSettings.h"
 
@@ -208,7 +210,8 @@ const DamageCase damageCases[] = {
     { "offsets_unknown_tag_of_the_whole", &offsets, unknownTagOfTheWhole, false },
 };
 
-class DamagedSettingsTest : public SettingsFixture, public ::testing::WithParamInterface<DamageCase> {
+/// A settings file of the fixture's values, each written as the app writes it, to damage.
+class DamagedFileFixture : public SettingsFixture {
 protected:
     [[nodiscard]] QJsonObject fileValues() const
     {
@@ -228,12 +231,68 @@ protected:
         defaults = std::make_unique<Defaults>(path());
     }
 
-    /// Every setting filled, each list with three elements.
-    QJsonObject filledValues()
+    /// Every setting as the fixture holds it, written back by a start.
+    QJsonObject fixtureValues()
     {
         QFile fixture(QStringLiteral(TARVELO_FIXTURES_DIR "/settings/every-setting.json"));
         EXPECT_TRUE(fixture.open(QIODevice::ReadOnly));
         writeFile(QJsonDocument::fromJson(fixture.readAll()).object().value(QStringLiteral("values")).toObject());
+        start();
+        store.reset();
+        EXPECT_TRUE(defaults->flush());
+        return fileValues();
+    }
+
+    [[nodiscard]] SettingBase *setting(const QString &key) const
+    {
+        for (SettingsArea *area : store->areas())
+            for (SettingBase *candidate : area->settings())
+                if (candidate->key() == key)
+                    return candidate;
+        return nullptr;
+    }
+
+    /// After a start over a file of `values` whose value under `key` is damaged: that value is
+    /// copied aside as it stands, and not again by the next start; the start and a change of
+    /// another setting leave the file as it was but for that setting. The file's values now.
+    QJsonObject expectCopiedAsideAndKept(AppSettingsStore &s, const QString &key, const QJsonObject &values)
+    {
+        const QString aside = defaults->unreadableCopyPath();
+        EXPECT_TRUE(aside.startsWith(path() + QStringLiteral(".unreadable-"))) << aside.toStdString();
+        QFile copy(aside);
+        EXPECT_TRUE(copy.open(QIODevice::ReadOnly));
+        const QJsonObject copied = QJsonDocument::fromJson(copy.readAll()).object();
+        EXPECT_EQ(copied.value("values").toObject(), QJsonObject({ { key, values.value(key) } }));
+        launchAgain();
+        EXPECT_EQ(laterDefaults->unreadableCopyPath(), aside);
+        laterStore.reset();
+        laterDefaults.reset();
+
+        s.look().setHapticsEnabled(!s.look().hapticsEnabled());
+        EXPECT_TRUE(defaults->flush());
+        QJsonObject expected = values;
+        expected.insert("haptics", fileValues().value("haptics"));
+        EXPECT_EQ(fileValues(), expected);
+        return expected;
+    }
+
+    /// Every value of the file but the one under `key` is as `before` holds it.
+    static void expectOthersAsBefore(const QJsonObject &now, const QJsonObject &before, const QString &key)
+    {
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            if (it.key() != key) {
+                EXPECT_EQ(now.value(it.key()), it.value()) << it.key().toStdString();
+            }
+        }
+    }
+};
+
+class DamagedSettingsTest : public DamagedFileFixture, public ::testing::WithParamInterface<DamageCase> {
+protected:
+    /// Every setting filled, each list with three elements.
+    QJsonObject filledValues()
+    {
+        writeFile(fixtureValues());
         AppSettingsStore &s = start();
         WorkSettings &work = s.work();
         for (const auto &[id, name, rate] : { std::tuple("J2", "Цех", "777"), std::tuple("J3", "Офис", "888") }) {
@@ -270,15 +329,6 @@ protected:
         }
         return parts;
     }
-
-    [[nodiscard]] SettingBase *setting(const QString &key) const
-    {
-        for (SettingsArea *area : store->areas())
-            for (SettingBase *candidate : area->settings())
-                if (candidate->key() == key)
-                    return candidate;
-        return nullptr;
-    }
 };
 
 TEST_P(DamagedSettingsTest, ReadableElementsAreReadAndTheDamagedValueOutlivesEveryWrite)
@@ -310,34 +360,14 @@ TEST_P(DamagedSettingsTest, ReadableElementsAreReadAndTheDamagedValueOutlivesEve
     // The jobs that could be read keep their active job.
     EXPECT_EQ(s.work().activeWorkJobId(), filled.value("activeWorkJobId").toObject().value("string").toString());
 
-    // Copied aside, as it stands in the file.
-    const QString aside = defaults->unreadableCopyPath();
-    ASSERT_FALSE(aside.isEmpty());
-    EXPECT_TRUE(aside.startsWith(path() + QStringLiteral(".unreadable-"))) << aside.toStdString();
-    QFile copy(aside);
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    const QJsonObject copied = QJsonDocument::fromJson(copy.readAll()).object();
-    EXPECT_EQ(copied.value("values").toObject(), QJsonObject({ { key, damagedValues.value(key) } }));
-    // The same damage found at the next start is not copied again.
-    launchAgain();
-    EXPECT_EQ(laterDefaults->unreadableCopyPath(), aside);
-    laterStore.reset();
-    laterDefaults.reset();
-
-    // Start and a change of another setting leave everything else as it was.
-    s.look().setHapticsEnabled(!s.look().hapticsEnabled());
-    ASSERT_TRUE(defaults->flush());
-    QJsonObject expected = damagedValues;
-    expected.insert("haptics", fileValues().value("haptics"));
-    EXPECT_EQ(fileValues(), expected);
+    // Copied aside once; the start and a change of another setting leave the rest alone.
+    const QJsonObject expected = expectCopiedAsideAndKept(s, key, damagedValues);
 
     // The list's own change keeps the damaged part beside what the user now has.
     list.add(s);
     ASSERT_TRUE(defaults->flush());
     const QJsonObject changed = fileValues();
-    for (auto it = expected.begin(); it != expected.end(); ++it)
-        if (it.key() != key)
-            EXPECT_EQ(changed.value(it.key()), it.value()) << it.key().toStdString();
+    expectOthersAsBefore(changed, expected, key);
     QStringList now = list.names(s);
     if (c.secondOnly) {
         if (list.records) {
@@ -363,5 +393,152 @@ TEST_P(DamagedSettingsTest, ReadableElementsAreReadAndTheDamagedValueOutlivesEve
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedSettingsTest, ::testing::ValuesIn(damageCases),
                          [](const ::testing::TestParamInfo<DamageCase> &info) { return std::string(info.param.name); });
+
+/// One collection setting read as a whole until now, stored with one part this build cannot
+/// read: what it reads as (as QML sees it, compact JSON), and a user's change of it with the
+/// data that change stores.
+struct CompoundCase {
+    const char *name;
+    const char *key;
+    const char *property;
+    QByteArray stored;
+    QByteArray read;
+    std::function<void(AppSettingsStore &)> change;
+    QByteArray written;
+    /// The change gives the member that could not be read a value of its own.
+    bool replacesTheUnreadable = false;
+};
+
+void PrintTo(const CompoundCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+using Tabs = QList<AppTab>;
+using C = AppContextID;
+
+const CompoundCase compoundCases[] = {
+    { "tab_orders_unknown_tab", "contextTabOrders", "contextTabOrders",
+      R"({"finance":["plan","home","settings"],"work":["calendar","garden","home","settings"]})",
+      R"({"finance":["plan","home","settings"],"work":["calendar","home","settings"]})",
+      [](AppSettingsStore &s) { s.look().setTabOrder(Tabs { AppTab::home, AppTab::settings }, C::work); },
+      R"({"finance":["plan","home","settings"],"work":["home","settings","garden"]})" },
+    { "tab_orders_unknown_context", "contextTabOrders", "contextTabOrders",
+      R"({"finance":["plan","home","settings"],"garden":["home"]})", R"({"finance":["plan","home","settings"]})",
+      [](AppSettingsStore &s) { s.look().setTabOrder(Tabs { AppTab::home, AppTab::settings }, C::finance); },
+      R"({"finance":["home","settings"],"garden":["home"]})" },
+    { "tab_orders_bad_byte", "contextTabOrders", "contextTabOrders",
+      QByteArray(R"({"finance":["plan","home","settings"],"work":["calendar","ho)") + "\xff" + R"(me"]})",
+      R"({"finance":["plan","home","settings"]})",
+      [](AppSettingsStore &s) { s.look().setTabOrder(Tabs { AppTab::home, AppTab::settings }, C::finance); },
+      QByteArray(R"({"finance":["home","settings"],"work":["calendar","ho)") + "\xff" + R"(me"]})" },
+    { "hidden_tabs_unknown_tab", "disabledTabsByContext", "disabledTabsByContext",
+      R"({"finance":["plan"],"work":["overview","garden"]})", R"({"finance":["plan"],"work":["overview"]})",
+      [](AppSettingsStore &s) { s.look().setTab(AppTab::calendar, false, C::work); },
+      R"({"finance":["plan"],"work":["calendar","overview","garden"]})" },
+    { "last_tabs_unknown_tab", "lastSelectedTabByContext", "lastSelectedTabByContext",
+      R"({"finance":"plan","notes":"garden"})", R"({"finance":"plan"})",
+      [](AppSettingsStore &s) { s.look().setLastSelectedTab(AppTab::home, C::work); },
+      R"({"finance":"plan","notes":"garden","work":"home"})" },
+    { "context_order_unknown_context", "contextOrder", "contextOrder", R"(["work","garden","notes"])",
+      R"(["work","notes","finance","cycle","mood","lunar","intimate","milestones"])",
+      [](AppSettingsStore &s) { s.look().moveContexts({ 1 }, 0); },
+      R"(["notes","work","finance","cycle","mood","lunar","intimate","milestones","garden"])" },
+    { "disabled_contexts_unknown_context", "disabledContexts", "disabledContexts", R"(["mood","garden"])",
+      R"(["mood"])", nullptr, {} },
+    { "plan_sections_unknown_section", "planSectionOrder", "planSectionOrder", R"(["shopping","taxes","budgets"])",
+      R"(["shopping","budgets"])", [](AppSettingsStore &s) { s.finance().movePlanSections({ 1 }, 0); },
+      R"(["budgets","shopping","taxes"])" },
+    { "categories_name_of_another_type", "customCategoriesByKind", "customCategoriesByKind",
+      R"({"expense":["Кофе"],"income":["Подработка",7]})", R"({"expense":["Кофе"],"income":["Подработка"]})",
+      [](AppSettingsStore &s) {
+          s.finance().setCustomCategoriesByKind({ { "expense", { "Кофе", "Такси" } }, { "income", { "Подработка" } } });
+      },
+      R"({"expense":["Кофе","Такси"],"income":["Подработка",7]})" },
+    { "categories_kind_of_another_type", "customCategoriesByKind", "customCategoriesByKind",
+      R"({"expense":["Кофе"],"income":"Подработка"})", R"({"expense":["Кофе"]})",
+      [](AppSettingsStore &s) { s.finance().setCustomCategoriesByKind({ { "expense", { "Кофе", "Такси" } } }); },
+      R"({"expense":["Кофе","Такси"],"income":"Подработка"})" },
+    { "categories_bad_byte", "customCategoriesByKind", "customCategoriesByKind",
+      QByteArray(R"({"expense":["Ко)") + "\xc0" + R"(фе"],"income":["Подработка"]})", R"({"income":["Подработка"]})",
+      [](AppSettingsStore &s) { s.finance().setCustomCategoriesByKind({ { "income", { "Подработка", "Фриланс" } } }); },
+      QByteArray(R"({"income":["Подработка","Фриланс"],"expense":["Ко)") + "\xc0" + R"(фе"]})" },
+    { "vertical_scroll_flag_of_another_type", "calendarVerticalScrollByContext", "calendarVerticalScrollByContext",
+      R"({"mood":true,"work":"yes"})", R"({"mood":true})",
+      [](AppSettingsStore &s) { s.look().setCalendarVerticalScroll(true, C::notes); },
+      R"({"mood":true,"notes":true,"work":"yes"})" },
+    { "colours_colour_of_another_type", "contextColorHex", "contextColorHex", R"({"mood":7,"work":"FF0000"})",
+      R"({"work":"FF0000"})", [](AppSettingsStore &s) { s.look().setContextColorHex("00FF00", C::notes); },
+      R"({"mood":7,"notes":"00FF00","work":"FF0000"})" },
+    // A colour the user now gives the context takes the place of the one that could not be read.
+    { "colours_set_where_one_could_not_be_read", "contextColorHex", "contextColorHex",
+      R"({"mood":7,"work":"FF0000"})", R"({"work":"FF0000"})",
+      [](AppSettingsStore &s) { s.look().setContextColorHex("00FF00", C::mood); },
+      R"({"mood":"00FF00","work":"FF0000"})", true },
+    { "reminder_switches_switch_of_another_type", "contextNotifyEnabled", "contextNotifyEnabled",
+      R"({"mood":false,"work":1})", R"({"mood":false})",
+      [](AppSettingsStore &s) { s.notifications().setContextNotifyEnabled(false, C::notes); },
+      R"({"mood":false,"notes":false,"work":1})" },
+};
+
+class CompoundDamageTest : public DamagedFileFixture, public ::testing::WithParamInterface<CompoundCase> {
+protected:
+    /// The setting's value as QML reads it, as compact JSON.
+    [[nodiscard]] static QByteArray shown(const AppSettingsStore &s, const char *property)
+    {
+        for (SettingsArea *area : s.areas()) {
+            const QVariant value = area->property(property);
+            if (!value.isValid())
+                continue;
+            const QJsonValue json = QJsonValue::fromVariant(value);
+            return json.isObject() ? QJsonDocument(json.toObject()).toJson(QJsonDocument::Compact)
+                                   : QJsonDocument(json.toArray()).toJson(QJsonDocument::Compact);
+        }
+        ADD_FAILURE() << "no property " << property;
+        return {};
+    }
+};
+
+TEST_P(CompoundDamageTest, ReadableMembersAreReadAndTheUnreadableOnesOutliveEveryWrite)
+{
+    const CompoundCase &c = GetParam();
+    const QString key = QString::fromLatin1(c.key);
+    QJsonObject values = fixtureValues();
+    values.insert(key, encoded(c.stored));
+    writeFile(values);
+    const SettingsWarnings warnings;
+
+    // Read: every member but the one this build cannot read.
+    AppSettingsStore &s = start();
+    EXPECT_EQ(shown(s, c.property), c.read);
+    EXPECT_TRUE(defaults->hasUnreadable(key));
+    const QString logged = QStringLiteral("The setting %1 in").arg(key);
+    EXPECT_EQ(warnings.naming(logged).size(), 1);
+
+    const QJsonObject expected = expectCopiedAsideAndKept(s, key, values);
+
+    // The setting's own change keeps the unreadable part beside what the user now has.
+    const QByteArray before = shown(s, c.property);
+    if (c.change) {
+        c.change(s);
+        ASSERT_TRUE(defaults->flush());
+        EXPECT_EQ(storedData(key), c.written);
+        expectOthersAsBefore(fileValues(), expected, key);
+        EXPECT_NE(shown(s, c.property), before);
+    }
+    // Logged once by each opening of the file, never by a write.
+    EXPECT_EQ(warnings.naming(logged).size(), 2);
+
+    // What the user has is what the next start reads; the unreadable part is still kept.
+    const QByteArray now = shown(s, c.property);
+    const QByteArray stored = storedData(key);
+    const AppSettingsStore &again = restart();
+    EXPECT_EQ(shown(again, c.property), now);
+    EXPECT_EQ(defaults->hasUnreadable(key), !c.replacesTheUnreadable);
+    EXPECT_EQ(storedData(key), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CompoundDamageTest, ::testing::ValuesIn(compoundCases),
+                         [](const ::testing::TestParamInfo<CompoundCase> &info) { return std::string(info.param.name); });
 
 } // namespace tarvelo::test::damaged

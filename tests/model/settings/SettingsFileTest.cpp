@@ -194,7 +194,7 @@ const KeyCase keyCases[] = {
     { "activeContextID", QStringLiteral("purple") },
     { "contextOrder", unknownCase },
     { "disabledContexts", unknownCase },
-    { "disabledTabsByContext", QByteArray(R"({"finance":["nowhere"]})") },
+    { "disabledTabsByContext", QByteArray(R"(["finance"])") },
     { "contextTabOrders", QByteArray(R"({"finance":["nowhere"]})") },
     { "lastSelectedTabByContext", QByteArray(R"({"finance":"nowhere"})") },
     { "haptics", text },
@@ -285,9 +285,14 @@ TEST_F(SettingsFileTest, EveryKeyDefaultUnreadableValueAndReset)
         startFrom(QStringLiteral("fresh-install.json"));
         EXPECT_TRUE(madeAtStart(key) || setting(*store, key)->isDefault());
 
-        // A value of the wrong kind or shape starts at the default too.
+        // A value of the wrong kind or shape starts at the default too, and stays in the file
+        // (only an empty job list gets the default job written, for the active job to name).
         ASSERT_TRUE(defaults->setObject(key, c.unreadable));
+        const QVariant stored = defaults->object(key);
         AppSettingsStore &s = restart();
+        if (key != QStringLiteral("workJobs")) {
+            EXPECT_EQ(defaults->object(key), stored);
+        }
         if (key == QStringLiteral("workJobs")) {
             ASSERT_EQ(s.work().workJobs().size(), 1);
             EXPECT_EQ(s.work().workJobs().first().name, QStringLiteral("Основная"));

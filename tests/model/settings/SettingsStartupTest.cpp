@@ -232,8 +232,8 @@ TEST_F(StartupTest, LegacyTabOrderSeedsFinanceWhenNoOrdersAreStored)
 {
     defaults->setBool("financeContextMigrationDone", true);
     storeJson("tabOrder", R"(["home","plan","settings"])");
-    // Neither an empty order nor a key that names no context counts as an entry.
-    storeJson("contextTabOrders", R"({"notes":[],"garden":["home"]})");
+    // An empty order does not count as an entry.
+    storeJson("contextTabOrders", R"({"notes":[]})");
     const AppSettingsStore &s = start();
     EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::finance), QList<AppTab>({ AppTab::home, AppTab::plan, AppTab::settings }));
     for (AppContextID c : allAppContexts) {
@@ -245,9 +245,19 @@ TEST_F(StartupTest, LegacyTabOrderSeedsFinanceWhenNoOrdersAreStored)
     EXPECT_EQ(written.size(), 8);
     EXPECT_EQ(written.value("finance").toVariant().toStringList(), QStringList({ "home", "plan", "settings" }));
     EXPECT_TRUE(defaults->contains("tabOrder"));
+
+    // Nor does one under a key that names no context; that one is kept, so the filled map is
+    // not written over it.
+    const ContextTabOrders filled = s.look().contextTabOrders();
+    const QByteArray unknown = R"({"garden":["home"],"notes":[]})";
+    storeJson("contextTabOrders", unknown);
+    const AppSettingsStore &again = restart();
+    EXPECT_EQ(again.look().contextTabOrders(), filled);
+    EXPECT_EQ(storedData("contextTabOrders"), unknown);
 }
 
-TEST_F(StartupTest, StoredTabMapsSkipUnknownContextsAndFailWhole)
+// A value this build cannot read whole keeps its readable members and is not replaced.
+TEST_F(StartupTest, StoredTabMapsSkipWhatTheyCannotRead)
 {
     storeJson("disabledTabsByContext", R"({"work":[],"garden":["home"]})");
     storeJson("lastSelectedTabByContext", R"({"finance":"plan","notes":"garden"})");
@@ -257,8 +267,7 @@ TEST_F(StartupTest, StoredTabMapsSkipUnknownContextsAndFailWhole)
     ASSERT_TRUE(s.look().disabledTabsByContext().contains(AppContextID::work));
     EXPECT_TRUE(s.look().disabledTabsByContext().value(AppContextID::work).empty());
     EXPECT_EQ(s.look().disabledTabsByContext().size(), 1);
-    // One tab raw value the enumeration lacks makes the whole map unreadable.
-    EXPECT_TRUE(s.look().lastSelectedTabByContext().isEmpty());
+    EXPECT_EQ(s.look().lastSelectedTabByContext(), LastSelectedTabs({ { AppContextID::finance, AppTab::plan } }));
     EXPECT_EQ(s.finance().planSectionOrder(), QList<PlanSectionID>({ PlanSectionID::shopping, PlanSectionID::shopping }));
     EXPECT_EQ(s.look().disabledContexts(), std::set<AppContextID>({ AppContextID::mood, AppContextID::lunar }));
 
@@ -266,7 +275,41 @@ TEST_F(StartupTest, StoredTabMapsSkipUnknownContextsAndFailWhole)
     storeJson("planSectionOrder", R"(["shopping","taxes"])");
     const AppSettingsStore &again = restart();
     EXPECT_EQ(again.look().lastSelectedTabByContext(), LastSelectedTabs({ { AppContextID::finance, AppTab::plan } }));
-    EXPECT_EQ(again.finance().planSectionOrder(), QList<PlanSectionID>(allPlanSections.begin(), allPlanSections.end()));
+    EXPECT_EQ(again.finance().planSectionOrder(), QList<PlanSectionID>({ PlanSectionID::shopping }));
+
+    // Nothing of it readable: the default, and the stored value stays.
+    storeJson("planSectionOrder", R"(["taxes"])");
+    const AppSettingsStore &third = restart();
+    EXPECT_EQ(third.finance().planSectionOrder(), QList<PlanSectionID>(allPlanSections.begin(), allPlanSections.end()));
+    EXPECT_EQ(storedData("planSectionOrder"), QByteArray(R"(["taxes"])"));
+}
+
+// The finance-context migration rewrites the tab orders and the context order; while either
+// holds a part this build cannot read, it runs in memory only, and again at the next start.
+TEST_F(StartupTest, MigrationWritesNothingOverOrdersItCannotReadWhole)
+{
+    const QByteArray orders = R"({"garden":["home"],"notes":["home","calendar","overview","savings","plan","settings"]})";
+    storeJson("contextTabOrders", orders);
+    defaults->setString("activeContextID", "notes");
+    for (int launch = 0; launch < 2; ++launch) {
+        const AppSettingsStore &s = launch == 0 ? start() : restart();
+        EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::finance), defaultTabOrder(AppContextID::finance));
+        EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::notes), defaultTabOrder(AppContextID::notes));
+        EXPECT_EQ(s.look().activeContextID(), AppContextID::finance);
+        EXPECT_EQ(storedData("contextTabOrders"), orders);
+        EXPECT_FALSE(defaults->contains("contextOrder"));
+        EXPECT_FALSE(defaults->contains("financeContextMigrationDone"));
+    }
+
+    // The user's change stores the moved orders, the unknown context's order still beside them.
+    store->look().moveTabs({ 0 }, 1, AppContextID::notes);
+    const QList<AppTab> notes = store->look().contextTabOrders().value(AppContextID::notes);
+    const QJsonObject written = QJsonDocument::fromJson(storedData("contextTabOrders")).object();
+    EXPECT_EQ(written.value("finance").toVariant().toStringList(), settingsjson::rawValues(defaultTabOrder(AppContextID::finance)));
+    EXPECT_EQ(written.value("garden"), QJsonArray({ "home" }));
+    const AppSettingsStore &after = restart();
+    EXPECT_EQ(after.look().contextTabOrders().value(AppContextID::finance), defaultTabOrder(AppContextID::finance));
+    EXPECT_EQ(after.look().contextTabOrders().value(AppContextID::notes), notes);
 }
 
 TEST_F(StartupTest, LegacyVerticalScrollIsCarriedOverOnce)

@@ -6,6 +6,7 @@
 #include "platform/Defaults.h"
 
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -20,6 +21,30 @@ class CountingRemover final : public AppNotificationRemover {
 public:
     void removeAllAppNotifications() override { ++calls; }
     int calls = 0;
+};
+
+/// The warnings of the settings log while it lives.
+class SettingsWarnings {
+public:
+    SettingsWarnings()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&SettingsWarnings::take);
+    }
+    ~SettingsWarnings() { qInstallMessageHandler(m_previous); }
+    SettingsWarnings(const SettingsWarnings &) = delete;
+    SettingsWarnings &operator=(const SettingsWarnings &) = delete;
+    /// The lines that name `text`.
+    [[nodiscard]] static QStringList naming(const QString &text) { return s_lines.filter(text); }
+
+private:
+    static void take(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtWarningMsg && qstrcmp(context.category, "tarvelo.settings") == 0)
+            s_lines << message;
+    }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
 };
 
 /// A settings store over its own defaults file, with a fixed clock, that can be restarted.
