@@ -47,7 +47,8 @@ bool storeHoldsRecords(const ModelContext &context)
 /// Every record of `content` is also in `incoming`, as often: replacing loses nothing.
 bool coveredBy(const QByteArray &content, const QByteArray &incoming)
 {
-    return SyncCopies::covers(SyncCopies::recordsOf(incoming), SyncCopies::recordsOf(content));
+    const std::optional<SyncCopies::Records> own = SyncCopies::recordsOf(content);
+    return own && SyncCopies::covers(SyncCopies::recordsOf(incoming).value_or(SyncCopies::Records()), *own);
 }
 
 /// JSON bytes of any JSON value, scalars included, for the snapshot reader to judge.
