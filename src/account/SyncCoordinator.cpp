@@ -29,7 +29,6 @@ const QString storeOwnerKey = QStringLiteral("veltStoreOwner");
 /// The user id that still owes its first pull.
 const QString firstPullKey = QStringLiteral("veltFirstPullOwed");
 const QString closedStoreText = QStringLiteral("Хранилище данных закрыто");
-const QString storeErrorDomain = QStringLiteral("Store");
 
 QString conflictText()
 {
@@ -62,9 +61,10 @@ QByteArray bytesOf(const QJsonValue &value)
     return wrapped.mid(1, wrapped.size() - 2);
 }
 
+/// The store could not take the data: nothing is wrong with the data itself.
 AccountError storeError(const StoreError &error)
 {
-    return VeltApiClient::cloudError(PassedOnError { storeErrorDomain, error.message() });
+    return VeltAPIError::server(QStringLiteral("Не удалось сохранить данные на устройстве: ") + error.message());
 }
 
 } // namespace
@@ -476,19 +476,21 @@ std::optional<AccountError> SyncCoordinator::replaceStore(ModelContext &context,
 }
 
 bool SyncCoordinator::keepStoreContent(ModelContext &context, const std::optional<QString> &owner,
-                                       SyncCopy::Reason reason, const std::optional<QByteArray> &incoming)
+                                       SyncCopy::Reason reason, const std::optional<QByteArray> &incoming,
+                                       const QString &held)
 {
     if (!storeHoldsRecords(context))
         return true;
     const QByteArray content = SnapshotWriter::makeSnapshotData(context, m_clock);
     if (incoming && coveredBy(content, *incoming))
         return true;
-    return keepCopy(owner, reason, content);
+    return keepCopy(owner, reason, content, held);
 }
 
-bool SyncCoordinator::keepCopy(const std::optional<QString> &owner, SyncCopy::Reason reason, const QByteArray &snapshot)
+bool SyncCoordinator::keepCopy(const std::optional<QString> &owner, SyncCopy::Reason reason, const QByteArray &snapshot,
+                               const QString &held)
 {
-    const bool kept = m_copies.add(owner.value_or(QString()), reason, snapshot, m_clock.now()).has_value();
+    const bool kept = m_copies.add(owner.value_or(QString()), reason, snapshot, m_clock.now(), held).has_value();
     if (kept)
         emit copiesChanged();
     return kept;
@@ -527,7 +529,8 @@ void SyncCoordinator::runRestore(ModelContext &context, const QString &copyId, S
             copyOwner = copy.account;
     }
     const std::optional<QString> owner = m_storeOwner ? m_storeOwner : m_activeUser;
-    if (!keepStoreContent(context, owner, SyncCopy::Reason::Restored, bytes))
+    // The copy stays until the store holds its records: the restore may still fail.
+    if (!keepStoreContent(context, owner, SyncCopy::Reason::Restored, bytes, copyId))
         return done(VeltAPIError::server(QStringLiteral("Не удалось сохранить копию текущих данных")));
     try {
         SnapshotRestore::restore(*bytes, context, m_clock);
@@ -536,6 +539,9 @@ void SyncCoordinator::runRestore(ModelContext &context, const QString &copyId, S
     } catch (const StoreError &error) {
         return done(storeError(error));
     }
+    if (!m_copies.restored(copyId))
+        qCWarning(lcAccount) << "the list of kept copies could not be written after a restore";
+    emit copiesChanged();
     // The restored data is now this account's local data, owed to its household.
     if (m_activeUser)
         setStoreOwner(m_activeUser);

@@ -91,6 +91,8 @@ public:
     void restoreCopy(ModelContext &context, const QString &copyId, AccountDone done);
     /// Drops a kept copy; false when the list could not be written.
     bool removeCopy(const QString &copyId);
+    /// The size the kept copies may take together, from the next copy on.
+    void setCopiesMaxBytesForTesting(qint64 maxBytes) { m_copies.setMaxBytes(maxBytes); }
 
     /// The status line while local changes wait for an accepted push.
     [[nodiscard]] static QString unsavedText() { return QStringLiteral("Есть несохранённые изменения"); }
@@ -160,10 +162,12 @@ private:
     [[nodiscard]] std::optional<AccountError> replaceStore(ModelContext &context, Snapshot &&snapshot,
                                                            const QByteArray &incoming, bool copyFirst = true);
     /// Keeps the store's content as a copy of `owner`'s data when it holds records `incoming`
-    /// lacks (none: any record); false when it could not be written.
+    /// lacks (none: any record); false when it could not be written. The copies' size bound
+    /// spares copy `held`.
     bool keepStoreContent(ModelContext &context, const std::optional<QString> &owner, SyncCopy::Reason reason,
-                          const std::optional<QByteArray> &incoming);
-    bool keepCopy(const std::optional<QString> &owner, SyncCopy::Reason reason, const QByteArray &snapshot);
+                          const std::optional<QByteArray> &incoming, const QString &held = {});
+    bool keepCopy(const std::optional<QString> &owner, SyncCopy::Reason reason, const QByteArray &snapshot,
+                  const QString &held = {});
     void setStoreOwner(const std::optional<QString> &owner);
     void setFirstPullOwed(bool owed);
     /// The local data left the store with a copy kept: nothing is owed to the server any more.

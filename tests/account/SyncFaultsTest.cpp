@@ -1,3 +1,4 @@
+#include "account/AccountWarnings.h"
 #include "account/SyncWorld.h"
 #include "backup/SnapshotFormat.h"
 
@@ -272,6 +273,43 @@ TEST_F(SyncFaults, RestoringACopyReplacesTheStoreAndKeepsTheCurrentContentAsACop
     // Like any other change, the restored data goes to the household.
     ASSERT_TRUE(device.waitIdle());
     EXPECT_EQ(serverNames(QStringLiteral("7")), QStringList { QStringLiteral("Хлеб") });
+}
+
+TEST_F(SyncFaults, ARestoreKeepsTheCopyItRestoresUntilTheStoreHoldsIt)
+{
+    Device device(server, QStringLiteral("7"), clock);
+    test::addItem(*device.store, QStringLiteral("Хлеб"), clock);
+    server.setSnapshot(QStringLiteral("7"), 1, test::snapshotOf({ QStringLiteral("Сыр") }, clock));
+    EXPECT_FALSE(device.pull(false));
+    ASSERT_EQ(device.sync().copies().list().size(), 1);
+    const SyncCopy restoring = device.sync().copies().list()[0];
+    // Room for one copy: keeping the current content asks for the older one to go.
+    device.sync().setCopiesMaxBytesForTesting(restoring.bytes);
+    test::AccountWarnings warnings;
+    auto restore = [&] {
+        test::Completion<SyncOutcome> done;
+        device.sync().restoreCopy(*device.store, restoring.id, done.callback());
+        EXPECT_TRUE(done.wait());
+        return done.value.value_or(SyncOutcome());
+    };
+
+    // A full disk: the store takes nothing.
+    device.store->setFaultHookForTesting([](int, bool commit) { return commit; });
+    const SyncOutcome failed = restore();
+    device.store->setFaultHookForTesting({});
+    EXPECT_TRUE(outcomeText(failed).startsWith(QStringLiteral("Не удалось сохранить данные на устройстве: ")))
+        << outcomeText(failed).toStdString();
+    EXPECT_EQ(device.names(), QStringList { QStringLiteral("Сыр") });
+    EXPECT_EQ(test::keptNames(device.sync(), QStringLiteral("7"), SyncCopy::Reason::Replaced),
+              QStringList { QStringLiteral("Хлеб") });
+    EXPECT_EQ(device.sync().copies().droppedCount(), 0);
+
+    EXPECT_FALSE(restore());
+    EXPECT_EQ(device.names(), QStringList { QStringLiteral("Хлеб") });
+    // In the store now, the copy goes for the size, neither counted nor logged as lost.
+    EXPECT_EQ(test::keptNames(device.sync(), QStringLiteral("7")), QStringList { QStringLiteral("Сыр") });
+    EXPECT_EQ(device.sync().copies().droppedCount(), 0);
+    EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join(u'\n').toStdString();
 }
 
 } // namespace
