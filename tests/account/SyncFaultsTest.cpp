@@ -229,6 +229,35 @@ TEST_F(SyncFaults, ReplyJustOverTheSnapshotCapIsRefusedChunkedOrNot)
     }
 }
 
+TEST_F(SyncFaults, JunkUnderKeysNoReaderKnowsIsNeitherKeptNorCompared)
+{
+    Device device(server, QStringLiteral("7"), clock);
+    test::addItem(*device.store, QStringLiteral("bread"), clock);
+    test::endTurn();
+    // The server holds this device's bread, with a member no reader knows, and a cheese; junk
+    // fills the reply, the snapshot and the bread under keys nobody reads.
+    const QByteArray junk = "{}" + QByteArray(",{}").repeated(1'000'000);
+    const QByteArray cheese = QJsonDocument(test::snapshotOf({ QStringLiteral("cheese") }, clock)[QStringLiteral("shopping")].toArray())
+                                  .toJson(QJsonDocument::Compact);
+    QByteArray snapshot = SnapshotWriter::makeSnapshotData(*device.store, clock);
+    const QByteArray shopping = R"("shopping":[{)";
+    ASSERT_TRUE(snapshot.contains(shopping));
+    snapshot.replace(shopping, R"("shopping":[)" + cheese.mid(1, cheese.size() - 2) + R"(,{"zJunk":[)" + junk + "],");
+    const QByteArray body = R"({"junk":[)" + junk + R"(],"success":true,"version":5,"snapshot":{"zzJunk":[)" + junk
+        + "]," + snapshot.mid(1) + "}";
+    server.script(QStringLiteral("GET"), syncRoute, Reply::raw(200, body));
+
+    // Compressed on the way, the reply takes a while to arrive.
+    test::Completion<SyncOutcome> done;
+    device.sync().pullSnapshot(*device.store, false, done.callback());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.value.has_value(); }, 120000));
+    EXPECT_FALSE(*done.value) << outcomeText(*done.value).toStdString();
+    EXPECT_EQ(device.names(), (QStringList { QStringLiteral("bread"), QStringLiteral("cheese") }));
+    EXPECT_EQ(device.service->cloudVersion(), 5);
+    // The bread as the store holds it is the device's own: nothing was lost, nothing kept.
+    EXPECT_TRUE(device.sync().copies().list().isEmpty());
+}
+
 } // namespace
 } // namespace tarvelo
 
