@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace tarvelo {
@@ -79,25 +80,10 @@ PassedOnError notJson(const char *what, qsizetype offset)
                                   .arg(offset) };
 }
 
-/// The parser's view of a reply body: reads nothing past its end (the UTF-8 check takes up
-/// to three bytes after a lead byte without looking).
-class SyncReplyStream {
-public:
-    using Ch = char;
-    explicit SyncReplyStream(const QByteArray &body) : m_begin(body.constData()), m_at(m_begin), m_end(m_begin + body.size()) {}
-    [[nodiscard]] Ch Peek() const { return m_at < m_end ? *m_at : '\0'; }
-    Ch Take() { return m_at < m_end ? *m_at++ : '\0'; }
-    [[nodiscard]] std::size_t Tell() const { return std::size_t(m_at - m_begin); }
-    // Never written to: the parse does not run in place.
-    Ch *PutBegin() { return nullptr; }
-    void Put(Ch) {}
-    void Flush() {}
-    std::size_t PutEnd(Ch *) { return 0; }
-
-private:
-    const char *m_begin;
-    const char *m_at;
-    const char *m_end;
+/// An in-place stream the parser reads through, never a copy of it, so that the handler sees
+/// where the parse stands.
+struct SkimStream : rapidjson::InsituStringStream {
+    explicit SkimStream(char *text) : rapidjson::InsituStringStream(text) {}
 };
 
 /// Follows a sync reply's top level and notes where the members this side reads stand; the
@@ -107,7 +93,7 @@ public:
     enum Member { Success, Version, Message, Snapshot, Other };
     static constexpr std::array<const char *, 4> keys { "success", "version", "message", "snapshot" };
 
-    explicit SyncReplySkim(const SyncReplyStream &stream) : m_stream(stream) {}
+    explicit SyncReplySkim(SkimStream &stream) : m_stream(stream) {}
 
     [[nodiscard]] bool isObject() const { return m_object; }
     /// The member's text within `body`, the last one when the key comes again; none when missing.
@@ -166,7 +152,7 @@ private:
         return true;
     }
 
-    const SyncReplyStream &m_stream;
+    SkimStream &m_stream;
     std::array<std::pair<std::size_t, std::size_t>, 4> m_spans {};
     Member m_member = Other;
     std::size_t m_from = 0;
@@ -232,11 +218,17 @@ AccountResult<TarveloSimpleResponse> TarveloSimpleResponse::decode(const QByteAr
 
 AccountResult<SyncReplyHead> SyncReplyHead::read(const QByteArray &body)
 {
-    SyncReplyStream stream(body);
+    // Parsed in place in a copy, as the snapshot reader does: nothing goes to the parser's
+    // side stack, and the zero padding keeps the UTF-8 check, which reads up to three bytes
+    // past a lead byte, inside. The places found are the same in `body`.
+    QByteArray text(body.size() + 4, Qt::Uninitialized);
+    std::memcpy(text.data(), body.constData(), std::size_t(body.size()));
+    std::memset(text.data() + body.size(), 0, 4);
+    SkimStream stream(text.data());
     SyncReplySkim skim(stream);
     rapidjson::Reader reader;
-    const rapidjson::ParseResult parsed
-        = reader.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag>(stream, skim);
+    const rapidjson::ParseResult parsed = reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag
+                                                       | rapidjson::kParseNumbersAsStringsFlag>(stream, skim);
     if (parsed.IsError())
         return notJson(parsed.Code() == rapidjson::kParseErrorTermination ? "nesting too deep"
                                                                           : rapidjson::GetParseError_En(parsed.Code()),
