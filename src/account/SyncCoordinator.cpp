@@ -14,8 +14,11 @@
 #include "platform/store/ModelContext.h"
 
 #include <QDir>
+#include <QFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPromise>
+#include <QThreadPool>
 
 namespace tarvelo {
 
@@ -29,7 +32,6 @@ const QString storeOwnerKey = QStringLiteral("veltStoreOwner");
 /// The user id that still owes its first pull.
 const QString firstPullKey = QStringLiteral("veltFirstPullOwed");
 const QString closedStoreText = QStringLiteral("Хранилище данных закрыто");
-const QString storeErrorDomain = QStringLiteral("Store");
 
 QString conflictText()
 {
@@ -44,26 +46,16 @@ bool storeHoldsRecords(const ModelContext &context)
     return false;
 }
 
-/// Every record of `content` is also in `incoming`, as often: replacing loses nothing.
-bool coveredBy(const QByteArray &content, const QByteArray &incoming)
+/// The records of snapshot bytes this side wrote; none when they do not read.
+SyncCopies::Records recordsOrNone(const QByteArray &snapshot)
 {
-    return SyncCopies::covers(SyncCopies::recordsOf(incoming), SyncCopies::recordsOf(content));
+    return SyncCopies::recordsOf(snapshot).value_or(SyncCopies::Records());
 }
 
-/// JSON bytes of any JSON value, scalars included, for the snapshot reader to judge.
-QByteArray bytesOf(const QJsonValue &value)
-{
-    if (value.isObject())
-        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-    if (value.isArray())
-        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
-    const QByteArray wrapped = QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
-}
-
+/// The store could not take the data: nothing is wrong with the data itself.
 AccountError storeError(const StoreError &error)
 {
-    return VeltApiClient::cloudError(PassedOnError { storeErrorDomain, error.message() });
+    return VeltAPIError::server(QStringLiteral("Не удалось сохранить данные на устройстве: ") + error.message());
 }
 
 } // namespace
@@ -353,7 +345,7 @@ std::optional<AccountError> SyncCoordinator::applyFirstPull(ModelContext &contex
     bool replaced = false;
     if (!reply.snapshot && m_storeOwner && m_storeOwner != m_activeUser && storeHoldsRecords(context)) {
         // The new household has nothing yet: the previous account's data must not become its.
-        if (!keepStoreContent(context, m_storeOwner, SyncCopy::Reason::Parked, std::nullopt))
+        if (!keepStoreContent(context, m_storeOwner, SyncCopy::Reason::Parked, nullptr))
             return VeltAPIError::server(QStringLiteral("Не удалось сохранить копию данных перед заменой"));
         try {
             SnapshotRestore::replaceAllData(context, Snapshot {});
@@ -382,42 +374,47 @@ void SyncCoordinator::fetch(const Ticket &t, PullReplyDone done)
                 return;
             if (!result)
                 return done(result.error());
-            const AccountResult<TarveloSyncPullResponse> decoded = TarveloSyncPullResponse::decode(result.value());
-            if (!decoded)
-                return done(VeltAPIError::server(QStringLiteral("Некорректный ответ сервера: ") + errorText(decoded.error())));
-            if (decoded.value().success == false)
-                return done(VeltAPIError::server(decoded.value().message.value_or(QStringLiteral("Не удалось получить данные"))));
-            PullReply reply;
-            auto snapshot = extractSnapshot(result.value(), m_clock, &reply.snapshotBytes);
-            if (!snapshot)
-                return done(snapshot.error());
-            reply.version = decoded.value().version.value_or(0);
-            if (snapshot.value())
-                reply.snapshot = *snapshot.value();
-            done(std::move(reply));
+            // Read on a thread of its own: a reply may be as large as the cap, and the window
+            // goes on meanwhile.
+            using Read = std::shared_ptr<const AccountResult<PullReply>>;
+            auto promise = std::make_shared<QPromise<Read>>();
+            QFuture<Read> read = promise->future();
+            QThreadPool::globalInstance()->start([promise, body = result.value(), now = m_clock.now()] {
+                promise->start();
+                promise->addResult(std::make_shared<const AccountResult<PullReply>>(readPullReply(body, now)));
+                promise->finish();
+            });
+            read.then(this, [this, t, done](const Read &reply) {
+                if (live(t))
+                    done(*reply);
+            });
         },
         VeltApiClient::syncReplyCap());
 }
 
-AccountResult<std::optional<std::shared_ptr<Snapshot>>>
-SyncCoordinator::extractSnapshot(const QByteArray &body, const Clock &clock, QByteArray *memberBytes)
+AccountResult<SyncCoordinator::PullReply> SyncCoordinator::readPullReply(const QByteArray &body, const QDateTime &now)
 {
-    const AccountResult<QJsonValue> parsed = parseJson(body);
-    if (!parsed)
-        return parsed.error();
-    if (!parsed.value().isObject())
-        return VeltAPIError::server(QStringLiteral("Некорректный ответ сервера"));
-    const QJsonValue member = parsed.value().toObject().value(QStringLiteral("snapshot"));
-    if (member.isUndefined() || member.isNull())
-        return std::optional<std::shared_ptr<Snapshot>>();
-    const QByteArray bytes = bytesOf(member);
-    if (memberBytes)
-        *memberBytes = bytes;
+    std::optional<QByteArrayView> member;
+    const AccountResult<TarveloSyncPullResponse> decoded = TarveloSyncPullResponse::decode(body, &member);
+    if (!decoded)
+        return VeltAPIError::server(QStringLiteral("Некорректный ответ сервера: ") + errorText(decoded.error()));
+    if (decoded.value().success == false)
+        return VeltAPIError::server(decoded.value().message.value_or(QStringLiteral("Не удалось получить данные")));
+    PullReply reply;
+    reply.version = decoded.value().version.value_or(0);
+    if (!member)
+        return reply;
+    const FixedClock clock(now);
     try {
-        return std::optional(std::make_shared<Snapshot>(SnapshotReader::decodeSnapshot(bytes, clock)));
+        // Within `body`, which outlives the read.
+        const QByteArray bytes = QByteArray::fromRawData(member->data(), member->size());
+        reply.snapshot = std::make_shared<Snapshot>(SnapshotReader::decodeSnapshot(bytes, clock));
     } catch (const BackupError &error) {
         return VeltApiClient::cloudError(PassedOnError { BackupError::domain(), error.description() });
     }
+    // Only what the reader took counts: members it skips never reach the store.
+    reply.records = recordsOrNone(SnapshotWriter::encodeSnapshot(*reply.snapshot));
+    return reply;
 }
 
 std::optional<AccountError> SyncCoordinator::applyPull(ModelContext &context, bool automatic, const PullReply &reply,
@@ -437,7 +434,7 @@ std::optional<AccountError> SyncCoordinator::applyPull(ModelContext &context, bo
             status = QStringLiteral("Обновлено");
         if (!status.isEmpty()) {
             if (std::optional<AccountError> error
-                = replaceStore(context, std::move(*reply.snapshot), reply.snapshotBytes, copyFirst))
+                = replaceStore(context, std::move(*reply.snapshot), reply.records, copyFirst))
                 return error;
             m_service.recordSync(server, status);
             if (replaced)
@@ -455,14 +452,14 @@ std::optional<AccountError> SyncCoordinator::applyPull(ModelContext &context, bo
 }
 
 std::optional<AccountError> SyncCoordinator::replaceStore(ModelContext &context, Snapshot &&snapshot,
-                                                          const QByteArray &incoming, bool copyFirst)
+                                                          const SyncCopies::Records &incoming, bool copyFirst)
 {
     // Without a copy the store is not replaced: an empty or wrong snapshot from the server
     // must never be the only thing left of the household's data.
     if (copyFirst) {
         const std::optional<QString> owner = m_storeOwner ? m_storeOwner : m_activeUser;
         const auto reason = owner != m_activeUser ? SyncCopy::Reason::Parked : SyncCopy::Reason::Replaced;
-        if (!keepStoreContent(context, owner, reason, incoming))
+        if (!keepStoreContent(context, owner, reason, &incoming))
             return VeltAPIError::server(QStringLiteral("Не удалось сохранить копию данных перед заменой"));
     }
     try {
@@ -475,19 +472,24 @@ std::optional<AccountError> SyncCoordinator::replaceStore(ModelContext &context,
 }
 
 bool SyncCoordinator::keepStoreContent(ModelContext &context, const std::optional<QString> &owner,
-                                       SyncCopy::Reason reason, const std::optional<QByteArray> &incoming)
+                                       SyncCopy::Reason reason, const SyncCopies::Records *incoming, const QString &held)
 {
     if (!storeHoldsRecords(context))
         return true;
     const QByteArray content = SnapshotWriter::makeSnapshotData(context, m_clock);
-    if (incoming && coveredBy(content, *incoming))
-        return true;
-    return keepCopy(owner, reason, content);
+    // Every record of the content is also in `incoming`, as often: replacing loses nothing.
+    if (incoming) {
+        const std::optional<SyncCopies::Records> own = SyncCopies::recordsOf(content);
+        if (own && SyncCopies::covers(*incoming, *own))
+            return true;
+    }
+    return keepCopy(owner, reason, content, held);
 }
 
-bool SyncCoordinator::keepCopy(const std::optional<QString> &owner, SyncCopy::Reason reason, const QByteArray &snapshot)
+bool SyncCoordinator::keepCopy(const std::optional<QString> &owner, SyncCopy::Reason reason, const QByteArray &snapshot,
+                               const QString &held)
 {
-    const bool kept = m_copies.add(owner.value_or(QString()), reason, snapshot, m_clock.now()).has_value();
+    const bool kept = m_copies.add(owner.value_or(QString()), reason, snapshot, m_clock.now(), held).has_value();
     if (kept)
         emit copiesChanged();
     return kept;
@@ -526,7 +528,9 @@ void SyncCoordinator::runRestore(ModelContext &context, const QString &copyId, S
             copyOwner = copy.account;
     }
     const std::optional<QString> owner = m_storeOwner ? m_storeOwner : m_activeUser;
-    if (!keepStoreContent(context, owner, SyncCopy::Reason::Restored, bytes))
+    // The copy stays until the store holds its records: the restore may still fail.
+    const SyncCopies::Records restoring = recordsOrNone(*bytes);
+    if (!keepStoreContent(context, owner, SyncCopy::Reason::Restored, &restoring, copyId))
         return done(VeltAPIError::server(QStringLiteral("Не удалось сохранить копию текущих данных")));
     try {
         SnapshotRestore::restore(*bytes, context, m_clock);
@@ -535,6 +539,9 @@ void SyncCoordinator::runRestore(ModelContext &context, const QString &copyId, S
     } catch (const StoreError &error) {
         return done(storeError(error));
     }
+    if (!m_copies.restored(copyId))
+        qCWarning(lcAccount) << "the list of kept copies could not be written after a restore";
+    emit copiesChanged();
     // The restored data is now this account's local data, owed to its household.
     if (m_activeUser)
         setStoreOwner(m_activeUser);
@@ -607,12 +614,13 @@ void SyncCoordinator::probe(const Ticket &t, Step done)
                 return;
             if (!result)
                 return done(result.error());
-            const AccountResult<QJsonValue> parsed = parseJson(result.value());
-            if (!parsed)
-                return done(parsed.error());
-            if (!parsed.value().isObject())
+            // Only the version: the rest of the reply is passed over, not built.
+            const AccountResult<SyncReplyHead> head = SyncReplyHead::read(result.value());
+            if (!head)
+                return done(head.error());
+            if (!head.value().isObject)
                 return done(std::nullopt);
-            const qint64 server = looseInt(parsed.value().toObject().value(QStringLiteral("version"))).value_or(0);
+            const qint64 server = looseInt(head.value().members.value(QStringLiteral("version"))).value_or(0);
             if (server < m_service.cloudVersion())
                 m_service.recordSync(server, m_service.syncStatus());
             done(std::nullopt);
@@ -739,7 +747,7 @@ std::optional<AccountError> SyncCoordinator::putBackKept(ModelContext &context)
             break; // the same bytes will not read better the second time
         }
         // What the server had and the local data lacks lives on as a copy.
-        error = replaceStore(context, std::move(*snapshot), *m_kept);
+        error = replaceStore(context, std::move(*snapshot), recordsOrNone(*m_kept));
         if (!error) {
             m_keptUnrestored = false;
             saveKept();

@@ -5,6 +5,7 @@
 #include "account/SyncRecoveryFile.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -29,7 +30,8 @@ struct Snapshot;
 /// pulls, debounced pushes with a version probe, sync-now with its conflict path.
 ///
 /// Everything runs on the GUI thread through one serial queue: a pull, a push and a sync-now
-/// never interleave, and an operation asked for while another runs waits for it. Every
+/// never interleave, and an operation asked for while another runs waits for it. Only the
+/// reading of a pull reply, up to the sync cap of JSON, runs on a thread of its own. Every
 /// operation takes a ticket when it starts; a reply that comes back after a sign-out, an
 /// account switch or a reset of the queue applies nothing.
 ///
@@ -66,11 +68,6 @@ public:
     /// whatever the versions. Also runs on its own before anything else after a change of account.
     void firstPull(ModelContext &context, AccountDone done);
 
-    /// Reads the "snapshot" member of a sync reply: none when it is missing or null. `member`
-    /// gets the member's JSON bytes when given.
-    [[nodiscard]] static AccountResult<std::optional<std::shared_ptr<Snapshot>>>
-    extractSnapshot(const QByteArray &body, const Clock &clock, QByteArray *member = nullptr);
-
     /// Local changes of the signed-in account wait for an accepted push.
     [[nodiscard]] bool hasPendingChanges() const;
     /// An operation runs or waits, or the push timer runs.
@@ -91,6 +88,8 @@ public:
     void restoreCopy(ModelContext &context, const QString &copyId, AccountDone done);
     /// Drops a kept copy; false when the list could not be written.
     bool removeCopy(const QString &copyId);
+    /// The size the kept copies may take together, from the next copy on.
+    void setCopiesMaxBytesForTesting(qint64 maxBytes) { m_copies.setMaxBytes(maxBytes); }
 
     /// The status line while local changes wait for an accepted push.
     [[nodiscard]] static QString unsavedText() { return QStringLiteral("Есть несохранённые изменения"); }
@@ -116,8 +115,8 @@ private:
     struct PullReply {
         qint64 version = 0;
         std::shared_ptr<Snapshot> snapshot;
-        /// The snapshot member as it came.
-        QByteArray snapshotBytes;
+        /// The snapshot's records as the store will hold them, to compare with its content.
+        SyncCopies::Records records;
     };
     using PullReplyDone = std::function<void(const AccountResult<PullReply> &reply)>;
     /// A push's outcome: accepted, refused by a conflict (the server's snapshot already taken
@@ -139,6 +138,8 @@ private:
     void runPull(const Ticket &t, ModelContext &context, bool automatic, Step done);
     void runSyncNow(const Ticket &t, ModelContext &context, Step done);
     void fetch(const Ticket &t, PullReplyDone done);
+    /// Reads a pull reply; runs on a thread of its own, dating records by `now`.
+    [[nodiscard]] static AccountResult<PullReply> readPullReply(const QByteArray &body, const QDateTime &now);
     /// Applies a pull reply by the version rules; returns the failure of a replacement.
     /// `copyFirst` false: the store's content is kept elsewhere and goes back at once.
     [[nodiscard]] std::optional<AccountError> applyPull(ModelContext &context, bool automatic, const PullReply &reply,
@@ -154,16 +155,18 @@ private:
     /// Takes the server's snapshot after a conflict, then puts the local data back, in one turn.
     void conflictPull(const Ticket &t, ModelContext &context, Step done);
 
-    /// Replaces the store with a snapshot (`incoming` its bytes), keeping the previous content
+    /// Replaces the store with a snapshot (`incoming` its records), keeping the previous content
     /// as a copy first when it holds records the snapshot lacks. StoreError and a failed copy
     /// come back as errors, with the store untouched.
     [[nodiscard]] std::optional<AccountError> replaceStore(ModelContext &context, Snapshot &&snapshot,
-                                                           const QByteArray &incoming, bool copyFirst = true);
+                                                           const SyncCopies::Records &incoming, bool copyFirst = true);
     /// Keeps the store's content as a copy of `owner`'s data when it holds records `incoming`
-    /// lacks (none: any record); false when it could not be written.
+    /// lacks (none: any record); false when it could not be written. The copies' size bound
+    /// spares copy `held`.
     bool keepStoreContent(ModelContext &context, const std::optional<QString> &owner, SyncCopy::Reason reason,
-                          const std::optional<QByteArray> &incoming);
-    bool keepCopy(const std::optional<QString> &owner, SyncCopy::Reason reason, const QByteArray &snapshot);
+                          const SyncCopies::Records *incoming, const QString &held = {});
+    bool keepCopy(const std::optional<QString> &owner, SyncCopy::Reason reason, const QByteArray &snapshot,
+                  const QString &held = {});
     void setStoreOwner(const std::optional<QString> &owner);
     void setFirstPullOwed(bool owed);
     /// The local data left the store with a copy kept: nothing is owed to the server any more.

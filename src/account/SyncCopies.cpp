@@ -119,7 +119,7 @@ bool SyncCopies::writeIndex(const QList<SyncCopy> &copies, int dropped) const
 }
 
 std::optional<SyncCopy> SyncCopies::add(const QString &account, SyncCopy::Reason reason, const QByteArray &snapshot,
-                                        const QDateTime &at)
+                                        const QDateTime &at, const QString &held)
 {
     // The same content kept again just now (a retried replacement) is kept once.
     if (!m_copies.isEmpty()) {
@@ -145,30 +145,55 @@ std::optional<SyncCopy> SyncCopies::add(const QString &account, SyncCopy::Reason
     QList<SyncCopy> copies = m_copies;
     copies.prepend(copy);
     RecordCache records;
-    const Records &fresh = *records.emplace(copy.id, recordsOf(snapshot)).first->second;
+    const std::optional<Records> &fresh = records.emplace(copy.id, recordsOf(snapshot)).first->second;
     QList<SyncCopy> gone;
     // An older copy of this account that the new one holds whole keeps nothing more.
-    for (qsizetype i = copies.size() - 1; i >= 1; --i) {
+    for (qsizetype i = copies.size() - 1; fresh && i >= 1; --i) {
         if (copies[i].account != account)
             continue;
         const std::optional<Records> &older = recordsOfCopy(copies[i].id, records);
-        if (older && covers(fresh, *older))
+        if (older && covers(*fresh, *older))
             gone.append(copies.takeAt(i));
     }
-    qint64 total = 0;
-    for (const SyncCopy &c : copies)
-        total += c.bytes;
     QList<SyncCopy> lost;
-    while (copies.size() > 1 && total > m_maxBytes) {
-        if (!coveredByNewer(copies, copies.size() - 1, records))
-            lost.append(copies.last());
-        total -= copies.last().bytes;
-        gone.append(copies.takeLast());
-    }
-    if (!writeIndex(copies, m_dropped + int(lost.size()))) {
+    fitBound(copies, records, held, {}, gone, lost);
+    if (!settle(copies, gone, lost)) {
         QFile::remove(filePath(copy.id));
         return std::nullopt;
     }
+    return copy;
+}
+
+bool SyncCopies::restored(const QString &id)
+{
+    QList<SyncCopy> copies = m_copies;
+    RecordCache records;
+    QList<SyncCopy> gone;
+    QList<SyncCopy> lost;
+    fitBound(copies, records, {}, id, gone, lost);
+    return gone.isEmpty() || settle(copies, gone, lost);
+}
+
+void SyncCopies::fitBound(QList<SyncCopy> &copies, RecordCache &cache, const QString &held, const QString &inStore,
+                          QList<SyncCopy> &gone, QList<SyncCopy> &lost) const
+{
+    qint64 total = 0;
+    for (const SyncCopy &c : copies)
+        total += c.bytes;
+    for (qsizetype i = copies.size() - 1; i >= 1 && total > m_maxBytes; --i) {
+        if (copies[i].id == held)
+            continue;
+        if (copies[i].id != inStore && !coveredByNewer(copies, i, cache))
+            lost.append(copies[i]);
+        total -= copies[i].bytes;
+        gone.append(copies.takeAt(i));
+    }
+}
+
+bool SyncCopies::settle(const QList<SyncCopy> &copies, const QList<SyncCopy> &gone, const QList<SyncCopy> &lost)
+{
+    if (!writeIndex(copies, m_dropped + int(lost.size())))
+        return false;
     m_copies = copies;
     m_dropped += int(lost.size());
     for (const SyncCopy &c : lost)
@@ -178,7 +203,7 @@ std::optional<SyncCopy> SyncCopies::add(const QString &account, SyncCopy::Reason
                                        << " bytes the copies may take; no newer copy holds all its records";
     for (const SyncCopy &c : gone)
         QFile::remove(filePath(c.id));
-    return copy;
+    return true;
 }
 
 const std::optional<SyncCopies::Records> &SyncCopies::recordsOfCopy(const QString &id, RecordCache &cache) const
@@ -186,7 +211,7 @@ const std::optional<SyncCopies::Records> &SyncCopies::recordsOfCopy(const QStrin
     auto found = cache.find(id);
     if (found == cache.end()) {
         const std::optional<QByteArray> bytes = read(id);
-        found = cache.emplace(id, bytes ? std::optional(recordsOf(*bytes)) : std::nullopt).first;
+        found = cache.emplace(id, bytes ? recordsOf(*bytes) : std::nullopt).first;
     }
     return found->second;
 }
@@ -216,7 +241,7 @@ std::optional<QByteArray> SyncCopies::read(const QString &id) const
     return file.readAll();
 }
 
-bool SyncCopies::remove(const QString &id)
+bool SyncCopies::remove(QString id)
 {
     QList<SyncCopy> copies = m_copies;
     const auto removed = copies.removeIf([&](const SyncCopy &c) { return c.id == id; });
@@ -239,10 +264,13 @@ int SyncCopies::recordCount(const QByteArray &snapshot)
     return count;
 }
 
-SyncCopies::Records SyncCopies::recordsOf(const QByteArray &snapshot)
+std::optional<SyncCopies::Records> SyncCopies::recordsOf(const QByteArray &snapshot)
 {
+    const QJsonDocument document = QJsonDocument::fromJson(snapshot);
+    if (!document.isObject())
+        return std::nullopt;
     Records records;
-    const QJsonObject object = QJsonDocument::fromJson(snapshot).object();
+    const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (!it->isArray())
             continue;

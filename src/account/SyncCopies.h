@@ -37,7 +37,8 @@ struct SyncCopy {
 /// stand unchanged in a newer copy of the same account goes when that copy comes, as it keeps
 /// nothing more. Beyond that the oldest go only once the copies take more than `maxBytes`
 /// together, and the newest one always stays; each of them that held records no newer copy
-/// holds is logged and counted in `droppedCount`.
+/// holds is logged and counted in `droppedCount`. A copy whose file cannot be read as a
+/// snapshot counts as holding records of its own.
 class SyncCopies {
 public:
     static constexpr qint64 defaultMaxBytes = qint64(256) << 20;
@@ -52,21 +53,29 @@ public:
     /// Newest first.
     [[nodiscard]] const QList<SyncCopy> &list() const { return m_copies; }
     /// Keeps `snapshot` (snapshot JSON bytes); none when it could not be written completely.
+    /// The size bound spares `held`, a copy about to be restored (see `restored`).
     std::optional<SyncCopy> add(const QString &account, SyncCopy::Reason reason, const QByteArray &snapshot,
-                                const QDateTime &at);
+                                const QDateTime &at, const QString &held = {});
+    /// Copy `id` went into the store: when the size bound asks for it now, it goes without
+    /// being counted, as its records are in the store. False when the index could not be written.
+    bool restored(const QString &id);
     /// The snapshot bytes of a copy; none when it is gone or unreadable.
     [[nodiscard]] std::optional<QByteArray> read(const QString &id) const;
-    /// Drops a copy; false when its index could not be written.
-    bool remove(const QString &id);
+    /// Drops a copy; false when its index could not be written. `id` by value: it may be an
+    /// entry of `list()`, which this replaces.
+    bool remove(QString id);
     /// Reads the index again (another instance changed it).
     void reload();
     /// How many copies holding records no newer copy held went for the size bound, ever.
     [[nodiscard]] int droppedCount() const { return m_dropped; }
+    /// Takes effect at the next `add` or `restored`.
+    void setMaxBytes(qint64 maxBytes) { m_maxBytes = maxBytes; }
 
     /// How many records a snapshot holds: the elements of its top-level arrays.
     [[nodiscard]] static int recordCount(const QByteArray &snapshot);
-    /// The records of snapshot JSON bytes (the elements of its top-level arrays).
-    [[nodiscard]] static Records recordsOf(const QByteArray &snapshot);
+    /// The records of snapshot JSON bytes (the elements of its top-level arrays); none when
+    /// the bytes are not a JSON object.
+    [[nodiscard]] static std::optional<Records> recordsOf(const QByteArray &snapshot);
     /// Every record of `part` is in `whole` too, as often.
     [[nodiscard]] static bool covers(const Records &whole, const Records &part);
 
@@ -80,6 +89,13 @@ private:
     [[nodiscard]] const std::optional<Records> &recordsOfCopy(const QString &id, RecordCache &cache) const;
     /// `copies[index]` holds no record that one newer copy of its account lacks.
     [[nodiscard]] bool coveredByNewer(const QList<SyncCopy> &copies, qsizetype index, RecordCache &cache) const;
+    /// Drops the oldest of `copies` into `gone` while they take more than the bound, sparing
+    /// the newest and `held`; those whose records no newer copy holds also go into `lost`,
+    /// unless they are `inStore`.
+    void fitBound(QList<SyncCopy> &copies, RecordCache &cache, const QString &held, const QString &inStore,
+                  QList<SyncCopy> &gone, QList<SyncCopy> &lost) const;
+    /// Writes `copies` as the index, then counts and logs `lost` and deletes the files of `gone`.
+    bool settle(const QList<SyncCopy> &copies, const QList<SyncCopy> &gone, const QList<SyncCopy> &lost);
 
     QString m_folder;
     qint64 m_maxBytes;

@@ -5,7 +5,13 @@
 #include <QJsonParseError>
 #include <QVariant>
 
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 namespace tarvelo {
 
@@ -67,6 +73,107 @@ std::optional<bool> strictBool(const QJsonValue &value)
     return value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt;
 }
 
+PassedOnError notJson(const char *what, qsizetype offset)
+{
+    return { jsonErrorDomain, QStringLiteral("Данные не удалось прочитать: это не JSON (%1 у байта %2).")
+                                  .arg(QLatin1String(what))
+                                  .arg(offset) };
+}
+
+/// An in-place stream the parser reads through, never a copy of it, so that the handler sees
+/// where the parse stands.
+struct SkimStream : rapidjson::InsituStringStream {
+    explicit SkimStream(char *text) : rapidjson::InsituStringStream(text) {}
+};
+
+/// Follows a sync reply's top level and notes where the members this side reads stand; the
+/// rest is only checked to be JSON, never kept.
+class SyncReplySkim : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, SyncReplySkim> {
+public:
+    enum Member { Success, Version, Message, Snapshot, Other };
+    static constexpr std::array<const char *, 4> keys { "success", "version", "message", "snapshot" };
+
+    explicit SyncReplySkim(SkimStream &stream) : m_stream(stream) {}
+
+    [[nodiscard]] bool isObject() const { return m_object; }
+    /// The member's text within `body`, the last one when the key comes again; none when missing.
+    [[nodiscard]] std::optional<QByteArrayView> text(const QByteArray &body, Member member) const
+    {
+        const auto &[from, to] = m_spans[std::size_t(member)];
+        if (to == 0)
+            return std::nullopt;
+        std::size_t start = from;
+        while (start < to && std::string_view(": \t\r\n").find(body[qsizetype(start)]) != std::string_view::npos)
+            ++start;
+        return QByteArrayView(body.constData() + start, qsizetype(to - start));
+    }
+
+    bool Default() { return ended(); }
+    bool StartObject()
+    {
+        if (m_depth == 0)
+            m_object = true;
+        return ++m_depth <= maxDepth;
+    }
+    bool StartArray() { return ++m_depth <= maxDepth; }
+    bool EndObject(rapidjson::SizeType)
+    {
+        --m_depth;
+        return ended();
+    }
+    bool EndArray(rapidjson::SizeType)
+    {
+        --m_depth;
+        return ended();
+    }
+    bool Key(const char *key, rapidjson::SizeType length, bool)
+    {
+        if (m_depth != 1)
+            return true;
+        m_member = Other;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (std::string_view(key, length) == keys[i])
+                m_member = Member(i);
+        m_from = m_stream.Tell();
+        return true;
+    }
+
+private:
+    // Deep enough for any reply; the parser recurses once a level.
+    static constexpr int maxDepth = 512;
+
+    /// A value ended; at the top level, the value of the last key.
+    bool ended()
+    {
+        if (m_depth == 1 && m_member != Other)
+            m_spans[std::size_t(m_member)] = { m_from, m_stream.Tell() };
+        if (m_depth == 1)
+            m_member = Other;
+        return true;
+    }
+
+    SkimStream &m_stream;
+    std::array<std::pair<std::size_t, std::size_t>, 4> m_spans {};
+    Member m_member = Other;
+    std::size_t m_from = 0;
+    int m_depth = 0;
+    bool m_object = false;
+};
+
+/// A top-level member as the strict readers see it: a container only by its kind, since none
+/// of them takes one.
+QJsonValue memberValue(QByteArrayView text)
+{
+    if (text.startsWith('{'))
+        return QJsonObject();
+    if (text.startsWith('['))
+        return QJsonArray();
+    QByteArray wrapped;
+    wrapped.reserve(text.size() + 2);
+    wrapped.append('[').append(text).append(']');
+    return QJsonDocument::fromJson(wrapped).array().at(0);
+}
+
 /// The body as one JSON object, or the reason it is not.
 AccountResult<QJsonObject> objectBody(const QByteArray &body)
 {
@@ -109,18 +216,55 @@ AccountResult<TarveloSimpleResponse> TarveloSimpleResponse::decode(const QByteAr
     return reply;
 }
 
-AccountResult<TarveloSyncPullResponse> TarveloSyncPullResponse::decode(const QByteArray &body)
+AccountResult<SyncReplyHead> SyncReplyHead::read(const QByteArray &body)
 {
-    AccountResult<QJsonObject> json = objectBody(body);
-    if (!json)
-        return json.error();
+    // Parsed in place in a copy, as the snapshot reader does: nothing goes to the parser's
+    // side stack, and the zero padding keeps the UTF-8 check, which reads up to three bytes
+    // past a lead byte, inside. The places found are the same in `body`.
+    QByteArray text(body.size() + 4, Qt::Uninitialized);
+    std::memcpy(text.data(), body.constData(), std::size_t(body.size()));
+    std::memset(text.data() + body.size(), 0, 4);
+    SkimStream stream(text.data());
+    SyncReplySkim skim(stream);
+    rapidjson::Reader reader;
+    const rapidjson::ParseResult parsed = reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag
+                                                       | rapidjson::kParseNumbersAsStringsFlag>(stream, skim);
+    if (parsed.IsError())
+        return notJson(parsed.Code() == rapidjson::kParseErrorTermination ? "nesting too deep"
+                                                                          : rapidjson::GetParseError_En(parsed.Code()),
+                       qsizetype(parsed.Offset()));
+    // A NUL byte reads as the end of the text to the parser.
+    if (stream.Tell() != std::size_t(body.size()))
+        return notJson("unexpected text after the value", qsizetype(stream.Tell()));
+    SyncReplyHead head;
+    head.isObject = skim.isObject();
+    for (const SyncReplySkim::Member member : { SyncReplySkim::Success, SyncReplySkim::Version, SyncReplySkim::Message })
+        if (const std::optional<QByteArrayView> text = skim.text(body, member))
+            head.members.insert(QLatin1String(SyncReplySkim::keys[member]), memberValue(*text));
+    const std::optional<QByteArrayView> snapshot = skim.text(body, SyncReplySkim::Snapshot);
+    if (snapshot && *snapshot != QByteArrayView("null"))
+        head.snapshot = snapshot;
+    return head;
+}
+
+AccountResult<TarveloSyncPullResponse> TarveloSyncPullResponse::decode(const QByteArray &body,
+                                                                       std::optional<QByteArrayView> *snapshot)
+{
+    const AccountResult<SyncReplyHead> head = SyncReplyHead::read(body);
+    if (!head)
+        return head.error();
+    if (!head.value().isObject)
+        return notAnObject();
+    const QJsonObject &json = head.value().members;
     TarveloSyncPullResponse reply;
-    if (!readOptional(json.value(), QStringLiteral("success"), &reply.success, strictBool))
+    if (!readOptional(json, QStringLiteral("success"), &reply.success, strictBool))
         return decodingError(QStringLiteral("success"));
-    if (!readOptional(json.value(), QStringLiteral("version"), &reply.version, strictInteger))
+    if (!readOptional(json, QStringLiteral("version"), &reply.version, strictInteger))
         return decodingError(QStringLiteral("version"));
-    if (!readOptional(json.value(), QStringLiteral("message"), &reply.message, strictText))
+    if (!readOptional(json, QStringLiteral("message"), &reply.message, strictText))
         return decodingError(QStringLiteral("message"));
+    if (snapshot)
+        *snapshot = head.value().snapshot;
     return reply;
 }
 

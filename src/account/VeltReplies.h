@@ -3,6 +3,7 @@
 #include "account/AccountResult.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -22,13 +23,29 @@ struct TarveloSimpleResponse {
     [[nodiscard]] static AccountResult<TarveloSimpleResponse> decode(const QByteArray &body);
 };
 
+/// What this side reads of a reply of GET "sync", found in one pass that keeps nothing else:
+/// a reply may carry up to the sync cap of JSON under keys nobody reads.
+struct SyncReplyHead {
+    bool isObject = false;
+    /// "success", "version" and "message" as they came; a container only by its kind.
+    QJsonObject members;
+    /// The "snapshot" member's text within the body; none when it is missing or null.
+    std::optional<QByteArrayView> snapshot;
+
+    /// Fails only for text that is no JSON.
+    [[nodiscard]] static AccountResult<SyncReplyHead> read(const QByteArray &body);
+};
+
 /// The reply of GET "sync", without its snapshot.
 struct TarveloSyncPullResponse {
     std::optional<bool> success;
     std::optional<qint64> version;
     std::optional<QString> message;
 
-    [[nodiscard]] static AccountResult<TarveloSyncPullResponse> decode(const QByteArray &body);
+    /// Reads the body as SyncReplyHead does; `snapshot` gets the "snapshot" member's text
+    /// within `body`, none when it is missing or null.
+    [[nodiscard]] static AccountResult<TarveloSyncPullResponse> decode(const QByteArray &body,
+                                                                       std::optional<QByteArrayView> *snapshot = nullptr);
 };
 
 /// An account record of the accounts API.

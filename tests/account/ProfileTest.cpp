@@ -145,6 +145,37 @@ INSTANTIATE_TEST_SUITE_P(
                       StrictCase { "message_as_number", R"({"message":1})", false }),
     [](const ::testing::TestParamInfo<StrictCase> &info) { return std::string(info.param.name); });
 
+TEST(PullReplyMembers, OnlyTheTopLevelCountsAndALaterKeyWins)
+{
+    struct Case {
+        const char *name;
+        QByteArray body;
+        bool decodes;
+        std::optional<qint64> version;
+        std::optional<QByteArray> snapshot; ///< its text within the body
+    };
+    const QByteArray deep = QByteArray(100'000, '[') + QByteArray(100'000, ']');
+    const Case cases[] = {
+        { "junk_around_and_spaces", R"({"junk":[{},[1,{"version":9,"snapshot":2}]],"version" : 4 ,"snapshot":
+            {"a":[1, 2]} })", true, 4, R"({"a":[1, 2]})" },
+        { "a_key_again", R"({"version":1,"snapshot":{"x":1},"version":2,"snapshot":null})", true, 2, std::nullopt },
+        { "snapshot_of_another_kind", R"({"snapshot":"text"})", true, std::nullopt, R"("text")" },
+        { "version_in_a_container", R"({"version":[3]})", false, std::nullopt, std::nullopt },
+        { "text_after_a_nul", QByteArray("{}\0{}", 5), false, std::nullopt, std::nullopt },
+        { "junk_nested_past_any_reply", R"({"junk":)" + deep + "}", false, std::nullopt, std::nullopt },
+        { "not_an_object", "[{}]", false, std::nullopt, std::nullopt },
+    };
+    for (const Case &c : cases) {
+        std::optional<QByteArrayView> snapshot;
+        const AccountResult<TarveloSyncPullResponse> reply = TarveloSyncPullResponse::decode(c.body, &snapshot);
+        ASSERT_EQ(reply.ok(), c.decodes) << c.name;
+        if (!c.decodes)
+            continue;
+        EXPECT_EQ(reply.value().version, c.version) << c.name;
+        EXPECT_EQ(snapshot ? std::optional(snapshot->toByteArray()) : std::nullopt, c.snapshot) << c.name;
+    }
+}
+
 TEST(SimpleReply, SuccessIsRequiredMessageMayBeMissing)
 {
     EXPECT_TRUE(TarveloSimpleResponse::decode(R"({"success":false})"));

@@ -1,3 +1,4 @@
+#include "account/AccountWarnings.h"
 #include "account/SyncCopies.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 
 namespace tarvelo {
 namespace {
+
+using test::AccountWarnings;
 
 QByteArray snapshotWith(int records, int padding = 0)
 {
@@ -64,29 +67,6 @@ QByteArray snapshotNamed(const QStringList &names, int padding = 0)
         items += (items.isEmpty() ? "" : ",") + QByteArray(R"({"name":")") + name.toUtf8() + "\"}";
     return R"({"version":1,"pad":")" + QByteArray(padding, 'p') + R"(","shopping":[)" + items + "]}";
 }
-
-/// The warnings of the account log while it lives.
-class AccountWarnings {
-public:
-    AccountWarnings()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&AccountWarnings::take);
-    }
-    ~AccountWarnings() { qInstallMessageHandler(m_previous); }
-    AccountWarnings(const AccountWarnings &) = delete;
-    AccountWarnings &operator=(const AccountWarnings &) = delete;
-    [[nodiscard]] static const QStringList &lines() { return s_lines; }
-
-private:
-    static void take(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (type == QtWarningMsg && qstrcmp(context.category, "tarvelo.account") == 0)
-            s_lines << message;
-    }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 /// The names kept, newest copy first, each copy's names joined by "+".
 QStringList copyContents(const SyncCopies &copies)
@@ -191,6 +171,65 @@ TEST_F(SyncCopiesTest, ACopyHeldWholeByANewerOneGoesOverTheSizeWithoutAWord)
     EXPECT_EQ(copyContents(copies), (QStringList { "8:C", "7:A+B" }));
     EXPECT_EQ(copies.droppedCount(), 0);
     EXPECT_TRUE(warnings.lines().isEmpty());
+}
+
+TEST_F(SyncCopiesTest, ACopyThatDoesNotReadStaysUntilTheSizeTakesItAndIsThenCounted)
+{
+    struct Case {
+        const char *name;
+        qint64 maxBytes;
+        QStringList kept;
+        int dropped;
+    };
+    const Case cases[] = {
+        { "within_the_size_it_stays", SyncCopies::defaultMaxBytes, { "7:B", "7:" }, 0 },
+        { "over_the_size_it_goes_counted", 1500, { "7:B" }, 1 },
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir own;
+        AccountWarnings warnings;
+        SyncCopies copies(own.path(), c.maxBytes);
+        ASSERT_TRUE(copies.add(QStringLiteral("7"), SyncCopy::Reason::Replaced, snapshotNamed({ "A" }, 1000), at(1)));
+        // Damaged on disk since: nothing says what it held.
+        QFile damaged(QDir(own.path()).filePath(QStringLiteral("tarvelo-sync-copy-%1.json").arg(copies.list()[0].id)));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(R"({"shopping":[{"name":"A"})");
+        damaged.close();
+
+        ASSERT_TRUE(copies.add(QStringLiteral("7"), SyncCopy::Reason::Replaced, snapshotNamed({ "B" }, 1000), at(2)));
+        QStringList kept;
+        for (const SyncCopy &copy : copies.list()) {
+            const QJsonArray items = QJsonDocument::fromJson(*copies.read(copy.id)).object()[QStringLiteral("shopping")].toArray();
+            kept << copy.account + u':' + (items.isEmpty() ? QString() : items[0][QStringLiteral("name")].toString());
+        }
+        EXPECT_EQ(kept, c.kept) << c.name;
+        EXPECT_EQ(copies.droppedCount(), c.dropped) << c.name;
+        EXPECT_EQ(warnings.lines().size(), c.dropped) << c.name;
+        EXPECT_EQ(QDir(own.path()).entryList(QDir::Files).size(), c.kept.size() + 1) << c.name;
+    }
+}
+
+TEST_F(SyncCopiesTest, TheCopyBeingRestoredOutlastsTheSizeUntilTheStoreHoldsIt)
+{
+    AccountWarnings warnings;
+    SyncCopies copies(folder(), 1500);
+    ASSERT_TRUE(copies.add(QStringLiteral("7"), SyncCopy::Reason::Replaced, snapshotNamed({ "A" }, 1000), at(1)));
+    const QString restoring = copies.list()[0].id;
+    ASSERT_TRUE(copies.add(QStringLiteral("7"), SyncCopy::Reason::Refused, snapshotNamed({ "B" }, 100), at(2)));
+    // The content the restore replaces: the size asks for both older copies.
+    ASSERT_TRUE(copies.add(QStringLiteral("7"), SyncCopy::Reason::Restored, snapshotNamed({ "C" }, 1000), at(3), restoring));
+    EXPECT_EQ(copyContents(copies), (QStringList { "7:C", "7:A" }));
+    EXPECT_EQ(copies.droppedCount(), 1) << "B went";
+
+    // The restore went in: its copy goes now, and nothing of it is lost.
+    ASSERT_TRUE(copies.restored(restoring));
+    EXPECT_EQ(copyContents(copies), QStringList { "7:C" });
+    EXPECT_EQ(SyncCopies(folder(), 1500).droppedCount(), 1);
+    EXPECT_EQ(warnings.lines().size(), 1) << warnings.lines().join(u'\n').toStdString();
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 2);
+    // The newest stays even when it is the one restored.
+    ASSERT_TRUE(copies.restored(copies.list()[0].id));
+    EXPECT_EQ(copyContents(copies), QStringList { "7:C" });
 }
 
 TEST_F(SyncCopiesTest, IndexEntriesThatNameNoCopyAreIgnored)

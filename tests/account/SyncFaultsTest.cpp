@@ -1,3 +1,4 @@
+#include "account/AccountWarnings.h"
 #include "account/SyncWorld.h"
 #include "backup/SnapshotFormat.h"
 
@@ -228,6 +229,35 @@ TEST_F(SyncFaults, ReplyJustOverTheSnapshotCapIsRefusedChunkedOrNot)
     }
 }
 
+TEST_F(SyncFaults, JunkUnderKeysNoReaderKnowsIsNeitherKeptNorCompared)
+{
+    Device device(server, QStringLiteral("7"), clock);
+    test::addItem(*device.store, QStringLiteral("bread"), clock);
+    test::endTurn();
+    // The server holds this device's bread, with a member no reader knows, and a cheese; junk
+    // fills the reply, the snapshot and the bread under keys nobody reads.
+    const QByteArray junk = "{}" + QByteArray(",{}").repeated(1'000'000);
+    const QByteArray cheese = QJsonDocument(test::snapshotOf({ QStringLiteral("cheese") }, clock)[QStringLiteral("shopping")].toArray())
+                                  .toJson(QJsonDocument::Compact);
+    QByteArray snapshot = SnapshotWriter::makeSnapshotData(*device.store, clock);
+    const QByteArray shopping = R"("shopping":[{)";
+    ASSERT_TRUE(snapshot.contains(shopping));
+    snapshot.replace(shopping, R"("shopping":[)" + cheese.mid(1, cheese.size() - 2) + R"(,{"zJunk":[)" + junk + "],");
+    const QByteArray body = R"({"junk":[)" + junk + R"(],"success":true,"version":5,"snapshot":{"zzJunk":[)" + junk
+        + "]," + snapshot.mid(1) + "}";
+    server.script(QStringLiteral("GET"), syncRoute, Reply::raw(200, body));
+
+    // Compressed on the way, the reply takes a while to arrive.
+    test::Completion<SyncOutcome> done;
+    device.sync().pullSnapshot(*device.store, false, done.callback());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.value.has_value(); }, 120000));
+    EXPECT_FALSE(*done.value) << outcomeText(*done.value).toStdString();
+    EXPECT_EQ(device.names(), (QStringList { QStringLiteral("bread"), QStringLiteral("cheese") }));
+    EXPECT_EQ(device.service->cloudVersion(), 5);
+    // The bread as the store holds it is the device's own: nothing was lost, nothing kept.
+    EXPECT_TRUE(device.sync().copies().list().isEmpty());
+}
+
 } // namespace
 } // namespace tarvelo
 
@@ -272,6 +302,43 @@ TEST_F(SyncFaults, RestoringACopyReplacesTheStoreAndKeepsTheCurrentContentAsACop
     // Like any other change, the restored data goes to the household.
     ASSERT_TRUE(device.waitIdle());
     EXPECT_EQ(serverNames(QStringLiteral("7")), QStringList { QStringLiteral("Хлеб") });
+}
+
+TEST_F(SyncFaults, ARestoreKeepsTheCopyItRestoresUntilTheStoreHoldsIt)
+{
+    Device device(server, QStringLiteral("7"), clock);
+    test::addItem(*device.store, QStringLiteral("Хлеб"), clock);
+    server.setSnapshot(QStringLiteral("7"), 1, test::snapshotOf({ QStringLiteral("Сыр") }, clock));
+    EXPECT_FALSE(device.pull(false));
+    ASSERT_EQ(device.sync().copies().list().size(), 1);
+    const SyncCopy restoring = device.sync().copies().list()[0];
+    // Room for one copy: keeping the current content asks for the older one to go.
+    device.sync().setCopiesMaxBytesForTesting(restoring.bytes);
+    test::AccountWarnings warnings;
+    auto restore = [&] {
+        test::Completion<SyncOutcome> done;
+        device.sync().restoreCopy(*device.store, restoring.id, done.callback());
+        EXPECT_TRUE(done.wait());
+        return done.value.value_or(SyncOutcome());
+    };
+
+    // A full disk: the store takes nothing.
+    device.store->setFaultHookForTesting([](int, bool commit) { return commit; });
+    const SyncOutcome failed = restore();
+    device.store->setFaultHookForTesting({});
+    EXPECT_TRUE(outcomeText(failed).startsWith(QStringLiteral("Не удалось сохранить данные на устройстве: ")))
+        << outcomeText(failed).toStdString();
+    EXPECT_EQ(device.names(), QStringList { QStringLiteral("Сыр") });
+    EXPECT_EQ(test::keptNames(device.sync(), QStringLiteral("7"), SyncCopy::Reason::Replaced),
+              QStringList { QStringLiteral("Хлеб") });
+    EXPECT_EQ(device.sync().copies().droppedCount(), 0);
+
+    EXPECT_FALSE(restore());
+    EXPECT_EQ(device.names(), QStringList { QStringLiteral("Хлеб") });
+    // In the store now, the copy goes for the size, neither counted nor logged as lost.
+    EXPECT_EQ(test::keptNames(device.sync(), QStringLiteral("7")), QStringList { QStringLiteral("Сыр") });
+    EXPECT_EQ(device.sync().copies().droppedCount(), 0);
+    EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join(u'\n').toStdString();
 }
 
 } // namespace

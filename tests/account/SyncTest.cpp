@@ -448,7 +448,8 @@ TEST_P(RestoreFailure, LocalDataIsNeverDropped)
         return;
     }
     const SyncRecovery kept = device->sync().recovery(QStringLiteral("7"));
-    EXPECT_TRUE(device->service->syncStatus().startsWith(QStringLiteral("Неверный формат данных из облака: ")))
+    // The store failed, not the data.
+    EXPECT_TRUE(device->service->syncStatus().startsWith(QStringLiteral("Не удалось сохранить данные на устройстве: ")))
         << device->service->syncStatus().toStdString();
     EXPECT_EQ(test::namesInBytes(kept.unpushed), local);
     EXPECT_TRUE(kept.unrestored);
