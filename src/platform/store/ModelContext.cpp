@@ -173,6 +173,41 @@ template <class T> void putAbsent(Record &record, const FieldSpec &f)
         memberAt<T>(record, f) = T {};
 }
 
+// Whether a connection that may not write needs one that may, to read the file at all: a journal
+// a killed write left must be rolled back, a log without its index needs the index rebuilt.
+bool needsWriter(int code)
+{
+    return (code & 0xff) == SQLITE_READONLY || (code & 0xff) == SQLITE_CANTOPEN;
+}
+
+// A connection that reads a store and its log without writing any of the three files: a
+// read-only one closes without folding the log into the file, and with `readonly_shm` it reads
+// the log into its own memory instead of rebuilding the log's index in -shm. Null when the file
+// cannot be read so (with the log missing, it would even create one).
+sqlite3 *openUntouching(const QByteArray &path)
+{
+    const QByteArray uri = "file:" + path.toPercentEncoding("/") + "?readonly_shm=1";
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // The first read meets what it would need to write; other failures (damage, a foreign file)
+    // are for the caller to meet and report.
+    sqlite3_stmt *s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &s, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_ROW && needsWriter(sqlite3_extended_errcode(db))) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
 /// What `PRAGMA quick_check` found on a store file.
 struct PageVerdict {
     bool damaged = false;
@@ -189,7 +224,9 @@ PageVerdict checkPages(const QByteArray &path)
         verdict.damaged = isDamage(sqlite3_extended_errcode(db));
         verdict.text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
     };
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    db = openUntouching(path);
+    // Otherwise the store's own connection has read the file already, rebuilding what it needed.
+    if (!db && sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         failure();
         sqlite3_close(db);
         return verdict;
@@ -516,6 +553,15 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     std::unique_ptr<ModelContext> context(new ModelContext(db, path, schema));
+    // A write killed before its checkpoint leaves frames in the log. A connection that may write
+    // rebuilds their index in -shm as soon as it reads, and folds them into the file (removing
+    // the log) when it closes: until the pages are known to be sound, a store with a log is read
+    // through a connection that writes none of the three files, and the one that writes waits.
+    if (QFileInfo::exists(path + QStringLiteral("-wal"))) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (sqlite3 *reader = openUntouching(utf8))
+            context->m_writer = std::exchange(context->m_db, reader);
+    }
     const std::optional<Upgrade> upgrade = context->prepareSchema();
     if (!upgrade) // a new store: nothing to check or load
         return context;
@@ -534,6 +580,7 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
                 throw StoreError(damage);
             throw;
         }
+        context->closeReader();
         context->m_pageCheck = std::async(std::launch::async, [utf8, path] {
             // Behind the first picture, which needs the processor more (on Linux the nice value
             // is the thread's own).
@@ -552,6 +599,7 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
     try {
         if (upgrade->toWal || !upgrade->additions.isEmpty()) {
             refuseDamage(true);
+            context->pagesSound();
             context->applyUpgrade(*upgrade);
         }
         context->loadAll();
@@ -560,8 +608,10 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
             refuseDamage(false); // the damage is the better explanation of a failed load
         throw;
     }
-    if (check.valid())
+    if (check.valid()) {
         refuseDamage(true);
+        context->pagesSound();
+    }
     return context;
 }
 
@@ -598,6 +648,7 @@ ModelContext::ModelContext(sqlite3 *db, QString path, const Schema &schema)
 
 ModelContext::~ModelContext()
 {
+    settlePages();
     try {
         save();
     } catch (const StoreError &e) {
@@ -607,6 +658,7 @@ ModelContext::~ModelContext()
     for (sqlite3_stmt *s : std::as_const(m_statements))
         sqlite3_finalize(s);
     sqlite3_close(m_db);
+    sqlite3_close(m_writer);
     for (auto &kind : m_records)
         for (Record *r : kind)
             delete r;
@@ -710,6 +762,7 @@ std::optional<ModelContext::Upgrade> ModelContext::prepareSchema()
     }
 
     if (tables.isEmpty()) {
+        pagesSound(); // nothing to check
         exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         exec(QStringLiteral("BEGIN"));
         try {
@@ -1553,10 +1606,33 @@ void ModelContext::replaceAll(std::vector<Replacement> replacements)
 
 void ModelContext::confirmPages()
 {
-    if (m_pageCheck.valid())
-        m_pageRefusal = m_pageCheck.get();
+    settlePages();
     if (!m_pageRefusal.isEmpty())
         throw StoreError(m_pageRefusal);
+}
+
+void ModelContext::settlePages()
+{
+    if (!m_pageCheck.valid())
+        return;
+    m_pageRefusal = m_pageCheck.get();
+    if (m_pageRefusal.isEmpty())
+        pagesSound();
+}
+
+void ModelContext::closeReader()
+{
+    if (m_writer)
+        sqlite3_close(std::exchange(m_db, std::exchange(m_writer, nullptr)));
+}
+
+void ModelContext::pagesSound()
+{
+    closeReader();
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // A read opens the log a killed write left, so that closing folds it into the file as ever
+    // (and rebuilds its index now, not at the first save).
+    sqlite3_exec(m_db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
 }
 
 void ModelContext::replaceAllFrom(const ReplacementProducer &produce)

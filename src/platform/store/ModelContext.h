@@ -194,6 +194,12 @@ private:
     /// Creates a new store's tables (nullopt), or reads an existing one's layout without writing.
     std::optional<Upgrade> prepareSchema();
     void applyUpgrade(const Upgrade &upgrade);
+    /// Takes the page check's verdict when it has come, and the writing connection when sound.
+    void settlePages();
+    /// Closes the connection the open read through and hands every statement to the writing one.
+    void closeReader();
+    /// The pages are sound: statements go to the writing connection, which may now fold the log.
+    void pagesSound();
     struct FeedQueue;
     void loadAll();
     struct RowBatch;
@@ -228,7 +234,8 @@ private:
     void writeDelete(RecordKind kind, const QString &identity, int &counter);
     [[noreturn]] void fail(const QString &what) const;
 
-    sqlite3 *m_db = nullptr;
+    sqlite3 *m_db = nullptr; ///< every statement's; until the pages are sound, one that writes no file
+    sqlite3 *m_writer = nullptr; ///< the connection that writes, held back until then
     QString m_path;
     Schema m_schema;
     std::array<std::vector<Record *>, recordKindCount> m_records;
