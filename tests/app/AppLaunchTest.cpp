@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
+
 namespace {
 
 // The application run as a user would start it, with its data folder in a temporary home.
@@ -63,30 +65,50 @@ TEST(AppLaunchTest, AStoreThatCannotBeOpenedStopsTheAppAndStaysUntouched)
     EXPECT_EQ(f.readAll(), before);
 }
 
+/// The store file, its log and the log's index, each whole; empty for a missing one.
+std::array<QByteArray, 3> storeFiles(const QString &path)
+{
+    std::array<QByteArray, 3> out;
+    const char *suffixes[] = { "", "-wal", "-shm" };
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        QFile f(path + QLatin1String(suffixes[i]));
+        if (f.open(QIODevice::ReadOnly))
+            out[i] = f.readAll();
+    }
+    return out;
+}
+
+// With its log folded in, or with frames a killed write left in it: neither the file nor the
+// log nor the log's index may change.
 TEST(AppLaunchTest, AStoreWithDamageOnlyThePageCheckFindsStopsTheAppUnwritten)
 {
-    QTemporaryDir home;
-    {
-        auto store = tarvelo::ModelContext::open(storePath(home.path()), tarvelo::modelSchema());
-        for (int i = 0; i < 500; ++i) {
-            const QDateTime now = QDateTime::currentDateTimeUtc();
-            store->insert(tarvelo::SpendingRecord::create(
-                { .title = QStringLiteral("запись %1").arg(i), .amount = tarvelo::Decimal(12), .date = now }, now));
+    for (const bool framesInLog : { false, true }) {
+        SCOPED_TRACE(framesInLog ? "frames in the log" : "log folded in");
+        QTemporaryDir home;
+        const QString path = storePath(home.path());
+        {
+            auto store = tarvelo::ModelContext::open(path, tarvelo::modelSchema());
+            for (int i = 0; i < 500; ++i) {
+                const QDateTime now = QDateTime::currentDateTimeUtc();
+                store->insert(tarvelo::SpendingRecord::create(
+                    { .title = QStringLiteral("запись %1").arg(i), .amount = tarvelo::Decimal(12), .date = now }, now));
+            }
+            store->save();
         }
-        store->save();
-    }
-    tarvelo::test::damageIdentityIndex(storePath(home.path()), "SpendingRecord");
-    QFile f(storePath(home.path()));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray before = f.readAll();
-    f.close();
+        tarvelo::test::damageIdentityIndex(path, "SpendingRecord");
+        if (framesInLog)
+            tarvelo::test::leaveFramesInLog(path, QStringLiteral("из журнала"));
+        const std::array<QByteArray, 3> before = storeFiles(path);
 
-    const AppRun run = runApp(home.path(), 20000);
-    EXPECT_NE(run.exitCode, 0);
-    EXPECT_TRUE(run.stderrText.contains("ModelContainer: ") && run.stderrText.contains("damaged"))
-        << run.stderrText.toStdString();
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), before);
+        const AppRun run = runApp(home.path(), 20000);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(run.stderrText.contains("ModelContainer: ") && run.stderrText.contains("damaged"))
+            << run.stderrText.toStdString();
+        const std::array<QByteArray, 3> after = storeFiles(path);
+        EXPECT_TRUE(after[0] == before[0]) << "the store file was written";
+        EXPECT_TRUE(after[1] == before[1]) << "the log was written or removed";
+        EXPECT_TRUE(after[2] == before[2]) << "the log's index was written or removed";
+    }
 }
 
 TEST(AppLaunchTest, AFirstStartCreatesTheStoreAndKeepsRunning)

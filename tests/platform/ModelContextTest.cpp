@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <limits>
@@ -52,6 +53,20 @@ protected:
     QTemporaryDir dir;
     QString path() const { return dir.filePath(QStringLiteral("default.store")); }
     std::unique_ptr<ModelContext> open() { return ModelContext::open(path(), modelSchema()); }
+    /// Writes `count` spending records into the store and closes it, which folds its log into
+    /// the file; gives the first record's identity.
+    QString writeSpending(int count)
+    {
+        auto ctx = open();
+        QString first;
+        for (int i = 0; i < count; ++i) {
+            const QString id = ctx->insert(spending(QStringLiteral("запись %1").arg(i), "12.5"))->identity();
+            if (i == 0)
+                first = id;
+        }
+        ctx->save();
+        return first;
+    }
 };
 
 TEST_F(ModelContextTest, RoundTripAcrossReopenKeepsRecordsIdentitiesAndAmounts)
@@ -294,16 +309,7 @@ TEST_F(ModelContextTest, AStoreOpenedInTheBackgroundBelongsToTheThreadThatAskedA
 
 TEST_F(ModelContextTest, AStoreOpenedInTheBackgroundHandsOutItsRecordsButWritesNothingOnceItsPagesAreFoundDamaged)
 {
-    QString first;
-    {
-        auto ctx = open();
-        for (int i = 0; i < 2000; ++i) {
-            const QString id = ctx->insert(spending(QStringLiteral("запись %1").arg(i), "12.5"))->identity();
-            if (i == 0)
-                first = id;
-        }
-        ctx->save();
-    } // closing folds the journal into the file
+    const QString first = writeSpending(2000);
     test::damageIdentityIndex(path(), "SpendingRecord");
     const QByteArray before = fileHash(path());
 
@@ -324,6 +330,98 @@ TEST_F(ModelContextTest, AStoreOpenedInTheBackgroundHandsOutItsRecordsButWritesN
     // Opened in the foreground, nothing is handed out.
     EXPECT_THROW(open(), StoreError);
     EXPECT_EQ(fileHash(path()), before);
+}
+
+/// The store file with its log and the log's index, each hashed; empty for a missing one.
+std::array<QByteArray, 3> storeFiles(const QString &path)
+{
+    return { fileHash(path), fileHash(path + QStringLiteral("-wal")), fileHash(path + QStringLiteral("-shm")) };
+}
+
+/// A way to meet a store: opened in the foreground or the background, confirmed or not; `look`
+/// sees the store once it is opened.
+struct StoreMeeting {
+    using Look = std::function<void(const ModelContext &)>;
+    const char *name;
+    std::function<void(const QString &path, const Look &look)> meet; ///< throws the refusal, if any
+    bool asksTheVerdict = true;
+};
+
+const StoreMeeting kMeetings[] = {
+    { "opened", [](const QString &path, const StoreMeeting::Look &look) { look(*ModelContext::open(path, modelSchema())); } },
+    { "opened_in_the_background_and_confirmed",
+      [](const QString &path, const StoreMeeting::Look &look) {
+          auto ctx = ModelContext::openInBackground(path, modelSchema()).get();
+          look(*ctx);
+          ctx->confirmPages();
+      } },
+    { "opened_in_the_background_and_closed_before_the_verdict",
+      [](const QString &path, const StoreMeeting::Look &look) {
+          look(*ModelContext::openInBackground(path, modelSchema()).get());
+      },
+      false },
+    { "opened_in_the_background_and_written",
+      [](const QString &path, const StoreMeeting::Look &look) {
+          auto ctx = ModelContext::openInBackground(path, modelSchema()).get();
+          look(*ctx);
+          ctx->insert(spending(QStringLiteral("чай"), "90"));
+          ctx->save();
+      } },
+};
+
+// A write killed before its checkpoint leaves frames in the log. Until the page check has
+// spoken, and after it refused the store, nothing may fold them into the file or rebuild their
+// index: the three files stay as they were.
+TEST_F(ModelContextTest, ADamagedStoreWithFramesInItsLogIsLeftByteForByte)
+{
+    for (const StoreMeeting &way : kMeetings) {
+        SCOPED_TRACE(way.name);
+        writeSpending(2000);
+        test::damageIdentityIndex(path(), "SpendingRecord");
+        test::leaveFramesInLog(path(), QStringLiteral("из журнала"));
+        const std::array<QByteArray, 3> before = storeFiles(path());
+
+        try {
+            way.meet(path(), [](const ModelContext &) {});
+            EXPECT_FALSE(way.asksTheVerdict) << "a damaged store was taken";
+        } catch (const StoreError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("damaged"))) << e.message().toStdString();
+        }
+        const std::array<QByteArray, 3> after = storeFiles(path());
+        EXPECT_EQ(after[0], before[0]) << "the store file was written";
+        EXPECT_EQ(after[1], before[1]) << "the log was written or removed";
+        EXPECT_EQ(after[2], before[2]) << "the log's index was written or removed";
+        for (const char *suffix : { "", "-wal", "-shm" })
+            QFile::remove(path() + QLatin1String(suffix));
+    }
+}
+
+// Once its pages are known to be sound, a store whose log holds a killed write's frames reads
+// them and folds them into the file when it closes, as ever.
+TEST_F(ModelContextTest, ASoundStoreReadsTheFramesOfItsLogAndFoldsThemInOnClosing)
+{
+    for (const StoreMeeting &way : kMeetings) {
+        SCOPED_TRACE(way.name);
+        const QString first = writeSpending(2000);
+        test::leaveFramesInLog(path(), QStringLiteral("из журнала"));
+        const QByteArray before = fileHash(path());
+
+        EXPECT_NO_THROW(way.meet(path(), [&first](const ModelContext &ctx) {
+            const SpendingRecord *record = ctx.find<SpendingRecord>(first);
+            ASSERT_NE(record, nullptr);
+            EXPECT_EQ(record->title(), QStringLiteral("из журнала"));
+        }));
+        EXPECT_NE(fileHash(path()), before);
+        EXPECT_FALSE(QFile::exists(path() + QStringLiteral("-wal")));
+        EXPECT_FALSE(QFile::exists(path() + QStringLiteral("-shm")));
+        auto ctx = open();
+        const SpendingRecord *record = ctx->find<SpendingRecord>(first);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->title(), QStringLiteral("из журнала"));
+        ctx.reset();
+        for (const char *suffix : { "", "-wal", "-shm" })
+            QFile::remove(path() + QLatin1String(suffix));
+    }
 }
 
 TEST_F(ModelContextTest, IdentitiesAreWellFormedUniqueAndNeverContainSeparators)

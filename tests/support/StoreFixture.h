@@ -11,6 +11,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,27 @@ inline void damageIdentityIndex(const QString &path, const char *table)
     const int pageSize = (static_cast<unsigned char>(header[16]) << 8) | static_cast<unsigned char>(header[17]);
     ASSERT_TRUE(file.seek((page - 1) * pageSize));
     ASSERT_EQ(file.write(QByteArray(pageSize, 0)), pageSize);
+}
+
+/// Retitles the first `rows` spending records of the closed store at `path` through a
+/// connection of its own that leaves what a write killed before its checkpoint leaves: the
+/// frames in `-wal`, their index in `-shm`, and the file itself as it was.
+inline void leaveFramesInLog(const QString &path, const QString &title, int rows = 100)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_stmt *s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE \"SpendingRecord\" SET title = ? WHERE rowid <= ?", -1, &s, nullptr), SQLITE_OK);
+    const QByteArray text = title.toUtf8();
+    sqlite3_bind_text(s, 1, text.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 2, rows);
+    EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
+    sqlite3_finalize(s);
+    ASSERT_EQ(sqlite3_close(db), SQLITE_OK);
+    ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+    ASSERT_TRUE(QFileInfo::exists(path + QStringLiteral("-shm")));
 }
 
 /// Counts push requests instead of uploading, and keeps the store of the last one.

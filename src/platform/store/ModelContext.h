@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/store/EntitySpec.h"
+#include "platform/store/IdentityMap.h"
 #include "platform/store/InstantColumn.h"
 #include "platform/store/Record.h"
 #include "platform/store/TextPool.h"
@@ -27,29 +28,6 @@ struct sqlite3_stmt;
 namespace tarvelo {
 
 class RecordBlocks;
-
-/// The records of one kind by identity: an open-addressed table of record pointers, keyed by
-/// the identities the records hold. A hundred thousand records fill it with one allocation, and
-/// it takes a third of the memory of a hash that keeps each identity beside its record.
-class IdentityMap {
-public:
-    [[nodiscard]] Record *value(const RecordUuid &uuid) const;
-    [[nodiscard]] bool contains(const RecordUuid &uuid) const { return value(uuid) != nullptr; }
-    /// Adds a record whose identity is set and not in the map yet; the record must stay, with
-    /// its identity, while it is in the map: lookups read the identities of the records met.
-    void insert(Record *record);
-    void remove(const RecordUuid &uuid);
-    /// Makes room for `count` records in all without growing again.
-    void reserve(std::size_t count);
-    void clear();
-
-private:
-    [[nodiscard]] std::size_t home(const RecordUuid &uuid) const;
-    void rehash(std::size_t size);
-
-    std::vector<Record *> m_slots; ///< a power of two long, at most half full; null: empty
-    std::size_t m_count = 0;
-};
 
 /// A failure of the object store, with a message fit for the user or the log.
 class StoreError : public std::runtime_error {
@@ -194,6 +172,12 @@ private:
     /// Creates a new store's tables (nullopt), or reads an existing one's layout without writing.
     std::optional<Upgrade> prepareSchema();
     void applyUpgrade(const Upgrade &upgrade);
+    /// Takes the page check's verdict when it has come, and the writing connection when sound.
+    void settlePages();
+    /// Closes the connection the open read through and hands every statement to the writing one.
+    void closeReader();
+    /// The pages are sound: statements go to the writing connection, which may now fold the log.
+    void pagesSound();
     struct FeedQueue;
     void loadAll();
     struct RowBatch;
@@ -228,7 +212,8 @@ private:
     void writeDelete(RecordKind kind, const QString &identity, int &counter);
     [[noreturn]] void fail(const QString &what) const;
 
-    sqlite3 *m_db = nullptr;
+    sqlite3 *m_db = nullptr; ///< every statement's; until the pages are sound, one that writes no file
+    sqlite3 *m_writer = nullptr; ///< the connection that writes, held back until then
     QString m_path;
     Schema m_schema;
     std::array<std::vector<Record *>, recordKindCount> m_records;
