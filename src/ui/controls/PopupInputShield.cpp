@@ -147,10 +147,18 @@ void PopupInputShield::setTarget(QObject *popup)
 
 void PopupInputShield::follow()
 {
-    if (!m_popup || !m_popup->property("visible").toBool())
-        return;
-    if (auto *parent = m_popup->property("parent").value<QQuickItem *>())
-        watch(parent->window());
+    auto *host = m_popup ? m_popup->property("parent").value<QQuickItem *>() : nullptr;
+    if (host != m_host) {
+        if (m_host)
+            disconnect(m_host, &QQuickItem::windowChanged, this, &PopupInputShield::follow);
+        m_host = host;
+        if (host)
+            connect(host, &QQuickItem::windowChanged, this, &PopupInputShield::follow);
+    }
+    // At once, not at the first opening: a popup without a shield of its own (a picker's list,
+    // a dialog Qt makes) may open first, and a drag on it would reach the screen.
+    if (host)
+        watch(host->window());
 }
 
 void PopupInputShield::watch(QQuickWindow *window)
