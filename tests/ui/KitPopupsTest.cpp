@@ -1,6 +1,7 @@
 #include "QmlHarness.h"
 #include "ui/theme/Theme.h"
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QTest>
 #include <QWheelEvent>
@@ -79,8 +80,13 @@ bool waitClosed(QObject *popup)
 
 void wheel(QQuickWindow *window, QPoint at, int notches)
 {
+    // A list reads the speed of the turn from the event's time: each turn comes a moment later.
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
     QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
+    event.setTimestamp(ulong(clock.elapsed()) + 1000);
     QCoreApplication::sendEvent(window, &event);
     // A list turns a wheel step into a short flick.
     QTest::qWait(250);
@@ -361,6 +367,221 @@ TEST_P(PopupInputShieldTest, PopupsClosedInEitherOrderOrDestroyedGiveTheScreenBa
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
     }
 }
+
+/// The popup shown on top of the window's overlay now, if any.
+QObject *topPopup(QQuickWindow *window)
+{
+    QObject *top = nullptr;
+    for (QQuickItem *layer : window->contentItem()->childItems()) {
+        if (!layer->inherits("QQuickOverlay"))
+            continue;
+        for (QQuickItem *item : layer->childItems())
+            if (item->isVisible() && item->parent() && item->parent()->inherits("QQuickPopup")
+                && (!top || item->z() >= popupItemOf(top)->z()))
+                top = item->parent();
+    }
+    return top;
+}
+
+/// A sheet whose form holds the kit's fields that open popups of their own.
+const char *const sheetWithPickers = R"qml(
+    Sheet {
+        id: sheet
+        objectName: "sheet"
+        title: "Бюджет"
+        property bool edited: false
+        property int cancels: 0
+        hasChanges: edited
+        onCancelled: cancels++
+        ColumnLayout {
+            x: 16; y: 16; width: 358
+            FormListMenu { objectName: "numberList"; Layout.fillWidth: true; title: "Длительность"
+                           from: 1; to: 60; unit: "мес."; value: 1 }
+            TimeField { objectName: "timeField"; label: "Напоминание"; hour: 9; minute: 0 }
+            DateField { objectName: "dateField"; Layout.fillWidth: true; title: "Дата"; isoDate: "2026-03-05" }
+            MenuPicker { objectName: "menuPicker"; Layout.fillWidth: true; label: "Периодичность"
+                         model: ["Ежедневно", "Еженедельно", "Ежемесячно", "Ежеквартально", "Раз в полгода",
+                                 "Ежегодно", "Раз в два года", "Раз в три года", "Раз в пять лет", "Раз в десять лет"]
+                         currentIndex: 0 }
+        }
+    })qml";
+
+/// One field of that sheet and how a finger opens its popup.
+struct SheetField {
+    const char *name;
+    const char *field;
+    /// The child of the field to tap; null: the field's right end (its value and chevron).
+    const char *opener;
+};
+
+const SheetField sheetFields[] = {
+    { "numberList", "numberList", nullptr },
+    { "timePicker", "timeField", "timeButton" },
+    { "datePicker", "dateField", "dateButton" },
+    { "menuPicker", "menuPicker", nullptr },
+};
+
+class KitSheetPopupsTest : public PopupInputShieldTest {
+protected:
+    /// Opens the sheet and, in it, the popup of `f`; returns that popup.
+    QObject *openIn(QmlHarness &harness, const SheetField &f)
+    {
+        QObject *sheet = harness.find(QStringLiteral("sheet"));
+        if (!sheet)
+            return nullptr;
+        QMetaObject::invokeMethod(sheet, "open");
+        if (!waitOpened(sheet))
+            return nullptr;
+        auto *field = qobject_cast<QQuickItem *>(harness.find(QString::fromLatin1(f.field)));
+        if (!field)
+            return nullptr;
+        QPoint at = field->mapToScene(QPointF(field->width() - 12, field->height() / 2)).toPoint();
+        if (f.opener)
+            at = centreOf(field->findChild<QQuickItem *>(QString::fromLatin1(f.opener)));
+        QTest::mouseClick(harness.window(), Qt::LeftButton, {}, at);
+        QObject *popup = nullptr;
+        if (!QTest::qWaitFor([&] { return (popup = topPopup(harness.window())) != sheet && popup; }, 3000))
+            return nullptr;
+        return waitOpened(popup) ? popup : nullptr;
+    }
+};
+
+// The mouse wheel turns a number list and the hour and minute wheels of the time picker opened
+// inside a sheet, as it does outside one; the sheet and its form stay where they are.
+TEST_P(KitSheetPopupsTest, TheWheelTurnsTheListsOfAPopupInASheet)
+{
+    QmlHarness harness;
+    QQuickWindow *window = harness.load(sheetWithPickers);
+    ASSERT_NE(window, nullptr) << harness.warnings().join(u'\n').toStdString();
+
+    // The number list and a menu picker's entries.
+    for (const SheetField &f : { sheetFields[0], sheetFields[3] }) {
+        SCOPED_TRACE(f.name);
+        QObject *lists = openIn(harness, f);
+        ASSERT_NE(lists, nullptr);
+        auto *list = lists->property("contentItem").value<QQuickItem *>();
+        ASSERT_NE(list, nullptr);
+        const qreal top = list->property("contentY").toReal();
+        wheel(window, centreOf(list), 3);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("contentY").toReal() > top + 40; }, 1000))
+            << "three turns down moved the list from " << top << " to " << list->property("contentY").toReal();
+        QMetaObject::invokeMethod(lists, "close");
+        ASSERT_TRUE(waitClosed(lists));
+        QMetaObject::invokeMethod(harness.find(QStringLiteral("sheet")), "close");
+        ASSERT_TRUE(waitClosed(harness.find(QStringLiteral("sheet"))));
+    }
+
+    QObject *time = openIn(harness, sheetFields[1]);
+    ASSERT_NE(time, nullptr);
+    const QList<QQuickItem *> wheels = [&] {
+        QList<QQuickItem *> found;
+        for (QQuickItem *item : time->findChildren<QQuickItem *>())
+            if (item->inherits("QQuickTumbler"))
+                found << item;
+        std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene(QPointF()).x() < b->mapToScene(QPointF()).x();
+        });
+        return found;
+    }();
+    ASSERT_EQ(wheels.size(), 2);
+    wheel(window, centreOf(wheels[0]), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wheels[0]->property("currentIndex").toInt() == 10; }, 1000))
+        << "one turn down on the hours from 09 shows " << wheels[0]->property("currentIndex").toInt();
+    wheel(window, centreOf(wheels[1]), -2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wheels[1]->property("currentIndex").toInt() == 58; }, 1000))
+        << "two turns up on the minutes from 00 show " << wheels[1]->property("currentIndex").toInt();
+    EXPECT_TRUE(harness.find(QStringLiteral("sheet"))->property("opened").toBool());
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+}
+
+// Escape closes the list, time or date popup open in a sheet, and only that: the sheet stays,
+// with or without changes, and asks nothing; the next Escape is the sheet's own again.
+TEST_P(KitSheetPopupsTest, EscapeClosesThePopupOpenInASheetNotTheSheet)
+{
+    for (const bool edited : { false, true }) {
+        for (const SheetField &f : sheetFields) {
+            SCOPED_TRACE(std::string(f.name) + (edited ? ", with changes" : ", unchanged"));
+            QmlHarness harness;
+            QQuickWindow *window = harness.load(sheetWithPickers);
+            ASSERT_NE(window, nullptr) << harness.warnings().join(u'\n').toStdString();
+            QObject *sheet = harness.find(QStringLiteral("sheet"));
+            sheet->setProperty("edited", edited);
+            QObject *popup = openIn(harness, f);
+            ASSERT_NE(popup, nullptr);
+
+            QTest::keyClick(window, Qt::Key_Escape);
+            EXPECT_TRUE(waitClosed(popup)) << "Escape left the popup open";
+            QTest::qWait(300);
+            EXPECT_TRUE(sheet->property("opened").toBool()) << "Escape closed the sheet under the popup";
+            EXPECT_EQ(sheet->property("cancels").toInt(), 0);
+            EXPECT_EQ(topPopup(window), sheet) << "something else opened over the sheet";
+
+            QTest::keyClick(window, Qt::Key_Escape);
+            if (edited) {
+                // The sheet asks before what was typed is dropped.
+                QObject *ask = nullptr;
+                EXPECT_TRUE(QTest::qWaitFor([&] { return (ask = topPopup(window)) != sheet && ask; }, 2000))
+                    << "the next Escape did not ask about the changes";
+            } else {
+                EXPECT_TRUE(waitClosed(sheet)) << "the next Escape did not close the sheet";
+                EXPECT_EQ(sheet->property("cancels").toInt(), 1);
+            }
+            EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+        }
+    }
+}
+
+/// Colour distance, summed over the channels.
+int distance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+// In dark a sheet and the date and time popups lie on a nearly black screen: a 1 px edge in
+// the raised fill sets each off from what is around it, drawn sharp; in light there is none.
+TEST_P(KitSheetPopupsTest, DarkSheetsAndDateAndTimePopupsHaveAOnePixelEdge)
+{
+    for (const SheetField &f : { SheetField { "sheet", nullptr, nullptr }, sheetFields[1], sheetFields[2] }) {
+        SCOPED_TRACE(f.name);
+        QmlHarness harness;
+        QQuickWindow *window = harness.load(sheetWithPickers);
+        ASSERT_NE(window, nullptr) << harness.warnings().join(u'\n').toStdString();
+        QObject *popup = harness.find(QStringLiteral("sheet"));
+        if (f.field) {
+            popup = openIn(harness, f);
+        } else {
+            QMetaObject::invokeMethod(popup, "open");
+            ASSERT_TRUE(waitOpened(popup));
+        }
+        ASSERT_NE(popup, nullptr);
+        QTest::qWait(100);
+        const QImage picture = harness.render().convertToFormat(QImage::Format_RGB32);
+        const auto *background = popup->property("background").value<QQuickItem *>();
+        ASSERT_NE(background, nullptr);
+        const QRectF area = background->mapRectToScene(QRectF(0, 0, background->width(), background->height()));
+        // Across the sheet's top edge in its middle; across a popup's left edge halfway down.
+        const bool across = !f.field;
+        const QPoint edge = across ? QPoint(qRound(area.center().x()), qRound(area.top()))
+                                   : QPoint(qRound(area.left()), qRound(area.center().y()));
+        const QPoint step = across ? QPoint(0, 1) : QPoint(1, 0);
+        const QRgb outside = picture.pixel(edge - 3 * step);
+        const QRgb line = picture.pixel(edge);
+        const QRgb inside = picture.pixel(edge + 4 * step);
+        const QRgb raised = Theme::shared()->raisedFill().rgb();
+        if (GetParam().dark) {
+            EXPECT_LE(distance(line, raised), 24) << "the edge is " << qPrintable(QColor(line).name()) << ", not the raised fill "
+                                                  << qPrintable(QColor(raised).name());
+            EXPECT_GE(distance(line, inside), 30) << "the edge does not stand out from the fill";
+            EXPECT_GE(distance(line, outside), 30) << "the edge does not stand out from the screen around";
+        } else {
+            EXPECT_LE(distance(line, inside), 6) << "a light popup has an edge " << qPrintable(QColor(line).name());
+        }
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, KitSheetPopupsTest, ::testing::ValuesIn(popupSchemes),
+                         [](const ::testing::TestParamInfo<PopupScheme> &info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Schemes, PopupInputShieldTest, ::testing::ValuesIn(popupSchemes),
                          [](const ::testing::TestParamInfo<PopupScheme> &info) { return info.param.name; });
