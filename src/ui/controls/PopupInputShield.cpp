@@ -78,7 +78,7 @@ public:
     /// (a number list opened in a sheet would never turn).
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_window || event->type() != QEvent::Wheel || !m_overlay)
+        if (event->type() != QEvent::Wheel || watched != m_window || !m_overlay)
             return false;
         QList<QQuickItem *> open;
         for (QQuickItem *item : paintOrder(m_overlay))
