@@ -253,8 +253,9 @@ TEST_P(PopupInputShieldTest, NothingUnderAnOpenPopupTakesInputThatLandsOnIt)
             { "tap", "taps", [](QQuickWindow *w, QPoint at) { QTest::mouseClick(w, Qt::LeftButton, {}, at); } },
         };
         for (const auto &input : inputs) {
-            if (!popup->property("visible").toBool())
+            if (!popup->property("visible").toBool()) {
                 ASSERT_EQ(openCase(harness, c), popup) << input.kind;
+            }
             const QPoint on = plainPointOf(popupItemOf(popup));
             const int before = screen->property(input.count).toInt();
             input.give(window, on);
