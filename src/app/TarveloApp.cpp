@@ -11,6 +11,7 @@
 #include "notifications/NotificationService.h"
 #include "platform/Defaults.h"
 #include "platform/store/ModelContext.h"
+#include "ui/controls/PopupInputShield.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,9 +68,12 @@ void TarveloApp::load(QQmlApplicationEngine &engine) const
     engine.setInitialProperties({ { QStringLiteral("modelContext"), QVariant::fromValue<QObject *>(m_store.get()) } });
     engine.load(mainUrl());
     // The window is made hidden, with its first screen complete: shown now, it appears with it.
+    // Input on any popup it shows stays on that popup from the start, whoever made the popup.
     for (QObject *root : engine.rootObjects())
-        if (auto *window = qobject_cast<QQuickWindow *>(root))
+        if (auto *window = qobject_cast<QQuickWindow *>(root)) {
+            PopupInputShield::watch(window);
             PrepaintedShow::show(*window);
+        }
 }
 
 void TarveloApp::bringToFront(const QQmlApplicationEngine &engine)

@@ -112,6 +112,9 @@ ComboBox {
     }
 
     popup: T.Popup {
+        id: entries
+        // Input on the popup reaches only the popup, nothing under it.
+        readonly property PopupInputShield inputShield: PopupInputShield { target: entries }
         y: control.height
         x: control.width - width
         // As wide as its longest entry needs, within the window's margins.

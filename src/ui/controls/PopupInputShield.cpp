@@ -1,7 +1,9 @@
 #include "ui/controls/PopupInputShield.h"
 
+#include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -42,6 +44,22 @@ bool covers(const QQuickItem *popupItem, const QPointF &scenePoint)
     return popupItem->mapRectToScene(QRectF(0, 0, popupItem->width(), popupItem->height())).contains(scenePoint);
 }
 
+/// The visible, enabled items under `scenePoint` from `item` down, innermost first: the order
+/// in which the window offers them a wheel turn.
+void itemsUnder(QQuickItem *item, const QPointF &scenePoint, QList<QQuickItem *> &into)
+{
+    if (!item->isVisible() || !item->isEnabled())
+        return;
+    const bool inside = item->contains(item->mapFromScene(scenePoint));
+    if (item->clip() && !inside)
+        return;
+    const QList<QQuickItem *> children = paintOrder(item);
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        itemsUnder(*it, scenePoint, into);
+    if (inside)
+        into << item;
+}
+
 /// One window's shield: takes the items under its open popups out of pointer delivery, and
 /// gives them back once the last popup is gone.
 class WindowShield : public QObject {
@@ -50,9 +68,40 @@ public:
     {
         setObjectName(QStringLiteral("tarveloPopupInputShield"));
         connect(window->contentItem(), &QQuickItem::childrenChanged, this, &WindowShield::refresh);
+        window->installEventFilter(this);
         refresh();
     }
     ~WindowShield() override { shield({}); }
+
+    /// A wheel turn on the top popup while another is open under it goes to the top popup's
+    /// items, innermost first. Qt's overlay would give it to a modal sheet under the popup
+    /// (a number list opened in a sheet would never turn).
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Wheel || watched != m_window || !m_overlay)
+            return false;
+        QList<QQuickItem *> open;
+        for (QQuickItem *item : paintOrder(m_overlay))
+            if (isPopupItem(item) && item->isVisible())
+                open << item;
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        const QPointF at = wheel->position();
+        if (open.size() < 2 || !open.last()->contains(open.last()->mapFromScene(at)))
+            return false;
+        QList<QQuickItem *> targets;
+        itemsUnder(open.last(), at, targets);
+        for (QQuickItem *target : std::as_const(targets)) {
+            QWheelEvent local(target->mapFromScene(at), wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
+                              wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source(),
+                              wheel->pointingDevice());
+            local.setTimestamp(wheel->timestamp());
+            local.setAccepted(true);
+            QCoreApplication::sendEvent(target, &local);
+            if (local.isAccepted())
+                break;
+        }
+        return true;
+    }
 
     void refresh()
     {
@@ -64,6 +113,9 @@ public:
             if (overlay) {
                 connect(overlay, &QQuickItem::childrenChanged, this, &WindowShield::refresh);
                 connect(overlay, &QQuickItem::visibleChildrenChanged, this, &WindowShield::refresh);
+                // The overlay filters the window's events too: the wheel comes here first.
+                m_window->removeEventFilter(this);
+                m_window->installEventFilter(this);
             }
         }
         QList<QQuickItem *> under;
@@ -147,10 +199,18 @@ void PopupInputShield::setTarget(QObject *popup)
 
 void PopupInputShield::follow()
 {
-    if (!m_popup || !m_popup->property("visible").toBool())
-        return;
-    if (auto *parent = m_popup->property("parent").value<QQuickItem *>())
-        watch(parent->window());
+    auto *host = m_popup ? m_popup->property("parent").value<QQuickItem *>() : nullptr;
+    if (host != m_host) {
+        if (m_host)
+            disconnect(m_host, &QQuickItem::windowChanged, this, &PopupInputShield::follow);
+        m_host = host;
+        if (host)
+            connect(host, &QQuickItem::windowChanged, this, &PopupInputShield::follow);
+    }
+    // At once, not at the first opening: a popup without a shield of its own (a picker's list,
+    // a dialog Qt makes) may open first, and a drag on it would reach the screen.
+    if (host)
+        watch(host->window());
 }
 
 void PopupInputShield::watch(QQuickWindow *window)

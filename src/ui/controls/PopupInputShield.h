@@ -25,7 +25,9 @@ namespace tarvelo {
 /// popup is open.
 ///
 /// Each of the kit's popups holds one (`readonly property PopupInputShield inputShield:
-/// PopupInputShield { target: root }`); one is enough to shield every popup of its window.
+/// PopupInputShield { target: root }`); one is enough to shield every popup of its window, and
+/// it does so from the moment its popup is made in the window, before anything opens there. A
+/// window that may show other popups (the application's) is watched from its start (watch()).
 class PopupInputShield : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -37,7 +39,7 @@ public:
     [[nodiscard]] QObject *target() const { return m_popup; }
     void setTarget(QObject *popup);
 
-    /// Shields the window's popups from now on (what a popup's shield does when it opens).
+    /// Shields every popup of the window from now on, whether it holds a shield or not.
     static void watch(QQuickWindow *window);
     /// Whether pointer input at `scenePoint` reaches `item` (a top-level item of the window's
     /// content, or a popup's item on the overlay): no open popup above it covers the point.
@@ -51,6 +53,8 @@ private slots:
 
 private:
     QPointer<QObject> m_popup;
+    /// The item the popup hangs from, followed into the window it joins.
+    QPointer<QQuickItem> m_host;
 };
 
 /// What one shielded item answers for `contains()` while popups are open: inside its own area,

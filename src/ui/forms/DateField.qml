@@ -66,6 +66,8 @@ GridLayout {
         objectName: "datePicker"
         parent: T.Overlay.overlay
         modal: true
+        // Escape closes the month, not the sheet it was opened in.
+        focus: true
         width: parent ? Math.min(parent.width - 32, 360) : 320
         x: parent ? (parent.width - width) / 2 : 0
         y: parent ? (parent.height - height) / 2 : 0

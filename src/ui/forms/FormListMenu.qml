@@ -66,6 +66,8 @@ RowLayout {
         height: Math.min(list.contentHeight, 320)
         padding: 0
         modal: true
+        // Escape closes the list, not the sheet it was opened in.
+        focus: true
         onAboutToShow: list.positionViewAtIndex(Math.max(0, numbers.rowOf(root.value)), ListView.Center)
         background: Rectangle {
             radius: 12

@@ -65,6 +65,8 @@ RowLayout {
         objectName: "timePopup"
         parent: T.Overlay.overlay
         modal: true
+        // Escape closes the wheels, not the sheet they were opened in.
+        focus: true
         width: 260
         x: parent ? (parent.width - width) / 2 : 0
         y: parent ? (parent.height - height) / 2 : 0
@@ -86,6 +88,7 @@ RowLayout {
                     model: 24
                     visibleItemCount: 5
                     delegate: wheelEntry
+                    WheelSteps { tumbler: hours }
                 }
                 Text {
                     text: ":"
@@ -97,6 +100,7 @@ RowLayout {
                     model: Math.ceil(60 / root.minuteStep)
                     visibleItemCount: 5
                     delegate: wheelEntry
+                    WheelSteps { tumbler: minutes }
                 }
             }
             ActionButton {
@@ -108,6 +112,23 @@ RowLayout {
                     root.picked(hours.currentIndex, Math.min(59, minutes.currentIndex * root.minuteStep))
                 }
             }
+        }
+    }
+
+    // A mouse wheel turns a wheel one entry a notch, down to the next; a Tumbler itself turns
+    // only by dragging. It takes no press, so the drag stays the Tumbler's.
+    component WheelSteps: MouseArea {
+        required property Tumbler tumbler
+        property int unspent: 0
+        anchors.fill: parent
+        acceptedButtons: Qt.NoButton
+        onWheel: (wheel) => {
+            unspent += wheel.angleDelta.y
+            const steps = Math.trunc(unspent / 120)
+            unspent -= steps * 120
+            const next = tumbler.currentIndex - steps
+            tumbler.currentIndex = tumbler.wrap ? (next % tumbler.count + tumbler.count) % tumbler.count
+                                                : Math.max(0, Math.min(tumbler.count - 1, next))
         }
     }
 
