@@ -63,6 +63,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 using namespace tarvelo;
@@ -482,6 +484,19 @@ public:
         // The app's own share: above the bare window drawn the way the app draws.
         const double ownShare = std::max(m_rss["heavy-x"], m_laterRss["heavy-x"]) - m_rss["window-sw-x"];
         line("heavy minus sw window / snapshot", ownShare, "MiB", snapshotMiB, 2.5);
+        if (m_seconds.contains("heavy-against")) {
+            // A comparison, with no goal: the two builds should come out even.
+            const auto ratio = [](const char *what, double value, const char *unit, double base) {
+                std::printf("  %-32s %8.3f %-3s %6.2fx\n", what, value, unit, value / base);
+            };
+            std::printf("Against %s (TARVELO_BENCH_AGAINST), the heavy store, its figure and its ratio to this "
+                        "app's:\n",
+                        qPrintable(setups().at("heavy-against")->program));
+            ratio("offscreen, to the first frame", m_seconds["heavy-against"], "s", m_seconds["heavy"]);
+            ratio("X server, to the first picture", m_seconds["heavy-x-against"], "s", m_seconds["heavy-x"]);
+            ratio("X server, the first frame's own", m_frameMs["heavy-x-against"], "ms", m_frameMs["heavy-x"]);
+            ratio("resident memory at the frame", m_rss["heavy-x-against"], "MiB", m_rss["heavy-x"]);
+        }
         if (m_seconds.contains("homebank-x")) {
             std::printf("  HomeBank, the same %d transactions from its own file: %.3f s, resident memory %.1f MiB\n",
                         setups().at("homebank-x")->records, m_seconds["homebank-x"], m_rss["homebank-x"]);
@@ -535,6 +550,13 @@ int main(int argc, char **argv)
             QStringLiteral("homebank-x"), homeBank,
             QDir(appDataDir(setups().at("heavy-x")->home)).filePath(QStringLiteral("default.store")));
         names.push_back("homebank-x");
+    }
+    // Another build of the app (TARVELO_BENCH_AGAINST=<program>), its heavy starts shuffled in with these.
+    if (const QString against = qEnvironmentVariable("TARVELO_BENCH_AGAINST"); !against.isEmpty()) {
+        for (const char *name : { "heavy-against", "heavy-x-against" }) {
+            setups()[name] = makeSetup(QString::fromLatin1(name), against, 10, std::string_view(name) != "heavy-against");
+            names.push_back(name);
+        }
     }
     for (const std::string &name : names) {
         const std::string key = name;

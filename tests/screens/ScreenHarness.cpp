@@ -2,6 +2,7 @@
 
 #include "app/TarveloApp.h"
 #include "model/ModelSchema.h"
+#include "model/settings/LookSettings.h"
 #include "platform/feedback/FeedbackCenter.h"
 #include "screens/LayoutCheck.h"
 #include "screens/ScreenFixture.h"
