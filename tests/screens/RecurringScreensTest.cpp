@@ -190,7 +190,7 @@ TEST_P(RecurringScreenTest, NewcomerAddsASalarySwitchesItOffAndDeletesIt)
     typeInto("titleField", QStringLiteral("Зарплата"));
     typeInto("amountField", QStringLiteral("80000"));
     EXPECT_NE(textItem(QStringLiteral("В среднем")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("960 000 ₽")), nullptr); // "В год"
+    EXPECT_NE(textItem(QStringLiteral("960\u00A0000\u00A0₽")), nullptr); // "В год"
     tapText(QStringLiteral("Сохранить"));
     ASSERT_TRUE(waitForSheet("incomeSheet", false));
     endTurn();
@@ -201,14 +201,14 @@ TEST_P(RecurringScreenTest, NewcomerAddsASalarySwitchesItOffAndDeletesIt)
     EXPECT_TRUE(salary->isActive());
     EXPECT_NE(textItem(QStringLiteral("Зарплата")), nullptr);
     EXPECT_NE(textItem(QStringLiteral("15-е число")), nullptr);
-    EXPECT_EQ(sectionModel<IncomesViewModel>()->monthlyTotalText(), "80 000 ₽");
+    EXPECT_EQ(sectionModel<IncomesViewModel>()->monthlyTotalText(), "80\u00A0000\u00A0₽");
     harness.render(scheme() + QStringLiteral("finance-plan-newcomer-salary"));
 
     show("Finance/Home/HomeView.qml");
     auto *home = root->property("viewModel").value<HomeViewModel *>();
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->paydayTitle(), "До зарплата");
-    EXPECT_EQ(home->expectedAmountText(), "80 000 ₽");
+    EXPECT_EQ(home->expectedAmountText(), "80\u00A0000\u00A0₽");
 
     show();
     tapText(QStringLiteral("Зарплата"));
@@ -219,7 +219,7 @@ TEST_P(RecurringScreenTest, NewcomerAddsASalarySwitchesItOffAndDeletesIt)
     ASSERT_TRUE(waitForSheet("incomeSheet", false));
     endTurn();
     EXPECT_FALSE(salary->isActive());
-    EXPECT_EQ(sectionModel<IncomesViewModel>()->monthlyTotalText(), "0 ₽");
+    EXPECT_EQ(sectionModel<IncomesViewModel>()->monthlyTotalText(), "0\u00A0₽");
     EXPECT_TRUE(sectionModel<IncomesViewModel>()->rows()->row(0).dimmed);
 
     tapText(QStringLiteral("Зарплата"));
