@@ -221,6 +221,23 @@ TEST_P(MonthPlanScreenTest, LargeInstallmentAmountsStandWhole)
     render(QStringLiteral("installments-large"));
 }
 
+// Beside a large monthly amount the second line of a reserve runs on under the amount and
+// shows whole ("Платёж год · 9 …" before).
+TEST_P(MonthPlanScreenTest, LargeReserveAmountsLeaveTheSecondLineWhole)
+{
+    show("Finance/Plan/ReservesView.qml");
+    const auto dec = [](const char *text) { return *Decimal::parse(std::string_view(text)); };
+    reserve(QStringLiteral("Страховка дома"), dec("9999999.99"), Recurrence::yearly, calendar.addingMonths(5, now()));
+    reserve(QStringLiteral("Ремонт"), dec("4800000"), Recurrence::every2Years, calendar.addingMonths(20, now()));
+    endTurn();
+    render(QStringLiteral("reserves-large"));
+    for (const char *subtitle : { "Платёж год · 9\u00A0999\u00A0999,99\u00A0₽", "Платёж 2 года · 4\u00A0800\u00A0000\u00A0₽" }) {
+        QQuickItem *item = textItem(QString::fromUtf8(subtitle));
+        ASSERT_NE(item, nullptr) << subtitle;
+        EXPECT_FALSE(item->property("truncated").toBool()) << subtitle << " cut to " << item->width() << " px";
+    }
+}
+
 // A newcomer reserves a month and takes it back, adds an installment plan, pays another amount
 // this month, undoes that payment in the plan's history and saves the plan.
 TEST_P(MonthPlanScreenTest, NewcomerReservesAMonthAndUndoesAnInstallmentPayment)

@@ -9,6 +9,7 @@
 #include "model/SpendingRecord.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
+#include "ui/categories/CustomCategories.h"
 #include "ui/theme/Theme.h"
 #include "model/settings/FinanceSettings.h"
 
@@ -216,6 +217,28 @@ TEST_P(PlanSectionsScreenTest, BudgetsListAndEditor)
     endTurn();
     EXPECT_EQ(store().find<FlexibleBudget>(cafe), nullptr);
     EXPECT_EQ(budgets.budgets()->count(), 2);
+}
+
+// With a long own category chosen, "Категория" keeps its word whole beside it, and the
+// editor's title "Изменить бюджет" stands whole between the bar's buttons.
+TEST_P(PlanSectionsScreenTest, BudgetEditorKeepsItsCaptionsWholeBesideALongOwnCategory)
+{
+    const char *own = "Подарки коллегам и друзьям на праздники";
+    customcategories::add(harness.settings(), QString::fromUtf8(own), CustomCategoryKind::budget);
+    showSection("budgets");
+    budget("Праздники", own, 20000, 0, -2, 7);
+    endTurn();
+    harness.tap(harness.named(QStringLiteral("budget-Праздники")));
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("budgetSheet"), true));
+    for (const char *caption : { "Категория", "Изменить бюджет" }) {
+        QQuickItem *item = harness.textItem(QString::fromUtf8(caption));
+        ASSERT_NE(item, nullptr) << caption;
+        EXPECT_EQ(item->property("lineCount").toInt(), 1) << caption;
+        EXPECT_FALSE(item->property("truncated").toBool()) << caption;
+    }
+    harness.render(scheme() + QStringLiteral("plan-budget-edit-own-category"));
+    vm<BudgetsViewModel>().closeEditor();
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("budgetSheet"), false));
 }
 
 TEST_P(PlanSectionsScreenTest, ShoppingListAndEditor)

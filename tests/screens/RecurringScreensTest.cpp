@@ -234,6 +234,37 @@ TEST_P(RecurringScreenTest, NewcomerAddsASalarySwitchesItOffAndDeletesIt)
 }
 
 // The calendar's day sheet opens the plan's editors from its planned rows.
+// Beside a large amount the schedule line keeps the row's whole width: the category and the
+// reserve mark stand whole under the amount, not cut to one letter beside it.
+TEST_P(RecurringScreenTest, LargeAmountsLeaveTheScheduleLineWhole)
+{
+    harness.store().replaceAll({});
+    const Calendar calendar = Calendar::system();
+    const QDateTime now = Clock::system().now();
+    const QDateTime anchor = calendar.startOfDay(calendar.dateOf(now)).addDays(-60);
+    harness.store().insert(FixedExpense::create({ .title = QStringLiteral("Ипотека"),
+                                                  .amount = *Decimal::parse(std::string_view("9999999.99")),
+                                                  .dayOfMonth = 15,
+                                                  .category = QStringLiteral("Жильё"),
+                                                  .anchorDate = anchor,
+                                                  .monthlyReserveEnabled = true },
+                                                now));
+    harness.store().insert(FixedExpense::create({ .title = QStringLiteral("Страховка"),
+                                                  .amount = *Decimal::parse(std::string_view("987654.32")),
+                                                  .dayOfMonth = 3,
+                                                  .category = QStringLiteral("Есть и пить вне дома"),
+                                                  .anchorDate = anchor },
+                                                now));
+    show();
+    choose(S::expenses);
+    harness.render(scheme() + QStringLiteral("finance-plan-expenses-large"));
+    for (const char *caption : { "Жильё", "Есть и пить вне дома" }) {
+        QQuickItem *item = textItem(QString::fromUtf8(caption));
+        ASSERT_NE(item, nullptr) << caption;
+        EXPECT_FALSE(item->property("truncated").toBool()) << caption << " cut to " << item->width() << " px";
+    }
+}
+
 TEST_P(RecurringScreenTest, DaySheetPlannedRowsOpenTheIncomeAndExpenseEditors)
 {
     harness.store().replaceAll({});
