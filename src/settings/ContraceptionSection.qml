@@ -28,28 +28,15 @@ FormSection {
         minute: section.model.reminderMinute
         onPicked: (hour, minute) => section.model.setReminderTime(hour, minute)
     }
-    // The title wraps so that the chosen weekday shows whole.
-    RowLayout {
+    // The picker's own label: the whole row opens it and the chosen day keeps its width.
+    MenuPicker {
+        objectName: "patchDay"
         Layout.fillWidth: true
-        Layout.minimumHeight: 44
         visible: section.model.showsPatchDay
-        spacing: 8
-        Text {
-            Layout.fillWidth: true
-            text: section.model.labels.patchDay
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font.pixelSize: Theme.body
-            color: Theme.label
-        }
-        MenuPicker {
-            objectName: "patchDay"
-            implicitWidth: contentItem.implicitWidth
-            Accessible.name: section.model.labels.patchDay
-            model: section.model.weekdayOptions
-            currentIndex: section.model.patchDayIndex
-            onActivated: (index) => section.model.choosePatchDay(index)
-        }
+        label: section.model.labels.patchDay
+        model: section.model.weekdayOptions
+        currentIndex: section.model.patchDayIndex
+        onActivated: (index) => section.model.choosePatchDay(index)
     }
     Text {
         objectName: "contraceptionAdvice"

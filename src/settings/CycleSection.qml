@@ -33,23 +33,13 @@ FormSection {
         value: section.model.periodLength
         onActivated: (value) => section.model.setPeriodLength(value)
     }
-    // The long title wraps rather than being cut: the field's own title would be.
-    RowLayout {
+    // A title too long to stand beside the day goes above it, whole.
+    DateField {
+        objectName: "cycleAnchor"
         Layout.fillWidth: true
         Layout.minimumHeight: 44
-        spacing: 8
-        Text {
-            Layout.fillWidth: true
-            text: section.model.labels.anchor
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font.pixelSize: Theme.body
-            color: Theme.label
-        }
-        DateField {
-            objectName: "cycleAnchor"
-            isoDate: section.model.anchorIso
-            onPicked: (iso) => section.model.setAnchor(iso)
-        }
+        title: section.model.labels.anchor
+        isoDate: section.model.anchorIso
+        onPicked: (iso) => section.model.setAnchor(iso)
     }
 }

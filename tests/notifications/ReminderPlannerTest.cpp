@@ -81,17 +81,17 @@ const std::vector<PlanCase> &planCases()
               w.settings.notifyPayments = true;
               w.expense(QStringLiteral("Аренда"), 10);
           },
-          { "tarvelo-payment-Аренда-2026-03-10 @ 2026-03-10 10:00 | Платёж сегодня | Аренда — 30 000 ₽",
-            "tarvelo-payment-Аренда-2026-04-10 @ 2026-04-10 10:00 | Платёж сегодня | Аренда — 30 000 ₽",
-            "tarvelo-payment-Аренда-2026-05-10 @ 2026-05-10 10:00 | Платёж сегодня | Аренда — 30 000 ₽" } },
+          { "tarvelo-payment-Аренда-2026-03-10 @ 2026-03-10 10:00 | Платёж сегодня | Аренда — 30\u00A0000\u00A0₽",
+            "tarvelo-payment-Аренда-2026-04-10 @ 2026-04-10 10:00 | Платёж сегодня | Аренда — 30\u00A0000\u00A0₽",
+            "tarvelo-payment-Аренда-2026-05-10 @ 2026-05-10 10:00 | Платёж сегодня | Аренда — 30\u00A0000\u00A0₽" } },
         { "PaymentDueTodayAtItsHour",
           [](World &w) {
               w.now = w.at(2026, 3, 10, 10, 0);
               w.settings.notifyPayments = true;
               w.expense(QStringLiteral("Аренда"), 10);
           },
-          { "tarvelo-payment-Аренда-2026-04-10 @ 2026-04-10 10:00 | Платёж сегодня | Аренда — 30 000 ₽",
-            "tarvelo-payment-Аренда-2026-05-10 @ 2026-05-10 10:00 | Платёж сегодня | Аренда — 30 000 ₽" } },
+          { "tarvelo-payment-Аренда-2026-04-10 @ 2026-04-10 10:00 | Платёж сегодня | Аренда — 30\u00A0000\u00A0₽",
+            "tarvelo-payment-Аренда-2026-05-10 @ 2026-05-10 10:00 | Платёж сегодня | Аренда — 30\u00A0000\u00A0₽" } },
         { "Day90InDay91Out",
           [](World &w) {
               w.settings.notifyPayments = true;
@@ -99,15 +99,15 @@ const std::vector<PlanCase> &planCases()
               w.expense(QStringLiteral("Страховка"), 1, QStringLiteral("once"), w.daysFromToday(90, 12));
               w.expense(QStringLiteral("Налог"), 1, QStringLiteral("once"), w.daysFromToday(91, 12));
           },
-          { "tarvelo-payment-Страховка-2026-06-08 @ 2026-06-08 08:00 | Платёж сегодня | Страховка — 30 000 ₽" } },
+          { "tarvelo-payment-Страховка-2026-06-08 @ 2026-06-08 08:00 | Платёж сегодня | Страховка — 30\u00A0000\u00A0₽" } },
         { "UnknownRecurrenceIsMonthly",
           [](World &w) {
               w.settings.notifyPayments = true;
               w.expense(QStringLiteral("Связь"), 15, QStringLiteral("fortnightly"));
           },
-          { "tarvelo-payment-Связь-2026-03-15 @ 2026-03-15 10:00 | Платёж сегодня | Связь — 30 000 ₽",
-            "tarvelo-payment-Связь-2026-04-15 @ 2026-04-15 10:00 | Платёж сегодня | Связь — 30 000 ₽",
-            "tarvelo-payment-Связь-2026-05-15 @ 2026-05-15 10:00 | Платёж сегодня | Связь — 30 000 ₽" } },
+          { "tarvelo-payment-Связь-2026-03-15 @ 2026-03-15 10:00 | Платёж сегодня | Связь — 30\u00A0000\u00A0₽",
+            "tarvelo-payment-Связь-2026-04-15 @ 2026-04-15 10:00 | Платёж сегодня | Связь — 30\u00A0000\u00A0₽",
+            "tarvelo-payment-Связь-2026-05-15 @ 2026-05-15 10:00 | Платёж сегодня | Связь — 30\u00A0000\u00A0₽" } },
         { "InactiveOrPaidOffItemsGetNothing",
           [](World &w) {
               w.settings.notifyPayments = w.settings.notifyIncome = w.settings.notifyInstallments = true;
@@ -124,9 +124,9 @@ const std::vector<PlanCase> &planCases()
               w.settings.reminderHour = 12;
               w.income(QStringLiteral("Зарплата"), 25);
           },
-          { "tarvelo-income-Зарплата-2026-03-25 @ 2026-03-25 12:00 | Ожидается доход | Зарплата — 100 000 ₽",
-            "tarvelo-income-Зарплата-2026-04-25 @ 2026-04-25 12:00 | Ожидается доход | Зарплата — 100 000 ₽",
-            "tarvelo-income-Зарплата-2026-05-25 @ 2026-05-25 12:00 | Ожидается доход | Зарплата — 100 000 ₽" } },
+          { "tarvelo-income-Зарплата-2026-03-25 @ 2026-03-25 12:00 | Ожидается доход | Зарплата — 100\u00A0000\u00A0₽",
+            "tarvelo-income-Зарплата-2026-04-25 @ 2026-04-25 12:00 | Ожидается доход | Зарплата — 100\u00A0000\u00A0₽",
+            "tarvelo-income-Зарплата-2026-05-25 @ 2026-05-25 12:00 | Ожидается доход | Зарплата — 100\u00A0000\u00A0₽" } },
         { "SwitchedOffCategoriesGetNothing",
           [](World &w) {
               w.expense(QStringLiteral("Аренда"), 12);
@@ -142,9 +142,9 @@ const std::vector<PlanCase> &planCases()
               w.settings.notifyInstallments = true;
               w.installment(QStringLiteral("Телефон"), w.at(2026, 1, 31), w.at(2027, 1, 31));
           },
-          { "tarvelo-installment-Телефон-2026-02-28 @ 2026-02-28 10:00 | Рассрочка сегодня | Телефон — 5 000 ₽",
-            "tarvelo-installment-Телефон-2026-03-31 @ 2026-03-31 10:00 | Рассрочка сегодня | Телефон — 5 000 ₽",
-            "tarvelo-installment-Телефон-2026-04-30 @ 2026-04-30 10:00 | Рассрочка сегодня | Телефон — 5 000 ₽" } },
+          { "tarvelo-installment-Телефон-2026-02-28 @ 2026-02-28 10:00 | Рассрочка сегодня | Телефон — 5\u00A0000\u00A0₽",
+            "tarvelo-installment-Телефон-2026-03-31 @ 2026-03-31 10:00 | Рассрочка сегодня | Телефон — 5\u00A0000\u00A0₽",
+            "tarvelo-installment-Телефон-2026-04-30 @ 2026-04-30 10:00 | Рассрочка сегодня | Телефон — 5\u00A0000\u00A0₽" } },
         { "InstallmentEndingBeforeItsDueDay",
           [](World &w) {
               w.settings.notifyInstallments = true;
@@ -156,8 +156,8 @@ const std::vector<PlanCase> &planCases()
               w.settings.notifyInstallments = true;
               w.installment(QStringLiteral("Диван"), w.at(2025, 10, 20), w.at(2026, 4, 20, 18));
           },
-          { "tarvelo-installment-Диван-2026-03-20 @ 2026-03-20 10:00 | Рассрочка сегодня | Диван — 5 000 ₽",
-            "tarvelo-installment-Диван-2026-04-20 @ 2026-04-20 10:00 | Рассрочка сегодня | Диван — 5 000 ₽" } },
+          { "tarvelo-installment-Диван-2026-03-20 @ 2026-03-20 10:00 | Рассрочка сегодня | Диван — 5\u00A0000\u00A0₽",
+            "tarvelo-installment-Диван-2026-04-20 @ 2026-04-20 10:00 | Рассрочка сегодня | Диван — 5\u00A0000\u00A0₽" } },
         { "OnceMilestoneYesterday",
           [](World &w) {
               w.settings.notifyMilestones = true;

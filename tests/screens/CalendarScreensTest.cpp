@@ -86,9 +86,9 @@ TEST_P(CalendarScreenTest, MonthAndDaySheetWithEveryGroup)
     show();
     EXPECT_EQ(vm().daySheet(), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("Итого за месяц")), nullptr);
-    EXPECT_NE(harness.textItem(QStringLiteral("102 345 ₽")), nullptr);
-    EXPECT_NE(harness.textItem(QStringLiteral("30 250 ₽")), nullptr);
-    EXPECT_NE(harness.textItem(QStringLiteral("72 095 ₽")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("102\u00A0345\u00A0₽")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("30\u00A0250\u00A0₽")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("72\u00A0095\u00A0₽")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("+102к")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("-30к")), nullptr);
     const QImage month = harness.render(QStringLiteral("calendar"));
@@ -117,7 +117,7 @@ TEST_P(CalendarScreenTest, MonthAndDaySheetWithEveryGroup)
     ASSERT_NE(vm().daySheet(), nullptr);
     for (const char *text : { "Траты — нажми, чтобы изменить", "Разовые — нажми, чтобы изменить",
                               "Из Плана — нажми, чтобы изменить", "Кофе <b>", "вне плана · Еда", "Премия",
-                              "+12 345 ₽", "Зарплата", "Аренда", "-30 000 ₽", "Закрыть" })
+                              "+12\u00A0345\u00A0₽", "Зарплата", "Аренда", "-30\u00A0000\u00A0₽", "Закрыть" })
         EXPECT_NE(harness.textItem(QString::fromUtf8(text)), nullptr) << text;
     render(QStringLiteral("calendar-day"));
 
@@ -144,7 +144,7 @@ TEST_P(CalendarScreenTest, NewcomerAddsEditsAndDeletesAOneTimeExpense)
           .endDate = todayStart().addDays(10), .category = "Еда" },
         now));
     show();
-    EXPECT_NE(harness.textItem(QStringLiteral("0 ₽")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("0\u00A0₽")), nullptr);
 
     // Open today and add a one-time expense against the budget.
     harness.tap(harness.named(QStringLiteral("day-") + today().toString(Qt::ISODate)));
@@ -154,7 +154,7 @@ TEST_P(CalendarScreenTest, NewcomerAddsEditsAndDeletesAOneTimeExpense)
     waitForSheet("oneTimeSheet", true);
     EXPECT_NE(harness.textItem(QStringLiteral("На дату")), nullptr);
     ASSERT_NE(vm().daySheet()->oneTimeEditor(), nullptr);
-    EXPECT_EQ(vm().daySheet()->oneTimeEditor()->chosenBudgetLabel(), "Еда (5 000 ₽ ост.)");
+    EXPECT_EQ(vm().daySheet()->oneTimeEditor()->chosenBudgetLabel(), "Еда (5\u00A0000\u00A0₽ ост.)");
     // The date picker heads its columns as the calendars do.
     QQuickItem *dateField = harness.named(QStringLiteral("dateField"));
     QObject *picker = dateField->findChild<QObject *>(QStringLiteral("datePicker"));
@@ -169,7 +169,7 @@ TEST_P(CalendarScreenTest, NewcomerAddsEditsAndDeletesAOneTimeExpense)
     waitForSheet("oneTimeSheet", true);
     harness.typeInto(QStringLiteral("titleField"), QStringLiteral("Наушники"));
     harness.typeInto(QStringLiteral("amountField"), QStringLiteral("1500"));
-    EXPECT_NE(harness.textItem(QStringLiteral("3 500 ₽")), nullptr); // "Останется в бюджете"
+    EXPECT_NE(harness.textItem(QStringLiteral("3\u00A0500\u00A0₽")), nullptr); // "Останется в бюджете"
     render(QStringLiteral("one-time-new"));
     harness.tapText(QStringLiteral("Сохранить"));
     waitForSheet("oneTimeSheet", false);
@@ -177,8 +177,8 @@ TEST_P(CalendarScreenTest, NewcomerAddsEditsAndDeletesAOneTimeExpense)
 
     // It shows in the day and in the month's totals.
     EXPECT_NE(harness.textItem(QStringLiteral("Наушники")), nullptr);
-    EXPECT_NE(harness.textItem(QStringLiteral("-1 500 ₽")), nullptr);
-    EXPECT_EQ(vm().expenseText(), "1 500 ₽");
+    EXPECT_NE(harness.textItem(QStringLiteral("-1\u00A0500\u00A0₽")), nullptr);
+    EXPECT_EQ(vm().expenseText(), "1\u00A0500\u00A0₽");
     EXPECT_EQ(food->spentAmount(), Decimal(1500));
 
     // Edit it to unplanned.
@@ -194,7 +194,7 @@ TEST_P(CalendarScreenTest, NewcomerAddsEditsAndDeletesAOneTimeExpense)
     ASSERT_EQ(store().fetch<OneTimeTransaction>().size(), 1u);
     EXPECT_EQ(store().fetch<OneTimeTransaction>().front()->note(), "unplanned");
     EXPECT_EQ(food->spentAmount(), Decimal(0));
-    EXPECT_EQ(vm().expenseText(), "1 500 ₽");
+    EXPECT_EQ(vm().expenseText(), "1\u00A0500\u00A0₽");
 
     // A press on the strip above the sheet closes it while nothing was changed.
     const QPoint aboveTheSheet(195, 4);
@@ -237,7 +237,7 @@ TEST_P(CalendarScreenTest, NewcomerAddsEditsAndDeletesAOneTimeExpense)
     EXPECT_NE(harness.textItem(QStringLiteral("Пустой день")), nullptr);
     EXPECT_TRUE(store().fetch<OneTimeTransaction>().empty());
     EXPECT_TRUE(store().fetch<SpendingRecord>().empty());
-    EXPECT_EQ(vm().expenseText(), "0 ₽");
+    EXPECT_EQ(vm().expenseText(), "0\u00A0₽");
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, CalendarScreenTest,

@@ -91,7 +91,7 @@ TEST_F(HomeScreenTest, NewcomerRecordsEditsAndDeletesASpending)
                                            .category = QStringLiteral("Еда") },
                                          Clock::system().now()));
     endTurn();
-    EXPECT_EQ(vm().allowanceText(), "100 ₽");
+    EXPECT_EQ(vm().allowanceText(), "100\u00A0₽");
     EXPECT_NE(harness.textItem(QStringLiteral("Активные бюджеты")), nullptr);
 
     harness.tap(root->findChild<QQuickItem *>(QStringLiteral("spendButton")));
@@ -102,7 +102,7 @@ TEST_F(HomeScreenTest, NewcomerRecordsEditsAndDeletesASpending)
     ASSERT_NE(vm().editor(), nullptr);
     EXPECT_EQ(vm().editor()->title(), "Кофе");
     EXPECT_TRUE(vm().editor()->canSave());
-    EXPECT_NE(harness.textItem(QStringLiteral("850 ₽")), nullptr); // "Останется в бюджете"
+    EXPECT_NE(harness.textItem(QStringLiteral("850\u00A0₽")), nullptr); // "Останется в бюджете"
     render(QStringLiteral("finance-spend-today-new"));
     harness.tapText(QStringLiteral("Записать"));
     waitForSheet(false);
@@ -110,9 +110,9 @@ TEST_F(HomeScreenTest, NewcomerRecordsEditsAndDeletesASpending)
 
     EXPECT_NE(harness.textItem(QStringLiteral("Кофе")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("из бюджета")), nullptr);
-    EXPECT_NE(harness.textItem(QStringLiteral("Сегодня потрачено · 150 ₽")), nullptr);
-    EXPECT_EQ(vm().allowanceText(), "0 ₽"); // 85 a day left, 150 spent today
-    EXPECT_NE(harness.textItem(QStringLiteral("85 ₽/день")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Сегодня потрачено · 150\u00A0₽")), nullptr);
+    EXPECT_EQ(vm().allowanceText(), "0\u00A0₽"); // 85 a day left, 150 spent today
+    EXPECT_NE(harness.textItem(QStringLiteral("85\u00A0₽/день")), nullptr);
 
     harness.tapText(QStringLiteral("Кофе"));
     waitForSheet(true);
@@ -121,8 +121,8 @@ TEST_F(HomeScreenTest, NewcomerRecordsEditsAndDeletesASpending)
     harness.tapText(QStringLiteral("Сохранить"));
     waitForSheet(false);
     endTurn();
-    EXPECT_NE(harness.textItem(QStringLiteral("Сегодня потрачено · 50 ₽")), nullptr);
-    EXPECT_EQ(vm().allowanceText(), "45 ₽"); // 950 over 10 days, less 50
+    EXPECT_NE(harness.textItem(QStringLiteral("Сегодня потрачено · 50\u00A0₽")), nullptr);
+    EXPECT_EQ(vm().allowanceText(), "45\u00A0₽"); // 950 over 10 days, less 50
 
     harness.tapText(QStringLiteral("Кофе"));
     waitForSheet(true);
@@ -133,7 +133,7 @@ TEST_F(HomeScreenTest, NewcomerRecordsEditsAndDeletesASpending)
     endTurn();
     EXPECT_EQ(harness.textItem(QStringLiteral("Кофе")), nullptr);
     EXPECT_EQ(vm().todayRecords()->count(), 0);
-    EXPECT_EQ(vm().allowanceText(), "100 ₽");
+    EXPECT_EQ(vm().allowanceText(), "100\u00A0₽");
     EXPECT_EQ(store().fetch<FlexibleBudget>().front()->spentAmount(), Decimal(0));
 }
 
@@ -226,7 +226,7 @@ TEST_F(HomeScreenTest, FirstShellFrameKeepsTheHeadingAboveManyRecords)
     QQuickItem *heading = nullptr;
     for (int turn = 0; turn < 20 && !heading; ++turn) {
         harness.renderFirstFrame(QStringLiteral("finance-home-many-records-shell-frame"));
-        heading = harness.textItem(QStringLiteral("Сегодня потрачено · 7 770 ₽")); // 100 ₽ to 159 ₽
+        heading = harness.textItem(QStringLiteral("Сегодня потрачено · 7\u00A0770\u00A0₽")); // 100 ₽ to 159 ₽
         if (!heading)
             QCoreApplication::processEvents();
     }

@@ -8,10 +8,12 @@
 #include <QQuickItem>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +43,8 @@ struct ShownText {
     QString text;
     QRectF box;     ///< the laid-out text in scene coordinates
     QRectF visible; ///< the part left by the clipping items above it
+    QRectF boxed;   ///< the part left by the clipping boxes above it that do not scroll
+    QQuickItem *clipper = nullptr; ///< the innermost of those boxes
     int layer = 0;  ///< 0 the screen, then each popup of the overlay from bottom to top
     qreal opacity = 1; ///< the item's own times every item's above it
     int order = 0;     ///< place in the drawing order
@@ -356,6 +360,14 @@ bool wrapsOrIsCut(QQuickItem *item)
         && (item->property("truncated").toBool() || item->property("lineCount").toInt() > 1);
 }
 
+/// The part of the scene the clipping boxes that do not scroll leave, and the innermost box.
+struct Box {
+    QRectF rect { -1e6, -1e6, 2e6, 2e6 };
+    QQuickItem *item = nullptr;
+    QQuickItem *hides = nullptr; ///< a box of no width or height that leaves nothing below it
+    QRectF shownWithout;         ///< what would be shown without that box
+};
+
 class Walk {
 public:
     Walk(QQuickWindow &window, const QImage &image) : m_window(window), m_image(image) {}
@@ -376,6 +388,9 @@ public:
         dropHidden();
         checkPlacement(windowRect);
         checkCutBesideRoom();
+        checkClippedByBox();
+        checkBrokenWords();
+        checkZeroWidth();
         checkEmojiInColour();
         checkOverlaps();
         checkRunTogether();
@@ -403,7 +418,7 @@ private:
         }
     }
 
-    void collect(QQuickItem *item, int layer, QRectF clip, qreal opacity)
+    void collect(QQuickItem *item, int layer, QRectF clip, qreal opacity, Box box = {})
     {
         // A transparent mark (the check of an unchosen entry) still keeps its room.
         if (item->isVisible() && drawsSomething(item))
@@ -421,26 +436,155 @@ private:
         if (isText(item)) {
             const QString text = item->property("text").toString();
             if (!text.trimmed().isEmpty()) {
-                ShownText t { item, text, item->mapRectToScene(textBox(item)), {}, layer, opacity, ++m_order };
+                // A Text that clips itself is its own box.
+                if (item->clip() && item->inherits("QQuickText"))
+                    box = { box.rect.intersected(sceneRect(item)), item };
+                ShownText t { item, text, item->mapRectToScene(textBox(item)), {}, {}, box.item, layer, opacity, ++m_order };
                 t.visible = t.box.intersected(clip);
-                if (t.visible.intersects(m_windowRect))
+                t.boxed = t.box.intersected(box.rect);
+                if (box.hides) {
+                    t.clipper = box.hides;
+                    t.visible = QRectF(t.box.topLeft(), QSizeF(1, 1)).intersected(box.shownWithout);
+                    if (t.box.intersects(box.shownWithout) && t.box.intersects(m_windowRect))
+                        m_hiddenByBox.push_back(t);
+                } else if (item->inherits("QQuickText") && item->width() < 1 && item->implicitWidth() >= 1) {
+                    // Nothing of it is drawn: where it stands is what a dimmer or popup covers.
+                    t.visible = QRectF(sceneRect(item).topLeft(), QSizeF(1, std::max<qreal>(1, item->height())))
+                                    .intersected(clip);
+                    if (t.visible.intersects(m_windowRect))
+                        m_zeroWidth.push_back(t);
+                } else if (t.visible.intersects(m_windowRect)) {
                     m_texts.push_back(t);
+                }
             }
         }
+        const QRectF before = clip;
         if (item->clip())
             clip = clip.intersected(sceneRect(item));
-        if (clip.isEmpty())
+        // A list or strip, and the boxes around it, cut what is scrolled out of it by design.
+        if (item->inherits("QQuickFlickable")) {
+            box = { .hides = box.hides, .shownWithout = box.shownWithout };
+        } else if (item->clip() && !isText(item)) {
+            box.rect = box.rect.intersected(sceneRect(item));
+            box.item = item;
+            if (clip.isEmpty() && !before.isEmpty() && !box.hides) {
+                box.hides = item;
+                box.shownWithout = before;
+            }
+        }
+        if (clip.isEmpty() && !box.hides)
             return;
         QList<QQuickItem *> children = item->childItems();
         std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
         for (QQuickItem *child : children)
-            collect(child, layer, clip, opacity);
+            collect(child, layer, clip, opacity, box);
+    }
+
+    /// A value laid out with no width shows nothing: a picker's choice squeezed out beside its
+    /// label. Told with the label it stands beside.
+    void checkZeroWidth()
+    {
+        for (const ShownText &t : m_zeroWidth)
+            m_problems << QStringLiteral("zero width: \"%1\" at %2 shows nothing%3")
+                              .arg(t.text.simplified(), pathOf(t.item), besideLabel(t.item));
+    }
+
+    /// " beside \"Label\"": the nearest other text of the rows holding the item; empty when none.
+    static QString besideLabel(QQuickItem *item)
+    {
+        const std::function<QString(QQuickItem *)> firstText = [&](QQuickItem *at) -> QString {
+            for (QQuickItem *child : at->childItems()) {
+                if (!child->isVisible() || child == item)
+                    continue;
+                if (isText(child) && child->width() >= 1 && !child->property("text").toString().trimmed().isEmpty())
+                    return child->property("text").toString().simplified();
+                if (const QString found = firstText(child); !found.isEmpty())
+                    return found;
+            }
+            return {};
+        };
+        for (QQuickItem *row = rowHolding(item); row; row = rowHolding(row))
+            if (const QString label = firstText(row); !label.isEmpty())
+                return QStringLiteral(" beside \"%1\"").arg(label);
+        return {};
+    }
+
+    /// A text cut off by a box that clips it (a fixed-width item with `clip`), with no ellipsis
+    /// to tell the user: lists and strips that scroll are left out, they clip by design.
+    void checkClippedByBox()
+    {
+        for (const ShownText &t : m_hiddenByBox)
+            m_problems << QStringLiteral("cut by a clipping box %1 (shows nothing of %2 px): %3")
+                              .arg(pathOf(t.clipper))
+                              .arg(qRound(t.box.width()))
+                              .arg(describe(t));
+        for (const ShownText &t : m_texts) {
+            if (!t.clipper || t.boxed.isEmpty())
+                continue;
+            const qreal sideways = t.box.width() - t.boxed.width();
+            const qreal upright = t.box.height() - t.boxed.height();
+            if (sideways <= edgeSlack && upright <= edgeSlack)
+                continue;
+            m_problems << QStringLiteral("cut by a clipping box %1 (shows %2 of %3 px): %4")
+                              .arg(pathOf(t.clipper))
+                              .arg(qRound(sideways > edgeSlack ? t.boxed.width() : t.boxed.height()))
+                              .arg(qRound(sideways > edgeSlack ? t.box.width() : t.box.height()))
+                              .arg(describe(t));
+        }
+    }
+
+    /// A wrapped text whose line ends inside a word ("Категор" over "ия"): the word was wider
+    /// than the text was given. The lines are laid out again as the item lays them out.
+    void checkBrokenWords()
+    {
+        for (const ShownText &t : m_texts) {
+            if (!t.item->inherits("QQuickText") || t.item->property("lineCount").toInt() < 2)
+                continue;
+            const int format = t.item->property("textFormat").toInt();
+            if (format == Qt::RichText || format == 3 /* StyledText */
+                || (format == Qt::AutoText && Qt::mightBeRichText(t.text)))
+                continue;
+            const qreal width = t.item->width() - t.item->property("leftPadding").toReal()
+                - t.item->property("rightPadding").toReal();
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapMode(t.item->property("wrapMode").toInt()));
+            QString text = t.text;
+            text.replace(u'\n', QChar::LineSeparator);
+            QTextLayout layout(text, t.item->property("font").value<QFont>());
+            layout.setTextOption(option);
+            layout.beginLayout();
+            const int shown = t.item->property("lineCount").toInt();
+            QString broken;
+            for (int n = 0; n < shown; ++n) {
+                QTextLine line = layout.createLine();
+                if (!line.isValid())
+                    break;
+                line.setLineWidth(width);
+                const int end = line.textStart() + line.textLength();
+                if (broken.isEmpty() && end > 0 && end < text.size() && text[end - 1].isLetterOrNumber()
+                    && text[end].isLetterOrNumber()) {
+                    qsizetype from = end;
+                    while (from > 0 && text[from - 1].isLetterOrNumber())
+                        --from;
+                    qsizetype to = end;
+                    while (to < text.size() && text[to].isLetterOrNumber())
+                        ++to;
+                    broken = text.mid(from, end - from) + u'|' + text.mid(end, to - end);
+                }
+            }
+            layout.endLayout();
+            if (!broken.isEmpty())
+                m_problems << QStringLiteral("word broken inside (%1) while %2 px wide: %3")
+                                  .arg(broken)
+                                  .arg(qRound(width))
+                                  .arg(describe(t));
+        }
     }
 
     /// Texts under a dimmer or under a popup drawn over them are not what the user reads.
     void dropHidden()
     {
-        std::erase_if(m_texts, [&](const ShownText &t) {
+        const auto hidden = [&](const ShownText &t) {
             if (t.layer < m_dimmedBelow)
                 return true;
             const bool underFill = std::any_of(m_fills.begin(), m_fills.end(), [&](const Fill &fill) {
@@ -452,7 +596,10 @@ private:
             return std::any_of(m_covers.begin(), m_covers.end(), [&](const auto &cover) {
                 return cover.first > t.layer && cover.second.intersects(t.visible);
             });
-        });
+        };
+        std::erase_if(m_texts, hidden);
+        std::erase_if(m_zeroWidth, hidden);
+        std::erase_if(m_hiddenByBox, hidden);
     }
 
     void checkPlacement(const QRectF &windowRect)
@@ -679,6 +826,8 @@ private:
     QQuickWindow &m_window;
     const QImage &m_image;
     std::vector<ShownText> m_texts;
+    std::vector<ShownText> m_zeroWidth; ///< texts laid out with no width
+    std::vector<ShownText> m_hiddenByBox; ///< texts a box of no width or height leaves nothing of
     std::vector<std::pair<int, QRectF>> m_covers;
     std::vector<Fill> m_fills;
     std::vector<DrawnItem> m_drawn;

@@ -56,6 +56,25 @@ const Fault faults[] = {
       "  background: Rectangle { radius: 12; color: '#eeeeee' }\n"
       "  Text { width: parent.width; elide: Text.ElideRight; text: 'Таблетки (каждый день)'; font.pixelSize: 17 } }",
       "cut beside" },
+    { "cut_by_clipping_box",
+      "Rectangle { x: 16; y: 100; width: 358; height: 44; radius: 12; color: '#eeeeee'\n"
+      "  Item { x: 16; y: 10; width: 60; height: 24; clip: true\n"
+      "    Text { text: 'Склад на Заречной улице'; font.pixelSize: 17 } } }",
+      "cut by a clipping box Inline/Rectangle/Item (shows 60 of" },
+    { "hidden_by_clipping_box",
+      "Rectangle { x: 16; y: 100; width: 358; height: 44; radius: 12; color: '#eeeeee'\n"
+      "  Item { width: 60; clip: true; Text { text: 'Склад на Заречной улице' } } }",
+      "cut by a clipping box Inline/Rectangle/Item (shows nothing of" },
+    { "word_broken_inside",
+      "RowLayout { x: 16; y: 100; width: 358\n"
+      "  Text { Layout.preferredWidth: 60; wrapMode: Text.Wrap; text: 'Категория'; font.pixelSize: 17 }\n"
+      "  Rectangle { Layout.fillWidth: true; implicitHeight: 20; color: '#dddddd' } }",
+      "word broken inside (Катег" },
+    { "value_of_zero_width",
+      "RowLayout { x: 16; y: 100; width: 358\n"
+      "  Text { Layout.fillWidth: true; text: 'День смены пластыря'; font.pixelSize: 17 }\n"
+      "  Text { Layout.preferredWidth: 0; elide: Text.ElideRight; text: 'Среда'; font.pixelSize: 17 } }",
+      "zero width: \"Среда\" at Inline/RowLayout/Text shows nothing beside \"День смены пластыря\"" },
     { "pale_pink_on_white",
       "Text { x: 20; y: 100; text: 'Овуляция'; color: '#F9A8D4'; font.pixelSize: 17 }",
       "(needs 3.0:1), #f9a8d4" },

@@ -145,8 +145,8 @@ TEST_P(MonthPlanScreenTest, ReservesShowOpenAndBookedMonths)
     ASSERT_EQ(vm<ReservesViewModel>().reserves()->count(), 2);
     EXPECT_EQ(textItem(QStringLiteral("Нет накоплений")), nullptr);
     EXPECT_NE(textItem(QStringLiteral("Отложено в этом месяце")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("Накоплено 1 200 ₽")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("Платёж год · 12 000 ₽")), nullptr);
+    EXPECT_NE(textItem(QStringLiteral("Накоплено 1\u00A0200\u00A0₽")), nullptr);
+    EXPECT_NE(textItem(QStringLiteral("Платёж год · 12\u00A0000\u00A0₽")), nullptr);
     render(QStringLiteral("reserves"));
 
     const MonthToggleModel &rows = *vm<ReservesViewModel>().reserves();
@@ -154,7 +154,7 @@ TEST_P(MonthPlanScreenTest, ReservesShowOpenAndBookedMonths)
     vm<ReservesViewModel>().openCustomAmount(open.key);
     waitForSheet("customAmountSheet");
     EXPECT_NE(textItem(QStringLiteral("Отложить")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("Максимум: 12 000 ₽")), nullptr);
+    EXPECT_NE(textItem(QStringLiteral("Максимум: 12\u00A0000\u00A0₽")), nullptr);
     render(QStringLiteral("reserves-custom-amount"));
 }
 
@@ -187,7 +187,7 @@ TEST_P(MonthPlanScreenTest, InstallmentsShowPaidAndOpenMonthsAndTheEditorWithIts
     auto &list = vm<InstallmentsViewModel>();
     ASSERT_EQ(list.plans()->count(), 3);
     EXPECT_NE(textItem(QStringLiteral("Платёж за месяц внесён")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("○ — 5 000 ₽")), nullptr);
+    EXPECT_NE(textItem(QStringLiteral("○ — 5\u00A0000\u00A0₽")), nullptr);
     EXPECT_NE(textItem(QStringLiteral("Завершено")), nullptr);
     render(QStringLiteral("installments"));
 
@@ -195,7 +195,7 @@ TEST_P(MonthPlanScreenTest, InstallmentsShowPaidAndOpenMonthsAndTheEditorWithIts
     waitForSheet("installmentSheet");
     EXPECT_NE(textItem(QStringLiteral("История платежей — свайп, чтобы отменить")), nullptr);
     EXPECT_NE(textItem(QStringLiteral("Удалить рассрочку")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("24 000 ₽")), nullptr); // "Осталось"
+    EXPECT_NE(textItem(QStringLiteral("24\u00A0000\u00A0₽")), nullptr); // "Осталось"
     render(QStringLiteral("installment-editor"));
     list.closeEditor();
     waitForSheet("installmentSheet", false);
@@ -221,6 +221,23 @@ TEST_P(MonthPlanScreenTest, LargeInstallmentAmountsStandWhole)
     render(QStringLiteral("installments-large"));
 }
 
+// Beside a large monthly amount the second line of a reserve runs on under the amount and
+// shows whole ("Платёж год · 9 …" before).
+TEST_P(MonthPlanScreenTest, LargeReserveAmountsLeaveTheSecondLineWhole)
+{
+    show("Finance/Plan/ReservesView.qml");
+    const auto dec = [](const char *text) { return *Decimal::parse(std::string_view(text)); };
+    reserve(QStringLiteral("Страховка дома"), dec("9999999.99"), Recurrence::yearly, calendar.addingMonths(5, now()));
+    reserve(QStringLiteral("Ремонт"), dec("4800000"), Recurrence::every2Years, calendar.addingMonths(20, now()));
+    endTurn();
+    render(QStringLiteral("reserves-large"));
+    for (const char *subtitle : { "Платёж год · 9\u00A0999\u00A0999,99\u00A0₽", "Платёж 2 года · 4\u00A0800\u00A0000\u00A0₽" }) {
+        QQuickItem *item = textItem(QString::fromUtf8(subtitle));
+        ASSERT_NE(item, nullptr) << subtitle;
+        EXPECT_FALSE(item->property("truncated").toBool()) << subtitle << " cut to " << item->width() << " px";
+    }
+}
+
 // A newcomer reserves a month and takes it back, adds an installment plan, pays another amount
 // this month, undoes that payment in the plan's history and saves the plan.
 TEST_P(MonthPlanScreenTest, NewcomerReservesAMonthAndUndoesAnInstallmentPayment)
@@ -237,9 +254,9 @@ TEST_P(MonthPlanScreenTest, NewcomerReservesAMonthAndUndoesAnInstallmentPayment)
     tap(named(QStringLiteral("monthToggle")));
     waitForText(QStringLiteral("Отложено в этом месяце"));
     EXPECT_EQ(insurance->reservedAmount(), Decimal(2000));
-    EXPECT_NE(textItem(QStringLiteral("Нужно 10 000 ₽")), nullptr);
+    EXPECT_NE(textItem(QStringLiteral("Нужно 10\u00A0000\u00A0₽")), nullptr);
     tap(named(QStringLiteral("monthToggle")));
-    waitForText(QStringLiteral("○ — отложить 2 000 ₽"));
+    waitForText(QStringLiteral("○ — отложить 2\u00A0000\u00A0₽"));
     EXPECT_EQ(insurance->reservedAmount(), Decimal(0));
 
     tapText(QStringLiteral("Рассроч."));
@@ -250,7 +267,7 @@ TEST_P(MonthPlanScreenTest, NewcomerReservesAMonthAndUndoesAnInstallmentPayment)
     typeInto("installmentTitleField", QStringLiteral("Холодильник"));
     typeInto("monthlyField", QStringLiteral("5000"));
     typeInto("totalField", QStringLiteral("60000"));
-    waitForText(QStringLiteral("60 000 ₽")); // "Осталось"
+    waitForText(QStringLiteral("60\u00A0000\u00A0₽")); // "Осталось"
     tapText(QStringLiteral("Сохранить"));
     waitForText(QStringLiteral("Холодильник"));
     waitForText(QStringLiteral("Новая рассрочка"), false);
@@ -261,7 +278,7 @@ TEST_P(MonthPlanScreenTest, NewcomerReservesAMonthAndUndoesAnInstallmentPayment)
     waitForText(QStringLiteral("Внести другую сумму"));
     tapText(QStringLiteral("Внести другую сумму"));
     waitForSheet("customAmountSheet");
-    EXPECT_NE(textItem(QStringLiteral("Максимум: 60 000 ₽")), nullptr);
+    EXPECT_NE(textItem(QStringLiteral("Максимум: 60\u00A0000\u00A0₽")), nullptr);
     typeInto("customAmountField", QStringLiteral("3000"));
     tapText(QStringLiteral("Внести"));
     waitForText(QStringLiteral("Платёж за месяц внесён"));
@@ -271,11 +288,11 @@ TEST_P(MonthPlanScreenTest, NewcomerReservesAMonthAndUndoesAnInstallmentPayment)
     waitForSheet("installmentSheet");
     EXPECT_NE(textItem(QStringLiteral("История платежей — свайп, чтобы отменить")), nullptr);
     render(QStringLiteral("installment-editor-history"));
-    completeSwipe(textItem(QStringLiteral("3 000 ₽")));
+    completeSwipe(textItem(QStringLiteral("3\u00A0000\u00A0₽")));
     waitForText(QStringLiteral("История платежей — свайп, чтобы отменить"), false);
     EXPECT_EQ(fridge->paidAmount(), Decimal(0));
     tapText(QStringLiteral("Сохранить"));
-    waitForText(QStringLiteral("○ — 5 000 ₽"));
+    waitForText(QStringLiteral("○ — 5\u00A0000\u00A0₽"));
     EXPECT_EQ(fridge->paidAmount(), Decimal(0));
     EXPECT_TRUE(store().fetch<SpendingRecord>().empty());
 }

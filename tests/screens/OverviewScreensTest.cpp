@@ -103,7 +103,7 @@ TEST_P(FinanceTabsScreenTest, NewcomerAddsAGoalAndMovesItsSavedAmount)
     ASSERT_NE(vm->editor(), nullptr);
     EXPECT_TRUE(vm->editor()->canSave());
     EXPECT_NE(harness.textItem(QStringLiteral("Расчёт")), nullptr);
-    EXPECT_NE(harness.textItem(QStringLiteral("534 ₽")), nullptr); // "Осталось"
+    EXPECT_NE(harness.textItem(QStringLiteral("534\u00A0₽")), nullptr); // "Осталось"
     harness.render(scheme() + QStringLiteral("finance-savings-new-goal"));
     harness.tapText(QStringLiteral("Сохранить"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return vm->editor() == nullptr; }));
@@ -112,11 +112,11 @@ TEST_P(FinanceTabsScreenTest, NewcomerAddsAGoalAndMovesItsSavedAmount)
     EXPECT_NE(harness.textItem(QStringLiteral("Велосипед")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("56%")), nullptr);
     EXPECT_EQ(titleTop(), emptyTitleTop) << "the title stays where the empty list had it";
-    EXPECT_NE(harness.textItem(QStringLiteral("из 1 234 ₽")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("из 1\u00A0234\u00A0₽")), nullptr);
 
     harness.tap(harness.named(QStringLiteral("savedPicker")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("1 000 ₽")) != nullptr; }));
-    harness.tapText(QStringLiteral("1 000 ₽"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("1\u00A0000\u00A0₽")) != nullptr; }));
+    harness.tapText(QStringLiteral("1\u00A0000\u00A0₽"));
     endTurn();
     EXPECT_EQ(harness.store().fetch<SavingsGoal>().front()->savedAmount(), Decimal(1000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("81%")) != nullptr; }));

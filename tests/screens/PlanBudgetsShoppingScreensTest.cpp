@@ -9,6 +9,7 @@
 #include "model/SpendingRecord.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
+#include "ui/categories/CustomCategories.h"
 #include "ui/theme/Theme.h"
 #include "model/settings/FinanceSettings.h"
 
@@ -121,19 +122,19 @@ TEST_F(PlanNewcomerTest, AddsABudgetAndTicksAPurchaseSeenOnTheHomeScreen)
     harness.typeInto(QStringLiteral("budgetTitleField"), QStringLiteral("Продукты"));
     harness.typeInto(QStringLiteral("budgetAmountField"), QStringLiteral("1 000"));
     EXPECT_NE(harness.textItem(QStringLiteral("В день (сейчас)")), nullptr);
-    EXPECT_NE(harness.textItem(QStringLiteral("100 ₽")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("100\u00A0₽")), nullptr);
     harness.tapText(QStringLiteral("Сохранить"));
     EXPECT_TRUE(harness.waitForSheet(QStringLiteral("budgetSheet"), false));
     endTurn();
     EXPECT_NE(harness.textItem(QStringLiteral("Продукты")), nullptr);
-    EXPECT_NE(harness.textItem(QStringLiteral("100 ₽/день")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("100\u00A0₽/день")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("10 дн.")), nullptr);
     harness.render(QStringLiteral("plan-newcomer-budget"));
 
     show("Finance/Home/HomeView.qml");
     EXPECT_NE(harness.textItem(QStringLiteral("Активные бюджеты")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("Продукты")), nullptr);
-    EXPECT_NE(harness.textItem(QStringLiteral("100 ₽/день")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("100\u00A0₽/день")), nullptr);
 
     show("Finance/Plan/PlanView.qml");
     tapChip("shopping");
@@ -146,7 +147,7 @@ TEST_F(PlanNewcomerTest, AddsABudgetAndTicksAPurchaseSeenOnTheHomeScreen)
     harness.tapText(QStringLiteral("Сохранить"));
     EXPECT_TRUE(harness.waitForSheet(QStringLiteral("shoppingItemSheet"), false));
     endTurn();
-    EXPECT_NE(harness.textItem(QStringLiteral("≈ 120 ₽")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("≈ 120\u00A0₽")), nullptr);
     harness.tap(harness.named(QStringLiteral("tick-Молоко")));
     endTurn();
     EXPECT_NE(harness.textItem(QStringLiteral("Куплено")), nullptr);
@@ -155,7 +156,7 @@ TEST_F(PlanNewcomerTest, AddsABudgetAndTicksAPurchaseSeenOnTheHomeScreen)
 
     show("Finance/Home/HomeView.qml");
     EXPECT_NE(harness.textItem(QStringLiteral("Молоко")), nullptr);
-    EXPECT_NE(harness.textItem(QStringLiteral("Сегодня потрачено · 120 ₽")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Сегодня потрачено · 120\u00A0₽")), nullptr);
     EXPECT_EQ(store().fetch<FlexibleBudget>().front()->spentAmount(), Decimal(120));
 
     show("Finance/Plan/PlanView.qml");
@@ -176,7 +177,7 @@ TEST_P(PlanSectionsScreenTest, BudgetsListAndEditor)
 {
     showSection("budgets");
     EXPECT_NE(harness.textItem(QStringLiteral("Нет бюджетов")), nullptr);
-    EXPECT_NE(harness.textItem(QStringLiteral("Например: 10 000 ₽ на еду на 10 дней")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Например: 10\u00A0000\u00A0₽ на еду на 10 дней")), nullptr);
     harness.render(scheme() + QStringLiteral("plan-budgets-empty"));
 
     budget("Продукты", "Еда", 10000, 2500, -2, 7);
@@ -186,10 +187,10 @@ TEST_P(PlanSectionsScreenTest, BudgetsListAndEditor)
     auto &budgets = vm<BudgetsViewModel>();
     ASSERT_EQ(budgets.budgets()->count(), 3);
     EXPECT_EQ(harness.textItem(QStringLiteral("Нет бюджетов")), nullptr);
-    EXPECT_NE(harness.textItem(QStringLiteral("0 ₽/день")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("0\u00A0₽/день")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("1 дн.")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("Завершён")), nullptr);
-    EXPECT_NE(harness.textItem(QStringLiteral("Потрачено 12 000 ₽")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Потрачено 12\u00A0000\u00A0₽")), nullptr);
     harness.render(scheme() + QStringLiteral("plan-budgets"));
 
     harness.tap(harness.named(QStringLiteral("plusButton")));
@@ -218,6 +219,28 @@ TEST_P(PlanSectionsScreenTest, BudgetsListAndEditor)
     EXPECT_EQ(budgets.budgets()->count(), 2);
 }
 
+// With a long own category chosen, "Категория" keeps its word whole beside it, and the
+// editor's title "Изменить бюджет" stands whole between the bar's buttons.
+TEST_P(PlanSectionsScreenTest, BudgetEditorKeepsItsCaptionsWholeBesideALongOwnCategory)
+{
+    const char *own = "Подарки коллегам и друзьям на праздники";
+    customcategories::add(harness.settings(), QString::fromUtf8(own), CustomCategoryKind::budget);
+    showSection("budgets");
+    budget("Праздники", own, 20000, 0, -2, 7);
+    endTurn();
+    harness.tap(harness.named(QStringLiteral("budget-Праздники")));
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("budgetSheet"), true));
+    for (const char *caption : { "Категория", "Изменить бюджет" }) {
+        QQuickItem *item = harness.textItem(QString::fromUtf8(caption));
+        ASSERT_NE(item, nullptr) << caption;
+        EXPECT_EQ(item->property("lineCount").toInt(), 1) << caption;
+        EXPECT_FALSE(item->property("truncated").toBool()) << caption;
+    }
+    harness.render(scheme() + QStringLiteral("plan-budget-edit-own-category"));
+    vm<BudgetsViewModel>().closeEditor();
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("budgetSheet"), false));
+}
+
 TEST_P(PlanSectionsScreenTest, ShoppingListAndEditor)
 {
     showSection("shopping");
@@ -232,16 +255,16 @@ TEST_P(PlanSectionsScreenTest, ShoppingListAndEditor)
     harness.tap(harness.named(QStringLiteral("tick-Мыло")));
     endTurn();
     EXPECT_TRUE(soap->isPurchased());
-    EXPECT_NE(harness.textItem(QStringLiteral("≈ 120 ₽")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("≈ 120\u00A0₽")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("Купить")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("Куплено")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("×2")), nullptr);
-    EXPECT_NE(harness.textItem(QStringLiteral("60 ₽ за шт.")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("60\u00A0₽ за шт.")), nullptr);
     harness.render(scheme() + QStringLiteral("plan-shopping"));
 
     harness.settings().finance().setConfirmShoppingCheck(true);
     harness.tap(harness.named(QStringLiteral("tick-Молоко")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Молоко — 120 ₽")) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Молоко — 120\u00A0₽")) != nullptr; }));
     EXPECT_NE(harness.textItem(QStringLiteral("Отметить как купленное?")), nullptr);
     harness.render(scheme() + QStringLiteral("plan-shopping-confirm"));
     harness.tapText(QStringLiteral("Отмена"));

@@ -190,7 +190,7 @@ TEST_P(RecurringScreenTest, NewcomerAddsASalarySwitchesItOffAndDeletesIt)
     typeInto("titleField", QStringLiteral("Зарплата"));
     typeInto("amountField", QStringLiteral("80000"));
     EXPECT_NE(textItem(QStringLiteral("В среднем")), nullptr);
-    EXPECT_NE(textItem(QStringLiteral("960 000 ₽")), nullptr); // "В год"
+    EXPECT_NE(textItem(QStringLiteral("960\u00A0000\u00A0₽")), nullptr); // "В год"
     tapText(QStringLiteral("Сохранить"));
     ASSERT_TRUE(waitForSheet("incomeSheet", false));
     endTurn();
@@ -201,14 +201,14 @@ TEST_P(RecurringScreenTest, NewcomerAddsASalarySwitchesItOffAndDeletesIt)
     EXPECT_TRUE(salary->isActive());
     EXPECT_NE(textItem(QStringLiteral("Зарплата")), nullptr);
     EXPECT_NE(textItem(QStringLiteral("15-е число")), nullptr);
-    EXPECT_EQ(sectionModel<IncomesViewModel>()->monthlyTotalText(), "80 000 ₽");
+    EXPECT_EQ(sectionModel<IncomesViewModel>()->monthlyTotalText(), "80\u00A0000\u00A0₽");
     harness.render(scheme() + QStringLiteral("finance-plan-newcomer-salary"));
 
     show("Finance/Home/HomeView.qml");
     auto *home = root->property("viewModel").value<HomeViewModel *>();
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->paydayTitle(), "До зарплата");
-    EXPECT_EQ(home->expectedAmountText(), "80 000 ₽");
+    EXPECT_EQ(home->expectedAmountText(), "80\u00A0000\u00A0₽");
 
     show();
     tapText(QStringLiteral("Зарплата"));
@@ -219,7 +219,7 @@ TEST_P(RecurringScreenTest, NewcomerAddsASalarySwitchesItOffAndDeletesIt)
     ASSERT_TRUE(waitForSheet("incomeSheet", false));
     endTurn();
     EXPECT_FALSE(salary->isActive());
-    EXPECT_EQ(sectionModel<IncomesViewModel>()->monthlyTotalText(), "0 ₽");
+    EXPECT_EQ(sectionModel<IncomesViewModel>()->monthlyTotalText(), "0\u00A0₽");
     EXPECT_TRUE(sectionModel<IncomesViewModel>()->rows()->row(0).dimmed);
 
     tapText(QStringLiteral("Зарплата"));
@@ -234,6 +234,37 @@ TEST_P(RecurringScreenTest, NewcomerAddsASalarySwitchesItOffAndDeletesIt)
 }
 
 // The calendar's day sheet opens the plan's editors from its planned rows.
+// Beside a large amount the schedule line keeps the row's whole width: the category and the
+// reserve mark stand whole under the amount, not cut to one letter beside it.
+TEST_P(RecurringScreenTest, LargeAmountsLeaveTheScheduleLineWhole)
+{
+    harness.store().replaceAll({});
+    const Calendar calendar = Calendar::system();
+    const QDateTime now = Clock::system().now();
+    const QDateTime anchor = calendar.startOfDay(calendar.dateOf(now)).addDays(-60);
+    harness.store().insert(FixedExpense::create({ .title = QStringLiteral("Ипотека"),
+                                                  .amount = *Decimal::parse(std::string_view("9999999.99")),
+                                                  .dayOfMonth = 15,
+                                                  .category = QStringLiteral("Жильё"),
+                                                  .anchorDate = anchor,
+                                                  .monthlyReserveEnabled = true },
+                                                now));
+    harness.store().insert(FixedExpense::create({ .title = QStringLiteral("Страховка"),
+                                                  .amount = *Decimal::parse(std::string_view("987654.32")),
+                                                  .dayOfMonth = 3,
+                                                  .category = QStringLiteral("Есть и пить вне дома"),
+                                                  .anchorDate = anchor },
+                                                now));
+    show();
+    choose(S::expenses);
+    harness.render(scheme() + QStringLiteral("finance-plan-expenses-large"));
+    for (const char *caption : { "Жильё", "Есть и пить вне дома" }) {
+        QQuickItem *item = textItem(QString::fromUtf8(caption));
+        ASSERT_NE(item, nullptr) << caption;
+        EXPECT_FALSE(item->property("truncated").toBool()) << caption << " cut to " << item->width() << " px";
+    }
+}
+
 TEST_P(RecurringScreenTest, DaySheetPlannedRowsOpenTheIncomeAndExpenseEditors)
 {
     harness.store().replaceAll({});

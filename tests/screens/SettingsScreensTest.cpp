@@ -254,6 +254,66 @@ INSTANTIATE_TEST_SUITE_P(Schemes, SettingsScreensInScheme,
                              return rawValue(info.param).toStdString();
                          });
 
+// The patch's change day shows the stored day before the chevron, inside the card, and opens
+// on a tap anywhere on its row; the day chosen shows there and again when the page is opened
+// anew. The forecast anchor's long title stands whole on one line above its day.
+TEST_P(SettingsScreensInScheme, ThePatchDayShowsItsDayAndTheWholeRowOpensIt)
+{
+    const QString scheme = rawValue(GetParam());
+    SettingsScreens s;
+    s.harness.settings().look().setColorSchemeOption(GetParam());
+    Theme::shared()->setDark(GetParam() == ColorSchemeOption::dark);
+    CycleSettings &cycle = s.harness.settings().cycle();
+    cycle.setCycleContraceptiveKind(CycleContraceptiveKind::patch);
+    cycle.setCyclePatchWeekday(4); // Wednesday
+    s.show();
+    ASSERT_FALSE(HasFatalFailure());
+    s.open(QStringLiteral("settingsLink"));
+    s.open(QStringLiteral("link-CalendarsListSettingsView.qml"));
+    s.open(QStringLiteral("calendar-cycle"));
+
+    QQuickItem *anchorTitle = s.harness.textItem(QStringLiteral("Якорь прогноза (последнее начало)"));
+    ASSERT_NE(anchorTitle, nullptr);
+    EXPECT_EQ(anchorTitle->property("lineCount").toInt(), 1);
+    EXPECT_FALSE(anchorTitle->property("truncated").toBool());
+
+    const auto dayShows = [&](const QString &day) {
+        QQuickItem *picker = s.harness.named(QStringLiteral("patchDay"));
+        QQuickItem *value = s.harness.textItem(day);
+        if (!value || !picker)
+            return testing::AssertionFailure() << day.toStdString() << " is not shown";
+        const QRectF shown = value->mapRectToScene(value->boundingRect());
+        const QRectF row = picker->mapRectToScene(QRectF(0, 0, picker->width(), picker->height()));
+        if (value->width() < value->implicitWidth() - 0.5 || value->property("truncated").toBool())
+            return testing::AssertionFailure() << day.toStdString() << " is " << value->width() << " px of "
+                                               << value->implicitWidth();
+        if (!row.contains(shown))
+            return testing::AssertionFailure() << day.toStdString() << " runs out of its row";
+        return testing::AssertionSuccess();
+    };
+    s.harness.scrollIntoView(s.harness.named(QStringLiteral("patchDay")));
+    EXPECT_TRUE(dayShows(QStringLiteral("Среда")));
+    s.harness.render(QStringLiteral("settings-patch-day-") + scheme);
+
+    // A tap on the row's title opens the days.
+    s.harness.tapText(QStringLiteral("День смены пластыря"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.harness.textItem(QStringLiteral("Воскресенье")) != nullptr; }))
+        << "the days did not open";
+    s.harness.render(QStringLiteral("settings-patch-day-menu-") + scheme);
+    s.harness.tapText(QStringLiteral("Пятница"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cycle.cyclePatchWeekday() == 6; }));
+    (void)QTest::qWaitFor([&] { return bool(dayShows(QStringLiteral("Пятница"))); }); // the menu closes
+    EXPECT_TRUE(dayShows(QStringLiteral("Пятница")));
+    s.harness.render(QStringLiteral("settings-patch-day-chosen-") + scheme);
+
+    s.back();
+    s.open(QStringLiteral("calendar-cycle"));
+    s.harness.scrollIntoView(s.harness.named(QStringLiteral("patchDay")));
+    EXPECT_TRUE(dayShows(QStringLiteral("Пятница")));
+    s.harness.render(QStringLiteral("settings-patch-day-reopened-") + scheme);
+    EXPECT_TRUE(s.harness.warnings().isEmpty()) << s.harness.warningText();
+}
+
 // On every order screen, inside the shell, a row dragged by its handle follows the finger all
 // the way and lands where it is let go: three rows down in one long drag is three places, not
 // one (the shell's context swipe took the drag over 36 points in).

@@ -17,6 +17,9 @@ TEST(TypedAmountTest, ReadsWholeTextOrNothing)
 {
     const AmountCase cases[] = {
         { "1 234,5", "1234.5" },
+        // the no-break spaces an amount is shown with, copied from a screen
+        { "46\u00A0584,06", "46584.06" },
+        { "1\u202F234\u202F567", "1234567" },
         { "2000", "2000" },
         { "0", "0" },
         { "0,00", "0" },

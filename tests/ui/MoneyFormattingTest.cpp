@@ -1,8 +1,10 @@
 #include "ui/money/MoneyFormatting.h"
+#include "ui/money/TypedAmount.h"
 
 #include "support/TestSupport.h"
 
 #include <QLocale>
+#include <QTextBoundaryFinder>
 
 #include <cctype>
 #include <string>
@@ -41,12 +43,18 @@ std::string moneyCaseName(const ::testing::TestParamInfo<MoneyCase> &info)
     return name;
 }
 
+/// An expected amount of the tables, each of its spaces the no-break one the app shows.
+QString shown(const char *text)
+{
+    return QString::fromUtf8(text).replace(u' ', QChar(0x00A0));
+}
+
 class FormatMoneyTest : public ::testing::TestWithParam<MoneyCase> {};
 
 TEST_P(FormatMoneyTest, BothRoundingModes)
 {
-    EXPECT_EQ(formatMoney(dec(GetParam().amount), false), QString::fromUtf8(GetParam().plain));
-    EXPECT_EQ(formatMoney(dec(GetParam().amount), true), QString::fromUtf8(GetParam().rounded));
+    EXPECT_EQ(formatMoney(dec(GetParam().amount), false), shown(GetParam().plain));
+    EXPECT_EQ(formatMoney(dec(GetParam().amount), true), shown(GetParam().rounded));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FormatMoneyTest,
@@ -76,11 +84,37 @@ TEST(FormatMoney, IgnoresTheMachineLocale)
                                    QLocale(QLocale::Arabic, QLocale::Egypt), QLocale::c() }) {
         QLocale::setDefault(locale);
         const QString text = formatMoney(dec("-1234567.5"), false);
-        EXPECT_EQ(text, QStringLiteral("-1 234 567,50 ₽")) << locale.name().toStdString();
-        EXPECT_FALSE(text.contains(QChar(0x00A0)));
+        EXPECT_EQ(text, shown("-1 234 567,50 ₽")) << locale.name().toStdString();
         EXPECT_FALSE(text.contains(QChar(0x202F)));
     }
     QLocale::setDefault(saved);
+}
+
+// A line of text may break before an amount or after it, never inside it: "…потрачено сегодня 46"
+// over "584,06 ₽" on a narrow card.
+TEST(FormatMoney, NoLineBreaksInsideAnAmount)
+{
+    for (const char *amount : { "46584.06", "-1234567.5", "12500", "999" }) {
+        for (const bool rounded : { false, true }) {
+            const QString money = formatMoney(dec(amount), rounded);
+            const QString line = QStringLiteral("потрачено сегодня ") + money + QStringLiteral(" за день");
+            const qsizetype start = line.indexOf(money);
+            QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, line);
+            for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary())
+                EXPECT_FALSE(at > start && at < start + money.size())
+                    << "a break before \"" << line.mid(at).toStdString() << "\" in " << amount;
+        }
+    }
+}
+
+// What the app shows reads back: an amount copied from a screen and pasted into a money field.
+TEST(FormatMoney, ShownAmountsReadBack)
+{
+    for (const char *amount : { "46584.06", "1234567", "0.5", "999999999999.99" }) {
+        const std::optional<Decimal> read = parseTypedAmount(sanitizeMoneyInput(formatMoney(dec(amount), false)));
+        ASSERT_TRUE(read.has_value()) << amount;
+        EXPECT_EQ(*read, dec(amount)) << amount;
+    }
 }
 
 TEST(FormatMoneyForEditing, NoGroupingNoSignAtMostTwoDigits)

@@ -17,9 +17,9 @@ TEST(FormatMoneyShared, FollowsRoundMoneyAtOnce)
     test::ScopedSettings settings;
     const Decimal amount = *Decimal::parse(std::string_view("12344.5"));
     settings.store().finance().setRoundMoney(false);
-    EXPECT_EQ(formatMoney(amount), QStringLiteral("12 344,50 ₽"));
+    EXPECT_EQ(formatMoney(amount), QStringLiteral("12\u00A0344,50\u00A0₽"));
     settings.store().finance().setRoundMoney(true);
-    EXPECT_EQ(formatMoney(amount), QStringLiteral("12 344 ₽"));
+    EXPECT_EQ(formatMoney(amount), QStringLiteral("12\u00A0344\u00A0₽"));
 }
 
 TEST(Theme, AccentFollowsTheStore)

@@ -30,8 +30,12 @@ ComboBox {
         spacing: 8
         FormLabel {
             id: labelText
-            // A short label is never broken inside its word; a long one keeps a quarter of the row.
-            readonly property real floor: visible ? Math.min(Math.ceil(implicitWidth), control.availableWidth / 4) : 0
+            // A short label is never broken inside its word; a long one keeps a quarter of the row,
+            // or its widest word up to half the row, so that the choice keeps room too.
+            readonly property real floor: visible
+                ? Math.min(Math.ceil(implicitWidth),
+                           Math.max(control.availableWidth / 4, Math.min(widestWord, control.availableWidth / 2)))
+                : 0
             Layout.minimumWidth: floor
             visible: control.label.length > 0
             text: control.label

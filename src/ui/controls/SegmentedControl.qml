@@ -22,6 +22,9 @@ Rectangle {
     // long shrinks all a little before it is cut.
     property var segmentWidths: []
     property int labelSize: Theme.subheadline
+    // What every label needs whole: the control is sized from its labels, never from the
+    // segments it lays out in its own width (those start at 0).
+    property real naturalWidth: 0
     function fitLabels() {
         const n = root.model.length
         const total = row.width
@@ -31,6 +34,7 @@ Rectangle {
             labelMetrics.text = root.model[i]
             natural.push(Math.ceil(labelMetrics.advanceWidth) + padding)
         }
+        naturalWidth = natural.reduce((sum, w) => sum + w, 0)
         const widths = new Array(n).fill(total / Math.max(1, n))
         if (n > 0 && Math.max(...natural) > total / n) {
             const order = natural.map((w, i) => i).sort((a, b) => natural[a] - natural[b])
@@ -60,7 +64,7 @@ Rectangle {
     }
 
     implicitHeight: 32
-    implicitWidth: row.implicitWidth + 4
+    implicitWidth: naturalWidth + 4
     radius: 8
     color: Theme.tertiarySystemFill
 

@@ -178,12 +178,17 @@ Drawer {
             // and cut only beyond that.
             Text {
                 objectName: "sheetTitle"
-                readonly property real roomLeft: cancelButton.x + cancelButton.width + 8
-                readonly property real roomRight: confirmButton.visible ? confirmButton.x - 8 : parent.width - roomLeft
+                // The room runs from the buttons' texts: their paddings draw nothing.
+                readonly property real roomLeft: cancelButton.x + cancelButton.width - cancelButton.rightPadding + 8
+                readonly property real roomRight: confirmButton.visible ? confirmButton.x + confirmButton.leftPadding - 8
+                                                                      : parent.width - roomLeft
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, roomRight - roomLeft)
                 x: Math.max(roomLeft, Math.min(roomRight - width, (parent.width - width) / 2))
                 maximumLineCount: 1
+                // A long title between two long buttons gives up a little of its size before it is cut.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: Theme.footnote
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
                 text: root.title

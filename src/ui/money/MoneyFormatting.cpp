@@ -9,7 +9,7 @@ namespace tarvelo {
 
 namespace {
 
-/// Integer digits grouped by three with a plain space, fraction after ",".
+/// Integer digits grouped by three with a no-break space, fraction after ",".
 QString plainText(const Decimal &value, int fractionDigits, bool grouped)
 {
     QString text = value.abs().toString();
@@ -28,7 +28,7 @@ QString plainText(const Decimal &value, int fractionDigits, bool grouped)
         result = integerPart.left(lead);
         for (qsizetype i = lead; i < integerPart.size(); i += 3) {
             if (!result.isEmpty())
-                result += u' ';
+                result += moneySpace;
             result += integerPart.mid(i, 3);
         }
     } else {
@@ -53,7 +53,7 @@ QString formatMoney(const Decimal &amount, bool roundMoney)
         const bool hasFraction = amount.fractionDigits() > 0;
         number = plainText(amount.rounded(2, Decimal::Rounding::HalfEven), hasFraction ? 2 : 0, true);
     }
-    return number + QStringLiteral(" \u20BD");
+    return number + moneySpace + u'\u20BD';
 }
 
 QString formatMoney(const Decimal &amount)

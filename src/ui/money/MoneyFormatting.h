@@ -6,9 +6,13 @@
 
 namespace tarvelo {
 
-/// Display text of an amount: "12 500 ₽", "-12 500,25 ₽", "0,00 ₽".
+/// The space between digit groups and before "₽": a no-break space, so that a line never
+/// breaks inside an amount.
+inline constexpr char16_t moneySpace = u'\u00A0';
+
+/// Display text of an amount: "12 500 ₽", "-12 500,25 ₽", "0,00 ₽", every space a moneySpace.
 ///
-/// Independent of the machine's locale: groups of three integer digits separated by U+0020
+/// Independent of the machine's locale: groups of three integer digits separated by moneySpace
 /// (from four digits on), "," as decimal separator, "-" as minus, half-even rounding. With
 /// `roundMoney` the text has no fraction; otherwise it has exactly two fraction digits when
 /// the amount has any fractional part, none when it is whole.

@@ -16,7 +16,8 @@ std::optional<Decimal> parseTypedAmount(const QString &text)
     QString fraction;
     bool separatorSeen = false;
     for (const QChar c : text) {
-        if (c == u' ')
+        // What the app shows (no-break spaces) reads back, typed or pasted.
+        if (c == u' ' || c == u'\u00A0' || c == u'\u202F')
             continue;
         if (c == u',' || c == u'.') {
             if (separatorSeen)

@@ -10,7 +10,7 @@ namespace tarvelo {
 
 /// The amount a money editor reads from its text field, or none.
 ///
-/// Spaces are ignored and "," counts as the decimal separator. What remains must be ASCII
+/// Spaces (also the no-break U+00A0 and U+202F) are ignored and "," counts as the decimal separator. What remains must be ASCII
 /// digits with at most one separator, at least one digit, at most two digits after the
 /// separator and at most twelve before it; anything else is no amount. 0 is an amount.
 [[nodiscard]] std::optional<Decimal> parseTypedAmount(const QString &text);

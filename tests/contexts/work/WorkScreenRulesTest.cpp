@@ -191,14 +191,14 @@ TEST_P(WorkScreenRulesTest, CardTextsFollowThePayMode)
         mark(at(3, d, 9), WorkShiftKind::day, { 540, 1080, {}, {} });
     job.rate = Decimal(3500);
     const WorkMonthStats perShift = monthStats(job, now, entries(), cal);
-    EXPECT_EQ(WorkScreen::salaryDetail(job, perShift, false), QStringLiteral("12 смен · 3 500 ₽/смена"));
+    EXPECT_EQ(WorkScreen::salaryDetail(job, perShift, false), QStringLiteral("12 смен · 3\u00A0500\u00A0₽/смена"));
     EXPECT_EQ(WorkScreen::hoursText(perShift.hours), QStringLiteral("108 ч"));
     EXPECT_EQ(WorkScreen::payModeText(job), QStringLiteral("За смену"));
 
     job.payMode = WorkPayMode::hourly;
     job.rate = Decimal(450);
     const WorkMonthStats hourly { 11, 97.5, Decimal(43875) };
-    EXPECT_EQ(WorkScreen::salaryDetail(job, hourly, false), QStringLiteral("97 ч · 450 ₽/ч"));
+    EXPECT_EQ(WorkScreen::salaryDetail(job, hourly, false), QStringLiteral("97 ч · 450\u00A0₽/ч"));
     EXPECT_EQ(WorkScreen::hoursText(hourly.hours), QStringLiteral("97 ч"));
     EXPECT_EQ(WorkScreen::payModeText(job), QStringLiteral("За час"));
 

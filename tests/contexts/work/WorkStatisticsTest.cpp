@@ -32,7 +32,7 @@ TEST_P(WorkStatisticsTest, PerShiftMonth)
     EXPECT_EQ(stats.shifts, 12);
     EXPECT_DOUBLE_EQ(stats.hours, 108);
     EXPECT_EQ(stats.salary, Decimal(42000));
-    EXPECT_EQ(formatMoney(stats.salary), QStringLiteral("42 000 ₽"));
+    EXPECT_EQ(formatMoney(stats.salary), QStringLiteral("42\u00A0000\u00A0₽"));
 
     job.rate = Decimal(0);
     EXPECT_TRUE(monthStats(job, at(3, 15), entries(), cal).salary.isZero());
@@ -48,7 +48,7 @@ TEST_P(WorkStatisticsTest, HourlyMonth)
     const WorkMonthStats stats = monthStats(job, at(3, 1), entries(), cal);
     EXPECT_EQ(stats.shifts, 10);
     EXPECT_DOUBLE_EQ(stats.hours, 97.5);
-    EXPECT_EQ(formatMoney(stats.salary), QStringLiteral("43 875 ₽"));
+    EXPECT_EQ(formatMoney(stats.salary), QStringLiteral("43\u00A0875\u00A0₽"));
 
     // A night over midnight counts 12 h; a mark with unreadable details the default 9 h; the
     // first instant of the month is in it.

@@ -169,8 +169,8 @@ TEST_P(WorkViewModelTest, CardsShowTheMonthsHoursPayAndPayday)
     WorkViewModel &s = screen(AppTab::overview);
     // The fill marked 16 planned days of 9 hours.
     EXPECT_TRUE(s.showsSalary());
-    EXPECT_EQ(s.salaryText(), QStringLiteral("56 000 ₽"));
-    EXPECT_EQ(s.salaryDetail(), QStringLiteral("16 смен · 3 500 ₽/смена"));
+    EXPECT_EQ(s.salaryText(), QStringLiteral("56\u00A0000\u00A0₽"));
+    EXPECT_EQ(s.salaryDetail(), QStringLiteral("16 смен · 3\u00A0500\u00A0₽/смена"));
     EXPECT_EQ(s.hoursText(), QStringLiteral("144 ч"));
     EXPECT_EQ(s.payModeText(), QStringLiteral("За смену"));
     EXPECT_EQ(s.paydayText(), QStringLiteral("25 марта"));
@@ -181,7 +181,7 @@ TEST_P(WorkViewModelTest, CardsShowTheMonthsHoursPayAndPayday)
     job.rate = Decimal(0);
     settings.work().setWorkJobs({ job });
     EXPECT_FALSE(s.showsSalary());
-    EXPECT_EQ(s.salaryText(), QStringLiteral("0 ₽"));
+    EXPECT_EQ(s.salaryText(), QStringLiteral("0\u00A0₽"));
 
     settings.work().setWorkJobs({});
     EXPECT_FALSE(s.showsOverview());
@@ -295,7 +295,7 @@ TEST_P(WorkViewModelTest, AVacationAddedAfterTheFillCountsNowhereUntilItGoes)
                                    int incomeAmount) {
         WorkViewModel &s = screen(AppTab::overview); // appearing mirrors the pay again
         EXPECT_EQ(s.hoursText(), QString::number(shifts * 9) + QStringLiteral(" ч"));
-        EXPECT_EQ(s.salaryDetail(), QString::number(shifts) + QStringLiteral(" смен · 1 000 ₽/смена"));
+        EXPECT_EQ(s.salaryDetail(), QString::number(shifts) + QStringLiteral(" смен · 1\u00A0000\u00A0₽/смена"));
         EXPECT_EQ(s.calendar()->marks().markedDays.size(), shifts);
         EXPECT_EQ(s.weeks()->bars()->rows(), bars(weekly));
         EXPECT_EQ(s.paydayText(), QString::fromUtf8(payday));

@@ -66,14 +66,14 @@ TEST_P(AddOneTimeTransactionViewModelTest, NewPlannedExpenseIsChargedToTheBudget
     EXPECT_TRUE(editor->showsPlanSection());
     EXPECT_TRUE(editor->showsBudgetPicker());
     EXPECT_EQ(editor->chosenBudgetKey(), food->identity());
-    EXPECT_EQ(editor->chosenBudgetLabel(), "Еда (2 000 ₽ ост.)");
+    EXPECT_EQ(editor->chosenBudgetLabel(), "Еда (2\u00A0000\u00A0₽ ост.)");
     EXPECT_FALSE(editor->canSave());
     EXPECT_FALSE(editor->showsPreview());
     editor->setTitle(" \tНаушники ");
     editor->setAmountText("1 500,5");
     EXPECT_TRUE(editor->canSave());
     EXPECT_TRUE(editor->showsPreview());
-    EXPECT_EQ(editor->previewRemainingText(), "499,50 ₽");
+    EXPECT_EQ(editor->previewRemainingText(), "499,50\u00A0₽");
     QSignalSpy closed(editor.get(), &AddOneTimeTransactionViewModel::closeRequested);
     ASSERT_TRUE(editor->save());
     EXPECT_EQ(closed.count(), 1);
@@ -96,7 +96,7 @@ TEST_P(AddOneTimeTransactionViewModelTest, NewPlannedExpenseIsChargedToTheBudget
     EXPECT_EQ(reopened->selectedBudgetTitle(), QStringLiteral("Еда"));
     EXPECT_EQ(reopened->amountText(), "1500,5");
     // The preview gives back what this expense already draws from the budget it is charged to.
-    EXPECT_EQ(reopened->previewRemainingText(), "499,50 ₽");
+    EXPECT_EQ(reopened->previewRemainingText(), "499,50\u00A0₽");
     ASSERT_TRUE(reopened->save());
     EXPECT_EQ(saved->note(), "budget:Еда");
     EXPECT_EQ(food->spentAmount(), dec("1500.5"));
@@ -207,7 +207,7 @@ TEST_P(AddOneTimeTransactionViewModelTest, OverdrawnPreviewShowsZeroInRed)
     auto editor = editorFor();
     editor->setAmountText("1500");
     EXPECT_TRUE(editor->showsPreview());
-    EXPECT_EQ(editor->previewRemainingText(), "0 ₽");
+    EXPECT_EQ(editor->previewRemainingText(), "0\u00A0₽");
     EXPECT_TRUE(editor->previewOverdrawn());
     for (const char *text : { "", ".", "abc", " " }) {
         editor->setAmountText(text);
@@ -228,9 +228,9 @@ TEST_P(AddOneTimeTransactionViewModelTest, PreviewGivesBackOnlyToTheChargedBudge
     OneTimeTransaction *dinner = saveNew("Ужин", "500", "", true);
     ASSERT_EQ(food->spentAmount(), Decimal(500));
     auto editor = editorFor(dinner);
-    EXPECT_EQ(editor->previewRemainingText(), "1 500 ₽"); // 1 500 left, 500 back, 500 drawn
+    EXPECT_EQ(editor->previewRemainingText(), "1\u00A0500\u00A0₽"); // 1 500 left, 500 back, 500 drawn
     editor->chooseBudget(fun->identity());
-    EXPECT_EQ(editor->previewRemainingText(), "500 ₽");
+    EXPECT_EQ(editor->previewRemainingText(), "500\u00A0₽");
     ASSERT_TRUE(editor->save());
     EXPECT_EQ(food->spentAmount(), Decimal(0));
     EXPECT_EQ(fun->spentAmount(), Decimal(500));

@@ -120,7 +120,7 @@ TEST_P(CalendarViewModelTest, MonthRunsFromTheFirstDayToTheLastDaysEnd)
     spendingAt("Прошлый месяц", 9, cal.date(2025, 12, 31, 23, 59, 59), "Еда");
     spendingAt("В первый день", 1, cal.date(2026, 1, 1), "Еда");
     auto vm = calendarView();
-    EXPECT_EQ(vm->expenseText(), "101 ₽");
+    EXPECT_EQ(vm->expenseText(), "101\u00A0₽");
     EXPECT_EQ(dayRow(*vm, QDate(2026, 1, 31))->expenseMarker, "-100");
     EXPECT_EQ(dayRow(*vm, QDate(2026, 1, 1))->expenseMarker, "-1");
 
@@ -139,7 +139,7 @@ TEST_P(CalendarViewModelTest, MirrorsAndReserveContributionsAreLeftOut)
     spendingAt("Копилка", 40, cal.date(2026, 3, 5), "накопление");
     spendingAt("Рассрочка", 60, cal.date(2026, 3, 5), "Рассрочка", "installment-x-2026-3");
     auto vm = calendarView();
-    EXPECT_EQ(vm->expenseText(), "600 ₽");
+    EXPECT_EQ(vm->expenseText(), "600\u00A0₽");
     const std::optional<DaySummary> summary = vm->summaryOf(QDate(2026, 3, 5));
     ASSERT_TRUE(summary.has_value());
     ASSERT_EQ(summary->events.size(), 3u);
@@ -197,23 +197,23 @@ TEST_P(CalendarViewModelTest, BalanceZeroIsGreenAndBelowZeroIsRed)
     oneTime("Премия", 100, cal.date(2026, 3, 4), true);
     spendingAt("Покупка", 100, cal.date(2026, 3, 4), "Еда");
     auto vm = calendarView();
-    EXPECT_EQ(vm->balanceText(), "0 ₽");
+    EXPECT_EQ(vm->balanceText(), "0\u00A0₽");
     EXPECT_FALSE(vm->balanceNegative());
     spendingAt("Ещё копейка", dec("0.01"), cal.date(2026, 3, 4), "Еда");
     endTurn();
-    EXPECT_EQ(vm->balanceText(), "-0,01 ₽");
+    EXPECT_EQ(vm->balanceText(), "-0,01\u00A0₽");
     EXPECT_TRUE(vm->balanceNegative());
-    EXPECT_EQ(vm->incomeText(), "100 ₽");
-    EXPECT_EQ(vm->expenseText(), "100,01 ₽");
+    EXPECT_EQ(vm->incomeText(), "100\u00A0₽");
+    EXPECT_EQ(vm->expenseText(), "100,01\u00A0₽");
 }
 
 TEST_P(CalendarViewModelTest, EmptyMonthShowsZeros)
 {
     standOn(3, 1);
     auto vm = calendarView();
-    EXPECT_EQ(vm->incomeText(), "0 ₽");
-    EXPECT_EQ(vm->expenseText(), "0 ₽");
-    EXPECT_EQ(vm->balanceText(), "0 ₽");
+    EXPECT_EQ(vm->incomeText(), "0\u00A0₽");
+    EXPECT_EQ(vm->expenseText(), "0\u00A0₽");
+    EXPECT_EQ(vm->balanceText(), "0\u00A0₽");
     EXPECT_FALSE(vm->balanceNegative());
 }
 
@@ -223,8 +223,8 @@ TEST_P(CalendarViewModelTest, InactiveRecurringRecordsContributeNothing)
     income("Зарплата", 90000, 10)->setIsActive(false);
     expense("Аренда", 30000, 12);
     auto vm = calendarView();
-    EXPECT_EQ(vm->incomeText(), "0 ₽");
-    EXPECT_EQ(vm->expenseText(), "30 000 ₽");
+    EXPECT_EQ(vm->incomeText(), "0\u00A0₽");
+    EXPECT_EQ(vm->expenseText(), "30\u00A0000\u00A0₽");
     EXPECT_EQ(dayRow(*vm, QDate(2026, 3, 12))->expenseMarker, "-30к");
 }
 
@@ -268,7 +268,7 @@ TEST_P(CalendarViewModelTest, MovedAndDeletedSpendingLeavesItsOldDay)
     store->remove(tea);
     endTurn();
     EXPECT_EQ(dayRow(*vm, QDate(2026, 3, 2))->expenseMarker, "");
-    EXPECT_EQ(vm->expenseText(), "250 ₽");
+    EXPECT_EQ(vm->expenseText(), "250\u00A0₽");
 }
 
 // The grid sums the month without forming an event per record; a day's summary forms them.

@@ -70,19 +70,19 @@ TEST_P(DayDetailViewModelTest, ThreeGroupsWithTheirCaptionsAndOrder)
     EXPECT_EQ(titles(vm->spending()), QStringList({ "Раньше создана", "Позже создана" }));
     EXPECT_EQ(vm->spending()->row(0).caption, "вне плана · Еда");
     EXPECT_EQ(vm->spending()->row(1).caption, "из бюджета · Еда");
-    EXPECT_EQ(vm->spending()->row(1).amountText, "-100 ₽");
+    EXPECT_EQ(vm->spending()->row(1).amountText, "-100\u00A0₽");
 
     EXPECT_EQ(titles(vm->oneTime()), QStringList({ "Наушники", "Премия" }));
     EXPECT_EQ(vm->oneTime()->row(0).key, gadget->identity());
-    EXPECT_EQ(vm->oneTime()->row(0).amountText, "-500 ₽");
+    EXPECT_EQ(vm->oneTime()->row(0).amountText, "-500\u00A0₽");
     EXPECT_FALSE(vm->oneTime()->row(0).isIncome);
-    EXPECT_EQ(vm->oneTime()->row(1).amountText, "+2 000 ₽");
+    EXPECT_EQ(vm->oneTime()->row(1).amountText, "+2\u00A0000\u00A0₽");
     EXPECT_EQ(vm->oneTime()->row(1).caption, "Подарки");
 
     EXPECT_EQ(titles(vm->planned()), QStringList({ "Зарплата", "Аренда" }));
     EXPECT_TRUE(vm->planned()->row(0).isIncome);
-    EXPECT_EQ(vm->planned()->row(0).amountText, "+90 000 ₽");
-    EXPECT_EQ(vm->planned()->row(1).amountText, "-30 000 ₽");
+    EXPECT_EQ(vm->planned()->row(0).amountText, "+90\u00A0000\u00A0₽");
+    EXPECT_EQ(vm->planned()->row(1).amountText, "-30\u00A0000\u00A0₽");
     EXPECT_EQ(vm->planned()->row(1).caption, "Другое");
 }
 
@@ -141,7 +141,7 @@ TEST_P(DayDetailViewModelTest, PlannedRowsFollowTheirRecordsAndOpenOnlyLiveOnes)
 
     salary->setAmount(95000);
     endTurn();
-    EXPECT_EQ(vm->planned()->row(0).amountText, "+95 000 ₽");
+    EXPECT_EQ(vm->planned()->row(0).amountText, "+95\u00A0000\u00A0₽");
 
     const QString rentKey = vm->planned()->row(1).key;
     store->remove(rent);
@@ -161,7 +161,7 @@ TEST_P(DayDetailViewModelTest, EditorsOpenOnTheirRecordsAndCloseBackToAFreshShee
     vm->spendEditor()->setAmountText("150");
     vm->spendEditor()->save();
     EXPECT_EQ(vm->spendEditor(), nullptr);
-    EXPECT_EQ(vm->spending()->row(0).amountText, "-150 ₽");
+    EXPECT_EQ(vm->spending()->row(0).amountText, "-150\u00A0₽");
 
     vm->addOneTime();
     ASSERT_NE(vm->oneTimeEditor(), nullptr);

@@ -34,15 +34,15 @@ protected:
 TEST_P(HomeViewModelTest, EmptyStoreShowsTheFallbacks)
 {
     HomeViewModel &h = home();
-    EXPECT_EQ(h.allowanceText(), "0 ₽");
+    EXPECT_EQ(h.allowanceText(), "0\u00A0₽");
     EXPECT_EQ(h.allowanceFootnote(), "Добавь бюджет в Плане или запиши трату");
     EXPECT_EQ(h.paydayTitle(), "До зарплата");
     EXPECT_EQ(h.paydayDaysText(), "30 дн.");
-    EXPECT_EQ(h.expectedAmountText(), "0 ₽");
+    EXPECT_EQ(h.expectedAmountText(), "0\u00A0₽");
     EXPECT_EQ(h.todayRecords()->count(), 0);
     EXPECT_EQ(h.budgets()->count(), 0);
     EXPECT_EQ(h.upcoming()->count(), 0);
-    EXPECT_EQ(h.freeBalanceText(), "0 ₽");
+    EXPECT_EQ(h.freeBalanceText(), "0\u00A0₽");
     EXPECT_FALSE(h.freeBalanceIsNegative());
 }
 
@@ -50,8 +50,8 @@ TEST_P(HomeViewModelTest, PlannedSpendingLowersTheAllowanceToZeroNotBelow)
 {
     FlexibleBudget *food = budget("Продукты", "Еда", 1000, 0, 0, 9);
     HomeViewModel &h = home();
-    EXPECT_EQ(h.allowanceText(), "100 ₽");
-    EXPECT_EQ(h.allowanceFootnote(), "Продукты · 100 ₽/день · потрачено сегодня 0 ₽");
+    EXPECT_EQ(h.allowanceText(), "100\u00A0₽");
+    EXPECT_EQ(h.allowanceFootnote(), "Продукты · 100\u00A0₽/день · потрачено сегодня 0\u00A0₽");
 
     h.newSpending();
     SpendTodayViewModel *editor = h.editor();
@@ -63,12 +63,12 @@ TEST_P(HomeViewModelTest, PlannedSpendingLowersTheAllowanceToZeroNotBelow)
 
     EXPECT_EQ(h.editor(), nullptr);
     EXPECT_EQ(food->spentAmount(), Decimal(100));
-    EXPECT_EQ(h.budgets()->row(0).remainingText, "Осталось 900 ₽");
-    EXPECT_EQ(h.budgets()->row(0).dailyLimitText, "90 ₽/день");
+    EXPECT_EQ(h.budgets()->row(0).remainingText, "Осталось 900\u00A0₽");
+    EXPECT_EQ(h.budgets()->row(0).dailyLimitText, "90\u00A0₽/день");
     EXPECT_EQ(h.budgets()->row(0).daysLeftText, "10 дн.");
-    EXPECT_EQ(h.allowanceText(), "0 ₽"); // max(90 - 100, 0)
-    EXPECT_EQ(h.allowanceFootnote(), "Продукты · 90 ₽/день · потрачено сегодня 100 ₽");
-    EXPECT_EQ(h.todayHeading(), "Сегодня потрачено · 100 ₽");
+    EXPECT_EQ(h.allowanceText(), "0\u00A0₽"); // max(90 - 100, 0)
+    EXPECT_EQ(h.allowanceFootnote(), "Продукты · 90\u00A0₽/день · потрачено сегодня 100\u00A0₽");
+    EXPECT_EQ(h.todayHeading(), "Сегодня потрачено · 100\u00A0₽");
 }
 
 TEST_P(HomeViewModelTest, FootnoteCountsSeveralBudgets)
@@ -78,7 +78,7 @@ TEST_P(HomeViewModelTest, FootnoteCountsSeveralBudgets)
     budget("Будущий", "Быт", 500, 0, 2, 9); // not yet running
     HomeViewModel &h = home();
     EXPECT_EQ(h.allowanceFootnote(), "Сумма по 2 активным бюджетам");
-    EXPECT_EQ(h.allowanceText(), "200 ₽");
+    EXPECT_EQ(h.allowanceText(), "200\u00A0₽");
     EXPECT_EQ(h.budgets()->count(), 2);
 }
 
@@ -87,8 +87,8 @@ TEST_P(HomeViewModelTest, AllowanceSumsUnroundedDailyLimits)
     budget("A", "Еда", 1000, 0, 0, 2);
     budget("B", "Быт", 1000, 0, 0, 2);
     HomeViewModel &h = home();
-    EXPECT_EQ(h.budgets()->row(0).dailyLimitText, "333,33 ₽/день");
-    EXPECT_EQ(h.allowanceText(), "666,67 ₽");
+    EXPECT_EQ(h.budgets()->row(0).dailyLimitText, "333,33\u00A0₽/день");
+    EXPECT_EQ(h.allowanceText(), "666,67\u00A0₽");
 }
 
 TEST_P(HomeViewModelTest, ReserveContributionIsListedButNotCounted)
@@ -100,31 +100,31 @@ TEST_P(HomeViewModelTest, ReserveContributionIsListedButNotCounted)
     ASSERT_EQ(h.todayRecords()->count(), 2);
     EXPECT_EQ(h.todayRecords()->row(0).title, "Кофе"); // newest first
     EXPECT_EQ(h.todayRecords()->row(0).sourceText, "вне плана");
-    EXPECT_EQ(h.todayRecords()->row(0).amountText, "-150 ₽");
+    EXPECT_EQ(h.todayRecords()->row(0).amountText, "-150\u00A0₽");
     EXPECT_EQ(h.todayRecords()->row(1).sourceText, "накопление");
     EXPECT_EQ(h.todayRecords()->row(1).categoryText, "· Накопление");
-    EXPECT_EQ(h.todayHeading(), "Сегодня потрачено · 150 ₽");
-    EXPECT_EQ(h.allowanceText(), "100 ₽"); // neither the reserve nor the unplanned coffee lowers it
+    EXPECT_EQ(h.todayHeading(), "Сегодня потрачено · 150\u00A0₽");
+    EXPECT_EQ(h.allowanceText(), "100\u00A0₽"); // neither the reserve nor the unplanned coffee lowers it
 }
 
 TEST_P(HomeViewModelTest, UnplannedSpendingLowersTheFreeBalance)
 {
     income("Зарплата", 50000, cal.dateOf(now()).addDays(5).day());
     HomeViewModel &h = home();
-    EXPECT_EQ(h.freeBalanceText(), "50 000 ₽");
+    EXPECT_EQ(h.freeBalanceText(), "50\u00A0000\u00A0₽");
     EXPECT_EQ(h.paydayTitle(), "До зарплата");
     EXPECT_EQ(h.paydayDaysText(), "5 дн.");
-    EXPECT_EQ(h.expectedAmountText(), "50 000 ₽");
+    EXPECT_EQ(h.expectedAmountText(), "50\u00A0000\u00A0₽");
     spending("Такси", dec("450.5"), "Транспорт", false);
     endTurn();
-    EXPECT_EQ(h.freeBalanceText(), "49 549,50 ₽");
+    EXPECT_EQ(h.freeBalanceText(), "49\u00A0549,50\u00A0₽");
 }
 
 TEST_P(HomeViewModelTest, NegativeFreeBalanceIsFlagged)
 {
     budget("Продукты", "Еда", dec("12500.25"), 0, 0, 9);
     HomeViewModel &h = home();
-    EXPECT_EQ(h.freeBalanceText(), "-12 500,25 ₽");
+    EXPECT_EQ(h.freeBalanceText(), "-12\u00A0500,25\u00A0₽");
     EXPECT_TRUE(h.freeBalanceIsNegative());
 }
 
@@ -154,7 +154,7 @@ TEST_P(HomeViewModelTest, ShowsTheFirstFiveOfSevenPayments)
     ASSERT_EQ(h.upcoming()->count(), 5);
     EXPECT_EQ(h.upcoming()->row(0).title, "Связь");
     EXPECT_EQ(h.upcoming()->row(0).dueCaption, "Сегодня");
-    EXPECT_EQ(h.upcoming()->row(0).amountText, "100 ₽");
+    EXPECT_EQ(h.upcoming()->row(0).amountText, "100\u00A0₽");
     EXPECT_EQ(h.upcoming()->row(1).dueCaption, "Завтра");
     EXPECT_EQ(h.upcoming()->row(2).dueCaption, "Через 12 дн.");
     EXPECT_EQ(h.upcoming()->row(4).title, "Подписка");
@@ -171,7 +171,7 @@ TEST_P(HomeViewModelTest, BudgetTintTurnsRedAboveEightyFivePercent)
     EXPECT_TRUE(rows->row(1).progressIsHigh);
     EXPECT_FALSE(rows->row(0).dailyLimitIsZero);
     EXPECT_TRUE(rows->row(2).dailyLimitIsZero);
-    EXPECT_EQ(rows->row(2).dailyLimitText, "0 ₽/день");
+    EXPECT_EQ(rows->row(2).dailyLimitText, "0\u00A0₽/день");
     EXPECT_DOUBLE_EQ(rows->row(2).progress, 1.0);
 }
 
@@ -227,7 +227,7 @@ TEST_P(HomeViewModelTest, DeleteGivesTheAmountBackToItsBudget)
     endTurn();
     EXPECT_EQ(food->spentAmount(), Decimal(0));
     EXPECT_EQ(h.todayRecords()->count(), 0);
-    EXPECT_EQ(h.allowanceText(), "100 ₽");
+    EXPECT_EQ(h.allowanceText(), "100\u00A0₽");
     EXPECT_EQ(push.requests, 1);
     h.deleteRecord(QStringLiteral("SpendingRecord/00000000000000000000000000000000")); // gone: nothing happens
     EXPECT_EQ(push.requests, 1);
@@ -238,9 +238,9 @@ TEST_P(HomeViewModelTest, RecomputesOnSettingsAndAtMidnight)
     budget("Продукты", "Еда", 1000, 0, 0, 2);
     spending("Кофе", 150, "Еда", false);
     HomeViewModel &h = home();
-    EXPECT_EQ(h.allowanceText(), "333,33 ₽");
+    EXPECT_EQ(h.allowanceText(), "333,33\u00A0₽");
     settings.finance().setRoundMoney(true);
-    EXPECT_EQ(h.allowanceText(), "333 ₽");
+    EXPECT_EQ(h.allowanceText(), "333\u00A0₽");
 
     const QDateTime midnight = day(1);
     EXPECT_EQ(h.liveRefresh()->msecsToNextDay(), now().msecsTo(midnight));
@@ -248,7 +248,7 @@ TEST_P(HomeViewModelTest, RecomputesOnSettingsAndAtMidnight)
     clock.set(midnight.addSecs(1));
     h.liveRefresh()->dayTurned();
     EXPECT_EQ(h.todayRecords()->count(), 0);
-    EXPECT_EQ(h.allowanceText(), "500 ₽"); // two days left
+    EXPECT_EQ(h.allowanceText(), "500\u00A0₽"); // two days left
     EXPECT_EQ(h.liveRefresh()->msecsToNextDay(), clock.now().msecsTo(day(1)));
 }
 

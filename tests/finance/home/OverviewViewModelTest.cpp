@@ -40,27 +40,27 @@ TEST_P(OverviewViewModelTest, EmptyStoreShowsZeroesAndTheHints)
 {
     OverviewViewModel &o = overview();
     EXPECT_EQ(o.period(), "month");
-    EXPECT_EQ(o.receivedText(), "0 ₽");
+    EXPECT_EQ(o.receivedText(), "0\u00A0₽");
     EXPECT_EQ(o.receivedSubtitle(), "всё получено");
-    EXPECT_EQ(o.spentSoFarText(), "0 ₽");
-    EXPECT_EQ(o.onHandText(), "0 ₽");
+    EXPECT_EQ(o.spentSoFarText(), "0\u00A0₽");
+    EXPECT_EQ(o.onHandText(), "0\u00A0₽");
     EXPECT_FALSE(o.onHandIsNegative());
     EXPECT_EQ(o.onHandCaption(), "с начала месяца");
     EXPECT_EQ(o.forecastTitle(), "Прогноз к концу месяца");
     EXPECT_EQ(o.upcomingLine(), "");
-    EXPECT_EQ(o.forecastLeftText(), "0 ₽");
+    EXPECT_EQ(o.forecastLeftText(), "0\u00A0₽");
     EXPECT_FALSE(o.forecastLeftIsNegative());
     ASSERT_EQ(o.breakdown()->rows().size(), 5u);
     const char *titles[] = { "Прошедшие платежи", "Предстоящие", "Траты из бюджетов", "Спонтанные", "Рассрочка" };
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(o.breakdown()->rows()[i].title, QString::fromUtf8(titles[i]));
-        EXPECT_EQ(o.breakdown()->rows()[i].amountText, "0 ₽");
+        EXPECT_EQ(o.breakdown()->rows()[i].amountText, "0\u00A0₽");
         EXPECT_FALSE(o.breakdown()->rows()[i].isPositive);
     }
     EXPECT_FALSE(o.budgetShowsBar());
     EXPECT_TRUE(o.categories()->rows().empty());
     EXPECT_FALSE(o.showsCategories());
-    EXPECT_EQ(o.pulseSpentText(), "0 ₽");
+    EXPECT_EQ(o.pulseSpentText(), "0\u00A0₽");
     EXPECT_FALSE(o.pulseShowsBar());
     EXPECT_EQ(o.householdLine(), "");
     EXPECT_EQ(o.installmentLine(), "");
@@ -74,16 +74,16 @@ TEST_P(OverviewViewModelTest, FixedPaymentsSplitAtToday)
     income("Аванс", 40000, 10);   // due today: received
     income("Зарплата", 60000, 11); // due tomorrow: still expected
     OverviewViewModel &o = overview();
-    EXPECT_EQ(breakdownAmount("paid"), "30 000 ₽");
-    EXPECT_EQ(breakdownAmount("upcoming"), "5 000 ₽");
-    EXPECT_EQ(o.spentSoFarText(), "30 000 ₽");
-    EXPECT_EQ(o.receivedText(), "40 000 ₽");
-    EXPECT_EQ(o.receivedSubtitle(), "ещё 60 000 ₽");
-    EXPECT_EQ(o.onHandText(), "10 000 ₽");
-    EXPECT_EQ(o.forecastIncomeText(), "100 000 ₽");
-    EXPECT_EQ(o.forecastExpenseText(), "35 000 ₽");
-    EXPECT_EQ(o.upcomingLine(), "Впереди плановых: 5 000 ₽");
-    EXPECT_EQ(o.forecastLeftText(), "65 000 ₽");
+    EXPECT_EQ(breakdownAmount("paid"), "30\u00A0000\u00A0₽");
+    EXPECT_EQ(breakdownAmount("upcoming"), "5\u00A0000\u00A0₽");
+    EXPECT_EQ(o.spentSoFarText(), "30\u00A0000\u00A0₽");
+    EXPECT_EQ(o.receivedText(), "40\u00A0000\u00A0₽");
+    EXPECT_EQ(o.receivedSubtitle(), "ещё 60\u00A0000\u00A0₽");
+    EXPECT_EQ(o.onHandText(), "10\u00A0000\u00A0₽");
+    EXPECT_EQ(o.forecastIncomeText(), "100\u00A0000\u00A0₽");
+    EXPECT_EQ(o.forecastExpenseText(), "35\u00A0000\u00A0₽");
+    EXPECT_EQ(o.upcomingLine(), "Впереди плановых: 5\u00A0000\u00A0₽");
+    EXPECT_EQ(o.forecastLeftText(), "65\u00A0000\u00A0₽");
 }
 
 TEST_P(OverviewViewModelTest, OneTimeExpensesCountAheadOrThroughTheirMirrors)
@@ -91,10 +91,10 @@ TEST_P(OverviewViewModelTest, OneTimeExpensesCountAheadOrThroughTheirMirrors)
     oneTime("Билеты", 4000, 3);  // after today: upcoming
     oneTime("Подарок", 1500, -2); // earlier: only its mirror counts, and there is none
     OverviewViewModel &o = overview();
-    EXPECT_EQ(breakdownAmount("upcoming"), "4 000 ₽");
-    EXPECT_EQ(o.spentSoFarText(), "0 ₽");
-    EXPECT_EQ(o.forecastExpenseText(), "4 000 ₽");
-    EXPECT_EQ(o.forecastLeftText(), "-4 000 ₽");
+    EXPECT_EQ(breakdownAmount("upcoming"), "4\u00A0000\u00A0₽");
+    EXPECT_EQ(o.spentSoFarText(), "0\u00A0₽");
+    EXPECT_EQ(o.forecastExpenseText(), "4\u00A0000\u00A0₽");
+    EXPECT_EQ(o.forecastLeftText(), "-4\u00A0000\u00A0₽");
     EXPECT_TRUE(o.forecastLeftIsNegative());
 }
 
@@ -105,12 +105,12 @@ TEST_P(OverviewViewModelTest, ReserveContributionsCountAsSpendingButNotInThePuls
     spending("Кафе", 500, "Еда", false);
     spending("Такси", 700, "Транспорт", false, {}, {}, 5); // later this month
     OverviewViewModel &o = overview();
-    EXPECT_EQ(breakdownAmount("planned"), "1 400 ₽");
-    EXPECT_EQ(breakdownAmount("spontaneous"), "1 200 ₽");
-    EXPECT_EQ(o.pulseSpentText(), "1 700 ₽");
+    EXPECT_EQ(breakdownAmount("planned"), "1\u00A0400\u00A0₽");
+    EXPECT_EQ(breakdownAmount("spontaneous"), "1\u00A0200\u00A0₽");
+    EXPECT_EQ(o.pulseSpentText(), "1\u00A0700\u00A0₽");
     ASSERT_EQ(o.categories()->rows().size(), 3u);
     EXPECT_EQ(o.categories()->rows()[0].category, "Еда");
-    EXPECT_EQ(o.categories()->rows()[0].amountText, "1 000 ₽");
+    EXPECT_EQ(o.categories()->rows()[0].amountText, "1\u00A0000\u00A0₽");
     EXPECT_EQ(o.categories()->rows()[0].key, "false-Еда");
     EXPECT_DOUBLE_EQ(o.categories()->rows()[0].fraction, 1000.0 / 2600.0);
     EXPECT_EQ(o.categories()->rows()[1].category, "Накопление");
@@ -131,10 +131,10 @@ class OverviewPulseTest : public OverviewViewModelTest {};
 TEST_P(OverviewPulseTest, InstallmentsMoveTheFigureButNeverTheBar)
 {
     const PulseCase cases[] = {
-        { "with installments", true, 2000, "5 000 ₽", false },
-        { "without installments", false, 2000, "2 000 ₽", false },
-        { "household equal to the plan", false, 5000, "5 000 ₽", false },
-        { "one rouble over the plan", false, 5001, "5 001 ₽", true },
+        { "with installments", true, 2000, "5\u00A0000\u00A0₽", false },
+        { "without installments", false, 2000, "2\u00A0000\u00A0₽", false },
+        { "household equal to the plan", false, 5000, "5\u00A0000\u00A0₽", false },
+        { "one rouble over the plan", false, 5001, "5\u00A0001\u00A0₽", true },
     };
     budget("Неделя", "Еда", 5000, 0, 0, 6); // 5 000 x 7 / 7 days
     SpendingRecord *household = spending("Продукты", 0, "Еда", true);
@@ -147,12 +147,12 @@ TEST_P(OverviewPulseTest, InstallmentsMoveTheFigureButNeverTheBar)
         OverviewViewModel &o = overview();
         o.recompute();
         EXPECT_EQ(o.pulseSpentText(), QString::fromUtf8(c.spent));
-        EXPECT_EQ(o.pulsePlanText(), "5 000 ₽");
+        EXPECT_EQ(o.pulsePlanText(), "5\u00A0000\u00A0₽");
         EXPECT_TRUE(o.pulseShowsBar());
         EXPECT_DOUBLE_EQ(o.pulseFraction(), c.household / 5000.0);
         EXPECT_EQ(o.pulseIsOver(), c.over);
         EXPECT_EQ(o.householdLine(), QStringLiteral("Бытовые: ") + formatMoney(c.household, false));
-        EXPECT_EQ(o.installmentLine(), "Рассрочка: 3 000 ₽");
+        EXPECT_EQ(o.installmentLine(), "Рассрочка: 3\u00A0000\u00A0₽");
         EXPECT_EQ(o.pulseNote(), "План = сумма недельных долей всех активных бюджетов (сумма ÷ дни × 7)");
     }
 }
@@ -161,7 +161,7 @@ TEST_P(OverviewViewModelTest, AFortnightBudgetAddsHalfItsTotalToTheWeek)
 {
     budget("Две недели", "Еда", 7000, 0, -9, 4); // 14 days
     budget("Будущий", "Еда", 7000, 0, 1, 14);    // starts tomorrow: nothing
-    EXPECT_EQ(overview().pulsePlanText(), "3 500 ₽");
+    EXPECT_EQ(overview().pulsePlanText(), "3\u00A0500\u00A0₽");
 }
 
 TEST_P(OverviewViewModelTest, PeriodAndSettingsChangeTheCards)
@@ -184,8 +184,8 @@ TEST_P(OverviewViewModelTest, BudgetsOfThePeriodOverspentKeepAFullBar)
 {
     budget("Стык месяцев", "Еда", 1000, 1500, -14, -5); // 24 February ... 5 March
     OverviewViewModel &o = overview();
-    EXPECT_EQ(o.budgetAllocatedText(), "1 000 ₽");
-    EXPECT_EQ(o.budgetSpentText(), "1 500 ₽");
+    EXPECT_EQ(o.budgetAllocatedText(), "1\u00A0000\u00A0₽");
+    EXPECT_EQ(o.budgetSpentText(), "1\u00A0500\u00A0₽");
     EXPECT_TRUE(o.budgetShowsBar());
     EXPECT_DOUBLE_EQ(o.budgetFraction(), 1.5);
 }
@@ -195,7 +195,7 @@ TEST_P(OverviewViewModelTest, NewSpendingIsSeenWithoutAskingAgain)
     OverviewViewModel &o = overview();
     spending("Рынок", 800, "Еда", false);
     endTurn();
-    EXPECT_EQ(o.spentSoFarText(), "800 ₽");
+    EXPECT_EQ(o.spentSoFarText(), "800\u00A0₽");
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, OverviewViewModelTest, ::testing::ValuesIn(testZones()), ZoneName());

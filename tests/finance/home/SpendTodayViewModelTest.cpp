@@ -34,7 +34,7 @@ TEST_P(SpendTodayViewModelTest, NewRecordPreselectsTheBudgetOfItsCategory)
     EXPECT_EQ(editor->chosenBudgetIndex(), 1);
     EXPECT_EQ(editor->selectedBudgetTitle(), QStringLiteral("Продукты"));
     ASSERT_EQ(editor->budgetOptions()->count(), 2);
-    EXPECT_EQ(editor->budgetOptions()->row(1).label, "Продукты (2 000 ₽ ост.)");
+    EXPECT_EQ(editor->budgetOptions()->row(1).label, "Продукты (2\u00A0000\u00A0₽ ост.)");
     EXPECT_EQ(editor->budgetOptions()->row(1).key, food->identity());
     EXPECT_EQ(editor->hintText(), "");
 
@@ -117,7 +117,7 @@ TEST_P(SpendTodayViewModelTest, InvalidAmountsDisableSaveAndCountAsZeroInThePrev
     for (const char *text : { "", ",", "1,2,3", "12,345" }) {
         editor->setAmountText(QString::fromUtf8(text));
         EXPECT_FALSE(editor->canSave()) << text;
-        EXPECT_EQ(editor->previewRemainingText(), "1 000 ₽") << text;
+        EXPECT_EQ(editor->previewRemainingText(), "1\u00A0000\u00A0₽") << text;
         EXPECT_FALSE(editor->save()) << text;
     }
     editor->setTitle(" \t ");
@@ -132,15 +132,15 @@ TEST_P(SpendTodayViewModelTest, PreviewShowsWhatIsLeftAndPerDay)
     auto editor = editorFor();
     editor->setAmountText("300");
     EXPECT_TRUE(editor->showsPreview());
-    EXPECT_EQ(editor->previewRemainingText(), "600 ₽");
+    EXPECT_EQ(editor->previewRemainingText(), "600\u00A0₽");
     EXPECT_FALSE(editor->previewOverdrawn());
     EXPECT_EQ(editor->previewDaysText(), "10");
-    EXPECT_EQ(editor->previewDailyText(), "60 ₽");
+    EXPECT_EQ(editor->previewDailyText(), "60\u00A0₽");
 
     editor->setAmountText("1000");
-    EXPECT_EQ(editor->previewRemainingText(), "0 ₽");
+    EXPECT_EQ(editor->previewRemainingText(), "0\u00A0₽");
     EXPECT_TRUE(editor->previewOverdrawn());
-    EXPECT_EQ(editor->previewDailyText(), "0 ₽");
+    EXPECT_EQ(editor->previewDailyText(), "0\u00A0₽");
 }
 
 TEST_P(SpendTodayViewModelTest, EditingGivesTheOldAmountBackOnlyToItsOwnBudget)
@@ -155,10 +155,10 @@ TEST_P(SpendTodayViewModelTest, EditingGivesTheOldAmountBackOnlyToItsOwnBudget)
     EXPECT_EQ(editor->amountText(), "300");
     EXPECT_EQ(editor->chosenBudgetIndex(), 0);
     editor->setAmountText("500");
-    EXPECT_EQ(editor->previewRemainingText(), "500 ₽"); // 700 - 500 + 300
+    EXPECT_EQ(editor->previewRemainingText(), "500\u00A0₽"); // 700 - 500 + 300
 
     editor->chooseBudget(1);
-    EXPECT_EQ(editor->previewRemainingText(), "500 ₽"); // 1000 - 500: the 300 was never drawn from it
+    EXPECT_EQ(editor->previewRemainingText(), "500\u00A0₽"); // 1000 - 500: the 300 was never drawn from it
     ASSERT_TRUE(editor->save());
     EXPECT_EQ(food->spentAmount(), Decimal(0));
     EXPECT_EQ(SpendingLedger::budgetByTitle("Дом", now(), env().ledgerScope())->spentAmount(), Decimal(500));
@@ -174,7 +174,7 @@ TEST_P(SpendTodayViewModelTest, EditingAnUnplannedRecordAddsNothingBack)
     auto editor = editorFor(record);
     EXPECT_FALSE(editor->isPlanned());
     editor->setIsPlanned(true);
-    EXPECT_EQ(editor->previewRemainingText(), "700 ₽");
+    EXPECT_EQ(editor->previewRemainingText(), "700\u00A0₽");
 }
 
 TEST_P(SpendTodayViewModelTest, EditingStartsOnTheBudgetNamedAfterTheLinkTag)
@@ -197,7 +197,7 @@ TEST_P(SpendTodayViewModelTest, EditingKeepsTheRecordsDay)
     EXPECT_EQ(editor->initialDate(), day(-4));
     ASSERT_EQ(editor->budgetOptions()->count(), 1);
     EXPECT_EQ(editor->previewDaysText(), "3");
-    EXPECT_EQ(editor->previewRemainingText(), "500 ₽"); // 500 - 200 + 200
+    EXPECT_EQ(editor->previewRemainingText(), "500\u00A0₽"); // 500 - 200 + 200
     editor->setAmountText("250");
     ASSERT_TRUE(editor->save());
     EXPECT_EQ(record->date(), day(-4));

@@ -56,17 +56,17 @@ void PrintTo(const FormCase &c, std::ostream *os) { *os << c.name; }
 TEST_P(AddInstallmentViewModelTest, FormsPreviewAndSave)
 {
     const FormCase cases[] = {
-        { "spaces only", " \t ", "5000", "60000", "", true, "60 000 ₽", false },
+        { "spaces only", " \t ", "5000", "60000", "", true, "60\u00A0000\u00A0₽", false },
         { "monthly without a total", "Кредитка", "5000", "", "", false, "", false },
-        { "paid empty counts as 0", "Кредитка", "5000", "60000", "", true, "60 000 ₽", true, "Кредитка", "5000",
+        { "paid empty counts as 0", "Кредитка", "5000", "60000", "", true, "60\u00A0000\u00A0₽", true, "Кредитка", "5000",
           "60000", "0" },
-        { "paid above the total", "Кредитка", "5000", "60000", "70000", true, "0 ₽", true, "Кредитка", "5000",
+        { "paid above the total", "Кредитка", "5000", "60000", "70000", true, "0\u00A0₽", true, "Кредитка", "5000",
           "60000", "70000" },
-        { "a monthly payment of 0", "План", "0", "1000", "", true, "1 000 ₽", true, "План", "0", "1000", "0" },
-        { "a decimal comma", "  Ноутбук\t", "1000,5", "12 006", "1000,5", true, "11 005,50 ₽", true, "Ноутбук",
+        { "a monthly payment of 0", "План", "0", "1000", "", true, "1\u00A0000\u00A0₽", true, "План", "0", "1000", "0" },
+        { "a decimal comma", "  Ноутбук\t", "1000,5", "12 006", "1000,5", true, "11\u00A0005,50\u00A0₽", true, "Ноутбук",
           "1000.5", "12006", "1000.5" },
         { "a lone comma", "План", ",", "1000", "", false, "", false },
-        { "an unreadable paid amount counts as 0", "План", "100", "1000", ",", true, "1 000 ₽", true, "План", "100",
+        { "an unreadable paid amount counts as 0", "План", "100", "1000", ",", true, "1\u00A0000\u00A0₽", true, "План", "100",
           "1000", "0" },
     };
     for (const FormCase &c : cases) {
@@ -147,9 +147,9 @@ TEST_P(AddInstallmentViewModelTest, EditingShowsThePaymentsNewestFirst)
     EXPECT_TRUE(editor.showsHistory());
     ASSERT_EQ(editor.payments()->count(), 2);
     EXPECT_EQ(editor.payments()->row(0).dateText, "15 февраля 2026 г.");
-    EXPECT_EQ(editor.payments()->row(0).amountText, "4 000 ₽");
+    EXPECT_EQ(editor.payments()->row(0).amountText, "4\u00A0000\u00A0₽");
     EXPECT_EQ(editor.payments()->row(1).dateText, "15 января 2026 г.");
-    EXPECT_EQ(editor.payments()->row(1).amountText, "5 000 ₽");
+    EXPECT_EQ(editor.payments()->row(1).amountText, "5\u00A0000\u00A0₽");
 
     AddInstallmentViewModel fresh(env(), {});
     EXPECT_FALSE(fresh.showsHistory());

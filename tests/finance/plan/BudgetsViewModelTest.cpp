@@ -54,14 +54,14 @@ protected:
 TEST_P(BudgetsViewModelTest, RowFigures)
 {
     const RowCase cases[] = {
-        { "ends today", "900", "0", -9, 0, true, "900 ₽/день", false, "1 дн.", true, 0.0, false, "900 ₽", false },
-        { "three days left", "1000", "0", 0, 2, true, "333,33 ₽/день", false, "3 дн.", true, 0.0, false, "1 000 ₽",
+        { "ends today", "900", "0", -9, 0, true, "900\u00A0₽/день", false, "1 дн.", true, 0.0, false, "900\u00A0₽", false },
+        { "three days left", "1000", "0", 0, 2, true, "333,33\u00A0₽/день", false, "3 дн.", true, 0.0, false, "1\u00A0000\u00A0₽",
           false },
-        { "overspent", "10000", "12000", -3, 6, true, "0 ₽/день", true, "7 дн.", true, 1.2, true, "0 ₽", true },
-        { "spent in full", "5000", "5000", -3, 6, true, "0 ₽/день", true, "7 дн.", true, 1.0, false, "0 ₽", true },
-        { "no total", "0", "0", -3, 6, true, "0 ₽/день", true, "7 дн.", false, 0.0, false, "0 ₽", true },
-        { "ended yesterday", "3000", "1000", -10, -1, false, "", false, "", true, 1.0 / 3, false, "2 000 ₽", false },
-        { "starts tomorrow", "3000", "0", 1, 5, false, "", false, "", true, 0.0, false, "3 000 ₽", false },
+        { "overspent", "10000", "12000", -3, 6, true, "0\u00A0₽/день", true, "7 дн.", true, 1.2, true, "0\u00A0₽", true },
+        { "spent in full", "5000", "5000", -3, 6, true, "0\u00A0₽/день", true, "7 дн.", true, 1.0, false, "0\u00A0₽", true },
+        { "no total", "0", "0", -3, 6, true, "0\u00A0₽/день", true, "7 дн.", false, 0.0, false, "0\u00A0₽", true },
+        { "ended yesterday", "3000", "1000", -10, -1, false, "", false, "", true, 1.0 / 3, false, "2\u00A0000\u00A0₽", false },
+        { "starts tomorrow", "3000", "0", 1, 5, false, "", false, "", true, 0.0, false, "3\u00A0000\u00A0₽", false },
     };
     for (const RowCase &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c));
@@ -94,7 +94,7 @@ TEST_P(BudgetsViewModelTest, EmptyStoreAndOrderBySoonestEnd)
     QAbstractItemModelTester tester(vm.budgets(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_TRUE(vm.isEmpty());
     EXPECT_EQ(vm.labels().emptyTitle, "Нет бюджетов");
-    EXPECT_EQ(vm.labels().emptyDescription, "Например: 10 000 ₽ на еду на 10 дней");
+    EXPECT_EQ(vm.labels().emptyDescription, "Например: 10\u00A0000\u00A0₽ на еду на 10 дней");
 
     budget("Поздний", "Еда", 1000, 0, 0, 20);
     budget("Ранний", "Еда", 1000, 0, -20, -5);
@@ -161,16 +161,16 @@ void PrintTo(const BudgetPreviewCase &c, std::ostream *os) { *os << c.name; }
 TEST_P(BudgetsViewModelTest, EditorPreviewAndSaveCondition)
 {
     const BudgetPreviewCase cases[] = {
-        { "ten days", "Еда", "10 000", "", 10, true, "1 000 ₽", "10 000 ₽" },
-        { "a space and a comma", "Еда", "10 000,5", "", 10, true, "1 000,05 ₽", "10 000,50 ₽" },
+        { "ten days", "Еда", "10 000", "", 10, true, "1\u00A0000\u00A0₽", "10\u00A0000\u00A0₽" },
+        { "a space and a comma", "Еда", "10 000,5", "", 10, true, "1\u00A0000,05\u00A0₽", "10\u00A0000,50\u00A0₽" },
         { "a lone comma", "Еда", ",", "", 10, false, "", "" },
         { "no amount", "Еда", "", "", 10, false, "", "" },
-        { "zero is an amount", "Еда", "0", "", 10, true, "0 ₽", "0 ₽" },
-        { "spent counts", "Еда", "7000", "2100", 7, true, "700 ₽", "4 900 ₽" },
-        { "overspent leaves 0", "Еда", "1000", "1500", 7, true, "0 ₽", "0 ₽" },
-        { "unreadable spent counts as 0", "Еда", "700", ".", 7, true, "100 ₽", "700 ₽" },
-        { "blank title", " \t ", "700", "", 7, false, "100 ₽", "700 ₽" },
-        { "the whole duration", "Еда", "1000", "", 3, true, "333,33 ₽", "1 000 ₽" },
+        { "zero is an amount", "Еда", "0", "", 10, true, "0\u00A0₽", "0\u00A0₽" },
+        { "spent counts", "Еда", "7000", "2100", 7, true, "700\u00A0₽", "4\u00A0900\u00A0₽" },
+        { "overspent leaves 0", "Еда", "1000", "1500", 7, true, "0\u00A0₽", "0\u00A0₽" },
+        { "unreadable spent counts as 0", "Еда", "700", ".", 7, true, "100\u00A0₽", "700\u00A0₽" },
+        { "blank title", " \t ", "700", "", 7, false, "100\u00A0₽", "700\u00A0₽" },
+        { "the whole duration", "Еда", "1000", "", 3, true, "333,33\u00A0₽", "1\u00A0000\u00A0₽" },
     };
     FlexibleBudget *b = budget("Продукты", "Еда", 1000, 0, -2, 7);
     for (const BudgetPreviewCase &c : cases) {
@@ -231,7 +231,7 @@ TEST_P(BudgetsViewModelTest, EditingKeepsTheStoredStartAndRecomputesTheEnd)
     AddBudgetViewModel *editor = open(vm, b->identity());
     EXPECT_EQ(editor->durationDays(), 9) << "8 whole days and some hours from 09:15 to the last midnight";
     editor->setDurationDays(7);
-    EXPECT_EQ(editor->previewDailyText(), "900 ₽") << "the whole duration, not the days left";
+    EXPECT_EQ(editor->previewDailyText(), "900\u00A0₽") << "the whole duration, not the days left";
     ASSERT_TRUE(editor->save());
     EXPECT_EQ(b->startDate(), start);
     EXPECT_EQ(b->endDate(), cal.startOfDay(QDate(2025, 3, 13)));
@@ -272,7 +272,7 @@ TEST_P(BudgetsViewModelTest, ADurationOutsideTheMenuIsShownAndKept)
     AddBudgetViewModel editor(env(), b->identity());
     EXPECT_EQ(editor.durationDays(), 90);
     EXPECT_GT(editor.durationDays(), editor.maximumDuration());
-    EXPECT_EQ(editor.previewDailyText(), "1 000 ₽");
+    EXPECT_EQ(editor.previewDailyText(), "1\u00A0000\u00A0₽");
     ASSERT_TRUE(editor.save());
     EXPECT_EQ(b->endDate(), end);
 }
@@ -351,7 +351,7 @@ TEST_P(BudgetsViewModelTest, TwoBudgetsWithTheSameTitleAreTwoRowsAndPurchasesCha
     endTurn();
     EXPECT_EQ(first->spentAmount(), Decimal(100));
     EXPECT_EQ(second->spentAmount(), Decimal());
-    EXPECT_EQ(vm.budgets()->row(0).remainingText, "900 ₽");
+    EXPECT_EQ(vm.budgets()->row(0).remainingText, "900\u00A0₽");
 
     // Editing the second by its identity changes the second alone.
     AddBudgetViewModel *editor = open(vm, second->identity());
@@ -374,7 +374,7 @@ TEST_P(BudgetsViewModelTest, RowsFollowTheStoreAndMidnight)
     EXPECT_TRUE(vm.budgets()->row(0).isCurrent);
     b->setSpentAmount(400);
     endTurn();
-    EXPECT_EQ(vm.budgets()->row(0).dailyLimitText, "600 ₽/день");
+    EXPECT_EQ(vm.budgets()->row(0).dailyLimitText, "600\u00A0₽/день");
     clock.set(cal.date(2025, 3, 11, 0, 1));
     vm.recompute();
     EXPECT_FALSE(vm.budgets()->row(0).isCurrent);

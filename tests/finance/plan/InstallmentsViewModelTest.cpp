@@ -28,11 +28,11 @@ TEST_P(InstallmentsViewModelTest, OneTapPaysTheMonthAndASecondTapUndoesIt)
         const MonthToggleItem &row = only(vm);
         EXPECT_EQ(row.title, "Кредитка");
         EXPECT_TRUE(row.subtitle.isEmpty());
-        EXPECT_EQ(row.monthlyText, "5 000 ₽/мес");
+        EXPECT_EQ(row.monthlyText, "5\u00A0000\u00A0₽/мес");
         EXPECT_TRUE(row.monthlyRed);
-        EXPECT_EQ(row.doneText, "Выплачено 0 ₽");
-        EXPECT_EQ(row.leftText, "Осталось 60 000 ₽");
-        EXPECT_EQ(row.statusText, "○ — 5 000 ₽");
+        EXPECT_EQ(row.doneText, "Выплачено 0\u00A0₽");
+        EXPECT_EQ(row.leftText, "Осталось 60\u00A0000\u00A0₽");
+        EXPECT_EQ(row.statusText, "○ — 5\u00A0000\u00A0₽");
         EXPECT_FALSE(row.statusDone);
         EXPECT_EQ(row.termText, "12 мес.");
         EXPECT_TRUE(row.canToggle);
@@ -66,12 +66,12 @@ TEST_P(InstallmentsViewModelTest, TheLastPaymentIsWhatIsLeftAndTurnsTheBarGreen)
 {
     InstallmentPlan *p = plan(QStringLiteral("Телефон"), 5000, 60000, 57000, at(2026, 5, 15));
     InstallmentsViewModel vm(env());
-    EXPECT_EQ(only(vm).statusText, "○ — 3 000 ₽");
+    EXPECT_EQ(only(vm).statusText, "○ — 3\u00A0000\u00A0₽");
     vm.toggle(p->identity());
     endTurn();
     EXPECT_EQ(p->paidAmount(), Decimal(60000));
     EXPECT_EQ(recordsNoted(SpendingTags::installmentKey(*p, now(), cal)).at(0)->amount(), Decimal(3000));
-    EXPECT_EQ(only(vm).leftText, "Осталось 0 ₽");
+    EXPECT_EQ(only(vm).leftText, "Осталось 0\u00A0₽");
     EXPECT_TRUE(only(vm).progressDone);
     EXPECT_TRUE(only(vm).canToggle);
 
@@ -96,7 +96,7 @@ TEST_P(InstallmentsViewModelTest, ZeroTotalAndZeroMonthlyBookNothing)
 {
     const DegenerateCase cases[] = {
         { "a total of 0", 5000, 0, false, "" },
-        { "a monthly payment of 0", 0, 60000, true, "○ — 0 ₽" },
+        { "a monthly payment of 0", 0, 60000, true, "○ — 0\u00A0₽" },
     };
     for (const DegenerateCase &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c));
@@ -146,7 +146,7 @@ TEST_P(InstallmentsViewModelTest, TermFollowsTheEndDate)
         EXPECT_EQ(only(vm).termText, QString::fromUtf8(c.term));
         EXPECT_EQ(only(vm).termDone, c.done);
         // Money still owed keeps the month open whatever the end date says.
-        EXPECT_EQ(only(vm).statusText, "○ — 5 000 ₽");
+        EXPECT_EQ(only(vm).statusText, "○ — 5\u00A0000\u00A0₽");
         EXPECT_TRUE(only(vm).canToggle);
     }
 }
@@ -221,7 +221,7 @@ TEST_P(InstallmentsViewModelTest, AnotherAmountIsCappedAtWhatIsOwed)
         EXPECT_EQ(sheet->fieldTitle(), "Сумма платежа");
         EXPECT_EQ(sheet->prompt(), "5000");
         EXPECT_EQ(sheet->amountText(), "3000");
-        EXPECT_EQ(sheet->maximumText(), "Максимум: 3 000 ₽");
+        EXPECT_EQ(sheet->maximumText(), "Максимум: 3\u00A0000\u00A0₽");
         sheet->setAmountText(QString::fromUtf8(c.typed));
         EXPECT_EQ(sheet->canSubmit(), c.canSubmit);
         EXPECT_EQ(sheet->submit(), c.canSubmit);

@@ -46,12 +46,12 @@ void PrintTo(const EquivalentCase &c, std::ostream *os) { *os << c.amount << " "
 TEST_P(RecurringAmountsTest, EquivalentsPerMonthAndYear)
 {
     const EquivalentCase cases[] = {
-        { "once", "500", "0 ₽", "500 ₽" },
-        { "monthly", "500", "500 ₽", "6 000 ₽" },
-        { "every6Months", "1000", "166,67 ₽", "2 000 ₽" },
-        { "yearly", "1200", "100 ₽", "1 200 ₽" },
-        { "every2Years", "4800", "200 ₽", "2 400 ₽" },
-        { "unknown", "700", "700 ₽", "" },
+        { "once", "500", "0\u00A0₽", "500\u00A0₽" },
+        { "monthly", "500", "500\u00A0₽", "6\u00A0000\u00A0₽" },
+        { "every6Months", "1000", "166,67\u00A0₽", "2\u00A0000\u00A0₽" },
+        { "yearly", "1200", "100\u00A0₽", "1\u00A0200\u00A0₽" },
+        { "every2Years", "4800", "200\u00A0₽", "2\u00A0400\u00A0₽" },
+        { "unknown", "700", "700\u00A0₽", "" },
     };
     for (const EquivalentCase &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c));

@@ -51,17 +51,17 @@ TEST_P(RecurringListsTest, IncomesTotalTheirMonthlyEquivalentsAndDimTheInactive)
     IncomesViewModel vm(env());
     QAbstractItemModelTester tester(vm.rows(), QAbstractItemModelTester::FailureReportingMode::Warning);
     EXPECT_FALSE(vm.isEmpty());
-    EXPECT_EQ(vm.monthlyTotalText(), "100 000 ₽");
+    EXPECT_EQ(vm.monthlyTotalText(), "100\u00A0000\u00A0₽");
     ASSERT_EQ(vm.rows()->count(), 3);
     EXPECT_EQ(vm.rows()->row(0).title, "Подарок"); // by day of month
     EXPECT_EQ(vm.rows()->row(2).key, salary->identity());
     EXPECT_EQ(vm.rows()->row(2).scheduleText, "25-е число");
-    EXPECT_EQ(vm.rows()->row(2).amountText, "80 000 ₽");
+    EXPECT_EQ(vm.rows()->row(2).amountText, "80\u00A0000\u00A0₽");
     EXPECT_FALSE(vm.rows()->row(2).dimmed);
 
     salary->setIsActive(false);
     endTurn();
-    EXPECT_EQ(vm.monthlyTotalText(), "20 000 ₽");
+    EXPECT_EQ(vm.monthlyTotalText(), "20\u00A0000\u00A0₽");
     EXPECT_TRUE(vm.rows()->find(salary->identity())->dimmed);
 }
 
@@ -73,7 +73,7 @@ TEST_P(RecurringListsTest, ExpensesTotalTheirMonthlyEquivalentsAndLookAlikeWhenI
     addExpense("Техосмотр", { "4800", Recurrence::every2Years }, 7);
     addExpense("Ремонт", { "9999", Recurrence::once }, 9);
     ExpensesViewModel vm(env());
-    EXPECT_EQ(vm.monthlyTotalText(), "31 400 ₽");
+    EXPECT_EQ(vm.monthlyTotalText(), "31\u00A0400\u00A0₽");
     const RecurringRow &subscription = vm.rows()->row(2);
     EXPECT_EQ(subscription.scheduleText, "5 мар., год");
     EXPECT_EQ(subscription.category, "Жильё");
@@ -83,7 +83,7 @@ TEST_P(RecurringListsTest, ExpensesTotalTheirMonthlyEquivalentsAndLookAlikeWhenI
     const RecurringRow before = *vm.rows()->find(rent->identity());
     rent->setIsActive(false);
     endTurn();
-    EXPECT_EQ(vm.monthlyTotalText(), "1 400 ₽");
+    EXPECT_EQ(vm.monthlyTotalText(), "1\u00A0400\u00A0₽");
     EXPECT_EQ(*vm.rows()->find(rent->identity()), before);
 }
 
@@ -101,7 +101,7 @@ TEST_P(RecurringListsTest, EmptyListsAndOnlyInactiveOnes)
     addExpense("Аренда", { "30000", Recurrence::monthly, false });
     endTurn();
     EXPECT_FALSE(expensesVm.isEmpty());
-    EXPECT_EQ(expensesVm.monthlyTotalText(), "0 ₽");
+    EXPECT_EQ(expensesVm.monthlyTotalText(), "0\u00A0₽");
 }
 
 TEST_P(RecurringListsTest, SwipeDeleteRemovesAtOnceAndAsksForAPush)
@@ -228,10 +228,10 @@ TEST_P(RecurringEditorTest, AverageFiguresFollowAmountAndRecurrence)
         const char *year;
     };
     const AverageCase cases[] = {
-        { "1 000", Recurrence::every6Months, "166,67 ₽", "2 000 ₽" },
-        { "500", Recurrence::once, "0 ₽", "500 ₽" },
-        { "1200", Recurrence::yearly, "100 ₽", "1 200 ₽" },
-        { "500", Recurrence::monthly, "500 ₽", "6 000 ₽" },
+        { "1 000", Recurrence::every6Months, "166,67\u00A0₽", "2\u00A0000\u00A0₽" },
+        { "500", Recurrence::once, "0\u00A0₽", "500\u00A0₽" },
+        { "1200", Recurrence::yearly, "100\u00A0₽", "1\u00A0200\u00A0₽" },
+        { "500", Recurrence::monthly, "500\u00A0₽", "6\u00A0000\u00A0₽" },
     };
     for (Kind kind : bothKinds)
         for (const AverageCase &c : cases) {
@@ -463,7 +463,7 @@ TEST_P(RecurringEditorTest, ReserveSuggestionFillsAnEmptyFieldWhenTurnedOn)
         EXPECT_TRUE(e->showsReserve());
         e->setMonthlyReserveEnabled(true);
         EXPECT_EQ(e->monthlyReserveText(), c.text);
-        EXPECT_EQ(e->reserveNote(), "К дате платежа накопится 12 000 ₽");
+        EXPECT_EQ(e->reserveNote(), "К дате платежа накопится 12\u00A0000\u00A0₽");
         // Off and on again keeps whatever is there.
         e->setMonthlyReserveText(QStringLiteral("777"));
         e->setMonthlyReserveEnabled(false);

@@ -42,20 +42,20 @@ TEST_P(ReservesViewModelTest, OneTapBooksTheMonthlyShareAndASecondTapUndoesIt)
     // Today is 15 March 2026.
     const ReserveCase cases[] = {
         { "yearly 12 000 due in 6 months", Recurrence::yearly, "12000", QDate(2026, 9, 20), {}, 0,
-          "Платёж год · 12 000 ₽", "2 000 ₽/мес", "Нужно 12 000 ₽", "○ — отложить 2 000 ₽", "2000" },
+          "Платёж год · 12\u00A0000\u00A0₽", "2\u00A0000\u00A0₽/мес", "Нужно 12\u00A0000\u00A0₽", "○ — отложить 2\u00A0000\u00A0₽", "2000" },
         { "a fixed 1 500 overrides the suggestion", Recurrence::yearly, "12000", QDate(2026, 9, 20), 1500, 0,
-          "Платёж год · 12 000 ₽", "1 500 ₽/мес", "Нужно 12 000 ₽", "○ — отложить 1 500 ₽", "1500" },
+          "Платёж год · 12\u00A0000\u00A0₽", "1\u00A0500\u00A0₽/мес", "Нужно 12\u00A0000\u00A0₽", "○ — отложить 1\u00A0500\u00A0₽", "1500" },
         { "two-yearly 10 000 due in 3 months", Recurrence::every2Years, "10000", QDate(2026, 6, 20), {}, 0,
-          "Платёж 2 года · 10 000 ₽", "3 333,33 ₽/мес", "Нужно 10 000 ₽", "○ — отложить 3 333,33 ₽",
+          "Платёж 2 года · 10\u00A0000\u00A0₽", "3\u00A0333,33\u00A0₽/мес", "Нужно 10\u00A0000\u00A0₽", "○ — отложить 3\u00A0333,33\u00A0₽",
           "3333.3333333333333333333333333333333333" },
         { "500 left with a monthly 2 000", Recurrence::yearly, "12000", QDate(2026, 9, 20), {}, 11500,
-          "Платёж год · 12 000 ₽", "2 000 ₽/мес", "Нужно 500 ₽", "○ — отложить 500 ₽", "500" },
+          "Платёж год · 12\u00A0000\u00A0₽", "2\u00A0000\u00A0₽/мес", "Нужно 500\u00A0₽", "○ — отложить 500\u00A0₽", "500" },
         { "half-yearly due within a month asks for all", Recurrence::every6Months, "6000", QDate(2026, 4, 10), {},
-          0, "Платёж 6 мес. · 6 000 ₽", "6 000 ₽/мес", "Нужно 6 000 ₽", "○ — отложить 6 000 ₽", "6000" },
+          0, "Платёж 6 мес. · 6\u00A0000\u00A0₽", "6\u00A0000\u00A0₽/мес", "Нужно 6\u00A0000\u00A0₽", "○ — отложить 6\u00A0000\u00A0₽", "6000" },
         { "monthly asks for its amount", Recurrence::monthly, "800", QDate(2026, 3, 25), {}, 0,
-          "Платёж мес. · 800 ₽", "800 ₽/мес", "Нужно 800 ₽", "○ — отложить 800 ₽", "800" },
+          "Платёж мес. · 800\u00A0₽", "800\u00A0₽/мес", "Нужно 800\u00A0₽", "○ — отложить 800\u00A0₽", "800" },
         { "once more than two years ahead asks for a twelfth", Recurrence::once, "12000", QDate(2028, 6, 1), {}, 0,
-          "Платёж разово · 12 000 ₽", "1 000 ₽/мес", "Нужно 12 000 ₽", "○ — отложить 1 000 ₽", "1000" },
+          "Платёж разово · 12\u00A0000\u00A0₽", "1\u00A0000\u00A0₽/мес", "Нужно 12\u00A0000\u00A0₽", "○ — отложить 1\u00A0000\u00A0₽", "1000" },
     };
     for (const ReserveCase &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c));
@@ -115,8 +115,8 @@ TEST_P(ReservesViewModelTest, ProgressOfTheFirstShare)
     vm.toggle(e->identity());
     endTurn();
     EXPECT_DOUBLE_EQ(only(vm).progress, 1.0 / 6.0);
-    EXPECT_EQ(only(vm).doneText, "Накоплено 2 000 ₽");
-    EXPECT_EQ(only(vm).leftText, "Нужно 10 000 ₽");
+    EXPECT_EQ(only(vm).doneText, "Накоплено 2\u00A0000\u00A0₽");
+    EXPECT_EQ(only(vm).leftText, "Нужно 10\u00A0000\u00A0₽");
 }
 
 TEST_P(ReservesViewModelTest, AFullyReservedExpenseCanOnlyUndoItsMonth)
@@ -126,7 +126,7 @@ TEST_P(ReservesViewModelTest, AFullyReservedExpenseCanOnlyUndoItsMonth)
     vm.toggle(e->identity());
     endTurn();
     EXPECT_EQ(e->reservedAmount(), Decimal(12000));
-    EXPECT_EQ(only(vm).leftText, "Нужно 0 ₽");
+    EXPECT_EQ(only(vm).leftText, "Нужно 0\u00A0₽");
     EXPECT_TRUE(only(vm).canToggle); // this month can still be taken back
     EXPECT_FALSE(only(vm).offersCustom);
 
@@ -152,7 +152,7 @@ TEST_P(ReservesViewModelTest, ThreeThirdsLeaveLessThanHalfAKopeckAndCountAsCompl
         clock.set(at(2026, 3 + month, 15));
         e->setAnchorDate(at(2026, 6 + month, 20));
         endTurn();
-        EXPECT_EQ(only(vm).monthlyText, "3 333,33 ₽/мес");
+        EXPECT_EQ(only(vm).monthlyText, "3\u00A0333,33\u00A0₽/мес");
         vm.toggle(e->identity());
         endTurn();
     }
@@ -161,7 +161,7 @@ TEST_P(ReservesViewModelTest, ThreeThirdsLeaveLessThanHalfAKopeckAndCountAsCompl
     EXPECT_EQ(recordsIn(QStringLiteral("Накопление")).size(), 3u);
     {
         const MonthToggleItem &row = only(vm);
-        EXPECT_EQ(row.leftText, "Нужно 0 ₽");
+        EXPECT_EQ(row.leftText, "Нужно 0\u00A0₽");
         EXPECT_TRUE(row.booked);
         EXPECT_TRUE(row.canToggle);
         EXPECT_FALSE(row.offersCustom);
@@ -170,7 +170,7 @@ TEST_P(ReservesViewModelTest, ThreeThirdsLeaveLessThanHalfAKopeckAndCountAsCompl
     clock.set(at(2026, 6, 15));
     vm.recompute();
     const MonthToggleItem &row = only(vm);
-    EXPECT_EQ(row.leftText, "Нужно 0 ₽");
+    EXPECT_EQ(row.leftText, "Нужно 0\u00A0₽");
     EXPECT_FALSE(row.canToggle);
     EXPECT_FALSE(row.offersCustom);
     EXPECT_TRUE(row.statusText.isEmpty());
@@ -212,7 +212,7 @@ TEST_P(ReservesViewModelTest, AnInactiveExpenseLeavesAndReturnsWithItsTotal)
     e->setIsActive(true);
     endTurn();
     ASSERT_EQ(vm.reserves()->count(), 2);
-    EXPECT_EQ(vm.reserves()->row(1).doneText, "Накоплено 2 000 ₽");
+    EXPECT_EQ(vm.reserves()->row(1).doneText, "Накоплено 2\u00A0000\u00A0₽");
     EXPECT_TRUE(vm.reserves()->row(1).booked);
 }
 
@@ -261,7 +261,7 @@ TEST_P(ReservesViewModelTest, AnotherAmountIsCappedAtWhatIsLeft)
         EXPECT_EQ(sheet->fieldTitle(), "Сумма");
         EXPECT_EQ(sheet->prompt(), "2000");
         EXPECT_EQ(sheet->amountText(), "500");
-        EXPECT_EQ(sheet->maximumText(), "Максимум: 500 ₽");
+        EXPECT_EQ(sheet->maximumText(), "Максимум: 500\u00A0₽");
         sheet->setAmountText(QString::fromUtf8(c.typed));
         EXPECT_EQ(sheet->canSubmit(), c.canSubmit);
         const int pushes = push.requests;

@@ -86,14 +86,14 @@ TEST_P(SavingsViewModelTest, RowsShowProgressPlanAndChoicesNewestFirst)
     const SavingsGoalRow &laptop = vm.goals()->rows()[0];
     EXPECT_EQ(laptop.title, "Ноутбук");
     EXPECT_EQ(laptop.percentText, "8%");
-    EXPECT_EQ(laptop.savedText, "12 000 ₽");
-    EXPECT_EQ(laptop.targetText, "из 150 000 ₽");
+    EXPECT_EQ(laptop.savedText, "12\u00A0000\u00A0₽");
+    EXPECT_EQ(laptop.targetText, "из 150\u00A0000\u00A0₽");
     EXPECT_TRUE(laptop.hasPlan);
-    EXPECT_EQ(laptop.monthlyText, "Откладывать 15 000 ₽/мес.");
+    EXPECT_EQ(laptop.monthlyText, "Откладывать 15\u00A0000\u00A0₽/мес.");
     EXPECT_EQ(laptop.monthsText, "Накопишь за 10 мес.");
     const SavingsGoalRow &old = vm.goals()->rows()[1];
     EXPECT_FALSE(old.hasPlan);
-    EXPECT_EQ(old.savedChoices, QStringList({ "0 ₽", "500 ₽", "1 000 ₽" }));
+    EXPECT_EQ(old.savedChoices, QStringList({ "0\u00A0₽", "500\u00A0₽", "1\u00A0000\u00A0₽" }));
     EXPECT_EQ(old.savedChoice, -1);
 }
 
@@ -119,7 +119,7 @@ TEST_P(SavingsViewModelTest, ReachedAndPastDueGoals)
     SavingsViewModel vm(env());
     const auto &past = vm.goals()->rows()[0];
     EXPECT_TRUE(past.hasPlan);
-    EXPECT_EQ(past.monthlyText, "Откладывать 6 000 ₽/мес.");
+    EXPECT_EQ(past.monthlyText, "Откладывать 6\u00A0000\u00A0₽/мес.");
     EXPECT_EQ(past.monthsText, "Накопишь за 1 мес.");
     const auto &reached = vm.goals()->rows()[1];
     EXPECT_FALSE(reached.hasPlan);
@@ -152,14 +152,14 @@ struct GoalPreviewCase {
 TEST_P(SavingsViewModelTest, EditorPreviewTable)
 {
     const GoalPreviewCase cases[] = {
-        { "15 000 a month", "150 000", "15000", true, "15 000", true, "135 000 ₽", "15 000 ₽", "9 мес." },
-        { "14 000 a month", "150000", "15000", true, "14000", true, "135 000 ₽", "14 000 ₽", "10 мес." },
-        { "default deadline", "7000", "", false, "", true, "7 000 ₽", "1 000 ₽", "7 мес." },
+        { "15 000 a month", "150 000", "15000", true, "15 000", true, "135\u00A0000\u00A0₽", "15\u00A0000\u00A0₽", "9 мес." },
+        { "14 000 a month", "150000", "15000", true, "14000", true, "135\u00A0000\u00A0₽", "14\u00A0000\u00A0₽", "10 мес." },
+        { "default deadline", "7000", "", false, "", true, "7\u00A0000\u00A0₽", "1\u00A0000\u00A0₽", "7 мес." },
         { "saved reaches the target", "1000", "1000", false, "", false, "", "", "" },
         { "monthly empty", "1000", "", true, "", false, "", "", "" },
         { "monthly zero", "1000", "", true, "0", false, "", "", "" },
         { "target unreadable", "1,2,3", "", false, "", false, "", "", "" },
-        { "saved unreadable counts as 0", "700", "abc", true, "100", true, "700 ₽", "100 ₽", "7 мес." },
+        { "saved unreadable counts as 0", "700", "abc", true, "100", true, "700\u00A0₽", "100\u00A0₽", "7 мес." },
     };
     for (const GoalPreviewCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -57,13 +57,13 @@ TEST_P(ShoppingViewModelTest, RowsAndTheEstimate)
     EXPECT_TRUE(vm.showsToBuy());
     EXPECT_FALSE(vm.showsBought());
     EXPECT_EQ(names(*vm.toBuy()), QStringList({ "Соль", "Хлеб", "Молоко" })) << "newest first";
-    EXPECT_EQ(vm.estimateText(), "≈ 160 ₽");
+    EXPECT_EQ(vm.estimateText(), "≈ 160\u00A0₽");
 
     const ShoppingRow *m = vm.toBuy()->find(milk->identity());
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->quantityText, "×2");
-    EXPECT_EQ(m->unitPriceText, "60 ₽ за шт.");
-    EXPECT_EQ(m->totalText, "120 ₽");
+    EXPECT_EQ(m->unitPriceText, "60\u00A0₽ за шт.");
+    EXPECT_EQ(m->totalText, "120\u00A0₽");
     EXPECT_EQ(m->categoryText, "Еда");
     EXPECT_EQ(m->dateText, "");
     EXPECT_FALSE(m->isPurchased);
@@ -75,11 +75,11 @@ TEST_P(ShoppingViewModelTest, RowsAndTheEstimate)
     const ShoppingRow *s = vm.toBuy()->find(salt->identity());
     EXPECT_EQ(s->quantityText, "") << "one piece shows no ×1";
     EXPECT_EQ(s->unitPriceText, "") << "nor a price per piece";
-    EXPECT_EQ(s->totalText, "40 ₽");
+    EXPECT_EQ(s->totalText, "40\u00A0₽");
 
     salt->setIsPurchased(true);
     endTurn();
-    EXPECT_EQ(vm.estimateText(), "≈ 120 ₽") << "only what is still to buy";
+    EXPECT_EQ(vm.estimateText(), "≈ 120\u00A0₽") << "only what is still to buy";
 }
 
 TEST_P(ShoppingViewModelTest, TickAndUntickMoveTheItemAndItsOneRecord)
@@ -124,7 +124,7 @@ TEST_P(ShoppingViewModelTest, TheConfirmationAsksBeforeTickingOnly)
     vm.requestToggle(milk->identity());
     EXPECT_TRUE(vm.confirmationOpen());
     EXPECT_EQ(vm.labels().confirmTitle, "Отметить как купленное?");
-    EXPECT_EQ(vm.confirmationMessage(), "Молоко — 120 ₽");
+    EXPECT_EQ(vm.confirmationMessage(), "Молоко — 120\u00A0₽");
     vm.cancelConfirmation();
     endTurn();
     EXPECT_FALSE(vm.confirmationOpen());

@@ -18,7 +18,7 @@ struct BudgetsLabels {
 
 public:
     QString emptyTitle = QStringLiteral("Нет бюджетов");
-    QString emptyDescription = QStringLiteral("Например: 10 000 ₽ на еду на 10 дней");
+    QString emptyDescription = QStringLiteral("Например: 10\u00A0000\u00A0₽ на еду на 10 дней");
     QString finished = QStringLiteral("Завершён"); ///< a budget not running today
     QString remaining = QStringLiteral("Осталось");
     QString remove = QStringLiteral("Удалить"); ///< the swipe action

@@ -82,63 +82,64 @@ Item {
                     onActivated: root.viewModel.edit(recordRow.key)
                     onHeld: (at) => recordRow.openMenu(at)
                 }
-                RowLayout {
+                // The schedule line runs on under the amount: beside a large amount it keeps
+                // the row's whole width.
+                GridLayout {
                     width: parent.width
-                    spacing: 12
-                    ColumnLayout {
+                    columns: 2
+                    columnSpacing: 12
+                    rowSpacing: 4
+                    Text {
                         Layout.fillWidth: true
-                        spacing: 4
-                        Text {
-                            Layout.fillWidth: true
-                            text: recordRow.title
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            font.pixelSize: Theme.headline
-                            font.weight: Font.DemiBold
-                            color: Theme.label
-                        }
-                        RowLayout {
-                            Layout.fillWidth: true
-                            spacing: 6
-                            Text {
-                                text: recordRow.scheduleText
-                                font.pixelSize: Theme.caption
-                                color: Theme.secondaryLabel
-                            }
-                            Text {
-                                text: root.viewModel.labels.separator
-                                font.pixelSize: Theme.caption
-                                color: Theme.secondaryLabel
-                            }
-                            Text {
-                                Layout.fillWidth: true
-                                Layout.maximumWidth: Math.ceil(implicitWidth)
-                                text: recordRow.category
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                font.pixelSize: Theme.caption
-                                color: Theme.secondaryLabel
-                            }
-                            Text {
-                                visible: recordRow.reserving
-                                text: root.viewModel.labels.separator
-                                font.pixelSize: Theme.caption
-                                color: Theme.secondaryLabel
-                            }
-                            Text {
-                                visible: recordRow.reserving
-                                text: root.viewModel.labels.reserving
-                                font.pixelSize: Theme.caption
-                                color: Theme.accent
-                            }
-                            Item { Layout.fillWidth: true }
-                        }
+                        text: recordRow.title
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font.pixelSize: Theme.headline
+                        font.weight: Font.DemiBold
+                        color: Theme.label
                     }
                     Text {
                         text: recordRow.amountText
                         font.pixelSize: Theme.headline
                         font.weight: Font.DemiBold
                         color: root.amountColor
+                    }
+                    RowLayout {
+                        Layout.columnSpan: 2
+                        Layout.fillWidth: true
+                        spacing: 6
+                        Text {
+                            text: recordRow.scheduleText
+                            font.pixelSize: Theme.caption
+                            color: Theme.secondaryLabel
+                        }
+                        Text {
+                            text: root.viewModel.labels.separator
+                            font.pixelSize: Theme.caption
+                            color: Theme.secondaryLabel
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: Math.ceil(implicitWidth)
+                            text: recordRow.category
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font.pixelSize: Theme.caption
+                            color: Theme.secondaryLabel
+                        }
+                        Text {
+                            visible: recordRow.reserving
+                            text: root.viewModel.labels.separator
+                            font.pixelSize: Theme.caption
+                            color: Theme.secondaryLabel
+                        }
+                        Text {
+                            visible: recordRow.reserving
+                            text: root.viewModel.labels.reserving
+                            font.pixelSize: Theme.caption
+                            color: Theme.accent
+                        }
+                        Item { Layout.fillWidth: true }
                     }
                 }
             }

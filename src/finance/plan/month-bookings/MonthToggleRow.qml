@@ -89,29 +89,21 @@ SwipeDeleteRow {
                 Layout.fillWidth: true
                 spacing: 8
 
-                RowLayout {
+                // The second line runs on under the amount: beside a large amount it keeps the
+                // row's whole width.
+                GridLayout {
                     Layout.fillWidth: true
-                    spacing: 8
-                    ColumnLayout {
+                    columns: 2
+                    columnSpacing: 8
+                    rowSpacing: 4
+                    Text {
                         Layout.fillWidth: true
-                        spacing: 4
-                        Text {
-                            Layout.fillWidth: true
-                            text: row.title
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            font.pixelSize: Theme.headline
-                            font.weight: Font.DemiBold
-                            color: Theme.label
-                        }
-                        Text {
-                            Layout.fillWidth: true
-                            visible: row.subtitle.length > 0
-                            text: row.subtitle
-                            elide: Text.ElideRight
-                            font.pixelSize: Theme.caption
-                            color: Theme.secondaryLabel
-                        }
+                        text: row.title
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font.pixelSize: Theme.headline
+                        font.weight: Font.DemiBold
+                        color: Theme.label
                     }
                     Text {
                         Layout.alignment: Qt.AlignTop
@@ -119,6 +111,15 @@ SwipeDeleteRow {
                         font.pixelSize: Theme.subheadline
                         font.weight: Font.DemiBold
                         color: row.monthlyRed ? Theme.appRed : Theme.accent
+                    }
+                    Text {
+                        Layout.columnSpan: 2
+                        Layout.fillWidth: true
+                        visible: row.subtitle.length > 0
+                        text: row.subtitle
+                        elide: Text.ElideRight
+                        font.pixelSize: Theme.caption
+                        color: Theme.secondaryLabel
                     }
                 }
                 TintedProgressBar {
