@@ -7,7 +7,10 @@
 #include "platform/Defaults.h"
 #include "platform/DeferredStart.h"
 
+#include <QJsonValue>
+
 #include <algorithm>
+#include <optional>
 
 namespace tarvelo {
 
@@ -20,7 +23,10 @@ struct StoredAccount : settingsjson::Leaf {
     {
         return SavedVeltAccount::fromStoredJson(json);
     }
-    std::optional<QJsonValue> toJson(const SavedVeltAccount &account) const { return QJsonValue(account.toStoredJson()); }
+    std::optional<QJsonValue> toJson(const SavedVeltAccount &account) const
+    {
+        return QJsonValue(account.toStoredJson());
+    }
 };
 
 /// The list as stored: an account this build cannot read is skipped, reported and kept.
@@ -51,7 +57,8 @@ void VeltAccountStore::sortNewestFirst(QList<SavedVeltAccount> &accounts)
 
 void VeltAccountStore::load()
 {
-    QList<SavedVeltAccount> accounts = settingform::readParts<StoredList>(m_defaults, storageKey).value_or(QList<SavedVeltAccount>());
+    QList<SavedVeltAccount> accounts =
+        settingform::readParts<StoredList>(m_defaults, storageKey).value_or(QList<SavedVeltAccount>());
     for (SavedVeltAccount &account : accounts)
         account.authToken = m_secrets.read(SecretStore::accountTokenKey(account.id)).value_or(QString());
     sortNewestFirst(accounts);

@@ -198,9 +198,9 @@ protected:
         for (const QString &path : files) {
             const QByteArray bytes = contents(path);
             EXPECT_FALSE(bytes.contains("SECRET")) << path.toStdString();
-            const QJsonValue stored = valuesOf(path).value(key);
-            for (const QJsonValue &data : { stored.toObject().value(QStringLiteral("data")),
-                                            stored.toObject().value(QStringLiteral("blob")).toObject().value(QStringLiteral("data")) })
+            const QJsonObject stored = valuesOf(path).value(key).toObject();
+            const QJsonObject blob = stored.value(QStringLiteral("blob")).toObject();
+            for (const QJsonValue &data : { stored.value(QStringLiteral("data")), blob.value(QStringLiteral("data")) })
                 EXPECT_FALSE(QByteArray::fromBase64(data.toString().toLatin1()).contains("SECRET")) << path.toStdString();
         }
         EXPECT_EQ(test::SettingsWarnings::naming(QStringLiteral("SECRET")), QStringList());
