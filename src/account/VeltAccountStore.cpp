@@ -2,16 +2,37 @@
 
 #include "account/AccountLogging.h"
 #include "account/SecretStore.h"
+#include "model/settings/SettingForms.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/DeferredStart.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QJsonValue>
 
 #include <algorithm>
+#include <optional>
 
 namespace tarvelo {
+
+namespace {
+
+/// A stored account, read whole; its stored form never carries the token.
+struct StoredAccount : settingsjson::Leaf {
+    using Value = SavedVeltAccount;
+    std::optional<SavedVeltAccount> read(const QJsonValue &json, int &) const
+    {
+        return SavedVeltAccount::fromStoredJson(json);
+    }
+    std::optional<QJsonValue> toJson(const SavedVeltAccount &account) const
+    {
+        return QJsonValue(account.toStoredJson());
+    }
+};
+
+/// The list as stored: an account this build cannot read is skipped, reported and kept.
+using StoredList = settingsjson::ListOf<StoredAccount>;
+
+} // namespace
 
 VeltAccountStore::VeltAccountStore(Defaults &defaults, SecretStore &secrets, const Clock &clock, QObject *parent)
     : QObject(parent), m_defaults(defaults), m_secrets(secrets), m_clock(clock)
@@ -36,37 +57,17 @@ void VeltAccountStore::sortNewestFirst(QList<SavedVeltAccount> &accounts)
 
 void VeltAccountStore::load()
 {
-    const std::optional<QByteArray> data = m_defaults.data(storageKey);
-    if (!data) {
-        setAccounts({});
-        return;
-    }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(*data, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray()) {
-        setAccounts({});
-        return;
-    }
-    QList<SavedVeltAccount> accounts;
-    for (const QJsonValue &element : document.array()) {
-        std::optional<SavedVeltAccount> account = SavedVeltAccount::fromStoredJson(element);
-        if (!account) {
-            setAccounts({});
-            return;
-        }
-        account->authToken = m_secrets.read(SecretStore::accountTokenKey(account->id)).value_or(QString());
-        accounts.append(*account);
-    }
+    QList<SavedVeltAccount> accounts =
+        settingform::readParts<StoredList>(m_defaults, storageKey).value_or(QList<SavedVeltAccount>());
+    for (SavedVeltAccount &account : accounts)
+        account.authToken = m_secrets.read(SecretStore::accountTokenKey(account.id)).value_or(QString());
     sortNewestFirst(accounts);
     setAccounts(accounts);
 }
 
 void VeltAccountStore::save()
 {
-    QJsonArray array;
-    for (const SavedVeltAccount &account : m_accounts)
-        array.append(account.toStoredJson());
-    m_defaults.setData(storageKey, QJsonDocument(array).toJson(QJsonDocument::Compact));
+    settingform::writeParts<StoredList>(m_defaults, storageKey, m_accounts);
 }
 
 void VeltAccountStore::upsert(const QString &id, const QString &authToken, const QString &displayName,

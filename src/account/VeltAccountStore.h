@@ -27,9 +27,10 @@ public:
     void setAccounts(const QList<SavedVeltAccount> &accounts);
 
     /// Replaces the list with the stored one, newest first (equal times keep their stored
-    /// order). Missing or unreadable data gives an empty list and leaves the stored value alone.
+    /// order). An account that cannot be read is skipped and reported, and missing or
+    /// unreadable data gives an empty list; the stored value is left alone.
     void load();
-    /// Writes the list under storageKey.
+    /// Writes the list under storageKey, followed by the stored accounts that cannot be read.
     void save();
     /// Adds the account or refreshes the entry with its id (a nil avatar clears the stored
     /// one), marks it used now, keeps its token in the secret store, re-sorts and saves.

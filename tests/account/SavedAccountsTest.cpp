@@ -1,12 +1,17 @@
 #include "account/AccountWorld.h"
 #include "account/VeltAccountStore.h"
+#include "model/settings/SettingsJson.h"
+#include "model/settings/SettingsTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tarvelo {
 namespace {
@@ -89,7 +94,7 @@ void PrintTo(const UnreadableCase &c, std::ostream *os)
 
 class UnreadableList : public SavedAccounts, public ::testing::WithParamInterface<UnreadableCase> {};
 
-TEST_P(UnreadableList, LoadsAsEmptyAndLeavesTheStoredValue)
+TEST_P(UnreadableList, LoadsNothingOfItAndLeavesTheStoredValue)
 {
     world.defaults->setData(VeltAccountStore::storageKey, GetParam().data);
     const VeltAccountStore store = open();
@@ -100,9 +105,8 @@ TEST_P(UnreadableList, LoadsAsEmptyAndLeavesTheStoredValue)
 INSTANTIATE_TEST_SUITE_P(
     Table, UnreadableList,
     ::testing::Values(
-        UnreadableCase { "one_element_without_lastUsedAt",
-                         R"([{"id":"a","authToken":"","displayName":"А","email":"","lastUsedAt":1},)"
-                         R"({"id":"b","authToken":"","displayName":"Б","email":""}])" },
+        UnreadableCase { "element_without_lastUsedAt",
+                         R"([{"id":"b","authToken":"","displayName":"Б","email":""}])" },
         UnreadableCase { "lastUsedAt_as_text",
                          R"([{"id":"a","authToken":"","displayName":"А","email":"","lastUsedAt":"1"}])" },
         UnreadableCase { "id_as_number", R"([{"id":1,"authToken":"","displayName":"А","email":"","lastUsedAt":1}])" },
@@ -112,6 +116,160 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase { "not_an_array", R"({"id":"a"})" },
         UnreadableCase { "not_json", "[{" }),
     [](const ::testing::TestParamInfo<UnreadableCase> &info) { return std::string(info.param.name); });
+
+/// A settings file whose saved list holds "a", "b" and "c" with "b" damaged in the file.
+struct DamagedAccount {
+    const char *name;
+    /// Changes the file's stored value of the list.
+    std::function<void(QJsonObject &stored)> damage;
+    /// Nothing of the list can be read, not only "b".
+    bool wholeLost = false;
+};
+
+void PrintTo(const DamagedAccount &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const QByteArray accountMarker = QStringLiteral(R"("displayName":"Имя b")").toUtf8();
+
+/// The stored value with the marker in "b"'s JSON replaced.
+std::function<void(QJsonObject &)> inAccountB(const QByteArray &damaged)
+{
+    return [damaged](QJsonObject &stored) {
+        QByteArray json = QByteArray::fromBase64(stored.value(QStringLiteral("data")).toString().toLatin1());
+        ASSERT_EQ(json.count(accountMarker), 1);
+        json.replace(accountMarker, damaged);
+        stored = { { QStringLiteral("data"), QString::fromLatin1(json.toBase64()) } };
+    };
+}
+
+/// One base64 character inside "b"'s name turned into one no decoder knows.
+void damageBase64(QJsonObject &stored)
+{
+    QString text = stored.value(QStringLiteral("data")).toString();
+    const QByteArray json = QByteArray::fromBase64(text.toLatin1());
+    const qsizetype name = json.indexOf(accountMarker) + accountMarker.indexOf(":\"") + 2;
+    text[(name + 2) / 3 * 4] = u'*';
+    stored = { { QStringLiteral("data"), text } };
+}
+
+const DamagedAccount damagedAccounts[] = {
+    { "avatar_of_an_unknown_kind", inAccountB(QStringLiteral(R"("avatarURL":{"gif":"b.gif"},"displayName":"Имя b")").toUtf8()) },
+    { "number_where_a_text_is", inAccountB(R"("displayName":5)") },
+    { "bad_byte", inAccountB(QStringLiteral(R"("displayName":"Им)").toUtf8() + "\xff" + QStringLiteral("я b\"").toUtf8()) },
+    { "refused_number", inAccountB(QStringLiteral(R"("displayName":"Имя b","rank":1e999)").toUtf8()) },
+    { "damaged_base64", damageBase64 },
+    { "unknown_tag_of_the_whole", [](QJsonObject &stored) { stored = { { QStringLiteral("blob"), stored } }; }, true },
+};
+
+class DamagedAccountList : public SavedAccounts, public ::testing::WithParamInterface<DamagedAccount> {
+protected:
+    const QString key = VeltAccountStore::storageKey;
+
+    [[nodiscard]] QString filePath() const { return world.dir.filePath(QStringLiteral("defaults.json")); }
+    [[nodiscard]] static QByteArray contents(const QString &path)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    }
+    /// The values of a settings file.
+    [[nodiscard]] static QJsonObject valuesOf(const QString &path)
+    {
+        return QJsonDocument::fromJson(contents(path)).object().value(QStringLiteral("values")).toObject();
+    }
+    /// The stored accounts no reader takes: element bytes that do not parse, or compact JSON.
+    [[nodiscard]] static QList<QByteArray> unreadParts(const std::optional<QByteArray> &data)
+    {
+        QList<QByteArray> parts;
+        for (const settingsjson::StoredElement &element :
+             settingsjson::splitArray(data).value_or(QList<settingsjson::StoredElement>())) {
+            if (!element.value)
+                parts << element.bytes;
+            else if (!SavedVeltAccount::fromStoredJson(*element.value))
+                parts << QJsonDocument(QJsonArray { *element.value }).toJson(QJsonDocument::Compact);
+        }
+        return parts;
+    }
+    /// No file nor log line holds a token, in the open or inside a stored list's bytes.
+    void expectNoToken(const QStringList &files)
+    {
+        for (const QString &path : files) {
+            const QByteArray bytes = contents(path);
+            EXPECT_FALSE(bytes.contains("SECRET")) << path.toStdString();
+            const QJsonObject stored = valuesOf(path).value(key).toObject();
+            const QJsonObject blob = stored.value(QStringLiteral("blob")).toObject();
+            for (const QJsonValue &data : { stored.value(QStringLiteral("data")), blob.value(QStringLiteral("data")) })
+                EXPECT_FALSE(QByteArray::fromBase64(data.toString().toLatin1()).contains("SECRET")) << path.toStdString();
+        }
+        EXPECT_EQ(test::SettingsWarnings::naming(QStringLiteral("SECRET")), QStringList());
+    }
+};
+
+TEST_P(DamagedAccountList, ReadableAccountsAreUsedAndTheDamagedOneOutlivesEveryWrite)
+{
+    const DamagedAccount &c = GetParam();
+    const test::SettingsWarnings logged;
+    for (const char *id : { "a", "b", "c" })
+        world.secrets.secrets.insert(SecretStore::accountTokenKey(QString::fromLatin1(id)),
+                                     QStringLiteral("SECRET-") + QString::fromLatin1(id));
+    storeList({ storedEntry(QStringLiteral("a"), 300), storedEntry(QStringLiteral("b"), 200),
+                storedEntry(QStringLiteral("c"), 100) });
+    ASSERT_TRUE(world.defaults->flush());
+    QJsonObject values = valuesOf(filePath());
+    QJsonObject stored = values.value(key).toObject();
+    c.damage(stored);
+    ASSERT_NE(QJsonValue(stored), values.value(key));
+    values.insert(key, stored);
+    {
+        QFile file(filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(QJsonObject { { "format", 1 }, { "values", values } }).toJson(QJsonDocument::Compact));
+    }
+    world.relaunchDefaults();
+    const QList<QByteArray> damagedParts = unreadParts(world.defaults->data(key));
+
+    // The start reads what it can, reports the rest once, and writes nothing.
+    VeltAccountStore store = open();
+    if (c.wholeLost) {
+        EXPECT_TRUE(store.accounts().isEmpty());
+    } else {
+        ASSERT_EQ(ids(store), (QStringList { QStringLiteral("a"), QStringLiteral("c") }));
+        EXPECT_EQ(store.account(QStringLiteral("c"))->authToken, QStringLiteral("SECRET-c"));
+        EXPECT_FALSE(damagedParts.isEmpty());
+    }
+    EXPECT_TRUE(world.defaults->hasUnreadable(key));
+    const QString aside = world.defaults->unreadableCopyPath();
+    ASSERT_FALSE(aside.isEmpty());
+    EXPECT_EQ(valuesOf(aside), QJsonObject({ { key, stored } }));
+    ASSERT_TRUE(world.defaults->flush());
+    EXPECT_EQ(valuesOf(filePath()).value(key), QJsonValue(stored));
+    if (c.wholeLost) {
+        expectNoToken({ filePath(), aside });
+        return;
+    }
+
+    // The user's own changes go first; the damaged account stays after them.
+    world.clock.advanceSeconds(10);
+    store.upsert(QStringLiteral("d"), QStringLiteral("SECRET-d"), QStringLiteral("Дмитрий"), QString(), std::nullopt);
+    ASSERT_TRUE(world.defaults->flush());
+    EXPECT_EQ(unreadParts(world.defaults->data(key)), damagedParts);
+    world.relaunchDefaults();
+    VeltAccountStore reopened = open();
+    ASSERT_EQ(ids(reopened), (QStringList { QStringLiteral("d"), QStringLiteral("a"), QStringLiteral("c") }));
+    EXPECT_EQ(reopened.account(QStringLiteral("d"))->authToken, QStringLiteral("SECRET-d"));
+    EXPECT_TRUE(world.defaults->hasUnreadable(key));
+    reopened.remove(QStringLiteral("a"));
+    ASSERT_TRUE(world.defaults->flush());
+    EXPECT_EQ(ids(reopened), (QStringList { QStringLiteral("d"), QStringLiteral("c") }));
+    EXPECT_EQ(unreadParts(world.defaults->data(key)), damagedParts);
+    EXPECT_FALSE(test::SettingsWarnings::naming(key).isEmpty()) << "the damage is logged";
+    expectNoToken({ filePath(), aside, world.defaults->unreadableCopyPath() });
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedAccountList, ::testing::ValuesIn(damagedAccounts),
+                         [](const ::testing::TestParamInfo<DamagedAccount> &info) { return std::string(info.param.name); });
 
 TEST_F(SavedAccounts, NullAvatarReadsAsNone)
 {
