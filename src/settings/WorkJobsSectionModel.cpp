@@ -4,6 +4,7 @@
 #include "model/contexts/work/WorkJson.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/WorkSettings.h"
+#include "platform/store/ModelContext.h"
 #include "ui/colors/HexColor.h"
 
 #include <QLocale>
