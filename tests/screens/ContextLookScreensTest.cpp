@@ -372,6 +372,76 @@ TEST_P(ContextLookTest, VacationTilesShowTheChoiceInBothSchemes)
     EXPECT_NE(harness.textItem(QStringLiteral("Свой смайлик")), nullptr);
 }
 
+// Rows of a sheet read apart: the vacation's two date pills keep clear of each other and of the
+// card's edges (they touched), the intimate entries of one day stand apart with a line between
+// them (they ran together), and the emoji fields of the note and milestone editors carry a
+// caption (their prompt never shows: the field always holds an emoji).
+TEST_P(ContextLookTest, SheetRowsReadApartAndEmojiFieldsAreCaptioned)
+{
+    showContext(AppContextID::work, "Contexts/Work/WorkContextView.qml", "home");
+    ScreenHarness::objectProperty<WorkViewModel>(root, "viewModel")->openVacationSheet();
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("workVacationSheet"), true));
+    render(QStringLiteral("vacation-dates"));
+    QQuickItem *startField = harness.named(QStringLiteral("vacationStart"));
+    ASSERT_NE(startField, nullptr);
+    QQuickItem *start = harness.named(startField, QStringLiteral("dateButton"));
+    QQuickItem *end = harness.named(harness.named(QStringLiteral("vacationEnd")), QStringLiteral("dateButton"));
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(end, nullptr);
+    const QRectF card = itemBox(startField->parentItem()->parentItem());
+    EXPECT_GE(itemBox(end).top() - itemBox(start).bottom(), 8) << "the pills touch";
+    EXPECT_GE(itemBox(start).top() - card.top(), 8) << "the first pill touches the card's top";
+    EXPECT_GE(card.bottom() - itemBox(end).bottom(), 8) << "the last pill touches the card's bottom";
+
+    showContext(AppContextID::intimate, "Contexts/Cycle/IntimateContextView.qml", "calendar");
+    harness.tap(harness.named(QStringLiteral("day-") + Calendar::system().dateOf(Clock::system().now()).toString(Qt::ISODate)));
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("intimateDaySheet"), true));
+    harness.tap(harness.named(QStringLiteral("addIntimate")));
+    harness.tap(harness.named(QStringLiteral("addIntimate")));
+    endTurn();
+    QList<QQuickItem *> entries;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        entries.clear();
+        collectVisible(harness.window()->contentItem(),
+                       [](QQuickItem *i) { return i->objectName().startsWith(QLatin1String("intimateDayEntry-")); }, entries);
+        return entries.size() == 2;
+    }));
+    render(QStringLiteral("intimate-day-entries"));
+    std::sort(entries.begin(), entries.end(), [](QQuickItem *a, QQuickItem *b) { return itemBox(a).top() < itemBox(b).top(); });
+    const qreal gapTop = itemBox(entries[0]).bottom();
+    const qreal gapBottom = itemBox(entries[1]).top();
+    EXPECT_GE(gapBottom - gapTop, 8) << "the entries run together";
+    QList<QQuickItem *> lines;
+    collectVisible(harness.window()->contentItem(), [&](QQuickItem *i) {
+        const QRectF box = itemBox(i);
+        return i->inherits("QQuickRectangle") && box.height() <= 1.5 && box.top() >= gapTop && box.bottom() <= gapBottom
+            && box.width() >= itemBox(entries[0]).width() / 2;
+    }, lines);
+    EXPECT_FALSE(lines.isEmpty()) << "no line between the entries";
+
+    const QDate tomorrow = Calendar::system().dateOf(Clock::system().now()).addDays(1);
+    showContext(AppContextID::notes, "Contexts/Dates/NotesContextView.qml", "calendar");
+    harness.tap(harness.named(QStringLiteral("day-") + tomorrow.toString(Qt::ISODate)));
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("notesDaySheet"), true));
+    harness.tap(harness.named(QStringLiteral("addNote")));
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("noteEventSheet"), true));
+    render(QStringLiteral("note-editor-emoji"));
+    QQuickItem *noteEmoji = harness.named(QStringLiteral("noteEmojiField"));
+    ASSERT_NE(noteEmoji, nullptr);
+    EXPECT_FALSE(noteEmoji->property("text").toString().isEmpty());
+    EXPECT_EQ(textsReading(noteEmoji, QStringLiteral("Эмодзи")).size(), 1) << "the note's emoji field has no caption";
+
+    showContext(AppContextID::milestones, "Contexts/Dates/MilestonesContextView.qml", "home");
+    QMetaObject::invokeMethod(ScreenHarness::objectProperty(root, "viewModel"), "addNew",
+                              Q_ARG(QDateTime, Clock::system().now()));
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("importantDateSheet"), true));
+    render(QStringLiteral("milestone-editor-emoji"));
+    QQuickItem *milestoneEmoji = harness.named(QStringLiteral("emojiField"));
+    ASSERT_NE(milestoneEmoji, nullptr);
+    EXPECT_FALSE(milestoneEmoji->property("text").toString().isEmpty());
+    EXPECT_EQ(textsReading(milestoneEmoji, QStringLiteral("Эмодзи")).size(), 1) << "the milestone's emoji field has no caption";
+}
+
 // Menus and titles use the room they have: the contraception "Метод" entries are whole, the
 // order screen's title is whole beside its buttons. The job editor's payday reads once ("Число месяца: 10", no second grey "10"), and the
 // rotation typed in lower case shows in the capitals it is read in.
