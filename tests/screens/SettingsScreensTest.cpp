@@ -11,6 +11,7 @@
 #include "notifications/NotificationCenter.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
+#include "screens/LayoutCheck.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
@@ -257,6 +258,26 @@ INSTANTIATE_TEST_SUITE_P(Schemes, SettingsScreensInScheme,
 // On every order screen, inside the shell, a row dragged by its handle follows the finger all
 // the way and lands where it is let go: three rows down in one long drag is three places, not
 // one (the shell's context swipe took the drag over 36 points in).
+// Without the switcher bar above it, the settings tab's title keeps clear of the window's top:
+// its letters stand twice the side margin below it (they stood as close to it as to the side).
+TEST_P(SettingsScreensInScheme, TheProfileTitleKeepsOffTheWindowTop)
+{
+    SettingsScreens s;
+    s.harness.settings().look().setColorSchemeOption(GetParam());
+    Theme::shared()->setDark(GetParam() == ColorSchemeOption::dark);
+    s.showInShell();
+    ASSERT_FALSE(HasFatalFailure());
+    const QImage image = s.harness.render(QStringLiteral("settings-profile-title-") + rawValue(GetParam()));
+    const QColor ground = Theme::shared()->screenBackground();
+    int firstInk = -1;
+    for (int y = 0; y < 80 && firstInk < 0; ++y)
+        for (int x = 16; x < 200 && firstInk < 0; ++x)
+            if (contrastRatio(image.pixelColor(x, y), ground) > 3)
+                firstInk = y;
+    EXPECT_GE(firstInk, 32) << "the title's letters start " << firstInk << " px below the window's top";
+    Theme::shared()->setDark(false);
+}
+
 TEST_P(SettingsScreensInScheme, ADraggedRowFollowsTheFingerAndLandsWhereItIsDropped)
 {
     for (const char *screen : { "link-contextOrder", "link-tabOrder", "link-planOrder" }) {
