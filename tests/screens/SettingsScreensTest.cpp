@@ -263,8 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Schemes, SettingsScreensInScheme,
 TEST_P(SettingsScreensInScheme, TheProfileTitleKeepsOffTheWindowTop)
 {
     SettingsScreens s;
-    s.harness.settings().look().setColorSchemeOption(GetParam());
-    Theme::shared()->setDark(GetParam() == ColorSchemeOption::dark);
+    s.harness.useScheme(GetParam());
     s.showInShell();
     ASSERT_FALSE(HasFatalFailure());
     const QImage image = s.harness.render(QStringLiteral("settings-profile-title-") + rawValue(GetParam()));
@@ -275,6 +274,33 @@ TEST_P(SettingsScreensInScheme, TheProfileTitleKeepsOffTheWindowTop)
             if (contrastRatio(image.pixelColor(x, y), ground) > 3)
                 firstInk = y;
     EXPECT_GE(firstInk, 32) << "the title's letters start " << firstInk << " px below the window's top";
+    Theme::shared()->setDark(false);
+}
+
+// A row of a settings card takes a tap in the card's padding beside it, at either end (only
+// the row's own width did): a link opens its screen, a switch in a block of switch rows turns.
+TEST_P(SettingsScreensInScheme, ARowTakesATapInItsCardsPadding)
+{
+    SettingsScreens s;
+    s.harness.useScheme(GetParam());
+    s.show();
+    ASSERT_FALSE(HasFatalFailure());
+    s.open(QStringLiteral("settingsLink"));
+    QQuickItem *link = s.harness.named(QStringLiteral("link-CalendarsListSettingsView.qml"));
+    ASSERT_NE(link, nullptr);
+    const QRectF box = link->mapRectToScene(QRectF(0, 0, link->width(), link->height()));
+    s.harness.tapAt(QPointF(box.left() - 10, box.center().y()).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.harness.named(QStringLiteral("calendar-work")) != nullptr; }))
+        << "a tap 10 px left of the row did nothing";
+    s.open(QStringLiteral("calendar-finance"));
+    QQuickItem *toggle = s.harness.named(QStringLiteral("switch-roundMoney"));
+    ASSERT_NE(toggle, nullptr);
+    s.harness.scrollIntoView(toggle);
+    const QRectF toggleBox = toggle->mapRectToScene(QRectF(0, 0, toggle->width(), toggle->height()));
+    const bool rounded = s.harness.settings().finance().roundMoney();
+    s.harness.tapAt(QPointF(toggleBox.right() + 10, toggleBox.center().y()).toPoint());
+    EXPECT_NE(s.harness.settings().finance().roundMoney(), rounded) << "a tap 10 px right of the switch did nothing";
+    s.harness.render(QStringLiteral("settings-padding-tap-") + rawValue(GetParam()));
     Theme::shared()->setDark(false);
 }
 
