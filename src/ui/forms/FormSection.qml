@@ -44,7 +44,7 @@ ColumnLayout {
             if (!nested && row.availableWidth === undefined && isStack(row))
                 reachRows(row.children, true)
             else
-                row.containmentMask = reach.createObject(row, { row: row, reach: Theme.padding })
+                row.containmentMask = reach.createObject(row, { row: row, reach: Theme.padding, edges: rowColumn })
         }
     }
     function isStack(item) {

@@ -1,5 +1,7 @@
 #include "ui/forms/RowReach.h"
 
+#include <cmath>
+
 namespace tarvelo {
 
 void RowReach::setRow(QQuickItem *row)
@@ -18,12 +20,26 @@ void RowReach::setReach(qreal reach)
     emit changed();
 }
 
+void RowReach::setEdges(QQuickItem *edges)
+{
+    if (m_edges == edges)
+        return;
+    m_edges = edges;
+    emit changed();
+}
+
 bool RowReach::contains(const QPointF &point) const
 {
     if (!m_row)
         return false;
-    return point.y() >= 0 && point.y() < m_row->height() && point.x() >= -m_reach
-        && point.x() < m_row->width() + m_reach;
+    qreal left = 0;
+    qreal right = 0;
+    if (m_edges) {
+        const QRectF inEdges = m_row->mapRectToItem(m_edges, QRectF(0, 0, m_row->width(), m_row->height()));
+        left = std::abs(inEdges.left()) < 0.5 ? m_reach : 0;
+        right = std::abs(inEdges.right() - m_edges->width()) < 0.5 ? m_reach : 0;
+    }
+    return point.y() >= 0 && point.y() < m_row->height() && point.x() >= -left && point.x() < m_row->width() + right;
 }
 
 } // namespace tarvelo
