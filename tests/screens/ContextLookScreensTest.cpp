@@ -314,8 +314,9 @@ TEST_P(ContextLookTest, AToastCoversNothingOfTheScreenOnItsOwnSurface)
         QObject *model = ScreenHarness::objectProperty(ScreenHarness::objectProperty(rootView, "content"), "model");
         model->setProperty("selectedTab", QString::fromLatin1(c.tab));
         harness.settle();
-        if (c.twoJobs)
+        if (c.twoJobs) {
             ASSERT_NE(harness.named(QStringLiteral("workJobPicker")), nullptr);
+        }
         FeedbackCenter::shared()->showToast(toastText);
         QTest::qWait(400); // it slides in
         // A toast lies over the screen by design: the picture is looked at, not laid out.
