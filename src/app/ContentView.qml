@@ -84,26 +84,32 @@ Rectangle {
                     }
                 }
             }
-            // Banners over the content, below the screen's large title so that the two never
-            // read as one line; they take no touches, so taps reach the screen.
+            // Banners over the content; they take no touches, so taps reach the screen. The
+            // in-app banner stands below the screen's large title so that the two never read
+            // as one line.
             FontMetrics {
                 id: titleMetrics
                 font.pixelSize: Theme.largeTitle
                 font.bold: true
             }
-            Column {
+            InAppNotificationBanner {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.topMargin: Math.ceil(titleMetrics.height) + 14
                 enabled: false
-
-                InAppNotificationBanner {
-                    width: parent.width
-                }
-                FeedbackToastBanner {
-                    width: parent.width
-                }
+            }
+            // The toast goes where it covers no text or control of the screen, found when it shows.
+            ToastPlacement {
+                id: toastPlacement
+                area: router
+            }
+            FeedbackToastBanner {
+                id: toast
+                objectName: "toastBanner"
+                width: parent.width
+                enabled: false
+                onAppearing: y = toastPlacement.topFor(capsuleSize.width, capsuleSize.height) - capsuleTop
             }
         }
         CustomTabBar {

@@ -35,10 +35,20 @@ ContentViewModel::ContentViewModel(const ShellServices &services, QObject *paren
 
     AppSettingsStore *settings = m_services.settings;
     connect(&settings->look(), &LookSettings::activeContextIDChanged, this, &ContentViewModel::onActiveContextChanged);
-    connect(this, &ContentViewModel::selectedTabChanged, this, &ContentViewModel::switcherBarChanged);
-    connect(&settings->look(), &LookSettings::activeContextIDChanged, this, &ContentViewModel::switcherBarChanged);
-    connect(&settings->look(), &LookSettings::disabledTabsByContextChanged, this, &ContentViewModel::switcherBarChanged);
-    connect(&settings->look(), &LookSettings::contextTabOrdersChanged, this, &ContentViewModel::switcherBarChanged);
+    // Entering a tab or a context decides whether the settings tab shows the bar; turning tabs on
+    // or off there may add the bar (the way out) but never takes it away under the pointer.
+    const auto enteredTab = [this] {
+        m_keepsSwitcherBar = onlySettingsTab();
+        emit switcherBarChanged();
+    };
+    const auto tabsChanged = [this] {
+        m_keepsSwitcherBar = m_keepsSwitcherBar || onlySettingsTab();
+        emit switcherBarChanged();
+    };
+    connect(this, &ContentViewModel::selectedTabChanged, this, enteredTab);
+    connect(&settings->look(), &LookSettings::activeContextIDChanged, this, enteredTab);
+    connect(&settings->look(), &LookSettings::disabledTabsByContextChanged, this, tabsChanged);
+    connect(&settings->look(), &LookSettings::contextTabOrdersChanged, this, tabsChanged);
     connect(&settings->look(), &LookSettings::pendingTabSwitchRawChanged, this, [this] {
         if (m_onScreen)
             applyPendingTabSwitch();
@@ -61,10 +71,14 @@ ContentViewModel::~ContentViewModel() = default;
 
 bool ContentViewModel::showsSwitcherBar() const
 {
-    if (m_selectedTab != AppTab::settings)
-        return true;
+    return m_selectedTab != AppTab::settings || m_keepsSwitcherBar || onlySettingsTab();
+}
+
+bool ContentViewModel::onlySettingsTab() const
+{
     const LookSettings &look = m_services.settings->look();
-    return look.visibleTabs(look.activeContextID()) == QList<AppTab> { AppTab::settings };
+    return m_selectedTab == AppTab::settings
+        && look.visibleTabs(look.activeContextID()) == QList<AppTab> { AppTab::settings };
 }
 
 void ContentViewModel::setModelContext(ModelContext *context)

@@ -42,7 +42,8 @@ class ContentViewModel : public QObject {
     /// Identity of the routed content ("finance-home"): a new one replaces the screen.
     Q_PROPERTY(QString routeKey READ routeKey NOTIFY routeChanged)
     /// The switcher bar shows, and the update strip may show, everywhere but on the settings tab,
-    /// and there too when it is the active context's only tab: the bar is then the way out.
+    /// and there too when it is the active context's only tab (the bar is then the way out),
+    /// until the user leaves that tab or context.
     Q_PROPERTY(bool showsSwitcherBar READ showsSwitcherBar NOTIFY switcherBarChanged)
     Q_PROPERTY(bool showsUpdateBanner READ showsSwitcherBar NOTIFY switcherBarChanged)
 
@@ -112,6 +113,8 @@ private:
     [[nodiscard]] QString routeKey() const;
 
     void onActiveContextChanged();
+    /// The settings tab is on screen and the active context has no other.
+    [[nodiscard]] bool onlySettingsTab() const;
     void onApplicationStateChanged(Qt::ApplicationState state);
     void onOnlineChanged();
     [[nodiscard]] bool passedWelcome() const;
@@ -136,6 +139,8 @@ private:
     AppContextID m_routeContext;
     AppTab m_routeTab = AppTab::home;
     bool m_onScreen = false;
+    /// The settings tab keeps the switcher bar it showed when it was entered or gained.
+    bool m_keepsSwitcherBar = false;
     bool m_signedIn = false;
     bool m_online = true;
     Qt::ApplicationState m_appState;

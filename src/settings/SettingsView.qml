@@ -57,8 +57,9 @@ Rectangle {
 
                 TarveloTitleRow {
                     Layout.fillWidth: true
-                    // No switcher bar above this tab: the title keeps off the window's top.
-                    Layout.topMargin: 8
+                    // No switcher bar above this tab: the title's letters keep twice the side
+                    // margin off the window's top (8 left them as close to it as to the side).
+                    Layout.topMargin: 22
                     title: vm.labels.title
                 }
                 Flickable {

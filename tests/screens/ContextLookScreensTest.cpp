@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace tarvelo::test {
@@ -246,35 +247,97 @@ TEST_P(ContextLookTest, EmojiAreDrawnInColour)
     render(QStringLiteral("lunar-signs"));
 }
 
-// A toast stands below the large title, never over it, on a surface of its own: in dark the
-// black capsule was lost on the black screen.
-TEST_P(ContextLookTest, AToastStandsClearOfTheTitleOnItsOwnSurface)
+/// What of the screen below `item` a box covers: each shown text (the part its glyphs take) and
+/// control, as far as the views it scrolls in let it show, named by what it reads.
+void coveredBy(QQuickItem *item, QRectF shown, const QRectF &box, QStringList &covered)
 {
-    harness.settings().look().setActiveContextID(AppContextID::work);
+    if (!item->isVisible() || item->opacity() <= 0)
+        return;
+    const QRectF own = itemBox(item);
+    if (item->clip())
+        shown &= own;
+    if (shown.isEmpty())
+        return;
+    const bool control = item->inherits("QQuickAbstractButton") || item->inherits("QQuickComboBox")
+        || item->inherits("QQuickTextInput");
+    QRectF taken;
+    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty()) {
+        const qreal width = item->property("contentWidth").toReal();
+        const int align = item->property("horizontalAlignment").toInt();
+        const qreal x = align & Qt::AlignRight ? item->width() - width : align & Qt::AlignHCenter ? (item->width() - width) / 2 : 0;
+        taken = item->mapRectToScene(QRectF(x, 0, width, item->height()));
+    } else if (control) {
+        taken = own;
+    }
+    if ((taken & shown).intersects(box))
+        covered << QStringLiteral("%1 \"%2\" at y %3").arg(QString::fromLatin1(item->metaObject()->className()),
+                                                           item->property("text").toString(), QString::number(taken.y()));
+    for (QQuickItem *child : item->childItems())
+        coveredBy(child, shown, box, covered);
+}
+
+/// A screen a toast showed over, and the toast it showed.
+struct ToastCase {
+    AppContextID context;
+    const char *tab;
+    const char *toast;
+    /// A second job: the job picker stands at the top of the work screens.
+    bool twoJobs = false;
+};
+
+// A toast stands where it covers no text or control of the screen: not on the large title, nor
+// on the first card ("Выходной · сегодня" lay on the today card, "😄 Отлично" on the mood card,
+// a toast on the job picker); and on a surface of its own: in dark the black capsule was lost on
+// the black screen.
+TEST_P(ContextLookTest, AToastCoversNothingOfTheScreenOnItsOwnSurface)
+{
+    const ToastCase cases[] = {
+        { AppContextID::work, "home", "Выходной · сегодня" },
+        { AppContextID::work, "home", "Дневная · сегодня", true },
+        { AppContextID::mood, "home", "😄 Отлично" },
+        { AppContextID::intimate, "home", "Запись добавлена" },
+    };
     FeedbackCenter::shared()->setHideDelaysForTesting(60'000, 60'000);
-    root = harness.show(QStringLiteral("App/RootView.qml"));
-    ASSERT_NE(root, nullptr) << harness.warningText();
-    QObject *model = ScreenHarness::objectProperty(ScreenHarness::objectProperty(root, "content"), "model");
-    model->setProperty("selectedTab", QStringLiteral("home"));
-    harness.settle();
-    FeedbackCenter::shared()->showToast(QStringLiteral("Выходной · сегодня"));
-    QTest::qWait(400); // it slides in
-    // A toast lies over the screen by design: the picture is looked at, not laid out.
-    const QImage image = harness.window()->grabWindow();
-    image.save(ScreenHarness::outputDir() + QStringLiteral("/look-toast-") + rawValue(GetParam()) + QStringLiteral(".png"));
-    const QList<QQuickItem *> titles = textsReading(harness.window()->contentItem(), QStringLiteral("Смена"));
-    ASSERT_FALSE(titles.isEmpty());
-    QQuickItem *title = *std::max_element(titles.begin(), titles.end(),
-                                          [](QQuickItem *a, QQuickItem *b) { return textPixels(a) < textPixels(b); });
-    QQuickItem *toast = harness.textItem(QStringLiteral("Выходной · сегодня"));
-    ASSERT_NE(toast, nullptr);
-    QQuickItem *capsule = toast->parentItem();
-    EXPECT_FALSE(itemBox(capsule).intersects(itemBox(title)))
-        << "toast at y " << itemBox(capsule).top() << ", title down to " << itemBox(title).bottom();
-    const QColor surface = pixelAt(image, itemBox(capsule).topLeft() + QPointF(8, capsule->height() / 2));
-    const QColor screen = Theme::shared()->screenBackground();
-    EXPECT_GE(contrastRatio(surface, screen), 2.0) << surface.name().toStdString() << " on " << screen.name().toStdString();
-    EXPECT_GE(contrastRatio(toast->property("color").value<QColor>(), surface), 4.5);
+    for (const ToastCase &c : cases) {
+        const QString toastText = QString::fromUtf8(c.toast);
+        SCOPED_TRACE(toastText.toStdString());
+        FeedbackCenter::shared()->clearForTesting();
+        harness.settings().look().setActiveContextID(c.context);
+        if (c.twoJobs) {
+            WorkJob second = harness.settings().work().workJobs().front();
+            second.id = QStringLiteral("CAFE");
+            second.name = QStringLiteral("Кафе");
+            harness.settings().work().setWorkJobs({ harness.settings().work().workJobs().front(), second });
+        }
+        QQuickItem *rootView = harness.show(QStringLiteral("App/RootView.qml"));
+        ASSERT_NE(rootView, nullptr) << harness.warningText();
+        QObject *model = ScreenHarness::objectProperty(ScreenHarness::objectProperty(rootView, "content"), "model");
+        model->setProperty("selectedTab", QString::fromLatin1(c.tab));
+        harness.settle();
+        if (c.twoJobs) {
+            ASSERT_NE(harness.named(QStringLiteral("workJobPicker")), nullptr);
+        }
+        FeedbackCenter::shared()->showToast(toastText);
+        QTest::qWait(400); // it slides in
+        // A toast lies over the screen by design: the picture is looked at, not laid out.
+        const QImage image = harness.window()->grabWindow();
+        image.save(ScreenHarness::outputDir() + QStringLiteral("/look-toast-%1-%2.png")
+                                                     .arg(rawValue(c.context) + (c.twoJobs ? "-jobs" : ""), rawValue(GetParam())));
+        QQuickItem *toast = harness.textItem(toastText);
+        ASSERT_NE(toast, nullptr);
+        QQuickItem *capsule = toast->parentItem();
+        QQuickItem *screen = harness.named(QStringLiteral("contextTabRouter"));
+        ASSERT_NE(screen, nullptr);
+        QStringList covered;
+        coveredBy(screen, itemBox(screen), itemBox(capsule), covered);
+        EXPECT_TRUE(covered.isEmpty()) << "the toast at y " << itemBox(capsule).top() << " covers "
+                                       << covered.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(itemBox(screen).contains(itemBox(capsule))) << "the toast leaves the screen";
+        const QColor surface = pixelAt(image, itemBox(capsule).topLeft() + QPointF(8, capsule->height() / 2));
+        const QColor screenColor = Theme::shared()->screenBackground();
+        EXPECT_GE(contrastRatio(surface, screenColor), 2.0) << surface.name().toStdString() << " on " << screenColor.name().toStdString();
+        EXPECT_GE(contrastRatio(toast->property("color").value<QColor>(), surface), 4.5);
+    }
 }
 
 // The vacation sheet's emoji tiles: every tile on one faint fill (in light they had none), the
@@ -308,6 +371,76 @@ TEST_P(ContextLookTest, VacationTilesShowTheChoiceInBothSchemes)
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->property("label").toString(), QStringLiteral("Свой смайлик"));
     EXPECT_NE(harness.textItem(QStringLiteral("Свой смайлик")), nullptr);
+}
+
+// Rows of a sheet read apart: the vacation's two date pills keep clear of each other and of the
+// card's edges (they touched), the intimate entries of one day stand apart with a line between
+// them (they ran together), and the emoji fields of the note and milestone editors carry a
+// caption (their prompt never shows: the field always holds an emoji).
+TEST_P(ContextLookTest, SheetRowsReadApartAndEmojiFieldsAreCaptioned)
+{
+    showContext(AppContextID::work, "Contexts/Work/WorkContextView.qml", "home");
+    ScreenHarness::objectProperty<WorkViewModel>(root, "viewModel")->openVacationSheet();
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("workVacationSheet"), true));
+    render(QStringLiteral("vacation-dates"));
+    QQuickItem *startField = harness.named(QStringLiteral("vacationStart"));
+    ASSERT_NE(startField, nullptr);
+    QQuickItem *start = harness.named(startField, QStringLiteral("dateButton"));
+    QQuickItem *end = harness.named(harness.named(QStringLiteral("vacationEnd")), QStringLiteral("dateButton"));
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(end, nullptr);
+    const QRectF card = itemBox(startField->parentItem()->parentItem());
+    EXPECT_GE(itemBox(end).top() - itemBox(start).bottom(), 8) << "the pills touch";
+    EXPECT_GE(itemBox(start).top() - card.top(), 8) << "the first pill touches the card's top";
+    EXPECT_GE(card.bottom() - itemBox(end).bottom(), 8) << "the last pill touches the card's bottom";
+
+    showContext(AppContextID::intimate, "Contexts/Cycle/IntimateContextView.qml", "calendar");
+    harness.tap(harness.named(QStringLiteral("day-") + Calendar::system().dateOf(Clock::system().now()).toString(Qt::ISODate)));
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("intimateDaySheet"), true));
+    harness.tap(harness.named(QStringLiteral("addIntimate")));
+    harness.tap(harness.named(QStringLiteral("addIntimate")));
+    endTurn();
+    QList<QQuickItem *> entries;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        entries.clear();
+        collectVisible(harness.window()->contentItem(),
+                       [](QQuickItem *i) { return i->objectName().startsWith(QLatin1String("intimateDayEntry-")); }, entries);
+        return entries.size() == 2;
+    }));
+    render(QStringLiteral("intimate-day-entries"));
+    std::sort(entries.begin(), entries.end(), [](QQuickItem *a, QQuickItem *b) { return itemBox(a).top() < itemBox(b).top(); });
+    const qreal gapTop = itemBox(entries[0]).bottom();
+    const qreal gapBottom = itemBox(entries[1]).top();
+    EXPECT_GE(gapBottom - gapTop, 8) << "the entries run together";
+    QList<QQuickItem *> lines;
+    collectVisible(harness.window()->contentItem(), [&](QQuickItem *i) {
+        const QRectF box = itemBox(i);
+        return i->inherits("QQuickRectangle") && box.height() <= 1.5 && box.top() >= gapTop && box.bottom() <= gapBottom
+            && box.width() >= itemBox(entries[0]).width() / 2;
+    }, lines);
+    EXPECT_FALSE(lines.isEmpty()) << "no line between the entries";
+
+    const QDate tomorrow = Calendar::system().dateOf(Clock::system().now()).addDays(1);
+    showContext(AppContextID::notes, "Contexts/Dates/NotesContextView.qml", "calendar");
+    harness.tap(harness.named(QStringLiteral("day-") + tomorrow.toString(Qt::ISODate)));
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("notesDaySheet"), true));
+    harness.tap(harness.named(QStringLiteral("addNote")));
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("noteEventSheet"), true));
+    render(QStringLiteral("note-editor-emoji"));
+    QQuickItem *noteEmoji = harness.named(QStringLiteral("noteEmojiField"));
+    ASSERT_NE(noteEmoji, nullptr);
+    EXPECT_FALSE(noteEmoji->property("text").toString().isEmpty());
+    EXPECT_EQ(textsReading(noteEmoji, QStringLiteral("Эмодзи")).size(), 1) << "the note's emoji field has no caption";
+
+    showContext(AppContextID::milestones, "Contexts/Dates/MilestonesContextView.qml", "home");
+    QMetaObject::invokeMethod(ScreenHarness::objectProperty(root, "viewModel"), "addNew",
+                              Q_ARG(QDateTime, Clock::system().now()));
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("importantDateSheet"), true));
+    render(QStringLiteral("milestone-editor-emoji"));
+    QQuickItem *milestoneEmoji = harness.named(QStringLiteral("emojiField"));
+    ASSERT_NE(milestoneEmoji, nullptr);
+    EXPECT_FALSE(milestoneEmoji->property("text").toString().isEmpty());
+    EXPECT_EQ(textsReading(milestoneEmoji, QStringLiteral("Эмодзи")).size(), 1) << "the milestone's emoji field has no caption";
 }
 
 // Menus and titles use the room they have: the contraception "Метод" entries are whole, the

@@ -3,6 +3,7 @@
 #include "model/settings/LookSettings.h"
 
 #include <QQuickItem>
+#include <QTest>
 
 #include <optional>
 
@@ -93,6 +94,44 @@ TEST(ContextStripTest, AContextWithOnlyTheProfileTabKeepsAWayOut)
         harness.tap(harness.named(QStringLiteral("chip-") + rawValue(*other)));
         harness.settle();
         EXPECT_EQ(look.activeContextID(), *other) << where;
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+    }
+}
+
+// Turning a tab back on from the context's only tab keeps the strip while the user stays there:
+// the switch stays under the pointer (the strip went and the page jumped 54 px up under it).
+TEST(ContextStripTest, TurningATabBackOnKeepsThePageInPlace)
+{
+    for (const ColorSchemeOption scheme : { ColorSchemeOption::light, ColorSchemeOption::dark }) {
+        const std::string where = rawValue(scheme).toStdString();
+        ScreenHarness harness;
+        LookSettings &look = harness.settings().look();
+        look.setColorSchemeOption(scheme);
+        look.setActiveContextID(AppContextID::work);
+        for (const AppTab tab : look.visibleTabs(AppContextID::work))
+            look.setTab(tab, false, AppContextID::work);
+        QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
+        ASSERT_NE(root, nullptr) << harness.warningText();
+        // Профиль → Настройки → Календари → Работа → Вкладки.
+        for (const char *link : { "settingsLink", "link-CalendarsListSettingsView.qml", "calendar-work", "link-tabs" }) {
+            const QString name = QString::fromLatin1(link);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return harness.named(name) != nullptr; })) << where << ": " << link;
+            harness.tap(harness.named(name));
+            harness.settle();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return harness.named(QStringLiteral("switch-home")) != nullptr; })) << where;
+        QQuickItem *toggle = harness.named(QStringLiteral("switch-home"));
+        ASSERT_NE(toggle, nullptr) << where;
+        const QRectF before = sceneBox(toggle);
+        harness.tap(toggle);
+        harness.settle();
+        ASSERT_TRUE(look.visibleTabs(AppContextID::work).contains(AppTab::home)) << where;
+        harness.render(QStringLiteral("context-tab-back-on-%1").arg(rawValue(scheme)));
+        QQuickItem *bar = harness.named(QStringLiteral("contextSwitcherBar"));
+        EXPECT_TRUE(bar && harness.inWindow(bar)) << where << ": the strip went away";
+        toggle = harness.named(QStringLiteral("switch-home"));
+        ASSERT_NE(toggle, nullptr) << where;
+        EXPECT_EQ(sceneBox(toggle), before) << where << ": the switch moved under the pointer";
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
     }
 }

@@ -113,6 +113,8 @@ TEST_P(FinanceTabsScreenTest, NewcomerAddsAGoalAndMovesItsSavedAmount)
     EXPECT_NE(harness.textItem(QStringLiteral("56%")), nullptr);
     EXPECT_EQ(titleTop(), emptyTitleTop) << "the title stays where the empty list had it";
     EXPECT_NE(harness.textItem(QStringLiteral("из 1\u00A0234\u00A0₽")), nullptr);
+    // The saved 700 is no step of 500, and the picker still shows it.
+    EXPECT_EQ(harness.named(QStringLiteral("savedPicker"))->property("displayText").toString(), "700\u00A0₽");
 
     harness.tap(harness.named(QStringLiteral("savedPicker")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("1\u00A0000\u00A0₽")) != nullptr; }));
@@ -120,6 +122,7 @@ TEST_P(FinanceTabsScreenTest, NewcomerAddsAGoalAndMovesItsSavedAmount)
     endTurn();
     EXPECT_EQ(harness.store().fetch<SavingsGoal>().front()->savedAmount(), Decimal(1000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("81%")) != nullptr; }));
+    EXPECT_EQ(harness.named(QStringLiteral("savedPicker"))->property("displayText").toString(), "1\u00A0000\u00A0₽");
     harness.render(scheme() + QStringLiteral("finance-savings-goal"));
 
     // With a mouse: a secondary click opens the row's menu, whose "Удалить" deletes the goal.

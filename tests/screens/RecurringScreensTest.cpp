@@ -149,6 +149,36 @@ TEST_P(RecurringScreenTest, BothSectionsAndBothEditorsOverTheFixture)
     }
 }
 
+/// The swipe rows below `item`, in tree order.
+void collectSwipeRows(QQuickItem *item, QList<QQuickItem *> &rows)
+{
+    if (!item->isVisible())
+        return;
+    if (ScreenHarness::isOfType(item, "SwipeDeleteRow"))
+        rows << item;
+    for (QQuickItem *child : item->childItems())
+        collectSwipeRows(child, rows);
+}
+
+// A row's card takes a tap anywhere on it, its 16 px padding at each end too (only its middle
+// did).
+TEST_P(RecurringScreenTest, ARowTakesTapsToItsCardEdges)
+{
+    show();
+    QList<QQuickItem *> rows;
+    collectSwipeRows(root, rows);
+    ASSERT_FALSE(rows.isEmpty());
+    QQuickItem *row = rows.first();
+    harness.scrollIntoView(row);
+    const QRectF box = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+    for (const qreal x : { box.left() + 4, box.right() - 4 }) {
+        harness.tapAt(QPointF(x, box.center().y()).toPoint());
+        EXPECT_TRUE(waitForSheet("incomeSheet", true)) << "a tap " << x - box.left() << " px into the row did nothing";
+        sectionModel<IncomesViewModel>()->closeEditor();
+        ASSERT_TRUE(waitForSheet("incomeSheet", false));
+    }
+}
+
 TEST_P(RecurringScreenTest, EmptySectionsShowTheirEmptyState)
 {
     harness.store().replaceAll({});

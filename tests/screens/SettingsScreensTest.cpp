@@ -11,6 +11,7 @@
 #include "notifications/NotificationCenter.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
+#include "screens/LayoutCheck.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
@@ -317,6 +318,52 @@ TEST_P(SettingsScreensInScheme, ThePatchDayShowsItsDayAndTheWholeRowOpensIt)
 // On every order screen, inside the shell, a row dragged by its handle follows the finger all
 // the way and lands where it is let go: three rows down in one long drag is three places, not
 // one (the shell's context swipe took the drag over 36 points in).
+// Without the switcher bar above it, the settings tab's title keeps clear of the window's top:
+// its letters stand twice the side margin below it (they stood as close to it as to the side).
+TEST_P(SettingsScreensInScheme, TheProfileTitleKeepsOffTheWindowTop)
+{
+    SettingsScreens s;
+    s.harness.useScheme(GetParam());
+    s.showInShell();
+    ASSERT_FALSE(HasFatalFailure());
+    const QImage image = s.harness.render(QStringLiteral("settings-profile-title-") + rawValue(GetParam()));
+    const QColor ground = Theme::shared()->screenBackground();
+    int firstInk = -1;
+    for (int y = 0; y < 80 && firstInk < 0; ++y)
+        for (int x = 16; x < 200 && firstInk < 0; ++x)
+            if (contrastRatio(image.pixelColor(x, y), ground) > 3)
+                firstInk = y;
+    EXPECT_GE(firstInk, 32) << "the title's letters start " << firstInk << " px below the window's top";
+    Theme::shared()->setDark(false);
+}
+
+// A row of a settings card takes a tap in the card's padding beside it, at either end (only
+// the row's own width did): a link opens its screen, a switch in a block of switch rows turns.
+TEST_P(SettingsScreensInScheme, ARowTakesATapInItsCardsPadding)
+{
+    SettingsScreens s;
+    s.harness.useScheme(GetParam());
+    s.show();
+    ASSERT_FALSE(HasFatalFailure());
+    s.open(QStringLiteral("settingsLink"));
+    QQuickItem *link = s.harness.named(QStringLiteral("link-CalendarsListSettingsView.qml"));
+    ASSERT_NE(link, nullptr);
+    const QRectF box = link->mapRectToScene(QRectF(0, 0, link->width(), link->height()));
+    s.harness.tapAt(QPointF(box.left() - 10, box.center().y()).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.harness.named(QStringLiteral("calendar-work")) != nullptr; }))
+        << "a tap 10 px left of the row did nothing";
+    s.open(QStringLiteral("calendar-finance"));
+    QQuickItem *toggle = s.harness.named(QStringLiteral("switch-roundMoney"));
+    ASSERT_NE(toggle, nullptr);
+    s.harness.scrollIntoView(toggle);
+    const QRectF toggleBox = toggle->mapRectToScene(QRectF(0, 0, toggle->width(), toggle->height()));
+    const bool rounded = s.harness.settings().finance().roundMoney();
+    s.harness.tapAt(QPointF(toggleBox.right() + 10, toggleBox.center().y()).toPoint());
+    EXPECT_NE(s.harness.settings().finance().roundMoney(), rounded) << "a tap 10 px right of the switch did nothing";
+    s.harness.render(QStringLiteral("settings-padding-tap-") + rawValue(GetParam()));
+    Theme::shared()->setDark(false);
+}
+
 TEST_P(SettingsScreensInScheme, ADraggedRowFollowsTheFingerAndLandsWhereItIsDropped)
 {
     for (const char *screen : { "link-contextOrder", "link-tabOrder", "link-planOrder" }) {

@@ -25,6 +25,10 @@ TEST(FormListMenuModel, ListsTheRangeWithUnitLabels)
     EXPECT_EQ(model.labelFor(40), QStringLiteral("40 дн."));
     model.setUnit(QString());
     EXPECT_EQ(model.data(model.index(0), FormListMenuModel::LabelRole), QStringLiteral("21"));
+    // An ending joins its number: the day of the month reads "15-е", not "15 -е".
+    model.setUnit(QStringLiteral("-е"));
+    EXPECT_EQ(model.labelFor(15), QStringLiteral("15-е"));
+    EXPECT_EQ(model.data(model.index(0), FormListMenuModel::LabelRole), QStringLiteral("21-е"));
 }
 
 TEST(DateFieldModel, RussianTextsWhateverTheLanguage)

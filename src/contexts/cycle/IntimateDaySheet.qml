@@ -54,51 +54,66 @@ Item {
                     }
                     Repeater {
                         model: root.viewModel.entries
-                        delegate: RowLayout {
+                        delegate: ColumnLayout {
                             id: entry
+                            required property int index
                             required property string key
                             required property string whenText
                             required property string typeName
                             required property string noteText
-                            objectName: "intimateDayEntry-" + key
                             Layout.fillWidth: true
-                            Layout.minimumHeight: 44
-                            spacing: 8
-                            ColumnLayout {
+                            spacing: 0
+                            // Entries of one day keep apart, a line between each two.
+                            Rectangle {
+                                objectName: "intimateDayEntryLine"
                                 Layout.fillWidth: true
-                                spacing: 2
-                                Text {
-                                    text: entry.whenText
-                                    font.pixelSize: Theme.subheadline
-                                    font.weight: Font.DemiBold
-                                    color: Theme.label
-                                }
-                                Text {
-                                    Layout.fillWidth: true
-                                    text: entry.typeName
-                                    textFormat: Text.PlainText
-                                    wrapMode: Text.Wrap
-                                    font.pixelSize: Theme.caption
-                                    color: Theme.label
-                                }
-                                Text {
-                                    Layout.fillWidth: true
-                                    visible: entry.noteText.length > 0
-                                    text: entry.noteText
-                                    textFormat: Text.PlainText
-                                    wrapMode: Text.Wrap
-                                    font.pixelSize: Theme.caption
-                                    color: Theme.secondaryLabel
-                                }
+                                Layout.topMargin: 4
+                                Layout.bottomMargin: 4
+                                visible: entry.index > 0
+                                implicitHeight: 1
+                                color: Theme.separator
                             }
-                            ActionButton {
-                                objectName: "deleteIntimateEntry-" + entry.key
-                                kind: ActionButton.Plain
-                                destructive: true
-                                symbol: "trash"
-                                text: ""
-                                Accessible.name: root.viewModel.labels.remove
-                                onClicked: root.viewModel.deleteEntry(entry.key)
+                            RowLayout {
+                                objectName: "intimateDayEntry-" + entry.key
+                                Layout.fillWidth: true
+                                Layout.minimumHeight: 44
+                                spacing: 8
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 2
+                                    Text {
+                                        text: entry.whenText
+                                        font.pixelSize: Theme.subheadline
+                                        font.weight: Font.DemiBold
+                                        color: Theme.label
+                                    }
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: entry.typeName
+                                        textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        font.pixelSize: Theme.caption
+                                        color: Theme.label
+                                    }
+                                    Text {
+                                        Layout.fillWidth: true
+                                        visible: entry.noteText.length > 0
+                                        text: entry.noteText
+                                        textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        font.pixelSize: Theme.caption
+                                        color: Theme.secondaryLabel
+                                    }
+                                }
+                                ActionButton {
+                                    objectName: "deleteIntimateEntry-" + entry.key
+                                    kind: ActionButton.Plain
+                                    destructive: true
+                                    symbol: "trash"
+                                    text: ""
+                                    Accessible.name: root.viewModel.labels.remove
+                                    onClicked: root.viewModel.deleteEntry(entry.key)
+                                }
                             }
                         }
                     }

@@ -62,6 +62,8 @@ Item {
                     FormTextField {
                         objectName: "emojiField"
                         Layout.fillWidth: true
+                        // The field always holds an emoji, so the prompt never shows: a caption names it.
+                        label: root.viewModel.labels.emojiPrompt
                         placeholderText: root.viewModel.labels.emojiPrompt
                         text: root.viewModel.emoji
                         font.family: Theme.familyFor(text)

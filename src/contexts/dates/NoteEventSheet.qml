@@ -111,6 +111,8 @@ Item {
                     FormTextField {
                         objectName: "noteEmojiField"
                         Layout.fillWidth: true
+                        // The field always holds an emoji, so the prompt never shows: a caption names it.
+                        label: root.viewModel.labels.emojiPrompt
                         placeholderText: root.viewModel.labels.emojiPrompt
                         text: root.viewModel.emoji
                         font.family: Theme.familyFor(text)

@@ -13,6 +13,11 @@ TapHandler {
     signal held(point scenePosition)
 
     property bool _wasHeld: false
+    // Declared in a card (a Pane), the handler sits on the card's content: the card's padding
+    // around it takes the row's taps too, up to the card's edges.
+    readonly property Item _card: parent && parent.parent && parent.parent.contentItem === parent
+                                  && parent.parent.leftPadding !== undefined ? parent.parent : null
+    margin: _card ? Math.min(_card.leftPadding, _card.rightPadding, _card.topPadding, _card.bottomPadding) : 0
 
     onPressedChanged: {
         if (pressed)

@@ -41,6 +41,9 @@ SwipeDelegate {
         width: root.width
         height: root.height
         anchors.right: parent.right
+        // Only while the row is moved: behind a row at rest its red edges would show through
+        // the antialiased rounded corners of the card.
+        visible: root.swipe.position < 0
         radius: 16
         color: Theme.appRed
         Text {

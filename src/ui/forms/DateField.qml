@@ -24,6 +24,8 @@ GridLayout {
     columns: width <= 0 || label.implicitWidth + columnSpacing + opener.implicitWidth <= width ? 2 : 1
     columnSpacing: 8
     rowSpacing: 6
+    // A row's height, as FormRow's: the day's pill keeps clear of the next row and the card edge.
+    Layout.minimumHeight: 44
 
     DateFieldModel {
         id: dateState

@@ -4,7 +4,10 @@ namespace tarvelo {
 
 QString FormListMenuModel::label(int value, const QString &unit)
 {
-    return unit.isEmpty() ? QString::number(value) : QString::number(value) + u' ' + unit;
+    // An ending ("-е") belongs to the number; a word ("дн.") stands apart from it.
+    if (unit.isEmpty() || unit.startsWith(u'-'))
+        return QString::number(value) + unit;
+    return QString::number(value) + u' ' + unit;
 }
 
 int FormListMenuModel::rowOf(int value) const

@@ -26,7 +26,7 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    /// "21 дн." or "21": the label of a number with a unit.
+    /// "21 дн.", "15-е" or "21": the label of a number with a unit word or an ending.
     [[nodiscard]] static QString label(int value, const QString &unit);
     /// The label of a number with this model's unit (also for numbers outside the range).
     Q_INVOKABLE QString labelFor(int value) const { return label(value, m_unit); }

@@ -34,6 +34,36 @@ ColumnLayout {
         rowColumn.spacing = 0
     }
 
+    // A row takes a tap in the card's side padding beside it too: a finger on the card's edge
+    // means the row there. A block of stacked rows (a repeater's column) lends it to each row.
+    function reachRows(items, nested) {
+        for (let i = 0; i < items.length; ++i) {
+            const row = items[i]
+            if (row.containmentMask === undefined || row.containmentMask !== null || row.width <= 0)
+                continue
+            if (!nested && row.availableWidth === undefined && isStack(row))
+                reachRows(row.children, true)
+            else
+                row.containmentMask = reach.createObject(row, { row: row, reach: Theme.padding, edges: rowColumn })
+        }
+    }
+    function isStack(item) {
+        let rows = 0
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.width === 0 && child.height === 0)
+                continue // a repeater, or a row not shown
+            if (child.x !== 0 || child.width !== item.width)
+                return false
+            ++rows
+        }
+        return rows > 0
+    }
+    Component {
+        id: reach
+        RowReach {}
+    }
+
     FormSectionHeader {
         visible: root.header.length > 0
         text: root.header
@@ -49,6 +79,8 @@ ColumnLayout {
             y: 4
             width: parent.width - 2 * Theme.padding
             spacing: 0
+            // Rows laid out first: a stack is known by where its rows stand.
+            onImplicitHeightChanged: root.reachRows(children, false)
         }
     }
     Text {

@@ -40,19 +40,22 @@ struct ChoicesCase {
 };
 void PrintTo(const ChoicesCase &c, std::ostream *os) { *os << c.saved << " of " << c.target; }
 
-TEST(SavingsAmounts, SavedChoicesStepBy500AndStayBounded)
+TEST(SavingsAmounts, SavedChoicesInRoundStepsAlwaysShowTheSavedAmount)
 {
     const ChoicesCase cases[] = {
-        { "1234", "700", "500", 3, -1 },  // 0, 500, 1 000; 700 is none of them
+        { "1234", "700", "500", 4, 2 }, // 0, 500, 700, 1 000: the saved amount in its place
         { "1234", "1000", "500", 3, 2 },
         { "1234", "1000.75", "500", 3, 2 }, // the whole part is shown
-        { "400", "0", "500", 1, 0 },      // below 500: only 0
-        { "400", "300", "500", 1, -1 },
-        { "1000", "2600", "500", 6, -1 }, // the saved amount above the target widens the range
-        { "1000000", "0", "500", 2001, 0 }, // exactly 2 000 steps
-        { "1000500", "0", "1000", 1001, 0 }, // one step more doubles the step
-        { "1000000000000000000000000", "500000", "500000000000000000000", 2001, -1 },
+        { "400", "0", "500", 1, 0 },        // below 500: only 0
+        { "400", "300", "500", 2, 1 },
+        { "1000", "2600", "500", 7, 6 },    // the saved amount above the target widens the range
+        { "100000", "0", "500", 201, 0 },   // exactly 200 steps
+        { "100500", "0", "1000", 101, 0 },  // one step more: the next round step
+        { "9999999.99", "0", "50000", 200, 0 },
+        { "9999999.99", "1234567.89", "50000", 201, 25 },
+        { "1000000000000000000000000", "500000", "5000000000000000000000", 202, 1 },
         { "-100", "0", "500", 1, 0 },
+        { "1000", "-300", "500", 4, 0 },
     };
     for (const ChoicesCase &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c));
@@ -60,8 +63,12 @@ TEST(SavingsAmounts, SavedChoicesStepBy500AndStayBounded)
                                                    *Decimal::parse(std::string_view(c.saved)));
         EXPECT_EQ(choices.step, *Decimal::parse(std::string_view(c.step)));
         EXPECT_EQ(choices.count, c.count);
-        EXPECT_EQ(choices.selected, c.selected);
-        EXPECT_LE(choices.count, savings::SavedChoices::maxSteps + 1);
+        ASSERT_EQ(choices.selected, c.selected);
+        EXPECT_EQ(choices.value(choices.selected),
+                  Decimal::parse(std::string_view(c.saved))->rounded(0, Decimal::Rounding::Down));
+        EXPECT_LE(choices.count, savings::SavedChoices::maxSteps + 2);
+        for (qint64 i = 1; i < choices.count; ++i)
+            EXPECT_LT(choices.value(i - 1), choices.value(i)) << i;
     }
 }
 
@@ -93,19 +100,23 @@ TEST_P(SavingsViewModelTest, RowsShowProgressPlanAndChoicesNewestFirst)
     EXPECT_EQ(laptop.monthsText, "Накопишь за 10 мес.");
     const SavingsGoalRow &old = vm.goals()->rows()[1];
     EXPECT_FALSE(old.hasPlan);
-    EXPECT_EQ(old.savedChoices, QStringList({ "0\u00A0₽", "500\u00A0₽", "1\u00A0000\u00A0₽" }));
-    EXPECT_EQ(old.savedChoice, -1);
+    EXPECT_EQ(old.savedChoices, QStringList({ "0\u00A0₽", "500\u00A0₽", "700\u00A0₽", "1\u00A0000\u00A0₽" }));
+    EXPECT_EQ(old.savedChoice, 2);
 }
 
 TEST_P(SavingsViewModelTest, ChoosingASavedAmountWritesItAndAsksForAPush)
 {
     SavingsGoal *g = goal("Велосипед", 1234, 700);
     SavingsViewModel vm(env());
-    vm.chooseSaved(g->identity(), 2);
+    vm.chooseSaved(g->identity(), 2); // the 700 saved: nothing changes
+    endTurn();
+    EXPECT_EQ(push.requests, 0);
+    vm.chooseSaved(g->identity(), 3);
     endTurn();
     EXPECT_EQ(g->savedAmount(), Decimal(1000));
     EXPECT_EQ(push.requests, 1);
     EXPECT_EQ(vm.goals()->rows()[0].percentText, "81%");
+    EXPECT_EQ(vm.goals()->rows()[0].savedChoices, QStringList({ "0\u00A0₽", "500\u00A0₽", "1\u00A0000\u00A0₽" }));
     EXPECT_EQ(vm.goals()->rows()[0].savedChoice, 2);
     vm.chooseSaved(g->identity(), 7); // out of range
     vm.chooseSaved("SavingsGoal/00000000000000000000000000000000", 0);

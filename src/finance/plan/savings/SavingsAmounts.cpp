@@ -32,25 +32,35 @@ int percentSaved(const Decimal &saved, const Decimal &target)
 SavedChoices savedChoices(const Decimal &target, const Decimal &saved)
 {
     SavedChoices choices;
-    const Decimal top = std::max(whole(target), whole(saved));
-    if (top < choices.step) {
-        choices.selected = whole(saved).isZero() ? 0 : -1;
-        return choices;
-    }
-    const Decimal fives = whole(top / choices.step);
-    if (fives > Decimal(static_cast<long long>(SavedChoices::maxSteps))) {
-        const Decimal factor = whole((fives + Decimal(static_cast<long long>(SavedChoices::maxSteps - 1)))
-                                     / Decimal(static_cast<long long>(SavedChoices::maxSteps)));
-        choices.step = choices.step * factor;
-    }
-    const Decimal steps = whole(top / choices.step);
-    choices.count = toCount(steps) + 1;
     const Decimal savedWhole = whole(saved);
-    if (savedWhole.signum() >= 0) {
-        const Decimal index = savedWhole / choices.step;
-        if (whole(index) == index && index <= steps)
-            choices.selected = int(toCount(index));
+    const Decimal top = std::max(whole(target), savedWhole);
+    // 500, 1 000, 2 000, 5 000, 10 000, ...: the step's leading digit goes 5, 1, 2, 5, ...
+    const Decimal maxSteps(static_cast<long long>(SavedChoices::maxSteps));
+    for (int digit = 5; whole(top / choices.step) > maxSteps;) {
+        if (digit == 2) {
+            choices.step = choices.step * Decimal(5) / Decimal(2);
+            digit = 5;
+        } else {
+            choices.step = choices.step * Decimal(2);
+            digit = digit == 5 ? 1 : 2;
+        }
     }
+    const qint64 steps = top.signum() > 0 ? toCount(whole(top / choices.step)) : 0;
+    choices.count = steps + 1;
+    if (savedWhole.signum() < 0) {
+        choices.own = savedWhole;
+        choices.ownIndex = 0;
+    } else {
+        const Decimal index = savedWhole / choices.step;
+        if (whole(index) == index) {
+            choices.selected = int(toCount(index));
+            return choices;
+        }
+        choices.own = savedWhole;
+        choices.ownIndex = toCount(whole(index)) + 1;
+    }
+    choices.selected = int(choices.ownIndex);
+    ++choices.count;
     return choices;
 }
 

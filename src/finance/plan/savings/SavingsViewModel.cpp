@@ -52,11 +52,15 @@ void SavingsViewModel::recompute()
             it = std::prev(choiceTexts.end());
         }
         QStringList &texts = it->second;
-        if (texts.size() < choices.count)
-            texts.reserve(choices.count);
-        for (qint64 i = texts.size(); i < choices.count; ++i)
-            texts.append(money(choices.value(i)));
-        return texts.mid(0, choices.count);
+        const qint64 multiples = choices.count - (choices.own ? 1 : 0);
+        if (texts.size() < multiples)
+            texts.reserve(multiples);
+        for (qint64 i = texts.size(); i < multiples; ++i)
+            texts.append(money(choices.step * Decimal(static_cast<long long>(i))));
+        QStringList row = texts.mid(0, multiples);
+        if (choices.own)
+            row.insert(choices.ownIndex, money(*choices.own));
+        return row;
     };
 
     std::vector<SavingsGoalRow> rows;
@@ -115,6 +119,8 @@ void SavingsViewModel::chooseSaved(const QString &identity, int choice)
     const savings::SavedChoices choices = savings::savedChoices(goal->targetAmount(), goal->savedAmount());
     if (choice < 0 || choice >= choices.count)
         return;
+    if (choices.own && choice == choices.ownIndex)
+        return; // what is saved already, its kopecks too
     goal->setSavedAmount(choices.value(choice));
     m_env.pushScheduler().schedulePush(*m_env.store);
 }
