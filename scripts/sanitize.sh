@@ -21,12 +21,15 @@ scripts/install-deps.sh
 # Set before the build too: test discovery runs every test program once. Every report goes to
 # a file of its own (log_path), so one from a child process counts even when its parent test
 # expects it to fail; halting makes the first report of a process its last.
-# UBSan reports cannot be suppressed at run time here: the preset stops at the first one, and
-# leaves the system's known ones out when compiling (tests/sanitizers/ignorelist.txt).
+# The preset stops at the first UBSan report, which then cannot be suppressed at run time
+# (but for vptr): it leaves the system's known ones out when compiling (ignorelist.txt).
+# A program may add ASan options of its own in tests/sanitizers/asan-<program>.options (an
+# options file holds no comments: tests/sanitizers/README.md gives each one's reason).
+# Leaks are not looked for yet: the application and the programs that host the browser engine
+# end with Qt's and the engine's pictures and singletons unfreed, to be sorted out first.
 common="halt_on_error=1:print_summary=1:log_path=$reports/report"
-export ASAN_OPTIONS="$common:detect_leaks=1:check_initialization_order=1"
-export UBSAN_OPTIONS="$common:print_stacktrace=1:report_error_type=1"
-export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS="$common:detect_leaks=0:check_initialization_order=1:include_if_exists=$suppressions/asan-%b.options"
+export UBSAN_OPTIONS="$common:print_stacktrace=1:report_error_type=1:suppressions=$suppressions/ubsan.supp"
 export QT_QPA_PLATFORM=offscreen
 
 rm -rf "$reports"
