@@ -32,9 +32,9 @@ protected:
 
 TEST_F(SaveFailureNoticeTest, AFailingAutosaveIsShownOnceUntilASaveSucceeds)
 {
+    bool failing = true; // before the store: its close saves through the hook, which reads it
     auto store = memoryStore();
     notice.watch(*store);
-    bool failing = true;
     store->setFaultHookForTesting([&failing](int, bool commit) { return failing && commit; });
     const QDateTime now = QDateTime::currentDateTimeUtc();
     auto spend = [&] { store->insert(SpendingRecord::create({ .title = QStringLiteral("x"), .amount = Decimal(1), .date = now }, now)); };
