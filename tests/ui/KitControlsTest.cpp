@@ -459,5 +459,41 @@ TEST(KitLabels, AMisspeltLabelIsAWarning)
     EXPECT_FALSE(harness.warnings().isEmpty());
 }
 
+// A row swiped part way and sprung back shows no red at its card's rounded corners: the
+// delete behind it shows only while the row is moved.
+TEST(KitSwipeRow, ARowSprungBackKeepsNoRedAtItsCorners)
+{
+    QmlHarness harness;
+    QQuickWindow *window = harness.load(R"qml(
+        SwipeDeleteRow {
+            objectName: "row"
+            x: 16; y: 100; width: 358
+            function openDelete() { swipe.open(SwipeDelegate.Right) }
+            CardModifier { width: parent.width; Text { text: "Строка" } }
+        })qml");
+    ASSERT_NE(window, nullptr) << harness.warnings().join(u'\n').toStdString();
+    auto *row = qobject_cast<QQuickItem *>(harness.find(QStringLiteral("row")));
+    ASSERT_NE(row, nullptr);
+    auto *swipe = row->property("swipe").value<QObject *>();
+    ASSERT_NE(swipe, nullptr);
+    const auto reddish = [&](const QImage &picture) {
+        int count = 0;
+        const QRect area = row->mapRectToScene(QRectF(0, 0, row->width(), row->height())).toAlignedRect();
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                count += c.red() - c.green() > 40 && c.red() - c.blue() > 40;
+            }
+        return count;
+    };
+    QMetaObject::invokeMethod(row, "openDelete");
+    QTest::qWait(400);
+    EXPECT_GT(reddish(harness.render()), 1000) << "the delete shows while the row is open";
+    QMetaObject::invokeMethod(swipe, "close");
+    QTest::qWait(400);
+    EXPECT_EQ(reddish(harness.render()), 0) << "red pixels at the corners of a row at rest";
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace tarvelo::test
