@@ -364,8 +364,9 @@ TEST_P(SheetInput, EveryRowKeepsItsTapInTheSheet)
             else
                 EXPECT_NE(after, before) << c.name << ": " << row.name.toStdString() << " at (" << at.x() << ", "
                                          << at.y() << ") did not act";
-            if (*c.kept)
+            if (*c.kept) {
                 EXPECT_EQ(sheetModel->property(c.kept), kept) << c.name << ": what was typed was lost";
+            }
             if (row.reset)
                 row.reset(harness);
         }
