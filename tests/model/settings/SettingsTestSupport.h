@@ -4,6 +4,7 @@
 #include "model/settings/AppNotificationRemover.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "support/LogWarnings.h"
 
 #include <QSignalSpy>
 #include <QStringList>
@@ -24,27 +25,9 @@ public:
 };
 
 /// The warnings of the settings log while it lives.
-class SettingsWarnings {
+class SettingsWarnings : public LogWarnings {
 public:
-    SettingsWarnings()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&SettingsWarnings::take);
-    }
-    ~SettingsWarnings() { qInstallMessageHandler(m_previous); }
-    SettingsWarnings(const SettingsWarnings &) = delete;
-    SettingsWarnings &operator=(const SettingsWarnings &) = delete;
-    /// The lines that name `text`.
-    [[nodiscard]] static QStringList naming(const QString &text) { return s_lines.filter(text); }
-
-private:
-    static void take(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (type == QtWarningMsg && qstrcmp(context.category, "tarvelo.settings") == 0)
-            s_lines << message;
-    }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
+    SettingsWarnings() : LogWarnings("tarvelo.settings") {}
 };
 
 /// A settings store over its own defaults file, with a fixed clock, that can be restarted.
