@@ -48,6 +48,12 @@ if(TARVELO_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${TARVELO_UNITY_BATCH})
 endif()
 
+# The tests' and benchmarks' own sources may be compiled with other flags after the build
+# type's: the CI preset builds them unoptimised, which costs the tests nothing (their time is
+# spent in the units and Qt) and halves their compile.
+set(TARVELO_TEST_FLAGS "" CACHE STRING "Compiler flags for the tests' and benchmarks' own sources")
+separate_arguments(TARVELO_TEST_FLAGS_LIST UNIX_COMMAND "${TARVELO_TEST_FLAGS}")
+
 # Precompiled headers: one per kind of target, built by the first target of its kind and
 # reused by the others (same flags, so the compiler accepts it; -Winvalid-pch and -Werror
 # stop the build if it ever does not). The CI preset turns them on.
