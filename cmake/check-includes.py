@@ -135,6 +135,13 @@ class Cache:
                 return mark + path[len(root):]
         return path
 
+    def relative_arg(self, arg):
+        """A command's argument with the two folders named by their marks wherever they occur
+        (-I<folder>, -DNAME="<folder>", the precompiled header's path)."""
+        for root, mark in self.roots:
+            arg = arg.replace(root, mark)
+        return arg
+
     def absolute(self, path):
         for root, mark in self.roots:
             if path.startswith(mark):
@@ -151,7 +158,7 @@ class Cache:
         return self.hashes[path]
 
     def key(self, source, command):
-        text = "\0".join(self.relative(a) for a in command) + "\0" + self.hash(source)
+        text = "\0".join(self.relative_arg(a) for a in command) + "\0" + self.hash(source)
         return os.path.join(self.folder, hashlib.sha1(text.encode()).hexdigest())
 
     def holds(self, source, command):
