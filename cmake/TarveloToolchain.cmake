@@ -50,7 +50,7 @@ endif()
 
 # The tests' and benchmarks' own sources may be compiled with other flags after the build
 # type's: the CI preset builds them unoptimised, which costs the tests nothing (their time is
-# spent in the units and Qt) and halves their compile.
+# spent in the units and Qt) and takes two fifths off their compile.
 set(TARVELO_TEST_FLAGS "" CACHE STRING "Compiler flags for the tests' and benchmarks' own sources")
 separate_arguments(TARVELO_TEST_FLAGS_LIST UNIX_COMMAND "${TARVELO_TEST_FLAGS}")
 
