@@ -205,6 +205,9 @@ private:
     void exec(const QString &sql);
     sqlite3_stmt *statement(const QString &sql);
     void checkFault(int &counter, bool commit);
+    // One immediate transaction around `writes` (given the fault counter), committed and
+    // counted, or rolled back and rethrown.
+    void writeTransaction(const std::function<void(int &counter)> &writes);
     void bindFields(sqlite3_stmt *s, const Record &record, int firstColumn);
     void bindIdentity(sqlite3_stmt *s, const Record &record, int column);
     void writeInsert(const Record &record, int &counter);

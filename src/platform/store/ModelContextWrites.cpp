@@ -20,6 +20,21 @@ void ModelContext::checkFault(int &counter, bool commit)
         throw StoreError(commit ? QStringLiteral("the commit failed") : QStringLiteral("a write failed"));
 }
 
+void ModelContext::writeTransaction(const std::function<void(int &counter)> &writes)
+{
+    int counter = 0;
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        writes(counter);
+        checkFault(counter, true);
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    ++m_commitCount;
+}
+
 void ModelContext::bindFields(sqlite3_stmt *s, const Record &record, int firstColumn)
 {
     const EntitySpec &entity = record.entitySpec();
@@ -154,9 +169,7 @@ void ModelContext::save()
     if (!hasChanges())
         return;
     confirmPages();
-    int counter = 0;
-    exec(QStringLiteral("BEGIN IMMEDIATE"));
-    try {
+    writeTransaction([this](int &counter) {
         for (const auto &[kind, identity] : m_deleted)
             writeDelete(kind, identity, counter);
         for (Record *r : m_inserted)
@@ -165,13 +178,7 @@ void ModelContext::save()
         for (auto it = m_updated.cbegin(); it != m_updated.cend(); ++it)
             if (!inserted.contains(it.key()))
                 writeUpdate(*it.key(), counter);
-        checkFault(counter, true);
-        exec(QStringLiteral("COMMIT"));
-    } catch (...) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-    ++m_commitCount;
+    });
     m_deleted.clear();
     m_inserted.clear();
     m_updated.clear();

@@ -123,9 +123,7 @@ void ModelContext::replaceAllFrom(const ReplacementProducer &produce)
                                          << QString::fromUtf8(sqlite3_errmsg(m_db));
     });
     std::array<std::vector<std::unique_ptr<Record>>, recordKindCount> incoming;
-    int counter = 0;
-    exec(QStringLiteral("BEGIN IMMEDIATE"));
-    try {
+    writeTransaction([&](int &counter) {
         for (const EntitySpec *entity : m_schema.entities) {
             checkFault(counter, false);
             exec(QStringLiteral("DELETE FROM %1").arg(store::quoted(entity->className)));
@@ -154,13 +152,7 @@ void ModelContext::replaceAllFrom(const ReplacementProducer &produce)
                 incoming[static_cast<std::size_t>(r.record->recordKind())].push_back(std::move(r.record));
             }
         }
-        checkFault(counter, true);
-        exec(QStringLiteral("COMMIT"));
-    } catch (...) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-    ++m_commitCount;
+    });
 
     // Committed: now swap the memory image. The producer is done with its identities and texts.
     for (auto &list : m_records) {
