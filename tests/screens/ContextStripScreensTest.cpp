@@ -61,6 +61,15 @@ TEST(ContextStripTest, FillsTheCalendarTab)
     }
 }
 
+// The work context active, in the scheme, with every tab it can turn off turned off.
+void leaveWorkWithOnlyTheProfile(LookSettings &look, ColorSchemeOption scheme)
+{
+    look.setColorSchemeOption(scheme);
+    look.setActiveContextID(AppContextID::work);
+    for (const AppTab tab : look.visibleTabs(AppContextID::work))
+        look.setTab(tab, false, AppContextID::work);
+}
+
 // A context left with only "Профиль" shows its settings tab with the context strip above it,
 // and a tap on another context's chip leaves it.
 TEST(ContextStripTest, AContextWithOnlyTheProfileTabKeepsAWayOut)
@@ -69,10 +78,7 @@ TEST(ContextStripTest, AContextWithOnlyTheProfileTabKeepsAWayOut)
         const std::string where = rawValue(scheme).toStdString();
         ScreenHarness harness;
         LookSettings &look = harness.settings().look();
-        look.setColorSchemeOption(scheme);
-        look.setActiveContextID(AppContextID::work);
-        for (const AppTab tab : look.visibleTabs(AppContextID::work))
-            look.setTab(tab, false, AppContextID::work);
+        leaveWorkWithOnlyTheProfile(look, scheme);
         ASSERT_EQ(look.visibleTabs(AppContextID::work), QList<AppTab> { AppTab::settings }) << where;
         QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
         ASSERT_NE(root, nullptr) << harness.warningText();
@@ -106,10 +112,7 @@ TEST(ContextStripTest, TurningATabBackOnKeepsThePageInPlace)
         const std::string where = rawValue(scheme).toStdString();
         ScreenHarness harness;
         LookSettings &look = harness.settings().look();
-        look.setColorSchemeOption(scheme);
-        look.setActiveContextID(AppContextID::work);
-        for (const AppTab tab : look.visibleTabs(AppContextID::work))
-            look.setTab(tab, false, AppContextID::work);
+        leaveWorkWithOnlyTheProfile(look, scheme);
         QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
         ASSERT_NE(root, nullptr) << harness.warningText();
         // Профиль → Настройки → Календари → Работа → Вкладки.
