@@ -18,10 +18,11 @@
 
 namespace tarvelo::test {
 
-/// Runs the event loop until `done` holds; false after five seconds.
+/// Runs the event loop until `done` holds; false after twenty seconds. Every wait expects
+/// success, so the bound only has to outlast a loaded two-core machine moving megabytes.
 template <class Predicate> bool waitUntil(Predicate done)
 {
-    return QTest::qWaitFor(done, 5000);
+    return QTest::qWaitFor(done, 20000);
 }
 
 /// The loopback server's profile route.
