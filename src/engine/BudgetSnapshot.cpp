@@ -110,15 +110,15 @@ BudgetSnapshot BudgetSnapshot::compute(std::span<const Income *const> incomes,
 
     // Today's limits are those of the day's start, so today's spending is taken off them once.
     Decimal todayLimits;
-    Decimal chargedToday;
+    Decimal spentTodayTotal;
     for (std::size_t i = 0; i < running.size(); ++i) {
         ActiveBudgetInfo info = *ActiveBudgetInfo::build(*running[i], todayOnly, spentToday[i]);
         s.totalDailyLimit += info.dailyLimit;
         todayLimits += info.todayLimit;
-        chargedToday += info.spentToday;
+        spentTodayTotal += info.spentToday;
         s.activeBudgets.push_back(std::move(info));
     }
-    s.allowance = positivePart(todayLimits - chargedToday);
+    s.allowance = positivePart(todayLimits - spentTodayTotal);
     return s;
 }
 
