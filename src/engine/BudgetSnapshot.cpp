@@ -2,10 +2,12 @@
 
 #include "engine/AnalyticsEngine.h"
 #include "platform/DayGrid.h"
+#include "model/Amounts.h"
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
 #include "model/Income.h"
 #include "model/OneTimeTransaction.h"
+#include "model/SpendingLedger.h"
 #include "model/SpendingRecord.h"
 
 #include <algorithm>
@@ -85,19 +87,38 @@ BudgetSnapshot BudgetSnapshot::compute(std::span<const Income *const> incomes,
         if (window.overlaps(budget->startDate(), budget->endDate()))
             budgetSum += budget->totalAmount();
 
+    std::vector<const FlexibleBudget *> running;
+    for (const FlexibleBudget *budget : budgets)
+        if (todayOnly.overlaps(budget->startDate(), budget->endDate()))
+            running.push_back(budget);
+
+    // One walk for the window's unplanned spending and what today's planned records charged to
+    // each running budget. Unplanned records are charged to no budget: the free balance takes them.
     Decimal unplanned;
+    std::vector<Decimal> spentToday(running.size());
     for (const SpendingRecord *record : spending) {
-        if (!record->isPlanned() && window.contains(record->date()))
-            unplanned += record->amount();
+        if (!record->isPlanned()) {
+            if (window.contains(record->date()))
+                unplanned += record->amount();
+        } else if (todayOnly.contains(record->date())) {
+            if (const FlexibleBudget *charged = SpendingLedger::chargedBudget(*record, running))
+                spentToday[std::size_t(std::find(running.begin(), running.end(), charged) - running.begin())]
+                    += record->amount();
+        }
     }
     s.freeBalance = incomeSum - expenseSum - budgetSum - unplanned;
 
-    for (const FlexibleBudget *budget : budgets) {
-        if (std::optional<ActiveBudgetInfo> info = ActiveBudgetInfo::build(*budget, todayOnly)) {
-            s.totalDailyLimit += info->dailyLimit;
-            s.activeBudgets.push_back(std::move(*info));
-        }
+    // Today's limits are those of the day's start, so today's spending is taken off them once.
+    Decimal todayLimits;
+    Decimal spentTodayTotal;
+    for (std::size_t i = 0; i < running.size(); ++i) {
+        ActiveBudgetInfo info = *ActiveBudgetInfo::build(*running[i], todayOnly, spentToday[i]);
+        s.totalDailyLimit += info.dailyLimit;
+        todayLimits += info.todayLimit;
+        spentTodayTotal += info.spentToday;
+        s.activeBudgets.push_back(std::move(info));
     }
+    s.allowance = positivePart(todayLimits - spentTodayTotal);
     return s;
 }
 

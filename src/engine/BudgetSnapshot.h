@@ -27,6 +27,9 @@ struct BudgetSnapshot {
     std::vector<UpcomingExpense> upcomingExpenses;
     std::vector<ActiveBudgetInfo> activeBudgets; ///< in the order of the budget array
     Decimal totalDailyLimit;
+    /// What may still be spent today: the running budgets' limits for today less today's
+    /// spending charged to them, not below 0. Spending charged to no running budget leaves it.
+    Decimal allowance;
 
     /// Computes the snapshot for the day of `now`. Inactive items and budgets of any period
     /// may be passed; the computation picks what it needs.

@@ -10,6 +10,7 @@
 #include "model/SpendingRecord.h"
 #include "platform/store/ModelContext.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace tarvelo::SpendingLedger {
@@ -140,6 +141,20 @@ std::vector<FlexibleBudget *> budgetsRunningOn(std::span<FlexibleBudget *const> 
         if (budget->runsOn(date, calendar))
             out.push_back(budget);
     return out;
+}
+
+const FlexibleBudget *chargedBudget(const SpendingRecord &record, std::span<const FlexibleBudget *const> running)
+{
+    const auto firstWhere = [running](auto matches) -> const FlexibleBudget * {
+        const auto found = std::find_if(running.begin(), running.end(), matches);
+        return found != running.end() ? *found : nullptr;
+    };
+    const FlexibleBudget *budget = nullptr;
+    if (const std::optional<QString> name = budgetNameOf(record.note()))
+        budget = firstWhere([&name](const FlexibleBudget *b) { return b->title() == *name; });
+    if (const std::optional<QString> &category = record.budgetCategory(); !budget && category)
+        budget = firstWhere([&category](const FlexibleBudget *b) { return b->category() == *category; });
+    return budget;
 }
 
 FlexibleBudget *activeBudgetMatching(const QString &value, const QDateTime &date, BudgetField field,

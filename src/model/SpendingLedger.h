@@ -75,6 +75,11 @@ Decimal unplannedSpentBetween(const std::vector<SpendingRecord *> &records, cons
 std::vector<FlexibleBudget *> budgetsRunningOn(std::span<FlexibleBudget *const> budgets, const QDateTime &date,
                                                const Calendar &calendar);
 
+/// The budget among `running` (the budgets running on the record's day, in store order) that
+/// the record is charged to, as the lookups below find it: the first titled as its budget tag
+/// names, else the first of its budget category; none when neither matches.
+const FlexibleBudget *chargedBudget(const SpendingRecord &record, std::span<const FlexibleBudget *const> running);
+
 /// Which text of a budget a lookup compares.
 enum class BudgetField { title, category };
 /// The first budget whose field equals `value` and whose days include the day of `date`.

@@ -106,6 +106,42 @@ TEST_P(BudgetSnapshotTest, BudgetDetails)
     EXPECT_EQ(s.freeBalance, -Decimal(2900));
 }
 
+TEST_P(BudgetSnapshotTest, TodaysLimitsAreThoseOfTheDaysStart)
+{
+    const QDateTime now = at(2025, 3, 10, 14);
+    budgets = { budget(3000, 600, at(2025, 3, 10), at(2025, 3, 19), "Еда", "Продукты"),
+                budget(1000, 50, at(2025, 3, 1), at(2025, 3, 10, 1), "Кино", "Отдых"),
+                // Charged today by its category, though its spent amount never took the record in.
+                budget(500, 0, at(2025, 3, 10), at(2025, 3, 14), "Дом", "Дом") };
+    spending = { spend(100, at(2025, 3, 9, 23, 59), "Еда", true, "budget:Еда"),
+                 spend(200, at(2025, 3, 10), "Еда", true, "budget:Еда"),
+                 spend(300, at(2025, 3, 10, 23, 59), "Продукты", true, "", QStringLiteral("Продукты")),
+                 spend(400, at(2025, 3, 11), "Еда", true, "budget:Еда"),
+                 spend(50, at(2025, 3, 10, 12), "Кино", true, "budget:Кино", QStringLiteral("Продукты")),
+                 spend(100, at(2025, 3, 10, 12), "Дом", true, "", QStringLiteral("Дом")),
+                 spend(70, at(2025, 3, 10, 12), "Еда", false) };
+
+    const BudgetSnapshot s = compute(now);
+    ASSERT_EQ(s.activeBudgets.size(), 3u);
+    const ActiveBudgetInfo &food = s.activeBudgets[0];
+    EXPECT_EQ(food.spentToday, Decimal(500)); // yesterday's, tomorrow's and the unplanned record left out
+    EXPECT_EQ(food.todayLimit, Decimal(290)); // 2900 over 10 days
+    EXPECT_EQ(food.dailyLimit, Decimal(240)); // what is left now, over the same days
+    const ActiveBudgetInfo &cinema = s.activeBudgets[1];
+    EXPECT_EQ(cinema.spentToday, Decimal(50)); // the tag wins over the category
+    EXPECT_EQ(cinema.todayLimit, Decimal(1000));
+    EXPECT_EQ(cinema.dailyLimit, Decimal(950));
+    const ActiveBudgetInfo &home = s.activeBudgets[2];
+    EXPECT_EQ(home.spentToday, Decimal(100));
+    EXPECT_EQ(home.todayLimit, Decimal(100)); // earlier spending never counts below 0
+    EXPECT_EQ(s.totalDailyLimit, Decimal(1290));
+    EXPECT_EQ(s.allowance, Decimal(740)); // (290 + 1000 + 100) - (500 + 50 + 100)
+
+    // Spending beyond the day's limits leaves nothing, never less.
+    spending.push_back(spend(2000, at(2025, 3, 10, 20), "Кино", true, "budget:Кино"));
+    EXPECT_EQ(compute(now).allowance, Decimal(0));
+}
+
 TEST_P(BudgetSnapshotTest, AcrossTheSummerTimeChange)
 {
     // New York moves its clocks on 9 March 2025; the day count stays a calendar count.

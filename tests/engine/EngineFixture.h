@@ -55,11 +55,13 @@ protected:
                                                         created));
     }
     SpendingRecord *spend(Decimal amount, const QDateTime &date, const QString &category = QStringLiteral("Еда"),
-                          bool isPlanned = false)
+                          bool isPlanned = false, const QString &note = {},
+                          std::optional<QString> budgetCategory = {})
     {
         return store->insert(SpendingRecord::create({ .title = QStringLiteral("Покупка"), .amount = amount,
-                                                      .date = date, .category = category, .budgetCategory = {},
-                                                      .isPlanned = isPlanned, .note = {} },
+                                                      .date = date, .category = category,
+                                                      .budgetCategory = std::move(budgetCategory),
+                                                      .isPlanned = isPlanned, .note = note },
                                                     created));
     }
     FlexibleBudget *budget(Decimal total, Decimal spent, const QDateTime &start, const QDateTime &end,

@@ -111,8 +111,9 @@ TEST_F(HomeScreenTest, NewcomerRecordsEditsAndDeletesASpending)
     EXPECT_NE(harness.textItem(QStringLiteral("Кофе")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("из бюджета")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("Сегодня потрачено · 150\u00A0₽")), nullptr);
-    EXPECT_EQ(vm().allowanceText(), "0\u00A0₽"); // 85 a day left, 150 spent today
-    EXPECT_NE(harness.textItem(QStringLiteral("85\u00A0₽/день")), nullptr);
+    EXPECT_EQ(vm().allowanceText(), "0\u00A0₽"); // 100 for today, 150 spent
+    EXPECT_NE(harness.textItem(QStringLiteral("85\u00A0₽/день")), nullptr); // the row: 850 over 10 days
+    EXPECT_NE(harness.textItem(QStringLiteral("Продукты · 100\u00A0₽/день · потрачено сегодня 150\u00A0₽")), nullptr);
 
     harness.tapText(QStringLiteral("Кофе"));
     waitForSheet(true);
@@ -122,7 +123,7 @@ TEST_F(HomeScreenTest, NewcomerRecordsEditsAndDeletesASpending)
     waitForSheet(false);
     endTurn();
     EXPECT_NE(harness.textItem(QStringLiteral("Сегодня потрачено · 50\u00A0₽")), nullptr);
-    EXPECT_EQ(vm().allowanceText(), "45\u00A0₽"); // 950 over 10 days, less 50
+    EXPECT_EQ(vm().allowanceText(), "50\u00A0₽"); // 100 for today, less 50
 
     harness.tapText(QStringLiteral("Кофе"));
     waitForSheet(true);

@@ -7,7 +7,6 @@
 #include "finance/home/TodaySpendingModel.h"
 #include "finance/home/UpcomingPaymentsModel.h"
 #include "model/RecordViews.h"
-#include "model/Amounts.h"
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
 #include "model/Income.h"
@@ -103,15 +102,15 @@ void HomeViewModel::recompute()
     SpendingLedger::DaySpending today = SpendingLedger::spendingOnDay(m_spending, calendar, now);
     std::stable_sort(today.records.begin(), today.records.end(),
                      [](const SpendingRecord *a, const SpendingRecord *b) { return a->createdAt() > b->createdAt(); });
-    const Decimal &plannedToday = today.planned;
-    m_allowanceText = money(positivePart(snapshot.totalDailyLimit - plannedToday));
+    m_allowanceText = money(snapshot.allowance);
     const std::size_t activeCount = snapshot.activeBudgets.size();
     if (activeCount == 0) {
         m_allowanceFootnote = QStringLiteral("Добавь бюджет в Плане или запиши трату");
     } else if (activeCount == 1) {
+        // The limit as the day began, so the line's two figures make up the allowance above.
         const ActiveBudgetInfo &only = snapshot.activeBudgets.front();
-        m_allowanceFootnote = only.title + QStringLiteral(" · ") + money(only.dailyLimit)
-            + QStringLiteral("/день · потрачено сегодня ") + money(plannedToday);
+        m_allowanceFootnote = only.title + QStringLiteral(" · ") + money(only.todayLimit)
+            + QStringLiteral("/день · потрачено сегодня ") + money(only.spentToday);
     } else {
         m_allowanceFootnote = QStringLiteral("Сумма по %1 активным бюджетам").arg(activeCount);
     }

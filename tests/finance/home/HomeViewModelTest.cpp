@@ -10,6 +10,8 @@
 
 #include <QAbstractItemModelTester>
 
+#include <vector>
+
 namespace tarvelo::test {
 namespace {
 
@@ -57,18 +59,101 @@ TEST_P(HomeViewModelTest, PlannedSpendingLowersTheAllowanceToZeroNotBelow)
     SpendTodayViewModel *editor = h.editor();
     ASSERT_NE(editor, nullptr);
     editor->setTitle("Рынок");
-    editor->setAmountText("100");
+    editor->setAmountText("150");
     ASSERT_TRUE(editor->save());
     endTurn();
 
     EXPECT_EQ(h.editor(), nullptr);
-    EXPECT_EQ(food->spentAmount(), Decimal(100));
-    EXPECT_EQ(h.budgets()->row(0).remainingText, "Осталось 900\u00A0₽");
-    EXPECT_EQ(h.budgets()->row(0).dailyLimitText, "90\u00A0₽/день");
+    EXPECT_EQ(food->spentAmount(), Decimal(150));
+    // The row splits what is left from now on; the allowance keeps today's limit of 100.
+    EXPECT_EQ(h.budgets()->row(0).remainingText, "Осталось 850\u00A0₽");
+    EXPECT_EQ(h.budgets()->row(0).dailyLimitText, "85\u00A0₽/день");
     EXPECT_EQ(h.budgets()->row(0).daysLeftText, "10 дн.");
-    EXPECT_EQ(h.allowanceText(), "0\u00A0₽"); // max(90 - 100, 0)
-    EXPECT_EQ(h.allowanceFootnote(), "Продукты · 90\u00A0₽/день · потрачено сегодня 100\u00A0₽");
-    EXPECT_EQ(h.todayHeading(), "Сегодня потрачено · 100\u00A0₽");
+    EXPECT_EQ(h.allowanceText(), "0\u00A0₽"); // max(100 - 150, 0)
+    EXPECT_EQ(h.allowanceFootnote(), "Продукты · 100\u00A0₽/день · потрачено сегодня 150\u00A0₽");
+    EXPECT_EQ(h.todayHeading(), "Сегодня потрачено · 150\u00A0₽");
+}
+
+TEST_P(HomeViewModelTest, AllowanceKeepsTheLimitSetAtTheStartOfTheDay)
+{
+    struct BudgetRow {
+        const char *title;
+        const char *category;
+        int total;
+        int spent; ///< today's charges included
+        int firstDay;
+        int lastDay;
+    };
+    struct RecordRow {
+        int amount;
+        const char *category;
+        bool planned;
+        const char *note;
+        const char *budgetCategory; ///< null: none
+    };
+    struct Case {
+        const char *name;
+        std::vector<BudgetRow> budgets;
+        std::vector<RecordRow> records;
+        const char *allowance;
+        const char *footnote;
+    };
+    const char *several = "Сумма по 2 активным бюджетам";
+    const Case cases[] = {
+        { "first day: 30 000 over ten days, 500 spent today",
+          { { "Еда", "Еда", 30000, 500, 0, 9 } },
+          { { 500, "Еда", true, "budget:Еда", "Еда" } },
+          "2\u00A0500\u00A0₽", "Еда · 3\u00A0000\u00A0₽/день · потрачено сегодня 500\u00A0₽" },
+        { "mid-period, charged by category",
+          { { "Еда", "Еда", 30000, 10500, -10, 9 } },
+          { { 500, "Еда", true, "", "Еда" } },
+          "1\u00A0500\u00A0₽", "Еда · 2\u00A0000\u00A0₽/день · потрачено сегодня 500\u00A0₽" },
+        { "last day: 1 000 left at the start, 400 spent",
+          { { "Еда", "Еда", 5000, 4400, -9, 0 } },
+          { { 400, "Еда", true, "budget:Еда", "Еда" } },
+          "600\u00A0₽", "Еда · 1\u00A0000\u00A0₽/день · потрачено сегодня 400\u00A0₽" },
+        { "overspent today: 20 left at the start, 50 spent",
+          { { "Еда", "Еда", 1000, 1030, -4, 0 } },
+          { { 50, "Еда", true, "budget:Еда", "Еда" } },
+          "0\u00A0₽", "Еда · 20\u00A0₽/день · потрачено сегодня 50\u00A0₽" },
+        { "overspent beside another budget",
+          { { "Еда", "Еда", 1000, 1030, -4, 0 }, { "Кино", "Развлечения", 3000, 0, 0, 9 } },
+          { { 50, "Еда", true, "budget:Еда", "Еда" } },
+          "270\u00A0₽", several },
+        { "two budgets, each charged today",
+          { { "Еда", "Еда", 3000, 100, 0, 9 }, { "Кино", "Развлечения", 2000, 1200, -5, 4 } },
+          { { 100, "Еда", true, "budget:Еда", "Еда" }, { 200, "Развлечения", true, "budget:Кино", "Развлечения" } },
+          "200\u00A0₽", several },
+        { "spending of a budget that is not running today",
+          { { "Еда", "Еда", 3000, 0, 0, 9 }, { "Отпуск", "Отдых", 5000, 100, -10, -1 } },
+          { { 100, "Отдых", true, "budget:Отпуск", "Отдых" } },
+          "300\u00A0₽", "Еда · 300\u00A0₽/день · потрачено сегодня 0\u00A0₽" },
+        { "planned records no budget is charged with",
+          { { "Еда", "Еда", 3000, 0, 0, 9 } },
+          { { 5000, "Рассрочка", true, "installment-InstallmentPlan/00000000000000000000000000000001-2025-3", nullptr },
+            { 200, "Быт", true, "shopping-ShoppingItem/00000000000000000000000000000002", "Быт" },
+            { 3000, "Накопление", true, "reserve-FixedExpense/00000000000000000000000000000003-2025-3", nullptr } },
+          "300\u00A0₽", "Еда · 300\u00A0₽/день · потрачено сегодня 0\u00A0₽" },
+        { "an unplanned record beside a charged one",
+          { { "Еда", "Еда", 3000, 100, 0, 9 } },
+          { { 100, "Еда", true, "budget:Еда", "Еда" }, { 250, "Еда", false, "", nullptr } },
+          "200\u00A0₽", "Еда · 300\u00A0₽/день · потрачено сегодня 100\u00A0₽" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (RecordKind kind : { RecordKind::FlexibleBudget, RecordKind::SpendingRecord }) {
+            const std::vector<Record *> old = store->records(kind);
+            store->remove(old);
+        }
+        for (const BudgetRow &b : c.budgets)
+            budget(QString::fromUtf8(b.title), QString::fromUtf8(b.category), b.total, b.spent, b.firstDay, b.lastDay);
+        for (const RecordRow &r : c.records)
+            spending(QStringLiteral("Трата"), r.amount, QString::fromUtf8(r.category), r.planned, QString::fromUtf8(r.note),
+                     r.budgetCategory ? std::optional<QString>(QString::fromUtf8(r.budgetCategory)) : std::nullopt);
+        HomeViewModel h(env());
+        EXPECT_EQ(h.allowanceText(), QString::fromUtf8(c.allowance));
+        EXPECT_EQ(h.allowanceFootnote(), QString::fromUtf8(c.footnote));
+    }
 }
 
 TEST_P(HomeViewModelTest, FootnoteCountsSeveralBudgets)

@@ -52,6 +52,39 @@ TEST_P(SpendingQueries, BudgetLookupsUseWholeDaysAndStoreOrder)
     EXPECT_EQ(budgetByTitleOrCategory(std::nullopt, std::nullopt, at(2025, 3, 12), scope()), nullptr);
 }
 
+TEST_P(SpendingQueries, ChargedBudgetAmongTheRunningOnesIsTheOneTheStoreLookupFinds)
+{
+    FlexibleBudget *food = marchBudget("Еда", "Продукты");
+    FlexibleBudget *sameTitle = marchBudget("Еда", "Дом");
+    budget("Отпуск", "Отдых", { 2025, 3, 1 }, { 2025, 3, 11 }); // ended yesterday
+    FlexibleBudget *cinema = marchBudget("Кино", "Отдых");
+    struct Case {
+        const char *note;
+        const char *budgetCategory; // null: none
+        const FlexibleBudget *charged;
+    };
+    const Case cases[] = {
+        { "budget:Еда", nullptr, food },
+        { "budget:Еда", "Дом", food },
+        { "", "Дом", sameTitle },
+        { "budget:Отпуск", "Отдых", cinema },
+        { "budget:Отпуск", nullptr, nullptr },
+        { "shopping-ShoppingItem/1;budget:Кино", "Продукты", cinema },
+        { "budget:", "Продукты", food },
+        { "abc;budget:Кино;budget:Еда", nullptr, nullptr },
+        { "installment-InstallmentPlan/1-2025-3", nullptr, nullptr },
+    };
+    const std::vector<FlexibleBudget *> running = budgetsRunningOn(store->fetch<FlexibleBudget>(), now, cal);
+    ASSERT_EQ(running.size(), 3u);
+    for (const Case &c : cases) {
+        const std::optional<QString> category
+            = c.budgetCategory ? std::optional<QString>(QString::fromUtf8(c.budgetCategory)) : std::nullopt;
+        const SpendingRecord *record = spending("x", "1", now, QString::fromUtf8(c.note), true, "Еда", category);
+        EXPECT_EQ(chargedBudget(*record, constView(running)), c.charged) << c.note;
+        EXPECT_EQ(budgetByTitleOrCategory(budgetNameOf(record->note()), category, now, scope()), c.charged) << c.note;
+    }
+}
+
 // Every day query must agree with placing each record on its day through the time zone, one
 // by one, for instants all around the day of `now`.
 TEST_P(SpendingQueries, DayQueriesAgreeWithTheZoneRecordByRecord)
