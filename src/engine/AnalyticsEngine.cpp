@@ -79,6 +79,15 @@ QString secondsText(qint64 ms)
     return text;
 }
 
+/// The local day of a repeating item's anchor; none for a monthly item, which ignores it
+/// (and so skips the zone conversion).
+template <class Item> QDate anchorDay(const Item &item, const Calendar &calendar)
+{
+    return item.recurrence() == Recurrence::monthly || !item.anchorDate().isValid()
+        ? QDate()
+        : calendar.dateOf(item.anchorDate());
+}
+
 template <class Item>
 void appendRecurring(std::vector<CalendarEvent> &out, std::span<const Item *const> items,
                      const DayGrid &days, bool isIncome)
@@ -90,10 +99,7 @@ void appendRecurring(std::vector<CalendarEvent> &out, std::span<const Item *cons
         if (!item->isActive())
             continue;
         const Recurrence rule = item->recurrence();
-        // A monthly item ignores its anchor: skip the zone conversion.
-        const QDate anchor = rule == Recurrence::monthly || !item->anchorDate().isValid()
-            ? QDate()
-            : days.calendar().dateOf(item->anchorDate());
+        const QDate anchor = anchorDay(*item, days.calendar());
         for (QDate day : AnalyticsEngine::occurrenceDates(rule, item->dayOfMonth(), anchor,
                                                           days.first(), days.last())) {
             const qint64 ms = days.startMsOf(day);
@@ -140,6 +146,69 @@ private:
     bool m_isIncome;
     QHash<QString, std::size_t> m_index;
     std::vector<CategoryTotal> m_totals;
+};
+
+/// The first due day of the expense on or after `day`; none when it falls due no more.
+QDate firstDueFrom(const FixedExpense &expense, QDate day, const Calendar &calendar)
+{
+    const Recurrence rule = expense.recurrence();
+    const QDate anchor = anchorDay(expense, calendar);
+    // Monthly due days lie under two months apart, the others one step apart from the anchor on.
+    QDate upper = day.addMonths(std::max(stepMonths(rule), 2));
+    if (anchor.isValid() && anchor > upper)
+        upper = anchor;
+    const std::vector<QDate> due = AnalyticsEngine::occurrenceDates(rule, expense.dayOfMonth(), anchor, day, upper);
+    return due.empty() ? QDate() : due.front();
+}
+
+/// What the booked reserve contributions put aside for each payment of the expenses that
+/// falls within the grid's days. A contribution saves for the expense its month key names,
+/// for the first payment on or after the day it was booked: those booked after a payment
+/// go to the next one. The expense's running `reservedAmount` is not read: a payment never
+/// lowers it.
+class ReserveCover {
+public:
+    ReserveCover(std::span<const FixedExpense *const> expenses, std::span<const SpendingRecord *const> spending,
+                 const DayGrid &days)
+    {
+        QHash<QString, const FixedExpense *> byIdentity;
+        for (const FixedExpense *expense : expenses)
+            if (expense->isActive())
+                byIdentity.insert(expense->identity(), expense);
+        if (byIdentity.isEmpty() || days.isEmpty())
+            return;
+        const QString prefix = QStringLiteral("reserve-");
+        for (const SpendingRecord *record : spending) {
+            if (!record->note().startsWith(prefix) || !record->date().isValid())
+                continue;
+            const std::optional<SpendingTags::MonthKey> key = SpendingTags::parseMonthKey(record->note());
+            if (!key || key->kind != SpendingTags::MonthKey::Kind::reserve)
+                continue;
+            const auto expense = byIdentity.constFind(key->identity);
+            const qint64 ms = record->date().toMSecsSinceEpoch();
+            // Booked after the period: it saves for a later payment.
+            if (expense == byIdentity.cend() || ms >= days.endMs())
+                continue;
+            const QDate booked
+                = days.contains(ms) ? days.first().addDays(days.indexOf(ms)) : days.calendar().dateOf(record->date());
+            const QDate due = firstDueFrom(**expense, booked, days.calendar());
+            if (days.contains(due))
+                m_saved[{ key->identity, days.startMsOf(due) }] += record->amount();
+        }
+    }
+
+    /// Lowers a payment event of an expense to what its contributions left to pay, never below 0.
+    void takeFrom(CalendarEvent &event) const
+    {
+        if (m_saved.isEmpty() || event.isIncome || !event.entityID)
+            return;
+        const auto it = m_saved.constFind({ *event.entityID, event.date.toMSecsSinceEpoch() });
+        if (it != m_saved.cend())
+            event.amount = positivePart(event.amount - *it);
+    }
+
+private:
+    QHash<std::pair<QString, qint64>, Decimal> m_saved; ///< by expense identity and due day's start
 };
 
 } // namespace
@@ -365,6 +434,10 @@ PeriodSummary AnalyticsEngine::summary(std::span<const Income *const> incomes,
         if (t->isIncome() || t->date().toMSecsSinceEpoch() >= tomorrow)
             taken.push_back(t);
 
+    // A contribution counts as spent when it is booked, so the payment it saved for counts
+    // only what the contributions left to pay.
+    const ReserveCover cover(expenses, spending, days);
+
     PeriodSummary s;
     std::vector<CalendarEvent> incomeEvents;
     std::vector<CalendarEvent> expenseEvents;
@@ -374,6 +447,7 @@ PeriodSummary AnalyticsEngine::summary(std::span<const Income *const> incomes,
             (past ? s.incomeReceived : s.incomeExpected) += event.amount;
             incomeEvents.push_back(std::move(event));
         } else {
+            cover.takeFrom(event);
             (past ? s.expensePaidFixed : s.expenseUpcomingFixed) += event.amount;
             expenseEvents.push_back(std::move(event));
         }
