@@ -2,6 +2,7 @@
 
 #include "engine/AnalyticsEngine.h"
 #include "finance/home/OverviewModels.h"
+#include "finance/plan/month-bookings/MonthBookings.h"
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
 #include "model/Income.h"
@@ -77,8 +78,9 @@ void OverviewViewModel::recompute()
     std::vector<const FixedExpense *> expenses;
     std::vector<const FlexibleBudget *> budgets;
     const AnalyticsEngine::Period period = m_year ? AnalyticsEngine::Period::year : AnalyticsEngine::Period::month;
-    // The summary and the pulse read only this period and week: one walk over the history
-    // hands them the records from there on, in a buffer reused across recomputes.
+    // The summary and the pulse read only this period and week, and the summary the older
+    // reserve contributions: one walk over the history hands them the records from there on,
+    // in a buffer reused across recomputes.
     std::vector<const SpendingRecord *> &spending = m_spending;
     spending.clear();
     m_oneTimes.clear();
@@ -88,6 +90,12 @@ void OverviewViewModel::recompute()
         // The summary reads the one-time transactions of the period, so the same bound serves.
         const qint64 startMs = AnalyticsEngine::overviewSpendingStartMs(period, now, calendar);
         SpendingLedger::recordsFrom(*store, startMs, spending);
+        // The period's payments count net of the contributions saved for them, which may
+        // have been booked before it.
+        if (!expenses.empty())
+            for (const SpendingRecord *record : MonthBookings::recordsWithPrefix(*store, QStringLiteral("reserve-")))
+                if (record->date().isValid() && record->date().toMSecsSinceEpoch() < startMs)
+                    spending.push_back(record);
         store->recordsBetween(startMs, std::numeric_limits<qint64>::max(), m_oneTimes);
         budgets = constView(store->fetch<FlexibleBudget>());
     }
