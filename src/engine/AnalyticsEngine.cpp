@@ -148,17 +148,33 @@ private:
     std::vector<CategoryTotal> m_totals;
 };
 
+/// The months within which the next due day of a rule always comes, from any day on its
+/// anchor or after: monthly days lie under two months apart, the others one step apart.
+int dueGapMonths(Recurrence rule)
+{
+    return std::max(stepMonths(rule), 2);
+}
+
 /// The first due day of the expense on or after `day`; none when it falls due no more.
 QDate firstDueFrom(const FixedExpense &expense, QDate day, const Calendar &calendar)
 {
     const Recurrence rule = expense.recurrence();
     const QDate anchor = anchorDay(expense, calendar);
-    // Monthly due days lie under two months apart, the others one step apart from the anchor on.
-    QDate upper = day.addMonths(std::max(stepMonths(rule), 2));
+    QDate upper = day.addMonths(dueGapMonths(rule));
     if (anchor.isValid() && anchor > upper)
         upper = anchor;
     const std::vector<QDate> due = AnalyticsEngine::occurrenceDates(rule, expense.dayOfMonth(), anchor, day, upper);
     return due.empty() ? QDate() : due.front();
+}
+
+/// The first and the last day of the month or the year of `today`.
+std::pair<QDate, QDate> periodDays(AnalyticsEngine::Period period, QDate today)
+{
+    if (period == AnalyticsEngine::Period::month) {
+        const QDate first(today.year(), today.month(), 1);
+        return { first, first.addMonths(1).addDays(-1) };
+    }
+    return { QDate(today.year(), 1, 1), QDate(today.year(), 12, 31) };
 }
 
 /// What the booked reserve contributions put aside for each payment of the expenses that
@@ -421,10 +437,7 @@ PeriodSummary AnalyticsEngine::summary(std::span<const Income *const> incomes,
                                        const QDateTime &reference, const Calendar &calendar)
 {
     const QDate today = calendar.dateOf(reference);
-    const QDate first = period == Period::month ? QDate(today.year(), today.month(), 1)
-                                                : QDate(today.year(), 1, 1);
-    const QDate last = period == Period::month ? first.addMonths(1).addDays(-1)
-                                               : QDate(today.year(), 12, 31);
+    const auto [first, last] = periodDays(period, today);
     const DayGrid days(calendar, first, last);
     const qint64 tomorrow = days.startMsOf(today.addDays(1));
 
@@ -495,13 +508,38 @@ qint64 AnalyticsEngine::overviewSpendingStartMs(Period period, const QDateTime &
                                                const Calendar &calendar)
 {
     const QDate today = calendar.dateOf(reference);
-    const QDate periodFirst = period == Period::month ? QDate(today.year(), today.month(), 1)
-                                                      : QDate(today.year(), 1, 1);
+    const QDate periodFirst = periodDays(period, today).first;
     // A week starts at most six days back; one more day keeps the bound below both windows'
     // own starts however each computes a day's start.
     const QDate first = std::min(periodFirst, today.addDays(-6)).addDays(-1);
     const QDateTime start = first.isValid() ? calendar.startOfDay(first) : QDateTime();
     return start.isValid() ? start.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+}
+
+qint64 AnalyticsEngine::reserveCoverStartMs(std::span<const FixedExpense *const> expenses, Period period,
+                                           const QDateTime &reference, const Calendar &calendar)
+{
+    constexpr qint64 everything = std::numeric_limits<qint64>::min();
+    const auto [first, last] = periodDays(period, calendar.dateOf(reference));
+    QDate lower = first;
+    for (const FixedExpense *expense : expenses) {
+        if (!expense->isActive())
+            continue;
+        const Recurrence rule = expense->recurrence();
+        const QDate anchor = anchorDay(*expense, calendar);
+        const std::vector<QDate> due = occurrenceDates(rule, expense->dayOfMonth(), anchor, first, last);
+        if (due.empty())
+            continue;
+        const std::vector<QDate> before = occurrenceDates(rule, expense->dayOfMonth(), anchor,
+                                                          due.front().addMonths(-dueGapMonths(rule)),
+                                                          due.front().addDays(-1));
+        // Its first payment ever: every contribution before it saved for it.
+        if (before.empty())
+            return everything;
+        lower = std::min(lower, before.back());
+    }
+    const QDateTime start = lower.isValid() ? calendar.startOfDay(lower) : QDateTime();
+    return start.isValid() ? start.toMSecsSinceEpoch() : everything;
 }
 
 WeekPulse AnalyticsEngine::weekPulse(std::span<const SpendingRecord *const> spending,

@@ -111,6 +111,12 @@ PeriodSummary summary(std::span<const Income *const> incomes,
 /// records dated from there on, and the summary the older contributions besides.
 qint64 overviewSpendingStartMs(Period period, const QDateTime &reference, const Calendar &calendar);
 
+/// The earliest instant (UTC ms) a reserve contribution that `summary` of `period` counts
+/// against a payment can be dated: the last due day before the period's first payment of each
+/// expense, or the lowest instant when that payment is the expense's first.
+qint64 reserveCoverStartMs(std::span<const FixedExpense *const> expenses, Period period,
+                           const QDateTime &reference, const Calendar &calendar);
+
 /// Spending since the start of the week (Monday, or six days back for a rolling week),
 /// reserve contributions left out, against the weekly shares of the budgets active today.
 WeekPulse weekPulse(std::span<const SpendingRecord *const> spending,

@@ -84,6 +84,7 @@ void OverviewViewModel::recompute()
     std::vector<const SpendingRecord *> &spending = m_spending;
     spending.clear();
     m_oneTimes.clear();
+    m_older.clear();
     if (const ModelContext *store = m_env.store) {
         incomes = activeOnly(store->fetch<Income>());
         expenses = activeOnly(store->fetch<FixedExpense>());
@@ -92,10 +93,19 @@ void OverviewViewModel::recompute()
         SpendingLedger::recordsFrom(*store, startMs, spending);
         // The period's payments count net of the contributions saved for them, which may
         // have been booked before it.
-        if (!expenses.empty())
-            for (const SpendingRecord *record : MonthBookings::recordsWithPrefix(*store, QStringLiteral("reserve-")))
+        const qint64 coverMs = AnalyticsEngine::reserveCoverStartMs(expenses, period, now, calendar);
+        const QString prefix = QStringLiteral("reserve-");
+        if (coverMs == std::numeric_limits<qint64>::min()) {
+            // A first payment takes everything saved before it: only the notes tell.
+            for (const SpendingRecord *record : MonthBookings::recordsWithPrefix(*store, prefix))
                 if (record->date().isValid() && record->date().toMSecsSinceEpoch() < startMs)
                     spending.push_back(record);
+        } else if (coverMs < startMs) {
+            store->recordsBetween(coverMs, startMs, m_older);
+            for (const SpendingRecord *record : m_older)
+                if (record->note().startsWith(prefix))
+                    spending.push_back(record);
+        }
         store->recordsBetween(startMs, std::numeric_limits<qint64>::max(), m_oneTimes);
         budgets = constView(store->fetch<FlexibleBudget>());
     }

@@ -201,8 +201,8 @@ TEST_P(OverviewViewModelTest, NewSpendingIsSeenWithoutAskingAgain)
     EXPECT_EQ(o.spentSoFarText(), "800\u00A0₽");
 }
 
-// A yearly insurance of 24 000 due on 20 December (last paid in 2024), saved for on the 1st of
-// each month, beside an income of 100 000 on the 5th of each month.
+// An insurance of 24 000 due on 20 December (yearly, last paid in 2024, unless a case says
+// otherwise), saved for on the 1st of each month, beside an income of 100 000 on the 5th.
 enum class ReserveChange { none, undoThisMonth, deleteMarch, deleteExpense, otherExpense };
 
 struct ReserveCase {
@@ -215,6 +215,8 @@ struct ReserveCase {
     int contribution;
     ReserveChange change;
     int paid, upcoming, spent, onHand, forecastExpenses, left;
+    Recurrence rule = Recurrence::yearly;
+    QDate due { 2024, 12, 20 }; ///< the insurance's anchor
 };
 
 class OverviewReserveTest : public OverviewViewModelTest {
@@ -228,12 +230,12 @@ protected:
                                                       .note = SpendingTags::reserveKey(expense, at, cal) },
                                                     created()));
     }
-    FixedExpense *yearly(const QString &title, Decimal amount)
+    FixedExpense *insurance(const QString &title, Decimal amount, Recurrence rule = Recurrence::yearly,
+                            QDate due = { 2024, 12, 20 })
     {
-        return store->insert(FixedExpense::create({ .title = title, .amount = amount, .dayOfMonth = 20,
-                                                    .category = QStringLiteral("Страховка"),
-                                                    .recurrence = Recurrence::yearly,
-                                                    .anchorDate = at(2024, 12, 20),
+        return store->insert(FixedExpense::create({ .title = title, .amount = amount, .dayOfMonth = due.day(),
+                                                    .category = QStringLiteral("Страховка"), .recurrence = rule,
+                                                    .anchorDate = at(due.year(), due.month(), due.day()),
                                                     .monthlyReserveEnabled = true },
                                                   created()));
     }
@@ -279,6 +281,10 @@ TEST_P(OverviewReserveTest, APaymentCountsOnlyWhatItsContributionsLeftToPay)
           ReserveChange::deleteExpense, 0, 0, 2000, 98000, 2000, 98000 },
         { "another payment of the day is not covered", { 2025, 12, 25 }, "month", jan25, 12, {}, 2000,
           ReserveChange::otherExpense, 6000, 0, 8000, 92000, 8000, 92000 },
+        { "the first payment ever, saved for over two years", { 2025, 12, 25 }, "month", jan24, 24, {}, 1000,
+          ReserveChange::none, 0, 0, 1000, 99000, 1000, 99000, Recurrence::once, { 2025, 12, 20 } },
+        { "every two years, saved for since the payment before", { 2025, 12, 25 }, "month", jan24, 24, {}, 1000,
+          ReserveChange::none, 0, 0, 1000, 99000, 1000, 99000, Recurrence::every2Years, { 2023, 12, 20 } },
     };
     const auto money = [](int amount) { return formatMoney(Decimal(amount), false); };
     for (const ReserveCase &c : cases) {
@@ -287,26 +293,26 @@ TEST_P(OverviewReserveTest, APaymentCountsOnlyWhatItsContributionsLeftToPay)
         store = memoryStore();
         clock.set(at(c.today.year(), c.today.month(), c.today.day(), 14));
         income("Зарплата", 100000, 5);
-        FixedExpense *insurance = yearly(QStringLiteral("Страховка"), 24000);
+        FixedExpense *insured = insurance(QStringLiteral("Страховка"), 24000, c.rule, c.due);
         std::vector<SpendingRecord *> booked;
         for (int i = 0; i < c.months; ++i)
-            booked.push_back(contribution(*insurance, c.firstBooked.addMonths(i), c.contribution));
+            booked.push_back(contribution(*insured, c.firstBooked.addMonths(i), c.contribution));
         if (c.alsoBooked)
-            booked.push_back(contribution(*insurance, *c.alsoBooked, c.contribution));
+            booked.push_back(contribution(*insured, *c.alsoBooked, c.contribution));
         Decimal reserved;
         for (const SpendingRecord *record : booked)
             reserved += record->amount();
-        insurance->setReservedAmount(reserved);
+        insured->setReservedAmount(reserved);
 
         switch (c.change) {
         case ReserveChange::none: break;
-        case ReserveChange::undoThisMonth: SpendingMonths::undoReserveContribution(*insurance, scope()); break;
+        case ReserveChange::undoThisMonth: SpendingMonths::undoReserveContribution(*insured, scope()); break;
         case ReserveChange::deleteMarch:
             ASSERT_EQ(booked[2]->date(), cal.startOfDay(QDate(2025, 3, 1)));
             SpendingLedger::deleteSpending(*booked[2], scope());
             break;
-        case ReserveChange::deleteExpense: store->remove(insurance); break;
-        case ReserveChange::otherExpense: yearly(QStringLiteral("Техосмотр"), 6000); break;
+        case ReserveChange::deleteExpense: store->remove(insured); break;
+        case ReserveChange::otherExpense: insurance(QStringLiteral("Техосмотр"), 6000); break;
         }
 
         OverviewViewModel &o = overview();
