@@ -177,6 +177,31 @@ std::pair<QDate, QDate> periodDays(AnalyticsEngine::Period period, QDate today)
     return { QDate(today.year(), 1, 1), QDate(today.year(), 12, 31) };
 }
 
+/// Where the contributions to an expense's payments within `first` ... `last` begin: none
+/// when no payment falls there; the due day before the first of them (whose own contributions
+/// end that day); an invalid date when that first payment is the expense's first ever, which
+/// takes every contribution before it.
+std::optional<QDate> savingSince(const FixedExpense &expense, QDate first, QDate last, const Calendar &calendar)
+{
+    if (!expense.isActive())
+        return std::nullopt;
+    const Recurrence rule = expense.recurrence();
+    const QDate anchor = anchorDay(expense, calendar);
+    const std::vector<QDate> due = AnalyticsEngine::occurrenceDates(rule, expense.dayOfMonth(), anchor, first, last);
+    if (due.empty())
+        return std::nullopt;
+    const std::vector<QDate> before = AnalyticsEngine::occurrenceDates(
+        rule, expense.dayOfMonth(), anchor, due.front().addMonths(-dueGapMonths(rule)), due.front().addDays(-1));
+    return before.empty() ? QDate() : before.back();
+}
+
+/// The start (UTC ms) of a day `savingSince` gave; the lowest instant for every day.
+qint64 savingStartMs(QDate since, const Calendar &calendar)
+{
+    const QDateTime start = since.isValid() ? calendar.startOfDay(since) : QDateTime();
+    return start.isValid() ? start.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+}
+
 /// What the booked reserve contributions put aside for each payment of the expenses that
 /// falls within the grid's days. A contribution saves for the expense its month key names,
 /// for the first payment on or after the day it was booked: those booked after a payment
@@ -187,27 +212,38 @@ public:
     ReserveCover(std::span<const FixedExpense *const> expenses, std::span<const SpendingRecord *const> spending,
                  const DayGrid &days)
     {
-        QHash<QString, const FixedExpense *> byIdentity;
+        if (days.isEmpty())
+            return;
+        // Keyed by views of the expenses' identities, so a note's is looked up without a copy.
+        m_identities.reserve(expenses.size());
+        QHash<QStringView, Saver> savers;
         for (const FixedExpense *expense : expenses)
-            if (expense->isActive())
-                byIdentity.insert(expense->identity(), expense);
-        if (byIdentity.isEmpty() || days.isEmpty())
+            if (const std::optional<QDate> since = savingSince(*expense, days.first(), days.last(), days.calendar())) {
+                m_identities.push_back(expense->identity());
+                savers.insert(m_identities.back(), { expense, savingStartMs(*since, days.calendar()) });
+            }
+        if (savers.isEmpty())
             return;
         const QString prefix = QStringLiteral("reserve-");
         for (const SpendingRecord *record : spending) {
-            if (!record->note().startsWith(prefix) || !record->date().isValid())
+            const QString &note = record->note();
+            if (!note.startsWith(prefix))
                 continue;
-            const std::optional<SpendingTags::MonthKey> key = SpendingTags::parseMonthKey(record->note());
-            if (!key || key->kind != SpendingTags::MonthKey::Kind::reserve)
+            const qsizetype end = note.indexOf(u'-', prefix.size());
+            const auto saver = end < 0 ? savers.cend()
+                                       : savers.constFind(QStringView(note).sliced(prefix.size(), end - prefix.size()));
+            if (saver == savers.cend() || !record->date().isValid())
                 continue;
-            const auto expense = byIdentity.constFind(key->identity);
             const qint64 ms = record->date().toMSecsSinceEpoch();
-            // Booked after the period: it saves for a later payment.
-            if (expense == byIdentity.cend() || ms >= days.endMs())
+            // Before the expense's window it went to an earlier payment, after the period to a later one.
+            if (ms < saver->fromMs || ms >= days.endMs())
+                continue;
+            const std::optional<SpendingTags::MonthKey> key = SpendingTags::parseMonthKey(note);
+            if (!key || key->kind != SpendingTags::MonthKey::Kind::reserve)
                 continue;
             const QDate booked
                 = days.contains(ms) ? days.first().addDays(days.indexOf(ms)) : days.calendar().dateOf(record->date());
-            const QDate due = firstDueFrom(**expense, booked, days.calendar());
+            const QDate due = firstDueFrom(*saver->expense, booked, days.calendar());
             if (days.contains(due))
                 m_saved[{ key->identity, days.startMsOf(due) }] += record->amount();
         }
@@ -224,6 +260,11 @@ public:
     }
 
 private:
+    struct Saver {
+        const FixedExpense *expense;
+        qint64 fromMs; ///< contributions booked earlier went to earlier payments
+    };
+    std::vector<QString> m_identities; ///< what the keys of the savers view
     QHash<std::pair<QString, qint64>, Decimal> m_saved; ///< by expense identity and due day's start
 };
 
@@ -519,27 +560,16 @@ qint64 AnalyticsEngine::overviewSpendingStartMs(Period period, const QDateTime &
 qint64 AnalyticsEngine::reserveCoverStartMs(std::span<const FixedExpense *const> expenses, Period period,
                                            const QDateTime &reference, const Calendar &calendar)
 {
-    constexpr qint64 everything = std::numeric_limits<qint64>::min();
     const auto [first, last] = periodDays(period, calendar.dateOf(reference));
     QDate lower = first;
     for (const FixedExpense *expense : expenses) {
-        if (!expense->isActive())
-            continue;
-        const Recurrence rule = expense->recurrence();
-        const QDate anchor = anchorDay(*expense, calendar);
-        const std::vector<QDate> due = occurrenceDates(rule, expense->dayOfMonth(), anchor, first, last);
-        if (due.empty())
-            continue;
-        const std::vector<QDate> before = occurrenceDates(rule, expense->dayOfMonth(), anchor,
-                                                          due.front().addMonths(-dueGapMonths(rule)),
-                                                          due.front().addDays(-1));
-        // Its first payment ever: every contribution before it saved for it.
-        if (before.empty())
-            return everything;
-        lower = std::min(lower, before.back());
+        const std::optional<QDate> since = savingSince(*expense, first, last, calendar);
+        if (since && !since->isValid())
+            return std::numeric_limits<qint64>::min();
+        if (since)
+            lower = std::min(lower, *since);
     }
-    const QDateTime start = lower.isValid() ? calendar.startOfDay(lower) : QDateTime();
-    return start.isValid() ? start.toMSecsSinceEpoch() : everything;
+    return savingStartMs(lower, calendar);
 }
 
 WeekPulse AnalyticsEngine::weekPulse(std::span<const SpendingRecord *const> spending,
