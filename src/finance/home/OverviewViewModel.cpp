@@ -78,9 +78,9 @@ void OverviewViewModel::recompute()
     std::vector<const FixedExpense *> expenses;
     std::vector<const FlexibleBudget *> budgets;
     const AnalyticsEngine::Period period = m_year ? AnalyticsEngine::Period::year : AnalyticsEngine::Period::month;
-    // The summary and the pulse read only this period and week, and the summary the older
-    // reserve contributions: one walk over the history hands them the records from there on,
-    // in a buffer reused across recomputes.
+    // The summary and the pulse read only this period and week: one walk over the history
+    // hands them the records from there on, in a buffer reused across recomputes. The
+    // summary also reads the reserve contributions before that, found in a second walk.
     std::vector<const SpendingRecord *> &spending = m_spending;
     spending.clear();
     m_oneTimes.clear();
