@@ -79,6 +79,15 @@ QString secondsText(qint64 ms)
     return text;
 }
 
+/// The local day of a repeating item's anchor; none for a monthly item, which ignores it
+/// (and so skips the zone conversion).
+template <class Item> QDate anchorDay(const Item &item, const Calendar &calendar)
+{
+    return item.recurrence() == Recurrence::monthly || !item.anchorDate().isValid()
+        ? QDate()
+        : calendar.dateOf(item.anchorDate());
+}
+
 template <class Item>
 void appendRecurring(std::vector<CalendarEvent> &out, std::span<const Item *const> items,
                      const DayGrid &days, bool isIncome)
@@ -90,10 +99,7 @@ void appendRecurring(std::vector<CalendarEvent> &out, std::span<const Item *cons
         if (!item->isActive())
             continue;
         const Recurrence rule = item->recurrence();
-        // A monthly item ignores its anchor: skip the zone conversion.
-        const QDate anchor = rule == Recurrence::monthly || !item->anchorDate().isValid()
-            ? QDate()
-            : days.calendar().dateOf(item->anchorDate());
+        const QDate anchor = anchorDay(*item, days.calendar());
         for (QDate day : AnalyticsEngine::occurrenceDates(rule, item->dayOfMonth(), anchor,
                                                           days.first(), days.last())) {
             const qint64 ms = days.startMsOf(day);
@@ -140,6 +146,126 @@ private:
     bool m_isIncome;
     QHash<QString, std::size_t> m_index;
     std::vector<CategoryTotal> m_totals;
+};
+
+/// The months within which the next due day of a rule always comes, from any day on its
+/// anchor or after: monthly days lie under two months apart, the others one step apart.
+int dueGapMonths(Recurrence rule)
+{
+    return std::max(stepMonths(rule), 2);
+}
+
+/// The first due day of the expense on or after `day`; none when it falls due no more.
+QDate firstDueFrom(const FixedExpense &expense, QDate day, const Calendar &calendar)
+{
+    const Recurrence rule = expense.recurrence();
+    const QDate anchor = anchorDay(expense, calendar);
+    QDate upper = day.addMonths(dueGapMonths(rule));
+    if (anchor.isValid() && anchor > upper)
+        upper = anchor;
+    const std::vector<QDate> due = AnalyticsEngine::occurrenceDates(rule, expense.dayOfMonth(), anchor, day, upper);
+    return due.empty() ? QDate() : due.front();
+}
+
+/// The first and the last day of the month or the year of `today`.
+std::pair<QDate, QDate> periodDays(AnalyticsEngine::Period period, QDate today)
+{
+    if (period == AnalyticsEngine::Period::month) {
+        const QDate first(today.year(), today.month(), 1);
+        return { first, first.addMonths(1).addDays(-1) };
+    }
+    return { QDate(today.year(), 1, 1), QDate(today.year(), 12, 31) };
+}
+
+/// Where the contributions to an expense's payments within `first` ... `last` begin: none
+/// when no payment falls there; the due day before the first of them (whose own contributions
+/// end that day); an invalid date when that first payment is the expense's first ever, which
+/// takes every contribution before it.
+std::optional<QDate> savingSince(const FixedExpense &expense, QDate first, QDate last, const Calendar &calendar)
+{
+    if (!expense.isActive())
+        return std::nullopt;
+    const Recurrence rule = expense.recurrence();
+    const QDate anchor = anchorDay(expense, calendar);
+    const std::vector<QDate> due = AnalyticsEngine::occurrenceDates(rule, expense.dayOfMonth(), anchor, first, last);
+    if (due.empty())
+        return std::nullopt;
+    const std::vector<QDate> before = AnalyticsEngine::occurrenceDates(
+        rule, expense.dayOfMonth(), anchor, due.front().addMonths(-dueGapMonths(rule)), due.front().addDays(-1));
+    return before.empty() ? QDate() : before.back();
+}
+
+/// The start (UTC ms) of a day `savingSince` gave; the lowest instant for every day.
+qint64 savingStartMs(QDate since, const Calendar &calendar)
+{
+    const QDateTime start = since.isValid() ? calendar.startOfDay(since) : QDateTime();
+    return start.isValid() ? start.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+}
+
+/// What the booked reserve contributions put aside for each payment of the expenses that
+/// falls within the grid's days. A contribution saves for the expense its month key names,
+/// for the first payment on or after the day it was booked: those booked after a payment
+/// go to the next one. The expense's running `reservedAmount` is not read: a payment never
+/// lowers it.
+class ReserveCover {
+public:
+    ReserveCover(std::span<const FixedExpense *const> expenses, std::span<const SpendingRecord *const> spending,
+                 const DayGrid &days)
+    {
+        if (days.isEmpty())
+            return;
+        // Keyed by views of the expenses' identities, so a note's is looked up without a copy.
+        m_identities.reserve(expenses.size());
+        QHash<QStringView, Saver> savers;
+        for (const FixedExpense *expense : expenses)
+            if (const std::optional<QDate> since = savingSince(*expense, days.first(), days.last(), days.calendar())) {
+                m_identities.push_back(expense->identity());
+                savers.insert(m_identities.back(), { expense, savingStartMs(*since, days.calendar()) });
+            }
+        if (savers.isEmpty())
+            return;
+        const QString prefix = QStringLiteral("reserve-");
+        for (const SpendingRecord *record : spending) {
+            const QString &note = record->note();
+            if (!note.startsWith(prefix))
+                continue;
+            const qsizetype end = note.indexOf(u'-', prefix.size());
+            const auto saver = end < 0 ? savers.cend()
+                                       : savers.constFind(QStringView(note).sliced(prefix.size(), end - prefix.size()));
+            if (saver == savers.cend() || !record->date().isValid())
+                continue;
+            const qint64 ms = record->date().toMSecsSinceEpoch();
+            // Before the expense's window it went to an earlier payment, after the period to a later one.
+            if (ms < saver->fromMs || ms >= days.endMs())
+                continue;
+            const std::optional<SpendingTags::MonthKey> key = SpendingTags::parseMonthKey(note);
+            if (!key || key->kind != SpendingTags::MonthKey::Kind::reserve)
+                continue;
+            const QDate booked
+                = days.contains(ms) ? days.first().addDays(days.indexOf(ms)) : days.calendar().dateOf(record->date());
+            const QDate due = firstDueFrom(*saver->expense, booked, days.calendar());
+            if (days.contains(due))
+                m_saved[{ key->identity, days.startMsOf(due) }] += record->amount();
+        }
+    }
+
+    /// Lowers a payment event of an expense to what its contributions left to pay, never below 0.
+    void takeFrom(CalendarEvent &event) const
+    {
+        if (m_saved.isEmpty() || event.isIncome || !event.entityID)
+            return;
+        const auto it = m_saved.constFind({ *event.entityID, event.date.toMSecsSinceEpoch() });
+        if (it != m_saved.cend())
+            event.amount = positivePart(event.amount - *it);
+    }
+
+private:
+    struct Saver {
+        const FixedExpense *expense;
+        qint64 fromMs; ///< contributions booked earlier went to earlier payments
+    };
+    std::vector<QString> m_identities; ///< what the keys of the savers view
+    QHash<std::pair<QString, qint64>, Decimal> m_saved; ///< by expense identity and due day's start
 };
 
 } // namespace
@@ -352,10 +478,7 @@ PeriodSummary AnalyticsEngine::summary(std::span<const Income *const> incomes,
                                        const QDateTime &reference, const Calendar &calendar)
 {
     const QDate today = calendar.dateOf(reference);
-    const QDate first = period == Period::month ? QDate(today.year(), today.month(), 1)
-                                                : QDate(today.year(), 1, 1);
-    const QDate last = period == Period::month ? first.addMonths(1).addDays(-1)
-                                               : QDate(today.year(), 12, 31);
+    const auto [first, last] = periodDays(period, today);
     const DayGrid days(calendar, first, last);
     const qint64 tomorrow = days.startMsOf(today.addDays(1));
 
@@ -364,6 +487,10 @@ PeriodSummary AnalyticsEngine::summary(std::span<const Income *const> incomes,
     for (const OneTimeTransaction *t : oneTimes)
         if (t->isIncome() || t->date().toMSecsSinceEpoch() >= tomorrow)
             taken.push_back(t);
+
+    // A contribution counts as spent when it is booked, so the payment it saved for counts
+    // only what the contributions left to pay.
+    const ReserveCover cover(expenses, spending, days);
 
     PeriodSummary s;
     std::vector<CalendarEvent> incomeEvents;
@@ -374,6 +501,7 @@ PeriodSummary AnalyticsEngine::summary(std::span<const Income *const> incomes,
             (past ? s.incomeReceived : s.incomeExpected) += event.amount;
             incomeEvents.push_back(std::move(event));
         } else {
+            cover.takeFrom(event);
             (past ? s.expensePaidFixed : s.expenseUpcomingFixed) += event.amount;
             expenseEvents.push_back(std::move(event));
         }
@@ -421,13 +549,27 @@ qint64 AnalyticsEngine::overviewSpendingStartMs(Period period, const QDateTime &
                                                const Calendar &calendar)
 {
     const QDate today = calendar.dateOf(reference);
-    const QDate periodFirst = period == Period::month ? QDate(today.year(), today.month(), 1)
-                                                      : QDate(today.year(), 1, 1);
+    const QDate periodFirst = periodDays(period, today).first;
     // A week starts at most six days back; one more day keeps the bound below both windows'
     // own starts however each computes a day's start.
     const QDate first = std::min(periodFirst, today.addDays(-6)).addDays(-1);
     const QDateTime start = first.isValid() ? calendar.startOfDay(first) : QDateTime();
     return start.isValid() ? start.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+}
+
+qint64 AnalyticsEngine::reserveCoverStartMs(std::span<const FixedExpense *const> expenses, Period period,
+                                           const QDateTime &reference, const Calendar &calendar)
+{
+    const auto [first, last] = periodDays(period, calendar.dateOf(reference));
+    QDate lower = first;
+    for (const FixedExpense *expense : expenses) {
+        const std::optional<QDate> since = savingSince(*expense, first, last, calendar);
+        if (since && !since->isValid())
+            return std::numeric_limits<qint64>::min();
+        if (since)
+            lower = std::min(lower, *since);
+    }
+    return savingStartMs(lower, calendar);
 }
 
 WeekPulse AnalyticsEngine::weekPulse(std::span<const SpendingRecord *const> spending,

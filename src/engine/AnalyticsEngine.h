@@ -94,6 +94,11 @@ QString rawValue(Period period);
 
 /// The month or the year of `reference`: incomes and fixed payments split at today,
 /// actual spending, the overlapping budgets and the category breakdowns.
+///
+/// Every rouble counts once: a reserve contribution counts as spent on the day it is booked,
+/// and a fixed payment only with what the contributions booked for it left to pay (those of
+/// its expense's month keys booked after the payment before it, up to its own day). So
+/// `spending` must hold the contributions from before the period too.
 PeriodSummary summary(std::span<const Income *const> incomes,
                       std::span<const FixedExpense *const> expenses,
                       std::span<const OneTimeTransaction *const> oneTimes,
@@ -102,9 +107,15 @@ PeriodSummary summary(std::span<const Income *const> incomes,
                       const QDateTime &reference, const Calendar &calendar);
 
 /// The earliest instant (UTC ms) `summary` of `period` and `weekPulse` read spending from
-/// for the day of `reference`: both ignore older records, so a caller may hand them only
-/// the records dated from there on.
+/// for the day of `reference`, reserve contributions aside: a caller may hand them only the
+/// records dated from there on, and the summary the older contributions besides.
 qint64 overviewSpendingStartMs(Period period, const QDateTime &reference, const Calendar &calendar);
+
+/// The earliest instant (UTC ms) a reserve contribution that `summary` of `period` counts
+/// against a payment can be dated: the last due day before the period's first payment of each
+/// expense, or the lowest instant when that payment is the expense's first.
+qint64 reserveCoverStartMs(std::span<const FixedExpense *const> expenses, Period period,
+                           const QDateTime &reference, const Calendar &calendar);
 
 /// Spending since the start of the week (Monday, or six days back for a rolling week),
 /// reserve contributions left out, against the weekly shares of the budgets active today.

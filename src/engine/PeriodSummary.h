@@ -6,7 +6,9 @@
 
 namespace tarvelo {
 
-/// The month's or the year's income, fixed payments, spending and budgets.
+/// The month's or the year's income, fixed payments, spending and budgets. A fixed payment
+/// counts only what the reserve contributions booked for it left to pay, as the contributions
+/// count in the spending.
 struct PeriodSummary {
     Decimal incomeReceived;       ///< income events dated today or earlier
     Decimal incomeExpected;       ///< income events dated after today

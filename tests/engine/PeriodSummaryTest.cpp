@@ -1,6 +1,7 @@
 #include "engine/AnalyticsEngine.h"
 
 #include "EngineFixture.h"
+#include "model/SpendingTags.h"
 
 namespace tarvelo {
 namespace {
@@ -79,6 +80,42 @@ TEST_P(PeriodSummaryTest, SpendingTotalsAndBreakdowns)
                                                                 { "Дом", 50, false },
                                                                 { "Еда", 40, false },
                                                                 { "рассрочка", 7, false } }));
+}
+
+TEST_P(PeriodSummaryTest, ContributionsCoverThePaymentAfterTheDayTheyWereBooked)
+{
+    FixedExpense *insurance = expense("Страховка", 1000, 20, Recurrence::yearly, at(2024, 6, 20), true, "Страховка");
+    FixedExpense *subscription = expense("Подписка", 100, 1, Recurrence::yearly, at(2025, 9, 1), true, "Связь");
+    FixedExpense *stopped = expense("Старое", 50, 20, Recurrence::yearly, at(2024, 6, 20), false, "Страховка");
+    const auto contribution = [&](const FixedExpense &e, Decimal amount, const QDateTime &day) {
+        SpendingRecord *record = spend(amount, day, SpendingTags::reserveCategory, true);
+        record->setNote(SpendingTags::reserveKey(e, day, cal));
+        spending.push_back(record);
+    };
+    contribution(*insurance, 100, dayStart(2024, 6, 20)); // on the day of the payment before
+    contribution(*insurance, 200, dayStart(2024, 6, 21));
+    contribution(*insurance, 300, dayStart(2025, 6, 20)); // on the payment's own day
+    contribution(*insurance, 400, dayStart(2025, 6, 21)); // after it: for the next one
+    contribution(*subscription, 150, dayStart(2025, 3, 1)); // more than the payment
+    contribution(*stopped, 500, dayStart(2025, 1, 10));
+    spending.push_back(spend(600, dayStart(2025, 2, 1), SpendingTags::reserveCategory, true)); // no month key
+    expenses = { insurance, subscription };
+
+    const PeriodSummary year = summary(Period::year, at(2025, 7, 1, 12));
+    EXPECT_EQ(year.expensePaidFixed, Decimal(500));
+    EXPECT_EQ(year.expenseUpcomingFixed, Decimal(0));
+    EXPECT_EQ(year.plannedExpenseTotal, Decimal(500));
+    EXPECT_EQ(year.actualSpendingTotal, Decimal(1950));
+    EXPECT_EQ(year.expenseTotal, Decimal(2450));
+    EXPECT_EQ(year.expenseByCategory, (std::vector<CategoryTotal> { { "Накопление", 1950, false },
+                                                                    { "Страховка", 500, false },
+                                                                    { "Связь", 0, false } }));
+
+    const PeriodSummary june = summary(Period::month, at(2025, 6, 25, 12));
+    EXPECT_EQ(june.expensePaidFixed, Decimal(500));
+    EXPECT_EQ(june.actualSpendingTotal, Decimal(700));
+    // Before its day the payment is upcoming with the same part left.
+    EXPECT_EQ(summary(Period::month, at(2025, 6, 19, 12)).expenseUpcomingFixed, Decimal(500));
 }
 
 TEST_P(PeriodSummaryTest, BudgetsOverlappingThePeriod)

@@ -2,6 +2,7 @@
 
 #include "engine/AnalyticsEngine.h"
 #include "finance/home/OverviewModels.h"
+#include "finance/plan/month-bookings/MonthBookings.h"
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
 #include "model/Income.h"
@@ -78,16 +79,33 @@ void OverviewViewModel::recompute()
     std::vector<const FlexibleBudget *> budgets;
     const AnalyticsEngine::Period period = m_year ? AnalyticsEngine::Period::year : AnalyticsEngine::Period::month;
     // The summary and the pulse read only this period and week: one walk over the history
-    // hands them the records from there on, in a buffer reused across recomputes.
+    // hands them the records from there on, in a buffer reused across recomputes. The
+    // summary also reads the reserve contributions before that, found in a second walk.
     std::vector<const SpendingRecord *> &spending = m_spending;
     spending.clear();
     m_oneTimes.clear();
+    m_older.clear();
     if (const ModelContext *store = m_env.store) {
         incomes = activeOnly(store->fetch<Income>());
         expenses = activeOnly(store->fetch<FixedExpense>());
         // The summary reads the one-time transactions of the period, so the same bound serves.
         const qint64 startMs = AnalyticsEngine::overviewSpendingStartMs(period, now, calendar);
         SpendingLedger::recordsFrom(*store, startMs, spending);
+        // The period's payments count net of the contributions saved for them, which may
+        // have been booked before it.
+        const qint64 coverMs = AnalyticsEngine::reserveCoverStartMs(expenses, period, now, calendar);
+        const QString prefix = QStringLiteral("reserve-");
+        if (coverMs == std::numeric_limits<qint64>::min()) {
+            // A first payment takes everything saved before it: only the notes tell.
+            for (const SpendingRecord *record : MonthBookings::recordsWithPrefix(*store, prefix))
+                if (record->date().isValid() && record->date().toMSecsSinceEpoch() < startMs)
+                    spending.push_back(record);
+        } else if (coverMs < startMs) {
+            store->recordsBetween(coverMs, startMs, m_older);
+            for (const SpendingRecord *record : m_older)
+                if (record->note().startsWith(prefix))
+                    spending.push_back(record);
+        }
         store->recordsBetween(startMs, std::numeric_limits<qint64>::max(), m_oneTimes);
         budgets = constView(store->fetch<FlexibleBudget>());
     }

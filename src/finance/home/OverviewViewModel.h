@@ -161,6 +161,7 @@ private:
     Figures m;
     std::vector<const SpendingRecord *> m_spending; ///< the spending the figures read, refilled by each recompute
     std::vector<const OneTimeTransaction *> m_oneTimes; ///< likewise the one-time transactions
+    std::vector<const SpendingRecord *> m_older; ///< likewise the spending before those, for the reserve contributions
 };
 
 } // namespace tarvelo

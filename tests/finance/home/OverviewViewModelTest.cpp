@@ -4,6 +4,9 @@
 
 #include "finance/home/HomeFixture.h"
 #include "model/OneTimeTransaction.h"
+#include "model/SpendingLedger.h"
+#include "model/SpendingMonths.h"
+#include "model/SpendingTags.h"
 #include "ui/money/MoneyFormatting.h"
 #include "model/settings/FinanceSettings.h"
 
@@ -198,6 +201,132 @@ TEST_P(OverviewViewModelTest, NewSpendingIsSeenWithoutAskingAgain)
     EXPECT_EQ(o.spentSoFarText(), "800\u00A0₽");
 }
 
+// An insurance of 24 000 due on 20 December (yearly, last paid in 2024, unless a case says
+// otherwise), saved for on the 1st of each month, beside an income of 100 000 on the 5th.
+enum class ReserveChange { none, undoThisMonth, deleteMarch, deleteExpense, otherExpense };
+
+struct ReserveCase {
+    const char *name;
+    QDate today;
+    const char *period;
+    QDate firstBooked; ///< contributions on the 1st of `months` months from here on
+    int months;
+    std::optional<QDate> alsoBooked;
+    int contribution;
+    ReserveChange change;
+    int paid, upcoming, spent, onHand, forecastExpenses, left;
+    Recurrence rule = Recurrence::yearly;
+    QDate due { 2024, 12, 20 }; ///< the insurance's anchor
+};
+
+class OverviewReserveTest : public OverviewViewModelTest {
+protected:
+    SpendingRecord *contribution(const FixedExpense &expense, QDate day, Decimal amount)
+    {
+        const QDateTime at = cal.startOfDay(day);
+        return store->insert(SpendingRecord::create({ .title = expense.title(), .amount = amount, .date = at,
+                                                      .category = SpendingTags::reserveCategory,
+                                                      .budgetCategory = {}, .isPlanned = true,
+                                                      .note = SpendingTags::reserveKey(expense, at, cal) },
+                                                    created()));
+    }
+    FixedExpense *insurance(const QString &title, Decimal amount, Recurrence rule = Recurrence::yearly,
+                            QDate due = { 2024, 12, 20 })
+    {
+        return store->insert(FixedExpense::create({ .title = title, .amount = amount, .dayOfMonth = due.day(),
+                                                    .category = QStringLiteral("Страховка"), .recurrence = rule,
+                                                    .anchorDate = at(due.year(), due.month(), due.day()),
+                                                    .monthlyReserveEnabled = true },
+                                                  created()));
+    }
+};
+
+TEST_P(OverviewReserveTest, APaymentCountsOnlyWhatItsContributionsLeftToPay)
+{
+    const QDate jan24(2024, 1, 1), jan25(2025, 1, 1), sep25(2025, 9, 1);
+    const ReserveCase cases[] = {
+        { "the year after the payment", { 2025, 12, 25 }, "year", jan25, 12, {}, 2000, ReserveChange::none,
+          0, 0, 24000, 1176000, 24000, 1176000 },
+        { "the payment month after the payment", { 2025, 12, 25 }, "month", jan25, 12, {}, 2000, ReserveChange::none,
+          0, 0, 2000, 98000, 2000, 98000 },
+        { "the payment month's first day", { 2025, 12, 1 }, "month", jan25, 12, {}, 2000, ReserveChange::none,
+          0, 0, 2000, -2000, 2000, 98000 },
+        { "the payment month's last day", { 2025, 12, 31 }, "month", jan25, 12, {}, 2000, ReserveChange::none,
+          0, 0, 2000, 98000, 2000, 98000 },
+        { "the year before the payment month", { 2025, 11, 10 }, "year", jan25, 11, {}, 2000, ReserveChange::none,
+          0, 2000, 22000, 1078000, 24000, 1176000 },
+        { "a month before the payment", { 2025, 11, 10 }, "month", jan25, 11, {}, 2000, ReserveChange::none,
+          0, 0, 2000, 98000, 2000, 98000 },
+        { "the year's first day, last year's contributions paid last year's payment", { 2025, 1, 1 }, "year", jan24,
+          13, {}, 2000, ReserveChange::none, 0, 22000, 2000, -2000, 24000, 1176000 },
+        { "the year after the payment year", { 2026, 1, 15 }, "year", jan25, 13, {}, 2000, ReserveChange::none,
+          0, 22000, 2000, 98000, 24000, 1176000 },
+        { "a month after the payment", { 2026, 1, 15 }, "month", jan25, 13, {}, 2000, ReserveChange::none,
+          0, 0, 2000, 98000, 2000, 98000 },
+        { "booked after the payment: saved for the next one", { 2025, 12, 28 }, "month", jan25, 11,
+          QDate(2025, 12, 25), 2000, ReserveChange::none, 2000, 0, 4000, 96000, 4000, 96000 },
+        { "the same in the year", { 2025, 12, 28 }, "year", jan25, 11, QDate(2025, 12, 25), 2000,
+          ReserveChange::none, 2000, 0, 26000, 1174000, 26000, 1174000 },
+        { "a payment partly covered", { 2025, 12, 25 }, "month", sep25, 4, {}, 2000, ReserveChange::none,
+          16000, 0, 18000, 82000, 18000, 82000 },
+        { "the same in the year", { 2025, 12, 25 }, "year", sep25, 4, {}, 2000, ReserveChange::none,
+          16000, 0, 24000, 1176000, 24000, 1176000 },
+        { "more put aside than the payment", { 2025, 12, 25 }, "month", jan25, 12, {}, 2500, ReserveChange::none,
+          0, 0, 2500, 97500, 2500, 97500 },
+        { "this month's contribution undone", { 2025, 12, 25 }, "month", jan25, 12, {}, 2000,
+          ReserveChange::undoThisMonth, 2000, 0, 2000, 98000, 2000, 98000 },
+        { "the March contribution deleted", { 2025, 12, 25 }, "month", jan25, 12, {}, 2000,
+          ReserveChange::deleteMarch, 2000, 0, 4000, 96000, 4000, 96000 },
+        { "the expense deleted: its contributions stay spent", { 2025, 12, 25 }, "month", jan25, 12, {}, 2000,
+          ReserveChange::deleteExpense, 0, 0, 2000, 98000, 2000, 98000 },
+        { "another payment of the day is not covered", { 2025, 12, 25 }, "month", jan25, 12, {}, 2000,
+          ReserveChange::otherExpense, 6000, 0, 8000, 92000, 8000, 92000 },
+        { "the first payment ever, saved for over two years", { 2025, 12, 25 }, "month", jan24, 24, {}, 1000,
+          ReserveChange::none, 0, 0, 1000, 99000, 1000, 99000, Recurrence::once, { 2025, 12, 20 } },
+        { "every two years, saved for since the payment before", { 2025, 12, 25 }, "month", jan24, 24, {}, 1000,
+          ReserveChange::none, 0, 0, 1000, 99000, 1000, 99000, Recurrence::every2Years, { 2023, 12, 20 } },
+    };
+    const auto money = [](int amount) { return formatMoney(Decimal(amount), false); };
+    for (const ReserveCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        vm.reset();
+        store = memoryStore();
+        clock.set(at(c.today.year(), c.today.month(), c.today.day(), 14));
+        income("Зарплата", 100000, 5);
+        FixedExpense *insured = insurance(QStringLiteral("Страховка"), 24000, c.rule, c.due);
+        std::vector<SpendingRecord *> booked;
+        for (int i = 0; i < c.months; ++i)
+            booked.push_back(contribution(*insured, c.firstBooked.addMonths(i), c.contribution));
+        if (c.alsoBooked)
+            booked.push_back(contribution(*insured, *c.alsoBooked, c.contribution));
+        Decimal reserved;
+        for (const SpendingRecord *record : booked)
+            reserved += record->amount();
+        insured->setReservedAmount(reserved);
+
+        switch (c.change) {
+        case ReserveChange::none: break;
+        case ReserveChange::undoThisMonth: SpendingMonths::undoReserveContribution(*insured, scope()); break;
+        case ReserveChange::deleteMarch:
+            ASSERT_EQ(booked[2]->date(), cal.startOfDay(QDate(2025, 3, 1)));
+            SpendingLedger::deleteSpending(*booked[2], scope());
+            break;
+        case ReserveChange::deleteExpense: store->remove(insured); break;
+        case ReserveChange::otherExpense: insurance(QStringLiteral("Техосмотр"), 6000); break;
+        }
+
+        OverviewViewModel &o = overview();
+        o.setPeriod(QString::fromLatin1(c.period));
+        EXPECT_EQ(breakdownAmount("paid"), money(c.paid));
+        EXPECT_EQ(breakdownAmount("upcoming"), money(c.upcoming));
+        EXPECT_EQ(o.spentSoFarText(), money(c.spent));
+        EXPECT_EQ(o.onHandText(), money(c.onHand));
+        EXPECT_EQ(o.forecastExpenseText(), money(c.forecastExpenses));
+        EXPECT_EQ(o.forecastLeftText(), money(c.left));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, OverviewReserveTest, ::testing::ValuesIn(testZones()), ZoneName());
 INSTANTIATE_TEST_SUITE_P(Zones, OverviewViewModelTest, ::testing::ValuesIn(testZones()), ZoneName());
 INSTANTIATE_TEST_SUITE_P(Zones, OverviewPulseTest, ::testing::ValuesIn(testZones()), ZoneName());
 
