@@ -286,6 +286,9 @@ TEST_P(PlanSectionsScreenTest, ShoppingListAndEditor)
     harness.tap(harness.named(QStringLiteral("plusButton")));
     EXPECT_TRUE(harness.waitForSheet(QStringLiteral("shoppingItemSheet"), true));
     EXPECT_NE(harness.textItem(QStringLiteral("Новая покупка")), nullptr);
+    // One piece: the total's example is that of one piece.
+    EXPECT_EQ(harness.named(QStringLiteral("unitPriceField"))->property("placeholderText").toString(), "90");
+    EXPECT_EQ(harness.named(QStringLiteral("totalPriceField"))->property("placeholderText").toString(), "90");
     harness.render(scheme() + QStringLiteral("plan-shopping-item-new"));
     shopping.closeEditor();
     EXPECT_TRUE(harness.waitForSheet(QStringLiteral("shoppingItemSheet"), false));
