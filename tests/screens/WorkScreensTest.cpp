@@ -282,5 +282,21 @@ TEST_F(WorkScreenTest, ATasksSwitchesAndDaysWearTheContextsColour)
     }
 }
 
+// The layout check sees a control pushed off the window, not only a text: a task's trash icon
+// moved 120 px to the right fails the render.
+TEST_F(WorkScreenTest, TheLayoutCheckSeesATrashIconPushedOffTheWindow)
+{
+    const QDateTime now = Clock::system().now();
+    store().insert(ContextEntry::create({ .contextRaw = QStringLiteral("work"), .date = now,
+                                          .kind = WorkShiftMarks::taskKind, .value = QStringLiteral("Инвентаризация") },
+                                        now));
+    show("plan");
+    QQuickItem *trash = harness.named(QStringLiteral("taskDelete"));
+    ASSERT_NE(trash, nullptr);
+    harness.render(QStringLiteral("work-task-trash"));
+    trash->setX(trash->x() + 120);
+    EXPECT_NONFATAL_FAILURE(harness.render(QStringLiteral("work-task-trash-off")), "outside the window: \"trash\"");
+}
+
 } // namespace
 } // namespace tarvelo::test
