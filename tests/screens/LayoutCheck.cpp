@@ -131,6 +131,16 @@ bool isText(QQuickItem *item)
     return item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
 }
 
+/// The switch or check box (any button) whose mark the item is; null when it is none's.
+QQuickItem *controlMarked(QQuickItem *item)
+{
+    QQuickItem *parent = item->parentItem();
+    return parent && parent->inherits("QQuickAbstractButton")
+            && parent->property("indicator").value<QQuickItem *>() == item
+        ? parent
+        : nullptr;
+}
+
 /// Whether the item is a control a user taps or reads that is no text: an icon or picture, a
 /// button, switch or check box and its mark, a picker, slider or stepper, an item that takes
 /// taps itself.
@@ -144,8 +154,7 @@ bool isControl(QQuickItem *item)
         || item->inherits("QQuickRangeSlider") || item->inherits("QQuickSpinBox"))
         return true;
     // The mark of a switch or check box, placed by its control.
-    if (QQuickItem *parent = item->parentItem();
-        parent && parent->inherits("QQuickAbstractButton") && parent->property("indicator").value<QQuickItem *>() == item)
+    if (controlMarked(item))
         return true;
     const QList<QObject *> children = item->children();
     return std::any_of(children.begin(), children.end(), [](QObject *o) { return o->inherits("QQuickTapHandler"); });
@@ -154,9 +163,8 @@ bool isControl(QQuickItem *item)
 /// What names a control in a message: its symbol, its text, its name, else its type.
 QString controlName(QQuickItem *item)
 {
-    if (QQuickItem *parent = item->parentItem();
-        parent && parent->inherits("QQuickAbstractButton") && parent->property("indicator").value<QQuickItem *>() == item)
-        return QStringLiteral("mark of ") + controlName(parent);
+    if (QQuickItem *control = controlMarked(item))
+        return QStringLiteral("mark of ") + controlName(control);
     for (const char *property : { "name", "text", "label", "title" }) {
         const QVariant value = item->property(property);
         if (value.typeId() == QMetaType::QString && !value.toString().trimmed().isEmpty())

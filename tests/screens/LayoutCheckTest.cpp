@@ -114,6 +114,11 @@ const Fault faults[] = {
       "Rectangle { x: 16; y: 100; width: 300; height: 44; radius: 12; color: '#eeeeee'\n"
       "  Switch { x: 260; y: 2; height: 40; checked: true } }",
       "outside its card Inline/Rectangle: \"Switch\"" },
+    { "switch_mark_outside_card",
+      "Rectangle { x: 16; y: 100; width: 358; height: 44; radius: 12; color: '#eeeeee'\n"
+      "  Switch { x: 200; y: 2; width: 100; height: 40; checked: true\n"
+      "    indicator: Rectangle { x: parent.width + 20; y: 6; width: 51; height: 28; radius: 14; color: 'green' } } }",
+      "outside its card Inline/Rectangle: \"mark of Switch\"" },
     { "check_mark_outside_card",
       "Rectangle { x: 16; y: 100; width: 358; height: 44; radius: 12; color: '#eeeeee'\n"
       "  SymbolIcon { x: 8; y: 40; name: 'checkmark'; color: Theme.accent; size: 16 } }",

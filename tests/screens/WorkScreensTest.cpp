@@ -1,4 +1,5 @@
 #include "contexts/common/ContextFrame.h"
+#include "contexts/common/ContextMonthCalendarModel.h"
 #include "contexts/work/WorkShiftDaySheetModel.h"
 #include "contexts/work/WorkShiftMarks.h"
 #include "contexts/work/WorkVacationSheetModel.h"
@@ -20,6 +21,7 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
