@@ -135,17 +135,11 @@ Rectangle {
                             model: row
                             onClicked: row.openAccount()
                         }
-                        Rectangle {
+                        // A form card: its row takes taps in the card's side padding too.
+                        FormSection {
                             Layout.fillWidth: true
-                            implicitHeight: settingsLink.implicitHeight + 8
-                            radius: 12
-                            color: Theme.cardBackground
                             SettingsLinkRow {
-                                id: settingsLink
                                 objectName: "settingsLink"
-                                x: Theme.padding
-                                y: 4
-                                width: parent.width - 2 * Theme.padding
                                 title: vm.labels.settings
                                 symbol: "gearshape.fill"
                                 onClicked: stack.push(Qt.resolvedUrl("AppSettingsView.qml"),

@@ -37,11 +37,11 @@ constexpr qreal minimumUsefulRoom = 40;
 // A row or grid at less than this share of what its layouts are given was squeezed.
 constexpr qreal squeezedShare = 0.75;
 
-/// A visible text as drawn.
+/// A visible text as drawn; or a control that is no text, named by its symbol or text.
 struct ShownText {
     QQuickItem *item = nullptr;
     QString text;
-    QRectF box;     ///< the laid-out text in scene coordinates
+    QRectF box;     ///< the laid-out text (a control's whole item) in scene coordinates
     QRectF visible; ///< the part left by the clipping items above it
     QRectF boxed;   ///< the part left by the clipping boxes above it that do not scroll
     QQuickItem *clipper = nullptr; ///< the innermost of those boxes
@@ -129,6 +129,53 @@ bool scrollsSideways(QQuickItem *item)
 bool isText(QQuickItem *item)
 {
     return item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+}
+
+/// The switch or check box (any button) whose mark the item is; null when it is none's.
+QQuickItem *controlMarked(QQuickItem *item)
+{
+    QQuickItem *parent = item->parentItem();
+    return parent && parent->inherits("QQuickAbstractButton")
+            && parent->property("indicator").value<QQuickItem *>() == item
+        ? parent
+        : nullptr;
+}
+
+/// Whether the item is a control a user taps or reads that is no text: an icon or picture, a
+/// button, switch or check box and its mark, a picker, slider or stepper, an item that takes
+/// taps itself.
+bool isControl(QQuickItem *item)
+{
+    if (item->width() <= 0 || item->height() <= 0)
+        return false;
+    if (item->inherits("QQuickImage"))
+        return !item->property("source").toUrl().isEmpty();
+    if (item->inherits("QQuickAbstractButton") || item->inherits("QQuickComboBox") || item->inherits("QQuickSlider")
+        || item->inherits("QQuickRangeSlider") || item->inherits("QQuickSpinBox"))
+        return true;
+    // The mark of a switch or check box, placed by its control.
+    if (controlMarked(item))
+        return true;
+    const QList<QObject *> children = item->children();
+    return std::any_of(children.begin(), children.end(), [](QObject *o) { return o->inherits("QQuickTapHandler"); });
+}
+
+/// What names a control in a message: its symbol, its text, its name, else its type.
+QString controlName(QQuickItem *item)
+{
+    if (QQuickItem *control = controlMarked(item))
+        return QStringLiteral("mark of ") + controlName(control);
+    for (const char *property : { "name", "text", "label", "title" }) {
+        const QVariant value = item->property(property);
+        if (value.typeId() == QMetaType::QString && !value.toString().trimmed().isEmpty())
+            return value.toString();
+    }
+    if (!item->objectName().isEmpty())
+        return item->objectName();
+    // A button of an icon alone: its symbol.
+    if (auto *content = item->property("contentItem").value<QQuickItem *>(); content && content->inherits("QQuickImage"))
+        return controlName(content);
+    return typeName(item);
 }
 
 /// Where the item draws its text, in its own coordinates: for a field the line of its text
@@ -387,6 +434,7 @@ public:
         }
         dropHidden();
         checkPlacement(windowRect);
+        checkControlPlacement();
         checkCutBesideRoom();
         checkClippedByBox();
         checkBrokenWords();
@@ -418,7 +466,10 @@ private:
         }
     }
 
-    void collect(QQuickItem *item, int layer, QRectF clip, qreal opacity, Box box = {})
+    /// `cut` is the part of the scene the clipping items above leave, a list's only along the
+    /// way it scrolls: a control beyond a list's sides is pushed out, not scrolled out.
+    void collect(QQuickItem *item, int layer, QRectF clip, qreal opacity, Box box = {},
+                 QRectF cut = QRectF(-1e6, -1e6, 2e6, 2e6))
     {
         // A transparent mark (the check of an unchosen entry) still keeps its room.
         if (item->isVisible() && drawsSomething(item))
@@ -458,9 +509,28 @@ private:
                 }
             }
         }
+        if (isControl(item)) {
+            ShownText c { item, controlName(item), sceneRect(item), {}, {}, nullptr, layer, opacity, ++m_order };
+            c.visible = c.box.intersected(cut);
+            // One scrolled out of its list, or cut away by a box, is not shown by design.
+            if (!c.visible.isEmpty())
+                m_controls.push_back(c);
+        }
         const QRectF before = clip;
-        if (item->clip())
+        if (item->clip()) {
             clip = clip.intersected(sceneRect(item));
+            QRectF edges = sceneRect(item);
+            if (item->inherits("QQuickFlickable")) {
+                // A list that never scrolls sideways cuts nothing at its sides by design; a strip
+                // that scrolls only sideways nothing at its top and bottom.
+                const bool sideways = item->property("contentWidth").toReal() > item->width() + 1;
+                if (!sideways)
+                    edges.adjust(-1e6, 0, 1e6, 0);
+                else if (item->property("contentHeight").toReal() <= item->height() + 1)
+                    edges.adjust(0, -1e6, 0, 1e6);
+            }
+            cut = cut.intersected(edges);
+        }
         // A list or strip, and the boxes around it, cut what is scrolled out of it by design.
         if (item->inherits("QQuickFlickable")) {
             box = { .hides = box.hides, .shownWithout = box.shownWithout };
@@ -477,7 +547,7 @@ private:
         QList<QQuickItem *> children = item->childItems();
         std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
         for (QQuickItem *child : children)
-            collect(child, layer, clip, opacity, box);
+            collect(child, layer, clip, opacity, box, cut);
     }
 
     /// A value laid out with no width shows nothing: a picker's choice squeezed out beside its
@@ -589,7 +659,7 @@ private:
                 return true;
             const bool underFill = std::any_of(m_fills.begin(), m_fills.end(), [&](const Fill &fill) {
                 return fill.layer == t.layer && fill.order > t.order && fill.visible.contains(t.visible.center())
-                    && !fill.item->isAncestorOf(t.item);
+                    && !fill.item->isAncestorOf(t.item) && !t.item->isAncestorOf(fill.item);
             });
             if (underFill)
                 return true;
@@ -598,6 +668,7 @@ private:
             });
         };
         std::erase_if(m_texts, hidden);
+        std::erase_if(m_controls, hidden);
         std::erase_if(m_zeroWidth, hidden);
         std::erase_if(m_hiddenByBox, hidden);
     }
@@ -608,12 +679,15 @@ private:
         for (const ShownText &t : m_texts) {
             if (!inWindow.contains(t.visible) && !scrollsSideways(t.item)) {
                 m_problems << QStringLiteral("outside the window: %1").arg(describe(t));
+                m_toldOutside.push_back(t.item);
                 continue;
             }
             if (QQuickItem *card = cardOf(t.item)) {
                 const QRectF cardRect = sceneRect(card).adjusted(-edgeSlack, -edgeSlack, edgeSlack, edgeSlack);
-                if (!cardRect.contains(t.box))
+                if (!cardRect.contains(t.box)) {
                     m_problems << QStringLiteral("outside its card %1: %2").arg(pathOf(card), describe(t));
+                    m_toldOutside.push_back(t.item);
+                }
             }
             // Edges: a text a finger's width from the side of the screen is out of its margins,
             // unless it scrolls sideways with a strip (chips).
@@ -632,6 +706,31 @@ private:
                                       .arg(qRound(room))
                                       .arg(qRound(needed))
                                       .arg(describe(t));
+            }
+        }
+    }
+
+    /// Controls as texts: none beyond the window or out of the card it sits on. A control
+    /// told once is told for what it holds too (a button and its icon, its text): the
+    /// outermost alone is named.
+    void checkControlPlacement()
+    {
+        const QRectF inWindow = m_windowRect.adjusted(-edgeSlack, -edgeSlack, edgeSlack, edgeSlack);
+        for (const ShownText &c : m_controls) {
+            if (scrollsSideways(c.item))
+                continue;
+            const bool told = std::any_of(m_toldOutside.begin(), m_toldOutside.end(), [&](QQuickItem *other) {
+                return other->isAncestorOf(c.item) || c.item->isAncestorOf(other);
+            });
+            if (told)
+                continue;
+            if (!inWindow.contains(c.visible)) {
+                m_problems << QStringLiteral("outside the window: %1").arg(describe(c));
+                m_toldOutside.push_back(c.item);
+            } else if (QQuickItem *card = cardOf(c.item);
+                       card && !sceneRect(card).adjusted(-edgeSlack, -edgeSlack, edgeSlack, edgeSlack).contains(c.box)) {
+                m_problems << QStringLiteral("outside its card %1: %2").arg(pathOf(card), describe(c));
+                m_toldOutside.push_back(c.item);
             }
         }
     }
@@ -826,6 +925,8 @@ private:
     QQuickWindow &m_window;
     const QImage &m_image;
     std::vector<ShownText> m_texts;
+    std::vector<ShownText> m_controls; ///< visible controls that are no texts, named as in messages
+    std::vector<QQuickItem *> m_toldOutside; ///< texts and controls told beyond the window or their card
     std::vector<ShownText> m_zeroWidth; ///< texts laid out with no width
     std::vector<ShownText> m_hiddenByBox; ///< texts a box of no width or height leaves nothing of
     std::vector<std::pair<int, QRectF>> m_covers;

@@ -105,6 +105,35 @@ const Fault faults[] = {
       "  Text { text: 'Сегодня'; font.pixelSize: 15 }\n"
       "  Text { text: '15 декабря'; font.pixelSize: 15 } }",
       "run together in Inline/RowLayout: \"Сегодня\"" },
+    { "icon_outside_window",
+      "RowLayout { x: 16; y: 100; width: 358\n"
+      "  Text { Layout.fillWidth: true; text: 'Инвентаризация'; font.pixelSize: 17 } }\n"
+      "SymbolIcon { x: 410; y: 100; name: 'trash'; color: Theme.appRed; size: 20 }",
+      "outside the window: \"trash\"" },
+    { "switch_outside_card",
+      "Rectangle { x: 16; y: 100; width: 300; height: 44; radius: 12; color: '#eeeeee'\n"
+      "  Switch { x: 260; y: 2; height: 40; checked: true } }",
+      "outside its card Inline/Rectangle: \"Switch\"" },
+    { "switch_mark_outside_card",
+      "Rectangle { x: 16; y: 100; width: 358; height: 44; radius: 12; color: '#eeeeee'\n"
+      "  Switch { x: 200; y: 2; width: 100; height: 40; checked: true\n"
+      "    indicator: Rectangle { x: parent.width + 20; y: 6; width: 51; height: 28; radius: 14; color: 'green' } } }",
+      "outside its card Inline/Rectangle: \"mark of Switch\"" },
+    { "check_mark_outside_card",
+      "Rectangle { x: 16; y: 100; width: 358; height: 44; radius: 12; color: '#eeeeee'\n"
+      "  SymbolIcon { x: 8; y: 40; name: 'checkmark'; color: Theme.accent; size: 16 } }",
+      "outside its card Inline/Rectangle: \"checkmark\"" },
+    { "icon_button_outside_card",
+      "Rectangle { x: 16; y: 100; width: 358; height: 44; radius: 12; color: '#eeeeee'\n"
+      "  ToolButton { x: 320; y: 4\n"
+      "    background: Item {}\n"
+      "    contentItem: SymbolIcon { name: 'pencil' } } }",
+      "outside its card Inline/Rectangle: \"pencil\"" },
+    { "tappable_mark_outside_card",
+      "Rectangle { x: 16; y: 100; width: 358; height: 44; radius: 12; color: '#eeeeee'\n"
+      "  Rectangle { objectName: 'quickMark'; x: -10; y: 8; width: 28; height: 28; radius: 14; color: '#7350EB'\n"
+      "    TapHandler {} } }",
+      "outside its card Inline/Rectangle: \"quickMark\"" },
     { "swipe_only",
       "SwipeDelegate { x: 16; y: 100; width: 358; height: 60\n"
       "  property string deleteText: 'Удалить'\n"
@@ -142,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, LayoutCheckTest, ::testing::ValuesIn(faults),
 
 // What is right passes: large faint figures at 3:1, coloured text at 3:1, a cut text whose row is full, a text in a
 // scrolled list partly out of view, a screen under a modal popup, a disabled control, a grid
-// of day numbers at the width it is given.
+// of day numbers at the width it is given, a check mark and a switch on their card, icons of
+// a scrolled list partly out of view, an icon out of its card under a modal popup.
 TEST(LayoutCheckPasses, WhatIsRight)
 {
     ScreenHarness harness;
@@ -164,6 +194,13 @@ TEST(LayoutCheckPasses, WhatIsRight)
                   "Text { x: 300; y: 40; text: '😡 ☀'; font.family: Theme.emojiFamily; font.pixelSize: 22 }\n"
                   "Text { x: 230; y: 100; text: '😄 Отлично ♌ ✈'; font.pixelSize: 17 }\n"
                   "Text { x: 20; y: 500; text: 'Под листом'; color: '#eeeeee'; font.pixelSize: 17 }\n"
+                  "Rectangle { x: 16; y: 720; width: 358; height: 44; radius: 12; color: '#eeeeee'\n"
+                  "  SymbolIcon { x: 16; y: 14; name: 'checkmark'; size: 16 }\n"
+                  "  Switch { x: 280; y: 2; height: 40; checked: true } }\n"
+                  "ListView { x: 0; y: 770; width: 390; height: 60; clip: true; contentY: 25; model: 4\n"
+                  "  delegate: SymbolIcon { x: 20; name: 'star'; size: 40 } }\n"
+                  "Rectangle { x: 16; y: 600; width: 100; height: 30; radius: 8; color: '#eeeeee'\n"
+                  "  SymbolIcon { x: 90; y: 5; name: 'trash'; size: 20 } }\n"
                   "Popup { y: 480; width: 390; height: 200; modal: true; visible: true\n"
                   "  background: Rectangle { color: 'white' }\n"
                   "  Text { text: 'Заметка'; font.pixelSize: 17 } }")),

@@ -241,6 +241,34 @@ TEST_P(PlanSectionsScreenTest, BudgetEditorKeepsItsCaptionsWholeBesideALongOwnCa
     EXPECT_TRUE(harness.waitForSheet(QStringLiteral("budgetSheet"), false));
 }
 
+// A budget whose category is none of the budgets' ("Дом", written elsewhere) opens with
+// that category shown in the picker, and its menu marks it; saved unchanged it keeps it.
+TEST_P(PlanSectionsScreenTest, BudgetEditorShowsAStoredCategoryFromElsewhere)
+{
+    showSection("budgets");
+    FlexibleBudget *home = budget("Ремонт", "Дом", 30000, 0, -2, 7);
+    endTurn();
+    harness.tap(harness.named(QStringLiteral("budget-Ремонт")));
+    ASSERT_TRUE(harness.waitForSheet(QStringLiteral("budgetSheet"), true));
+    QQuickItem *picker = harness.named(QStringLiteral("categoryPicker"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->property("displayText").toString(), "Дом");
+    EXPECT_NE(harness.textItem(QStringLiteral("Дом")), nullptr) << "the picker shows no category";
+    harness.render(scheme() + QStringLiteral("plan-budget-stored-category"));
+    harness.tap(picker);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Транспорт")) != nullptr; }));
+    EXPECT_EQ(picker->property("highlightedIndex").toInt(), picker->property("currentIndex").toInt());
+    harness.render(scheme() + QStringLiteral("plan-budget-stored-category-menu"));
+    QTest::keyClick(picker->window(), Qt::Key_Escape);
+    harness.settle();
+    auto &budgets = vm<BudgetsViewModel>();
+    ASSERT_NE(budgets.editor(), nullptr);
+    EXPECT_FALSE(budgets.editor()->hasChanges());
+    ASSERT_TRUE(budgets.editor()->save());
+    EXPECT_TRUE(harness.waitForSheet(QStringLiteral("budgetSheet"), false));
+    EXPECT_EQ(home->category(), "Дом");
+}
+
 TEST_P(PlanSectionsScreenTest, ShoppingListAndEditor)
 {
     showSection("shopping");
@@ -286,6 +314,9 @@ TEST_P(PlanSectionsScreenTest, ShoppingListAndEditor)
     harness.tap(harness.named(QStringLiteral("plusButton")));
     EXPECT_TRUE(harness.waitForSheet(QStringLiteral("shoppingItemSheet"), true));
     EXPECT_NE(harness.textItem(QStringLiteral("Новая покупка")), nullptr);
+    // One piece: the total's example is that of one piece.
+    EXPECT_EQ(harness.named(QStringLiteral("unitPriceField"))->property("placeholderText").toString(), "90");
+    EXPECT_EQ(harness.named(QStringLiteral("totalPriceField"))->property("placeholderText").toString(), "90");
     harness.render(scheme() + QStringLiteral("plan-shopping-item-new"));
     shopping.closeEditor();
     EXPECT_TRUE(harness.waitForSheet(QStringLiteral("shoppingItemSheet"), false));

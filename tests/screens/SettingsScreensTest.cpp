@@ -338,14 +338,26 @@ TEST_P(SettingsScreensInScheme, TheProfileTitleKeepsOffTheWindowTop)
 }
 
 // A row of a settings card takes a tap in the card's padding beside it, at either end (only
-// the row's own width did): a link opens its screen, a switch in a block of switch rows turns.
+// the row's own width did): a link opens its screen (Профиль's "Настройки" too), a switch in a
+// block of switch rows turns.
 TEST_P(SettingsScreensInScheme, ARowTakesATapInItsCardsPadding)
 {
     SettingsScreens s;
     s.harness.useScheme(GetParam());
     s.show();
     ASSERT_FALSE(HasFatalFailure());
-    s.open(QStringLiteral("settingsLink"));
+    // "Настройки" on Профиль, at either end of its card (it took only its row's own width).
+    for (const bool left : { true, false }) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.harness.named(QStringLiteral("settingsLink")) != nullptr; }));
+        QQuickItem *settings = s.harness.named(QStringLiteral("settingsLink"));
+        const QRectF row = settings->mapRectToScene(QRectF(0, 0, settings->width(), settings->height()));
+        s.harness.tapAt(QPointF(left ? row.left() - 10 : row.right() + 10, row.center().y()).toPoint());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return s.harness.named(QStringLiteral("link-CalendarsListSettingsView.qml")) != nullptr; }))
+            << "a tap 10 px " << (left ? "left" : "right") << " of \"Настройки\" did nothing";
+        if (left)
+            s.back();
+    }
     QQuickItem *link = s.harness.named(QStringLiteral("link-CalendarsListSettingsView.qml"));
     ASSERT_NE(link, nullptr);
     const QRectF box = link->mapRectToScene(QRectF(0, 0, link->width(), link->height()));

@@ -1,4 +1,5 @@
 #include "contexts/common/ContextFrame.h"
+#include "contexts/common/ContextMonthCalendarModel.h"
 #include "contexts/work/WorkShiftDaySheetModel.h"
 #include "contexts/work/WorkShiftMarks.h"
 #include "contexts/work/WorkVacationSheetModel.h"
@@ -20,7 +21,11 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace tarvelo::test {
 namespace {
@@ -231,6 +236,68 @@ TEST_F(WorkScreenTest, NewcomerMarksShiftsAddsAVacationAndATask)
     endTurn();
     EXPECT_EQ(work(WorkShiftMarks::taskKind).front()->note(), QStringLiteral("done=1"));
     harness.render(QStringLiteral("work-newcomer-task"));
+}
+
+// A task's switches and days wear the work context's colour, not the app's green and accent,
+// in light and dark.
+TEST_F(WorkScreenTest, ATasksSwitchesAndDaysWearTheContextsColour)
+{
+    const QDateTime now = Clock::system().now();
+    const QString today = Calendar::system().dateOf(now).toString(Qt::ISODate);
+    store().insert(ContextEntry::create({ .contextRaw = QStringLiteral("work"), .date = now,
+                                          .kind = WorkShiftMarks::taskKind, .value = QStringLiteral("Инвентаризация"),
+                                          .note = QStringLiteral("day=") + today + QStringLiteral(";deadline=") + today },
+                                        now));
+    // The largest difference of the two colours in one channel.
+    const auto apart = [](const QColor &a, const QColor &b) {
+        return std::max({ std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue()) });
+    };
+    for (const bool dark : { false, true }) {
+        Theme::shared()->setDark(dark);
+        show("plan");
+        const QColor context = vm().calendar()->contextColor();
+        ASSERT_GT(apart(context, Theme::appGreen()), 60) << "the context's colour is green";
+        ASSERT_GT(apart(Theme::ink(context, dark), Theme::shared()->accentInk()), 60) << "the context's colour is the accent";
+        QTest::qWait(200); // the switches' colour change runs out
+        const QImage image = harness.render(QStringLiteral("work-task-tint") + (dark ? QStringLiteral("-dark") : QString()));
+        for (const char *name : { "taskAssign", "taskDeadline" }) {
+            QQuickItem *toggle = harness.named(QString::fromLatin1(name));
+            ASSERT_NE(toggle, nullptr) << name;
+            EXPECT_TRUE(toggle->property("checked").toBool()) << name;
+            auto *track = toggle->property("indicator").value<QQuickItem *>();
+            ASSERT_NE(track, nullptr) << name;
+            // Left of the knob, on the track.
+            const QPointF at = track->mapToScene(QPointF(8, track->height() / 2));
+            const QColor drawn = image.pixelColor(at.toPoint());
+            EXPECT_LE(apart(drawn, context), 8)
+                << name << ": the switch is " << drawn.name().toStdString() << ", the context "
+                << context.name().toStdString();
+        }
+        for (const char *name : { "taskDay", "taskDeadlineDay" }) {
+            QQuickItem *field = harness.named(QString::fromLatin1(name));
+            ASSERT_NE(field, nullptr) << name;
+            QQuickItem *button = harness.named(field, QStringLiteral("dateButton"));
+            ASSERT_NE(button, nullptr) << name;
+            const auto *day = button->property("contentItem").value<QQuickItem *>();
+            EXPECT_EQ(day->property("color").value<QColor>().name(), Theme::ink(context, dark).name()) << name;
+        }
+    }
+}
+
+// The layout check sees a control pushed off the window, not only a text: a task's trash icon
+// moved 120 px to the right fails the render.
+TEST_F(WorkScreenTest, TheLayoutCheckSeesATrashIconPushedOffTheWindow)
+{
+    const QDateTime now = Clock::system().now();
+    store().insert(ContextEntry::create({ .contextRaw = QStringLiteral("work"), .date = now,
+                                          .kind = WorkShiftMarks::taskKind, .value = QStringLiteral("Инвентаризация") },
+                                        now));
+    show("plan");
+    QQuickItem *trash = harness.named(QStringLiteral("taskDelete"));
+    ASSERT_NE(trash, nullptr);
+    harness.render(QStringLiteral("work-task-trash"));
+    trash->setX(trash->x() + 120);
+    EXPECT_NONFATAL_FAILURE(harness.render(QStringLiteral("work-task-trash-off")), "outside the window: \"trash\"");
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <map>
 #include <ostream>
+#include <string_view>
+#include <vector>
 
 namespace tarvelo::test {
 namespace {
@@ -493,6 +495,60 @@ TEST(KitSwipeRow, ARowSprungBackKeepsNoRedAtItsCorners)
     QTest::qWait(400);
     EXPECT_EQ(reddish(harness.render()), 0) << "red pixels at the corners of a row at rest";
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+}
+
+// A picker shows the entry its bound index names, whichever of the index and the entries
+// arrives first, and keeps it when new entries come with the same index (a new entries list
+// made the box choose its first entry).
+TEST(KitMenuPicker, ShowsTheEntryItsIndexNamesWhicheverArrivesFirst)
+{
+    struct Step {
+        const char *what; ///< "entries" (a list, "|"-separated) or "index"
+        const char *value;
+    };
+    struct PickerCase {
+        const char *name;
+        std::vector<Step> steps;
+        int index;
+        const char *shown;
+    };
+    const PickerCase cases[] = {
+        { "index before entries", { { "index", "2" }, { "entries", "Еда|Дом|Кафе" } }, 2, "Кафе" },
+        { "entries before index", { { "entries", "Еда|Дом|Кафе" }, { "index", "1" } }, 1, "Дом" },
+        { "new entries, same index",
+          { { "index", "2" }, { "entries", "Еда|Дом|Кафе" }, { "entries", "Еда|Дом|Кафе|Такси" } },
+          2,
+          "Кафе" },
+        { "no choice before entries", { { "index", "-1" }, { "entries", "Еда|Дом" } }, -1, "" },
+        { "index moved after entries",
+          { { "index", "2" }, { "entries", "Еда|Дом|Кафе" }, { "index", "0" } },
+          0,
+          "Еда" },
+    };
+    for (const PickerCase &c : cases) {
+        QmlHarness harness;
+        ASSERT_NE(harness.load(R"qml(
+            QtObject { id: holder; objectName: "holder"; property var entries: []; property int index: -1 }
+            FormSection { width: 358
+                MenuPicker { objectName: "picker"; Layout.fillWidth: true; label: "Категория"
+                             model: holder.entries; currentIndex: holder.index } })qml"),
+                  nullptr)
+            << harness.warnings().join(u'\n').toStdString();
+        QObject *holder = harness.find(QStringLiteral("holder"));
+        QObject *picker = harness.find(QStringLiteral("picker"));
+        ASSERT_NE(holder, nullptr);
+        ASSERT_NE(picker, nullptr);
+        for (const Step &step : c.steps) {
+            if (std::string_view(step.what) == "index")
+                holder->setProperty("index", QString::fromUtf8(step.value).toInt());
+            else
+                holder->setProperty("entries", QString::fromUtf8(step.value).split(u'|'));
+        }
+        harness.render();
+        EXPECT_EQ(picker->property("currentIndex").toInt(), c.index) << c.name;
+        EXPECT_EQ(picker->property("displayText").toString(), QString::fromUtf8(c.shown)) << c.name;
+        EXPECT_TRUE(harness.warnings().isEmpty()) << c.name << ": " << harness.warnings().join(u'\n').toStdString();
+    }
 }
 
 } // namespace

@@ -107,6 +107,11 @@ struct PopupScheme {
 };
 const PopupScheme popupSchemes[] = { { "light", false }, { "dark", true } };
 
+void PrintTo(const PopupScheme &scheme, std::ostream *os)
+{
+    *os << scheme.name;
+}
+
 class PopupInputShieldTest : public ::testing::TestWithParam<PopupScheme> {
 protected:
     void SetUp() override { Theme::shared()->setDark(GetParam().dark); }
@@ -586,6 +591,22 @@ INSTANTIATE_TEST_SUITE_P(Schemes, KitSheetPopupsTest, ::testing::ValuesIn(popupS
 
 INSTANTIATE_TEST_SUITE_P(Schemes, PopupInputShieldTest, ::testing::ValuesIn(popupSchemes),
                          [](const ::testing::TestParamInfo<PopupScheme> &info) { return info.param.name; });
+
+// The test list names every parameter in words: a parameter type without a printer shows
+// as its raw bytes ("16-byte object <…>").
+TEST(KitTestList, EveryParameterPrintsAsText)
+{
+    const ::testing::UnitTest &all = *::testing::UnitTest::GetInstance();
+    for (int s = 0; s < all.total_test_suite_count(); ++s) {
+        const ::testing::TestSuite &suite = *all.GetTestSuite(s);
+        for (int t = 0; t < suite.total_test_count(); ++t) {
+            const ::testing::TestInfo &test = *suite.GetTestInfo(t);
+            const std::string param = test.value_param() ? test.value_param() : "";
+            EXPECT_EQ(param.find("-byte object"), std::string::npos)
+                << suite.name() << "." << test.name() << ": " << param;
+        }
+    }
+}
 
 } // namespace
 } // namespace tarvelo::test

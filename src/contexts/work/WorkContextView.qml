@@ -340,6 +340,7 @@ Rectangle {
                     delegate: WorkTaskRow {
                         Layout.fillWidth: true
                         labels: vm.labels
+                        tint: vm.calendar.contextColor
                         onToggleDone: vm.toggleTask(key)
                         onDeleteRequested: vm.deleteTask(key)
                         onAssignedToggled: (on) => vm.setTaskAssigned(key, on)

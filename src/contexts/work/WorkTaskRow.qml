@@ -16,6 +16,8 @@ Rectangle {
     required property bool hasDeadline
     required property string deadlineIso
     property workLabels labels
+    /// The context's colour: the switches when on, the days.
+    property color tint: Theme.accent
 
     signal toggleDone()
     signal deleteRequested()
@@ -71,6 +73,7 @@ Rectangle {
         FormSwitch {
             objectName: "taskAssign"
             Layout.fillWidth: true
+            tint: root.tint
             text: root.labels.assignDay
             checked: root.hasAssigned
             onToggled: root.assignedToggled(checked)
@@ -78,6 +81,7 @@ Rectangle {
         DateField {
             objectName: "taskDay"
             Layout.fillWidth: true
+            tint: Theme.ink(root.tint, Theme.dark)
             visible: root.hasAssigned
             title: root.labels.dayPicker
             isoDate: root.assignedIso
@@ -86,6 +90,7 @@ Rectangle {
         FormSwitch {
             objectName: "taskDeadline"
             Layout.fillWidth: true
+            tint: root.tint
             text: root.labels.deadline
             checked: root.hasDeadline
             onToggled: root.deadlineToggled(checked)
@@ -93,6 +98,7 @@ Rectangle {
         DateField {
             objectName: "taskDeadlineDay"
             Layout.fillWidth: true
+            tint: Theme.ink(root.tint, Theme.dark)
             visible: root.hasDeadline
             title: root.labels.deadlinePicker
             isoDate: root.deadlineIso

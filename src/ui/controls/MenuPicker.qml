@@ -5,7 +5,8 @@ import QtQuick.Templates as T
 import Tarvelo.Kit
 
 // A menu picker row: the label on the left, the chosen entry and a chevron on the right; a tap
-// opens the entries. Model and index come from the view-model; -1 shows no choice.
+// opens the entries. Model and index come from the view-model (the index bound, not set
+// once); -1 shows no choice.
 //   MenuPicker { label: "Бюджет"; model: vm.budgetOptions; textRole: "label"
 //                currentIndex: vm.chosenBudgetIndex
 //                onActivated: (index) => vm.chooseBudget(index) }
@@ -24,6 +25,22 @@ ComboBox {
 
     indicator: Item {}
     background: Item {}
+
+    // New entries make the box choose its first one, over the index the owner binds; the
+    // owner's binding is put back at once, so the entry it names stays chosen whichever of
+    // the two arrived first.
+    onModelChanged: {
+        ownIndex.when = true
+        ownIndex.when = false
+    }
+    Binding {
+        id: ownIndex
+        target: control
+        property: "currentIndex"
+        value: control.currentIndex
+        when: false
+        restoreMode: Binding.RestoreBinding
+    }
 
     contentItem: RowLayout {
         id: row

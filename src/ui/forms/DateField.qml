@@ -16,6 +16,8 @@ GridLayout {
     property string title
     property alias isoDate: dateState.isoDate
     property alias minimumIsoDate: dateState.minimumIsoDate
+    /// Colour of the day and of the month's arrows and chosen day: a context's own on its screens.
+    property color tint: Theme.accent
     /// The user chose a day.
     signal picked(string isoDate)
 
@@ -57,7 +59,7 @@ GridLayout {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: Theme.body
-            color: Theme.accent
+            color: root.tint
         }
     }
 
@@ -96,12 +98,12 @@ GridLayout {
                 ToolButton {
                     onClicked: dateState.previousMonth()
                     background: Item {}
-                    contentItem: SymbolIcon { name: "chevron.left"; color: Theme.accent }
+                    contentItem: SymbolIcon { name: "chevron.left"; color: root.tint }
                 }
                 ToolButton {
                     onClicked: dateState.nextMonth()
                     background: Item {}
-                    contentItem: SymbolIcon { name: "chevron.right"; color: Theme.accent }
+                    contentItem: SymbolIcon { name: "chevron.right"; color: root.tint }
                 }
             }
             RowLayout {
@@ -147,7 +149,7 @@ GridLayout {
                         width: 34
                         height: 34
                         radius: 17
-                        color: cell.chosen ? Theme.accent : "transparent"
+                        color: cell.chosen ? root.tint : "transparent"
                     }
                     contentItem: Text {
                         text: cell.day

@@ -320,6 +320,28 @@ TEST_P(AddShoppingItemTest, NewAndExistingEditorsOpenWithTheirValues)
     EXPECT_EQ(existing->lastEdited(), AddShoppingItemViewModel::PriceField::unit);
 }
 
+// The total's prompt is an example for the pieces its title names: one piece's prompt times
+// the quantity (it read 180 beside 90 for one piece).
+TEST_P(AddShoppingItemTest, TheTotalsPromptFollowsTheQuantity)
+{
+    const struct {
+        int quantity;
+        const char *title;
+        const char *prompt;
+    } cases[] = {
+        { 1, "За всё (1 шт.)", "90" },
+        { 2, "За всё (2 шт.)", "180" },
+        { 3, "За всё (3 шт.)", "270" },
+        { 12, "За всё (12 шт.)", "1080" },
+    };
+    for (const auto &c : cases) {
+        AddShoppingItemViewModel editor(env(), {});
+        editor.editQuantity(c.quantity);
+        EXPECT_EQ(editor.totalPriceTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(editor.totalPricePrompt(), QString::fromUtf8(c.prompt)) << c.quantity << " pieces";
+    }
+}
+
 /// One user edit of the price block.
 struct Edit {
     enum Kind { unit, total, quantity } kind;

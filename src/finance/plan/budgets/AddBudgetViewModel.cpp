@@ -3,6 +3,7 @@
 #include "model/FlexibleBudget.h"
 #include "model/PushScheduler.h"
 #include "platform/store/ModelContext.h"
+#include "ui/categories/CustomCategories.h"
 #include "ui/categories/CustomCategoryKind.h"
 #include "ui/forms/EditorTitle.h"
 #include "ui/money/MoneyFormatting.h"
@@ -13,13 +14,20 @@
 namespace tarvelo {
 
 AddBudgetViewModel::AddBudgetViewModel(const ScreenEnvironment &env, const QString &existingIdentity, QObject *parent)
-    : QObject(parent), m_env(env), m_record(m_env.store, existingIdentity)
+    : QObject(parent), m_env(env), m_record(m_env.store, existingIdentity),
+      m_presets(categoryPresets(CustomCategoryKind::budget))
 {
     if (const FlexibleBudget *budget = m_record.get()) {
         m_title = budget->title();
         m_amountText = formatMoneyForEditing(budget->totalAmount());
         m_spentText = formatMoneyForEditing(budget->spentAmount());
         m_category = budget->category();
+        // A category from elsewhere (another kind's, a household member's) stays choosable.
+        if (!m_category.isEmpty() && !m_presets.contains(m_category)
+            && !customcategories::list(m_env.settingsStore(), CustomCategoryKind::budget).contains(m_category)) {
+            const qsizetype other = m_presets.indexOf(otherCategory());
+            m_presets.insert(other < 0 ? m_presets.size() : other, m_category);
+        }
         // The stored instants as they are, not their days: a budget saved here spans whole days.
         m_durationDays = std::max(1, m_env.calendar.difference(Calendar::Component::Day, budget->startDate(),
                                                                budget->endDate())
@@ -31,12 +39,6 @@ AddBudgetViewModel::AddBudgetViewModel(const ScreenEnvironment &env, const QStri
 QVariantList AddBudgetViewModel::form() const
 {
     return { m_title, m_amountText, m_spentText, m_category, m_durationDays };
-}
-
-const QStringList &AddBudgetViewModel::presets()
-{
-    static const QStringList list = categoryPresets(CustomCategoryKind::budget);
-    return list;
 }
 
 QString AddBudgetViewModel::categoryKind()

@@ -40,7 +40,8 @@ class AddBudgetViewModel : public QObject {
     Q_PROPERTY(QString spentText READ spentText WRITE setSpentText NOTIFY changed)
     /// The chosen category.
     Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY changed)
-    /// The category presets, in order.
+    /// The category presets, in order; a stored category that is neither a preset nor an own
+    /// category of budgets stands before "Другое", so that the picker shows it.
     Q_PROPERTY(QStringList presets READ presets CONSTANT)
     /// The kind of the user's own categories the editor offers.
     Q_PROPERTY(QString categoryKind READ categoryKind CONSTANT)
@@ -65,7 +66,7 @@ public:
     AddBudgetViewModel(const ScreenEnvironment &env, const QString &existingIdentity, QObject *parent = nullptr);
 
     [[nodiscard]] static AddBudgetLabels labels() { return {}; }
-    [[nodiscard]] static const QStringList &presets();
+    [[nodiscard]] QStringList presets() const { return m_presets; }
     [[nodiscard]] static QString categoryKind();
     [[nodiscard]] static int minimumDuration() { return 1; }
     [[nodiscard]] static int maximumDuration() { return 60; }
@@ -117,6 +118,7 @@ private:
     QString m_amountText;
     QString m_spentText;
     QString m_category = QStringLiteral("Еда");
+    QStringList m_presets;
     int m_durationDays = 10;
 };
 

@@ -151,9 +151,6 @@ Rectangle {
                             label: vm.labels.savedPicker
                             model: goalRow.savedChoices
                             currentIndex: goalRow.savedChoice
-                            // From the row itself: the box's own current text keeps the entry it
-                            // had when the row was made with its index before its entries.
-                            displayText: goalRow.savedChoices[goalRow.savedChoice] ?? ""
                             onActivated: (index) => vm.chooseSaved(goalRow.key, index)
                         }
                     }

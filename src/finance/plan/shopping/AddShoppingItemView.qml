@@ -73,7 +73,7 @@ Item {
                     objectName: "totalPriceField"
                     Layout.fillWidth: true
                     title: root.viewModel.totalPriceTitle
-                    prompt: root.labels.totalPricePrompt
+                    prompt: root.viewModel.totalPricePrompt
                     text: root.viewModel.totalPriceText
                     onEdited: (text) => root.viewModel.editTotalPrice(text)
                 }

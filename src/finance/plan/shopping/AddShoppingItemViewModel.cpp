@@ -61,6 +61,13 @@ QString AddShoppingItemViewModel::totalPriceTitle() const
     return QStringLiteral("За всё (%1 шт.)").arg(m_quantity);
 }
 
+QString AddShoppingItemViewModel::totalPricePrompt() const
+{
+    // An example for the whole quantity, not a fixed figure that reads as two pieces.
+    const std::optional<Decimal> piece = parseTypedAmount(labels().unitPricePrompt);
+    return piece ? formatMoneyForEditing(*piece * Decimal(m_quantity)) : QString();
+}
+
 void AddShoppingItemViewModel::setName(const QString &name)
 {
     if (name == m_name)

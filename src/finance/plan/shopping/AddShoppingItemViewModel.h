@@ -47,6 +47,8 @@ class AddShoppingItemViewModel : public QObject {
     Q_PROPERTY(QString totalPriceText READ totalPriceText NOTIFY changed)
     /// "За всё (3 шт.)".
     Q_PROPERTY(QString totalPriceTitle READ totalPriceTitle NOTIFY changed)
+    /// The prompt of the total: the prompt of one piece times the quantity ("270" for 3).
+    Q_PROPERTY(QString totalPricePrompt READ totalPricePrompt NOTIFY changed)
     /// The chosen category.
     Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY changed)
     /// The category presets, in order.
@@ -80,6 +82,7 @@ public:
     [[nodiscard]] QString unitPriceText() const { return m_unitPriceText; }
     [[nodiscard]] QString totalPriceText() const { return m_totalPriceText; }
     [[nodiscard]] QString totalPriceTitle() const;
+    [[nodiscard]] QString totalPricePrompt() const;
     [[nodiscard]] QString category() const { return m_category; }
     void setCategory(const QString &category);
     [[nodiscard]] PriceField lastEdited() const { return m_lastEdited; }

@@ -40,7 +40,6 @@ struct AddShoppingItemLabels {
     Q_PROPERTY(QString priceSection MEMBER priceSection CONSTANT)
     Q_PROPERTY(QString unitPrice MEMBER unitPrice CONSTANT)
     Q_PROPERTY(QString unitPricePrompt MEMBER unitPricePrompt CONSTANT)
-    Q_PROPERTY(QString totalPricePrompt MEMBER totalPricePrompt CONSTANT)
     Q_PROPERTY(QString deleteButton MEMBER deleteButton CONSTANT)
     Q_PROPERTY(QString deleteQuestion MEMBER deleteQuestion CONSTANT)
     Q_PROPERTY(QString deleteConfirm MEMBER deleteConfirm CONSTANT)
@@ -55,7 +54,6 @@ public:
     QString priceSection = QStringLiteral("Цена");
     QString unitPrice = QStringLiteral("За 1 штуку");
     QString unitPricePrompt = QStringLiteral("90");
-    QString totalPricePrompt = QStringLiteral("180");
     QString deleteButton = QStringLiteral("Удалить товар");
     QString deleteQuestion = QStringLiteral("Удалить товар?");
     QString deleteConfirm = QStringLiteral("Удалить");
