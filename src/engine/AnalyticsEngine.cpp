@@ -564,9 +564,13 @@ qint64 AnalyticsEngine::reserveCoverStartMs(std::span<const FixedExpense *const>
     QDate lower = first;
     for (const FixedExpense *expense : expenses) {
         const std::optional<QDate> since = savingSince(*expense, first, last, calendar);
-        if (since && !since->isValid())
+        // A first payment takes all its expense ever put aside; one that never put anything
+        // aside (booking raises the running total, only removing a contribution lowers it)
+        // needs no walk back through the whole history.
+        const bool everSaved = expense->monthlyReserveEnabled() || expense->reservedAmount().signum() != 0;
+        if (since && !since->isValid() && everSaved)
             return std::numeric_limits<qint64>::min();
-        if (since)
+        if (since && since->isValid())
             lower = std::min(lower, *since);
     }
     return savingStartMs(lower, calendar);

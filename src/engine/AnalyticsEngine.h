@@ -113,7 +113,8 @@ qint64 overviewSpendingStartMs(Period period, const QDateTime &reference, const 
 
 /// The earliest instant (UTC ms) a reserve contribution that `summary` of `period` counts
 /// against a payment can be dated: the last due day before the period's first payment of each
-/// expense, or the lowest instant when that payment is the expense's first.
+/// expense, or the lowest instant when that payment is the first of an expense that ever put
+/// anything aside.
 qint64 reserveCoverStartMs(std::span<const FixedExpense *const> expenses, Period period,
                            const QDateTime &reference, const Calendar &calendar);
 

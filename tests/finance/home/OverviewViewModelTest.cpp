@@ -203,7 +203,7 @@ TEST_P(OverviewViewModelTest, NewSpendingIsSeenWithoutAskingAgain)
 
 // An insurance of 24 000 due on 20 December (yearly, last paid in 2024, unless a case says
 // otherwise), saved for on the 1st of each month, beside an income of 100 000 on the 5th.
-enum class ReserveChange { none, undoThisMonth, deleteMarch, deleteExpense, otherExpense };
+enum class ReserveChange { none, undoThisMonth, deleteMarch, deleteExpense, otherExpense, savingSwitchedOff };
 
 struct ReserveCase {
     const char *name;
@@ -283,6 +283,8 @@ TEST_P(OverviewReserveTest, APaymentCountsOnlyWhatItsContributionsLeftToPay)
           ReserveChange::otherExpense, 6000, 0, 8000, 92000, 8000, 92000 },
         { "the first payment ever, saved for over two years", { 2025, 12, 25 }, "month", jan24, 24, {}, 1000,
           ReserveChange::none, 0, 0, 1000, 99000, 1000, 99000, Recurrence::once, { 2025, 12, 20 } },
+        { "the same with its saving switched off since", { 2025, 12, 25 }, "month", jan24, 24, {}, 1000,
+          ReserveChange::savingSwitchedOff, 0, 0, 1000, 99000, 1000, 99000, Recurrence::once, { 2025, 12, 20 } },
         { "every two years, saved for since the payment before", { 2025, 12, 25 }, "month", jan24, 24, {}, 1000,
           ReserveChange::none, 0, 0, 1000, 99000, 1000, 99000, Recurrence::every2Years, { 2023, 12, 20 } },
     };
@@ -313,6 +315,7 @@ TEST_P(OverviewReserveTest, APaymentCountsOnlyWhatItsContributionsLeftToPay)
             break;
         case ReserveChange::deleteExpense: store->remove(insured); break;
         case ReserveChange::otherExpense: insurance(QStringLiteral("Техосмотр"), 6000); break;
+        case ReserveChange::savingSwitchedOff: insured->setMonthlyReserveEnabled(false); break;
         }
 
         OverviewViewModel &o = overview();
