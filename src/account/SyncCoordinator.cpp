@@ -2,6 +2,7 @@
 
 #include "account/AccountLogging.h"
 #include "account/LooseJson.h"
+#include "account/VeltApiClient.h"
 #include "account/VeltAuthService.h"
 #include "account/VeltReplies.h"
 #include "backup/BackupError.h"
@@ -365,31 +366,41 @@ std::optional<AccountError> SyncCoordinator::applyFirstPull(ModelContext &contex
     return std::nullopt;
 }
 
-void SyncCoordinator::fetch(const Ticket &t, PullReplyDone done)
+template <class T>
+void SyncCoordinator::readSyncReply(const Ticket &t, std::function<AccountResult<T>(const QByteArray &body)> read,
+                                    std::function<void(const AccountResult<T> &)> done)
 {
-    m_service.request(
+    m_service.requestRaw(
         syncPath, QStringLiteral("GET"), std::nullopt,
-        [this, t, done = std::move(done)](const AccountResult<QByteArray> &result) {
+        [this, t, read = std::move(read), done = std::move(done)](const AccountResult<VeltApiClient::RawReply> &raw) {
             if (!live(t))
                 return;
-            if (!result)
-                return done(result.error());
-            // Read on a thread of its own: a reply may be as large as the cap, and the window
-            // goes on meanwhile.
-            using Read = std::shared_ptr<const AccountResult<PullReply>>;
+            if (!raw)
+                return done(raw.error());
+            // Read on a thread of its own, an error reply's text too: a reply may be as large
+            // as the cap, and the window goes on meanwhile.
+            using Read = std::shared_ptr<const AccountResult<T>>;
             auto promise = std::make_shared<QPromise<Read>>();
-            QFuture<Read> read = promise->future();
-            QThreadPool::globalInstance()->start([promise, body = result.value(), now = m_clock.now()] {
+            QFuture<Read> future = promise->future();
+            QThreadPool::globalInstance()->start([promise, read, reply = raw.value()] {
                 promise->start();
-                promise->addResult(std::make_shared<const AccountResult<PullReply>>(readPullReply(body, now)));
+                const AccountResult<QByteArray> body = VeltApiClient::mapAppReply(reply);
+                promise->addResult(std::make_shared<const AccountResult<T>>(body ? read(body.value())
+                                                                                 : AccountResult<T>(body.error())));
                 promise->finish();
             });
-            read.then(this, [this, t, done](const Read &reply) {
+            future.then(this, [this, t, done](const Read &result) {
                 if (live(t))
-                    done(*reply);
+                    done(*result);
             });
         },
         VeltApiClient::syncReplyCap());
+}
+
+void SyncCoordinator::fetch(const Ticket &t, PullReplyDone done)
+{
+    readSyncReply<PullReply>(
+        t, [now = m_clock.now()](const QByteArray &body) { return readPullReply(body, now); }, std::move(done));
 }
 
 AccountResult<SyncCoordinator::PullReply> SyncCoordinator::readPullReply(const QByteArray &body, const QDateTime &now)
@@ -607,25 +618,24 @@ void SyncCoordinator::runSyncNow(const Ticket &t, ModelContext &context, Step do
 
 void SyncCoordinator::probe(const Ticket &t, Step done)
 {
-    m_service.request(
-        syncPath, QStringLiteral("GET"), std::nullopt,
-        [this, t, done = std::move(done)](const AccountResult<QByteArray> &result) {
-            if (!live(t))
-                return;
-            if (!result)
-                return done(result.error());
+    readSyncReply<std::optional<qint64>>(
+        t,
+        [](const QByteArray &body) -> AccountResult<std::optional<qint64>> {
             // Only the version: the rest of the reply is passed over, not built.
-            const AccountResult<SyncReplyHead> head = SyncReplyHead::read(result.value());
+            const AccountResult<SyncReplyHead> head = SyncReplyHead::read(body);
             if (!head)
-                return done(head.error());
+                return head.error();
             if (!head.value().isObject)
-                return done(std::nullopt);
-            const qint64 server = looseInt(head.value().members.value(QStringLiteral("version"))).value_or(0);
-            if (server < m_service.cloudVersion())
-                m_service.recordSync(server, m_service.syncStatus());
-            done(std::nullopt);
+                return std::optional<qint64>();
+            return std::optional<qint64>(looseInt(head.value().members.value(QStringLiteral("version"))).value_or(0));
         },
-        VeltApiClient::syncReplyCap());
+        [this, done = std::move(done)](const AccountResult<std::optional<qint64>> &server) {
+            if (!server)
+                return done(server.error());
+            if (server.value() && *server.value() < m_service.cloudVersion())
+                m_service.recordSync(*server.value(), m_service.syncStatus());
+            done(std::nullopt);
+        });
 }
 
 void SyncCoordinator::push(const Ticket &t, ModelContext &context, PushDone done)

@@ -31,9 +31,10 @@ struct Snapshot;
 ///
 /// Everything runs on the GUI thread through one serial queue: a pull, a push and a sync-now
 /// never interleave, and an operation asked for while another runs waits for it. Only the
-/// reading of a pull reply, up to the sync cap of JSON, runs on a thread of its own. Every
-/// operation takes a ticket when it starts; a reply that comes back after a sign-out, an
-/// account switch or a reset of the queue applies nothing.
+/// reading of a reply of GET "sync" (a pull's or a push's version probe), up to the sync cap
+/// of JSON, runs on a thread of its own. Every operation takes a ticket when it starts; a
+/// reply that comes back after a sign-out, an account switch or a reset of the queue applies
+/// nothing.
 ///
 /// Local changes not yet accepted by the server are never dropped: a persisted marker says
 /// they are pending (an automatic pull then pushes them instead of replacing them), and the
@@ -137,6 +138,11 @@ private:
 
     void runPull(const Ticket &t, ModelContext &context, bool automatic, Step done);
     void runSyncNow(const Ticket &t, ModelContext &context, Step done);
+    /// Asks for GET "sync" and reads the reply with `read` on a thread of its own, its status
+    /// mapped there too; `done` runs on this object's thread, only while `t` is live.
+    template <class T>
+    void readSyncReply(const Ticket &t, std::function<AccountResult<T>(const QByteArray &body)> read,
+                       std::function<void(const AccountResult<T> &)> done);
     void fetch(const Ticket &t, PullReplyDone done);
     /// Reads a pull reply; runs on a thread of its own, dating records by `now`.
     [[nodiscard]] static AccountResult<PullReply> readPullReply(const QByteArray &body, const QDateTime &now);

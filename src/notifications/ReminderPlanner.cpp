@@ -14,6 +14,7 @@
 #include "platform/Calendar.h"
 #include "platform/store/ModelContext.h"
 #include "ui/money/MoneyFormatting.h"
+#include "ui/screen/TextStart.h"
 
 #include <algorithm>
 
@@ -54,7 +55,9 @@ void planDueItems(Plan &plan, const std::vector<T *> &items, const QString &word
             continue;
         const auto dates = AnalyticsEngine::occurrences(readRecurrence(item->recurrenceRaw()), item->dayOfMonth(),
                                                         item->anchorDate(), today, windowEnd, plan.calendar);
-        const QString body = item->title() + QStringLiteral(" — ") + formatMoney(item->amount(), settings.roundMoney);
+        // A reminder names its record by the start of its title, as a row does.
+        const QString body
+            = textStart(item->title()) + QStringLiteral(" — ") + formatMoney(item->amount(), settings.roundMoney);
         for (const QDateTime &date : dates)
             plan.addDay(QStringLiteral("tarvelo-") + word + item->identity() + QLatin1Char('-')
                             + dayText(date, plan.calendar),
@@ -68,7 +71,8 @@ void planInstallments(Plan &plan, const std::vector<InstallmentPlan *> &plans, c
     for (const InstallmentPlan *p : plans) {
         if (!p->isActive() || !(p->totalAmount() - p->paidAmount() > Decimal()))
             continue;
-        const QString body = p->title() + QStringLiteral(" — ") + formatMoney(p->monthlyPayment(), settings.roundMoney);
+        const QString body
+            = textStart(p->title()) + QStringLiteral(" — ") + formatMoney(p->monthlyPayment(), settings.roundMoney);
         for (const QDateTime &date : installmentDueDates(*p, today, windowEnd, plan.calendar))
             plan.addDay(QStringLiteral("tarvelo-installment-") + p->identity() + QLatin1Char('-')
                             + dayText(date, plan.calendar),
@@ -88,7 +92,7 @@ void planMilestones(Plan &plan, const std::vector<ImportantDate *> &dates)
         const QDateTime occurrence = d->targetDate(plan.now, plan.calendar);
         if (!occurrence.isValid())
             continue;
-        const QString body = d->emoji() + QLatin1Char(' ') + d->title();
+        const QString body = textStart(d->emoji()) + QLatin1Char(' ') + textStart(d->title());
         const QString day = dayText(occurrence, plan.calendar);
         // An empty list means the user switched this date's reminders off.
         for (const qint64 offset : d->reminderOffsets()) {

@@ -2,7 +2,13 @@
 #include "account/SyncWorld.h"
 #include "backup/SnapshotFormat.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace tarvelo {
 namespace {
@@ -257,6 +263,94 @@ TEST_F(SyncFaults, JunkUnderKeysNoReaderKnowsIsNeitherKeptNorCompared)
     // The bread as the store holds it is the device's own: nothing was lost, nothing kept.
     EXPECT_TRUE(device.sync().copies().list().isEmpty());
 }
+
+/// Ticks every 20 ms while it lives and keeps the longest time between two ticks: how long
+/// the event loop stood still.
+class EventLoopWatch {
+public:
+    EventLoopWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_sinceTick.restart()); });
+        m_sinceTick.start();
+        m_timer.start(20);
+    }
+    [[nodiscard]] qint64 longestGapMs() const { return std::max(m_longest, m_sinceTick.elapsed()); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longest = 0;
+};
+
+struct LargeSyncReply {
+    const char *name;
+    bool push;      ///< the reply answers a push's version probe, else a pull
+    int status;
+    bool cut;       ///< the body ends before its JSON does
+    bool succeeds;
+};
+
+void PrintTo(const LargeSyncReply &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LargeSyncReplies : public SyncFaults, public ::testing::WithParamInterface<LargeSyncReply> {};
+
+// Tens of megabytes of a reply, read or refused, never hold the window: a timer keeps ticking.
+// The bound is generous; reading such a reply on the window's thread stops it for seconds.
+TEST_P(LargeSyncReplies, LeaveTheEventLoopTurning)
+{
+    const LargeSyncReply &c = GetParam();
+    Device device(server, QStringLiteral("7"), clock);
+    device.edit(QStringLiteral("Своё"));
+    ASSERT_TRUE(device.waitIdle());
+    const qint64 version = server.snapshotVersion(QStringLiteral("7"));
+    // About 80 MB of empty objects under a key no reader knows, before what the reply says,
+    // sent as it is: unpacking a compressed run of one byte is Qt's own work on the window's
+    // thread, a chunk of it megabytes at once.
+    const QByteArray snapshot = QJsonDocument(test::snapshotOf({ QStringLiteral("Своё"), QStringLiteral("Сыр") }, clock))
+                                    .toJson(QJsonDocument::Compact);
+    QByteArray body = R"({"junk":[{})" + QByteArray(",{}").repeated(27'000'000) + R"(],"success":true,"version":)"
+        + QByteArray::number(c.push ? version : version + 1) + R"(,"snapshot":)" + snapshot + "}";
+    if (c.cut)
+        body.chop(snapshot.size() / 2);
+    Reply reply = Reply::raw(c.status, body);
+    reply.contentType = QByteArrayLiteral("application/octet-stream");
+    server.script(QStringLiteral("GET"), syncRoute, reply);
+    if (c.push)
+        test::addItem(*device.store, QStringLiteral("Новое"), clock);
+    server.clearLog();
+
+    std::optional<SyncOutcome> outcome;
+    const EventLoopWatch watch;
+    if (c.push)
+        device.service->syncNow(*device.store, [&](const SyncOutcome &o) { outcome = o; });
+    else
+        device.sync().pullSnapshot(*device.store, false, [&](const SyncOutcome &o) { outcome = o; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 60000));
+    EXPECT_LT(watch.longestGapMs(), 400);
+
+    EXPECT_EQ(!*outcome, c.succeeds) << outcomeText(*outcome).toStdString();
+    const int puts = test::countRequests(server, QStringLiteral("PUT"), syncRoute);
+    const QStringList own { QStringLiteral("Своё") };
+    if (c.push) {
+        EXPECT_EQ(puts, c.succeeds ? 1 : 0);
+        EXPECT_EQ(serverNames(QStringLiteral("7")), (c.succeeds ? QStringList { QStringLiteral("Новое"), own[0] } : own));
+    } else {
+        EXPECT_EQ(device.names(), (c.succeeds ? QStringList { own[0], QStringLiteral("Сыр") } : own));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LargeSyncReplies,
+                         ::testing::Values(LargeSyncReply { "pull_read", false, 200, false, true },
+                                           LargeSyncReply { "pull_cut_short", false, 200, true, false },
+                                           LargeSyncReply { "pull_refused_with_a_large_text", false, 500, false, false },
+                                           LargeSyncReply { "probe_read", true, 200, false, true },
+                                           LargeSyncReply { "probe_cut_short", true, 200, true, false },
+                                           LargeSyncReply { "probe_refused_with_a_large_text", true, 500, false, false }),
+                         [](const ::testing::TestParamInfo<LargeSyncReply> &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tarvelo

@@ -383,6 +383,36 @@ TEST_P(ReminderPlanPropertiesTest, InstallmentDueDatesClampToTheMonthAndIncludeT
                                           QDate(2028, 4, 30) }));
 }
 
+// A title megabytes long (a household snapshot brings any length) is named by its start, as a
+// row names it: a reminder's text is written to the notifications file and laid out in a banner.
+TEST_P(ReminderPlanPropertiesTest, AReminderNamesALongTitleByItsStart)
+{
+    auto store = memoryStore();
+    ReminderSettings settings;
+    settings.notifyIncome = true;
+    QDateTime now = at(2026, 3, 10, 9, 30);
+    World w { *store, settings, now, cal };
+    QString huge;
+    while (huge.size() < 1000 * 1000)
+        huge += QStringLiteral("Длинное название ");
+    w.expense(huge, 10);
+    w.income(huge, 10);
+    w.installment(huge, at(2026, 1, 10), at(2027, 1, 10));
+    w.milestone(huge, at(2020, 3, 20, 12));
+
+    QSet<QString> kinds;
+    for (const NotificationRequest &r : planReminders(*store, settings, now, cal)) {
+        EXPECT_LT(r.body.size(), 300) << r.identifier.left(40).toStdString();
+        const QString named = r.body.startsWith(QStringLiteral("🎂 ")) ? r.body.mid(3) : r.body;
+        const qsizetype cut = named.indexOf(u'…');
+        EXPECT_GT(cut, 100) << r.body.left(40).toStdString();
+        EXPECT_TRUE(huge.startsWith(named.left(cut))) << r.body.left(40).toStdString();
+        kinds.insert(r.identifier.section(u'-', 1, 1));
+    }
+    EXPECT_EQ(kinds, (QSet<QString> { QStringLiteral("payment"), QStringLiteral("income"), QStringLiteral("installment"),
+                                     QStringLiteral("milestone") }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, ReminderPlanPropertiesTest, ::testing::ValuesIn(testZones()), ZoneName());
 
 } // namespace

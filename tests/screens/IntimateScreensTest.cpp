@@ -7,15 +7,13 @@
 #include "platform/Clock.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
-#include "ui/screen/NoteStart.h"
+#include "ui/screen/TextStart.h"
 #include "ui/theme/Theme.h"
 
 #include <QQuickItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 namespace tarvelo::test {
 namespace {
@@ -111,15 +109,6 @@ TEST_F(IntimateScreenTest, EmptyTabsAndAnEmptyDay)
     harness.render(QStringLiteral("intimate-overview-empty"));
 }
 
-/// The longest text any text item below `item` holds.
-qsizetype longestShownText(QQuickItem *item)
-{
-    qsizetype longest = item->inherits("QQuickText") ? item->property("text").toString().size() : 0;
-    for (QQuickItem *child : item->childItems())
-        longest = std::max(longest, longestShownText(child));
-    return longest;
-}
-
 TEST_F(IntimateScreenTest, AMegabyteNoteShowsOnlyItsStartInTheMonthListAndTheDaySheet)
 {
     QString note;
@@ -129,13 +118,13 @@ TEST_F(IntimateScreenTest, AMegabyteNoteShowsOnlyItsStartInTheMonthListAndTheDay
     entry(0, 9, QStringLiteral("partner"), QStringLiteral("коротко"));
 
     show("home");
-    const QString start = noteStart(note);
+    const QString start = textStart(note);
     EXPECT_LT(start.size(), 1000);
     EXPECT_TRUE(start.endsWith(u'…'));
     EXPECT_TRUE(note.startsWith(start.chopped(1)));
     EXPECT_NE(harness.textItem(QStringLiteral("· ") + start), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("· коротко")), nullptr);
-    EXPECT_LT(longestShownText(root->window()->contentItem()), 1000);
+    EXPECT_LT(harness.longestText(), 1000);
     harness.render(QStringLiteral("intimate-home-huge-note"));
 
     show("calendar");
@@ -143,7 +132,7 @@ TEST_F(IntimateScreenTest, AMegabyteNoteShowsOnlyItsStartInTheMonthListAndTheDay
     harness.tap(harness.named(QStringLiteral("day-") + today.toString(Qt::ISODate)));
     ASSERT_TRUE(harness.waitForSheet(QStringLiteral("intimateDaySheet"), true));
     EXPECT_NE(harness.textItem(start), nullptr);
-    EXPECT_LT(longestShownText(root->window()->contentItem()), 1000);
+    EXPECT_LT(harness.longestText(), 1000);
 }
 
 // A newcomer taps a day, adds two entries with a type and a note, sees the statistics, and

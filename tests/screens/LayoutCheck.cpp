@@ -771,7 +771,9 @@ private:
                 const QRectF cellRect = sceneRect(cell);
                 band = QRectF(box.left(), cellRect.top(), box.width(), cellRect.height());
             }
-            qreal free = freeBeside(t.item, band, t.layer, bounds);
+            // What stands in the text's own line bounds it too: an amount at the top of a cell
+            // taller than the text misses the middle of the cell's band.
+            qreal free = std::min(freeBeside(t.item, band, t.layer, bounds), freeBeside(t.item, box, t.layer, bounds));
             if (row)
                 free = std::max(free, freeBeside(row, sceneRect(row).intersected(band.adjusted(-1e6, 0, 1e6, 0)), t.layer, bounds));
             // A text wrapped over its lines and cut on the last needs room for all it lacks.

@@ -218,6 +218,19 @@ QQuickItem *ScreenHarness::textItem(const QString &text) const
     });
 }
 
+qsizetype ScreenHarness::longestText() const
+{
+    const std::function<qsizetype(QQuickItem *)> longestBelow = [&](QQuickItem *item) {
+        const bool text = item->inherits("QQuickText") || item->inherits("QQuickTextInput")
+            || item->inherits("QQuickTextEdit");
+        qsizetype longest = text ? item->property("text").toString().size() : 0;
+        for (QQuickItem *child : item->childItems())
+            longest = std::max(longest, longestBelow(child));
+        return longest;
+    };
+    return longestBelow(m_window->contentItem());
+}
+
 QQuickItem *ScreenHarness::named(const QString &name) const
 {
     return named(m_window->contentItem(), name);

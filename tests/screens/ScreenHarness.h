@@ -93,6 +93,9 @@ public:
 
     /// The visible text item showing exactly `text`; null when there is none.
     [[nodiscard]] QQuickItem *textItem(const QString &text) const;
+    /// The most characters any text item of the window holds, shown or hidden, in a popup too:
+    /// each lays out all it holds.
+    [[nodiscard]] qsizetype longestText() const;
     /// The visible item with the objectName; null when there is none.
     [[nodiscard]] QQuickItem *named(const QString &name) const;
     /// The visible item with the objectName below `within` (one chart of several); null when

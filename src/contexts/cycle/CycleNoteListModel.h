@@ -7,7 +7,7 @@ namespace tarvelo {
 /// One note of a cycle day.
 struct CycleNoteRow {
     QString key;  ///< the note entry's identity
-    QString text; ///< the start of the note as stored (noteStart), or "Заметка" when it is empty
+    QString text; ///< the start of the note as stored (textStart), or "Заметка" when it is empty
     bool operator==(const CycleNoteRow &) const = default;
 };
 

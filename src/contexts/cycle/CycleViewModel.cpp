@@ -17,7 +17,7 @@
 #include "model/settings/LookSettings.h"
 #include "platform/feedback/FeedbackCenter.h"
 #include "ui/colors/HexColor.h"
-#include "ui/screen/NoteStart.h"
+#include "ui/screen/TextStart.h"
 #include "ui/theme/SystemPalette.h"
 
 namespace tarvelo {
@@ -330,7 +330,7 @@ void CycleViewModel::fillDaySheet(CycleDaySheetModel &sheet, const QDateTime &da
     readings.discharge = marks.discharge;
     for (const ContextEntry *note : marks.notes)
         readings.notes.push_back(
-            { note->identity(), note->note().isEmpty() ? QStringLiteral("Заметка") : noteStart(note->note()) });
+            { note->identity(), note->note().isEmpty() ? QStringLiteral("Заметка") : textStart(note->note()) });
     readings.symptomOptions = cycle.allCycleSymptoms();
     readings.dischargeOptions = cycle.allCycleDischarges();
     readings.accent = m_accent;

@@ -4,7 +4,7 @@
 #include "model/RussianWords.h"
 #include "model/contexts/cycle/IntimateTypeItem.h"
 #include "platform/Calendar.h"
-#include "ui/screen/NoteStart.h"
+#include "ui/screen/TextStart.h"
 
 namespace tarvelo {
 
@@ -26,8 +26,8 @@ IntimateEntryRow IntimateEntryRow::monthRow(const ContextEntry &entry, const QLi
                                                .arg(RussianWords::monthAbbreviation(local.date().month()),
                                                     timeText(local))
                                          : QString();
-    const QString note = entry.note().isEmpty() ? QString() : QStringLiteral("· ") + noteStart(entry.note());
-    return { entry.identity(), when, IntimateTypeItem::typeName(entry.value(), types), note };
+    const QString note = entry.note().isEmpty() ? QString() : QStringLiteral("· ") + textStart(entry.note());
+    return { entry.identity(), when, textStart(IntimateTypeItem::typeName(entry.value(), types)), note };
 }
 
 IntimateEntryRow IntimateEntryRow::dayRow(const ContextEntry &entry, const QList<IntimateTypeItem> &types,
@@ -35,7 +35,7 @@ IntimateEntryRow IntimateEntryRow::dayRow(const ContextEntry &entry, const QList
 {
     const QDateTime local = calendar.local(entry.date());
     return { entry.identity(), local.isValid() ? timeText(local) : QString(),
-             IntimateTypeItem::typeName(entry.value(), types), noteStart(entry.note()) };
+             textStart(IntimateTypeItem::typeName(entry.value(), types)), textStart(entry.note()) };
 }
 
 QVariant IntimateEntryListModel::value(const IntimateEntryRow &row, int role) const

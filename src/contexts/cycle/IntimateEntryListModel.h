@@ -15,8 +15,8 @@ struct IntimateTypeItem;
 struct IntimateEntryRow {
     QString key;      ///< the entry's identity
     QString whenText; ///< "5 мар., 14:30" in the month list, "14:30" in the day sheet
-    QString typeName; ///< the type's name, or its raw id once the type is gone
-    QString noteText; ///< its start as typed (noteStart; "· " before it in the month list); empty: no line
+    QString typeName; ///< the start (textStart) of the type's name, or of its raw id once the type is gone
+    QString noteText; ///< its start as typed (textStart; "· " before it in the month list); empty: no line
     bool operator==(const IntimateEntryRow &) const = default;
 
     /// A row of the home tab's month list.

@@ -2,6 +2,7 @@
 
 #include "model/ImportantDate.h"
 #include "platform/Calendar.h"
+#include "ui/screen/TextStart.h"
 
 namespace tarvelo {
 
@@ -15,8 +16,8 @@ MilestoneRow MilestoneRow::of(const ImportantDate &date, const QDateTime &now, c
                               const Calendar &calendar, int position)
 {
     return { date.identity(),
-             date.emoji(),
-             date.title(),
+             textStart(date.emoji()),
+             textStart(date.title()),
              date.countdownCaption(now, timing, calendar),
              date.recurrenceCaption(timing, calendar),
              !date.isEnded() && timing.daysUntil <= 3,

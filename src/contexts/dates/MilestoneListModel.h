@@ -13,8 +13,8 @@ struct MilestoneTiming;
 /// One important date as a chip or a row shows it.
 struct MilestoneRow {
     QString key;            ///< the record's identity
-    QString emoji;          ///< as typed
-    QString title;          ///< as typed
+    QString emoji;          ///< its start as typed (textStart)
+    QString title;          ///< its start as typed (textStart)
     QString countdownText;  ///< "Через 10 дней", "Завтра", "Сегодня!", "Прошло 3 дня"
     QString recurrenceText; ///< "Каждый год · 5 мар. 2026 г., 09:00"
     bool countdownAccent = false; ///< not stopped and 3 days or fewer ahead (or past): accent colour

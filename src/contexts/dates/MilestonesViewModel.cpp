@@ -18,6 +18,7 @@
 #include "model/settings/LookSettings.h"
 #include "platform/store/ModelContext.h"
 #include "ui/colors/HexColor.h"
+#include "ui/screen/TextStart.h"
 
 #include <QTimer>
 
@@ -206,12 +207,12 @@ QString MilestonesViewModel::selectedKey() const
 
 QString MilestonesViewModel::selectedTitle() const
 {
-    return m_selected ? m_selected->title() : QString();
+    return m_selected ? textStart(m_selected->title()) : QString();
 }
 
 QString MilestonesViewModel::selectedEmoji() const
 {
-    return m_selected ? m_selected->emoji() : QString();
+    return m_selected ? textStart(m_selected->emoji()) : QString();
 }
 
 void MilestonesViewModel::recompute()

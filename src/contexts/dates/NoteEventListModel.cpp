@@ -3,7 +3,7 @@
 #include "model/NoteEvent.h"
 #include "model/RussianWords.h"
 #include "platform/Calendar.h"
-#include "ui/screen/NoteStart.h"
+#include "ui/screen/TextStart.h"
 
 namespace tarvelo {
 
@@ -20,11 +20,11 @@ QString NoteEventRow::occurrenceCaption(const QDateTime &moment, const Calendar 
 NoteEventRow NoteEventRow::of(const NoteEvent &event, const QDateTime &now, const Calendar &calendar)
 {
     return { event.identity(),
-             event.emoji(),
-             event.title(),
+             textStart(event.emoji()),
+             textStart(event.title()),
              occurrenceCaption(event.nextOccurrence(now, calendar), calendar),
              event.isYearly(),
-             noteStart(event.note()),
+             textStart(event.note()),
              event.isReminder(),
              event.linkedToMilestones() };
 }

@@ -12,11 +12,11 @@ class NoteEvent;
 /// One note as its card shows it.
 struct NoteEventRow {
     QString key;            ///< the record's identity
-    QString emoji;          ///< as typed
-    QString title;          ///< as typed
+    QString emoji;          ///< its start as typed (textStart)
+    QString title;          ///< its start as typed (textStart)
     QString occurrenceText; ///< the next occurrence, "3 мар., 09:30"
     bool isYearly = false;  ///< "каждый год" shows
-    QString note;           ///< its start as typed (noteStart); the line shows only when not empty
+    QString note;           ///< its start as typed (textStart); the line shows only when not empty
     bool isReminder = false;         ///< the bell shows
     bool linkedToMilestones = false; ///< the timer shows (after the bell)
     bool operator==(const NoteEventRow &) const = default;

@@ -15,6 +15,7 @@
 #include "model/settings/DatesSettings.h"
 #include "model/settings/LookSettings.h"
 #include "platform/store/ModelContext.h"
+#include "ui/screen/TextStart.h"
 #include "ui/theme/SystemPalette.h"
 
 #include <algorithm>
@@ -182,7 +183,7 @@ void NotesViewModel::recompute()
     RecordSorts::sortNoteEventsByNextOccurrence(upcoming, now, cal);
     m_upcomingCount = int(upcoming.size());
     m_upcomingDetail = upcoming.empty() ? QStringLiteral("добавь первое событие")
-                                        : QStringLiteral("ближайшее: ") + upcoming.front()->title();
+                                        : QStringLiteral("ближайшее: ") + textStart(upcoming.front()->title());
     std::vector<NoteEventRow> upcomingRows;
     for (std::size_t i = 0; i < upcoming.size() && i < std::size_t(upcomingShown); ++i)
         upcomingRows.push_back(NoteEventRow::of(*upcoming[i], now, cal));

@@ -2,15 +2,16 @@
 
 #include "contexts/mood/MoodStatistics.h"
 #include "model/ContextEntry.h"
-#include "ui/screen/NoteStart.h"
+#include "ui/screen/TextStart.h"
 
 namespace tarvelo {
 
 MoodMomentRow MoodMomentRow::of(const ContextEntry &entry, const Calendar &calendar)
 {
     const QString time = MoodStatistics::momentTimeText(entry.date(), calendar);
-    return { entry.identity(), entry.value(), time, entry.value() + QLatin1Char(' ') + time,
-             noteStart(entry.note()) };
+    const QString emoji = textStart(entry.value());
+    return { entry.identity(), emoji, time, emoji + QLatin1Char(' ') + time,
+             textStart(entry.note()) };
 }
 
 void MoodMomentListModel::setMoments(const std::vector<ContextEntry *> &moments, const Calendar &calendar)

@@ -16,10 +16,10 @@ class ContextEntry;
 /// One mood moment as the home tab and the day sheet list it.
 struct MoodMomentRow {
     QString key;      ///< the entry's identity
-    QString emoji;    ///< its value
+    QString emoji;    ///< the start of its value (textStart)
     QString timeText; ///< "14:05"
     QString title;    ///< "😄 14:05": the day sheet's row text
-    QString note;     ///< the start of the user's note, as typed (noteStart)
+    QString note;     ///< the start of the user's note, as typed (textStart)
     bool operator==(const MoodMomentRow &) const = default;
 
     [[nodiscard]] static MoodMomentRow of(const ContextEntry &entry, const Calendar &calendar);

@@ -12,6 +12,7 @@
 #include "model/settings/LookSettings.h"
 #include "platform/feedback/FeedbackCenter.h"
 #include "ui/colors/HexColor.h"
+#include "ui/screen/TextStart.h"
 
 #include <QLocale>
 
@@ -128,7 +129,7 @@ void MoodViewModel::computeHome(const std::vector<ContextEntry *> &entries)
     const QDateTime now = m_env.now();
     const ContextEntry *daily = MoodEntries::dailyEntryOfDay(entries, now, cal);
     m_dailySelected = daily ? daily->value() : QString();
-    m_todayTitle = daily ? daily->value() + QLatin1Char(' ') + MoodScale::moodTitle(daily->value())
+    m_todayTitle = daily ? textStart(daily->value()) + QLatin1Char(' ') + MoodScale::moodTitle(daily->value())
                          : QStringLiteral("Как ты сегодня?");
     m_todayDateText = QStringLiteral("Сегодня ") + russian.toString(cal.dateOf(now), QStringLiteral("d MMMM"));
     const std::vector<ContextEntry *> moments = MoodEntries::momentsOfDay(entries, now, cal);
@@ -154,7 +155,7 @@ void MoodViewModel::computeOverview(const std::vector<ContextEntry *> &entries)
     const QDateTime now = m_env.now();
     const std::vector<ContextEntry *> daily = MoodEntries::dailyList(entries);
     m_streakText = QStringLiteral("%1 дн.").arg(MoodStatistics::moodStreakDays(daily, now, cal));
-    m_frequent = MoodStatistics::mostFrequentMood(daily).value_or(QString());
+    m_frequent = textStart(MoodStatistics::mostFrequentMood(daily).value_or(QString()));
     m_trend->setAccent(contextColor());
     m_trend->setPoints(MoodStatistics::moodSeries(m_chartRange, entries, now, cal));
 }

@@ -61,7 +61,7 @@ protected:
 /// One work task of the plan tab.
 struct WorkTaskRow {
     QString key;   ///< the entry's identity
-    QString title; ///< as stored
+    QString title; ///< its start as stored (textStart)
     bool done = false;
     bool hasAssigned = false;
     QString assignedIso; ///< "yyyy-MM-dd" of the day as picked

@@ -17,6 +17,7 @@
 #include "platform/feedback/FeedbackCenter.h"
 #include "platform/store/ModelContext.h"
 #include "ui/money/MoneyFormatting.h"
+#include "ui/screen/TextStart.h"
 
 #include <array>
 
@@ -237,7 +238,7 @@ void WorkViewModel::recompute()
         auto row = m_taskRows.find(key);
         if (row == m_taskRows.end())
             row = m_taskRows.insert(key, taskRowView(WorkTasks::initialRowState(*task, now, cal)));
-        taskRows.push_back({ key, task->value(), WorkTasks::isDone(*task, cal), row->state.hasAssigned,
+        taskRows.push_back({ key, textStart(task->value()), WorkTasks::isDone(*task, cal), row->state.hasAssigned,
                              row->assignedIso, row->state.hasDeadline, row->deadlineIso });
     }
     m_tasks->setRows(std::move(taskRows));

@@ -15,6 +15,7 @@
 #include "platform/store/ModelContext.h"
 #include "ui/categories/CustomCategoryKind.h"
 #include "ui/money/MoneyFormatting.h"
+#include "ui/screen/TextStart.h"
 
 #include <algorithm>
 
@@ -228,7 +229,8 @@ void AddOneTimeTransactionViewModel::recompute()
         if (!chosen && effective && budget->title() == *effective)
             chosen = budget;
         rows.push_back({ budget->identity(), budget->title(),
-                         budget->title() + QStringLiteral(" (") + money(budget->remaining()) + QStringLiteral(" ост.)") });
+                         textStart(budget->title()) + QStringLiteral(" (") + money(budget->remaining())
+                             + QStringLiteral(" ост.)") });
     }
     m_options->setRows(std::move(rows));
     m_chosenKey = chosen ? chosen->identity() : QString();

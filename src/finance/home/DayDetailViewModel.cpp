@@ -19,6 +19,7 @@
 #include "ui/money/MoneyFormatting.h"
 #include "ui/money/MoneyFormatting.h"
 #include "ui/screen/RecordRef.h"
+#include "ui/screen/TextStart.h"
 
 #include <algorithm>
 
@@ -89,16 +90,17 @@ void DayDetailViewModel::recompute()
         std::stable_sort(spending.begin(), spending.end(), byCreation);
         for (const SpendingRecord *record : spending) {
             const QString source = record->isPlanned() ? QStringLiteral("из бюджета · ") : QStringLiteral("вне плана · ");
-            spendingRows.push_back({ record->identity(), record->title(), source + record->category(),
-                                     signedMoney(record->amount(), false), false });
+            spendingRows.push_back({ record->identity(), textStart(record->title()),
+                                     source + textStart(record->category()), signedMoney(record->amount(), false),
+                                     false });
         }
 
         std::vector<const OneTimeTransaction *> oneTimes;
         store.recordsBetween(days.startMs(), days.endMs(), oneTimes);
         std::stable_sort(oneTimes.begin(), oneTimes.end(), byCreation);
         for (const OneTimeTransaction *t : oneTimes)
-            oneTimeRows.push_back({ t->identity(), t->title(), t->category(), signedMoney(t->amount(), t->isIncome()),
-                                    t->isIncome() });
+            oneTimeRows.push_back({ t->identity(), textStart(t->title()), textStart(t->category()),
+                                    signedMoney(t->amount(), t->isIncome()), t->isIncome() });
 
         // Read afresh on every recompute, so a row edited from the sheet never shows stale.
         const std::vector<const Income *> incomes = constView(store.fetch<Income>());
@@ -107,8 +109,8 @@ void DayDetailViewModel::recompute()
         for (const CalendarEvent &event : AnalyticsEngine::events(incomes, expenses, {}, days)) {
             if (event.source != recurring)
                 continue;
-            plannedRows.push_back({ event.id, event.title, event.category, signedMoney(event.amount, event.isIncome),
-                                    event.isIncome });
+            plannedRows.push_back({ event.id, textStart(event.title), textStart(event.category),
+                                    signedMoney(event.amount, event.isIncome), event.isIncome });
             m_plannedLinks.push_back({ event.id, { event.entityKind.value_or(QString()), event.entityID.value_or(QString()) } });
         }
     }

@@ -84,10 +84,13 @@ Rectangle {
                     RowLayout {
                         width: parent.width
                         ColumnLayout {
+                            Layout.fillWidth: true
                             spacing: 4
                             Text {
+                                Layout.fillWidth: true
                                 text: vm.paydayTitle
                                 textFormat: Text.PlainText
+                                elide: Text.ElideRight
                                 font.pixelSize: Theme.subheadline
                                 color: Theme.secondaryLabel
                             }
@@ -178,6 +181,7 @@ Rectangle {
                                         color: Theme.label
                                     }
                                     RowLayout {
+                                        Layout.fillWidth: true
                                         spacing: 4
                                         Text {
                                             text: recordCard.sourceText
@@ -185,8 +189,10 @@ Rectangle {
                                             color: Theme.secondaryLabel
                                         }
                                         Text {
+                                            Layout.fillWidth: true
                                             text: recordCard.categoryText
                                             textFormat: Text.PlainText
+                                            elide: Text.ElideRight
                                             font.pixelSize: Theme.caption
                                             color: Theme.secondaryLabel
                                         }

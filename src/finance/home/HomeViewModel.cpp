@@ -16,6 +16,7 @@
 #include "model/SpendingTags.h"
 #include "platform/store/ModelContext.h"
 #include "ui/money/MoneyFormatting.h"
+#include "ui/screen/TextStart.h"
 
 #include <algorithm>
 #include <limits>
@@ -109,13 +110,13 @@ void HomeViewModel::recompute()
     } else if (activeCount == 1) {
         // The limit as the day began, so the line's two figures make up the allowance above.
         const ActiveBudgetInfo &only = snapshot.activeBudgets.front();
-        m_allowanceFootnote = only.title + QStringLiteral(" · ") + money(only.todayLimit)
+        m_allowanceFootnote = textStart(only.title) + QStringLiteral(" · ") + money(only.todayLimit)
             + QStringLiteral("/день · потрачено сегодня ") + money(only.spentToday);
     } else {
         m_allowanceFootnote = QStringLiteral("Сумма по %1 активным бюджетам").arg(activeCount);
     }
 
-    m_paydayTitle = QStringLiteral("До ") + snapshot.nextIncomeTitle.toLower();
+    m_paydayTitle = QStringLiteral("До ") + textStart(snapshot.nextIncomeTitle).toLower();
     m_paydayDaysText = QStringLiteral("%1 дн.").arg(snapshot.daysUntilPayday);
     m_expectedAmountText = money(snapshot.nextIncomeAmount);
 
@@ -123,9 +124,9 @@ void HomeViewModel::recompute()
     for (const SpendingRecord *record : today.records) {
         todayRows.push_back({
             .key = record->identity(),
-            .title = record->title(),
+            .title = textStart(record->title()),
             .sourceText = sourceLabel(*record),
-            .categoryText = QStringLiteral("· ") + record->budgetCategory().value_or(record->category()),
+            .categoryText = QStringLiteral("· ") + textStart(record->budgetCategory().value_or(record->category())),
             .amountText = QStringLiteral("-") + money(record->amount()),
         });
     }
@@ -135,7 +136,7 @@ void HomeViewModel::recompute()
     for (const ActiveBudgetInfo &info : snapshot.activeBudgets) {
         budgetRows.push_back({
             .key = info.identity,
-            .title = info.title,
+            .title = textStart(info.title),
             .dailyLimitText = money(info.dailyLimit) + QStringLiteral("/день"),
             .dailyLimitIsZero = info.dailyLimit.isZero(),
             .progress = info.progress,
@@ -151,7 +152,7 @@ void HomeViewModel::recompute()
             break;
         paymentRows.push_back({
             .key = payment.eventId,
-            .title = payment.title,
+            .title = textStart(payment.title),
             .dueCaption = dueCaption(payment.daysUntil),
             .amountText = money(payment.amount),
         });

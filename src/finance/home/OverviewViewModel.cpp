@@ -15,6 +15,7 @@
 #include "model/SpendingRecord.h"
 #include "platform/store/ModelContext.h"
 #include "ui/money/MoneyFormatting.h"
+#include "ui/screen/TextStart.h"
 
 #include <limits>
 
@@ -179,7 +180,7 @@ void OverviewViewModel::recompute()
     std::vector<CategoryRow> categories;
     categories.reserve(s.actualByCategory.size());
     for (const CategoryTotal &c : s.actualByCategory)
-        categories.push_back({ c.id(), c.category, money(c.amount), categoryBars,
+        categories.push_back({ c.id(), textStart(c.category), money(c.amount), categoryBars,
                                  categoryBars ? fractionOf(c.amount, categoryTotal) : 0 });
 
     m = std::move(f);

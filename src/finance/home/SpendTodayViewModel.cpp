@@ -15,6 +15,7 @@
 #include "ui/screen/LiveRefresh.h"
 #include "ui/money/MoneyFormatting.h"
 #include "ui/money/TypedAmount.h"
+#include "ui/screen/TextStart.h"
 
 #include <algorithm>
 
@@ -163,7 +164,8 @@ void SpendTodayViewModel::recompute()
         rows.push_back({
             .key = budget->identity(),
             .title = budget->title(),
-            .label = budget->title() + QStringLiteral(" (") + money(budget->remaining()) + QStringLiteral(" ост.)"),
+            .label = textStart(budget->title()) + QStringLiteral(" (") + money(budget->remaining())
+                + QStringLiteral(" ост.)"),
         });
     }
     m_options->setRows(std::move(rows));

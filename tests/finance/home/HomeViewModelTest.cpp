@@ -6,6 +6,7 @@
 #include "finance/home/TodaySpendingModel.h"
 #include "finance/home/UpcomingPaymentsModel.h"
 #include "ui/screen/LiveRefresh.h"
+#include "ui/screen/TextStart.h"
 #include "model/settings/FinanceSettings.h"
 
 #include <QAbstractItemModelTester>
@@ -335,6 +336,36 @@ TEST_P(HomeViewModelTest, RecomputesOnSettingsAndAtMidnight)
     EXPECT_EQ(h.todayRecords()->count(), 0);
     EXPECT_EQ(h.allowanceText(), "500\u00A0₽"); // two days left
     EXPECT_EQ(h.liveRefresh()->msecsToNextDay(), clock.now().msecsTo(day(1)));
+}
+
+// A title or a category may run to megabytes (a household snapshot brings any length): the
+// rows and captions take only its start, and the record keeps it whole.
+TEST_P(HomeViewModelTest, LongTextsShowOnlyTheirStart)
+{
+    QString huge;
+    while (huge.size() < 5 * 1000 * 1000)
+        huge += QStringLiteral("Длинное название ");
+    const QString start = textStart(huge);
+    ASSERT_LT(start.size(), huge.size());
+    budget(huge, huge, 1000, 0, 0, 9);
+    SpendingRecord *record = spending(huge, 100, huge, true, {}, huge);
+    income(huge, 90000, 12);
+    expense(huge, 3000, 11);
+
+    HomeViewModel &h = home();
+    ASSERT_EQ(h.todayRecords()->count(), 1);
+    EXPECT_EQ(h.todayRecords()->row(0).title, start);
+    EXPECT_EQ(h.todayRecords()->row(0).categoryText, QStringLiteral("· ") + start);
+    ASSERT_EQ(h.budgets()->count(), 1);
+    EXPECT_EQ(h.budgets()->row(0).title, start);
+    ASSERT_EQ(h.upcoming()->count(), 1);
+    EXPECT_EQ(h.upcoming()->row(0).title, start);
+    EXPECT_EQ(h.paydayTitle(), QStringLiteral("До ") + start.toLower());
+    EXPECT_TRUE(h.allowanceFootnote().startsWith(start + QStringLiteral(" · ")))
+        << h.allowanceFootnote().left(300).toStdString();
+    EXPECT_LT(h.allowanceFootnote().size(), 300);
+    EXPECT_EQ(record->title(), huge);
+    EXPECT_EQ(record->category(), huge);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, HomeViewModelTest, ::testing::ValuesIn(testZones()), ZoneName());

@@ -8,6 +8,7 @@
 #include "model/PushScheduler.h"
 #include "platform/store/ModelContext.h"
 #include "ui/money/MoneyFormatting.h"
+#include "ui/screen/TextStart.h"
 
 #include <algorithm>
 
@@ -45,8 +46,8 @@ void BudgetsViewModel::recompute()
     for (const FlexibleBudget *budget : budgets) {
         BudgetRow row;
         row.key = budget->identity();
-        row.title = budget->title();
-        row.category = budget->category();
+        row.title = textStart(budget->title());
+        row.category = textStart(budget->category());
         if (const std::optional<ActiveBudgetInfo> info = ActiveBudgetInfo::build(*budget, todayGrid)) {
             row.isCurrent = true;
             row.dailyLimitText = money(info->dailyLimit) + QStringLiteral("/день");

@@ -6,6 +6,7 @@
 #include "model/FixedExpense.h"
 #include "platform/store/ModelContext.h"
 #include "ui/money/MoneyFormatting.h"
+#include "ui/screen/TextStart.h"
 
 #include <algorithm>
 
@@ -49,11 +50,11 @@ void ExpensesViewModel::recompute()
             total = total + recurring::monthlyEquivalent(expense->recurrenceRaw(), expense->amount());
         // An inactive expense looks like an active one; "копим" follows the stored flag alone.
         rows.push_back({ .key = expense->identity(),
-                         .title = expense->title(),
+                         .title = textStart(expense->title()),
                          .amountText = formatMoney(expense->amount(), round),
                          .scheduleText = recurring::scheduleText(expense->recurrenceRaw(), expense->dayOfMonth(),
                                                                  expense->anchorDate(), m_env.calendar),
-                         .category = expense->category(),
+                         .category = textStart(expense->category()),
                          .reserving = expense->monthlyReserveEnabled() });
     }
     m_monthlyTotalText = formatMoney(total, round);

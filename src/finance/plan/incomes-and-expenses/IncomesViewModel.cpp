@@ -6,6 +6,7 @@
 #include "model/Income.h"
 #include "platform/store/ModelContext.h"
 #include "ui/money/MoneyFormatting.h"
+#include "ui/screen/TextStart.h"
 
 #include <algorithm>
 
@@ -47,11 +48,11 @@ void IncomesViewModel::recompute()
         if (income->isActive())
             total = total + recurring::monthlyEquivalent(income->recurrenceRaw(), income->amount());
         rows.push_back({ .key = income->identity(),
-                         .title = income->title(),
+                         .title = textStart(income->title()),
                          .amountText = formatMoney(income->amount(), round),
                          .scheduleText = recurring::scheduleText(income->recurrenceRaw(), income->dayOfMonth(),
                                                                  income->anchorDate(), m_env.calendar),
-                         .category = income->category(),
+                         .category = textStart(income->category()),
                          .dimmed = !income->isActive() });
     }
     m_monthlyTotalText = formatMoney(total, round);

@@ -10,6 +10,7 @@
 #include "model/SpendingMonths.h"
 #include "platform/store/ModelContext.h"
 #include "ui/money/MoneyFormatting.h"
+#include "ui/screen/TextStart.h"
 
 #include <algorithm>
 
@@ -65,7 +66,7 @@ void InstallmentsViewModel::recompute()
 
         MonthToggleItem row;
         row.key = plan->identity();
-        row.title = plan->title();
+        row.title = textStart(plan->title());
         row.monthlyText = money(plan->monthlyPayment()) + QStringLiteral("/мес");
         row.monthlyRed = true;
         row.progress = plan->progress();

@@ -9,6 +9,7 @@
 #include "ui/screen/LiveRefresh.h"
 #include "ui/money/MoneyFormatting.h"
 #include "ui/money/TypedAmount.h"
+#include "ui/screen/TextStart.h"
 
 #include <algorithm>
 
@@ -99,11 +100,11 @@ void CustomMonthAmountViewModel::recompute()
     const QDateTime now = m_env.now();
     Decimal remaining;
     if (const FixedExpense *e = m_expense.get()) {
-        m_subjectTitle = e->title();
+        m_subjectTitle = textStart(e->title());
         m_prompt = formatMoneyForEditing(MonthBookings::reserveMonthlyAmount(*e, m_env.calendar, now));
         remaining = MonthBookings::reserveStillToPutAside(*e);
     } else if (const InstallmentPlan *p = m_plan.get()) {
-        m_subjectTitle = p->title();
+        m_subjectTitle = textStart(p->title());
         m_prompt = formatMoneyForEditing(p->monthlyPayment());
         remaining = p->remainingAmount();
     }

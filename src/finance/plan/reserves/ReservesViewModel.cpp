@@ -8,6 +8,7 @@
 #include "model/SpendingMonths.h"
 #include "platform/store/ModelContext.h"
 #include "ui/money/MoneyFormatting.h"
+#include "ui/screen/TextStart.h"
 
 #include <algorithm>
 
@@ -73,7 +74,7 @@ void ReservesViewModel::recompute()
 
         MonthToggleItem row;
         row.key = expense->identity();
-        row.title = expense->title();
+        row.title = textStart(expense->title());
         row.subtitle = QStringLiteral("Платёж ") + periodWord(expense->recurrence()) + QStringLiteral(" · ")
             + money(expense->amount());
         row.monthlyText = money(monthly) + QStringLiteral("/мес");

@@ -8,6 +8,7 @@
 #include "model/SavingsGoal.h"
 #include "platform/store/ModelContext.h"
 #include "ui/money/MoneyFormatting.h"
+#include "ui/screen/TextStart.h"
 
 #include <algorithm>
 #include <iterator>
@@ -68,7 +69,7 @@ void SavingsViewModel::recompute()
     for (const SavingsGoal *goal : goals) {
         SavingsGoalRow row;
         row.key = goal->identity();
-        row.title = goal->title();
+        row.title = textStart(goal->title());
         row.percentText = QString::number(savings::percentSaved(goal->savedAmount(), goal->targetAmount())) + u'%';
         row.progress = goal->progress();
         row.savedText = money(goal->savedAmount());

@@ -11,6 +11,7 @@
 #include "model/SpendingMirrors.h"
 #include "platform/store/ModelContext.h"
 #include "ui/money/MoneyFormatting.h"
+#include "ui/screen/TextStart.h"
 
 #include <algorithm>
 
@@ -62,11 +63,11 @@ void ShoppingViewModel::recompute()
         const int quantity = item->quantity();
         ShoppingRow row;
         row.key = item->identity();
-        row.name = item->name();
+        row.name = textStart(item->name());
         row.isPurchased = item->isPurchased();
         if (quantity >= 2)
             row.quantityText = QStringLiteral("×%1").arg(quantity);
-        row.categoryText = item->budgetCategory();
+        row.categoryText = textStart(item->budgetCategory());
         if (const std::optional<QDateTime> &at = item->purchasedAt())
             row.dateText = RussianWords::longDate(m_env.calendar.dateOf(*at));
         if (const std::optional<Decimal> &unit = item->unitPrice(); unit && quantity >= 2)
@@ -91,7 +92,7 @@ void ShoppingViewModel::recompute()
     if (m_pending.isSet()) {
         if (const ShoppingItem *item = m_pending.get()) {
             const QString message = item->totalPrice()
-                ? item->name() + QStringLiteral(" — ") + money(*item->totalPrice())
+                ? textStart(item->name()) + QStringLiteral(" — ") + money(*item->totalPrice())
                 : QString();
             if (message != m_confirmationMessage) {
                 m_confirmationMessage = message;
@@ -126,7 +127,7 @@ void ShoppingViewModel::requestToggle(const QString &identity)
     }
     m_pending = RecordRef<ShoppingItem>(item);
     m_confirmationMessage = item->totalPrice()
-        ? item->name() + QStringLiteral(" — ") + formatMoney(*item->totalPrice(), m_env.roundMoney())
+        ? textStart(item->name()) + QStringLiteral(" — ") + formatMoney(*item->totalPrice(), m_env.roundMoney())
         : QString();
     emit confirmationChanged();
 }
