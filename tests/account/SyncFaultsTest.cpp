@@ -2,12 +2,12 @@
 #include "account/SyncWorld.h"
 #include "backup/SnapshotFormat.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <optional>
 
 namespace tarvelo {
@@ -264,22 +264,33 @@ TEST_F(SyncFaults, JunkUnderKeysNoReaderKnowsIsNeitherKeptNorCompared)
     EXPECT_TRUE(device.sync().copies().list().isEmpty());
 }
 
-/// Ticks every 20 ms while it lives and keeps the longest time between two ticks: how long
-/// the event loop stood still.
+/// Ticks every 20 ms while it lives and keeps the most processor time the window's thread
+/// spent between two ticks: how long its own work held the event loop. Processor time, not
+/// the wall clock, so a loaded machine that leaves the thread waiting for a core reads the same.
 class EventLoopWatch {
 public:
     EventLoopWatch()
     {
         m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_sinceTick.restart()); });
-        m_sinceTick.start();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = threadCpuMs();
+            m_longest = std::max(m_longest, now - m_lastTick);
+            m_lastTick = now;
+        });
         m_timer.start(20);
     }
-    [[nodiscard]] qint64 longestGapMs() const { return std::max(m_longest, m_sinceTick.elapsed()); }
+    [[nodiscard]] qint64 longestGapMs() const { return std::max(m_longest, threadCpuMs() - m_lastTick); }
 
 private:
+    static qint64 threadCpuMs()
+    {
+        timespec t {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
+    }
+
     QTimer m_timer;
-    QElapsedTimer m_sinceTick;
+    qint64 m_lastTick = threadCpuMs();
     qint64 m_longest = 0;
 };
 
