@@ -19,10 +19,12 @@ void LookSettings::finishLoading()
 
     ContextTabOrders tabOrders = contextTabOrders();
     if (tabOrders.isEmpty()) {
-        using LegacyOrder = settingsjson::ListOf<settingsjson::CaseLeaf<allAppTabs>>;
-        const auto legacy = settingform::readParts<LegacyOrder>(d, legacyTabOrderKey);
-        if (legacy && !legacy->isEmpty())
+        int skipped = 0;
+        auto legacy = settingform::readParts<settingsjson::TabList>(d, legacyTabOrderKey, {}, &skipped);
+        if (legacy && !legacy->isEmpty()) {
+            settingform::completeOrderReadInPart(*legacy, skipped, defaultTabOrder(AppContextID::finance));
             tabOrders.insert(AppContextID::finance, *legacy);
+        }
         for (AppContextID context : allAppContexts)
             if (!tabOrders.contains(context))
                 tabOrders.insert(context, defaultTabOrder(context));
