@@ -35,12 +35,13 @@ void LookSettings::finishLoading()
     QList<AppContextID> contextOrder = this->contextOrder();
     AppContextID active = activeContextID();
     if (!d.boolForKey(migrationDoneKey)) {
-        migrateFinanceContext(d, tabOrders, contextOrder, active);
+        // Until both orders can be written, the migration runs again at each start: it changes
+        // nothing it already changed.
+        const bool mayWrite = m_contextTabOrders.mayWriteAtStart() && m_contextOrder.mayWriteAtStart();
+        migrateFinanceContext(d, tabOrders, contextOrder, active, mayWrite);
         m_contextOrder.initialize(contextOrder);
         m_contextTabOrders.initialize(tabOrders);
-        // Until both can be written, the migration runs again at each start: it changes
-        // nothing it already changed.
-        if (m_contextTabOrders.mayWriteAtStart() && m_contextOrder.mayWriteAtStart()) {
+        if (mayWrite) {
             m_contextTabOrders.write();
             m_contextOrder.write();
             d.setBool(migrationDoneKey, true);

@@ -297,7 +297,7 @@ TEST_F(StartupTest, MigrationWritesNothingOverOrdersItCannotReadWhole)
         const AppSettingsStore &s = launch == 0 ? start() : restart();
         EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::finance), defaultTabOrder(AppContextID::finance));
         EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::notes), defaultTabOrder(AppContextID::notes));
-        EXPECT_EQ(s.look().activeContextID(), AppContextID::finance);
+        EXPECT_EQ(s.look().activeContextID(), AppContextID::notes);
         EXPECT_EQ(storedData("contextTabOrders"), orders);
         EXPECT_FALSE(defaults->contains("contextOrder"));
         EXPECT_FALSE(defaults->contains("financeContextMigrationDone"));
@@ -312,6 +312,24 @@ TEST_F(StartupTest, MigrationWritesNothingOverOrdersItCannotReadWhole)
     const AppSettingsStore &after = restart();
     EXPECT_EQ(after.look().contextTabOrders().value(AppContextID::finance), defaultTabOrder(AppContextID::finance));
     EXPECT_EQ(after.look().contextTabOrders().value(AppContextID::notes), notes);
+}
+
+// The active context moves from notes to finance only with the orders it follows: while they
+// cannot be written, "notes" may be the user's own later choice, and it is kept at every start.
+TEST_F(StartupTest, AMigrationThatCannotBeWrittenKeepsTheActiveContextAsStored)
+{
+    storeJson("contextTabOrders",
+              R"({"garden":["home"],"notes":["home","calendar","overview","savings","plan","settings"]})");
+    defaults->setString("activeContextID", "notes");
+    for (const AppContextID chosen : { AppContextID::work, AppContextID::notes, AppContextID::notes }) {
+        SCOPED_TRACE(rawValue(chosen).toStdString());
+        const AppContextID before = store ? store->look().activeContextID() : AppContextID::notes;
+        AppSettingsStore &s = store ? restart() : start();
+        EXPECT_EQ(s.look().activeContextID(), before);
+        EXPECT_EQ(defaults->string("activeContextID"), rawValue(before));
+        EXPECT_FALSE(defaults->contains("financeContextMigrationDone"));
+        s.look().setActiveContextID(chosen);
+    }
 }
 
 // An order with a member this build cannot read lists every member it may hold, its own first;
