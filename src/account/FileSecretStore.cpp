@@ -1,6 +1,8 @@
 #include "account/FileSecretStore.h"
 
 #include "account/AccountLogging.h"
+#include "platform/SmallFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +17,15 @@ FileSecretStore::FileSecretStore(QString filePath) : m_path(std::move(filePath))
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QJsonObject secrets = QJsonDocument::fromJson(file.readAll()).object();
+    QString problem;
+    const std::optional<QByteArray> bytes = SmallFile::read(file, &problem);
+    if (!bytes) {
+        qCWarning(lcAccount).noquote() << QStringLiteral("the secrets file cannot be read (%1): starting without "
+                                                         "stored sign-ins")
+                                              .arg(problem);
+        return;
+    }
+    const QJsonObject secrets = QJsonDocument::fromJson(*bytes).object();
     for (auto it = secrets.begin(); it != secrets.end(); ++it)
         if (it.value().isString())
             m_secrets.insert(it.key(), it.value().toString());

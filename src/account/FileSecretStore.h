@@ -10,7 +10,8 @@ namespace tarvelo {
 /// change; a change that cannot be written is not kept.
 class FileSecretStore final : public SecretStore {
 public:
-    /// Reads the file; a missing or unreadable one starts empty.
+    /// Reads the file; a missing or unreadable one, or one far larger than any secrets file
+    /// (SmallFile::maxBytes), starts empty.
     explicit FileSecretStore(QString filePath);
 
     [[nodiscard]] std::optional<QString> read(const QString &key) override;

@@ -546,7 +546,7 @@ void SyncCoordinator::runRestore(ModelContext &context, const QString &copyId, S
     try {
         SnapshotRestore::restore(*bytes, context, m_clock);
     } catch (const BackupError &error) {
-        return done(VeltAPIError::server(error.description()));
+        return done(VeltAPIError::server(error.keptCopyDescription()));
     } catch (const StoreError &error) {
         return done(storeError(error));
     }
@@ -753,7 +753,7 @@ std::optional<AccountError> SyncCoordinator::putBackKept(ModelContext &context)
         try {
             snapshot = SnapshotReader::decodeSnapshot(*m_kept, m_clock);
         } catch (const BackupError &decodeError) {
-            error = VeltApiClient::cloudError(PassedOnError { BackupError::domain(), decodeError.description() });
+            error = VeltAPIError::server(decodeError.keptCopyDescription());
             break; // the same bytes will not read better the second time
         }
         // What the server had and the local data lacks lives on as a copy.

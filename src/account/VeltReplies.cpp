@@ -1,11 +1,12 @@
 #include "account/VeltReplies.h"
 
+#include "backup/JsonErrorText.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QVariant>
 
-#include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
 #include <array>
@@ -73,11 +74,10 @@ std::optional<bool> strictBool(const QJsonValue &value)
     return value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt;
 }
 
-PassedOnError notJson(const char *what, qsizetype offset)
+PassedOnError notJson(const QString &what, qsizetype offset)
 {
-    return { jsonErrorDomain, QStringLiteral("Данные не удалось прочитать: это не JSON (%1 у байта %2).")
-                                  .arg(QLatin1String(what))
-                                  .arg(offset) };
+    return { jsonErrorDomain,
+             QStringLiteral("Данные не удалось прочитать: это не JSON (%1 у байта %2).").arg(what).arg(offset) };
 }
 
 /// An in-place stream the parser reads through, never a copy of it, so that the handler sees
@@ -192,10 +192,7 @@ AccountResult<QJsonValue> parseJson(const QByteArray &body)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || document.isNull())
-        return PassedOnError { jsonErrorDomain,
-                               QStringLiteral("Данные не удалось прочитать: это не JSON (%1 у байта %2).")
-                                   .arg(error.errorString())
-                                   .arg(error.offset) };
+        return notJson(JsonErrorText::of(error.error), error.offset);
     if (document.isArray())
         return QJsonValue(document.array());
     return QJsonValue(document.object());
@@ -230,12 +227,13 @@ AccountResult<SyncReplyHead> SyncReplyHead::read(const QByteArray &body)
     const rapidjson::ParseResult parsed = reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag
                                                        | rapidjson::kParseNumbersAsStringsFlag>(stream, skim);
     if (parsed.IsError())
-        return notJson(parsed.Code() == rapidjson::kParseErrorTermination ? "nesting too deep"
-                                                                          : rapidjson::GetParseError_En(parsed.Code()),
+        return notJson(parsed.Code() == rapidjson::kParseErrorTermination
+                           ? JsonErrorText::of(QJsonParseError::DeepNesting)
+                           : JsonErrorText::of(parsed.Code()),
                        qsizetype(parsed.Offset()));
     // A NUL byte reads as the end of the text to the parser.
     if (stream.Tell() != std::size_t(body.size()))
-        return notJson("unexpected text after the value", qsizetype(stream.Tell()));
+        return notJson(JsonErrorText::of(rapidjson::kParseErrorDocumentRootNotSingular), qsizetype(stream.Tell()));
     SyncReplyHead head;
     head.isObject = skim.isObject();
     for (const SyncReplySkim::Member member : { SyncReplySkim::Success, SyncReplySkim::Version, SyncReplySkim::Message })

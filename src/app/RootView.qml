@@ -39,6 +39,17 @@ Item {
         active: !vm.showsShell
         source: vm.welcomeUrl
     }
+    // The shell shows in-app notifications below its title; the welcome screen, where a
+    // settings file that could not be read brings the user back, at its top.
+    InAppNotificationBanner {
+        objectName: "welcomeNotificationBanner"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.topMargin: 8
+        visible: !vm.showsShell
+        enabled: false
+    }
 
     Component.onCompleted: vm.appeared()
 }

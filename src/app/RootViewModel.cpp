@@ -2,9 +2,11 @@
 
 #include "account/AccountService.h"
 #include "app/AutomaticBackup.h"
+#include "app/UnreadSettingsNotice.h"
 #include "model/settings/AccountSettings.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/LookSettings.h"
+#include "platform/feedback/FeedbackCenter.h"
 #include "platform/network/NetworkMonitor.h"
 #include "platform/store/ModelContext.h"
 
@@ -70,6 +72,8 @@ void RootViewModel::setWindow(QQuickWindow *window)
 void RootViewModel::appeared()
 {
     m_firstFrame.afterNextFrame([this] {
+        // Once on screen, so the notice is seen for its whole time.
+        UnreadSettingsNotice::show(m_settings.look().defaults(), *FeedbackCenter::shared());
         if (m_context)
             m_launchTask.run(*m_context);
     });

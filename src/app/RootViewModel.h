@@ -16,7 +16,8 @@ class AppSettingsStore;
 
 /// The window's root: the welcome screen until the user has passed it, then the tab shell;
 /// the colour scheme chosen in the settings; the launch task each time it comes on screen,
-/// held back until the window has shown a frame.
+/// held back until the window has shown a frame, and with its first frame the notice of a
+/// settings file that could not be read.
 class RootViewModel : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE(<QQuickWindow>)

@@ -1,12 +1,12 @@
 #include "backup/SnapshotReader.h"
 
+#include "backup/JsonErrorText.h"
 #include "backup/JsonNumber.h"
 #include "backup/SnapshotFormat.h"
 #include "model/ModelSchema.h"
 #include "model/Recurrence.h"
 #include "platform/Clock.h"
 
-#include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
 #include <algorithm>
@@ -287,7 +287,7 @@ private:
         for (const char *p = s; (p = static_cast<const char *>(std::memchr(p, '\xED', std::size_t(end - p))));) {
             ++p;
             if (p < end && static_cast<unsigned char>(*p) >= 0xA0) {
-                m_stopReason = "lone surrogate";
+                m_stopReason = "одиночный суррогат в строке";
                 return false;
             }
         }
@@ -317,7 +317,7 @@ private:
     bool refuse()
     {
         m_refused = true;
-        m_stopReason = "the restore has stopped";
+        m_stopReason = "восстановление прервано";
         return false;
     }
 
@@ -325,7 +325,7 @@ private:
     {
         const int at = m_depth++;
         if (m_depth > maxDepth) {
-            m_stopReason = "nesting too deep";
+            m_stopReason = "вложенность слишком глубока";
             return false;
         }
         if (m_skipFrom == 0 && !land(JsonValue { type, false, {} }, at))
@@ -547,9 +547,10 @@ namespace {
 std::optional<SnapshotReadFailure> parse(const QByteArray &bytes, SnapshotHandler &handler)
 {
     if (bytes.size() > maxSnapshotBytes)
-        return failure(Kind::CorruptData, QStringLiteral("JSON text too large (%1 bytes, at most %2)")
-                                              .arg(bytes.size())
-                                              .arg(maxSnapshotBytes));
+        return failure(Kind::CorruptData,
+                       QStringLiteral("текст JSON слишком велик: %1 байт, допускается не больше %2")
+                           .arg(bytes.size())
+                           .arg(maxSnapshotBytes));
     // Parsed in place in a copy: strings decode into their own bytes and numbers stay where
     // they are, so nothing is copied to the parser's side stack. The UTF-8 check takes up to
     // three bytes after a lead byte without looking for the end: zero padding keeps it inside.
@@ -562,13 +563,14 @@ std::optional<SnapshotReadFailure> parse(const QByteArray &bytes, SnapshotHandle
                                                        | rapidjson::kParseNumbersAsStringsFlag>(stream, handler);
     QString error;
     if (parsed.IsError()) {
-        const char *what = parsed.Code() == rapidjson::kParseErrorTermination && handler.stopReason()
-            ? handler.stopReason()
-            : rapidjson::GetParseError_En(parsed.Code());
-        error = QStringLiteral("Invalid JSON at byte %1: %2").arg(parsed.Offset()).arg(QLatin1String(what));
+        const QString what = parsed.Code() == rapidjson::kParseErrorTermination && handler.stopReason()
+            ? QString::fromUtf8(handler.stopReason())
+            : JsonErrorText::of(parsed.Code());
+        error = JsonErrorText::at(qint64(parsed.Offset()), what);
     } else if (stream.Tell() != static_cast<std::size_t>(bytes.size())) {
         // A NUL byte reads as the end of the text to the parser.
-        error = QStringLiteral("Invalid JSON at byte %1: unexpected text after the value").arg(stream.Tell());
+        error = JsonErrorText::at(qint64(stream.Tell()),
+                                  JsonErrorText::of(rapidjson::kParseErrorDocumentRootNotSingular));
     }
     if (!error.isEmpty())
         return failure(Kind::CorruptData, error);
@@ -593,7 +595,7 @@ std::optional<SnapshotReadFailure> streamSnapshot(const QByteArray &bytes, const
     if (auto f = parse(bytes, handler))
         return f;
     if (!handler.flush())
-        return failure(Kind::CorruptData, QStringLiteral("the restore has stopped"));
+        return failure(Kind::CorruptData, QStringLiteral("восстановление прервано"));
     auto result = handler.result();
     if (auto *f = std::get_if<SnapshotReadFailure>(&result))
         return std::move(*f);

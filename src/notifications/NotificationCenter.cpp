@@ -1,6 +1,7 @@
 #include "notifications/NotificationCenter.h"
 
 #include "platform/SharedService.h"
+#include "platform/SmallFile.h"
 #include "notifications/NotificationsLog.h"
 
 #include <QCoreApplication>
@@ -284,7 +285,15 @@ void NotificationCenter::load()
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    QString problem;
+    const std::optional<QByteArray> bytes = SmallFile::read(file, &problem);
+    if (!bytes) {
+        qCWarning(lcNotifications).noquote()
+            << QStringLiteral("The reminders file cannot be read (%1): starting without pending reminders")
+                   .arg(problem);
+        return;
+    }
+    const QJsonObject root = QJsonDocument::fromJson(*bytes).object();
     if (root.value(QStringLiteral("format")).toInt() != fileFormat)
         return;
     const auto auth = intOf(root.value(QStringLiteral("authorization")));

@@ -35,7 +35,8 @@ public:
     /// How many delivered notifications are remembered.
     static constexpr std::size_t deliveredLimit = 64;
 
-    /// Opens the centre kept in the given file; a missing or unreadable file starts empty.
+    /// Opens the centre kept in the given file; a missing or unreadable file, or one far larger
+    /// than any reminders file (SmallFile::maxBytes), starts empty.
     explicit NotificationCenter(QString filePath, const Clock &clock = Clock::system(),
                                 CalendarSource calendar = &Calendar::system, QObject *parent = nullptr);
     ~NotificationCenter() override;

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Logging.h"
 #include "platform/OwnerOnly.h"
+#include "platform/SmallFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -289,11 +290,12 @@ QString Defaults::readValues(const QFileInfo &info)
     QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
+    QString problem;
+    const std::optional<QByteArray> bytes = SmallFile::read(file, &problem);
+    if (!bytes)
+        return problem;
     QJsonParseError parse {};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
+    const QJsonDocument doc = QJsonDocument::fromJson(*bytes, &parse);
     if (parse.error != QJsonParseError::NoError)
         return QStringLiteral("not JSON: %1 at byte %2").arg(parse.errorString()).arg(parse.offset);
     if (!doc.isObject())
@@ -432,8 +434,12 @@ void Defaults::copyUnreadable() const
         QFile file(candidate);
         if ((m_copyWritten && candidate == m_unreadableCopy) || !file.open(QIODevice::ReadOnly))
             continue;
-        const QJsonObject held =
-            QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("values")).toObject();
+        // A whole settings file kept aside for its size is among them: never read in full.
+        QString problem;
+        const std::optional<QByteArray> bytes = SmallFile::read(file, &problem);
+        if (!bytes)
+            continue;
+        const QJsonObject held = QJsonDocument::fromJson(*bytes).object().value(QStringLiteral("values")).toObject();
         bool holdsAll = true;
         for (auto it = values.begin(); it != values.end() && holdsAll; ++it)
             holdsAll = held.value(it.key()) == it.value();

@@ -1,5 +1,6 @@
 #include "account/VeltApiClient.h"
 #include "account/VeltAuthService.h"
+#include "account/VeltReplies.h"
 #include "backup/BackupError.h"
 #include "support/TestSupport.h"
 #include "account/AccountWorld.h"
@@ -390,6 +391,29 @@ TEST(OperationReplyParse, BodyThatIsNotJsonFailsWithTheReadersError)
     ASSERT_TRUE(error.has_value());
     ASSERT_EQ(apiError(*error), nullptr);
     EXPECT_EQ(std::get<PassedOnError>(*error).domain, jsonErrorDomain);
+}
+
+// Both readers of replies (Qt's for the small ones, RapidJSON's for the sync reply) name what
+// is wrong in Russian: their own texts are English.
+TEST(ReplyParse, WhatIsWrongWithABodyReadsInRussian)
+{
+    const QByteArray bodies[] = {
+        "not json", "", "{", R"({"a":1,})", "[1 2]", R"({"a" 1})", "{\"a\":\"\xff\"}",
+        "{} x", "01", R"("open)", R"({"a":1e})", R"({"a":1.})", R"({"a":"\u12G4"})", QByteArray(2000, '['),
+    };
+    // Qt's reader lets a few of them by ("1.").
+    int refusedBySmall = 0;
+    for (const QByteArray &body : bodies) {
+        SCOPED_TRACE(body.left(40).toStdString());
+        if (const auto small = VeltApiClient::checkOperationReply(body)) {
+            ++refusedBySmall;
+            EXPECT_TRUE(test::readsInRussian(errorText(*small))) << errorText(*small).toStdString();
+        }
+        const AccountResult<SyncReplyHead> sync = SyncReplyHead::read(body);
+        ASSERT_FALSE(sync);
+        EXPECT_TRUE(test::readsInRussian(errorText(sync.error()))) << errorText(sync.error()).toStdString();
+    }
+    EXPECT_GE(refusedBySmall, 10);
 }
 
 TEST(CloudError, KeepsApiErrorsAndWordsEverythingElse)

@@ -1,5 +1,6 @@
 #include "account/FileSecretStore.h"
 #include "account/KeychainSecretStore.h"
+#include "support/HugeFile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -102,6 +103,20 @@ TEST(FileSecretStore, UnreadableFileStartsEmpty)
     FileSecretStore store(path);
     EXPECT_FALSE(store.read(QStringLiteral("a")));
     EXPECT_TRUE(store.write(QStringLiteral("a"), QStringLiteral("1")));
+}
+
+// Reading it whole aborted every start.
+TEST(FileSecretStore, AFileFarLargerThanAnySecretsFileStartsEmptyUnread)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvelo-secrets.json"));
+    ASSERT_TRUE(test::makeSparseFile(path, test::hugeFileBytes));
+    const qint64 peakBefore = test::peakResidentBytes();
+    FileSecretStore store(path);
+    EXPECT_FALSE(store.read(SecretStore::sessionTokenKey()));
+    EXPECT_LT(test::peakResidentBytes() - peakBefore, qint64(64) << 20);
+    EXPECT_TRUE(store.write(SecretStore::sessionTokenKey(), QStringLiteral("tok-7")));
+    EXPECT_EQ(FileSecretStore(path).read(SecretStore::sessionTokenKey()), QStringLiteral("tok-7"));
 }
 
 TEST(KeychainSecretStore, RoundTripWhenAKeyringAnswers)

@@ -409,6 +409,31 @@ TEST_F(SyncFaults, RestoringACopyReplacesTheStoreAndKeepsTheCurrentContentAsACop
     EXPECT_EQ(serverNames(QStringLiteral("7")), QStringList { QStringLiteral("Хлеб") });
 }
 
+// A copy is this device's own data: what is wrong with one never names the cloud.
+TEST_F(SyncFaults, ACopyDamagedOnDiskIsNotRestoredAndItsErrorIsNotTheClouds)
+{
+    Device device(server, QStringLiteral("7"), clock);
+    test::addItem(*device.store, QStringLiteral("Хлеб"), clock);
+    server.setSnapshot(QStringLiteral("7"), 1, test::snapshotOf({ QStringLiteral("Сыр") }, clock));
+    EXPECT_FALSE(device.pull(false));
+    ASSERT_EQ(device.sync().copies().list().size(), 1);
+    const QString id = device.sync().copies().list()[0].id;
+    QFile damaged(QDir(device.sync().copies().folder()).filePath(QStringLiteral("tarvelo-sync-copy-%1.json").arg(id)));
+    ASSERT_TRUE(damaged.exists());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(R"({"shopping":[{"name":"Хлеб"})");
+    damaged.close();
+
+    test::Completion<SyncOutcome> done;
+    device.sync().restoreCopy(*device.store, id, done.callback());
+    ASSERT_TRUE(done.wait());
+    const QString text = outcomeText(done.value.value_or(SyncOutcome()));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Неверный формат сохранённой копии: ошибка JSON у байта ")))
+        << text.toStdString();
+    EXPECT_TRUE(test::readsInRussian(text)) << text.toStdString();
+    EXPECT_EQ(device.names(), QStringList { QStringLiteral("Сыр") });
+}
+
 TEST_F(SyncFaults, ARestoreKeepsTheCopyItRestoresUntilTheStoreHoldsIt)
 {
     Device device(server, QStringLiteral("7"), clock);

@@ -1,3 +1,4 @@
+#include "support/HugeFile.h"
 #include "support/StoreFixture.h"
 #include "support/TestSupport.h"
 
@@ -128,6 +129,49 @@ TEST(AppLaunchTest, AFirstStartCreatesTheStoreAndKeepsRunning)
     app.waitForFinished();
 }
 
+/// Starts the application offscreen on `dataHome` and waits for its first frame; false when
+/// it ended or drew nothing within a minute. What it printed goes to `output`; the caller
+/// ends it.
+bool runToFirstFrame(QProcess &app, const QString &dataHome, QByteArray &output)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop=true"));
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.start(QStringLiteral(TARVELO_APP_BINARY), {});
+    if (!app.waitForStarted(10000))
+        return false;
+    const bool over = QTest::qWaitFor(
+        [&] {
+            output += app.readAll();
+            return output.contains("Frame rendered") || app.state() != QProcess::Running;
+        },
+        60000);
+    return over && output.contains("Frame rendered") && app.state() == QProcess::Running;
+}
+
+// Files far larger than any the app writes, where its settings, secrets and reminders belong:
+// none is read whole (that aborted every start), the start reaches its first frame and goes
+// on, and the settings file is kept aside as a damaged one is.
+TEST(AppLaunchTest, HugeFilesBesideTheStoreLetTheStartProceed)
+{
+    QTemporaryDir home;
+    const QDir data = QFileInfo(storePath(home.path())).absoluteDir();
+    using tarvelo::test::hugeFileBytes;
+    for (const char *name : { "tarvelo-defaults.json", "tarvelo-secrets.json", "tarvelo-notifications.json" })
+        ASSERT_TRUE(tarvelo::test::makeSparseFile(data.filePath(QString::fromLatin1(name)), hugeFileBytes));
+    QProcess app;
+    QByteArray output;
+    EXPECT_TRUE(runToFirstFrame(app, home.path(), output)) << output.toStdString();
+    const QStringList kept = data.entryList({ QStringLiteral("tarvelo-defaults.json.unreadable-*") }, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << output.toStdString();
+    EXPECT_EQ(QFileInfo(data.filePath(kept[0])).size(), hugeFileBytes);
+    app.kill();
+    app.waitForFinished();
+}
+
 /// Whether the process has the browser engine's library mapped.
 bool browserEngineMapped(qint64 pid)
 {
@@ -150,22 +194,8 @@ TEST(AppLaunchTest, TheFirstFrameComesWithoutTheBrowserEngine)
             ASSERT_TRUE(defaults.flush());
         }
         QProcess app;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop=true"));
-        app.setProcessEnvironment(env);
-        app.setProcessChannelMode(QProcess::MergedChannels);
-        app.start(QStringLiteral(TARVELO_APP_BINARY), {});
-        ASSERT_TRUE(app.waitForStarted(10000));
         QByteArray output;
-        const bool framed = QTest::qWaitFor(
-            [&] {
-                output += app.readAll();
-                return output.contains("Frame rendered");
-            },
-            60000);
-        EXPECT_TRUE(framed) << output.toStdString();
+        EXPECT_TRUE(runToFirstFrame(app, home.path(), output)) << output.toStdString();
         EXPECT_FALSE(browserEngineMapped(app.processId()));
         app.kill();
         app.waitForFinished();

@@ -225,8 +225,10 @@ TEST(SnapshotFormat, MalformedTextIsCorruptDataWithoutPath)
         auto result = read(json);
         ASSERT_TRUE(std::holds_alternative<SnapshotReadFailure>(result)) << json.toStdString();
         EXPECT_EQ(std::get<SnapshotReadFailure>(result).kind, SnapshotReadFailure::Kind::CorruptData);
-        EXPECT_TRUE(errorOf(json).startsWith(QStringLiteral("Неверный формат данных из облака: Invalid JSON")))
+        EXPECT_TRUE(errorOf(json).startsWith(QStringLiteral("Неверный формат данных из облака: ошибка JSON у байта ")))
             << errorOf(json).toStdString();
+        // The parser's own texts are English: the user reads ours.
+        EXPECT_TRUE(readsInRussian(errorOf(json))) << errorOf(json).toStdString();
     }
 }
 
@@ -238,13 +240,15 @@ TEST(SnapshotFormat, NestingUpToTheCapReads)
     EXPECT_EQ(errorOf(deep), QStringLiteral("ok"));
     const QByteArray deeper = R"({"incomes":[{"title":"t","anchorDate":0,"x":)" + QByteArray(62, '[')
         + QByteArray(62, ']') + "}]}";
-    EXPECT_TRUE(errorOf(deeper).contains(QStringLiteral("nesting too deep"))) << errorOf(deeper).toStdString();
+    EXPECT_TRUE(errorOf(deeper).endsWith(QStringLiteral(": вложенность слишком глубока")))
+        << errorOf(deeper).toStdString();
 }
 
 TEST(SnapshotFormat, OversizedInputIsRefusedBeforeParsing)
 {
     const QByteArray huge(SnapshotFormat::maxSnapshotBytes + 1, ' ');
-    EXPECT_TRUE(errorOf(huge).contains(QStringLiteral("too large")));
+    EXPECT_TRUE(errorOf(huge).contains(QStringLiteral("слишком велик"))) << errorOf(huge).toStdString();
+    EXPECT_TRUE(readsInRussian(errorOf(huge))) << errorOf(huge).toStdString();
 }
 
 TEST(SnapshotFormat, BackupErrorHasItsDomainCodeAndPrefix)

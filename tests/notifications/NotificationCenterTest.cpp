@@ -1,5 +1,6 @@
 #include "notifications/AppNotifications.h"
 #include "notifications/NotificationsFixture.h"
+#include "support/HugeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -159,6 +160,23 @@ TEST_P(ReminderCenterTest, AnUnreadableFileStartsEmpty)
     auto center = openCenter();
     EXPECT_EQ(center->authorizationStatus(), NotificationAuthorization::notDetermined);
     EXPECT_TRUE(center->pendingRequests().empty());
+}
+
+// Reading it whole aborted every start.
+TEST_P(ReminderCenterTest, AFileFarLargerThanAnyRemindersFileStartsEmptyUnread)
+{
+    ASSERT_TRUE(makeSparseFile(centerPath(), hugeFileBytes));
+    const qint64 peakBefore = peakResidentBytes();
+    auto center = openCenter();
+    EXPECT_EQ(center->authorizationStatus(), NotificationAuthorization::notDetermined);
+    EXPECT_TRUE(center->pendingRequests().empty());
+    EXPECT_LT(peakResidentBytes() - peakBefore, qint64(64) << 20);
+
+    // The next change replaces it.
+    center->setAuthorization(NotificationAuthorization::authorized);
+    ASSERT_TRUE(center->flush());
+    EXPECT_LT(QFileInfo(centerPath()).size(), 1024);
+    EXPECT_EQ(openCenter()->authorizationStatus(), NotificationAuthorization::authorized);
 }
 
 TEST_P(ReminderCenterTest, WithoutPermissionADueReminderIsNotShown)

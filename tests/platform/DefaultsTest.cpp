@@ -1,5 +1,6 @@
 #include "platform/Defaults.h"
 
+#include "support/HugeFile.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -443,6 +444,29 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableCase { "empty", QByteArray() },
                       UnreadableCase { "binary", QByteArray("\x00\xff\xfe{", 4) }),
     [](const ::testing::TestParamInfo<UnreadableCase> &info) { return std::string(info.param.name); });
+
+// Reading such a file whole aborted every start; kept aside, it is never read again, also not
+// when a later start looks through the copies beside the file for damaged values.
+TEST_F(DefaultsTest, AFileFarLargerThanAnySettingsIsKeptAsideUnread)
+{
+    ASSERT_TRUE(makeSparseFile(path(), hugeFileBytes));
+    const qint64 peakBefore = peakResidentBytes();
+    QString aside;
+    {
+        Defaults d(path());
+        EXPECT_TRUE(d.keys().isEmpty());
+        aside = d.keptAsidePath();
+        EXPECT_EQ(QFileInfo(aside).size(), hugeFileBytes);
+        EXPECT_FALSE(QFileInfo::exists(path()));
+    }
+    writeValues(path(), R"({"bad":{"color":"red"},"good":{"bool":true}})");
+    const Defaults later(path());
+    EXPECT_EQ(later.boolValue("good"), true);
+    EXPECT_FALSE(later.unreadableCopyPath().isEmpty());
+    EXPECT_NE(later.unreadableCopyPath(), aside);
+    EXPECT_EQ(QFileInfo(aside).size(), hugeFileBytes);
+    EXPECT_LT(peakResidentBytes() - peakBefore, qint64(64) << 20);
+}
 
 TEST_F(DefaultsTest, TwoUnreadableFilesInOneSecondAreBothKept)
 {

@@ -1,11 +1,14 @@
 #include "app/ScreenRoutes.h"
+#include "app/UnreadSettingsNotice.h"
 #include "screens/ScreenHarness.h"
 #include "model/settings/AccountSettings.h"
 #include "model/settings/LookSettings.h"
 #include "platform/feedback/FeedbackCenter.h"
+#include "ui/theme/Theme.h"
 
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,30 @@ TEST(WelcomeScreenTest, ShowsUntilPassedThenTheShell)
     ASSERT_NE(shell, nullptr);
     EXPECT_TRUE(ScreenHarness::isOfType(shell, "ContentView")) << shell->metaObject()->className();
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// A settings file that could not be read brings the user back to the welcome screen: the
+// notice of it shows there over the screen, in both schemes.
+TEST(WelcomeScreenTest, ShowsTheNoticeOfUnreadSettingsInBothSchemes)
+{
+    for (const ColorSchemeOption scheme : { ColorSchemeOption::light, ColorSchemeOption::dark }) {
+        SCOPED_TRACE(rawValue(scheme).toStdString());
+        ScreenHarness harness;
+        harness.useScheme(scheme);
+        harness.settings().account().setVeltSessionActive(false);
+        QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));
+        ASSERT_NE(root, nullptr) << harness.warningText();
+        FeedbackCenter::shared()->showInAppNotification(UnreadSettingsNotice::title(), UnreadSettingsNotice::body());
+        QTest::qWait(300); // the card slides in
+        QQuickItem *title = harness.textItem(UnreadSettingsNotice::title());
+        ASSERT_NE(title, nullptr);
+        const QRectF shown = title->mapRectToScene(title->boundingRect());
+        EXPECT_TRUE(QRectF(0, 0, 390, 844).contains(shown)) << shown.y();
+        EXPECT_NE(harness.textItem(UnreadSettingsNotice::body()), nullptr);
+        harness.render(QStringLiteral("welcome-unread-settings-") + rawValue(scheme));
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+    }
+    Theme::shared()->setDark(false);
 }
 
 TEST(DarkScreensTest, TheShellRendersInTheDarkScheme)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -80,6 +81,15 @@ struct WebEngineMissing {
 inline std::unique_ptr<ModelContext> memoryStore()
 {
     return ModelContext::openInMemory(modelSchema());
+}
+
+/// Whether a text the user reads is Russian throughout: Latin letters only in the names
+/// "JSON" and "UTF-8" and in quoted syntax ("«e»", "\\u").
+inline bool readsInRussian(QString text)
+{
+    for (const char *name : { "JSON", "UTF-8", "«e»", "\\u" })
+        text.remove(QString::fromUtf8(name));
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter() && c.unicode() < 0x80; });
 }
 
 /// Parameterised-test name for a zone: "Europe_Moscow".

@@ -14,7 +14,7 @@ class FinanceSettings final : public SettingsArea {
     QML_UNCREATABLE("Reached through AppSettingsStore.finance")
 
     /// Plan section raw values in order.
-    TARVELO_SETTING_SHOWN_AS(QList<PlanSectionID>, QStringList, planSectionOrder, setPlanSectionOrder, settingform::NonEmpty<settingform::RawList<allPlanSections>>, "planSectionOrder", { allPlanSections.begin(), allPlanSections.end() })
+    TARVELO_SETTING_SHOWN_AS(QList<PlanSectionID>, QStringList, planSectionOrder, setPlanSectionOrder, settingform::NonEmpty<settingform::CaseOrder<allPlanSections>>, "planSectionOrder", { allPlanSections.begin(), allPlanSections.end() })
     /// Amounts shown without fraction digits.
     TARVELO_SETTING(bool, roundMoney, setRoundMoney, settingform::Flag, "roundMoney", false)
     TARVELO_SETTING(bool, showWeekPulse, setShowWeekPulse, settingform::Flag, "showWeekPulse", true)

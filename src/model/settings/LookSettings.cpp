@@ -19,10 +19,12 @@ void LookSettings::finishLoading()
 
     ContextTabOrders tabOrders = contextTabOrders();
     if (tabOrders.isEmpty()) {
-        using LegacyOrder = settingsjson::ListOf<settingsjson::CaseLeaf<allAppTabs>>;
-        const auto legacy = settingform::readParts<LegacyOrder>(d, legacyTabOrderKey);
-        if (legacy && !legacy->isEmpty())
+        int skipped = 0;
+        auto legacy = settingform::readParts<settingsjson::TabList>(d, legacyTabOrderKey, {}, &skipped);
+        if (legacy && !legacy->isEmpty()) {
+            settingform::completeOrderReadInPart(*legacy, skipped, defaultTabOrder(AppContextID::finance));
             tabOrders.insert(AppContextID::finance, *legacy);
+        }
         for (AppContextID context : allAppContexts)
             if (!tabOrders.contains(context))
                 tabOrders.insert(context, defaultTabOrder(context));
@@ -33,12 +35,13 @@ void LookSettings::finishLoading()
     QList<AppContextID> contextOrder = this->contextOrder();
     AppContextID active = activeContextID();
     if (!d.boolForKey(migrationDoneKey)) {
-        migrateFinanceContext(d, tabOrders, contextOrder, active);
+        // Until both orders can be written, the migration runs again at each start: it changes
+        // nothing it already changed.
+        const bool mayWrite = m_contextTabOrders.mayWriteAtStart() && m_contextOrder.mayWriteAtStart();
+        migrateFinanceContext(d, tabOrders, contextOrder, active, mayWrite);
         m_contextOrder.initialize(contextOrder);
         m_contextTabOrders.initialize(tabOrders);
-        // Until both can be written, the migration runs again at each start: it changes
-        // nothing it already changed.
-        if (m_contextTabOrders.mayWriteAtStart() && m_contextOrder.mayWriteAtStart()) {
+        if (mayWrite) {
             m_contextTabOrders.write();
             m_contextOrder.write();
             d.setBool(migrationDoneKey, true);

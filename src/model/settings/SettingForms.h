@@ -195,10 +195,11 @@ struct RawEnum {
 };
 
 /// What `shape` reads of the JSON stored under `key`. A part it cannot read is skipped and
-/// reported (writeParts keeps it in storage); a stored value it cannot read at all is reported
-/// and reads as none.
+/// reported (writeParts keeps it in storage), and counted in `skippedParts` when given; a
+/// stored value it cannot read at all is reported and reads as none.
 template <typename Shape>
-std::optional<typename Shape::Value> readParts(const Defaults &d, const QString &key, const Shape &shape = {})
+std::optional<typename Shape::Value> readParts(const Defaults &d, const QString &key, const Shape &shape = {},
+                                               int *skippedParts = nullptr)
 {
     int skipped = 0;
     auto value = settingsjson::decodeParts(shape, d.data(key), skipped);
@@ -206,7 +207,28 @@ std::optional<typename Shape::Value> readParts(const Defaults &d, const QString 
         d.reportUnreadable(key, QStringLiteral("not a list or map of the kind this setting holds"));
     else if (skipped > 0)
         d.reportUnreadable(key, QStringLiteral("%1 of its elements or members cannot be read").arg(skipped));
+    if (skippedParts)
+        *skippedParts = skipped;
     return value;
+}
+
+/// Appends to `order` every member of `known` it lacks, in the order of `known`.
+template <typename T, typename Known>
+void appendMissing(QList<T> &order, const Known &known)
+{
+    for (const T &member : known)
+        if (!order.contains(member))
+            order.append(member);
+}
+
+/// An order read in part (a member this build cannot read) still lists every member it may
+/// hold, the ones it lacks after its own, so no screen that shows or reorders it loses one for
+/// good. An order read whole is used as it stands, and one with no readable member stays empty.
+template <typename T, typename Known>
+void completeOrderReadInPart(QList<T> &order, int skipped, const Known &known)
+{
+    if (skipped > 0 && !order.isEmpty())
+        appendMissing(order, known);
 }
 
 /// Stores `value` as JSON under `key`, with what `shape` cannot read of the stored value kept
@@ -229,6 +251,22 @@ struct Json {
 /// JSON array of raw values.
 template <auto &allCases>
 using RawList = Json<settingsjson::ListOf<settingsjson::CaseLeaf<allCases>>>;
+
+/// JSON array of raw values in the user's order: read in part, the cases it lacks follow in
+/// case order.
+template <auto &allCases>
+struct CaseOrder : RawList<allCases> {
+    using Value = typename RawList<allCases>::Value;
+    static std::optional<Value> read(const Defaults &d, const QString &key)
+    {
+        using Shape = settingsjson::ListOf<settingsjson::CaseLeaf<allCases>>;
+        int skipped = 0;
+        std::optional<Value> order = readParts<Shape>(d, key, {}, &skipped);
+        if (order)
+            completeOrderReadInPart(*order, skipped, allCases);
+        return order;
+    }
+};
 
 /// As `Form`, with an empty value counted as unreadable.
 template <typename Form>
@@ -286,9 +324,7 @@ struct ContextOrder : RawList<allAppContexts> {
     static std::optional<QList<AppContextID>> read(const Defaults &d, const QString &key)
     {
         QList<AppContextID> order = readParts<settingsjson::ContextList>(d, key).value_or(QList<AppContextID>());
-        for (AppContextID context : allAppContexts)
-            if (!order.contains(context))
-                order.append(context);
+        appendMissing(order, allAppContexts);
         return order;
     }
 };
@@ -311,13 +347,29 @@ struct DisabledTabs : Json<settingsjson::DisabledTabsShape> {
     }
 };
 
-/// Tab order per context; an empty order is skipped.
+/// Tab order per context; an empty order is skipped, and one read in part gets the tabs of
+/// the context's default order it lacks.
 struct TabOrders : Json<settingsjson::TabOrdersShape> {
     static std::optional<ContextTabOrders> read(const Defaults &d, const QString &key)
     {
-        ContextTabOrders orders = readParts<settingsjson::TabOrdersShape>(d, key).value_or(ContextTabOrders());
+        const std::optional<QByteArray> data = d.data(key);
+        int skipped = 0;
+        ContextTabOrders orders =
+            readParts<settingsjson::TabOrdersShape>(d, key, {}, &skipped).value_or(ContextTabOrders());
         for (auto it = orders.begin(); it != orders.end();)
             it = it.value().isEmpty() ? orders.erase(it) : std::next(it);
+        if (skipped == 0)
+            return orders;
+        const std::optional<settingsjson::StoredParts> parts = settingsjson::splitStored(data);
+        if (!parts)
+            return orders;
+        // Which of the orders it was: each is read again on its own.
+        const QJsonObject stored = parts->parsed.toObject();
+        for (auto it = orders.begin(); it != orders.end(); ++it) {
+            int inOrder = 0;
+            settingsjson::TabList().read(stored.value(rawValue(it.key())), inOrder);
+            completeOrderReadInPart(it.value(), inOrder, defaultTabOrder(it.key()));
+        }
         return orders;
     }
 };

@@ -1,5 +1,6 @@
 #include "model/settings/SettingsLoaders.h"
 
+#include "model/settings/SettingForms.h"
 #include "platform/RawEnum.h"
 
 namespace tarvelo {
@@ -11,7 +12,7 @@ const QString activeContextKey = QStringLiteral("activeContextID");
 } // namespace
 
 void migrateFinanceContext(Defaults &defaults, ContextTabOrders &tabOrders, QList<AppContextID> &contextOrder,
-                           AppContextID &activeContext)
+                           AppContextID &activeContext, bool mayWrite)
 {
     const std::optional<QString> storedActive = defaults.string(activeContextKey);
 
@@ -27,11 +28,11 @@ void migrateFinanceContext(Defaults &defaults, ContextTabOrders &tabOrders, QLis
         tabOrders.insert(AppContextID::finance, defaultTabOrder(AppContextID::finance));
     }
 
-    for (AppContextID context : allAppContexts)
-        if (!contextOrder.contains(context))
-            contextOrder.append(context);
+    settingform::appendMissing(contextOrder, allAppContexts);
 
-    if (storedActive == QStringLiteral("notes") && notesLooksLikeFinance) {
+    // While the orders cannot be written the migration runs at every start, and a "notes" the
+    // user chose since would be taken for the old finance tabs each time.
+    if (storedActive == QStringLiteral("notes") && notesLooksLikeFinance && mayWrite) {
         activeContext = AppContextID::finance;
         defaults.setString(activeContextKey, rawValue(AppContextID::finance));
     } else {

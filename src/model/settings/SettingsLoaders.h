@@ -9,9 +9,10 @@
 namespace tarvelo {
 
 /// Moves the finance tabs out of the notes context, where they lived before finance became a
-/// context of its own, and completes the context order, in memory; writes the active context
-/// when it moves to finance. The caller writes the orders; see the settings store.
+/// context of its own, and completes the context order, in memory. The active context moves
+/// from notes to finance with them, and is written, only when `mayWrite` (the caller writes
+/// the orders then); else it stays as stored. See the settings store.
 void migrateFinanceContext(Defaults &defaults, ContextTabOrders &tabOrders, QList<AppContextID> &contextOrder,
-                           AppContextID &activeContext);
+                           AppContextID &activeContext, bool mayWrite);
 
 } // namespace tarvelo

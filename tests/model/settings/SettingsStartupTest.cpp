@@ -275,7 +275,9 @@ TEST_F(StartupTest, StoredTabMapsSkipWhatTheyCannotRead)
     storeJson("planSectionOrder", R"(["shopping","taxes"])");
     const AppSettingsStore &again = restart();
     EXPECT_EQ(again.look().lastSelectedTabByContext(), LastSelectedTabs({ { AppContextID::finance, AppTab::plan } }));
-    EXPECT_EQ(again.finance().planSectionOrder(), QList<PlanSectionID>({ PlanSectionID::shopping }));
+    EXPECT_EQ(again.finance().planSectionOrder(),
+              QList<PlanSectionID>({ PlanSectionID::shopping, PlanSectionID::incomes, PlanSectionID::expenses,
+                                     PlanSectionID::reserves, PlanSectionID::installments, PlanSectionID::budgets }));
 
     // Nothing of it readable: the default, and the stored value stays.
     storeJson("planSectionOrder", R"(["taxes"])");
@@ -295,7 +297,7 @@ TEST_F(StartupTest, MigrationWritesNothingOverOrdersItCannotReadWhole)
         const AppSettingsStore &s = launch == 0 ? start() : restart();
         EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::finance), defaultTabOrder(AppContextID::finance));
         EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::notes), defaultTabOrder(AppContextID::notes));
-        EXPECT_EQ(s.look().activeContextID(), AppContextID::finance);
+        EXPECT_EQ(s.look().activeContextID(), AppContextID::notes);
         EXPECT_EQ(storedData("contextTabOrders"), orders);
         EXPECT_FALSE(defaults->contains("contextOrder"));
         EXPECT_FALSE(defaults->contains("financeContextMigrationDone"));
@@ -310,6 +312,71 @@ TEST_F(StartupTest, MigrationWritesNothingOverOrdersItCannotReadWhole)
     const AppSettingsStore &after = restart();
     EXPECT_EQ(after.look().contextTabOrders().value(AppContextID::finance), defaultTabOrder(AppContextID::finance));
     EXPECT_EQ(after.look().contextTabOrders().value(AppContextID::notes), notes);
+}
+
+// The active context moves from notes to finance only with the orders it follows: while they
+// cannot be written, "notes" may be the user's own later choice, and it is kept at every start.
+TEST_F(StartupTest, AMigrationThatCannotBeWrittenKeepsTheActiveContextAsStored)
+{
+    storeJson("contextTabOrders",
+              R"({"garden":["home"],"notes":["home","calendar","overview","savings","plan","settings"]})");
+    defaults->setString("activeContextID", "notes");
+    for (const AppContextID chosen : { AppContextID::work, AppContextID::notes, AppContextID::notes }) {
+        SCOPED_TRACE(rawValue(chosen).toStdString());
+        const AppContextID before = store ? store->look().activeContextID() : AppContextID::notes;
+        AppSettingsStore &s = store ? restart() : start();
+        EXPECT_EQ(s.look().activeContextID(), before);
+        EXPECT_EQ(defaults->string("activeContextID"), rawValue(before));
+        EXPECT_FALSE(defaults->contains("financeContextMigrationDone"));
+        s.look().setActiveContextID(chosen);
+    }
+}
+
+// An order with a member this build cannot read lists every member it may hold, its own first;
+// one read whole is used as it stands.
+TEST_F(StartupTest, AnOrderReadInPartListsEveryMember)
+{
+    using P = PlanSectionID;
+    using T = AppTab;
+    struct Case {
+        const char *name;
+        const char *key;
+        QByteArray stored;
+        std::function<void(const AppSettingsStore &)> check;
+    };
+    const std::vector<Case> cases {
+        { "plan sections", "planSectionOrder", R"(["shopping","garden"])",
+          [](const AppSettingsStore &s) {
+              EXPECT_EQ(s.finance().planSectionOrder(),
+                        QList<P>({ P::shopping, P::incomes, P::expenses, P::reserves, P::installments, P::budgets }));
+          } },
+        { "plan sections read whole", "planSectionOrder", R"(["shopping","budgets"])",
+          [](const AppSettingsStore &s) {
+              EXPECT_EQ(s.finance().planSectionOrder(), QList<P>({ P::shopping, P::budgets }));
+          } },
+        { "a context's tabs", "contextTabOrders",
+          R"({"notes":["settings","garden","calendar"],"work":["plan","home"]})",
+          [](const AppSettingsStore &s) {
+              EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::notes),
+                        QList<T>({ T::settings, T::calendar, T::home, T::overview }));
+              EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::work), QList<T>({ T::plan, T::home }));
+              EXPECT_EQ(s.look().visibleTabs(AppContextID::notes),
+                        QList<T>({ T::settings, T::calendar, T::home, T::overview }));
+          } },
+        { "the old finance tabs", "tabOrder", R"(["plan","garden","home"])",
+          [](const AppSettingsStore &s) {
+              EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::finance),
+                        QList<T>({ T::plan, T::home, T::calendar, T::overview, T::savings, T::settings }));
+          } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        store.reset();
+        defaults = std::make_unique<Defaults>(path() + QString::fromLatin1(c.name));
+        defaults->setBool("financeContextMigrationDone", true);
+        storeJson(QString::fromLatin1(c.key), c.stored);
+        c.check(start());
+    }
 }
 
 TEST_F(StartupTest, LegacyVerticalScrollIsCarriedOverOnce)

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <sys/resource.h>
+
+namespace tarvelo::test {
+
+/// A file of `size` bytes that reads as zeros and takes no disk (its length set, nothing
+/// written), its folder made; false when it cannot be made.
+inline bool makeSparseFile(const QString &path, qint64 size)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.resize(size);
+}
+
+/// The most memory this process has held resident so far, in bytes.
+inline qint64 peakResidentBytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+/// Forty gigabytes: far more than a test machine holds in memory, so reading it whole fails.
+inline constexpr qint64 hugeFileBytes = qint64(40) << 30;
+
+} // namespace tarvelo::test
