@@ -5,7 +5,56 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tarvelo::OwnerOnly {
+
+namespace {
+
+constexpr mode_t groupAndOther = S_IRWXG | S_IRWXO;
+
+enum class Narrowing { Done, NotThere, LeftAlone, Failed };
+
+// Changes the rights of what `path` itself names, through a descriptor opened without following
+// a link, to `mode(current)`: a link, or anything but a file of `type`, is left alone.
+template <class ModeOf> Narrowing changeMode(const QString &path, mode_t type, ModeOf mode)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int kind = type == S_IFDIR ? O_DIRECTORY : O_NONBLOCK | O_NOCTTY; // a fifo must not block the open
+    int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | kind);
+    if (fd < 0 && errno == EACCES && type == S_IFREG)
+        fd = ::open(native.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | kind); // a file its owner made write-only
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return Narrowing::NotThere;
+        // ELOOP: a link; ENOTDIR: not a folder (or a link to one)
+        return errno == ELOOP || errno == ENOTDIR ? Narrowing::LeftAlone : Narrowing::Failed;
+    }
+    struct stat st {};
+    Narrowing result = Narrowing::Done;
+    if (::fstat(fd, &st) != 0) {
+        result = Narrowing::Failed;
+    } else if ((st.st_mode & S_IFMT) != type) {
+        result = Narrowing::LeftAlone;
+    } else {
+        const mode_t current = st.st_mode & 07777;
+        const mode_t wanted = mode(current);
+        if (wanted != current && ::fchmod(fd, wanted) != 0)
+            result = Narrowing::Failed;
+    }
+    ::close(fd);
+    return result;
+}
+
+mode_t narrowed(mode_t current)
+{
+    return current & ~groupAndOther;
+}
+
+} // namespace
 
 bool makeFolder(const QString &path, QString *error)
 {
@@ -19,12 +68,14 @@ bool makeFolder(const QString &path, QString *error)
             break;
     }
     for (const QString &folder : std::as_const(missing)) {
-        if (!QDir().mkdir(folder, folderPermissions) && !QFileInfo(folder).isDir()) {
+        if (::mkdir(QFile::encodeName(folder).constData(), S_IRWXU) == 0) {
+            // Only a folder made here is set, to 0700 whatever the umask took from it.
+            changeMode(folder, S_IFDIR, [](mode_t) { return mode_t(S_IRWXU); });
+        } else if (!QFileInfo(folder).isDir()) {
             if (error)
                 *error = QStringLiteral("cannot create the folder %1").arg(folder);
             return false;
         }
-        QFile::setPermissions(folder, folderPermissions);
     }
     if (!QFileInfo(absolute).isDir()) {
         if (error)
@@ -38,7 +89,7 @@ bool makePrivateFolder(const QString &path, QString *error)
 {
     if (!makeFolder(path, error))
         return false;
-    if (!QFile::setPermissions(path, folderPermissions)) {
+    if (changeMode(path, S_IFDIR, narrowed) == Narrowing::Failed) {
         if (error)
             *error = QStringLiteral("cannot make the folder %1 private").arg(path);
         return false;
@@ -65,7 +116,7 @@ bool createFile(const QString &path, QString *error)
 
 bool restrictFile(const QString &path)
 {
-    return !QFileInfo::exists(path) || QFile::setPermissions(path, filePermissions);
+    return changeMode(path, S_IFREG, narrowed) != Narrowing::Failed;
 }
 
 } // namespace tarvelo::OwnerOnly

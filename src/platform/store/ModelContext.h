@@ -57,8 +57,8 @@ public:
     using FaultHook = std::function<bool(int index, bool commit)>;
 
     /// Opens the store file, creating it (and its folder) owner-only when missing. Throws
-    /// StoreError when the file cannot be opened, is damaged or holds something else; such a
-    /// file is left untouched.
+    /// StoreError when the file cannot be opened, is read-only, is damaged or holds something
+    /// else; such a file is left untouched.
     static std::unique_ptr<ModelContext> open(const QString &path, const Schema &schema);
     /// Runs `open` on a thread of its own, so the caller can go on meanwhile (even before the
     /// application object exists); the store it gives belongs to the calling thread, as if

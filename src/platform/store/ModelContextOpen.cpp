@@ -7,6 +7,7 @@
 #include "platform/OwnerOnly.h"
 #include "platform/store/StoreCommon.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QThread>
@@ -14,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <future>
@@ -154,7 +156,9 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
     if (info.exists() && !info.isFile())
         throw StoreError(QStringLiteral("%1 is not a file").arg(path));
     QString error;
-    if (!OwnerOnly::makePrivateFolder(info.absolutePath(), &error))
+    // Only the folders missing on the way are made, owner-only: a folder the store is pointed
+    // into keeps its rights.
+    if (!OwnerOnly::makeFolder(info.absolutePath(), &error))
         throw StoreError(error);
     // SQLite creates a missing store with the umask's rights and gives its -wal and -shm files
     // the store's own mode: an empty owner-only file made first keeps all three private.
@@ -162,6 +166,10 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
         throw StoreError(error);
     for (const char *suffix : { "", "-wal", "-shm", "-journal" })
         OwnerOnly::restrictFile(path + QLatin1String(suffix));
+    // A file its owner took every write right from is read-only for us too, even when the
+    // system would let us write it anyway (as root).
+    if (struct stat st {}; ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & 0222) == 0)
+        throw StoreError(QStringLiteral("cannot open %1: the file is read-only").arg(path));
     sqlite3 *db = nullptr;
     const QByteArray utf8 = path.toUtf8();
     // The connection is only ever used by one thread at a time: without SQLite's own mutex a
