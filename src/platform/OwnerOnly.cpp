@@ -18,21 +18,15 @@ constexpr mode_t groupAndOther = S_IRWXG | S_IRWXO;
 
 enum class Narrowing { Done, NotThere, LeftAlone, Failed };
 
-// Changes the rights of what `path` itself names, through a descriptor opened without following
-// a link, to `mode(current)`: a link, or anything but a file of `type`, is left alone.
+// Changes the rights of what `path` itself names to `mode(current)`, through a descriptor that
+// did not follow a link: a link, or anything but a file of `type`, is left alone. The descriptor
+// only names the file (O_PATH): it needs no right to read it, opens no device or fifo, and its
+// close keeps the locks this process holds on the file (SQLite's, the lock file's).
 template <class ModeOf> Narrowing changeMode(const QString &path, mode_t type, ModeOf mode)
 {
-    const QByteArray native = QFile::encodeName(path);
-    const int kind = type == S_IFDIR ? O_DIRECTORY : O_NONBLOCK | O_NOCTTY; // a fifo must not block the open
-    int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | kind);
-    if (fd < 0 && errno == EACCES && type == S_IFREG)
-        fd = ::open(native.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | kind); // a file its owner made write-only
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return Narrowing::NotThere;
-        // ELOOP: a link; ENOTDIR: not a folder (or a link to one)
-        return errno == ELOOP || errno == ENOTDIR ? Narrowing::LeftAlone : Narrowing::Failed;
-    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? Narrowing::NotThere : Narrowing::Failed;
     struct stat st {};
     Narrowing result = Narrowing::Done;
     if (::fstat(fd, &st) != 0) {
@@ -42,7 +36,9 @@ template <class ModeOf> Narrowing changeMode(const QString &path, mode_t type, M
     } else {
         const mode_t current = st.st_mode & 07777;
         const mode_t wanted = mode(current);
-        if (wanted != current && ::fchmod(fd, wanted) != 0)
+        // fchmod refuses an O_PATH descriptor; its name under /proc reaches the same file.
+        const QByteArray named = "/proc/self/fd/" + QByteArray::number(fd);
+        if (wanted != current && ::chmod(named.constData(), wanted) != 0)
             result = Narrowing::Failed;
     }
     ::close(fd);

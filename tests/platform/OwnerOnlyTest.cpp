@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace tarvelo::test {
@@ -108,6 +109,33 @@ TEST_F(OwnerOnlyTest, RestrictFileTakesOnlyOthersRightsFromTheFileItself)
         setRights(compared, 0700); // so the temporary folder can be removed
     }
     EXPECT_TRUE(OwnerOnly::restrictFile(at(QStringLiteral("missing")))) << "nothing there is nothing to narrow";
+}
+
+// Closing any descriptor of a file drops every lock the process holds on it: narrowing a store's
+// -shm or the lock file while they are locked must not unlock them.
+TEST_F(OwnerOnlyTest, RestrictFileKeepsTheLocksThisProcessHoldsOnTheFile)
+{
+    const QString path = at(QStringLiteral("default.store-shm"));
+    QFile locked(path);
+    ASSERT_TRUE(locked.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(locked.setPermissions(QFileDevice::Permissions(0x6644)));
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_len = 1;
+    ASSERT_EQ(::fcntl(locked.handle(), F_SETLK, &lock), 0);
+
+    EXPECT_TRUE(OwnerOnly::restrictFile(path));
+    EXPECT_EQ(inOctal(rightsOf(path)), inOctal(0600));
+    // A lock of an open file description conflicts with the process's own record lock.
+    QFile other(path);
+    ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_len = 1;
+    ASSERT_EQ(::fcntl(other.handle(), F_OFD_GETLK, &probe), 0);
+    EXPECT_EQ(probe.l_type, F_WRLCK) << "the lock was dropped";
 }
 
 TEST_F(OwnerOnlyTest, APrivateFolderLosesOthersRightsButGainsNoneAndALinkIsLeftAlone)
