@@ -38,6 +38,19 @@ bool finishes(QProcess &app, int ms)
     return QTest::qWaitFor([&] { return app.state() == QProcess::NotRunning; }, ms);
 }
 
+// A later start on a thread of its own, as in another process: `holder` answers it.
+void expectALaterStartHandedOver(SingleInstance &holder, const QString &folder)
+{
+    QSignalSpy activated(&holder, &SingleInstance::activationRequested);
+    std::future<SingleInstance::Outcome> later = std::async(std::launch::async, [&folder] {
+        SingleInstance other(folder);
+        return other.start(nullptr, 10000);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15000));
+    EXPECT_EQ(later.get(), SingleInstance::Outcome::HandedOver);
+    EXPECT_EQ(activated.size(), 1);
+}
+
 TEST(SingleInstanceTest, ASecondStartHandsItsActivationOverExitsZeroAndOpensNothing)
 {
     QTemporaryDir home;
@@ -67,15 +80,7 @@ TEST(SingleInstanceTest, AnEarlyClaimHoldsTheFolderAndStartThenAnswersLaterStart
     EXPECT_FALSE(SingleInstance(folder).tryClaim());
 
     ASSERT_EQ(holder.start(), SingleInstance::Outcome::Running);
-    QSignalSpy activated(&holder, &SingleInstance::activationRequested);
-    // A later start on a thread of its own, as in another process: this one answers it.
-    std::future<SingleInstance::Outcome> later = std::async(std::launch::async, [&folder] {
-        SingleInstance other(folder);
-        return other.start(nullptr, 10000);
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15000));
-    EXPECT_EQ(later.get(), SingleInstance::Outcome::HandedOver);
-    EXPECT_EQ(activated.size(), 1);
+    expectALaterStartHandedOver(holder, folder);
 }
 
 TEST(SingleInstanceTest, TwoStartsOfTheAppShareOneWindowAndQuitCleanlyOnSigterm)
@@ -141,14 +146,7 @@ TEST(SingleInstanceTest, OnAFullDiskOneStartStillHoldsTheFolderAndAnswersTheOthe
     ASSERT_EQ(holder.start(&error), SingleInstance::Outcome::Running) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(holder.lockFilePath()));
     EXPECT_FALSE(SingleInstance(folder).tryClaim());
-    QSignalSpy activated(&holder, &SingleInstance::activationRequested);
-    std::future<SingleInstance::Outcome> later = std::async(std::launch::async, [&folder] {
-        SingleInstance other(folder);
-        return other.start(nullptr, 10000);
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15000));
-    EXPECT_EQ(later.get(), SingleInstance::Outcome::HandedOver);
-    EXPECT_EQ(activated.size(), 1);
+    expectALaterStartHandedOver(holder, folder);
 }
 
 // With no room, or one page that the lock file takes, the app still comes up on its store and
