@@ -57,10 +57,12 @@ QString sqlLiteral(const FieldValue &v)
 }
 
 // Whether a connection that may not write needs one that may, to read the file at all: a journal
-// a killed write left must be rolled back, a log without its index needs the index rebuilt.
+// a killed write left must be rolled back, a log without its index needs the index rebuilt, and
+// so does a log a killed write started afresh before its index knew (its reads retry until
+// SQLite gives up on the lock protocol).
 bool needsWriter(int code)
 {
-    return (code & 0xff) == SQLITE_READONLY || (code & 0xff) == SQLITE_CANTOPEN;
+    return (code & 0xff) == SQLITE_READONLY || (code & 0xff) == SQLITE_CANTOPEN || code == SQLITE_PROTOCOL;
 }
 
 // A connection that reads a store and its log without writing any of the three files: a
