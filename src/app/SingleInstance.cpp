@@ -7,9 +7,16 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace tarvelo {
 
@@ -34,6 +41,9 @@ SingleInstance::SingleInstance(QString dataFolder, QObject *parent)
 SingleInstance::~SingleInstance()
 {
     m_server.close();
+    m_lock.unlock();
+    if (m_folderLock >= 0)
+        ::close(m_folderLock);
 }
 
 QString SingleInstance::lockFilePath() const
@@ -51,39 +61,70 @@ QString SingleInstance::serverName() const
     return QDir(runtime).filePath(QStringLiteral("tarvelo-%1.socket").arg(QString::fromLatin1(digest)));
 }
 
+SingleInstance::Claim SingleInstance::claim(QString *error)
+{
+    if (m_folderLock >= 0)
+        return Claim::Taken;
+    if (!OwnerOnly::makePrivateFolder(m_folder, error))
+        return Claim::Failed;
+    // The folder itself is locked first, which needs no room on the disk: a start on a full
+    // disk, which cannot write the lock file, still keeps a second start out. The lock file is
+    // for the builds that only know it.
+    const int folder = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        if (error)
+            *error = QStringLiteral("cannot open the folder %1: %2").arg(m_folder, qt_error_string(errno));
+        return Claim::Failed;
+    }
+    if (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
+        const int cause = errno;
+        ::close(folder);
+        if (cause == EWOULDBLOCK)
+            return Claim::Held;
+        if (error)
+            *error = QStringLiteral("cannot lock the folder %1: %2").arg(m_folder, qt_error_string(cause));
+        return Claim::Failed;
+    }
+    if (m_lock.tryLock(0)) {
+        OwnerOnly::restrictFile(lockFilePath());
+    } else if (m_lock.error() == QLockFile::LockFailedError) {
+        ::close(folder);
+        return Claim::Held;
+    } else if (m_lock.error() == QLockFile::PermissionError) {
+        ::close(folder);
+        if (error)
+            *error = QStringLiteral("cannot create the lock file %1").arg(lockFilePath());
+        return Claim::Failed;
+    } else {
+        // Created but not written: nobody else holds the folder, whose own lock is ours.
+        const bool full = QStorageInfo(m_folder).bytesAvailable() == 0;
+        qCWarning(lcApp).noquote() << QStringLiteral("Cannot write the lock file %1 (%2): the folder is held by its own lock alone")
+                                          .arg(lockFilePath(), full ? QStringLiteral("the disk is full") : QStringLiteral("a write error"));
+    }
+    m_folderLock = folder;
+    return Claim::Taken;
+}
+
 bool SingleInstance::tryClaim()
 {
-    if (m_lock.isLocked())
-        return true;
-    if (!OwnerOnly::makePrivateFolder(m_folder) || !m_lock.tryLock(0))
-        return false;
-    OwnerOnly::restrictFile(lockFilePath());
-    return true;
+    return claim(nullptr) == Claim::Taken;
 }
 
 SingleInstance::Outcome SingleInstance::start(QString *error, int waitMs)
 {
-    if (m_lock.isLocked()) {
-        listen();
-        return Outcome::Running;
-    }
-    QString reason;
-    if (!OwnerOnly::makePrivateFolder(m_folder, &reason)) {
-        if (error)
-            *error = reason;
-        return Outcome::Failed;
-    }
     const QDeadlineTimer deadline(waitMs);
     for (;;) {
-        if (m_lock.tryLock(0)) {
-            OwnerOnly::restrictFile(lockFilePath());
+        QString reason;
+        switch (claim(&reason)) {
+        case Claim::Taken:
             listen();
             return Outcome::Running;
-        }
-        if (m_lock.error() != QLockFile::LockFailedError) {
+        case Claim::Failed:
             if (error)
-                *error = QStringLiteral("cannot create the lock file %1").arg(lockFilePath());
+                *error = reason;
             return Outcome::Failed;
+        case Claim::Held:
+            break;
         }
         // The holder may still be starting: retry until it listens, or until it has quit and
         // the lock can be taken after all.

@@ -7,9 +7,10 @@
 
 namespace tarvelo {
 
-/// One running application per data folder. The first start holds a lock file in the folder
-/// for as long as it runs and listens on a local socket; a later start finds the lock taken,
-/// hands its activation over that socket to the running one and is done.
+/// One running application per data folder. The first start locks the folder and holds a lock
+/// file in it for as long as it runs, and listens on a local socket; a later start finds the
+/// lock taken, hands its activation over that socket to the running one and is done. On a full
+/// disk, where the lock file cannot be written, the folder's own lock holds it alone.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -39,12 +40,16 @@ signals:
     void activationRequested();
 
 private:
+    enum class Claim { Taken, Held, Failed };
+    /// Takes the folder unless another process holds it; on failure `error` says why.
+    Claim claim(QString *error);
     bool handOver(int waitMs) const;
     void listen();
     void acceptConnections();
 
     QString m_folder;
     QLockFile m_lock;
+    int m_folderLock = -1; ///< the folder, opened and locked while this process holds it
     QLocalServer m_server;
 };
 

@@ -5,7 +5,52 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tarvelo::OwnerOnly {
+
+namespace {
+
+constexpr mode_t groupAndOther = S_IRWXG | S_IRWXO;
+
+enum class Narrowing { Done, NotThere, LeftAlone, Failed };
+
+// Changes the rights of what `path` itself names to `mode(current)`, through a descriptor that
+// did not follow a link: a link, or anything but a file of `type`, is left alone. The descriptor
+// only names the file (O_PATH): it needs no right to read it, opens no device or fifo, and its
+// close keeps the locks this process holds on the file (SQLite's, the lock file's).
+template <class ModeOf> Narrowing changeMode(const QString &path, mode_t type, ModeOf mode)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? Narrowing::NotThere : Narrowing::Failed;
+    struct stat st {};
+    Narrowing result = Narrowing::Done;
+    if (::fstat(fd, &st) != 0) {
+        result = Narrowing::Failed;
+    } else if ((st.st_mode & S_IFMT) != type) {
+        result = Narrowing::LeftAlone;
+    } else {
+        const mode_t current = st.st_mode & 07777;
+        const mode_t wanted = mode(current);
+        // fchmod refuses an O_PATH descriptor; its name under /proc reaches the same file.
+        const QByteArray named = "/proc/self/fd/" + QByteArray::number(fd);
+        if (wanted != current && ::chmod(named.constData(), wanted) != 0)
+            result = Narrowing::Failed;
+    }
+    ::close(fd);
+    return result;
+}
+
+mode_t narrowed(mode_t current)
+{
+    return current & ~groupAndOther;
+}
+
+} // namespace
 
 bool makeFolder(const QString &path, QString *error)
 {
@@ -19,12 +64,14 @@ bool makeFolder(const QString &path, QString *error)
             break;
     }
     for (const QString &folder : std::as_const(missing)) {
-        if (!QDir().mkdir(folder, folderPermissions) && !QFileInfo(folder).isDir()) {
+        if (::mkdir(QFile::encodeName(folder).constData(), S_IRWXU) == 0) {
+            // Only a folder made here is set, to 0700 whatever the umask took from it.
+            changeMode(folder, S_IFDIR, [](mode_t) { return mode_t(S_IRWXU); });
+        } else if (!QFileInfo(folder).isDir()) {
             if (error)
                 *error = QStringLiteral("cannot create the folder %1").arg(folder);
             return false;
         }
-        QFile::setPermissions(folder, folderPermissions);
     }
     if (!QFileInfo(absolute).isDir()) {
         if (error)
@@ -38,7 +85,7 @@ bool makePrivateFolder(const QString &path, QString *error)
 {
     if (!makeFolder(path, error))
         return false;
-    if (!QFile::setPermissions(path, folderPermissions)) {
+    if (changeMode(path, S_IFDIR, narrowed) == Narrowing::Failed) {
         if (error)
             *error = QStringLiteral("cannot make the folder %1 private").arg(path);
         return false;
@@ -65,7 +112,7 @@ bool createFile(const QString &path, QString *error)
 
 bool restrictFile(const QString &path)
 {
-    return !QFileInfo::exists(path) || QFile::setPermissions(path, filePermissions);
+    return changeMode(path, S_IFREG, narrowed) != Narrowing::Failed;
 }
 
 } // namespace tarvelo::OwnerOnly

@@ -18,8 +18,9 @@ inline constexpr QFileDevice::Permissions folderPermissions =
 /// `error`, when `path` is not a folder afterwards.
 bool makeFolder(const QString &path, QString *error = nullptr);
 
-/// makeFolder, and the folder itself narrowed to 0700 when it already existed (an older build's
-/// 0755 data folder): for the application's own data folder only.
+/// makeFolder, and the folder itself stripped of group and other rights when it already existed
+/// (an older build's 0755 data folder), its owner's left as they are; a link is left alone. For
+/// the application's own data folder only.
 bool makePrivateFolder(const QString &path, QString *error = nullptr);
 
 /// Creates `path` as an empty file of mode 0600 unless something already exists there, so a
@@ -27,7 +28,9 @@ bool makePrivateFolder(const QString &path, QString *error = nullptr);
 /// false when it neither existed nor could be created.
 bool createFile(const QString &path, QString *error = nullptr);
 
-/// Narrows an existing file to mode 0600 (files left by older builds); a missing file is fine.
+/// Strips an existing file of group and other rights (files left by older builds), its owner's
+/// left as they are. Only a file itself is changed: a link, a folder or anything else at `path`
+/// is left alone, as is a missing file. False when the file's rights could not be changed.
 bool restrictFile(const QString &path);
 
 } // namespace OwnerOnly

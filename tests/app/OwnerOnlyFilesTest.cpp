@@ -91,9 +91,13 @@ TEST_P(OwnerOnlyFilesTest, AStoreLeftOpenToOthersByAnOlderBuildIsNarrowed)
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x7755)));
 
     auto store = ModelContext::open(storePath, modelSchema());
-    EXPECT_EQ(modeOf(folder), folder0700);
     EXPECT_EQ(modeOf(storePath), file0600);
     EXPECT_EQ(modeOf(storePath + QStringLiteral("-wal")), file0600);
+    // The folder is narrowed as the application's data folder, not as the place of a store.
+    EXPECT_EQ(modeOf(folder), QFileDevice::Permissions(0x7055));
+    SingleInstance instance(folder);
+    ASSERT_EQ(instance.start(), SingleInstance::Outcome::Running);
+    EXPECT_EQ(modeOf(folder), folder0700);
 }
 
 INSTANTIATE_TEST_SUITE_P(Umasks, OwnerOnlyFilesTest, ::testing::Values(mode_t(0), mode_t(022)),

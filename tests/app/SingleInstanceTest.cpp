@@ -1,4 +1,6 @@
 #include "app/SingleInstance.h"
+#include "model/SpendingRecord.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -36,6 +38,19 @@ bool finishes(QProcess &app, int ms)
     return QTest::qWaitFor([&] { return app.state() == QProcess::NotRunning; }, ms);
 }
 
+// A later start on a thread of its own, as in another process: `holder` answers it.
+void expectALaterStartHandedOver(SingleInstance &holder, const QString &folder)
+{
+    QSignalSpy activated(&holder, &SingleInstance::activationRequested);
+    std::future<SingleInstance::Outcome> later = std::async(std::launch::async, [&folder] {
+        SingleInstance other(folder);
+        return other.start(nullptr, 10000);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15000));
+    EXPECT_EQ(later.get(), SingleInstance::Outcome::HandedOver);
+    EXPECT_EQ(activated.size(), 1);
+}
+
 TEST(SingleInstanceTest, ASecondStartHandsItsActivationOverExitsZeroAndOpensNothing)
 {
     QTemporaryDir home;
@@ -65,15 +80,7 @@ TEST(SingleInstanceTest, AnEarlyClaimHoldsTheFolderAndStartThenAnswersLaterStart
     EXPECT_FALSE(SingleInstance(folder).tryClaim());
 
     ASSERT_EQ(holder.start(), SingleInstance::Outcome::Running);
-    QSignalSpy activated(&holder, &SingleInstance::activationRequested);
-    // A later start on a thread of its own, as in another process: this one answers it.
-    std::future<SingleInstance::Outcome> later = std::async(std::launch::async, [&folder] {
-        SingleInstance other(folder);
-        return other.start(nullptr, 10000);
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15000));
-    EXPECT_EQ(later.get(), SingleInstance::Outcome::HandedOver);
-    EXPECT_EQ(activated.size(), 1);
+    expectALaterStartHandedOver(holder, folder);
 }
 
 TEST(SingleInstanceTest, TwoStartsOfTheAppShareOneWindowAndQuitCleanlyOnSigterm)
@@ -121,6 +128,70 @@ TEST(SingleInstanceTest, TheLockOfAProcessThatDiedIsTakenOver)
 
     SingleInstance next(folder);
     EXPECT_EQ(next.start(nullptr, 5000), SingleInstance::Outcome::Running);
+}
+
+// The lock file cannot be written on a full disk: the folder's own lock still lets one start
+// hold it and hands the others over to that one.
+TEST(SingleInstanceTest, OnAFullDiskOneStartStillHoldsTheFolderAndAnswersTheOthers)
+{
+    SmallDisk disk(256);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no disk of its own: " << disk.whyNot().toStdString();
+    const QString folder = dataFolder(disk.path());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(disk.fill(0));
+
+    SingleInstance holder(folder);
+    QString error;
+    ASSERT_EQ(holder.start(&error), SingleInstance::Outcome::Running) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(holder.lockFilePath()));
+    EXPECT_FALSE(SingleInstance(folder).tryClaim());
+    expectALaterStartHandedOver(holder, folder);
+}
+
+// With no room, or one page that the lock file takes, the app still comes up on its store and
+// says why nothing will be saved for now.
+TEST(SingleInstanceTest, TheAppStartsOnAFullDiskAndSaysTheDiskIsFull)
+{
+    for (const qint64 free : { qint64(0), qint64(4096) }) {
+        SCOPED_TRACE(free);
+        SmallDisk disk(2048);
+        if (!disk.mounted())
+            GTEST_SKIP() << "no disk of its own: " << disk.whyNot().toStdString();
+        const QString store = QDir(dataFolder(disk.path())).filePath(QStringLiteral("default.store"));
+        {
+            auto context = ModelContext::open(store, modelSchema());
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            context->insert(SpendingRecord::create({ .title = QStringLiteral("хлеб"), .amount = Decimal(80), .date = now }, now));
+            context->save();
+        }
+        ASSERT_TRUE(disk.fill(free));
+
+        QProcess app;
+        startApp(app, disk.path());
+        QByteArray log;
+        // A second start is answered only once the first runs its event loop, past its store.
+        const auto heard = [&](const char *line) {
+            return QTest::qWaitFor(
+                [&] {
+                    log += app.readAllStandardError();
+                    return log.contains(line) || app.state() == QProcess::NotRunning;
+                },
+                60000) && log.contains(line);
+        };
+        ASSERT_TRUE(heard("is full")) << log.toStdString();
+        QProcess second;
+        startApp(second, disk.path());
+        ASSERT_TRUE(finishes(second, 30000));
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+        EXPECT_TRUE(heard("A second start asked for the window")) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("The disk holding %1 is full").arg(store).toUtf8())) << log.toStdString();
+
+        app.terminate();
+        ASSERT_TRUE(finishes(app, 30000));
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app.exitCode(), 0) << log.toStdString();
+    }
 }
 
 } // namespace

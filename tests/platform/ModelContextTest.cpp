@@ -424,6 +424,37 @@ TEST_F(ModelContextTest, ASoundStoreReadsTheFramesOfItsLogAndFoldsThemInOnClosin
     }
 }
 
+// A write killed right after it started the emptied log afresh leaves a log header whose salts
+// the index in -shm does not know yet: a connection that may not write can never read it.
+TEST_F(ModelContextTest, AStoreWhoseLogAKilledWriteStartedAfreshOpens)
+{
+    const QString id = writeSpending(1);
+    const QString wal = path() + QStringLiteral("-wal");
+    QByteArray header;
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "UPDATE \"SpendingRecord\" SET title = 'a'", nullptr, nullptr, nullptr), SQLITE_OK);
+        QFile log(wal);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        header = log.read(32);
+        log.close();
+        // Emptied: the index now expects a header with new salts.
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_close(db), SQLITE_OK);
+    }
+    QFile log(wal);
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    ASSERT_EQ(log.write(header), 32);
+    log.close();
+
+    std::unique_ptr<ModelContext> ctx;
+    ASSERT_NO_THROW(ctx = open());
+    ASSERT_NE(ctx->find<SpendingRecord>(id), nullptr);
+    EXPECT_EQ(ctx->find<SpendingRecord>(id)->title(), QStringLiteral("a"));
+}
+
 TEST_F(ModelContextTest, IdentitiesAreWellFormedUniqueAndNeverContainSeparators)
 {
     auto ctx = ModelContext::openInMemory(modelSchema());

@@ -57,8 +57,9 @@ public:
     using FaultHook = std::function<bool(int index, bool commit)>;
 
     /// Opens the store file, creating it (and its folder) owner-only when missing. Throws
-    /// StoreError when the file cannot be opened, is damaged or holds something else; such a
-    /// file is left untouched.
+    /// StoreError when the file cannot be opened, is read-only, is damaged or holds something
+    /// else; such a file is left untouched. On a full disk the file is read all the same, and
+    /// its saves fail (saying so) until there is room.
     static std::unique_ptr<ModelContext> open(const QString &path, const Schema &schema);
     /// Runs `open` on a thread of its own, so the caller can go on meanwhile (even before the
     /// application object exists); the store it gives belongs to the calling thread, as if
@@ -214,6 +215,9 @@ private:
     void writeUpdate(const Record &record, int &counter);
     void writeDelete(RecordKind kind, const QString &identity, int &counter);
     [[noreturn]] void fail(const QString &what) const;
+    /// The message of a failure of `what` (may be empty) for `reason`: it names a damaged store
+    /// or a full disk.
+    [[nodiscard]] QString failure(const QString &what, const QString &reason) const;
 
     sqlite3 *m_db = nullptr; ///< every statement's; until the pages are sound, one that writes no file
     sqlite3 *m_writer = nullptr; ///< the connection that writes, held back until then

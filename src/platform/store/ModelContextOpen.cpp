@@ -7,6 +7,7 @@
 #include "platform/OwnerOnly.h"
 #include "platform/store/StoreCommon.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QThread>
@@ -14,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <future>
@@ -55,10 +57,12 @@ QString sqlLiteral(const FieldValue &v)
 }
 
 // Whether a connection that may not write needs one that may, to read the file at all: a journal
-// a killed write left must be rolled back, a log without its index needs the index rebuilt.
+// a killed write left must be rolled back, a log without its index needs the index rebuilt, and
+// so does a log a killed write started afresh before its index knew (its reads retry until
+// SQLite gives up on the lock protocol).
 bool needsWriter(int code)
 {
-    return (code & 0xff) == SQLITE_READONLY || (code & 0xff) == SQLITE_CANTOPEN;
+    return (code & 0xff) == SQLITE_READONLY || (code & 0xff) == SQLITE_CANTOPEN || code == SQLITE_PROTOCOL;
 }
 
 // A connection that reads a store and its log without writing any of the three files: a
@@ -87,6 +91,38 @@ sqlite3 *openUntouching(const QByteArray &path)
         return nullptr;
     }
     return db;
+}
+
+// The connection that writes the store; it has read nothing yet.
+sqlite3 *openWriting(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    // The connection is only ever used by one thread at a time: without SQLite's own mutex a
+    // column read of the load is not a lock and an unlock.
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr)
+        != SQLITE_OK) {
+        QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        throw StoreError(QStringLiteral("cannot open %1: %2").arg(path, message));
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close(db);
+        throw StoreError(QStringLiteral("cannot open %1: the file is read-only").arg(path));
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return db;
+}
+
+// Whether a first read on `db` goes through; its failure is left in `db` for the caller.
+bool readsNow(sqlite3 *db)
+{
+    sqlite3_stmt *s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &s, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    return rc == SQLITE_ROW;
 }
 
 /// What `PRAGMA quick_check` found on a store file.
@@ -154,7 +190,9 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
     if (info.exists() && !info.isFile())
         throw StoreError(QStringLiteral("%1 is not a file").arg(path));
     QString error;
-    if (!OwnerOnly::makePrivateFolder(info.absolutePath(), &error))
+    // Only the folders missing on the way are made, owner-only: a folder the store is pointed
+    // into keeps its rights.
+    if (!OwnerOnly::makeFolder(info.absolutePath(), &error))
         throw StoreError(error);
     // SQLite creates a missing store with the umask's rights and gives its -wal and -shm files
     // the store's own mode: an empty owner-only file made first keeps all three private.
@@ -162,32 +200,41 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
         throw StoreError(error);
     for (const char *suffix : { "", "-wal", "-shm", "-journal" })
         OwnerOnly::restrictFile(path + QLatin1String(suffix));
-    sqlite3 *db = nullptr;
-    const QByteArray utf8 = path.toUtf8();
-    // The connection is only ever used by one thread at a time: without SQLite's own mutex a
-    // column read of the load is not a lock and an unlock.
-    int rc = sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-        QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
-        sqlite3_close(db);
-        throw StoreError(QStringLiteral("cannot open %1: %2").arg(path, message));
-    }
-    if (sqlite3_db_readonly(db, "main") == 1) {
-        sqlite3_close(db);
+    // A file its owner took every write right from is read-only for us too, even when the
+    // system would let us write it anyway (as root).
+    if (struct stat st {}; ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & 0222) == 0)
         throw StoreError(QStringLiteral("cannot open %1: the file is read-only").arg(path));
-    }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    std::unique_ptr<ModelContext> context(new ModelContext(db, path, schema));
+    const QByteArray utf8 = path.toUtf8();
+    sqlite3 *db = openWriting(path);
     // A write killed before its checkpoint leaves frames in the log. A connection that may write
     // rebuilds their index in -shm as soon as it reads, and folds them into the file (removing
     // the log) when it closes: until the pages are known to be sound, a store with a log is read
     // through a connection that writes none of the three files, and the one that writes waits.
-    if (QFileInfo::exists(path + QStringLiteral("-wal"))) {
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        if (sqlite3 *reader = openUntouching(utf8))
-            context->m_writer = std::exchange(context->m_db, reader);
+    const bool log = QFileInfo::exists(path + QStringLiteral("-wal"));
+    sqlite3 *reader = log ? openUntouching(utf8) : nullptr;
+    if (!reader && !readsNow(db) && store::isDiskFull(db)) {
+        // -shm cannot grow on a full disk: the store is read the same way, and the saves fail
+        // until there is room. The failed read left -shm open for writing, which every
+        // connection of this process to the file would share: the reader comes after it closed.
+        sqlite3_close(db);
+        reader = openUntouching(utf8);
+        if (!reader)
+            throw StoreError(QStringLiteral("cannot read the store %1: the disk holding it is full").arg(path));
+        try {
+            db = openWriting(path);
+        } catch (const StoreError &) {
+            sqlite3_close(reader);
+            throw;
+        }
+        qCWarning(lcStore).noquote()
+            << QStringLiteral("The disk holding %1 is full: the store is read, and changes are saved once there is room")
+                   .arg(path);
     }
+    std::unique_ptr<ModelContext> context(new ModelContext(db, path, schema));
+    if (log || reader)
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (reader)
+        context->m_writer = std::exchange(context->m_db, reader);
     const std::optional<Upgrade> upgrade = context->prepareSchema();
     if (!upgrade) // a new store: nothing to check or load
         return context;
@@ -292,21 +339,26 @@ ModelContext::~ModelContext()
 
 void ModelContext::fail(const QString &what) const
 {
-    const QString reason = QString::fromUtf8(sqlite3_errmsg(m_db));
+    throw StoreError(failure(what, QString::fromUtf8(sqlite3_errmsg(m_db))));
+}
+
+QString ModelContext::failure(const QString &what, const QString &reason) const
+{
+    const QString cause = what.isEmpty() ? reason : QStringLiteral("%1: %2").arg(what, reason);
     if (store::isDamage(sqlite3_extended_errcode(m_db)))
-        throw StoreError(QStringLiteral("the store %1 is damaged (%2: %3)").arg(m_path, what, reason));
-    throw StoreError(QStringLiteral("%1: %2").arg(what, reason));
+        return QStringLiteral("the store %1 is damaged (%2)").arg(m_path, cause);
+    if (store::isDiskFull(m_db))
+        return QStringLiteral("the disk holding %1 is full (%2)").arg(m_path, cause);
+    return cause;
 }
 
 void ModelContext::exec(const QString &sql)
 {
     char *error = nullptr;
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        QString message = error ? QString::fromUtf8(error) : QStringLiteral("unknown error");
+        const QString message = error ? QString::fromUtf8(error) : QStringLiteral("unknown error");
         sqlite3_free(error);
-        if (store::isDamage(sqlite3_extended_errcode(m_db)))
-            throw StoreError(QStringLiteral("the store %1 is damaged (%2)").arg(m_path, message));
-        throw StoreError(message);
+        throw StoreError(failure(QString(), message));
     }
 }
 

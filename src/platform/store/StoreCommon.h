@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 #include <optional>
 
 namespace tarvelo {
@@ -20,6 +22,15 @@ inline constexpr int kSinglePassCachePages = 32;
 inline bool isDamage(int code)
 {
     return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
+}
+
+// Whether the last call on `db` failed for want of room: SQLite's own "full", or a write the
+// system refused (a -shm that cannot grow fails as an I/O error).
+inline bool isDiskFull(sqlite3 *db)
+{
+    const int code = sqlite3_errcode(db);
+    const int system = sqlite3_system_errno(db);
+    return code == SQLITE_FULL || (code == SQLITE_IOERR && (system == ENOSPC || system == EDQUOT));
 }
 
 inline QString quoted(const QString &name)
