@@ -25,10 +25,11 @@ scripts/install-deps.sh
 # (but for vptr): it leaves the system's known ones out when compiling (ignorelist.txt).
 # A program may add ASan options of its own in tests/sanitizers/asan-<program>.options (an
 # options file holds no comments: tests/sanitizers/README.md gives each one's reason).
-# Leaks are not looked for yet: the application and the programs that host the browser engine
-# end with Qt's and the engine's pictures and singletons unfreed, to be sorted out first.
+# Leaks are looked for in every program but those whose options file turns it off: the
+# application and the programs that draw or host the browser engine end with Qt's and the
+# engine's pictures and caches unfreed.
 common="halt_on_error=1:print_summary=1:log_path=$reports/report"
-export ASAN_OPTIONS="$common:detect_leaks=0:check_initialization_order=1:include_if_exists=$suppressions/asan-%b.options"
+export ASAN_OPTIONS="$common:detect_leaks=1:check_initialization_order=1:include_if_exists=$suppressions/asan-%b.options"
 export UBSAN_OPTIONS="$common:print_stacktrace=1:report_error_type=1:suppressions=$suppressions/ubsan.supp"
 export QT_QPA_PLATFORM=offscreen
 

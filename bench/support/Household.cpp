@@ -227,8 +227,13 @@ private:
                     .note = SpendingTags::shoppingTag(*item) },
                   moment(day));
         // Month records are made on the 5th, from the month their object starts in.
-        if (m_first.addDays(day).day() != 5)
-            return;
+        if (m_first.addDays(day).day() == 5)
+            writeMonthRecords(day);
+        writeLifeEntries(day);
+    }
+
+    void writeMonthRecords(int day)
+    {
         const QDateTime at = moment(day);
         for (auto &[expense, anchorDay] : m_reserves) {
             if (anchorDay > day)
@@ -249,6 +254,12 @@ private:
                     .note = SpendingTags::installmentKey(*plan, at, m_calendar) },
                   at);
         }
+    }
+
+    /// The life contexts' entries of a day: every day, each kind at its own rhythm.
+    void writeLifeEntries(int day)
+    {
+        const QDateTime at = moment(day);
         if (m_shape.moodEveryDay)
             m_store.insert(ContextEntry::create({ .contextRaw = QStringLiteral("mood"), .date = at,
                                                   .kind = QStringLiteral("moment"), .value = QString::number(day % 5) },

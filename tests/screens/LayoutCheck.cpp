@@ -544,7 +544,7 @@ private:
         }
         if (clip.isEmpty() && !box.hides)
             return;
-        QList<QQuickItem *> children = item->childItems();
+        QList<QQuickItem *> children = walkedChildItems(item);
         std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
         for (QQuickItem *child : children)
             collect(child, layer, clip, opacity, box, cut);
@@ -951,6 +951,11 @@ QStringList layoutProblems(QQuickWindow &window, const QImage &image)
 double contrastRatio(const QColor &a, const QColor &b)
 {
     return contrast(luminance(a.rgb()), luminance(b.rgb()));
+}
+
+QList<QQuickItem *> walkedChildItems(QQuickItem *item)
+{
+    return item->inherits("QQuickWebEngineView") ? QList<QQuickItem *>() : item->childItems();
 }
 
 } // namespace tarvelo::test

@@ -13,6 +13,11 @@ namespace tarvelo::test {
 /// row whose swipe action is in no menu. `image` is the window as grabbed.
 [[nodiscard]] QStringList layoutProblems(QQuickWindow &window, const QImage &image);
 
+/// The children of `item` a walk of the window's items visits: none below the browser
+/// engine's view. The engine draws the page in items of its own built without type
+/// information, so any call on them reads to UBSan's vptr check as a call on a broken object.
+[[nodiscard]] QList<QQuickItem *> walkedChildItems(QQuickItem *item);
+
 /// The contrast ratio of two opaque colours (1 to 21), as the check measures it.
 [[nodiscard]] double contrastRatio(const QColor &a, const QColor &b);
 

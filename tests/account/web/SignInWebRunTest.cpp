@@ -46,7 +46,7 @@ QQuickItem *findItem(QQuickItem *item, const QString &name)
         return nullptr;
     if (item->objectName() == name)
         return item;
-    for (QQuickItem *child : item->childItems())
+    for (QQuickItem *child : walkedChildItems(item))
         if (QQuickItem *found = findItem(child, name))
             return found;
     return nullptr;
@@ -114,7 +114,7 @@ QQuickItem *visibleText(QQuickItem *item, const QString &text)
         return nullptr;
     if (item->inherits("QQuickText") && item->property("text").toString() == text)
         return item;
-    for (QQuickItem *child : item->childItems())
+    for (QQuickItem *child : walkedChildItems(item))
         if (QQuickItem *found = visibleText(child, text))
             return found;
     return nullptr;
