@@ -11,15 +11,17 @@ build, so the parses are kept for the files where something is hidden that they 
 - What the build showed a file beyond that is hidden from it: for a source, the precompiled
   header and the neighbours before it in its batch with all they read; for a header, the
   precompiled header and every source that reads it.
-- A file whose text (or that of a project header it reads) names something declared only in
-  what is hidden from it is parsed on its own (clang -fsyntax-only): with its batch's
-  precompiled header when only project files are hidden from it, without it when a header
-  of the precompiled header's is.
+- A file whose own text names something declared only in what is hidden from it is parsed
+  on its own (clang -fsyntax-only): with its batch's precompiled header when what it names
+  is in a project file, without it when it is in one of the precompiled header's.
 
 Declarations are found by pattern: types, aliases and macros in any header, and in the
 project's files also functions and variables at namespace scope (written from the first
-column, as the project writes them). A file that passed is checked again only when it, a
-file it reads or its command has changed.
+column, as the project writes them); a member is reached through its class or object, so
+only names used unqualified or through namespaces count. A file that reaches a class only
+through `auto` from a header that merely declares it is not parsed: each file answers for
+its own text. A file that passed is checked again only when it, a file it reads or its
+command has changed.
 
     check-includes.py <build dir> <source dir> [--jobs N] [--only REGEX] [--all]
 """
@@ -55,8 +57,9 @@ TYPE = re.compile(
     r"|^([ \t]*)typedef\b[^;{}()]*?\b([A-Za-z_]\w*)\s*;", re.MULTILINE)
 # A function or variable at namespace scope: the project does not indent namespace bodies.
 TOP_LEVEL = re.compile(
-    r"^(?!(?:namespace|using|return|class|struct|union|enum|friend|typedef)\b)(?:[A-Za-z_][\w:<>,*&]*[ \t]+)+[*&]*((?:\w+::)*)(~?[A-Za-z_]\w*)"
-    r"[ \t]*([(={;\[])", re.MULTILINE)
+    r"^(?!(?:namespace|using|return|class|struct|union|enum|friend|typedef)\b)"
+    r"(?:[A-Za-z_][\w:<>,*&]*[ \t]+)+[*&]*((?:\w+::)*)(~?[A-Za-z_]\w*)[ \t]*([(={;\[])",
+    re.MULTILINE)
 KEYWORDS = set("""alignas alignof asm auto bool break case catch char char8_t char16_t char32_t
     class co_await co_return co_yield concept const consteval constexpr constinit const_cast
     continue decltype default defined delete do double dynamic_cast else enum explicit export
@@ -232,8 +235,6 @@ class Names:
     def declares(self, path):
         if path not in self.declared:
             text = self.text(path)
-            # The project and Qt do not indent what a namespace holds; the standard library
-            # indents it by two to four columns.
             std = "/c++/" in path
             names = set()
             for match in TYPE.finditer(text):
