@@ -55,6 +55,8 @@ TYPE = re.compile(
     r"|^([ \t]*)(?:template\s*<[^;{}]*>\s*)?(?:concept|using)\s+([A-Za-z_]\w*)\s*="
     r"|^([ \t]*)#\s*define\s+([A-Za-z_]\w*)"
     r"|^([ \t]*)typedef\b[^;{}()]*?\b([A-Za-z_]\w*)\s*;", re.MULTILINE)
+# A class declared ahead in the file itself: the file means to use it as such.
+AHEAD = re.compile(r"^[ \t]*(?:class|struct)\s+([A-Za-z_]\w*)\s*;", re.MULTILINE)
 # A function or variable at namespace scope: the project does not indent namespace bodies.
 TOP_LEVEL = re.compile(
     r"^(?!(?:namespace|using|return|class|struct|union|enum|friend|typedef)\b)"
@@ -68,6 +70,10 @@ KEYWORDS = set("""alignas alignof asm auto bool break case catch char char8_t ch
     sizeof static static_assert static_cast struct switch template this thread_local throw
     true try typedef typeid typename union unsigned using virtual void volatile wchar_t
     while""".split())
+# Words after which a name and "(" are a call; after any other name they declare a function.
+CALLING = set("""return else throw new delete co_return co_await co_yield case do sizeof alignof
+    decltype typeid noexcept requires and or not""".split())
+DECLARING = re.compile(r"([A-Za-z_]\w*)\s*[*&]*\s*$")
 PCH_ARGS = ("-include-pch", "-include")
 
 
@@ -162,7 +168,7 @@ def collect(build_dir, source_dir):
 
 
 def scan_deps(units, wanted, scratch, jobs):
-    """{file: set of the files it reads on its own} for the wanted units, what the build
+    """{file: the files it reads on its own, in order} for the wanted units, what the build
     showed them (the files before them in their batches, their precompiled headers; every
     source when a header is wanted), and the errors of files it could not read."""
     tool = find_scan_deps(next(iter(units.values())).command[0])
@@ -197,8 +203,9 @@ def scan_deps(units, wanted, scratch, jobs):
         target, _, deps = rule.partition(":")
         if target.strip() in targets:
             files = re.split(r"(?<!\\)\s+", deps.strip())
-            reads[targets[target.strip()]] = {os.path.normpath(d.replace("\\ ", " "))
-                                              for d in files[1:] if d}
+            # In the order the preprocessor first entered them.
+            reads[targets[target.strip()]] = [os.path.normpath(d.replace("\\ ", " "))
+                                              for d in files[1:] if d]
     # A file the scan could not read (it reports why) is parsed, so the parse names the fault.
     return reads, result.stderr
 
@@ -253,6 +260,9 @@ class Names:
             self.declared[path] = frozenset(n for n in names - KEYWORDS if len(n.rstrip("(")) > 1)
         return self.declared[path]
 
+    def ahead(self, path):
+        return frozenset(AHEAD.findall(self.text(path)))
+
     @staticmethod
     def at_namespace_scope(text, start, indent, std):
         """The project and Qt do not indent what a namespace holds; the standard library
@@ -270,7 +280,14 @@ class Names:
         """The names the file uses, and each name it calls also as "name("."""
         if path not in self.named:
             named = set()
-            for scope, name, call in NAME.findall(self.text(path)):
+            text = self.text(path)
+            for match in NAME.finditer(text):
+                scope, name, call = match.groups()
+                if call and not scope:
+                    # Type name(...): a function declared (a member, most often), no use.
+                    before = DECLARING.search(text, max(0, match.start() - 80), match.start())
+                    if before and before.group(1) not in CALLING:
+                        continue
                 # Each part up to the first class: std::chrono::Type::member names std,
                 # chrono and Type; a call through namespaces alone also names the function.
                 for part in scope.split("::")[:-1] + [name]:
@@ -284,12 +301,13 @@ class Names:
         return self.named[path]
 
 
-def plan(units, wanted, reads, names):
+def plan(units, wanted, ordered, names):
     """[(path, with_pch, why)] of the wanted files to parse on their own."""
+    reads = {path: set(files) for path, files in ordered.items()}
     readers = {}
-    for path, files in reads.items():
-        for file in files:
-            readers.setdefault(file, []).append(path)
+    for path, files in ordered.items():
+        for index, file in enumerate(files):
+            readers.setdefault(file, []).append((path, index))
     todo = []
     for path in wanted:
         unit = units[path]
@@ -301,13 +319,16 @@ def plan(units, wanted, reads, names):
         shown = set(reads.get(unit.pch_header, ()))
         for before in unit.before:
             shown |= reads.get(before, set()) | {before}
-        if path.endswith(".h"):
-            for reader in readers.get(path, ()):
-                if reader in units and not reader.endswith(".h"):
-                    shown |= reads.get(reader, set())
+        # A header sees what each source that reads it read before it, and what came before
+        # that source in its batch.
+        for reader, index in readers.get(path, ()) if path.endswith(".h") else ():
+            if reader in units and not reader.endswith(".h"):
+                shown.update(ordered[reader][:index])
+                for before in units[reader].before:
+                    shown |= reads.get(before, set()) | {before}
         hidden = shown - own
         # A name the file reads a declaration of may be that one (an overload, a name reused).
-        used = set(names.names(path))
+        used = set(names.names(path)) - names.ahead(path)
         for file in own:
             used -= names.declares(file)
         pch_hides = {f for f in hidden if f in reads.get(unit.pch_header, ())}

@@ -27,12 +27,14 @@ TREE = [
     # A neighbour before it in the batch included the header it forgot.
     ("src/planted/ForgotThing.cpp", "int forgotThing() { return Thing{}.n; }", "fails"),
     ("src/planted/ForgotCall.cpp", "int forgotCall() { return thingCount({}); }", "fails"),
-    # It names only a member of the same name as the hidden function: nothing hidden is used.
-    ("src/planted/Unrelated.cpp", "struct Other {\n    int thingCount = 1;\n};\n"
-     "int unrelated() { Other o; return o.thingCount; }", "skipped"),
-    # It names the hidden class but needs only its declaration: parsed, and it passes.
-    ("src/planted/Pointer.cpp", "struct Thing;\nint pointer(const Thing *t) { return t ? 1 : 0; }",
-     "parsed"),
+    # It declares and calls only a member of the same name as the hidden function.
+    ("src/planted/Unrelated.cpp", "struct Other {\n    int thingCount() const { return 1; }\n};\n"
+     "int unrelated() { Other o; return o.thingCount(); }", "skipped"),
+    # It names the hidden class, which its header only declares, and needs no more: parsed,
+    # and it passes. The header declares it ahead itself, so it is not parsed.
+    ("src/planted/Ahead.h", "#pragma once\nstruct Thing;\nint pointer(const Thing *t);", "skipped"),
+    ("src/planted/Pointer.cpp", '#include "planted/Ahead.h"\n'
+     "int pointer(const Thing *t) { return t ? 1 : 0; }", "parsed"),
     # The precompiled header holds <QJsonDocument>; the file includes only <QJsonObject>.
     ("src/planted/Json.cpp", "#include <QJsonObject>\n"
      "QByteArray json() { return QJsonDocument(QJsonObject()).toJson(); }", "fails"),
