@@ -10,7 +10,8 @@ build, so the parses are kept for the files where something is hidden that they 
   headers that file reads on its own (the preprocessor only, with the same command).
 - What the build showed a file beyond that is hidden from it: for a source, the precompiled
   header and the neighbours before it in its batch with all they read; for a header, the
-  precompiled header and every source that reads it.
+  precompiled header and, for each source that reads it, what that source read before it and
+  its neighbours before it.
 - A file whose own text names something declared only in what is hidden from it is parsed
   on its own (clang -fsyntax-only): with its batch's precompiled header when what it names
   is in a project file, without it when it is in one of the precompiled header's.
