@@ -14,7 +14,7 @@ packages=(
   libsqlite3-dev sqlite3 libboost-dev rapidjson-dev
   qtkeychain-qt6-dev libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang clang-tools libclang-rt-14-dev
   fonts-dejavu-core fonts-noto-color-emoji fonts-comfortaa tzdata
   python3-fonttools unicode-data
   dbus
