@@ -224,7 +224,7 @@ public:
             }
         if (savers.isEmpty())
             return;
-        const QString prefix = QStringLiteral("reserve-");
+        const QString &prefix = SpendingTags::reservePrefix;
         for (const SpendingRecord *record : spending) {
             const QString &note = record->note();
             if (!note.startsWith(prefix))

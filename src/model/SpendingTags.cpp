@@ -108,7 +108,7 @@ bool hasUnplannedMark(const QString &note)
 
 QString reserveKey(const FixedExpense &expense, const QDateTime &date, const Calendar &calendar)
 {
-    return monthKey(QStringLiteral("reserve-"), expense.identity(), date, calendar);
+    return monthKey(reservePrefix, expense.identity(), date, calendar);
 }
 
 QString installmentKey(const InstallmentPlan &plan, const QDateTime &date, const Calendar &calendar)

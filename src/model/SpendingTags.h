@@ -23,6 +23,8 @@ namespace SpendingTags {
 inline const QString reserveCategory = QStringLiteral("Накопление");
 /// Category of installment payments.
 inline const QString installmentCategory = QStringLiteral("Рассрочка");
+/// What every reserve month key starts with: "reserve-<expense identity>-<year>-<month>".
+inline const QString reservePrefix = QStringLiteral("reserve-");
 
 /// "shopping-<item identity>".
 QString shoppingTag(const ShoppingItem &item);

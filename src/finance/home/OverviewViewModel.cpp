@@ -13,6 +13,7 @@
 #include "model/settings/LookSettings.h"
 #include "model/SpendingLedger.h"
 #include "model/SpendingRecord.h"
+#include "model/SpendingTags.h"
 #include "platform/store/ModelContext.h"
 #include "ui/money/MoneyFormatting.h"
 #include "ui/screen/TextStart.h"
@@ -95,7 +96,7 @@ void OverviewViewModel::recompute()
         // The period's payments count net of the contributions saved for them, which may
         // have been booked before it.
         const qint64 coverMs = AnalyticsEngine::reserveCoverStartMs(expenses, period, now, calendar);
-        const QString prefix = QStringLiteral("reserve-");
+        const QString &prefix = SpendingTags::reservePrefix;
         if (coverMs == std::numeric_limits<qint64>::min()) {
             // A first payment takes everything saved before it: only the notes tell.
             for (const SpendingRecord *record : MonthBookings::recordsWithPrefix(*store, prefix))

@@ -4,6 +4,7 @@
 #include "model/FixedExpense.h"
 #include "model/InstallmentPlan.h"
 #include "model/SpendingLedger.h"
+#include "model/SpendingTags.h"
 #include "model/SpendingMonths.h"
 #include "platform/store/ModelContext.h"
 #include "ui/screen/LiveRefresh.h"
@@ -73,7 +74,7 @@ std::optional<Decimal> CustomMonthAmountViewModel::bookable() const
 {
     const QDateTime now = m_env.now();
     if (const FixedExpense *e = m_expense.get()) {
-        const SpendingLinks links = MonthBookings::monthLinks(*m_env.store, QStringLiteral("reserve-") + m_identity);
+        const SpendingLinks links = MonthBookings::monthLinks(*m_env.store, SpendingTags::reservePrefix + m_identity);
         return SpendingMonths::isReservePaid(*e, links, m_env.calendar, now) ? Decimal()
                                                                            : MonthBookings::reserveStillToPutAside(*e);
     }

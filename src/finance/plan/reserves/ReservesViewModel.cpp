@@ -6,6 +6,7 @@
 #include "model/FixedExpense.h"
 #include "model/SpendingLedger.h"
 #include "model/SpendingMonths.h"
+#include "model/SpendingTags.h"
 #include "platform/store/ModelContext.h"
 #include "ui/money/MoneyFormatting.h"
 #include "ui/screen/TextStart.h"
@@ -61,7 +62,7 @@ void ReservesViewModel::recompute()
     const QDateTime now = m_env.now();
     // Only this month's keys matter, so only the reserve records are indexed.
     const SpendingLinks links = m_env.store && !expenses.empty()
-        ? MonthBookings::monthLinks(*m_env.store, QStringLiteral("reserve-"))
+        ? MonthBookings::monthLinks(*m_env.store, SpendingTags::reservePrefix)
         : SpendingLinks({});
 
     std::vector<MonthToggleItem> rows;
