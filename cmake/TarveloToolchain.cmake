@@ -89,3 +89,22 @@ function(tarvelo_precompile target kind)
     set_property(GLOBAL PROPERTY TARVELO_PCH_DONOR_${kind} ${target})
   endif()
 endfunction()
+
+# The object libraries Qt makes beside each QML module (its resources, compiled QML, plugin
+# initialiser) and the plugin imports hold nothing for moc: without AUTOMOC each saves a moc
+# scan and a compile of an empty file. Run at the end of the top-level list, once every
+# directory, with what it deferred, has made its targets.
+function(tarvelo_skip_moc_of_generated_targets)
+  set(directories ${PROJECT_SOURCE_DIR})
+  while(directories)
+    list(POP_FRONT directories directory)
+    get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+    list(APPEND directories ${subdirectories})
+    get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      if(target MATCHES "(_resources_[0-9]+|_qmlcache|plugin_init|_qml_imports)$")
+        set_property(TARGET ${target} PROPERTY AUTOMOC OFF)
+      endif()
+    endforeach()
+  endwhile()
+endfunction()

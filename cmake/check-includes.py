@@ -19,7 +19,8 @@ build, so the parses are kept for the files where something is hidden that they 
 Declarations are found by pattern: types, aliases and macros in any header, and in the
 project's files also functions and variables at namespace scope (written from the first
 column, as the project writes them); a member is reached through its class or object, so
-only names used unqualified or through namespaces count. A file that reaches a class only
+only names used unqualified or through namespaces count, and not a name the file declares
+itself as a variable or parameter. A file that reaches a class only
 through `auto` from a header that merely declares it is not parsed: each file answers for
 its own text. A file that passed is checked again only when it, a file it reads or its
 command has changed.
@@ -75,6 +76,11 @@ KEYWORDS = set("""alignas alignof asm auto bool break case catch char char8_t ch
 CALLING = set("""return else throw new delete co_return co_await co_yield case do sizeof alignof
     decltype typeid noexcept requires and or not""".split())
 DECLARING = re.compile(r"([A-Za-z_]\w*)\s*[*&]*\s*$")
+# A name the file declares itself after a type (a variable, parameter or member: "Kind kind =",
+# "const QString &path)"): its uses are of that one. After these words it is a use.
+LOCAL = re.compile(r"\b([A-Za-z_]\w*)\s*[*&]*\s*\b([A-Za-z_]\w*)\s*(?:=(?!=)|;|,|\)|\{|\[|:(?!:))")
+NOT_A_TYPE = CALLING | set("""case goto typename class struct union enum public protected private
+    virtual friend""".split())
 PCH_ARGS = ("-include-pch", "-include")
 
 
@@ -298,6 +304,10 @@ class Names:
                 else:
                     if call:
                         named.add(name + "(")
+            for match in LOCAL.finditer(text):
+                before, name = match.groups()
+                if before not in NOT_A_TYPE:
+                    named.discard(name)
             self.named[path] = frozenset(named)
         return self.named[path]
 

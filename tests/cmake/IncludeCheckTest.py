@@ -21,12 +21,19 @@ CHECK, BUILD, SOURCE, WORK = (os.path.abspath(a) for a in sys.argv[1:5])
 # Batches are the files of one folder in this order.
 TREE = [
     ("src/planted/Thing.h", "#pragma once\nstruct Thing {\n    int n = 0;\n};\n"
-     "inline int thingCount(const Thing &t) { return t.n; }", "skipped"),
+     "inline int thingCount(const Thing &t) { return t.n; }\ninline int kind = 0;", "skipped"),
     ("src/planted/UsesThing.cpp", '#include "planted/Thing.h"\nint useThing() { return Thing{}.n; }',
      "skipped"),
     # A neighbour before it in the batch included the header it forgot.
     ("src/planted/ForgotThing.cpp", "int forgotThing() { return Thing{}.n; }", "fails"),
     ("src/planted/ForgotCall.cpp", "int forgotCall() { return thingCount({}); }", "fails"),
+    # Derived from the hidden class.
+    ("src/planted/ForgotBase.cpp", "struct Derived : public Thing {\n};\n"
+     "int forgotBase() { return Derived{}.n; }", "fails"),
+    # It names only its own parameter and variable of the same name as the hidden variable.
+    ("src/planted/OwnKind.cpp", "int ownKind(int kind) { const int &twice = kind; return twice * 2; }",
+     "skipped"),
+    ("src/planted/ForgotKind.cpp", "int forgotKind() { return kind; }", "fails"),
     # It declares and calls only a member of the same name as the hidden function.
     ("src/planted/Unrelated.cpp", "struct Other {\n    int thingCount() const { return 1; }\n};\n"
      "int unrelated() { Other o; return o.thingCount(); }", "skipped"),
