@@ -59,9 +59,11 @@ TYPE = re.compile(
     r"|^([ \t]*)typedef\b[^;{}()]*?\b([A-Za-z_]\w*)\s*;", re.MULTILINE)
 # A class declared ahead in the file itself: the file means to use it as such.
 AHEAD = re.compile(r"^[ \t]*(?:class|struct)\s+([A-Za-z_]\w*)\s*;", re.MULTILINE)
-# A function or variable at namespace scope: the project does not indent namespace bodies.
+# A function or variable at namespace scope, after its attributes: the project does not indent
+# namespace bodies.
 TOP_LEVEL = re.compile(
     r"^(?!(?:namespace|using|return|class|struct|union|enum|friend|typedef)\b)"
+    r"(?:\[\[[^\]]*\]\][ \t]*)?"
     r"(?:[A-Za-z_][\w:<>,*&]*[ \t]+)+[*&]*((?:\w+::)*)(~?[A-Za-z_]\w*)[ \t]*([(={;\[])",
     re.MULTILINE)
 KEYWORDS = set("""alignas alignof asm auto bool break case catch char char8_t char16_t char32_t

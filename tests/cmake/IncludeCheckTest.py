@@ -21,7 +21,8 @@ CHECK, BUILD, SOURCE, WORK = (os.path.abspath(a) for a in sys.argv[1:5])
 # Batches are the files of one folder in this order.
 TREE = [
     ("src/planted/Thing.h", "#pragma once\nstruct Thing {\n    int n = 0;\n};\n"
-     "inline int thingCount(const Thing &t) { return t.n; }\ninline int kind = 0;", "skipped"),
+     "inline int thingCount(const Thing &t) { return t.n; }\ninline int kind = 0;\n"
+     "[[nodiscard]] inline int thingTwice(const Thing &t) { return 2 * t.n; }", "skipped"),
     ("src/planted/UsesThing.cpp", '#include "planted/Thing.h"\nint useThing() { return Thing{}.n; }',
      "skipped"),
     # A neighbour before it in the batch included the header it forgot.
@@ -34,6 +35,10 @@ TREE = [
     ("src/planted/OwnKind.cpp", "int ownKind(int kind) { const int &twice = kind; return twice * 2; }",
      "skipped"),
     ("src/planted/ForgotKind.cpp", "int forgotKind() { return kind; }", "fails"),
+    ("src/planted/ForgotTwice.cpp", "int forgotTwice() { return thingTwice({}); }", "fails"),
+    # It declares the function it calls itself, of the same name as the hidden one.
+    ("src/planted/OwnCount.cpp", "[[nodiscard]] int thingCount(int n);\n"
+     "int ownCount() { return thingCount(1); }", "skipped"),
     # It declares and calls only a member of the same name as the hidden function.
     ("src/planted/Unrelated.cpp", "struct Other {\n    int thingCount() const { return 1; }\n};\n"
      "int unrelated() { Other o; return o.thingCount(); }", "skipped"),
