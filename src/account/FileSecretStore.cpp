@@ -1,9 +1,9 @@
 #include "account/FileSecretStore.h"
 
 #include "account/AccountLogging.h"
+#include "platform/OwnerOnly.h"
 #include "platform/SmallFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -63,14 +63,11 @@ bool FileSecretStore::remove(const QString &key)
 
 bool FileSecretStore::save(const QHash<QString, QString> &secrets)
 {
-    const QFileInfo info(m_path);
-    const QString folder = info.absolutePath();
-    if (!QDir(folder).exists()) {
-        if (!QDir().mkpath(folder)) {
-            qCWarning(lcAccount) << "cannot create the folder of the secrets file";
-            return false;
-        }
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Every folder it makes is owner-only from the start; one that exists is left as it is.
+    QString error;
+    if (!OwnerOnly::makeFolder(QFileInfo(m_path).absolutePath(), &error)) {
+        qCWarning(lcAccount) << "cannot create the folder of the secrets file:" << error;
+        return false;
     }
     QJsonObject json;
     for (auto it = secrets.cbegin(); it != secrets.cend(); ++it)
@@ -83,13 +80,12 @@ bool FileSecretStore::save(const QHash<QString, QString> &secrets)
         return false;
     }
     // Owner-only before the first byte goes in.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || file.write(bytes) != bytes.size()
-        || !file.commit()) {
+    if (!file.setPermissions(OwnerOnly::filePermissions) || file.write(bytes) != bytes.size() || !file.commit()) {
         qCWarning(lcAccount) << "cannot write the secrets file:" << file.errorString();
         file.cancelWriting();
         return false;
     }
-    return QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 } // namespace tarvelo

@@ -1,5 +1,6 @@
 #include "notifications/NotificationCenter.h"
 
+#include "platform/OwnerOnly.h"
 #include "platform/SharedService.h"
 #include "platform/SmallFile.h"
 #include "notifications/NotificationsLog.h"
@@ -369,18 +370,15 @@ bool NotificationCenter::flush()
         }
         return false;
     };
-    const QFileInfo info(m_path);
-    if (!info.dir().exists()) {
-        if (!QDir().mkpath(info.absolutePath()))
-            return fail(QStringLiteral("no folder"));
-        QFile::setPermissions(info.absolutePath(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
+    // Every folder it makes is owner-only from the start; one that exists is left as it is.
+    QString folderError;
+    if (!OwnerOnly::makeFolder(QFileInfo(m_path).absolutePath(), &folderError))
+        return fail(folderError);
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
     // Reminder texts name the user's payments: owner-only before any byte is written.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.setPermissions(OwnerOnly::filePermissions);
     if (file.write(bytes) != bytes.size()) {
         const QString error = file.errorString();
         file.cancelWriting();

@@ -39,7 +39,9 @@ TEST(FileSecretStore, FileIsOwnerOnlyInAnOwnerOnlyFolder)
     FileSecretStore store(path);
     ASSERT_TRUE(store.write(SecretStore::sessionTokenKey(), QStringLiteral("tok-7")));
     EXPECT_EQ(modeOf(path), mode_t(0600));
+    // Each folder it made, the parent too, whatever the umask.
     EXPECT_EQ(modeOf(folder), mode_t(0700));
+    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("data"))), mode_t(0700));
 
     // A file someone loosened is tightened again by the next write.
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
