@@ -352,7 +352,6 @@ struct DisabledTabs : Json<settingsjson::DisabledTabsShape> {
 struct TabOrders : Json<settingsjson::TabOrdersShape> {
     static std::optional<ContextTabOrders> read(const Defaults &d, const QString &key)
     {
-        const std::optional<QByteArray> data = d.data(key);
         int skipped = 0;
         ContextTabOrders orders =
             readParts<settingsjson::TabOrdersShape>(d, key, {}, &skipped).value_or(ContextTabOrders());
@@ -360,7 +359,7 @@ struct TabOrders : Json<settingsjson::TabOrdersShape> {
             it = it.value().isEmpty() ? orders.erase(it) : std::next(it);
         if (skipped == 0)
             return orders;
-        const std::optional<settingsjson::StoredParts> parts = settingsjson::splitStored(data);
+        const std::optional<settingsjson::StoredParts> parts = settingsjson::splitStored(d.data(key));
         if (!parts)
             return orders;
         // Which of the orders it was: each is read again on its own.
