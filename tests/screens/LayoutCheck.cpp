@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -124,6 +125,71 @@ bool scrollsSideways(QQuickItem *item)
         if (at->inherits("QQuickFlickable") && at->property("contentWidth").toReal() > at->width() + 1)
             return true;
     return false;
+}
+
+/// The ways a view that scrolls moves its content, none for any other item: what it, and every
+/// clipping item around it, cuts along them is scrolled out of sight, not pushed out.
+Qt::Orientations scrollAxes(QQuickItem *item)
+{
+    if (!item->inherits("QQuickFlickable"))
+        return {};
+    if (item->inherits("QQuickListView"))
+        return item->property("orientation").toInt() == Qt::Horizontal ? Qt::Horizontal : Qt::Vertical;
+    if (item->inherits("QQuickGridView"))
+        return item->property("flow").toInt() == 0 ? Qt::Vertical : Qt::Horizontal; // left to right: rows
+    switch (item->property("flickableDirection").toInt()) {
+    case 1: // HorizontalFlick
+        return Qt::Horizontal;
+    case 2: // VerticalFlick
+        return Qt::Vertical;
+    case 3: // HorizontalAndVerticalFlick
+        return Qt::Horizontal | Qt::Vertical;
+    default:
+        break;
+    }
+    // Left to its content: up and down, unless it is a strip only wider than itself.
+    if (item->property("contentWidth").toReal() <= item->width() + 1)
+        return Qt::Vertical;
+    return item->property("contentHeight").toReal() > item->height() + 1 ? Qt::Horizontal | Qt::Vertical
+                                                                        : Qt::Horizontal;
+}
+
+/// What cuts an item's own rectangle at a side along which nothing scrolls it: the window, or
+/// else the innermost clipping item above it.
+struct SideCut {
+    QQuickItem *by = nullptr; ///< null for the window
+    QRectF shown;             ///< what that one leaves of the rectangle
+    bool sideways = false;    ///< it cuts at the left or right, not only at the top or bottom
+};
+
+/// Whether a clipping item or the window cuts `box` (of `item`) at a side no view between them
+/// scrolls along: the item was pushed out, not scrolled out.
+std::optional<SideCut> cutAtSides(QQuickItem *item, const QRectF &box, const QRectF &window)
+{
+    Qt::Orientations scrolled;
+    const auto cut = [&](QQuickItem *by, QRectF rect) -> std::optional<SideCut> {
+        if (scrolled & Qt::Horizontal) {
+            rect.setLeft(-1e6);
+            rect.setRight(1e6);
+        }
+        if (scrolled & Qt::Vertical) {
+            rect.setTop(-1e6);
+            rect.setBottom(1e6);
+        }
+        const bool sideways = box.left() < rect.left() - edgeSlack || box.right() > rect.right() + edgeSlack;
+        if (!sideways && box.top() >= rect.top() - edgeSlack && box.bottom() <= rect.bottom() + edgeSlack)
+            return std::nullopt;
+        return SideCut { by, box.intersected(rect), sideways };
+    };
+    std::optional<SideCut> innermost;
+    for (QQuickItem *at = item->parentItem(); at; at = at->parentItem()) {
+        scrolled |= scrollAxes(at);
+        if (at->clip() && !innermost)
+            innermost = cut(at, sceneRect(at));
+    }
+    if (auto byWindow = cut(nullptr, window))
+        return byWindow;
+    return innermost;
 }
 
 bool isText(QQuickItem *item)
@@ -433,6 +499,7 @@ public:
                 collect(child, 0, unclipped, 1.0);
         }
         dropHidden();
+        checkCutAtSides();
         checkPlacement(windowRect);
         checkControlPlacement();
         checkCutBesideRoom();
@@ -466,10 +533,8 @@ private:
         }
     }
 
-    /// `cut` is the part of the scene the clipping items above leave, a list's only along the
-    /// way it scrolls: a control beyond a list's sides is pushed out, not scrolled out.
-    void collect(QQuickItem *item, int layer, QRectF clip, qreal opacity, Box box = {},
-                 QRectF cut = QRectF(-1e6, -1e6, 2e6, 2e6))
+    /// `clip` is the part of the scene the clipping items above leave.
+    void collect(QQuickItem *item, int layer, QRectF clip, qreal opacity, Box box = {})
     {
         // A transparent mark (the check of an unchosen entry) still keeps its room.
         if (item->isVisible() && drawsSomething(item))
@@ -493,6 +558,9 @@ private:
                 ShownText t { item, text, item->mapRectToScene(textBox(item)), {}, {}, box.item, layer, opacity, ++m_order };
                 t.visible = t.box.intersected(clip);
                 t.boxed = t.box.intersected(box.rect);
+                // One laid out with no width is told as such.
+                if (item->width() >= 1 || item->implicitWidth() < 1)
+                    judge(t);
                 if (box.hides) {
                     t.clipper = box.hides;
                     t.visible = QRectF(t.box.topLeft(), QSizeF(1, 1)).intersected(box.shownWithout);
@@ -511,26 +579,15 @@ private:
         }
         if (isControl(item)) {
             ShownText c { item, controlName(item), sceneRect(item), {}, {}, nullptr, layer, opacity, ++m_order };
-            c.visible = c.box.intersected(cut);
-            // One scrolled out of its list, or cut away by a box, is not shown by design.
+            c.visible = c.box.intersected(clip);
+            judge(c);
+            // One scrolled out of its list is not shown by design (one pushed out is judged).
             if (!c.visible.isEmpty())
                 m_controls.push_back(c);
         }
         const QRectF before = clip;
-        if (item->clip()) {
+        if (item->clip())
             clip = clip.intersected(sceneRect(item));
-            QRectF edges = sceneRect(item);
-            if (item->inherits("QQuickFlickable")) {
-                // A list that never scrolls sideways cuts nothing at its sides by design; a strip
-                // that scrolls only sideways nothing at its top and bottom.
-                const bool sideways = item->property("contentWidth").toReal() > item->width() + 1;
-                if (!sideways)
-                    edges.adjust(-1e6, 0, 1e6, 0);
-                else if (item->property("contentHeight").toReal() <= item->height() + 1)
-                    edges.adjust(0, -1e6, 0, 1e6);
-            }
-            cut = cut.intersected(edges);
-        }
         // A list or strip, and the boxes around it, cut what is scrolled out of it by design.
         if (item->inherits("QQuickFlickable")) {
             box = { .hides = box.hides, .shownWithout = box.shownWithout };
@@ -547,7 +604,54 @@ private:
         QList<QQuickItem *> children = walkedChildItems(item);
         std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
         for (QQuickItem *child : children)
-            collect(child, layer, clip, opacity, box, cut);
+            collect(child, layer, clip, opacity, box);
+    }
+
+    /// Keeps a text or control for the judgement of its whole rectangle, drawn or not; where it
+    /// would be drawn is what a dimmer or popup covers.
+    void judge(ShownText shown)
+    {
+        if (shown.visible.isEmpty())
+            shown.visible = shown.box;
+        m_judged.push_back(shown);
+    }
+
+    /// Whether the item, or an item holding it or held by it, was told pushed out.
+    bool toldAtSides(QQuickItem *item) const
+    {
+        return std::any_of(m_toldAtSides.begin(), m_toldAtSides.end(), [&](QQuickItem *other) {
+            return other == item || other->isAncestorOf(item) || item->isAncestorOf(other);
+        });
+    }
+
+    /// A text or control cut by the window or a clipping item at a side it is not scrolled
+    /// along: a button pushed past a list's side, a switch beyond a clipping card, a title
+    /// row's button beyond the window in a screen area that clips. Scrolled out of a list along
+    /// the way it scrolls, it is not shown by design. The outermost of a control and what it
+    /// holds alone is named.
+    void checkCutAtSides()
+    {
+        for (const ShownText &t : m_judged) {
+            if (toldAtSides(t.item))
+                continue;
+            const std::optional<SideCut> cut = cutAtSides(t.item, t.box, m_windowRect);
+            if (!cut)
+                continue;
+            m_toldAtSides.push_back(t.item);
+            m_toldOutside.push_back(t.item);
+            if (!cut->by) {
+                m_problems << QStringLiteral("outside the window: %1").arg(describe(t));
+                continue;
+            }
+            const qreal whole = cut->sideways ? t.box.width() : t.box.height();
+            const QString shows = cut->shown.isEmpty()
+                ? QStringLiteral("nothing")
+                : QString::number(qRound(cut->sideways ? cut->shown.width() : cut->shown.height()));
+            m_problems << QStringLiteral("cut by a clipping box %1 (shows %2 of %3 px): %4")
+                              .arg(pathOf(cut->by), shows)
+                              .arg(qRound(whole))
+                              .arg(describe(t));
+        }
     }
 
     /// A value laid out with no width shows nothing: a picker's choice squeezed out beside its
@@ -583,13 +687,15 @@ private:
     /// to tell the user: lists and strips that scroll are left out, they clip by design.
     void checkClippedByBox()
     {
-        for (const ShownText &t : m_hiddenByBox)
-            m_problems << QStringLiteral("cut by a clipping box %1 (shows nothing of %2 px): %3")
-                              .arg(pathOf(t.clipper))
-                              .arg(qRound(t.box.width()))
-                              .arg(describe(t));
+        for (const ShownText &t : m_hiddenByBox) {
+            if (!toldAtSides(t.item))
+                m_problems << QStringLiteral("cut by a clipping box %1 (shows nothing of %2 px): %3")
+                                  .arg(pathOf(t.clipper))
+                                  .arg(qRound(t.box.width()))
+                                  .arg(describe(t));
+        }
         for (const ShownText &t : m_texts) {
-            if (!t.clipper || t.boxed.isEmpty())
+            if (!t.clipper || t.boxed.isEmpty() || toldAtSides(t.item))
                 continue;
             const qreal sideways = t.box.width() - t.boxed.width();
             const qreal upright = t.box.height() - t.boxed.height();
@@ -671,12 +777,15 @@ private:
         std::erase_if(m_controls, hidden);
         std::erase_if(m_zeroWidth, hidden);
         std::erase_if(m_hiddenByBox, hidden);
+        std::erase_if(m_judged, hidden);
     }
 
     void checkPlacement(const QRectF &windowRect)
     {
         const QRectF inWindow = windowRect.adjusted(-edgeSlack, -edgeSlack, edgeSlack, edgeSlack);
         for (const ShownText &t : m_texts) {
+            if (toldAtSides(t.item))
+                continue;
             if (!inWindow.contains(t.visible) && !scrollsSideways(t.item)) {
                 m_problems << QStringLiteral("outside the window: %1").arg(describe(t));
                 m_toldOutside.push_back(t.item);
@@ -720,7 +829,7 @@ private:
             if (scrollsSideways(c.item))
                 continue;
             const bool told = std::any_of(m_toldOutside.begin(), m_toldOutside.end(), [&](QQuickItem *other) {
-                return other->isAncestorOf(c.item) || c.item->isAncestorOf(other);
+                return other == c.item || other->isAncestorOf(c.item) || c.item->isAncestorOf(other);
             });
             if (told)
                 continue;
@@ -929,6 +1038,8 @@ private:
     std::vector<ShownText> m_texts;
     std::vector<ShownText> m_controls; ///< visible controls that are no texts, named as in messages
     std::vector<QQuickItem *> m_toldOutside; ///< texts and controls told beyond the window or their card
+    std::vector<ShownText> m_judged; ///< every text and control, drawn or cut away, by its own rectangle
+    std::vector<QQuickItem *> m_toldAtSides; ///< texts and controls told pushed out of the window or a box
     std::vector<ShownText> m_zeroWidth; ///< texts laid out with no width
     std::vector<ShownText> m_hiddenByBox; ///< texts a box of no width or height leaves nothing of
     std::vector<std::pair<int, QRectF>> m_covers;

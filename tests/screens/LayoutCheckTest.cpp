@@ -134,6 +134,47 @@ const Fault faults[] = {
       "  Rectangle { objectName: 'quickMark'; x: -10; y: 8; width: 28; height: 28; radius: 14; color: '#7350EB'\n"
       "    TapHandler {} } }",
       "outside its card Inline/Rectangle: \"quickMark\"" },
+    // A scrolling view or a clipping box cuts at a side it does not scroll along: the control or
+    // text was pushed out, not scrolled out. The screen scrolls in a clipping ScrollView, the
+    // shell clips the screen's area.
+    { "button_cut_at_a_list_side",
+      "ScrollView { id: scroll; anchors.fill: parent; clip: true; contentWidth: availableWidth\n"
+      "  ColumnLayout { x: 16; y: 100; width: scroll.availableWidth - 32\n"
+      "    AbstractButton { Layout.fillWidth: true; padding: 16; text: 'Потратил сегодня'\n"
+      "      transform: Translate { x: 120 }\n"
+      "      background: Rectangle { color: Theme.appRed; radius: 16 }\n"
+      "      contentItem: Text { text: parent.text; color: 'white'; font.pixelSize: 17 } } } }",
+      "outside the window: \"Потратил сегодня\"" },
+    { "button_pushed_out_of_a_list",
+      "ScrollView { id: scroll; anchors.fill: parent; clip: true; contentWidth: availableWidth\n"
+      "  ColumnLayout { x: 16; y: 100; width: scroll.availableWidth - 32\n"
+      "    AbstractButton { Layout.fillWidth: true; padding: 16; text: 'Потратил сегодня'\n"
+      "      transform: Translate { x: 400 }\n"
+      "      background: Rectangle { color: Theme.appRed; radius: 16 }\n"
+      "      contentItem: Text { text: parent.text; color: 'white'; font.pixelSize: 17 } } } }",
+      "outside the window: \"Потратил сегодня\"" },
+    { "text_cut_at_a_list_side",
+      "ScrollView { x: 16; y: 100; width: 200; height: 400; clip: true; contentWidth: availableWidth\n"
+      "  Text { x: 120; text: 'Потрачено 4 000 ₽'; font.pixelSize: 17 } }",
+      "cut by a clipping box Inline/ScrollView/Flickable (shows 80 of" },
+    { "text_pushed_out_of_a_list",
+      "ScrollView { x: 16; y: 100; width: 160; height: 400; clip: true; contentWidth: availableWidth\n"
+      "  Text { x: 170; text: 'Потрачено 4 000 ₽'; font.pixelSize: 17 } }",
+      "cut by a clipping box Inline/ScrollView/Flickable (shows nothing of" },
+    { "chip_below_a_sideways_strip",
+      "ListView { x: 16; y: 100; width: 358; height: 40; clip: true; orientation: ListView.Horizontal; model: 1\n"
+      "  delegate: Button { y: 24; text: 'Отпуск ' + index } }",
+      "cut by a clipping box Inline/ListView (shows " },
+    { "switch_beyond_a_clipping_card",
+      "Rectangle { x: 16; y: 100; width: 250; height: 44; radius: 12; color: '#eeeeee'; clip: true\n"
+      "  Switch { x: 260; y: 2; height: 40; checked: true } }",
+      "cut by a clipping box Inline/Rectangle (shows nothing of" },
+    { "plus_beyond_a_clipping_screen_area",
+      "Item { anchors.fill: parent; clip: true\n"
+      "  Text { x: 16; y: 20; text: 'План'; font.pixelSize: 34; font.bold: true }\n"
+      "  AbstractButton { objectName: 'plusButton'; x: 458; y: 20; width: 32; height: 32\n"
+      "    contentItem: SymbolIcon { name: 'plus.circle.fill'; size: 24 } } }",
+      "outside the window: \"plusButton\"" },
     { "swipe_only",
       "SwipeDelegate { x: 16; y: 100; width: 358; height: 60\n"
       "  property string deleteText: 'Удалить'\n"
@@ -207,6 +248,39 @@ TEST(LayoutCheckPasses, WhatIsRight)
               nullptr)
         << harness.warningText();
     harness.render(QStringLiteral("layout-check-right"));
+    EXPECT_TRUE(harness.layoutProblems().isEmpty()) << harness.layoutProblems().join(u'\n').toStdString();
+}
+
+// What a view scrolls out of sight, or what is hidden on purpose, is no fault: in the shell's
+// clipping screen area, rows of a list scrolled past its top and below its bottom, chips of a
+// strip scrolled past its sides, a switch and a button beyond a clipping card but not visible or
+// fully transparent, a text elided inside a clipping row.
+TEST(LayoutCheckPasses, WhatIsScrolledOutOrHidden)
+{
+    ScreenHarness harness;
+    ASSERT_NE(harness.showInline(screenWith(
+                  "Item { anchors.fill: parent; clip: true\n"
+                  "  ListView { x: 16; y: 16; width: 358; height: 44; clip: true; orientation: ListView.Horizontal\n"
+                  "    spacing: 8; model: 12; Component.onCompleted: contentX = 70\n"
+                  "    delegate: Button { text: 'Отпуск ' + index } }\n"
+                  "  ScrollView { id: scroll; x: 0; y: 80; width: 390; height: 500; clip: true; contentWidth: availableWidth\n"
+                  "    Component.onCompleted: contentItem.contentY = 30\n"
+                  "    ColumnLayout { x: 16; width: scroll.availableWidth - 32; spacing: 16\n"
+                  "      Repeater { model: 20\n"
+                  "        delegate: Rectangle { Layout.fillWidth: true; implicitHeight: 44; radius: 12; color: '#eeeeee'\n"
+                  "          Text { x: 16; y: 12; text: 'Запись ' + index; font.pixelSize: 17 }\n"
+                  "          Switch { x: 280; y: 2; height: 40; checked: index % 2 } } } } }\n"
+                  "  Rectangle { x: 16; y: 600; width: 358; height: 44; radius: 12; color: '#eeeeee'; clip: true\n"
+                  "    Text { x: 16; y: 12; text: 'Уведомления'; font.pixelSize: 17 }\n"
+                  "    Switch { x: 370; y: 2; height: 40; visible: false }\n"
+                  "    Button { x: 400; y: 2; text: 'Удалить'; opacity: 0 } }\n"
+                  "  RowLayout { x: 16; y: 660; width: 358; clip: true\n"
+                  "    Text { Layout.fillWidth: true; elide: Text.ElideRight; font.pixelSize: 17\n"
+                  "      text: 'Склад на Заречной улице, второй этаж, дальняя комната у окна' }\n"
+                  "    Text { text: '12 500 ₽'; font.pixelSize: 17 } } }")),
+              nullptr)
+        << harness.warningText();
+    harness.render(QStringLiteral("layout-check-scrolled-or-hidden"));
     EXPECT_TRUE(harness.layoutProblems().isEmpty()) << harness.layoutProblems().join(u'\n').toStdString();
 }
 
