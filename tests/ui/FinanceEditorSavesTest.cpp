@@ -4,6 +4,7 @@
 #include "finance/plan/incomes-and-expenses/AddExpenseViewModel.h"
 #include "finance/plan/incomes-and-expenses/AddIncomeViewModel.h"
 #include "finance/plan/installments/AddInstallmentViewModel.h"
+#include "finance/plan/month-bookings/CustomMonthAmountViewModel.h"
 #include "finance/plan/shopping/AddShoppingItemViewModel.h"
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
@@ -210,7 +211,9 @@ using Maker = std::function<QObject *(const ScreenEnvironment &, const QString &
 struct Editor {
     const char *name;
     Maker make;
-    const char *titleProperty = "title";
+    const char *titleProperty = "title"; ///< null: the sheet has no title
+    const char *confirm = "save";
+    const char *confirmEnabled = "canSave";
 };
 
 const Editor quickSpending { "quick spending",
@@ -232,6 +235,20 @@ const Editor budget { "budget", [](const ScreenEnvironment &env, const QString &
 const Editor installment { "installment", [](const ScreenEnvironment &env, const QString &id) {
                               return new AddInstallmentViewModel(env, id);
                           } };
+// The sheet of a month's own amount books a new contribution or payment; opened for a month
+// already booked, its confirmation writes nothing.
+const Editor reserveMonth { "month amount, reserve",
+                            [](const ScreenEnvironment &env, const QString &id) {
+                                return new CustomMonthAmountViewModel(env, CustomMonthAmountViewModel::Kind::reserve,
+                                                                      id);
+                            },
+                            nullptr, "submit", "canSubmit" };
+const Editor installmentMonth { "month amount, installment",
+                                [](const ScreenEnvironment &env, const QString &id) {
+                                    return new CustomMonthAmountViewModel(
+                                        env, CustomMonthAmountViewModel::Kind::installment, id);
+                                },
+                                nullptr, "submit", "canSubmit" };
 const Editor shoppingItem { "shopping item",
                             [](const ScreenEnvironment &env, const QString &id) {
                                 return new AddShoppingItemViewModel(env, id);
@@ -469,6 +486,9 @@ std::vector<StoredCase> storedCases()
                                                     w.now()));
           } },
 
+        { &reserveMonth, "this month already put aside", [](Household &w) { return w.insurance->identity(); } },
+        { &installmentMonth, "this month already paid", [](Household &w) { return w.laptop->identity(); } },
+
         { &shoppingItem, "item on the list",
           [](Household &w) {
               return w.keep(ShoppingItem::create({ .name = "Молоко", .quantity = 2, .unitPrice = Decimal(95),
@@ -502,10 +522,10 @@ std::vector<StoredCase> storedCases()
 
 class FinanceEditorSavesTest : public ::testing::TestWithParam<QByteArray> {};
 
-bool save(QObject *editor)
+bool save(QObject *editor, const Editor &kind)
 {
     bool closes = false;
-    EXPECT_TRUE(QMetaObject::invokeMethod(editor, "save", Q_RETURN_ARG(bool, closes)));
+    EXPECT_TRUE(QMetaObject::invokeMethod(editor, kind.confirm, Q_RETURN_ARG(bool, closes)));
     return closes;
 }
 
@@ -521,8 +541,9 @@ TEST_P(FinanceEditorSavesTest, SavingWithoutAChangeLeavesTheFilesAsTheyWere)
 
         std::unique_ptr<QObject> editor(c.editor->make(screenEnvironment(world), identity));
         EXPECT_FALSE(editor->property("hasChanges").toBool());
-        EXPECT_TRUE(editor->property("canSave").toBool()) << "a stored record opens savable";
-        save(editor.get());
+        if (c.editor->titleProperty)
+            EXPECT_TRUE(editor->property(c.editor->confirmEnabled).toBool()) << "a stored record opens savable";
+        save(editor.get(), *c.editor);
         const Household::Disk after = world.onDisk();
 
         EXPECT_EQ(differences(before.rows, after.rows), std::vector<std::string>());
@@ -537,7 +558,7 @@ TEST_P(FinanceEditorSavesTest, SavingWithoutAChangeLeavesTheFilesAsTheyWere)
 TEST_P(FinanceEditorSavesTest, ChangingTheTitleChangesOnlyTheTitle)
 {
     for (const StoredCase &c : storedCases()) {
-        if (c.moreThanTheTitle)
+        if (c.moreThanTheTitle || !c.editor->titleProperty)
             continue;
         SCOPED_TRACE(std::string(c.editor->name) + ": " + c.record);
         Household world(GetParam());
@@ -546,7 +567,7 @@ TEST_P(FinanceEditorSavesTest, ChangingTheTitleChangesOnlyTheTitle)
 
         std::unique_ptr<QObject> editor(c.editor->make(screenEnvironment(world), identity));
         ASSERT_TRUE(editor->setProperty(c.editor->titleProperty, QStringLiteral("Новое название")));
-        EXPECT_TRUE(save(editor.get()));
+        EXPECT_TRUE(save(editor.get(), *c.editor));
         const Household::Disk after = world.onDisk();
 
         const std::string table = identity.section(u'/', 0, 0).toStdString();
