@@ -161,9 +161,10 @@ void saveSpendToday(SpendingRecord &record, const QString &title, const Decimal 
                     bool isPlanned, const LedgerScope &scope)
 {
     const QDateTime day = scope.calendar.startOfDay(record.date());
-    if (record.isPlanned())
+    const bool wasPlanned = record.isPlanned();
+    if (wasPlanned)
         adjustTaggedBudget(-record.amount(), record, day, scope);
-    const QString clean = noteBase(record.note());
+    const QString clean = storedNoteBase(record.note());
 
     record.setTitle(title);
     record.setAmount(amount);
@@ -173,9 +174,10 @@ void saveSpendToday(SpendingRecord &record, const QString &title, const Decimal 
     if (isPlanned) {
         record.setNote(appendBudgetTag(clean, budgetTitle));
         charge(budgetTitle, budgetCategory, day, amount, scope);
-    } else {
+    } else if (wasPlanned) {
         record.setNote(composeNote(clean, std::nullopt, false));
     }
+    // A spending that was outside the plan already keeps its note as written.
     scope.requestPush();
 }
 

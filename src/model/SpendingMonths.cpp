@@ -8,6 +8,7 @@
 #include "model/FixedExpense.h"
 #include "model/InstallmentPlan.h"
 #include "model/SpendingRecord.h"
+#include "model/SpendingTags.h"
 #include "platform/store/ModelContext.h"
 
 #include <algorithm>
@@ -139,6 +140,25 @@ void deleteInstallmentPayment(SpendingRecord &record, InstallmentPlan &plan, con
 {
     plan.setPaidAmount(positivePart(plan.paidAmount() - record.amount()));
     scope.context.remove(&record);
+    scope.requestPush();
+}
+
+void editMonthBooking(SpendingRecord &record, const QString &title, const Decimal &amount, const LedgerScope &scope)
+{
+    if (record.title() != title)
+        record.setTitle(title);
+    if (record.amount() != amount) {
+        const Decimal change = amount - record.amount();
+        if (const std::optional<MonthKey> key = parseMonthKey(record.note())) {
+            if (key->kind == MonthKey::Kind::reserve) {
+                if (FixedExpense *expense = scope.context.find<FixedExpense>(key->identity))
+                    expense->setReservedAmount(positivePart(expense->reservedAmount() + change));
+            } else if (InstallmentPlan *plan = scope.context.find<InstallmentPlan>(key->identity)) {
+                plan->setPaidAmount(positivePart(plan->paidAmount() + change));
+            }
+        }
+        record.setAmount(amount);
+    }
     scope.requestPush();
 }
 

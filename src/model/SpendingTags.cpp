@@ -67,6 +67,13 @@ QString noteBase(const QString &note)
     return trimSemicolons(clean);
 }
 
+QString storedNoteBase(const QString &note)
+{
+    if (!note.contains(innerBudgetMarker) && note.startsWith(budgetMarker))
+        return {};
+    return noteBase(note);
+}
+
 QString composeNote(const QString &base, const std::optional<QString> &budgetTitle, bool isPlanned)
 {
     const QString clean = noteBase(base);

@@ -38,6 +38,9 @@ QString appendBudgetTag(const QString &note, const std::optional<QString> &budge
 /// The user's text of a note: before the first ";budget:", without any "unplanned" mark and
 /// without ";" at either end. Link tags and free text at the front survive.
 QString noteBase(const QString &note);
+/// noteBase of a stored note, where a leading "budget:" is the budget tag (as budgetNameOf
+/// reads it): a note that is only the tag has no text of its own.
+QString storedNoteBase(const QString &note);
 /// A one-time or quick-spending note from the user's text and the plan choice: planned
 /// notes carry the budget tag (when a non-empty title is given), unplanned ones the mark.
 QString composeNote(const QString &base, const std::optional<QString> &budgetTitle, bool isPlanned);

@@ -3,8 +3,10 @@
 #include "finance/home/SpendTodayViewModel.h"
 #include "finance/home/TodaySpendingModel.h"
 #include "finance/home/UpcomingPaymentsModel.h"
+#include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
 #include "model/SpendingRecord.h"
+#include "model/SpendingTags.h"
 #include "screens/HomeFixtureData.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
@@ -70,10 +72,26 @@ TEST_F(HomeScreenTest, ShowsEveryBlock)
     EXPECT_NE(harness.textItem(QStringLiteral("Свободно после обязательного")), nullptr);
     render(QStringLiteral("finance-home-every-block-end"));
 
-    vm().editSpending(vm().todayRecords()->row(0).key);
+    const auto keyOf = [this](const QString &title) {
+        for (const TodaySpendingRow &row : vm().todayRecords()->rows())
+            if (row.title == title)
+                return row.key;
+        return QString();
+    };
+    vm().editSpending(keyOf(QStringLiteral("Сыр и хлеб")));
     waitForSheet(true);
     EXPECT_NE(harness.textItem(QStringLiteral("После траты")), nullptr);
     render(QStringLiteral("finance-spend-today-editing"));
+    vm().editor()->cancel();
+    waitForSheet(false);
+
+    // A month's contribution opens for what it is: no budget to draw from.
+    vm().editSpending(keyOf(QStringLiteral("Отпуск")));
+    waitForSheet(true);
+    EXPECT_NE(harness.textItem(QStringLiteral("Отложено на «Отпуск» за март 2025 — не из бюджета")), nullptr);
+    EXPECT_EQ(harness.textItem(QStringLiteral("После траты")), nullptr);
+    EXPECT_EQ(harness.textItem(QStringLiteral("Из плана?")), nullptr);
+    render(QStringLiteral("finance-spend-today-reserve"));
 }
 
 TEST_F(HomeScreenTest, NewcomerRecordsEditsAndDeletesASpending)
@@ -136,6 +154,97 @@ TEST_F(HomeScreenTest, NewcomerRecordsEditsAndDeletesASpending)
     EXPECT_EQ(vm().todayRecords()->count(), 0);
     EXPECT_EQ(vm().allowanceText(), "100\u00A0₽");
     EXPECT_EQ(store().fetch<FlexibleBudget>().front()->spentAmount(), Decimal(0));
+}
+
+// A yearly payment with 2 000 put aside today beside a budget of 30 000 over ten days with 500
+// spent today: the contribution saved untouched changes nothing, and the allowance stays
+// 3 000 for the day less the 500 spent. A new spending reads the budget's title and, whole,
+// what is left of it.
+TEST_F(HomeScreenTest, AContributionSavedUntouchedLeavesTheAllowance)
+{
+    const Calendar calendar = Calendar::system();
+    const QDateTime now = Clock::system().now();
+    const QDateTime today = calendar.startOfDay(now);
+    FlexibleBudget *food = store().insert(FlexibleBudget::create({ .title = QStringLiteral("Еда на неделю"),
+                                                                   .totalAmount = 30000,
+                                                                   .spentAmount = 500,
+                                                                   .startDate = today,
+                                                                   .endDate = calendar.addingDays(9, today),
+                                                                   .category = QStringLiteral("Еда") },
+                                                                 now));
+    store().insert(SpendingRecord::create({ .title = QStringLiteral("Продукты"), .amount = 500, .date = today,
+                                            .category = QStringLiteral("Еда"), .budgetCategory = QStringLiteral("Еда"),
+                                            .isPlanned = true, .note = QStringLiteral("budget:Еда на неделю") },
+                                          now.addSecs(-60)));
+    FixedExpense *insurance = store().insert(FixedExpense::create({ .title = QStringLiteral("Страховка"),
+                                                                    .amount = 24000,
+                                                                    .category = QStringLiteral("Страховка"),
+                                                                    .recurrence = Recurrence::yearly,
+                                                                    .anchorDate = calendar.addingMonths(11, today),
+                                                                    .monthlyReserveEnabled = true,
+                                                                    .monthlyReserveAmount = Decimal(2000),
+                                                                    .reservedAmount = 2000 },
+                                                                  now));
+    const QString key = SpendingTags::reserveKey(*insurance, now, calendar);
+    SpendingRecord *contribution = store().insert(SpendingRecord::create(
+        { .title = QStringLiteral("Страховка"), .amount = 2000, .date = today,
+          .category = SpendingTags::reserveCategory, .isPlanned = true, .note = key },
+        now));
+    show();
+    EXPECT_EQ(vm().allowanceText(), "2\u00A0500\u00A0₽");
+
+    for (const bool dark : { false, true }) {
+        Theme::shared()->setDark(dark);
+        harness.tapText(QStringLiteral("Страховка"));
+        waitForSheet(true);
+        EXPECT_NE(harness.textItem(QStringLiteral("Накопление")), nullptr);
+        const QQuickItem *picker = harness.named(QStringLiteral("budgetPicker"));
+        EXPECT_TRUE(!picker || !picker->isVisible()) << "no budget is offered";
+        render(dark ? QStringLiteral("finance-spend-today-contribution-dark")
+                    : QStringLiteral("finance-spend-today-contribution"));
+        harness.tapText(QStringLiteral("Сохранить"));
+        waitForSheet(false);
+        endTurn();
+        EXPECT_EQ(vm().allowanceText(), "2\u00A0500\u00A0₽");
+        EXPECT_EQ(food->spentAmount(), Decimal(500));
+        EXPECT_EQ(contribution->note(), key);
+        EXPECT_EQ(contribution->budgetCategory(), std::nullopt);
+        EXPECT_EQ(insurance->reservedAmount(), Decimal(2000));
+
+        harness.tap(root->findChild<QQuickItem *>(QStringLiteral("spendButton")));
+        waitForSheet(true);
+        QQuickItem *left = harness.textItem(QStringLiteral("(29\u00A0500\u00A0₽ ост.)"));
+        ASSERT_NE(left, nullptr);
+        EXPECT_FALSE(left->property("truncated").toBool());
+        render(dark ? QStringLiteral("finance-spend-today-budget-dark") : QStringLiteral("finance-spend-today-budget"));
+        harness.tapText(QStringLiteral("Отмена"));
+        waitForSheet(false);
+    }
+}
+
+// A record's category from outside the editor's list (a household member's own) shows in the
+// category picker, and is kept by a save that changed something else.
+TEST_F(HomeScreenTest, AStoredCategoryOutsideTheListIsShown)
+{
+    const QDateTime now = Clock::system().now();
+    SpendingRecord *lunch = store().insert(SpendingRecord::create(
+        { .title = QStringLiteral("Обед"), .amount = 450, .date = Calendar::system().startOfDay(now),
+          .category = QStringLiteral("Кафе"), .isPlanned = false },
+        now));
+    show();
+    harness.tapText(QStringLiteral("Обед"));
+    waitForSheet(true);
+    QQuickItem *picker = harness.named(QStringLiteral("categoryPicker"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->property("displayText").toString(), "Кафе");
+    EXPECT_NE(harness.textItem(QStringLiteral("Кафе")), nullptr);
+    render(QStringLiteral("finance-spend-today-foreign-category"));
+    harness.typeInto(QStringLiteral("amountField"), QStringLiteral("500"));
+    harness.tapText(QStringLiteral("Сохранить"));
+    waitForSheet(false);
+    endTurn();
+    EXPECT_EQ(lunch->category(), "Кафе");
+    EXPECT_EQ(lunch->amount(), Decimal(500));
 }
 
 // A long press on a record opens its menu; lifting the finger leaves the menu open and opens

@@ -205,6 +205,64 @@ TEST_F(CategoryPickerModelTest, RenameAlertFlow)
     EXPECT_EQ(model.customCategories(), (QStringList{ "Рестораны", "Спорт" }));
 }
 
+// An editor hands its record's category in first. One in no list of the kind (another kind's,
+// a household member's) is shown chosen and stays on offer, so the editor keeps it on save and
+// the user can go back to it; an empty one or one already listed adds nothing.
+TEST_F(CustomCategoriesTest, TheCategoryAnEditorOpensWithIsShownAndOffered)
+{
+    cc::add(store, QStringLiteral("Подарки"), K::spend);
+    const QStringList presets = categoryPresets(K::spend); // Еда, Развлечения, Транспорт, Быт, Другое
+    const struct {
+        const char *opened;
+        QStringList options;
+        int index;
+    } cases[] = {
+        { "Кафе", { "Еда", "Развлечения", "Транспорт", "Быт", "Кафе", "Другое", "Подарки" }, 4 },
+        { "Накопление", { "Еда", "Развлечения", "Транспорт", "Быт", "Накопление", "Другое", "Подарки" }, 4 },
+        { "Транспорт", { "Еда", "Развлечения", "Транспорт", "Быт", "Другое", "Подарки" }, 2 },
+        { "Подарки", { "Еда", "Развлечения", "Транспорт", "Быт", "Другое", "Подарки" }, 5 },
+        { "", { "Еда", "Развлечения", "Транспорт", "Быт", "Другое", "Подарки" }, -1 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.opened);
+        CategoryPickerModel model;
+        model.setStore(&store);
+        model.setKind(K::spend);
+        model.setPresets(presets);
+        model.setSelection(QString::fromUtf8(c.opened));
+        EXPECT_EQ(model.options(), c.options);
+        EXPECT_EQ(model.selectedIndex(), c.index);
+        EXPECT_EQ(model.selection(), QString::fromUtf8(c.opened));
+        EXPECT_EQ(model.showsCustomCategories(), QString::fromUtf8(c.opened) == QStringLiteral("Подарки"));
+    }
+
+    CategoryPickerModel model;
+    model.setStore(&store);
+    model.setKind(K::oneTimeExpense);
+    model.setPresets(categoryPresets(K::oneTimeExpense));
+    model.setSelection(QStringLiteral("Кафе"));
+    QSignalSpy edits(&model, &CategoryPickerModel::selectionEdited);
+    // Chosen away and back.
+    model.choose(QStringLiteral("Жильё"));
+    EXPECT_TRUE(model.options().contains(QStringLiteral("Кафе")));
+    model.choose(QStringLiteral("Кафе"));
+    EXPECT_EQ(edits.takeLast().at(0).toString(), QStringLiteral("Кафе"));
+    EXPECT_EQ(model.options().at(model.selectedIndex()), QStringLiteral("Кафе"));
+    // The one-time editor turned to income: other presets, the record's category still there.
+    model.setKind(K::oneTimeIncome);
+    model.setPresets(categoryPresets(K::oneTimeIncome));
+    EXPECT_EQ(model.options(), (QStringList{ "Зарплата", "Фриланс", "Подарки", "Кафе", "Другое" }));
+    // Once the user keeps it as an own category it is listed there, once.
+    cc::add(store, QStringLiteral("Кафе"), K::oneTimeIncome);
+    EXPECT_EQ(model.options(), (QStringList{ "Зарплата", "Фриланс", "Подарки", "Другое", "Кафе" }));
+    // A name the user typed later is no record's category: refused as a duplicate, it is not offered.
+    model.choose(QStringLiteral("Другое"));
+    model.setDraft(QStringLiteral("КАФЕ"));
+    model.add();
+    EXPECT_EQ(model.selection(), QStringLiteral("КАФЕ"));
+    EXPECT_EQ(model.selectedIndex(), -1);
+}
+
 TEST(CategoryPickerTexts, ExactLabels)
 {
     EXPECT_EQ(CategoryPickerModel::pickerLabel(), QStringLiteral("Категория"));

@@ -110,6 +110,8 @@ Item {
                     model: root.viewModel.budgetOptions
                     textRole: "label"
                     valueRole: "key"
+                    displayText: root.viewModel.chosenBudgetName
+                    detail: root.viewModel.chosenBudgetDetail
                     currentIndex: root.viewModel.chosenBudgetKey.length > 0
                                   ? root.viewModel.budgetOptions.indexOfKey(root.viewModel.chosenBudgetKey) : -1
                     onActivated: (index) => root.viewModel.chooseBudget(budgetPicker.valueAt(index))

@@ -15,17 +15,10 @@
 #include "platform/store/ModelContext.h"
 #include "ui/categories/CustomCategoryKind.h"
 #include "ui/money/MoneyFormatting.h"
-#include "ui/screen/TextStart.h"
 
 #include <algorithm>
 
 namespace tarvelo {
-
-namespace {
-
-const QString budgetPrefix = QStringLiteral("budget:");
-
-} // namespace
 
 AddOneTimeTransactionViewModel::AddOneTimeTransactionViewModel(const ScreenEnvironment &env,
                                                                const QString &existingIdentity,
@@ -37,7 +30,8 @@ AddOneTimeTransactionViewModel::AddOneTimeTransactionViewModel(const ScreenEnvir
     if (const OneTimeTransaction *existing = m_transaction.get()) {
         m_isIncome = existing->isIncome();
         m_title = existing->title();
-        m_amountText = formatMoneyForEditing(existing->amount());
+        m_amount = OpenedAmount(existing->amount());
+        m_amountText = m_amount.text();
         m_date = m_env.calendar.dateOf(existing->date());
         m_category = existing->category();
         m_note = visibleNote(existing->note());
@@ -73,10 +67,7 @@ const QStringList &AddOneTimeTransactionViewModel::incomeCategories()
 
 QString AddOneTimeTransactionViewModel::visibleNote(const QString &storedNote)
 {
-    // A note that is only the budget tag has no user text at all.
-    if (!storedNote.contains(u';' + budgetPrefix) && storedNote.startsWith(budgetPrefix))
-        return {};
-    return SpendingTags::noteBase(storedNote);
+    return SpendingTags::storedNoteBase(storedNote);
 }
 
 QString AddOneTimeTransactionViewModel::navigationTitle() const
@@ -169,7 +160,7 @@ bool AddOneTimeTransactionViewModel::showsPlanSection() const
 
 bool AddOneTimeTransactionViewModel::canSave() const
 {
-    return !trimmedTitle(m_title).isEmpty() && parseTypedAmount(m_amountText).has_value();
+    return !trimmedTitle(m_title).isEmpty() && typedAmount().has_value();
 }
 
 std::vector<FlexibleBudget *> AddOneTimeTransactionViewModel::offeredBudgets() const
@@ -228,13 +219,14 @@ void AddOneTimeTransactionViewModel::recompute()
     for (const FlexibleBudget *budget : offered) {
         if (!chosen && effective && budget->title() == *effective)
             chosen = budget;
-        rows.push_back({ budget->identity(), budget->title(),
-                         textStart(budget->title()) + QStringLiteral(" (") + money(budget->remaining())
-                             + QStringLiteral(" ост.)") });
+        rows.push_back(BudgetOptionRow::of(*budget, money(budget->remaining())));
     }
     m_options->setRows(std::move(rows));
     m_chosenKey = chosen ? chosen->identity() : QString();
-    m_chosenLabel = chosen ? m_options->find(m_chosenKey)->label : QString();
+    const BudgetOptionRow *chosenRow = chosen ? m_options->find(m_chosenKey) : nullptr;
+    m_chosenLabel = chosenRow ? chosenRow->label : QString();
+    m_chosenName = chosenRow ? chosenRow->name : QString();
+    m_chosenDetail = chosenRow ? chosenRow->detail : QString();
 
     const bool planSection = showsPlanSection();
     m_showsBudgetPicker = planSection && m_isPlanned && !offered.empty();
@@ -247,7 +239,7 @@ void AddOneTimeTransactionViewModel::recompute()
     else
         m_hintText.clear();
 
-    const std::optional<Decimal> amount = parseTypedAmount(m_amountText);
+    const std::optional<Decimal> amount = typedAmount();
     m_showsPreview = planSection && m_isPlanned && chosen && amount;
     if (m_showsPreview) {
         Decimal remaining = chosen->remaining() - *amount;
@@ -273,11 +265,12 @@ void AddOneTimeTransactionViewModel::recompute()
 
 bool AddOneTimeTransactionViewModel::save()
 {
-    const std::optional<Decimal> amount = parseTypedAmount(m_amountText);
+    const std::optional<Decimal> amount = typedAmount();
     if (!amount || !m_date.isValid())
         return false;
-    if (!m_env.store || m_transaction.vanished()) {
-        emit closeRequested(); // the transaction went away meanwhile: nothing left to write
+    // Nothing to write: the transaction went away meanwhile, or nothing was changed.
+    if (!m_env.store || m_transaction.vanished() || (isEditing() && !hasChanges())) {
+        emit closeRequested();
         return true;
     }
     const LedgerScope scope = m_env.ledgerScope();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/screen/ScreenEnvironment.h"
+#include "platform/Decimal.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/money/TypedAmount.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
-#include "platform/Decimal.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -25,6 +25,9 @@ class OneTimeTransaction;
 /// The one-time transaction editor: creates a single income or expense on a day, or edits
 /// or deletes one; an expense dated today or earlier is drawn from a budget covering its day
 /// or marked as spent outside the plan, and the ledger mirrors it into the spending.
+///
+/// A save that changes nothing writes nothing, its mirror untouched; an amount with more places
+/// or digits than can be typed stays as stored unless its field was edited.
 ///
 /// It follows the very transaction object it was opened for, so one deleted or replaced by a
 /// pull while the sheet is open is noticed on save or delete, which then close without writing.
@@ -103,6 +106,9 @@ class AddOneTimeTransactionViewModel : public QObject {
     Q_PROPERTY(BudgetOptionsModel *budgetOptions READ budgetOptions CONSTANT)
     /// The label of the chosen budget, empty when no offered budget is chosen.
     Q_PROPERTY(QString chosenBudgetLabel READ chosenBudgetLabel NOTIFY changed)
+    /// The start of the chosen budget's title and what is left of it, shown whole after it.
+    Q_PROPERTY(QString chosenBudgetName READ chosenBudgetName NOTIFY changed)
+    Q_PROPERTY(QString chosenBudgetDetail READ chosenBudgetDetail NOTIFY changed)
     /// The identity of the chosen budget among the offered ones, empty when none.
     Q_PROPERTY(QString chosenBudgetKey READ chosenBudgetKey NOTIFY changed)
     /// The caption under the plan choice; empty when none is shown.
@@ -182,6 +188,8 @@ public:
     [[nodiscard]] BudgetOptionsModel *budgetOptions() const { return m_options; }
     [[nodiscard]] QString chosenBudgetLabel() const { return m_chosenLabel; }
     [[nodiscard]] QString chosenBudgetKey() const { return m_chosenKey; }
+    [[nodiscard]] QString chosenBudgetName() const { return m_chosenName; }
+    [[nodiscard]] QString chosenBudgetDetail() const { return m_chosenDetail; }
     [[nodiscard]] QString hintText() const { return m_hintText; }
     [[nodiscard]] bool showsPreview() const { return m_showsPreview; }
     [[nodiscard]] QString previewRemainingText() const { return m_previewRemainingText; }
@@ -210,6 +218,7 @@ private:
     [[nodiscard]] std::vector<FlexibleBudget *> offeredBudgets() const;
     [[nodiscard]] QDateTime dayStart() const { return m_env.calendar.startOfDay(m_date); }
     void pickBudget();
+    [[nodiscard]] std::optional<Decimal> typedAmount() const { return m_amount.read(m_amountText); }
 
     /// The values the user edits, in a fixed order, for hasChanges().
     [[nodiscard]] QVariantList form() const;
@@ -222,6 +231,7 @@ private:
 
     bool m_isIncome = false;
     QString m_title;
+    OpenedAmount m_amount;
     QString m_amountText;
     QDate m_date;
     QString m_category;
@@ -232,6 +242,8 @@ private:
     bool m_showsBudgetPicker = false;
     QString m_chosenLabel;
     QString m_chosenKey;
+    QString m_chosenName;
+    QString m_chosenDetail;
     QString m_hintText;
     bool m_showsPreview = false;
     QString m_previewRemainingText;

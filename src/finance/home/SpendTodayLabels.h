@@ -16,6 +16,7 @@ struct SpendTodayLabels {
     Q_PROPERTY(QString titlePrompt MEMBER titlePrompt CONSTANT)
     Q_PROPERTY(QString amountLabel MEMBER amountLabel CONSTANT)
     Q_PROPERTY(QString amountPrompt MEMBER amountPrompt CONSTANT)
+    Q_PROPERTY(QString categoryLabel MEMBER categoryLabel CONSTANT)
     Q_PROPERTY(QString planSection MEMBER planSection CONSTANT)
     Q_PROPERTY(QString planLabel MEMBER planLabel CONSTANT)
     Q_PROPERTY(QString budgetLabel MEMBER budgetLabel CONSTANT)
@@ -33,6 +34,7 @@ public:
     QString titlePrompt = QStringLiteral("Продукты в Пятёрочке");
     QString amountLabel = QStringLiteral("Сумма");
     QString amountPrompt = QStringLiteral("2 000");
+    QString categoryLabel = QStringLiteral("Категория");
     QString planSection = QStringLiteral("Из плана?");
     QString planLabel = QStringLiteral("Тип");
     QString budgetLabel = QStringLiteral("Бюджет");

@@ -49,15 +49,39 @@ Item {
                 CategoryPickerSection {
                     Layout.fillWidth: true
                     Layout.bottomMargin: 4
+                    visible: !root.viewModel.isMonthBooking
                     kind: root.viewModel.categoryKind
                     presets: root.viewModel.presets
                     selection: root.viewModel.category
                     onSelectionEdited: (text) => root.viewModel.category = text
                 }
+                FormRow {
+                    objectName: "bookingCategory"
+                    visible: root.viewModel.isMonthBooking
+                    label: root.labels.categoryLabel
+                    value: root.viewModel.category
+                }
             }
 
             FormSection {
                 Layout.fillWidth: true
+                visible: root.viewModel.isMonthBooking
+                Text {
+                    objectName: "bookingText"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 10
+                    Layout.bottomMargin: 10
+                    text: root.viewModel.bookingText
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: Theme.footnote
+                    color: Theme.secondaryLabel
+                }
+            }
+
+            FormSection {
+                Layout.fillWidth: true
+                visible: !root.viewModel.isMonthBooking
                 header: root.labels.planSection
                 SegmentedControl {
                     objectName: "planChoice"
@@ -77,6 +101,8 @@ Item {
                     model: root.viewModel.budgetOptions
                     textRole: "label"
                     valueRole: "key"
+                    displayText: root.viewModel.chosenBudgetName
+                    detail: root.viewModel.chosenBudgetDetail
                     currentIndex: root.viewModel.chosenBudgetIndex
                     onActivated: (index) => root.viewModel.chooseBudget(index)
                 }

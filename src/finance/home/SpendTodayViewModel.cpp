@@ -7,10 +7,14 @@
 #include "model/Amounts.h"
 #include "model/FlexibleBudget.h"
 #include "model/SpendingLedger.h"
+#include "model/SpendingMonths.h"
 #include "model/SpendingRecord.h"
+#include "model/FixedExpense.h"
+#include "model/InstallmentPlan.h"
 #include "platform/store/ModelContext.h"
 #include "ui/categories/CustomCategories.h"
 #include "ui/categories/CustomCategoryKind.h"
+#include "ui/forms/DateFieldModel.h"
 #include "ui/forms/EditorTitle.h"
 #include "ui/screen/LiveRefresh.h"
 #include "ui/money/MoneyFormatting.h"
@@ -30,12 +34,19 @@ SpendTodayViewModel::SpendTodayViewModel(const ScreenEnvironment &env, const QSt
     if (const SpendingRecord *record = m_record.get()) {
         m_initialDate = record->date();
         m_title = record->title();
-        m_amountText = formatMoneyForEditing(record->amount());
+        m_amount = OpenedAmount(record->amount());
+        m_amountText = m_amount.text();
         m_category = record->category();
         m_isPlanned = record->isPlanned();
         m_selectedBudgetTitle = SpendingTags::budgetNameOf(record->note());
+        m_monthKey = SpendingTags::parseMonthKey(record->note());
+        if (m_monthKey)
+            m_bookingText = describeBooking(*record);
     }
-    preselectBudget();
+    m_openedCategory = m_category;
+    // A month's contribution or payment is drawn from no budget.
+    if (!m_monthKey)
+        preselectBudget();
     m_refresh = new LiveRefresh(m_env, { RecordKind::FlexibleBudget, RecordKind::SpendingRecord }, this);
     connect(m_refresh, &LiveRefresh::refreshNeeded, this, &SpendTodayViewModel::recompute);
     recompute();
@@ -93,7 +104,8 @@ void SpendTodayViewModel::setAmountText(const QString &text)
 
 void SpendTodayViewModel::setCategory(const QString &category)
 {
-    if (category == m_category)
+    // The category of a month's contribution or payment is what makes it one.
+    if (category == m_category || m_monthKey)
         return;
     m_category = category;
     emit changed();
@@ -101,7 +113,7 @@ void SpendTodayViewModel::setCategory(const QString &category)
 
 void SpendTodayViewModel::setIsPlanned(bool planned)
 {
-    if (planned == m_isPlanned)
+    if (planned == m_isPlanned || m_monthKey)
         return;
     m_isPlanned = planned;
     recompute();
@@ -109,7 +121,30 @@ void SpendTodayViewModel::setIsPlanned(bool planned)
 
 bool SpendTodayViewModel::canSave() const
 {
-    return !trimmedTitle(m_title).isEmpty() && parseTypedAmount(m_amountText).has_value();
+    return !trimmedTitle(m_title).isEmpty() && typedAmount().has_value();
+}
+
+QString SpendTodayViewModel::describeBooking(const SpendingRecord &record) const
+{
+    const bool reserve = m_monthKey->kind == SpendingTags::MonthKey::Kind::reserve;
+    // The object's title as it is now; the record's own when the object is gone.
+    QString subject = record.title();
+    if (m_env.store) {
+        if (reserve) {
+            if (const FixedExpense *expense = m_env.store->find<FixedExpense>(m_monthKey->identity))
+                subject = expense->title();
+        } else if (const InstallmentPlan *plan = m_env.store->find<InstallmentPlan>(m_monthKey->identity)) {
+            subject = plan->title();
+        }
+    }
+    QString text = (reserve ? QStringLiteral("Отложено на «") : QStringLiteral("Платёж по рассрочке «"))
+        + textStart(subject) + u'»';
+    if (m_monthKey->month >= 1 && m_monthKey->month <= 12 && m_monthKey->year > 0) {
+        QString month = DateFieldModel::monthTitle(m_monthKey->year, m_monthKey->month);
+        month[0] = month[0].toLower();
+        text += QStringLiteral(" за ") + month;
+    }
+    return text + QStringLiteral(" — не из бюджета");
 }
 
 std::vector<FlexibleBudget *> SpendTodayViewModel::activeBudgets() const
@@ -141,7 +176,7 @@ void SpendTodayViewModel::preselectBudget()
 
 void SpendTodayViewModel::chooseBudget(int index)
 {
-    if (index < 0 || index >= m_options->count())
+    if (index < 0 || index >= m_options->count() || m_monthKey)
         return;
     m_selectedBudgetTitle = m_options->row(index).title;
     recompute();
@@ -151,7 +186,8 @@ void SpendTodayViewModel::recompute()
 {
     const bool round = m_env.roundMoney();
     const auto money = [round](const Decimal &amount) { return formatMoney(amount, round); };
-    const std::vector<FlexibleBudget *> active = activeBudgets();
+    // A month's contribution or payment offers no budget.
+    const std::vector<FlexibleBudget *> active = m_monthKey ? std::vector<FlexibleBudget *>() : activeBudgets();
 
     std::vector<BudgetOptionRow> rows;
     m_chosenIndex = -1;
@@ -161,17 +197,14 @@ void SpendTodayViewModel::recompute()
             chosen = budget;
             m_chosenIndex = int(rows.size());
         }
-        rows.push_back({
-            .key = budget->identity(),
-            .title = budget->title(),
-            .label = textStart(budget->title()) + QStringLiteral(" (") + money(budget->remaining())
-                + QStringLiteral(" ост.)"),
-        });
+        rows.push_back(BudgetOptionRow::of(*budget, money(budget->remaining())));
     }
     m_options->setRows(std::move(rows));
 
     m_showsBudgetPicker = m_isPlanned && !active.empty();
-    if (!m_isPlanned)
+    if (m_monthKey)
+        m_hintText.clear();
+    else if (!m_isPlanned)
         m_hintText = QStringLiteral("Спишется из «Свободных» денег на главном экране");
     else if (active.empty())
         m_hintText = QStringLiteral("Нет активных бюджетов — создай в Плане → Бюджеты");
@@ -180,7 +213,7 @@ void SpendTodayViewModel::recompute()
 
     m_showsPreview = m_isPlanned && chosen;
     if (m_showsPreview) {
-        Decimal remaining = chosen->remaining() - parseTypedAmount(m_amountText).value_or(Decimal());
+        Decimal remaining = chosen->remaining() - typedAmount().value_or(Decimal());
         // The edited amount is given back before the new one is drawn, but only by the
         // budget the record is charged to now.
         if (const SpendingRecord *record = m_record.get(); record && record->isPlanned()) {
@@ -207,11 +240,18 @@ void SpendTodayViewModel::recompute()
 
 bool SpendTodayViewModel::save()
 {
-    const std::optional<Decimal> amount = parseTypedAmount(m_amountText);
+    const std::optional<Decimal> amount = typedAmount();
     if (!amount)
         return false;
-    if (!m_env.store || m_record.vanished()) {
-        emit closeRequested(); // the record went away meanwhile: nothing left to write
+    // Nothing to write: the record went away meanwhile, or nothing was changed.
+    if (!m_env.store || m_record.vanished() || (isEditing() && !hasChanges())) {
+        emit closeRequested();
+        return true;
+    }
+    const QString title = trimmedTitle(m_title);
+    if (m_monthKey) {
+        SpendingMonths::editMonthBooking(*m_record.get(), title, *amount, m_env.ledgerScope());
+        emit closeRequested();
         return true;
     }
 
@@ -228,7 +268,6 @@ bool SpendTodayViewModel::save()
         budgetCategory = match != active.end() ? (*match)->category() : m_category;
     }
 
-    const QString title = trimmedTitle(m_title);
     if (SpendingRecord *record = m_record.get())
         SpendingMirrors::saveSpendToday(*record, title, *amount, m_category, budgetCategory, budgetTitle, m_isPlanned,
                                        m_env.ledgerScope());
@@ -236,10 +275,22 @@ bool SpendTodayViewModel::save()
         SpendingMirrors::recordSpendToday(title, *amount, m_category, budgetCategory, budgetTitle, m_isPlanned,
                                          m_initialDate, m_env.ledgerScope());
 
-    if (!presets().contains(m_category))
+    // A category chosen here is offered next time; a record's own (another device's, a
+    // mirror's) is not the user's choice.
+    if (m_category != m_openedCategory && !presets().contains(m_category))
         customcategories::add(m_env.settingsStore(), m_category, CustomCategoryKind::spend);
     emit closeRequested();
     return true;
+}
+
+QString SpendTodayViewModel::chosenBudgetName() const
+{
+    return m_chosenIndex >= 0 ? m_options->row(m_chosenIndex).name : QString();
+}
+
+QString SpendTodayViewModel::chosenBudgetDetail() const
+{
+    return m_chosenIndex >= 0 ? m_options->row(m_chosenIndex).detail : QString();
 }
 
 void SpendTodayViewModel::deleteRecord()

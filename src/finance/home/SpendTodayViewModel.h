@@ -1,9 +1,10 @@
 #pragma once
 
 #include "finance/home/SpendTodayLabels.h"
+#include "model/SpendingTags.h"
 #include "platform/Decimal.h"
-#include "ui/screen/ScreenEnvironment.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/money/TypedAmount.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 
@@ -25,6 +26,10 @@ class SpendingRecord;
 
 /// The quick spending editor: records one spending, or edits or deletes a recorded one,
 /// drawing it from a budget running on its day or marking it unplanned.
+///
+/// A month's reserve contribution or installment payment opens for what it is: its title and
+/// amount can change, while its month key, category and plan flag stay and no budget is
+/// charged. A save that changes nothing writes nothing.
 ///
 /// It follows the very record object it was opened for, so a record deleted, or replaced by
 /// a pull (even under the same identity), while the sheet is open is noticed on save or
@@ -57,6 +62,11 @@ class SpendTodayViewModel : public QObject {
     Q_PROPERTY(bool isPlanned READ isPlanned WRITE setIsPlanned NOTIFY changed)
     /// The labels of the two plan choices, planned first.
     Q_PROPERTY(QStringList planChoices READ planChoices CONSTANT)
+    /// The record is a month's reserve contribution or installment payment: its category is
+    /// shown as it is, and bookingText in place of the plan choice.
+    Q_PROPERTY(bool isMonthBooking READ isMonthBooking CONSTANT)
+    /// "Отложено на «Страховка» за декабрь 2026 — не из бюджета", "Платёж по рассрочке …".
+    Q_PROPERTY(QString bookingText READ bookingText CONSTANT)
 
     /// Whether the budget picker is shown.
     Q_PROPERTY(bool showsBudgetPicker READ showsBudgetPicker NOTIFY changed)
@@ -64,6 +74,10 @@ class SpendTodayViewModel : public QObject {
     Q_PROPERTY(BudgetOptionsModel *budgetOptions READ budgetOptions CONSTANT)
     /// The row of the chosen budget in budgetOptions, -1 when none is.
     Q_PROPERTY(int chosenBudgetIndex READ chosenBudgetIndex NOTIFY changed)
+    /// The start of the chosen budget's title, cut by a short row, and what is left of it,
+    /// "(30 000 ₽ ост.)", shown whole after it.
+    Q_PROPERTY(QString chosenBudgetName READ chosenBudgetName NOTIFY changed)
+    Q_PROPERTY(QString chosenBudgetDetail READ chosenBudgetDetail NOTIFY changed)
     /// The caption under the plan choice; empty when none is shown.
     Q_PROPERTY(QString hintText READ hintText NOTIFY changed)
 
@@ -108,12 +122,16 @@ public:
     void setCategory(const QString &category);
     [[nodiscard]] bool isPlanned() const { return m_isPlanned; }
     void setIsPlanned(bool planned);
+    [[nodiscard]] bool isMonthBooking() const { return m_monthKey.has_value(); }
+    [[nodiscard]] QString bookingText() const { return m_bookingText; }
     /// The budget title chosen so far, from the record's note, the preselection or the picker.
     [[nodiscard]] std::optional<QString> selectedBudgetTitle() const { return m_selectedBudgetTitle; }
 
     [[nodiscard]] bool showsBudgetPicker() const { return m_showsBudgetPicker; }
     [[nodiscard]] BudgetOptionsModel *budgetOptions() const { return m_options; }
     [[nodiscard]] int chosenBudgetIndex() const { return m_chosenIndex; }
+    [[nodiscard]] QString chosenBudgetName() const;
+    [[nodiscard]] QString chosenBudgetDetail() const;
     [[nodiscard]] QString hintText() const { return m_hintText; }
     [[nodiscard]] bool showsPreview() const { return m_showsPreview; }
     [[nodiscard]] QString previewRemainingText() const { return m_previewRemainingText; }
@@ -143,6 +161,9 @@ private:
     [[nodiscard]] std::vector<FlexibleBudget *> activeBudgets() const;
     [[nodiscard]] bool isChosen(const FlexibleBudget &budget, const std::vector<FlexibleBudget *> &active) const;
     void preselectBudget();
+    [[nodiscard]] std::optional<Decimal> typedAmount() const { return m_amount.read(m_amountText); }
+    /// The text that tells what a month's contribution or payment is.
+    [[nodiscard]] QString describeBooking(const SpendingRecord &record) const;
 
     /// The values the user edits, in a fixed order, for hasChanges().
     [[nodiscard]] QVariantList form() const;
@@ -155,10 +176,14 @@ private:
     BudgetOptionsModel *m_options;
 
     QString m_title;
+    OpenedAmount m_amount;
     QString m_amountText;
     QString m_category;
+    QString m_openedCategory;
     bool m_isPlanned = true;
     std::optional<QString> m_selectedBudgetTitle;
+    std::optional<SpendingTags::MonthKey> m_monthKey; ///< set for a month's contribution or payment
+    QString m_bookingText;
 
     bool m_showsBudgetPicker = false;
     int m_chosenIndex = -1;

@@ -45,6 +45,8 @@ void CategoryPickerModel::setPresets(const QStringList &presets)
 
 void CategoryPickerModel::setSelection(const QString &selection)
 {
+    if (!m_opened)
+        m_opened = selection;
     if (m_selection == selection)
         return;
     m_selection = selection;
@@ -77,7 +79,12 @@ QStringList CategoryPickerModel::customCategories() const
 QStringList CategoryPickerModel::options() const
 {
     QStringList result = m_presets;
-    for (const QString &name : customCategories())
+    const QStringList own = customCategories();
+    if (m_opened && !m_opened->isEmpty() && !m_presets.contains(*m_opened) && !own.contains(*m_opened)) {
+        const qsizetype other = result.indexOf(otherCategory());
+        result.insert(other < 0 ? result.size() : other, *m_opened);
+    }
+    for (const QString &name : own)
         if (!m_presets.contains(name))
             result.append(name);
     return result;
@@ -90,6 +97,8 @@ bool CategoryPickerModel::showsCustomCategories() const
 
 void CategoryPickerModel::editSelection(const QString &selection)
 {
+    if (!m_opened)
+        m_opened = m_selection; // what the picker showed before the user's first change
     setSelection(selection);
     emit selectionEdited(selection);
 }

@@ -34,7 +34,8 @@ class CategoryPickerModel : public QObject {
     Q_PROPERTY(bool renaming READ isRenaming NOTIFY changed)
     Q_PROPERTY(QString renamingName READ renamingName NOTIFY changed)
 
-    /// The picker's choices: presets, then own categories that are not presets.
+    /// The picker's choices: presets, then own categories that are not presets. The category
+    /// the editor opened with stands before "Другое" when it is in neither list.
     Q_PROPERTY(QStringList options READ options NOTIFY changed)
     /// Index of the selection among options; -1 shows no selected choice.
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY changed)
@@ -67,7 +68,7 @@ public:
     void setPresets(const QStringList &presets);
     [[nodiscard]] QString selection() const { return m_selection; }
     /// Any change of the selection to a text that is neither "Другое" nor an own category
-    /// empties the draft.
+    /// empties the draft. The first selection handed in is the record's own category.
     void setSelection(const QString &selection);
     [[nodiscard]] QString draft() const { return m_draft; }
     void setDraft(const QString &draft);
@@ -122,6 +123,9 @@ private:
     CustomCategoryKind m_kind = CustomCategoryKind::spend;
     QStringList m_presets;
     QString m_selection;
+    /// The first selection: a stored record's category stays on offer when it is in no list
+    /// (another kind's, a household member's, from an older version).
+    std::optional<QString> m_opened;
     QString m_draft;
     std::optional<QString> m_renaming;
     QString m_renameText;

@@ -14,6 +14,9 @@ ComboBox {
     id: control
 
     property string label
+    /// Text shown whole after the chosen entry, which alone is cut when the row is short: the
+    /// owner sets `displayText` to the entry's name and this to what follows it (an amount).
+    property string detail
 
     implicitWidth: 240
     implicitHeight: Math.max(44, contentItem.implicitHeight + topPadding + bottomPadding)
@@ -65,11 +68,25 @@ ComboBox {
             Layout.minimumWidth: Math.min(implicitWidth, room)
             // A longer entry (a long job name) is cut before the chevron, inside the row.
             Layout.maximumWidth: room
-            readonly property real room: Math.max(0, control.availableWidth - labelText.floor - chevron.size - 2 * row.spacing)
+            readonly property real room: Math.max(0, control.availableWidth - labelText.floor - chevron.size
+                                                        - 2 * row.spacing - detailText.taken)
             text: control.displayText
             textFormat: Text.PlainText
             horizontalAlignment: control.label.length > 0 ? Text.AlignRight : Text.AlignLeft
             elide: Text.ElideRight
+            font.pixelSize: control.font.pixelSize
+            font.family: Theme.familyFor(text)
+            color: control.enabled ? Theme.accent : Theme.tertiaryLabel
+        }
+        Text {
+            id: detailText
+            // The width it takes from the entry, the row's spacing included.
+            readonly property real taken: visible ? implicitWidth + row.spacing : 0
+            // Right after the entry, as one phrase: the row's spacing is taken back.
+            Layout.leftMargin: -row.spacing + 4
+            visible: control.detail.length > 0 && control.displayText.length > 0
+            text: control.detail
+            textFormat: Text.PlainText
             font.pixelSize: control.font.pixelSize
             font.family: Theme.familyFor(text)
             color: control.enabled ? Theme.accent : Theme.tertiaryLabel

@@ -1,5 +1,7 @@
 #include "ui/money/TypedAmount.h"
 
+#include "ui/money/MoneyFormatting.h"
+
 namespace tarvelo {
 
 namespace {
@@ -39,6 +41,18 @@ std::optional<Decimal> parseTypedAmount(const QString &text)
     if (!fraction.isEmpty())
         plain += u'.' + fraction;
     return Decimal::parse(plain);
+}
+
+OpenedAmount::OpenedAmount(const std::optional<Decimal> &stored)
+    : m_opened(true), m_stored(stored), m_text(stored ? formatMoneyForEditing(*stored) : QString())
+{
+}
+
+std::optional<Decimal> OpenedAmount::read(const QString &typed) const
+{
+    if (m_opened && typed == m_text)
+        return m_stored;
+    return parseTypedAmount(typed);
 }
 
 } // namespace tarvelo

@@ -2,9 +2,11 @@
 
 #include "finance/home/BudgetOptionsModel.h"
 #include "finance/home/HomeFixture.h"
+#include "model/InstallmentPlan.h"
 #include "model/SpendingLedger.h"
 #include "model/SpendingTags.h"
 #include "ui/categories/CustomCategories.h"
+#include "ui/money/TypedAmount.h"
 
 #include <QSignalSpy>
 
@@ -281,6 +283,95 @@ TEST_P(SpendTodayViewModelTest, AnOwnCategoryIsKeptForNextTime)
     }
     EXPECT_EQ(customcategories::list(settings, CustomCategoryKind::spend), QStringList { "Кофейни" });
     EXPECT_EQ(records().front()->category(), "Кофейни");
+}
+
+// A month's reserve contribution or installment payment opens for what it is, beside a budget
+// that would otherwise be preselected: no budget, no plan choice, its category fixed. Its title
+// and amount can change; the key, the category and the plan flag stay, no budget is charged,
+// and the object's running total follows the amount (never below 0).
+TEST_P(SpendTodayViewModelTest, AMonthsContributionOrPaymentIsEditedForWhatItIs)
+{
+    struct Case {
+        const char *name;
+        const char *category;
+        const char *booking;
+        const char *amount;  ///< typed
+        const char *total;   ///< the running total after the save
+    };
+    const Case cases[] = {
+        { "reserve", "Накопление", "Отложено на «Страховка» за март 2025 — не из бюджета", "2 500", "12500" },
+        { "installment", "Рассрочка", "Платёж по рассрочке «Ноутбук» за март 2025 — не из бюджета", "1 500", "14500" },
+        { "reserve cut to nothing", "Накопление", "Отложено на «Страховка» за март 2025 — не из бюджета", "0", "10000" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        store = memoryStore();
+        FlexibleBudget *food = budget("Еда на неделю", "Еда", 30000, 500, 0, 9);
+        const bool reserve = QString::fromUtf8(c.category) == SpendingTags::reserveCategory;
+        FixedExpense *insurance = expense("Страховка", 24000, 10);
+        insurance->setReservedAmount(12000);
+        InstallmentPlan *laptop = store->insert(InstallmentPlan::create(
+            { .title = "Ноутбук", .monthlyPayment = 2000, .totalAmount = 60000, .paidAmount = 15000,
+              .startDate = day(-60), .endDate = day(300) },
+            created()));
+        const QString key = reserve ? SpendingTags::reserveKey(*insurance, now(), cal)
+                                    : SpendingTags::installmentKey(*laptop, now(), cal);
+        SpendingRecord *record = spending(reserve ? "Страховка" : "Ноутбук", 2000, QString::fromUtf8(c.category), true, key);
+
+        auto editor = editorFor(record);
+        EXPECT_TRUE(editor->isMonthBooking());
+        EXPECT_EQ(editor->bookingText(), QString::fromUtf8(c.booking));
+        EXPECT_EQ(editor->category(), QString::fromUtf8(c.category));
+        EXPECT_FALSE(editor->showsBudgetPicker());
+        EXPECT_FALSE(editor->showsPreview());
+        EXPECT_EQ(editor->hintText(), "");
+        EXPECT_EQ(editor->selectedBudgetTitle(), std::nullopt);
+        EXPECT_EQ(editor->budgetOptions()->count(), 0);
+        editor->setIsPlanned(false);
+        editor->setCategory("Еда");
+        editor->chooseBudget(0);
+        EXPECT_FALSE(editor->hasChanges()) << "only the title and the amount change";
+
+        editor->setTitle("Страховка на год");
+        editor->setAmountText(QString::fromUtf8(c.amount));
+        ASSERT_TRUE(editor->save());
+        EXPECT_EQ(record->title(), "Страховка на год");
+        EXPECT_EQ(record->amount(), *parseTypedAmount(QString::fromUtf8(c.amount)));
+        EXPECT_EQ(record->note(), key);
+        EXPECT_EQ(record->category(), QString::fromUtf8(c.category));
+        EXPECT_TRUE(record->isPlanned());
+        EXPECT_EQ(record->budgetCategory(), std::nullopt);
+        EXPECT_EQ(record->date(), day(0));
+        EXPECT_EQ(food->spentAmount(), Decimal(500));
+        EXPECT_EQ(reserve ? insurance->reservedAmount() : laptop->paidAmount(), dec(c.total));
+        EXPECT_TRUE(customcategories::list(settings, CustomCategoryKind::spend).isEmpty());
+    }
+}
+
+TEST_P(SpendTodayViewModelTest, AMonthsContributionWhoseExpenseIsGoneNamesItselfAndKeepsItsKey)
+{
+    budget("Еда на неделю", "Еда", 30000, 500, 0, 9);
+    const QString key = QStringLiteral("reserve-FixedExpense/0123456789abcdef0123456789abcdef-2024-11");
+    SpendingRecord *record = spending("Техосмотр", 700, "Накопление", true, key);
+    auto editor = editorFor(record);
+    EXPECT_EQ(editor->bookingText(), "Отложено на «Техосмотр» за ноябрь 2024 — не из бюджета");
+    editor->setAmountText("800");
+    ASSERT_TRUE(editor->save());
+    EXPECT_EQ(record->note(), key);
+    EXPECT_EQ(record->amount(), Decimal(800));
+}
+
+// The chosen budget's title is the part a short row cuts; what is left of it stays whole.
+TEST_P(SpendTodayViewModelTest, TheChosenBudgetReadsAsItsTitleAndWhatIsLeft)
+{
+    budget("Еда на неделю с запасом на гостей и праздники", "Еда", 30000, 500, 0, 9);
+    auto editor = editorFor();
+    EXPECT_EQ(editor->chosenBudgetName(), "Еда на неделю с запасом на гостей и праздники");
+    EXPECT_EQ(editor->chosenBudgetDetail(), "(29\u00A0500\u00A0₽ ост.)");
+    EXPECT_EQ(editor->budgetOptions()->row(0).label,
+              "Еда на неделю с запасом на гостей и праздники (29\u00A0500\u00A0₽ ост.)");
+    editor->setIsPlanned(false);
+    EXPECT_EQ(editor->chosenBudgetDetail(), "(29\u00A0500\u00A0₽ ост.)") << "kept for when it is planned again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, SpendTodayViewModelTest, ::testing::ValuesIn(testZones()), ZoneName());

@@ -6,6 +6,7 @@
 #include "model/ShoppingItem.h"
 #include "model/SpendingLedger.h"
 #include "model/SpendingMirrors.h"
+#include "ui/categories/CategoryPickerModel.h"
 #include "ui/categories/CustomCategories.h"
 #include "ui/money/MoneyFormatting.h"
 
@@ -148,32 +149,38 @@ TEST_P(BudgetsViewModelTest, NewEditorDefaults)
 }
 
 // A budget's category from outside the picker's list (another kind's, written elsewhere) is
-// offered before "Другое" and stays chosen; one the list holds adds nothing; saving unchanged
-// keeps it.
+// handed to the category picker, which offers it before "Другое" and shows it chosen; one the
+// list holds adds nothing; saving unchanged keeps it.
 TEST_P(BudgetsViewModelTest, AStoredCategoryOutsideTheListIsOffered)
 {
     customcategories::add(settings, QStringLiteral("Кафе"), CustomCategoryKind::budget);
     const struct {
         const char *stored;
-        QStringList presets;
+        QStringList options;
     } cases[] = {
-        { "Дом", { "Еда", "Развлечения", "Транспорт", "Дом", "Другое" } },
-        { "Транспорт", { "Еда", "Развлечения", "Транспорт", "Другое" } },
-        { "Кафе", { "Еда", "Развлечения", "Транспорт", "Другое" } },
-        { "", { "Еда", "Развлечения", "Транспорт", "Другое" } },
+        { "Дом", { "Еда", "Развлечения", "Транспорт", "Дом", "Другое", "Кафе" } },
+        { "Транспорт", { "Еда", "Развлечения", "Транспорт", "Другое", "Кафе" } },
+        { "Кафе", { "Еда", "Развлечения", "Транспорт", "Другое", "Кафе" } },
+        { "", { "Еда", "Развлечения", "Транспорт", "Другое", "Кафе" } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
         FlexibleBudget *b = budget("Ремонт", QString::fromUtf8(c.stored), 30000, 0, -2, 7);
         AddBudgetViewModel editor(env(), b->identity());
-        EXPECT_EQ(editor.presets(), c.presets);
+        EXPECT_EQ(editor.presets(), QStringList({ "Еда", "Развлечения", "Транспорт", "Другое" }));
         EXPECT_EQ(editor.category(), QString::fromUtf8(c.stored));
+        // The sheet hands the editor's kind, presets and category to its picker.
+        CategoryPickerModel picker;
+        picker.setStore(&settings);
+        picker.setKindRaw(editor.categoryKind());
+        picker.setPresets(editor.presets());
+        picker.setSelection(editor.category());
+        EXPECT_EQ(picker.options(), c.options);
+        EXPECT_EQ(picker.selectedIndex(), c.options.indexOf(QString::fromUtf8(c.stored)));
         EXPECT_FALSE(editor.hasChanges());
         ASSERT_TRUE(editor.save());
         EXPECT_EQ(b->category(), QString::fromUtf8(c.stored));
     }
-    AddBudgetViewModel fresh(env(), {});
-    EXPECT_EQ(fresh.presets(), QStringList({ "Еда", "Развлечения", "Транспорт", "Другое" }));
 }
 
 struct BudgetPreviewCase {

@@ -377,7 +377,13 @@ TEST_P(RecurringEditorTest, AnUnknownRecurrenceOpensAndSavesAsMonthly)
         EXPECT_EQ(e->recurrence(), Recurrence::monthly);
         EXPECT_TRUE(e->showsDayMenu());
         EXPECT_EQ(e->day(), 12);
+        // Saved without a change, nothing is written; saved with one, the rule shown is.
         ASSERT_TRUE(e->save());
+        endTurn();
+        EXPECT_EQ(stored(kind)[0].recurrenceRaw, "fortnightly");
+        auto changed = editor(kind, record->identity());
+        changed->setAmountText("600");
+        ASSERT_TRUE(changed->save());
         endTurn();
         EXPECT_EQ(stored(kind)[0].recurrenceRaw, "monthly");
         EXPECT_EQ(stored(kind)[0].dayOfMonth, 12);

@@ -241,8 +241,8 @@ TEST_P(QuickSpending, MovingAnEntryBetweenBudgetsRelievesOneAndChargesTheOther)
     const std::vector<Case> cases = {
         { "with text", "обед;budget:A", "обед;budget:B" },
         { "category only", "", "budget:B" },
-        // A leading tag without ";" is not the cut point; the last tag still names the budget.
-        { "budget only", "budget:A", "budget:A;budget:B" },
+        // A note that is only the tag, as a new quick spending writes it: the tag is replaced.
+        { "budget only", "budget:A", "budget:B" },
         { "linked", "onetime-X;budget:A", "onetime-X;budget:B" },
     };
     for (const Case &c : cases) {
@@ -283,6 +283,16 @@ TEST_P(QuickSpending, BecomingUnplannedRelievesTheOldBudgetAndChargesNothing)
     saveSpendToday(*r, "обед", dec("250"), "Еда", QStringLiteral("Еда"), QStringLiteral("A"), true, scope());
     EXPECT_EQ(r->note(), "обед;budget:A");
     EXPECT_EQ(a->spentAmount(), dec("450"));
+
+    SpendingRecord *tagged = spending("кофе", "50", at(2025, 3, 12), "budget:A", true, "Еда", QStringLiteral("Еда"));
+    saveSpendToday(*tagged, "кофе", dec("50"), "Еда", std::nullopt, std::nullopt, false, scope());
+    EXPECT_EQ(tagged->note(), "unplanned") << "the budget it left is no longer named";
+    EXPECT_EQ(a->spentAmount(), dec("400"));
+    // Edited again while outside the plan, the note stays as written (a new one is empty).
+    SpendingRecord *spontaneous = spending("мороженое", "90", at(2025, 3, 12), "", false);
+    saveSpendToday(*spontaneous, "пломбир", dec("90"), "Еда", std::nullopt, std::nullopt, false, scope());
+    EXPECT_EQ(spontaneous->note(), "");
+    EXPECT_EQ(spontaneous->title(), "пломбир");
 }
 
 TEST_P(QuickSpending, ATitleWithoutARunningBudgetIsWrittenAndTheCategoryCharged)

@@ -3,7 +3,6 @@
 #include "model/FlexibleBudget.h"
 #include "model/PushScheduler.h"
 #include "platform/store/ModelContext.h"
-#include "ui/categories/CustomCategories.h"
 #include "ui/categories/CustomCategoryKind.h"
 #include "ui/forms/EditorTitle.h"
 #include "ui/money/MoneyFormatting.h"
@@ -14,26 +13,27 @@
 namespace tarvelo {
 
 AddBudgetViewModel::AddBudgetViewModel(const ScreenEnvironment &env, const QString &existingIdentity, QObject *parent)
-    : QObject(parent), m_env(env), m_record(m_env.store, existingIdentity),
-      m_presets(categoryPresets(CustomCategoryKind::budget))
+    : QObject(parent), m_env(env), m_record(m_env.store, existingIdentity)
 {
     if (const FlexibleBudget *budget = m_record.get()) {
         m_title = budget->title();
-        m_amountText = formatMoneyForEditing(budget->totalAmount());
-        m_spentText = formatMoneyForEditing(budget->spentAmount());
+        m_amount = OpenedAmount(budget->totalAmount());
+        m_amountText = m_amount.text();
+        m_spent = OpenedAmount(budget->spentAmount());
+        m_spentText = m_spent.text();
         m_category = budget->category();
-        // A category from elsewhere (another kind's, a household member's) stays choosable.
-        if (!m_category.isEmpty() && !m_presets.contains(m_category)
-            && !customcategories::list(m_env.settingsStore(), CustomCategoryKind::budget).contains(m_category)) {
-            const qsizetype other = m_presets.indexOf(otherCategory());
-            m_presets.insert(other < 0 ? m_presets.size() : other, m_category);
-        }
         // The stored instants as they are, not their days: a budget saved here spans whole days.
         m_durationDays = std::max(1, m_env.calendar.difference(Calendar::Component::Day, budget->startDate(),
                                                                budget->endDate())
                                          + 1);
     }
+    m_openedDuration = m_durationDays;
     m_baseline.take(form());
+}
+
+QStringList AddBudgetViewModel::presets()
+{
+    return categoryPresets(CustomCategoryKind::budget);
 }
 
 QVariantList AddBudgetViewModel::form() const
@@ -93,10 +93,10 @@ void AddBudgetViewModel::setDurationDays(int days)
 
 std::optional<Decimal> AddBudgetViewModel::previewLeft() const
 {
-    const std::optional<Decimal> amount = parseTypedAmount(m_amountText);
+    const std::optional<Decimal> amount = m_amount.read(m_amountText);
     if (!amount)
         return std::nullopt;
-    const Decimal left = *amount - parseTypedAmount(m_spentText).value_or(Decimal());
+    const Decimal left = *amount - m_spent.read(m_spentText).value_or(Decimal());
     return left.signum() > 0 ? left : Decimal();
 }
 
@@ -119,17 +119,18 @@ QString AddBudgetViewModel::previewLeftText() const
 
 bool AddBudgetViewModel::canSave() const
 {
-    return !trimmedTitle(m_title).isEmpty() && parseTypedAmount(m_amountText).has_value();
+    return !trimmedTitle(m_title).isEmpty() && m_amount.read(m_amountText).has_value();
 }
 
 bool AddBudgetViewModel::save()
 {
-    const std::optional<Decimal> amount = parseTypedAmount(m_amountText);
+    const std::optional<Decimal> amount = m_amount.read(m_amountText);
     if (!amount)
         return false;
     FlexibleBudget *budget = m_record.get();
-    if (!m_env.store || m_record.vanished()) {
-        emit closeRequested(); // the budget went away meanwhile: nothing left to write
+    // Nothing to write: the budget went away meanwhile, or nothing was changed.
+    if (!m_env.store || m_record.vanished() || (budget && !hasChanges())) {
+        emit closeRequested();
         return true;
     }
 
@@ -140,12 +141,13 @@ bool AddBudgetViewModel::save()
         end = start;
     const QString title = trimmedTitle(m_title);
     if (budget) {
-        // The first day stays as stored; only the end follows the duration.
-        const std::optional<Decimal> spent = parseTypedAmount(m_spentText);
+        // The first day stays as stored; only the end follows the duration, once it is changed.
+        const std::optional<Decimal> spent = m_spent.read(m_spentText);
         budget->setTitle(title);
         budget->setTotalAmount(*amount);
         budget->setSpentAmount(spent.value_or(budget->spentAmount()));
-        budget->setEndDate(end);
+        if (m_durationDays != m_openedDuration)
+            budget->setEndDate(end);
         budget->setCategory(m_category);
     } else {
         m_env.store->insert(FlexibleBudget::create({ .title = title,

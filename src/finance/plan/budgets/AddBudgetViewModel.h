@@ -2,8 +2,8 @@
 
 #include "finance/plan/budgets/BudgetsLabels.h"
 #include "platform/Decimal.h"
-#include "ui/screen/ScreenEnvironment.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/money/TypedAmount.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 
@@ -19,7 +19,9 @@ namespace tarvelo {
 class FlexibleBudget;
 
 /// The budget editor: creates a budget from today, or changes or deletes an existing one
-/// keeping its first day. It follows the very record object it was opened for, so a budget
+/// keeping its first day. A save writes only what the user changed (none at all when nothing
+/// was): amounts with more places than can be typed, and the stored last day with its time,
+/// stay unless their fields were edited. It follows the very record object it was opened for, so a budget
 /// deleted or replaced by a pull while the sheet is open is noticed on save or delete, which
 /// then close the sheet without writing.
 class AddBudgetViewModel : public QObject {
@@ -40,8 +42,7 @@ class AddBudgetViewModel : public QObject {
     Q_PROPERTY(QString spentText READ spentText WRITE setSpentText NOTIFY changed)
     /// The chosen category.
     Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY changed)
-    /// The category presets, in order; a stored category that is neither a preset nor an own
-    /// category of budgets stands before "Другое", so that the picker shows it.
+    /// The category presets, in order.
     Q_PROPERTY(QStringList presets READ presets CONSTANT)
     /// The kind of the user's own categories the editor offers.
     Q_PROPERTY(QString categoryKind READ categoryKind CONSTANT)
@@ -66,7 +67,7 @@ public:
     AddBudgetViewModel(const ScreenEnvironment &env, const QString &existingIdentity, QObject *parent = nullptr);
 
     [[nodiscard]] static AddBudgetLabels labels() { return {}; }
-    [[nodiscard]] QStringList presets() const { return m_presets; }
+    [[nodiscard]] static QStringList presets();
     [[nodiscard]] static QString categoryKind();
     [[nodiscard]] static int minimumDuration() { return 1; }
     [[nodiscard]] static int maximumDuration() { return 60; }
@@ -115,11 +116,13 @@ private:
     RecordRef<FlexibleBudget> m_record; ///< the budget edited; not set for a new one
 
     QString m_title = QStringLiteral("Еда на неделю");
+    OpenedAmount m_amount;
     QString m_amountText;
+    OpenedAmount m_spent;
     QString m_spentText;
     QString m_category = QStringLiteral("Еда");
-    QStringList m_presets;
     int m_durationDays = 10;
+    int m_openedDuration = 10;
 };
 
 } // namespace tarvelo

@@ -27,8 +27,8 @@ AddExpenseViewModel::AddExpenseViewModel(const ScreenEnvironment &env, const QSt
         loadCommon(*existing, existing->title(), existing->amount(), existing->dayOfMonth(), existing->category(),
                    existing->recurrenceRaw(), existing->anchorDate(), existing->isActive());
         m_reserveEnabled = existing->monthlyReserveEnabled();
-        if (const auto reserve = existing->monthlyReserveAmount())
-            m_reserveText = formatMoneyForEditing(*reserve);
+        m_reserveAmount = OpenedAmount(existing->monthlyReserveAmount());
+        m_reserveText = m_reserveAmount.text();
     }
     m_navigationTitle = isEditing() ? QStringLiteral("Изменить расход") : QStringLiteral("Новый расход");
     m_baseline.take(form());
@@ -94,7 +94,7 @@ void AddExpenseViewModel::write(Record *existing, const Decimal &amount)
     const int dayOfMonth = storedDayOfMonth();
     const bool reserveFlag = m_reserveEnabled && allowsReserve();
     // The amount follows the switch alone, so one typed before a change to monthly stays.
-    const std::optional<Decimal> reserveAmount = m_reserveEnabled ? parseTypedAmount(m_reserveText) : std::nullopt;
+    const std::optional<Decimal> reserveAmount = m_reserveEnabled ? m_reserveAmount.read(m_reserveText) : std::nullopt;
     if (auto *expense = static_cast<FixedExpense *>(existing)) {
         expense->setTitle(trimmedTitle(m_title));
         expense->setAmount(amount);

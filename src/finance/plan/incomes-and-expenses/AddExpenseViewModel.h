@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finance/plan/incomes-and-expenses/RecurringEditorViewModel.h"
+#include "ui/money/TypedAmount.h"
 
 namespace tarvelo {
 
@@ -48,6 +49,7 @@ protected:
 
 private:
     bool m_reserveEnabled = false;
+    OpenedAmount m_reserveAmount;
     QString m_reserveText;
 };
 

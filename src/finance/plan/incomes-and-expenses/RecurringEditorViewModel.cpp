@@ -34,7 +34,8 @@ void RecurringEditorViewModel::loadCommon(const Record &record, const QString &t
 {
     m_record = RecordRef<Record>(&record);
     m_title = title;
-    m_amountText = formatMoneyForEditing(amount);
+    m_amount = OpenedAmount(amount);
+    m_amountText = m_amount.text();
     m_day = dayOfMonth;
     m_category = category;
     m_recurrence = readRecurrence(recurrenceRaw);
@@ -118,7 +119,7 @@ void RecurringEditorViewModel::setIsActive(bool active)
 
 std::optional<Decimal> RecurringEditorViewModel::amount() const
 {
-    return parseTypedAmount(m_amountText);
+    return m_amount.read(m_amountText);
 }
 
 QString RecurringEditorViewModel::monthlyAverageText() const
@@ -149,8 +150,9 @@ bool RecurringEditorViewModel::save()
     if (!typed || trimmedTitle(m_title).isEmpty())
         return false;
     Record *existing = m_record.get();
-    if (!m_env.store || m_record.vanished()) {
-        emit closeRequested(); // the record went away meanwhile: nothing left to write
+    // Nothing to write: the record went away meanwhile, or nothing was changed.
+    if (!m_env.store || m_record.vanished() || (existing && !hasChanges())) {
+        emit closeRequested();
         return true;
     }
     write(existing, *typed);

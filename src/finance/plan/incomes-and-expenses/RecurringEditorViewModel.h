@@ -4,8 +4,8 @@
 #include "model/Recurrence.h"
 #include "platform/Decimal.h"
 #include "platform/store/Record.h"
-#include "ui/screen/ScreenEnvironment.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/money/TypedAmount.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 
@@ -21,6 +21,9 @@ namespace tarvelo {
 
 /// What the income and the fixed-expense editors share: title, amount, category, recurrence
 /// with its day of month or date, "Активен", the "В среднем" figures, save and delete.
+///
+/// A save that changes nothing writes nothing; an amount with more places or digits than can be
+/// typed stays as stored unless its field was edited.
 ///
 /// It follows the very record object it was opened for, so one deleted elsewhere or replaced
 /// by a pull while the sheet is open is noticed on save or delete, which then close without
@@ -144,6 +147,7 @@ protected:
     EditorBaseline m_baseline; ///< taken last in the derived constructor
 
     QString m_title;
+    OpenedAmount m_amount;
     QString m_amountText;
     QString m_category;
     Recurrence m_recurrence = Recurrence::monthly;

@@ -31,9 +31,12 @@ AddInstallmentViewModel::AddInstallmentViewModel(const ScreenEnvironment &env, c
         m_endDate = now;
     if (const InstallmentPlan *existing = m_plan.get()) {
         m_title = existing->title();
-        m_monthlyText = formatMoneyForEditing(existing->monthlyPayment());
-        m_totalText = formatMoneyForEditing(existing->totalAmount());
-        m_paidText = formatMoneyForEditing(existing->paidAmount());
+        m_monthly = OpenedAmount(existing->monthlyPayment());
+        m_monthlyText = m_monthly.text();
+        m_total = OpenedAmount(existing->totalAmount());
+        m_totalText = m_total.text();
+        m_paid = OpenedAmount(existing->paidAmount());
+        m_paidText = m_paid.text();
         m_startDate = existing->startDate();
         m_endDate = existing->endDate();
     }
@@ -134,15 +137,15 @@ void AddInstallmentViewModel::setEndDateIso(const QString &iso)
 
 bool AddInstallmentViewModel::showsPreview() const
 {
-    return parseTypedAmount(m_monthlyText) && parseTypedAmount(m_totalText);
+    return m_monthly.read(m_monthlyText) && m_total.read(m_totalText);
 }
 
 QString AddInstallmentViewModel::remainingText() const
 {
-    const std::optional<Decimal> total = parseTypedAmount(m_totalText);
+    const std::optional<Decimal> total = m_total.read(m_totalText);
     if (!showsPreview() || !total)
         return {};
-    const Decimal paid = parseTypedAmount(m_paidText).value_or(Decimal());
+    const Decimal paid = m_paid.read(m_paidText).value_or(Decimal());
     return formatMoney(positivePart(*total - paid), m_env.roundMoney());
 }
 
@@ -177,15 +180,16 @@ void AddInstallmentViewModel::recompute()
 
 bool AddInstallmentViewModel::save()
 {
-    const std::optional<Decimal> monthly = parseTypedAmount(m_monthlyText);
-    const std::optional<Decimal> total = parseTypedAmount(m_totalText);
+    const std::optional<Decimal> monthly = m_monthly.read(m_monthlyText);
+    const std::optional<Decimal> total = m_total.read(m_totalText);
     if (!monthly || !total || trimmedTitle(m_title).isEmpty())
         return false;
-    if (!m_env.store || m_plan.vanished()) {
-        emit closeRequested(); // the plan went away meanwhile: nothing left to write
+    // Nothing to write: the plan went away meanwhile, or nothing was changed.
+    if (!m_env.store || m_plan.vanished() || (m_plan.isSet() && !hasChanges())) {
+        emit closeRequested();
         return true;
     }
-    const Decimal paid = parseTypedAmount(m_paidText).value_or(Decimal());
+    const Decimal paid = m_paid.read(m_paidText).value_or(Decimal());
     const QString title = trimmedTitle(m_title);
     // The typed paid amount replaces the stored one, whatever the payment records say.
     if (InstallmentPlan *plan = m_plan.get()) {
@@ -224,8 +228,10 @@ void AddInstallmentViewModel::undoPayment(const QString &recordIdentity)
     SpendingMonths::deleteInstallmentPayment(**it, *plan, m_env.ledgerScope());
     // The field follows the new paid amount unless the user has typed their own, so that a
     // later save does not write the old figure back.
-    if (!m_paidEdited)
-        m_paidText = formatMoneyForEditing(plan->paidAmount());
+    if (!m_paidEdited) {
+        m_paid = OpenedAmount(plan->paidAmount());
+        m_paidText = m_paid.text();
+    }
     recompute();
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "finance/plan/month-bookings/MonthPlanLabels.h"
-#include "ui/screen/ScreenEnvironment.h"
-#include "finance/plan/month-bookings/MonthPlanLabels.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/money/TypedAmount.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 
@@ -125,8 +124,11 @@ private:
     InstallmentPaymentsModel *m_payments;
 
     QString m_title;
+    OpenedAmount m_monthly;
     QString m_monthlyText;
+    OpenedAmount m_total;
     QString m_totalText;
+    OpenedAmount m_paid;
     QString m_paidText;
     bool m_paidEdited = false; ///< the user typed into "Уже выплачено"
     QDateTime m_startDate;

@@ -12,15 +12,6 @@
 
 namespace tarvelo {
 
-namespace {
-
-QString editingText(const std::optional<Decimal> &price)
-{
-    return price ? formatMoneyForEditing(*price) : QString();
-}
-
-} // namespace
-
 AddShoppingItemViewModel::AddShoppingItemViewModel(const ScreenEnvironment &env, const QString &existingIdentity,
                                                    QObject *parent)
     : QObject(parent), m_env(env), m_record(m_env.store, existingIdentity)
@@ -28,8 +19,10 @@ AddShoppingItemViewModel::AddShoppingItemViewModel(const ScreenEnvironment &env,
     if (const ShoppingItem *item = m_record.get()) {
         m_name = item->name();
         m_quantity = item->quantity();
-        m_unitPriceText = editingText(item->unitPrice());
-        m_totalPriceText = editingText(item->totalPrice());
+        m_unitPrice = OpenedAmount(item->unitPrice());
+        m_unitPriceText = m_unitPrice.text();
+        m_totalPrice = OpenedAmount(item->totalPrice());
+        m_totalPriceText = m_totalPrice.text();
         m_category = item->budgetCategory();
     }
     m_baseline.take(form());
@@ -120,13 +113,13 @@ void AddShoppingItemViewModel::editQuantity(int quantity)
 void AddShoppingItemViewModel::recomputeTotal()
 {
     // An empty or unreadable field never clears the other one.
-    if (const std::optional<Decimal> unit = parseTypedAmount(m_unitPriceText))
+    if (const std::optional<Decimal> unit = m_unitPrice.read(m_unitPriceText))
         m_totalPriceText = formatMoneyForEditing(*unit * Decimal(m_quantity));
 }
 
 void AddShoppingItemViewModel::recomputeUnit()
 {
-    const std::optional<Decimal> total = parseTypedAmount(m_totalPriceText);
+    const std::optional<Decimal> total = m_totalPrice.read(m_totalPriceText);
     if (total && m_quantity >= 1)
         m_unitPriceText = formatMoneyForEditing(*total / Decimal(m_quantity));
 }
@@ -136,14 +129,15 @@ bool AddShoppingItemViewModel::save()
     if (!canSave())
         return false;
     ShoppingItem *item = m_record.get();
-    if (!m_env.store || m_record.vanished()) {
-        emit closeRequested(); // the item went away meanwhile: nothing left to write
+    // Nothing to write: the item went away meanwhile, or nothing was changed.
+    if (!m_env.store || m_record.vanished() || (item && !hasChanges())) {
+        emit closeRequested();
         return true;
     }
 
     const QString name = trimmedTitle(m_name);
-    const std::optional<Decimal> unit = parseTypedAmount(m_unitPriceText);
-    const std::optional<Decimal> total = parseTypedAmount(m_totalPriceText);
+    const std::optional<Decimal> unit = m_unitPrice.read(m_unitPriceText);
+    const std::optional<Decimal> total = m_totalPrice.read(m_totalPriceText);
     const LedgerScope scope = m_env.ledgerScope();
     if (item) {
         const bool wasBought = item->isPurchased();

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "finance/plan/shopping/ShoppingLabels.h"
-#include "ui/screen/ScreenEnvironment.h"
-#include "finance/plan/shopping/ShoppingLabels.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/money/TypedAmount.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 
@@ -123,7 +122,9 @@ private:
 
     QString m_name;
     int m_quantity = 1;
+    OpenedAmount m_unitPrice;
     QString m_unitPriceText;
+    OpenedAmount m_totalPrice;
     QString m_totalPriceText;
     QString m_category = QStringLiteral("Еда");
     PriceField m_lastEdited = PriceField::unit;
