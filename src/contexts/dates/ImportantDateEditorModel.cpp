@@ -228,6 +228,10 @@ bool ImportantDateEditorModel::save()
         emit closeRequested(); // the date went away meanwhile: nothing left to write
         return true;
     }
+    if (record && !hasChanges()) {
+        emit closeRequested(); // nothing changed: the date stays as stored
+        return true;
+    }
     const QString emoji = m_emoji.isEmpty() ? QStringLiteral("\u2B50\uFE0F") : m_emoji;
     const std::vector<qint64> offsets(m_offsets.rbegin(), m_offsets.rend());
     if (record) {

@@ -158,7 +158,8 @@ public:
     Q_INVOKABLE void setTime(int hour, int minute);
     /// Turns the reminder `minutes` before the event on or off.
     Q_INVOKABLE void setReminder(int minutes, bool on);
-    /// Writes the date; false (sheet stays) while the title is blank.
+    /// Writes the date; false (sheet stays) while the title is blank. A stored date left
+    /// unchanged is not written.
     Q_INVOKABLE bool save();
     /// Stops the edited date's timer now.
     Q_INVOKABLE void stopTimer();

@@ -201,6 +201,10 @@ bool NoteEventEditorModel::save()
         emit closeRequested(); // the note went away meanwhile: nothing left to write
         return true;
     }
+    if (record && !hasChanges()) {
+        emit closeRequested(); // nothing changed: the note and its date stay as stored
+        return true;
+    }
     const QString emoji = m_emoji.isEmpty() ? fallbackEmoji() : m_emoji;
     if (record) {
         record->setTitle(title);

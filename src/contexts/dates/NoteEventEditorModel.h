@@ -109,6 +109,7 @@ public:
     /// A quick choice: the emoji becomes choice `index`.
     Q_INVOKABLE void chooseEmoji(int index);
     /// Writes the note (and its important date); false (sheet stays) while the title is blank.
+    /// A stored note left unchanged is not written.
     Q_INVOKABLE bool save();
     /// Deletes the edited note; an important date made from it stays.
     Q_INVOKABLE void deleteNote();

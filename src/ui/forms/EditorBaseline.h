@@ -13,6 +13,12 @@ namespace tarvelo {
 ///   QVariantList form() const { return { m_title, m_amountText, m_category }; }
 ///   m_baseline.take(form());                      // last in the constructor
 ///   bool hasChanges() const { return m_baseline.differs(form()); }  // NOTIFY changed
+///
+/// A save of a stored record the user did not change writes nothing: the record stays as it
+/// was stored, to the byte, also where the form shows it otherwise (blanks around a title, a
+/// rule this build does not know, an order of its own).
+///
+///   if (record && !hasChanges()) { emit closeRequested(); return true; }
 class EditorBaseline {
 public:
     /// Remembers the form as it is now.
