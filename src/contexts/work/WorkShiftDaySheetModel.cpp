@@ -63,6 +63,7 @@ void WorkShiftDaySheetModel::loadMark()
             m_end = clockMinutes(*mark->meta.endMinutes);
         else if (job)
             m_end = clockMinutes(job->defaultEndMinutes);
+        m_asLoaded.take(form());
         return;
     }
     m_loadedKey.clear();
@@ -171,7 +172,10 @@ void WorkShiftDaySheetModel::save()
 {
     const std::optional<WorkShiftDayMark> mark = currentMark();
     const bool vanished = !m_loadedKey.isEmpty() && (!mark || mark->key != m_loadedKey);
-    if (!vanished && m_inputs.onSave)
+    // A mark left as it was keeps its stored form: a kind or detail this build does not know,
+    // a comment of an older build, the fill's plan flag, its time of day.
+    const bool untouched = !m_loadedKey.isEmpty() && !m_asLoaded.differs(form());
+    if (!vanished && !untouched && m_inputs.onSave)
         m_inputs.onSave(m_selectedJobId, m_kind, WorkShiftMeta { m_start, m_end, m_note, m_coverFor });
     emit closeRequested();
 }

@@ -143,7 +143,7 @@ public:
     Q_INVOKABLE void setNote(const QString &text);
     Q_INVOKABLE void setCoverFor(const QString &text);
     /// "Сохранить": hands the mark to the screen and closes. A mark that was loaded and has gone
-    /// meanwhile is not written again.
+    /// meanwhile is not written again, nor one loaded and left as it was.
     Q_INVOKABLE void save();
     /// "Удалить отметку": asks the screen to remove the mark and closes.
     Q_INVOKABLE void clear();
@@ -167,6 +167,7 @@ private:
     bool m_loaded = false;
     QString m_selectedJobId;
     QString m_loadedKey; ///< the mark the fields were loaded from; empty for none
+    EditorBaseline m_asLoaded; ///< the fields as that mark gave them
     WorkShiftKind m_kind = WorkShiftKind::day;
     int m_start = 0; ///< minutes after midnight
     int m_end = 0;
