@@ -44,7 +44,9 @@ QColor LunarNoteDaySheetModel::symbolColor(bool dark)
 
 void LunarNoteDaySheetModel::save()
 {
-    emit saveRequested(trimmedTitle(m_note));
+    // A stored note left as it was keeps its stored form (blanks around it, its time of day).
+    if (!openedWithNote() || hasChanges())
+        emit saveRequested(trimmedTitle(m_note));
     emit closeRequested();
 }
 

@@ -87,7 +87,8 @@ public:
     void setNote(const QString &note);
     [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
 
-    /// "Сохранить": hands over the note without the spaces and tabs around it, then closes.
+    /// "Сохранить": hands over the note without the spaces and tabs around it, then closes; a
+    /// stored note left unchanged is not handed over.
     Q_INVOKABLE void save();
     /// "Удалить заметку": hands over the delete, then closes; the edited text is dropped.
     Q_INVOKABLE void deleteNote();
