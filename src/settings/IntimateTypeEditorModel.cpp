@@ -34,7 +34,8 @@ void IntimateTypeEditorModel::save()
     const QList<IntimateTypeItem> &types = m_settings.cycle().intimateTypes();
     const bool stillThere =
         std::any_of(types.begin(), types.end(), [&](const IntimateTypeItem &t) { return t.id == m_item.id; });
-    if (stillThere)
+    // Unchanged, the types' setting stays as stored (a member of a newer build, its order).
+    if (stillThere && hasChanges())
         m_settings.cycle().upsertIntimateType(m_item);
     emit closeRequested();
 }

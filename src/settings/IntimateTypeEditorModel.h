@@ -48,7 +48,7 @@ public:
     [[nodiscard]] const IntimateTypeItem &item() const { return m_item; }
 
     /// Stores the type under its id with the name as typed, then closes; a type deleted
-    /// meanwhile is not brought back.
+    /// meanwhile is not brought back, and a name left unchanged is not written.
     Q_INVOKABLE void save();
     Q_INVOKABLE void cancel() { emit closeRequested(); }
 

@@ -242,6 +242,12 @@ void WorkJobEditorModel::save()
 {
     if (!canSave())
         return;
+    if (!m_isNew && !hasChanges()) {
+        // Applying the shown pattern again would give its version a new id, and writing the
+        // list would put every job in this build's form.
+        emit closeRequested();
+        return;
+    }
     applyPattern();
     m_job.defaultStartMinutes = m_startMinutes;
     m_job.defaultEndMinutes = m_endMinutes;

@@ -145,7 +145,9 @@ public:
     Q_INVOKABLE void applyPattern();
     /// A preset button: becomes the pattern text and is applied at once.
     Q_INVOKABLE void applyPreset(const QString &preset);
-    /// "Сохранить": applies the pattern text, takes the shift times and stores the job.
+    /// "Сохранить": applies the pattern text, takes the shift times and stores the job. A
+    /// stored job left unchanged is not written: its schedule keeps its versions, and the
+    /// jobs' setting stays as stored.
     Q_INVOKABLE void save();
     Q_INVOKABLE void cancel() { emit closeRequested(); }
 

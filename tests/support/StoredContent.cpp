@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace tarvelo::test {
@@ -53,11 +54,25 @@ QJsonObject settingValues(const QByteArray &file)
     return QJsonDocument::fromJson(file).object().value(QStringLiteral("values")).toObject();
 }
 
-QByteArray compactJson(const QJsonValue &value)
+/// A stored setting as a reader sees it: the bytes of a data value, else its compact JSON.
+QByteArray settingBytes(const QJsonValue &value)
 {
     if (value.isUndefined())
         return QByteArrayLiteral("(none)");
+    if (const QJsonValue data = value.toObject().value(QStringLiteral("data")); data.isString())
+        return QByteArray::fromBase64(data.toString().toLatin1());
     return QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact);
+}
+
+/// Where two values part: a few bytes of each from just before the first byte that differs.
+QString difference(const QByteArray &was, const QByteArray &is)
+{
+    qsizetype at = 0;
+    while (at < was.size() && at < is.size() && was[at] == is[at])
+        ++at;
+    const qsizetype from = std::max<qsizetype>(0, at - 20);
+    return QStringLiteral("from byte %1: ").arg(at) + shown(was.mid(from)) + QStringLiteral(" -> ")
+        + shown(is.mid(from));
 }
 
 } // namespace
@@ -121,8 +136,8 @@ std::string StoredContent::changesSince(const StoredContent &before) const
         keys.removeDuplicates();
         for (const QString &key : keys)
             if (was.value(key) != is.value(key))
-                lines << QStringLiteral("  setting ") + key + QStringLiteral(": ") + shown(compactJson(was.value(key)))
-                        + QStringLiteral(" -> ") + shown(compactJson(is.value(key)));
+                lines << QStringLiteral("  setting ") + key + QStringLiteral(" ")
+                        + difference(settingBytes(was.value(key)), settingBytes(is.value(key)));
     }
     return lines.join(u'\n').toStdString();
 }
