@@ -45,7 +45,7 @@ QQuickItem *findVisible(QQuickItem *item, const std::function<bool(QQuickItem *)
 
 QStringList ScreenHarness::s_warnings;
 
-ScreenHarness::ScreenHarness()
+ScreenHarness::ScreenHarness(const Start &start)
 {
     // Rendering offscreen needs no GPU.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
@@ -57,8 +57,18 @@ ScreenHarness::ScreenHarness()
     m_defaults = std::make_unique<Defaults>(m_dir.filePath(QStringLiteral("defaults.json")));
     m_settings = std::make_unique<AppSettingsStore>(*m_defaults);
     fillFixtureSettings(*m_settings);
+    if (start.storedSettings) {
+        start.storedSettings(*m_defaults);
+        m_settings.reset();
+        m_settings = std::make_unique<AppSettingsStore>(*m_defaults);
+    }
     AppSettingsStore::setShared(m_settings.get());
-    m_store = ModelContext::openInMemory(modelSchema());
+    if (start.storeInFile) {
+        m_storePath = m_dir.filePath(QStringLiteral("fixture.store"));
+        m_store = ModelContext::open(m_storePath, modelSchema());
+    } else {
+        m_store = ModelContext::openInMemory(modelSchema());
+    }
     fillFixtureStore(*m_store);
 
     m_engine = std::make_unique<QQmlEngine>();

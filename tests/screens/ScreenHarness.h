@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -44,7 +45,17 @@ inline constexpr auto caseAndSchemeName = [](const auto &info) {
 ///   harness.render("finance-home");
 class ScreenHarness {
 public:
-    ScreenHarness();
+    /// What a harness starts from besides its fixture.
+    struct Start {
+        /// Written into the settings file after the fixture settings; the settings are then
+        /// opened again over the file, as the next launch opens them.
+        std::function<void(Defaults &)> storedSettings;
+        /// The fixture store kept in a file (storePath()) instead of in memory.
+        bool storeInFile = false;
+    };
+
+    ScreenHarness() : ScreenHarness(Start {}) {}
+    explicit ScreenHarness(const Start &start);
     ~ScreenHarness();
     ScreenHarness(const ScreenHarness &) = delete;
     ScreenHarness &operator=(const ScreenHarness &) = delete;
@@ -55,6 +66,10 @@ public:
     void useScheme(ColorSchemeOption scheme);
     /// The fixture store: a few records of every finance and life kind.
     [[nodiscard]] ModelContext &store() { return *m_store; }
+    /// The file of the fixture store when it was started in one, else empty.
+    [[nodiscard]] QString storePath() const { return m_storePath; }
+    /// The settings file the fixture settings are kept in.
+    [[nodiscard]] Defaults &defaults() { return *m_defaults; }
 
     /// Creates the QML file (a path under qrc:/Tarvelo/, "Finance/Home/HomeView.qml") as the
     /// window's content, filling it, with the given properties (plus modelContext). Null, with the errors in warnings(), on failure.
@@ -154,6 +169,7 @@ private:
     std::unique_ptr<Defaults> m_defaults;
     std::unique_ptr<AppSettingsStore> m_settings;
     std::unique_ptr<ModelContext> m_store;
+    QString m_storePath;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQmlEngine> m_engine;
     QQuickItem *m_content = nullptr;

@@ -39,6 +39,7 @@ NoteEventEditorModel::NoteEventEditorModel(const ScreenEnvironment &env, const Q
         m_title = existing->title();
         m_eventDate = existing->date();
         m_note = existing->note();
+        m_noteInArea = TextAreaEdit(m_note);
         m_emoji = existing->emoji();
         m_isReminder = existing->isReminder();
         m_isYearly = existing->isYearly();
@@ -126,8 +127,9 @@ void NoteEventEditorModel::chooseEmoji(int index)
         setEmoji(choices.at(index));
 }
 
-void NoteEventEditorModel::setNote(const QString &note)
+void NoteEventEditorModel::setNote(const QString &typed)
 {
+    const QString note = m_noteInArea.edited(typed);
     if (note == m_note)
         return;
     m_note = note;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/TextAreaEdit.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 
@@ -94,7 +95,8 @@ public:
     [[nodiscard]] QString emoji() const { return m_emoji; }
     void setEmoji(const QString &emoji);
     [[nodiscard]] QString note() const { return m_note; }
-    void setNote(const QString &note);
+    /// The note as the text area hands it back (its own form of the stored note is that note).
+    void setNote(const QString &typed);
     [[nodiscard]] bool isReminder() const { return m_isReminder; }
     void setIsReminder(bool on);
     [[nodiscard]] bool isYearly() const { return m_isYearly; }
@@ -136,6 +138,7 @@ private:
     QString m_title;
     QDateTime m_eventDate;
     QString m_note;
+    TextAreaEdit m_noteInArea; ///< the stored note, for what the text area hands back
     QString m_emoji;
     bool m_isReminder = false;
     bool m_isYearly = false;

@@ -8,7 +8,8 @@ namespace tarvelo {
 
 LunarNoteDaySheetModel::LunarNoteDaySheetModel(const ScreenEnvironment &env, const QDateTime &date,
                                                LunarNoteSheetContent content, QObject *parent)
-    : QObject(parent), m_env(env), m_date(date), m_content(std::move(content)), m_note(existingNote())
+    : QObject(parent), m_env(env), m_date(date), m_content(std::move(content)), m_note(existingNote()),
+      m_noteInArea(m_note)
 {
     m_baseline.take(form());
 }
@@ -29,8 +30,9 @@ QString LunarNoteDaySheetModel::horoscopeText() const
     return m_content.horoscope.value_or(QStringLiteral("Пока нет прогноза на эту дату"));
 }
 
-void LunarNoteDaySheetModel::setNote(const QString &note)
+void LunarNoteDaySheetModel::setNote(const QString &typed)
 {
+    const QString note = m_noteInArea.edited(typed);
     if (note == m_note)
         return;
     m_note = note;

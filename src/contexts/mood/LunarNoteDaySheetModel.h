@@ -2,6 +2,7 @@
 
 #include "contexts/mood/LunarPhase.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/TextAreaEdit.h"
 #include "ui/screen/ScreenEnvironment.h"
 
 #include <QColor>
@@ -84,7 +85,8 @@ public:
     [[nodiscard]] bool openedWithNote() const { return m_content.existingNote.has_value(); }
     [[nodiscard]] bool showsDelete() const { return !existingNote().isEmpty(); }
     [[nodiscard]] QString note() const { return m_note; }
-    void setNote(const QString &note);
+    /// The note as the text area hands it back (its own form of the stored note is that note).
+    void setNote(const QString &typed);
     [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
 
     /// "Сохранить": hands over the note without the spaces and tabs around it, then closes; a
@@ -113,6 +115,7 @@ private:
     QDateTime m_date;
     LunarNoteSheetContent m_content;
     QString m_note;
+    TextAreaEdit m_noteInArea; ///< the stored note, for what the text area hands back
     EditorBaseline m_baseline;
 };
 

@@ -54,6 +54,7 @@ void WorkShiftDaySheetModel::loadMark()
         m_loadedKey = mark->key;
         m_kind = workShiftKindFromRaw(mark->value).value_or(WorkShiftKind::day);
         m_note = mark->meta.note;
+        m_noteInArea = TextAreaEdit(m_note);
         m_coverFor = mark->meta.coverFor;
         if (mark->meta.startMinutes)
             m_start = clockMinutes(*mark->meta.startMinutes);
@@ -152,8 +153,9 @@ void WorkShiftDaySheetModel::setEnd(int hour, int minute)
     emit changed();
 }
 
-void WorkShiftDaySheetModel::setNote(const QString &text)
+void WorkShiftDaySheetModel::setNote(const QString &typed)
 {
+    const QString text = m_noteInArea.edited(typed);
     if (m_note == text)
         return;
     m_note = text;

@@ -5,6 +5,7 @@
 #include "model/contexts/work/WorkJob.h"
 #include "platform/Calendar.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/TextAreaEdit.h"
 
 #include <QDateTime>
 #include <QList>
@@ -140,7 +141,8 @@ public:
     Q_INVOKABLE void selectKind(int index);
     Q_INVOKABLE void setStart(int hour, int minute);
     Q_INVOKABLE void setEnd(int hour, int minute);
-    Q_INVOKABLE void setNote(const QString &text);
+    /// The comment as the text area hands it back (its own form of the loaded one is that one).
+    Q_INVOKABLE void setNote(const QString &typed);
     Q_INVOKABLE void setCoverFor(const QString &text);
     /// "Сохранить": hands the mark to the screen and closes. A mark that was loaded and has gone
     /// meanwhile is not written again, nor one loaded and left as it was.
@@ -172,6 +174,7 @@ private:
     int m_start = 0; ///< minutes after midnight
     int m_end = 0;
     QString m_note;
+    TextAreaEdit m_noteInArea; ///< the loaded mark's comment, for what the text area hands back
     QString m_coverFor;
     EditorBaseline m_baseline;
 };

@@ -7,6 +7,7 @@
 #include "contexts/dates/NotesDaySheetModel.h"
 #include "contexts/dates/NotesViewModel.h"
 #include "support/StoredContent.h"
+#include "ui/forms/TextAreaEdit.h"
 
 #include <functional>
 
@@ -48,6 +49,8 @@ TEST_P(DatesUnchangedSaveTest, ANoteSavedUnchangedStaysAsStored)
         { "no emoji", [](NoteEvent &n) { n.setEmoji(QString()); } },
         { "emoji outside the choices", [](NoteEvent &n) { n.setEmoji(QStringLiteral("🦄")); } },
         { "5 MB note", [](NoteEvent &n) { n.setNote(longText(QStringLiteral("Взять паспорт и полис\n"))); } },
+        { "line breaks of every kind and a no-break space",
+          [](NoteEvent &n) { n.setNote(QStringLiteral("Взять\r\nполис\rи\u2028паспорт\u2029к\u00A09:00")); } },
         { "5 MB title", [](NoteEvent &n) { n.setTitle(longText(QStringLiteral("Врач/"))); } },
         { "moment with seconds and milliseconds",
           [this](NoteEvent &n) { n.setDate(at(2025, 3, 12, 10, 15, 42).addMSecs(789)); } },
@@ -69,6 +72,8 @@ TEST_P(DatesUnchangedSaveTest, ANoteSavedUnchangedStaysAsStored)
 
         NotesDaySheetModel sheet(env(), n->date(), n->identity());
         ASSERT_NE(sheet.editor(), nullptr);
+        // The note's text area hands back what it shows.
+        sheet.editor()->setNote(shownInTextArea(sheet.editor()->note()));
         EXPECT_FALSE(sheet.editor()->hasChanges());
         EXPECT_TRUE(sheet.editor()->save());
         const std::string changes = stored().changesSince(before);

@@ -2,6 +2,7 @@
 
 #include "contexts/mood/LunarNoteDaySheetModel.h"
 #include "support/StoredContent.h"
+#include "ui/forms/TextAreaEdit.h"
 
 #include <functional>
 
@@ -32,6 +33,8 @@ TEST_P(LunarUnchangedSaveTest, ANoteSavedUnchangedStaysAsStored)
         { "ordinary", [&] { insertNote(at(2026, 3, 14), QStringLiteral("Полнолуние — не начинать дел")); } },
         { "blanks around", [&] { insertNote(at(2026, 3, 14), QStringLiteral("  Полнолуние\t")); } },
         { "empty", [&] { insertNote(at(2026, 3, 14), QString()); } },
+        { "line breaks of every kind and a no-break space",
+          [&] { insertNote(at(2026, 3, 14), QStringLiteral("Не\r\nстричься\rи\u2028не\u2029сеять\u00A0до 20-го")); } },
         { "5 MB", [&] { insertNote(at(2026, 3, 14), QStringLiteral("Растущая луна, сажать.\n").repeated(230'000)); } },
         { "dated at a time of day", [&] { insertNote(at(2026, 3, 14, 21, 5), QStringLiteral("Полнолуние")); } },
         { "a note beside the text",
@@ -46,6 +49,8 @@ TEST_P(LunarUnchangedSaveTest, ANoteSavedUnchangedStaysAsStored)
 
         vm->openDay(at(2026, 3, 14, 12));
         ASSERT_NE(vm->daySheet(), nullptr);
+        // The note's text area hands back what it shows.
+        vm->daySheet()->setNote(shownInTextArea(vm->daySheet()->note()));
         EXPECT_FALSE(vm->daySheet()->hasChanges());
         vm->daySheet()->save();
         const std::string changes = stored().changesSince(before);

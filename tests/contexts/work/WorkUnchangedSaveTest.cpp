@@ -8,6 +8,7 @@
 #include "model/settings/WorkSettings.h"
 #include "platform/Defaults.h"
 #include "support/StoredContent.h"
+#include "ui/forms/TextAreaEdit.h"
 #include "ui/screen/ScreenEnvironment.h"
 
 #include <functional>
@@ -67,6 +68,11 @@ TEST_P(WorkUnchangedSaveTest, AShiftMarkSavedUnchangedStaysAsStored)
         { "5 MB comment", [&] { mark(at(3, 12), WorkShiftKind::night, { 1200, 480, pasted, {} }); } },
         { "unknown kind", [&] { insertEntry(at(3, 12), "shift", "training", "job:J\nstart=540;end=1080"); } },
         { "a comment of an older build", [&] { insertEntry(at(3, 12), "shift", "day", "job:J\nпринять склад"); } },
+        { "line breaks of every kind and a no-break space",
+          [&] {
+              mark(at(3, 12), WorkShiftKind::day,
+                   { 540, 1080, QStringLiteral("принять\r\nсклад\rи\u2028сдать\u2029к\u00A09:00"), {} });
+          } },
         { "no times", [&] { insertEntry(at(3, 12), "shift", "day", "job:J"); } },
         { "planned by the month's fill",
           [&] { insertEntry(at(3, 12), "shift", "day", "job:J\nstart=540;end=1080;plan=1"); } },
@@ -90,6 +96,8 @@ TEST_P(WorkUnchangedSaveTest, AShiftMarkSavedUnchangedStaysAsStored)
         vm.openDay(at(3, 12, 10));
         ASSERT_NE(vm.daySheet(), nullptr);
         EXPECT_TRUE(vm.daySheet()->showsClear());
+        // The comment's text area hands back what it shows.
+        vm.daySheet()->setNote(shownInTextArea(vm.daySheet()->note()));
         EXPECT_FALSE(vm.daySheet()->hasChanges());
         vm.daySheet()->save();
         const std::string changes = stored().changesSince(before);
