@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <ostream>
 
@@ -33,15 +34,16 @@ QByteArray compact(const QJsonArray &array)
 }
 
 /// Settings as an older or a newer build, or a hand edit, may leave them: numbers beyond what
-/// the screens offer, names no build knows, a job without schedule versions and with a member
-/// of a newer build, an intimate type alike, a vacation ending before it starts.
+/// the screens offer or at the end of their range, names no build knows, values of another
+/// type, a job without schedule versions and with a member of a newer build, an intimate type
+/// alike, a vacation ending before it starts.
 void plantSettings(Defaults &d)
 {
     d.setInteger(QStringLiteral("cycleLengthDays"), 60);
     d.setInteger(QStringLiteral("cyclePeriodLengthDays"), 0);
     d.setString(QStringLiteral("cycleContraceptiveKindRaw"), QStringLiteral("ring2"));
     d.setInteger(QStringLiteral("cycleContraceptiveHour"), 30);
-    d.setInteger(QStringLiteral("cycleContraceptiveMinute"), -5);
+    d.setInteger(QStringLiteral("cycleContraceptiveMinute"), std::numeric_limits<qint64>::min());
     d.setInteger(QStringLiteral("cyclePatchWeekday"), 9);
     d.setString(QStringLiteral("zodiacSignRaw"), QStringLiteral("ophiuchus"));
     d.setStringArray(QStringLiteral("disabledHolidayIds"), { QStringLiteral("unknownHoliday") });
@@ -51,6 +53,14 @@ void plantSettings(Defaults &d)
     d.setInteger(QStringLiteral("reminderHour"), 3);
     d.setInteger(QStringLiteral("moodReminderHour"), 25);
     d.setString(QStringLiteral("haptics"), QStringLiteral("YES"));
+    d.setInteger(QStringLiteral("cyclePeriodStart"), 20250301); // a number where a date belongs
+    d.setObject(QStringLiteral("cycleCustomSymptoms"), QVariantList { QStringLiteral("Звон в ушах"), 7 });
+    d.setData(QStringLiteral("contextNotifyEnabled"),
+              QJsonDocument(QJsonObject { { "cycle", true }, { "garden", true }, { "mood", "yes" } })
+                  .toJson(QJsonDocument::Compact));
+    d.setData(QStringLiteral("contextColorHex"),
+              QJsonDocument(QJsonObject { { "cycle", "zzz" }, { "work", "#12345" }, { "garden", "00FF00" } })
+                  .toJson(QJsonDocument::Compact));
 
     WorkJob job = WorkJob::makeDefault(Clock::system(), Calendar::system());
     job.id = QStringLiteral("OLD");
@@ -248,7 +258,9 @@ TEST(SettingsLeftUnchanged, LeaveTheSettingsFileAsItWas)
     const std::string changes =
         StoredContent::read(harness.store(), harness.storePath(), harness.defaults()).changesSince(before);
     EXPECT_TRUE(changes.empty()) << changes;
-    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+    // The settings store reports the planted parts it cannot read; the screens report nothing.
+    for (const QString &warning : harness.warnings())
+        EXPECT_TRUE(warning.contains(QStringLiteral("cannot be read whole"))) << warning.toStdString();
 }
 
 } // namespace
