@@ -1,5 +1,7 @@
 #include "support/StoredContent.h"
 
+#include "model/ModelSchema.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -109,6 +111,14 @@ StoredContent StoredContent::read(ModelContext &store, const QString &storePath,
         }
     }
     return content;
+}
+
+void reopenEmpty(std::unique_ptr<ModelContext> &store, const QString &path)
+{
+    store.reset();
+    for (const char *suffix : { "", "-wal", "-shm" })
+        QFile::remove(path + QLatin1String(suffix));
+    store = ModelContext::open(path, modelSchema());
 }
 
 std::string StoredContent::changesSince(const StoredContent &before) const

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 
+#include <memory>
 #include <string>
 
 namespace tarvelo::test {
@@ -27,5 +28,9 @@ struct StoredContent {
     /// (values cut to their first bytes), the settings changed; empty when nothing did.
     [[nodiscard]] std::string changesSince(const StoredContent &before) const;
 };
+
+/// Closes `store` and opens an empty one in its file at `path`: a table's next case starts
+/// from a store of its own.
+void reopenEmpty(std::unique_ptr<ModelContext> &store, const QString &path);
 
 } // namespace tarvelo::test

@@ -29,12 +29,7 @@ protected:
     [[nodiscard]] QString storePath() const { return dir.filePath(QStringLiteral("dates.store")); }
     [[nodiscard]] StoredContent stored() { return StoredContent::read(*store, storePath(), defaults); }
     /// A store file of its own for the next case.
-    void freshStore()
-    {
-        store.reset();
-        QFile::remove(storePath());
-        store = ModelContext::open(storePath(), modelSchema());
-    }
+    void freshStore() { reopenEmpty(store, storePath()); }
 };
 
 TEST_P(DatesUnchangedSaveTest, ANoteSavedUnchangedStaysAsStored)

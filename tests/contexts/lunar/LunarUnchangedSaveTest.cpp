@@ -15,12 +15,7 @@ class LunarUnchangedSaveTest : public LunarFixture {
 protected:
     [[nodiscard]] QString storePath() const { return dir.filePath(QStringLiteral("lunar.store")); }
     [[nodiscard]] StoredContent stored() { return StoredContent::read(*store, storePath(), defaults); }
-    void freshStore()
-    {
-        store.reset();
-        QFile::remove(storePath());
-        store = ModelContext::open(storePath(), modelSchema());
-    }
+    void freshStore() { reopenEmpty(store, storePath()); }
 };
 
 TEST_P(LunarUnchangedSaveTest, ANoteSavedUnchangedStaysAsStored)

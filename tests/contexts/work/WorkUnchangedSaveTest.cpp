@@ -42,12 +42,7 @@ protected:
     }
     [[nodiscard]] QString storePath() const { return dir.filePath(QStringLiteral("work.store")); }
     [[nodiscard]] StoredContent stored() { return StoredContent::read(*store, storePath(), defaults); }
-    void freshStore()
-    {
-        store.reset();
-        QFile::remove(storePath());
-        store = ModelContext::open(storePath(), modelSchema());
-    }
+    void freshStore() { reopenEmpty(store, storePath()); }
 
     FixedClock clock;
     Defaults defaults;
