@@ -63,12 +63,8 @@ ScreenHarness::ScreenHarness(const Start &start)
         m_settings = std::make_unique<AppSettingsStore>(*m_defaults);
     }
     AppSettingsStore::setShared(m_settings.get());
-    if (start.storeInFile) {
-        m_storePath = m_dir.filePath(QStringLiteral("fixture.store"));
-        m_store = ModelContext::open(m_storePath, modelSchema());
-    } else {
-        m_store = ModelContext::openInMemory(modelSchema());
-    }
+    m_store = start.storeInFile ? ModelContext::open(m_dir.filePath(QStringLiteral("fixture.store")), modelSchema())
+                                : ModelContext::openInMemory(modelSchema());
     fillFixtureStore(*m_store);
 
     m_engine = std::make_unique<QQmlEngine>();

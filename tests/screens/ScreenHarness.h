@@ -50,7 +50,7 @@ public:
         /// Written into the settings file after the fixture settings; the settings are then
         /// opened again over the file, as the next launch opens them.
         std::function<void(Defaults &)> storedSettings;
-        /// The fixture store kept in a file (storePath()) instead of in memory.
+        /// The fixture store kept in a file instead of in memory.
         bool storeInFile = false;
     };
 
@@ -66,8 +66,6 @@ public:
     void useScheme(ColorSchemeOption scheme);
     /// The fixture store: a few records of every finance and life kind.
     [[nodiscard]] ModelContext &store() { return *m_store; }
-    /// The file of the fixture store when it was started in one, else empty.
-    [[nodiscard]] QString storePath() const { return m_storePath; }
     /// The settings file the fixture settings are kept in.
     [[nodiscard]] Defaults &defaults() { return *m_defaults; }
 
@@ -169,7 +167,6 @@ private:
     std::unique_ptr<Defaults> m_defaults;
     std::unique_ptr<AppSettingsStore> m_settings;
     std::unique_ptr<ModelContext> m_store;
-    QString m_storePath;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQmlEngine> m_engine;
     QQuickItem *m_content = nullptr;

@@ -179,7 +179,7 @@ TEST_P(SheetLeftUnchanged, LeavesTheStoreAndTheSettingsAsTheyWere)
     QQuickItem *root = harness.showOnFrame(QString::fromLatin1(c.file), c.tab, &frame);
     ASSERT_NE(root, nullptr) << harness.warningText();
     harness.settle();
-    const StoredContent before = StoredContent::read(harness.store(), harness.storePath(), harness.defaults());
+    const StoredContent before = StoredContent::read(harness.store(), harness.defaults());
 
     for (const QString &name : c.open) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return harness.named(name) != nullptr; })) << name.toStdString();
@@ -198,7 +198,7 @@ TEST_P(SheetLeftUnchanged, LeavesTheStoreAndTheSettingsAsTheyWere)
     endTurn();
 
     const std::string changes =
-        StoredContent::read(harness.store(), harness.storePath(), harness.defaults()).changesSince(before);
+        StoredContent::read(harness.store(), harness.defaults()).changesSince(before);
     EXPECT_TRUE(changes.empty()) << changes;
 }
 
@@ -221,7 +221,7 @@ TEST(SettingsLeftUnchanged, LeaveTheSettingsFileAsItWas)
     QQuickItem *root = harness.show(QStringLiteral("Settings/SettingsView.qml"));
     ASSERT_NE(root, nullptr) << harness.warningText();
     harness.settle();
-    const StoredContent before = StoredContent::read(harness.store(), harness.storePath(), harness.defaults());
+    const StoredContent before = StoredContent::read(harness.store(), harness.defaults());
     const auto back = [&] { tapOnceShown(harness, QStringLiteral("backButton")); };
 
     tapOnceShown(harness, QStringLiteral("settingsLink"));
@@ -256,7 +256,7 @@ TEST(SettingsLeftUnchanged, LeaveTheSettingsFileAsItWas)
     endTurn();
 
     const std::string changes =
-        StoredContent::read(harness.store(), harness.storePath(), harness.defaults()).changesSince(before);
+        StoredContent::read(harness.store(), harness.defaults()).changesSince(before);
     EXPECT_TRUE(changes.empty()) << changes;
     // The settings store reports the planted parts it cannot read; the screens report nothing.
     for (const QString &warning : harness.warnings())

@@ -41,7 +41,7 @@ public:
     [[nodiscard]] QString settingsPath() const { return dir.filePath(QStringLiteral("defaults.json")); }
     [[nodiscard]] StoredContent stored()
     {
-        return StoredContent::read(*store, dir.filePath(QStringLiteral("settings.store")), *defaults);
+        return StoredContent::read(*store, *defaults);
     }
     [[nodiscard]] ScreenEnvironment env()
     {

@@ -79,7 +79,7 @@ QString difference(const QByteArray &was, const QByteArray &is)
 
 } // namespace
 
-StoredContent StoredContent::read(ModelContext &store, const QString &storePath, Defaults &settings)
+StoredContent StoredContent::read(ModelContext &store, Defaults &settings)
 {
     store.save();
     settings.flush();
@@ -89,28 +89,91 @@ StoredContent StoredContent::read(ModelContext &store, const QString &storePath,
         content.settingsFile = file.readAll();
 
     sqlite3 *raw = nullptr;
-    sqlite3_open_v2(storePath.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(store.path().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     const Connection db(raw, &sqlite3_close);
     QStringList tables;
-    if (const Statement s = prepare(db.get(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")))
+    if (const Statement s = prepare(db.get(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
         while (sqlite3_step(s.get()) == SQLITE_ROW)
             tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)));
     for (const QString &table : tables) {
         const Statement s = prepare(db.get(), QStringLiteral("SELECT rowid, * FROM \"%1\"").arg(table));
         if (!s)
             continue;
+        QMap<QString, Row> &rows = content.tables[table];
         while (sqlite3_step(s.get()) == SQLITE_ROW) {
             // A record's row by its identity, another table's by its row number.
-            QString row = QString::number(sqlite3_column_int64(s.get(), 0));
-            for (int c = 1; c < sqlite3_column_count(s.get()); ++c)
-                if (qstrcmp(sqlite3_column_name(s.get(), c), "uid") == 0)
-                    row = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), c)));
-            Row &cells = content.rows[table + u' ' + row];
-            for (int c = 1; c < sqlite3_column_count(s.get()); ++c)
-                cells.insert(QString::fromUtf8(sqlite3_column_name(s.get(), c)), cell(s.get(), c));
+            QString key = QString::number(sqlite3_column_int64(s.get(), 0));
+            Row row;
+            for (int c = 1; c < sqlite3_column_count(s.get()); ++c) {
+                const QString column = QString::fromUtf8(sqlite3_column_name(s.get(), c));
+                if (column == QLatin1String("uid"))
+                    key = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), c)));
+                row.insert(column, cell(s.get(), c));
+            }
+            rows.insert(key, row);
         }
     }
     return content;
+}
+
+std::vector<std::string> StoredContent::changes(const StoredContent &before) const
+{
+    QStringList lines;
+    for (auto table = before.tables.cbegin(); table != before.tables.cend(); ++table) {
+        const QMap<QString, Row> now = tables.value(table.key());
+        for (auto row = table->cbegin(); row != table->cend(); ++row) {
+            const auto is = now.constFind(row.key());
+            if (is == now.cend()) {
+                lines << QStringLiteral("removed ") + table.key() + u' ' + row.key();
+                continue;
+            }
+            for (auto cell = row->cbegin(); cell != row->cend(); ++cell)
+                if (is->value(cell.key()) != cell.value())
+                    lines << table.key() + u'.' + cell.key() + u' ' + shown(cell.value()) + QStringLiteral(" -> ")
+                            + shown(is->value(cell.key()));
+        }
+    }
+    for (auto table = tables.cbegin(); table != tables.cend(); ++table)
+        for (auto row = table->cbegin(); row != table->cend(); ++row)
+            if (!before.tables.value(table.key()).contains(row.key()))
+                lines << QStringLiteral("added ") + table.key() + u' ' + row.key();
+    if (settingsFile != before.settingsFile) {
+        const QJsonObject was = settingValues(before.settingsFile);
+        const QJsonObject is = settingValues(settingsFile);
+        QStringList keys = was.keys() + is.keys();
+        keys.removeDuplicates();
+        const qsizetype settingLines = lines.size();
+        for (const QString &key : keys)
+            if (was.value(key) != is.value(key))
+                lines << QStringLiteral("setting ") + key + u' '
+                        + difference(settingBytes(was.value(key)), settingBytes(is.value(key)));
+        if (lines.size() == settingLines)
+            lines << QStringLiteral("setting file ") + difference(before.settingsFile, settingsFile);
+    }
+    std::vector<std::string> out;
+    for (const QString &line : lines)
+        out.push_back(line.toStdString());
+    return out;
+}
+
+std::vector<std::string> StoredContent::changedPlaces(const StoredContent &before) const
+{
+    std::vector<std::string> places;
+    for (const std::string &line : changes(before)) {
+        // "Table.column …" and "setting <key> …" lose their values; a row's line stays whole.
+        const bool row = line.starts_with("added ") || line.starts_with("removed ");
+        const std::size_t end = line.starts_with("setting ") ? line.find(' ', 8) : line.find(' ');
+        places.push_back(row ? line : line.substr(0, end));
+    }
+    return places;
+}
+
+std::string StoredContent::changesSince(const StoredContent &before) const
+{
+    std::string text;
+    for (const std::string &line : changes(before))
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
 }
 
 void reopenEmpty(std::unique_ptr<ModelContext> &store, const QString &path)
@@ -119,37 +182,6 @@ void reopenEmpty(std::unique_ptr<ModelContext> &store, const QString &path)
     for (const char *suffix : { "", "-wal", "-shm" })
         QFile::remove(path + QLatin1String(suffix));
     store = ModelContext::open(path, modelSchema());
-}
-
-std::string StoredContent::changesSince(const StoredContent &before) const
-{
-    QStringList lines;
-    for (auto row = before.rows.cbegin(); row != before.rows.cend(); ++row) {
-        const auto now = rows.constFind(row.key());
-        if (now == rows.cend()) {
-            lines << row.key() + QStringLiteral(" gone");
-            continue;
-        }
-        for (auto cell = row->cbegin(); cell != row->cend(); ++cell)
-            if (now->value(cell.key()) != cell.value())
-                lines << row.key() + u' ' + cell.key() + QStringLiteral(": ") + shown(cell.value())
-                        + QStringLiteral(" -> ") + shown(now->value(cell.key()));
-    }
-    for (auto row = rows.cbegin(); row != rows.cend(); ++row)
-        if (!before.rows.contains(row.key()))
-            lines << row.key() + QStringLiteral(" added");
-    if (settingsFile != before.settingsFile) {
-        lines << QStringLiteral("the settings file changed");
-        const QJsonObject was = settingValues(before.settingsFile);
-        const QJsonObject is = settingValues(settingsFile);
-        QStringList keys = was.keys() + is.keys();
-        keys.removeDuplicates();
-        for (const QString &key : keys)
-            if (was.value(key) != is.value(key))
-                lines << QStringLiteral("  setting ") + key + QStringLiteral(" ")
-                        + difference(settingBytes(was.value(key)), settingBytes(is.value(key)));
-    }
-    return lines.join(u'\n').toStdString();
 }
 
 } // namespace tarvelo::test

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tarvelo::test {
 
@@ -18,14 +19,20 @@ namespace tarvelo::test {
 /// byte of a record or a setting.
 struct StoredContent {
     using Row = QMap<QString, QByteArray>; ///< column -> type and bytes
-    QMap<QString, Row> rows;               ///< "<table> <record identity or row number>" -> row
+    /// table -> the record's identity (a row number in a table without one) -> row
+    QMap<QString, QMap<QString, Row>> tables;
     QByteArray settingsFile;
 
     /// Saves the store and flushes the settings first, so what they hold in memory is read too.
-    static StoredContent read(ModelContext &store, const QString &storePath, Defaults &settings);
+    static StoredContent read(ModelContext &store, Defaults &settings);
 
-    /// What differs from `before`, a line each: the rows added or gone, the columns changed
-    /// (values cut to their first bytes), the settings changed; empty when nothing did.
+    /// What differs from `before`, a line each: "Table.column <was> -> <is>" (values cut to
+    /// their first bytes), "added Table <identity>", "removed Table <identity>", and for the
+    /// settings "setting <key> from byte <n>: <was> -> <is>".
+    [[nodiscard]] std::vector<std::string> changes(const StoredContent &before) const;
+    /// changes() without the values: "Table.column", "added Table <identity>", "setting <key>".
+    [[nodiscard]] std::vector<std::string> changedPlaces(const StoredContent &before) const;
+    /// changes() a line each in one text, for a failure message; empty when nothing changed.
     [[nodiscard]] std::string changesSince(const StoredContent &before) const;
 };
 

@@ -19,113 +19,18 @@
 #include "model/SpendingTags.h"
 #include "support/ScreenWorld.h"
 #include "support/StoreFixture.h"
+#include "support/StoredContent.h"
 #include "ui/categories/CustomCategories.h"
 
-#include <QFile>
 #include <QMetaObject>
 
 #include <functional>
-#include <map>
 #include <memory>
-
-#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
 namespace tarvelo::test {
 namespace {
-
-/// One row of a table as the file holds it: each column's storage class and bytes.
-using DiskRow = std::map<QByteArray, QByteArray>;
-/// Every row of every table of a store file, by table and by the row's uid (its rowid in a
-/// table without one).
-using DiskRows = std::map<QByteArray, std::map<QByteArray, DiskRow>>;
-
-DiskRows rowsOnDisk(const QString &path)
-{
-    DiskRows out;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << "cannot open " << path.toStdString();
-        sqlite3_close(db);
-        return out;
-    }
-    std::vector<QByteArray> tables;
-    sqlite3_stmt *s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &s, nullptr);
-    while (sqlite3_step(s) == SQLITE_ROW)
-        tables.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
-    sqlite3_finalize(s);
-    for (const QByteArray &table : tables) {
-        const QByteArray sql = "SELECT rowid, * FROM \"" + table + "\"";
-        sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
-        auto &rows = out[table];
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            DiskRow row;
-            QByteArray key = QByteArray::number(sqlite3_column_int64(s, 0));
-            for (int c = 1; c < sqlite3_column_count(s); ++c) {
-                const QByteArray column = sqlite3_column_name(s, c);
-                const int type = sqlite3_column_type(s, c);
-                const auto *bytes = static_cast<const char *>(sqlite3_column_blob(s, c));
-                const QByteArray value = QByteArray::number(type) + ':'
-                    + (type == SQLITE_NULL ? QByteArray() : QByteArray(bytes, sqlite3_column_bytes(s, c)));
-                if (column == "uid")
-                    key = value;
-                row[column] = value;
-            }
-            rows[key] = std::move(row);
-        }
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
-    return out;
-}
-
-QByteArray shortened(const QByteArray &value)
-{
-    return value.size() <= 80 ? value : value.left(60) + "… (" + QByteArray::number(value.size()) + " bytes)";
-}
-
-/// What differs between two readings, one line per changed column, added or removed row:
-/// "FlexibleBudget.spentAmount 500 -> 2500".
-std::vector<std::string> differences(const DiskRows &before, const DiskRows &after)
-{
-    std::vector<std::string> out;
-    for (const auto &[table, rows] : after) {
-        const auto old = before.find(table);
-        for (const auto &[key, row] : rows) {
-            const DiskRow *was = nullptr;
-            if (old != before.end())
-                if (const auto it = old->second.find(key); it != old->second.end())
-                    was = &it->second;
-            if (!was) {
-                out.push_back("added " + table.toStdString() + " " + key.toStdString());
-                continue;
-            }
-            for (const auto &[column, value] : row) {
-                const auto w = was->find(column);
-                if (w == was->end() || w->second != value)
-                    out.push_back(table.toStdString() + "." + column.toStdString() + " "
-                                  + shortened(w == was->end() ? QByteArray() : w->second).toStdString() + " -> "
-                                  + shortened(value).toStdString());
-            }
-        }
-    }
-    for (const auto &[table, rows] : before)
-        for (const auto &[key, row] : rows)
-            if (!after.contains(table) || !after.at(table).contains(key))
-                out.push_back("removed " + table.toStdString() + " " + key.toStdString());
-    return out;
-}
-
-/// Only the change lines, without the values: "FlexibleBudget.spentAmount".
-std::vector<std::string> changedColumns(const std::vector<std::string> &lines)
-{
-    std::vector<std::string> out;
-    for (const std::string &line : lines)
-        out.push_back(line.substr(0, line.find(' ')));
-    return out;
-}
 
 /// The store world over a real store file; a household as the issue of a contribution
 /// charged to a budget found it: a budget "Еда на неделю" of 30 000 over ten days from today
@@ -178,18 +83,10 @@ public:
     template <class T> QString keep(std::unique_ptr<T> record) { return store->insert(std::move(record))->identity(); }
 
     /// Ends the turn, so the store and the settings are written, and reads both back.
-    struct Disk {
-        DiskRows rows;
-        QByteArray settingsFile;
-    };
-    Disk onDisk()
+    StoredContent onDisk()
     {
         endTurn();
-        store->save();
-        defaults.flush();
-        QFile file(defaults.filePath());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return { rowsOnDisk(store->path()), file.readAll() };
+        return StoredContent::read(*store, defaults);
     }
 
     FlexibleBudget *food = nullptr;
@@ -537,19 +434,16 @@ TEST_P(FinanceEditorSavesTest, SavingWithoutAChangeLeavesTheFilesAsTheyWere)
         SCOPED_TRACE(std::string(c.editor->name) + ": " + c.record);
         Household world(GetParam());
         const QString identity = c.stored(world);
-        const Household::Disk before = world.onDisk();
+        const StoredContent before = world.onDisk();
 
         std::unique_ptr<QObject> editor(c.editor->make(screenEnvironment(world), identity));
         EXPECT_FALSE(editor->property("hasChanges").toBool());
         if (c.editor->titleProperty)
             EXPECT_TRUE(editor->property(c.editor->confirmEnabled).toBool()) << "a stored record opens savable";
         save(editor.get(), *c.editor);
-        const Household::Disk after = world.onDisk();
+        const StoredContent after = world.onDisk();
 
-        EXPECT_EQ(differences(before.rows, after.rows), std::vector<std::string>());
-        EXPECT_TRUE(before.settingsFile == after.settingsFile)
-            << "settings file\nbefore: " << shortened(before.settingsFile).toStdString()
-            << "\nafter:  " << shortened(after.settingsFile).toStdString();
+        EXPECT_EQ(after.changes(before), std::vector<std::string>());
     }
 }
 
@@ -563,18 +457,16 @@ TEST_P(FinanceEditorSavesTest, ChangingTheTitleChangesOnlyTheTitle)
         SCOPED_TRACE(std::string(c.editor->name) + ": " + c.record);
         Household world(GetParam());
         const QString identity = c.stored(world);
-        const Household::Disk before = world.onDisk();
+        const StoredContent before = world.onDisk();
 
         std::unique_ptr<QObject> editor(c.editor->make(screenEnvironment(world), identity));
         ASSERT_TRUE(editor->setProperty(c.editor->titleProperty, QStringLiteral("Новое название")));
         EXPECT_TRUE(save(editor.get(), *c.editor));
-        const Household::Disk after = world.onDisk();
+        const StoredContent after = world.onDisk();
 
         const std::string table = identity.section(u'/', 0, 0).toStdString();
-        EXPECT_EQ(changedColumns(differences(before.rows, after.rows)),
-                  std::vector<std::string> { table + "." + c.editor->titleProperty })
-            << ::testing::PrintToString(differences(before.rows, after.rows));
-        EXPECT_TRUE(before.settingsFile == after.settingsFile);
+        EXPECT_EQ(after.changedPlaces(before), std::vector<std::string> { table + "." + c.editor->titleProperty })
+            << ::testing::PrintToString(after.changes(before));
     }
 }
 

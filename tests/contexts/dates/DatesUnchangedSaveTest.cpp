@@ -27,7 +27,7 @@ protected:
     DatesUnchangedSaveTest() { store = ModelContext::open(storePath(), modelSchema()); }
 
     [[nodiscard]] QString storePath() const { return dir.filePath(QStringLiteral("dates.store")); }
-    [[nodiscard]] StoredContent stored() { return StoredContent::read(*store, storePath(), defaults); }
+    [[nodiscard]] StoredContent stored() { return StoredContent::read(*store, defaults); }
     /// A store file of its own for the next case.
     void freshStore() { reopenEmpty(store, storePath()); }
 };

@@ -14,7 +14,7 @@ namespace {
 class LunarUnchangedSaveTest : public LunarFixture {
 protected:
     [[nodiscard]] QString storePath() const { return dir.filePath(QStringLiteral("lunar.store")); }
-    [[nodiscard]] StoredContent stored() { return StoredContent::read(*store, storePath(), defaults); }
+    [[nodiscard]] StoredContent stored() { return StoredContent::read(*store, defaults); }
     void freshStore() { reopenEmpty(store, storePath()); }
 };
 

@@ -41,7 +41,7 @@ protected:
         return e;
     }
     [[nodiscard]] QString storePath() const { return dir.filePath(QStringLiteral("work.store")); }
-    [[nodiscard]] StoredContent stored() { return StoredContent::read(*store, storePath(), defaults); }
+    [[nodiscard]] StoredContent stored() { return StoredContent::read(*store, defaults); }
     void freshStore() { reopenEmpty(store, storePath()); }
 
     FixedClock clock;
