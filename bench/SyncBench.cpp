@@ -2,8 +2,12 @@
 // request to its outcome, against one copy of the same bytes on that thread in the same run
 // (goal: the longest hold at most 0.25x the copy). Holds are the thread's processor time between
 // two turns of its event loop, so a loaded machine that keeps it waiting reads the same.
+#include "account/AccountResult.h"
 #include "account/SyncCoordinator.h"
+#include "account/VeltAPIError.h"
 #include "account/VeltAuthService.h"
+#include "account/VeltEndpoints.h"
+#include "account/VeltUser.h"
 #include "backup/SnapshotWriter.h"
 #include "model/ModelSchema.h"
 #include "model/ShoppingItem.h"
