@@ -15,11 +15,8 @@
 #include "platform/store/ModelContext.h"
 
 #include <QDir>
-#include <QFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QPromise>
-#include <QThreadPool>
 
 namespace tarvelo {
 
@@ -370,29 +367,13 @@ template <class T>
 void SyncCoordinator::readSyncReply(const Ticket &t, std::function<AccountResult<T>(const QByteArray &body)> read,
                                     std::function<void(const AccountResult<T> &)> done)
 {
-    m_service.requestRaw(
-        syncPath, QStringLiteral("GET"), std::nullopt,
-        [this, t, read = std::move(read), done = std::move(done)](const AccountResult<VeltApiClient::RawReply> &raw) {
-            if (!live(t))
-                return;
-            if (!raw)
-                return done(raw.error());
-            // Read on a thread of its own, an error reply's text too: a reply may be as large
-            // as the cap, and the window goes on meanwhile.
-            using Read = std::shared_ptr<const AccountResult<T>>;
-            auto promise = std::make_shared<QPromise<Read>>();
-            QFuture<Read> future = promise->future();
-            QThreadPool::globalInstance()->start([promise, read, reply = raw.value()] {
-                promise->start();
-                const AccountResult<QByteArray> body = VeltApiClient::mapAppReply(reply);
-                promise->addResult(std::make_shared<const AccountResult<T>>(body ? read(body.value())
-                                                                                 : AccountResult<T>(body.error())));
-                promise->finish();
-            });
-            future.then(this, [this, t, done](const Read &result) {
-                if (live(t))
-                    done(*result);
-            });
+    // Read off the window's thread, an error reply's text too: a reply may be as large as the
+    // cap, and the window goes on meanwhile.
+    m_service.requestRead<T>(
+        syncPath, QStringLiteral("GET"), std::nullopt, std::move(read),
+        [this, t, done = std::move(done)](const AccountResult<T> &result) {
+            if (live(t))
+                done(result);
         },
         VeltApiClient::syncReplyCap());
 }

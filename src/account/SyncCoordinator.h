@@ -30,9 +30,10 @@ struct Snapshot;
 /// pulls, debounced pushes with a version probe, sync-now with its conflict path.
 ///
 /// Everything runs on the GUI thread through one serial queue: a pull, a push and a sync-now
-/// never interleave, and an operation asked for while another runs waits for it. Only the
-/// reading of a reply of GET "sync" (a pull's or a push's version probe), up to the sync cap
-/// of JSON, runs on a thread of its own. Every operation takes a ticket when it starts; a
+/// never interleave, and an operation asked for while another runs waits for it. A reply of
+/// GET "sync" (a pull's or a push's version probe), up to the sync cap of JSON, never reaches
+/// that thread: it is received and read on the client's threads, and only what was read of it
+/// comes back. Every operation takes a ticket when it starts; a
 /// reply that comes back after a sign-out, an account switch or a reset of the queue applies
 /// nothing.
 ///

@@ -7,10 +7,14 @@
 #include "backup/SnapshotFormat.h"
 
 #include <QJsonDocument>
+#include <QMutex>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
-#include <QTimer>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <utility>
 
 namespace tarvelo {
 
@@ -74,13 +78,155 @@ QString tooLargeText()
     return QStringLiteral("Ответ сервера слишком большой.");
 }
 
-template <class Result, class Done> void finishLater(QObject *context, Done done, Result result)
+} // namespace
+
+/// What the network thread and the readers share with the client.
+struct VeltApiClient::Link {
+    QMutex mutex;
+    /// None once the client is going: nothing is handed to it any more.
+    VeltApiClient *client = nullptr;
+    BodyObserver observer;
+
+    void observe(BodyStep step, qint64 bytes)
+    {
+        const QMutexLocker lock(&mutex);
+        if (observer)
+            observer(step, bytes);
+    }
+
+    /// Hands the result of request `id` to the client's thread, while the client lives.
+    void post(quint64 id, std::shared_ptr<void> result)
+    {
+        // Held while posting, so the client cannot be destroyed in between; what is posted
+        // before it goes is dropped with it.
+        const QMutexLocker lock(&mutex);
+        if (!client)
+            return;
+        VeltApiClient *target = client;
+        QMetaObject::invokeMethod(
+            target, [target, id, result = std::move(result)] { target->deliver(id, result); }, Qt::QueuedConnection);
+    }
+};
+
+/// The network manager and its replies, on the client's network thread: every reply is
+/// received, unpacked and read there.
+class VeltApiClient::Transport final : public QObject {
+public:
+    explicit Transport(std::shared_ptr<Link> link) : m_link(std::move(link)) {}
+
+    void start(quint64 id, QNetworkRequest request, const QByteArray &verb, const std::optional<QJsonObject> &body,
+               qint64 replyCap, const Read &read, bool readAside);
+
+private:
+    /// The body read so far, and whether it went past the cap.
+    struct Receipt {
+        QByteArray body;
+        bool tooLarge = false;
+    };
+
+    QNetworkAccessManager &network();
+    void finish(quint64 id, const AccountResult<RawReply> &raw, const Read &read, bool readAside);
+
+    std::shared_ptr<Link> m_link;
+    /// Made on first use, on this thread; a child, so the replies' connections to this object
+    /// are gone before it and its replies are deleted.
+    QNetworkAccessManager *m_network = nullptr;
+};
+
+QNetworkAccessManager &VeltApiClient::Transport::network()
 {
-    QMetaObject::invokeMethod(
-        context, [done = std::move(done), result = std::move(result)] { done(result); }, Qt::QueuedConnection);
+    if (!m_network) {
+        m_network = new QNetworkAccessManager(this);
+        m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    }
+    return *m_network;
 }
 
-} // namespace
+void VeltApiClient::Transport::start(quint64 id, QNetworkRequest request, const QByteArray &verb,
+                                     const std::optional<QJsonObject> &body, qint64 replyCap, const Read &read,
+                                     bool readAside)
+{
+    QNetworkReply *reply = nullptr;
+    if (body) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        reply = network().sendCustomRequest(request, verb, QJsonDocument(*body).toJson(QJsonDocument::Compact));
+    } else if (verb == "GET") {
+        reply = network().get(request);
+    } else if (verb == "DELETE") {
+        reply = network().deleteResource(request);
+    } else {
+        // An empty body, so POST and PUT still say "Content-Length: 0".
+        reply = network().sendCustomRequest(request, verb, QByteArray());
+    }
+
+    auto receipt = std::make_shared<Receipt>();
+    // True when the body is refused: past the cap, it is not read any further.
+    auto beyondCap = [reply, receipt, replyCap](qint64 size) {
+        if (size > replyCap && !receipt->tooLarge) {
+            receipt->tooLarge = true;
+            reply->abort();
+        }
+        return receipt->tooLarge;
+    };
+    // Moves what has arrived into the body: the one copy of it, made here.
+    auto take = [link = m_link, reply, receipt] {
+        const qint64 available = reply->bytesAvailable();
+        if (available <= 0)
+            return;
+        link->observe(BodyStep::Received, available);
+        QByteArray &bytes = receipt->body;
+        const qsizetype before = bytes.size();
+        bytes.resize(before + available);
+        bytes.resize(before + std::max<qint64>(reply->read(bytes.data() + before, available), 0));
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, receipt, beyondCap, replyCap] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && !beyondCap(length.toLongLong()) && receipt->body.isEmpty())
+            receipt->body.reserve(qsizetype(std::min(length.toLongLong(), replyCap)));
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this,
+            [beyondCap](qint64 received, qint64) { beyondCap(received); });
+    // A chunked body may be all there before its progress is told: what is buffered counts too.
+    connect(reply, &QNetworkReply::readyRead, this, [reply, receipt, beyondCap, take] {
+        if (!beyondCap(receipt->body.size() + reply->bytesAvailable()))
+            take();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, id, reply, receipt, take, replyCap, verb, read, readAside] {
+        reply->deleteLater();
+        const QString path = reply->url().path();
+        const auto end = [&](const AccountResult<RawReply> &raw) { finish(id, raw, read, readAside); };
+        if (receipt->tooLarge || receipt->body.size() + reply->bytesAvailable() > replyCap) {
+            qCDebug(lcAccount) << verb << path << "refused: reply too large";
+            return end(VeltAPIError::network(tooLargeText()));
+        }
+        const QNetworkReply::NetworkError error = reply->error();
+        if (isTransportError(error)) {
+            qCDebug(lcAccount) << verb << path << "failed:" << error;
+            return end(VeltAPIError::network(transportText(error)));
+        }
+        // Past the transport, any reply with a status is an HTTP reply, whatever Qt calls it.
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid()) {
+            qCDebug(lcAccount) << verb << path << "failed: no HTTP reply";
+            return end(VeltAPIError::server(QStringLiteral("Нет ответа сервера")));
+        }
+        take();
+        qCDebug(lcAccount) << verb << path << status.toInt() << receipt->body.size() << "bytes";
+        end(RawReply { status.toInt(), std::exchange(receipt->body, QByteArray()) });
+    });
+}
+
+void VeltApiClient::Transport::finish(quint64 id, const AccountResult<RawReply> &raw, const Read &read, bool readAside)
+{
+    if (!readAside)
+        return m_link->post(id, read(raw));
+    // The body goes with the job, and is freed there once read.
+    QThreadPool::globalInstance()->start([link = m_link, id, raw, read] {
+        if (raw)
+            link->observe(BodyStep::Read, raw.value().body.size());
+        link->post(id, read(raw));
+    });
+}
 
 VeltApiClient::VeltApiClient(VeltEndpoints endpoints, QObject *parent)
     : VeltApiClient(std::move(endpoints), Options {}, parent)
@@ -88,9 +234,31 @@ VeltApiClient::VeltApiClient(VeltEndpoints endpoints, QObject *parent)
 }
 
 VeltApiClient::VeltApiClient(VeltEndpoints endpoints, Options options, QObject *parent)
-    : QObject(parent), m_endpoints(std::move(endpoints)), m_options(options)
+    : QObject(parent), m_endpoints(std::move(endpoints)), m_options(options), m_link(std::make_shared<Link>())
 {
-    m_network.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    m_link->client = this;
+    m_transport = new Transport(m_link);
+    m_transport->moveToThread(&m_thread);
+    // Deleted on its own thread as that ends, the network manager and its replies with it.
+    connect(&m_thread, &QThread::finished, m_transport, &QObject::deleteLater);
+    m_thread.setObjectName(QStringLiteral("tarvelo.network"));
+    m_thread.start();
+}
+
+VeltApiClient::~VeltApiClient()
+{
+    {
+        const QMutexLocker lock(&m_link->mutex);
+        m_link->client = nullptr;
+    }
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void VeltApiClient::setBodyObserver(BodyObserver observer)
+{
+    const QMutexLocker lock(&m_link->mutex);
+    m_link->observer = std::move(observer);
 }
 
 qint64 VeltApiClient::syncReplyCap()
@@ -128,22 +296,39 @@ void VeltApiClient::send(const QUrl &url, const QString &method, const std::opti
                          const std::optional<QString> &userID, const std::optional<QString> &authToken,
                          qint64 replyCap, RawDone done)
 {
+    sendErased(
+        url, method, body, userID, authToken, replyCap,
+        [](const AccountResult<RawReply> &raw) -> std::shared_ptr<void> {
+            return std::make_shared<AccountResult<RawReply>>(raw);
+        },
+        false,
+        [done = std::move(done)](const std::shared_ptr<void> &result) {
+            done(*static_cast<const AccountResult<RawReply> *>(result.get()));
+        });
+}
+
+void VeltApiClient::sendErased(const QUrl &url, const QString &method, const std::optional<QJsonObject> &body,
+                               const std::optional<QString> &userID, const std::optional<QString> &authToken,
+                               qint64 replyCap, Read read, bool readAside, Deliver deliver)
+{
+    // Refused before anything is sent: the reading sees only the error, never a body.
+    const auto failLater = [&](const VeltAPIError &error) {
+        QMetaObject::invokeMethod(
+            this, [deliver = std::move(deliver), result = read(error)] { deliver(result); }, Qt::QueuedConnection);
+    };
     if (!userID || !authToken || !isCookieValue(*userID) || !isCookieValue(*authToken)) {
         qCDebug(lcAccount) << method << url.path() << "not sent: no usable session";
-        finishLater(this, std::move(done), AccountResult<RawReply>(VeltAPIError::unauthorized()));
-        return;
+        return failLater(VeltAPIError::unauthorized());
     }
-
     if (hasAmbiguousSegment(url)) {
         qCDebug(lcAccount) << method << "not sent: a path segment is empty, \".\" or \"..\"";
-        finishLater(this, std::move(done), AccountResult<RawReply>(VeltAPIError::server(QStringLiteral("Некорректный адрес запроса"))));
-        return;
+        return failLater(VeltAPIError::server(QStringLiteral("Некорректный адрес запроса")));
     }
 
     QNetworkRequest request(url);
     request.setTransferTimeout(int(m_options.timeout.count()));
-    // The reply cap below bounds the decompressed body; Qt's own ratio check would refuse a
-    // large, very regular snapshot the cap allows.
+    // The reply cap bounds the decompressed body; Qt's own ratio check would refuse a large,
+    // very regular snapshot the cap allows.
     request.setDecompressedSafetyCheckThreshold(-1);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     // The session travels only in the header below: no stored cookie goes out, none is kept.
@@ -153,60 +338,21 @@ void VeltApiClient::send(const QUrl &url, const QString &method, const std::opti
                          QByteArrayLiteral("userid=") + userID->toLatin1() + QByteArrayLiteral("; auth_token=")
                              + authToken->toLatin1());
 
-    QNetworkReply *reply = nullptr;
-    const QByteArray verb = method.toLatin1();
-    if (body) {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        reply = m_network.sendCustomRequest(request, verb, QJsonDocument(*body).toJson(QJsonDocument::Compact));
-    } else if (verb == "GET") {
-        reply = m_network.get(request);
-    } else if (verb == "DELETE") {
-        reply = m_network.deleteResource(request);
-    } else {
-        // An empty body, so POST and PUT still say "Content-Length: 0".
-        reply = m_network.sendCustomRequest(request, verb, QByteArray());
-    }
+    const quint64 id = ++m_nextId;
+    m_pending.emplace(id, std::move(deliver));
+    // The body is written to JSON there too: a push carries the whole snapshot.
+    QMetaObject::invokeMethod(
+        m_transport,
+        [transport = m_transport, id, request, verb = method.toLatin1(), body, replyCap, read = std::move(read),
+         readAside] { transport->start(id, request, verb, body, replyCap, read, readAside); },
+        Qt::QueuedConnection);
+}
 
-    auto tooLarge = std::make_shared<bool>(false);
-    auto refuseBeyondCap = [reply, tooLarge, replyCap](qint64 size) {
-        if (size > replyCap && !*tooLarge) {
-            *tooLarge = true;
-            reply->abort();
-        }
-    };
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuseBeyondCap] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid())
-            refuseBeyondCap(length.toLongLong());
-    });
-    connect(reply, &QNetworkReply::downloadProgress, reply,
-            [refuseBeyondCap](qint64 received, qint64) { refuseBeyondCap(received); });
-    // A chunked body may be all there before its progress is told: what is buffered counts too.
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, refuseBeyondCap] { refuseBeyondCap(reply->bytesAvailable()); });
-    connect(reply, &QNetworkReply::finished, this, [reply, tooLarge, replyCap, method, done = std::move(done)] {
-        reply->deleteLater();
-        const QString path = reply->url().path();
-        if (*tooLarge || reply->bytesAvailable() > replyCap) {
-            qCDebug(lcAccount) << method << path << "refused: reply too large";
-            done(VeltAPIError::network(tooLargeText()));
-            return;
-        }
-        const QNetworkReply::NetworkError error = reply->error();
-        if (isTransportError(error)) {
-            qCDebug(lcAccount) << method << path << "failed:" << error;
-            done(VeltAPIError::network(transportText(error)));
-            return;
-        }
-        // Past the transport, any reply with a status is an HTTP reply, whatever Qt calls it.
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!status.isValid()) {
-            qCDebug(lcAccount) << method << path << "failed: no HTTP reply";
-            done(VeltAPIError::server(QStringLiteral("Нет ответа сервера")));
-            return;
-        }
-        qCDebug(lcAccount) << method << path << status.toInt() << reply->bytesAvailable() << "bytes";
-        done(RawReply { status.toInt(), reply->readAll() });
-    });
+void VeltApiClient::deliver(quint64 id, const std::shared_ptr<void> &result)
+{
+    auto pending = m_pending.extract(id);
+    if (!pending.empty())
+        pending.mapped()(result);
 }
 
 void VeltApiClient::request(const QString &path, const QString &method, const std::optional<QJsonObject> &body,

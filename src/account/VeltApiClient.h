@@ -5,20 +5,25 @@
 
 #include <QByteArray>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
+#include <QThread>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace tarvelo {
 
-/// The HTTP side of the accounts API and the app API: one network manager on the GUI thread,
-/// the session cookie on every request, no cookie jar, TLS checked by Qt and never waived,
-/// redirects followed only within the origin, reply bodies capped before anything reads them.
+/// The HTTP side of the accounts API and the app API: the session cookie on every request, no
+/// cookie jar, TLS checked by Qt and never waived, redirects followed only within the origin,
+/// reply bodies capped before anything reads them.
 ///
-/// Completions run on the GUI thread, exactly once, always after the call has returned.
+/// The network manager lives on a thread of the client's own: replies arrive, are unpacked and
+/// are read there, so a large one never holds the window. Completions run on the thread that
+/// made the client, exactly once while it lives, always after the call has returned.
 class VeltApiClient final : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +39,13 @@ public:
     using RawDone = std::function<void(const AccountResult<RawReply> &result)>;
     using BodyDone = std::function<void(const AccountResult<QByteArray> &result)>;
 
+    /// Where a reply's body is handled: taken from the network as it arrives, or handed whole to
+    /// the reader of requestRead().
+    enum class BodyStep { Received, Read };
+    /// Told of each piece of a body at each step, on the thread doing it, so it must be
+    /// thread-safe. For tests and diagnostics.
+    using BodyObserver = std::function<void(BodyStep step, qint64 bytes)>;
+
     /// Replies other than sync replies are at most this long.
     static constexpr qint64 smallReplyCap = qint64(1) << 20;
     /// Sync replies carry a whole snapshot: no more than the snapshot cap.
@@ -41,6 +53,8 @@ public:
 
     explicit VeltApiClient(VeltEndpoints endpoints, QObject *parent = nullptr);
     VeltApiClient(VeltEndpoints endpoints, Options options, QObject *parent = nullptr);
+    /// Ends the requests in flight without their completions and stops the network thread.
+    ~VeltApiClient() override;
 
     [[nodiscard]] const VeltEndpoints &endpoints() const { return m_endpoints; }
 
@@ -70,6 +84,29 @@ public:
                  const std::optional<QString> &userID, const std::optional<QString> &authToken, BodyDone done,
                  qint64 replyCap = smallReplyCap);
 
+    /// request() whose body is read by `read` off this object's thread, only its result coming
+    /// back to `done`: for replies too large to go through the window's thread. `read` runs on a
+    /// worker thread and may use nothing but its argument and what it holds.
+    template <class T>
+    void requestRead(const QString &path, const QString &method, const std::optional<QJsonObject> &body,
+                     const std::optional<QString> &userID, const std::optional<QString> &authToken, qint64 replyCap,
+                     std::function<AccountResult<T>(const QByteArray &body)> read,
+                     std::function<void(const AccountResult<T> &result)> done)
+    {
+        sendErased(
+            appURL(path), method, body, userID, authToken, replyCap,
+            [read = std::move(read)](const AccountResult<RawReply> &raw) -> std::shared_ptr<void> {
+                const AccountResult<QByteArray> mapped = raw ? mapAppReply(raw.value()) : AccountResult<QByteArray>(raw.error());
+                return std::make_shared<AccountResult<T>>(mapped ? read(mapped.value()) : AccountResult<T>(mapped.error()));
+            },
+            true, [done = std::move(done)](const std::shared_ptr<void> &result) {
+                done(*static_cast<const AccountResult<T> *>(result.get()));
+            });
+    }
+
+    /// Watches where reply bodies are handled from the next piece on; none stops watching.
+    void setBodyObserver(BodyObserver observer);
+
     /// The status mapping of request(), for a reply already received.
     [[nodiscard]] static AccountResult<QByteArray> mapAppReply(const RawReply &reply);
     /// Checks the reply of an operation that answers with a success flag: none when it
@@ -79,9 +116,28 @@ public:
     [[nodiscard]] static VeltAPIError cloudError(const AccountError &error);
 
 private:
+    class Transport;
+    struct Link;
+    /// Runs on a worker thread with the reply as it came; what it returns goes to the matching
+    /// Deliver on this object's thread.
+    using Read = std::function<std::shared_ptr<void>(const AccountResult<RawReply> &raw)>;
+    using Deliver = std::function<void(const std::shared_ptr<void> &result)>;
+
+    /// send() with the reading of the reply left to `read`: on the network thread itself, or
+    /// with `readAside` on the thread pool, for work that would keep other replies waiting.
+    void sendErased(const QUrl &url, const QString &method, const std::optional<QJsonObject> &body,
+                    const std::optional<QString> &userID, const std::optional<QString> &authToken, qint64 replyCap,
+                    Read read, bool readAside, Deliver deliver);
+    void deliver(quint64 id, const std::shared_ptr<void> &result);
+
     VeltEndpoints m_endpoints;
     Options m_options;
-    QNetworkAccessManager m_network;
+    std::shared_ptr<Link> m_link;
+    QThread m_thread;
+    Transport *m_transport = nullptr;
+    /// The completions of the requests in flight, kept on this object's thread.
+    std::unordered_map<quint64, Deliver> m_pending;
+    quint64 m_nextId = 0;
 };
 
 } // namespace tarvelo

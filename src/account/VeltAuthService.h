@@ -96,6 +96,15 @@ public:
     /// The same request, handing back the reply whatever its status.
     void requestRaw(const QString &path, const QString &method, const std::optional<QJsonObject> &body,
                     VeltApiClient::RawDone done, qint64 replyCap = VeltApiClient::smallReplyCap);
+    /// The same request with its body read by `read` off the window's thread, only the result
+    /// reaching `done` (VeltApiClient::requestRead).
+    template <class T>
+    void requestRead(const QString &path, const QString &method, const std::optional<QJsonObject> &body,
+                     std::function<AccountResult<T>(const QByteArray &body)> read,
+                     std::function<void(const AccountResult<T> &result)> done, qint64 replyCap)
+    {
+        m_client.requestRead<T>(path, method, body, m_userID, m_authToken, replyCap, std::move(read), std::move(done));
+    }
     [[nodiscard]] static std::optional<AccountError> checkOperationReply(const QByteArray &body)
     {
         return VeltApiClient::checkOperationReply(body);

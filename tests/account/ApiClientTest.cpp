@@ -6,6 +6,8 @@
 #include "account/AccountWorld.h"
 
 #include <QJsonArray>
+#include <QSemaphore>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -317,6 +319,41 @@ TEST_F(ApiClientTest, CompletionNeverRunsBeforeTheCallReturns)
     returned = true;
     ASSERT_TRUE(test::waitUntil([&] { return ran; }));
     EXPECT_FALSE(ranEarly);
+}
+
+// A client that goes (the app quitting) with a request on the wire and another one being read
+// calls neither completion and waits for neither; the reading it left finishes on its own.
+// This thread turns no event between the two requests and the client's end.
+TEST_F(ApiClientTest, ClientGoneMidRequestCallsNothingAndWaitsForNothing)
+{
+    world.server.script(QStringLiteral("GET"), QStringLiteral("/tarvelo/v1/household"),
+                        Reply::json(200, { { QStringLiteral("success"), true } }).after(std::chrono::milliseconds(300)));
+    QSemaphore reading;
+    QSemaphore release;
+    QSemaphore readDone;
+    int completions = 0;
+    {
+        VeltApiClient client(VeltEndpoints::at(world.server.origin()));
+        const std::optional<QString> userID = QStringLiteral("7");
+        const std::optional<QString> token = QStringLiteral("tok-7");
+        client.request(QStringLiteral("household"), QStringLiteral("GET"), std::nullopt, userID, token,
+                       [&](const AccountResult<QByteArray> &) { ++completions; });
+        client.requestRead<int>(
+            QStringLiteral("sync"), QStringLiteral("GET"), std::nullopt, userID, token, VeltApiClient::smallReplyCap,
+            [&](const QByteArray &) -> AccountResult<int> {
+                reading.release();
+                release.acquire();
+                readDone.release();
+                return 1;
+            },
+            [&](const AccountResult<int> &) { ++completions; });
+        ASSERT_TRUE(reading.tryAcquire(1, 20000));
+    }
+    release.release();
+    ASSERT_TRUE(readDone.tryAcquire(1, 20000));
+    // Whatever was left for this thread would run now.
+    QTest::qWait(100);
+    EXPECT_EQ(completions, 0);
 }
 
 TEST(ApiEndpoints, ProductionIsHttpsAndTheBasesEndAsTheApisExpect)

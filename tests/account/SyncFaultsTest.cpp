@@ -1,13 +1,14 @@
 #include "account/AccountWarnings.h"
 #include "account/SyncWorld.h"
+#include "account/VeltApiClient.h"
 #include "backup/SnapshotFormat.h"
 
-#include <QTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <ctime>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 namespace tarvelo {
@@ -264,34 +265,28 @@ TEST_F(SyncFaults, JunkUnderKeysNoReaderKnowsIsNeitherKeptNorCompared)
     EXPECT_TRUE(device.sync().copies().list().isEmpty());
 }
 
-/// Ticks every 20 ms while it lives and keeps the most processor time the window's thread
-/// spent between two ticks: how long its own work held the event loop. Processor time, not
-/// the wall clock, so a loaded machine that leaves the thread waiting for a core reads the same.
-class EventLoopWatch {
-public:
-    EventLoopWatch()
+/// Where the client handled reply bodies: the bytes it took from the network and the bytes it
+/// handed to a reader, in all and on the window's thread.
+struct BodyWhereabouts {
+    std::mutex mutex;
+    qint64 received = 0;
+    qint64 receivedOnWindow = 0;
+    qint64 read = 0;
+    qint64 readOnWindow = 0;
+
+    /// Watches `client` from now on; the watch lives as long as the client needs it.
+    static std::shared_ptr<BodyWhereabouts> watch(VeltApiClient &client)
     {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = threadCpuMs();
-            m_longest = std::max(m_longest, now - m_lastTick);
-            m_lastTick = now;
+        auto seen = std::make_shared<BodyWhereabouts>();
+        client.setBodyObserver([seen, window = QThread::currentThread()](VeltApiClient::BodyStep step, qint64 bytes) {
+            const std::lock_guard lock(seen->mutex);
+            const bool received = step == VeltApiClient::BodyStep::Received;
+            (received ? seen->received : seen->read) += bytes;
+            if (QThread::currentThread() == window)
+                (received ? seen->receivedOnWindow : seen->readOnWindow) += bytes;
         });
-        m_timer.start(20);
+        return seen;
     }
-    [[nodiscard]] qint64 longestGapMs() const { return std::max(m_longest, threadCpuMs() - m_lastTick); }
-
-private:
-    static qint64 threadCpuMs()
-    {
-        timespec t {};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
-    }
-
-    QTimer m_timer;
-    qint64 m_lastTick = threadCpuMs();
-    qint64 m_longest = 0;
 };
 
 struct LargeSyncReply {
@@ -309,9 +304,10 @@ void PrintTo(const LargeSyncReply &c, std::ostream *os)
 
 class LargeSyncReplies : public SyncFaults, public ::testing::WithParamInterface<LargeSyncReply> {};
 
-// Tens of megabytes of a reply, read or refused, never hold the window: a timer keeps ticking.
-// The bound is generous; reading such a reply on the window's thread stops it for seconds.
-TEST_P(LargeSyncReplies, LeaveTheEventLoopTurning)
+// Tens of megabytes of a reply, read or refused, never pass through the window's thread: they
+// arrive and are read elsewhere, and only what was read of them comes back. (How long the window
+// is held meanwhile is a benchmark figure.)
+TEST_P(LargeSyncReplies, AreReceivedAndReadOffTheWindowsThread)
 {
     const LargeSyncReply &c = GetParam();
     Device device(server, QStringLiteral("7"), clock);
@@ -335,13 +331,21 @@ TEST_P(LargeSyncReplies, LeaveTheEventLoopTurning)
     server.clearLog();
 
     std::optional<SyncOutcome> outcome;
-    const EventLoopWatch watch;
+    const std::shared_ptr<BodyWhereabouts> seen = BodyWhereabouts::watch(device.service->client());
     if (c.push)
         device.service->syncNow(*device.store, [&](const SyncOutcome &o) { outcome = o; });
     else
         device.sync().pullSnapshot(*device.store, false, [&](const SyncOutcome &o) { outcome = o; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 60000));
-    EXPECT_LT(watch.longestGapMs(), 400);
+    {
+        const std::lock_guard lock(seen->mutex);
+        // All of it came through the watched path (a push's small reply besides), none of it on
+        // the window's thread.
+        EXPECT_GE(seen->received, body.size());
+        EXPECT_EQ(seen->read, body.size());
+        EXPECT_EQ(seen->receivedOnWindow, 0);
+        EXPECT_EQ(seen->readOnWindow, 0);
+    }
 
     EXPECT_EQ(!*outcome, c.succeeds) << outcomeText(*outcome).toStdString();
     const int puts = test::countRequests(server, QStringLiteral("PUT"), syncRoute);
