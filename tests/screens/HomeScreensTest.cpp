@@ -112,8 +112,8 @@ TEST_F(HomeScreenTest, NewcomerRecordsEditsAndDeletesASpending)
     EXPECT_NE(harness.textItem(QStringLiteral("из бюджета")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("Сегодня потрачено · 150\u00A0₽")), nullptr);
     EXPECT_EQ(vm().allowanceText(), "0\u00A0₽"); // 100 for today, 150 spent
-    EXPECT_NE(harness.textItem(QStringLiteral("85\u00A0₽/день")), nullptr); // the row: 850 over 10 days
-    EXPECT_NE(harness.textItem(QStringLiteral("Продукты · 100\u00A0₽/день · потрачено сегодня 150\u00A0₽")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Дальше 85\u00A0₽/день")), nullptr); // the row: 850 over 10 days
+    EXPECT_NE(harness.textItem(QStringLiteral("Продукты · 100\u00A0₽ на сегодня · потрачено сегодня 150\u00A0₽")), nullptr);
 
     harness.tapText(QStringLiteral("Кофе"));
     waitForSheet(true);
