@@ -5,6 +5,8 @@
 #include "finance/home/UpcomingPaymentsModel.h"
 #include "model/FlexibleBudget.h"
 #include "model/SpendingRecord.h"
+#include "platform/Calendar.h"
+#include "platform/Clock.h"
 #include "screens/HomeFixtureData.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
@@ -140,6 +142,43 @@ TEST_F(HomeScreenTest, NewcomerRecordsEditsAndDeletesASpending)
 
 // A long press on a record opens its menu; lifting the finger leaves the menu open and opens
 // no editor. The menu's entries then work as taps.
+// The one budget's line under the allowance stays within two lines: a long title is cut, the
+// figures after it stay whole, on a wide and a narrow phone.
+TEST_F(HomeScreenTest, AllowanceLineCutsALongBudgetTitleAndKeepsItsFigures)
+{
+    const QDateTime now = Clock::system().now();
+    const Calendar calendar = Calendar::system();
+    const QDateTime today = calendar.startOfDay(now);
+    QString title;
+    while (title.size() < 200)
+        title += QStringLiteral("Еда на неделю для всей семьи ");
+    store().insert(FlexibleBudget::create({ .title = title, .totalAmount = Decimal(30000), .spentAmount = Decimal(500),
+                                            .startDate = today, .endDate = calendar.addingDays(9, today),
+                                            .category = QStringLiteral("Еда") },
+                                          now));
+    store().insert(SpendingRecord::create({ .title = QStringLiteral("Рынок"), .amount = Decimal(500), .date = now,
+                                            .category = QStringLiteral("Еда"), .budgetCategory = QStringLiteral("Еда"),
+                                            .isPlanned = true, .note = QStringLiteral("budget:") + title },
+                                          now));
+    endTurn();
+    for (const int width : { 390, 320 }) {
+        SCOPED_TRACE(width);
+        harness.window()->resize(width, 844);
+        show();
+        const QString figures = QStringLiteral(" · 3\u00A0000\u00A0₽ на сегодня · потрачено сегодня 500\u00A0₽");
+        EXPECT_EQ(vm().allowanceFootnoteDetail(), figures);
+        QQuickItem *line = harness.named(QStringLiteral("allowanceFootnote"));
+        ASSERT_NE(line, nullptr);
+        const QString shown = line->property("text").toString();
+        EXPECT_TRUE(shown.endsWith(figures)) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Еда на"))) << shown.toStdString();
+        EXPECT_LT(shown.size(), title.size() + figures.size());
+        EXPECT_LE(line->property("lineCount").toInt(), 2);
+        EXPECT_FALSE(line->property("truncated").toBool());
+        render(QStringLiteral("finance-home-long-budget-title-%1").arg(width));
+    }
+}
+
 TEST_F(HomeScreenTest, LongPressOnARecordOpensOnlyTheMenu)
 {
     ASSERT_TRUE(loadHomeFixture(QStringLiteral("every-block.json"), store(), Calendar::system(), Clock::system().now()));

@@ -68,13 +68,38 @@ Rectangle {
                             fontSizeMode: Text.HorizontalFit
                             minimumPixelSize: 30
                         }
+                        // Two lines at most: a long budget title is cut so that the figures
+                        // after it stay whole (the longest word may end the first line early).
                         Text {
+                            id: footnote
+                            objectName: "allowanceFootnote"
                             Layout.fillWidth: true
-                            text: vm.allowanceFootnote
+                            text: (vm.allowanceFootnoteTitle.length > 0 ? footnoteTitle.elidedText : "")
+                                  + vm.allowanceFootnoteDetail
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
                             font.pixelSize: Theme.footnote
                             color: Theme.secondaryLabel
+                            FontMetrics {
+                                id: footnoteMetrics
+                                font: footnote.font
+                            }
+                            TextMetrics {
+                                id: footnoteTitle
+                                font: footnote.font
+                                text: vm.allowanceFootnoteTitle
+                                elide: Qt.ElideRight
+                                elideWidth: {
+                                    const words = vm.allowanceFootnote.split(" ")
+                                    let longest = 0
+                                    for (const word of words)
+                                        longest = Math.max(longest, footnoteMetrics.advanceWidth(word + " "))
+                                    return Math.max(0, 2 * footnote.width
+                                                       - footnoteMetrics.advanceWidth(vm.allowanceFootnoteDetail) - longest)
+                                }
+                            }
                         }
                     }
                 }

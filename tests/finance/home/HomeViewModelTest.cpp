@@ -55,6 +55,9 @@ TEST_P(HomeViewModelTest, PlannedSpendingLowersTheAllowanceToZeroNotBelow)
     HomeViewModel &h = home();
     EXPECT_EQ(h.allowanceText(), "100\u00A0₽");
     EXPECT_EQ(h.allowanceFootnote(), "Продукты · 100\u00A0₽ на сегодня · потрачено сегодня 0\u00A0₽");
+    // The screen cuts the title alone to fit: the figures come apart from it.
+    EXPECT_EQ(h.allowanceFootnoteTitle(), "Продукты");
+    EXPECT_EQ(h.allowanceFootnoteDetail(), " · 100\u00A0₽ на сегодня · потрачено сегодня 0\u00A0₽");
 
     h.newSpending();
     SpendTodayViewModel *editor = h.editor();
