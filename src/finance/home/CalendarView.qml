@@ -50,6 +50,9 @@ Rectangle {
                     Layout.fillWidth: true
                     ToolButton {
                         objectName: "previousMonth"
+                        implicitWidth: 40
+                        leftPadding: 0
+                        rightPadding: 0
                         onClicked: vm.shiftMonth(-1)
                         background: Item {}
                         contentItem: SymbolIcon { name: "chevron.left.circle.fill"; color: Theme.accent; size: 28 }
@@ -65,6 +68,9 @@ Rectangle {
                     Item { Layout.fillWidth: true }
                     ToolButton {
                         objectName: "nextMonth"
+                        implicitWidth: 40
+                        leftPadding: 0
+                        rightPadding: 0
                         onClicked: vm.shiftMonth(1)
                         background: Item {}
                         contentItem: SymbolIcon { name: "chevron.right.circle.fill"; color: Theme.accent; size: 28 }

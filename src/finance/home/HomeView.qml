@@ -176,7 +176,9 @@ Rectangle {
                     spacing: 12
                     visible: vm.todayRecords.count > 0
                     Text {
+                        Layout.fillWidth: true
                         text: vm.todayHeading
+                        wrapMode: Text.Wrap
                         font.pixelSize: Theme.headline
                         font.weight: Font.DemiBold
                         color: Theme.label
