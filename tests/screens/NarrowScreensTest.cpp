@@ -1,6 +1,13 @@
 #include "contexts/common/ContextFrame.h"
 #include "finance/home/CalendarViewModel.h"
 #include "finance/home/HomeViewModel.h"
+#include "model/FixedExpense.h"
+#include "model/FlexibleBudget.h"
+#include "model/Income.h"
+#include "model/OneTimeTransaction.h"
+#include "model/SpendingRecord.h"
+#include "platform/Decimal.h"
+#include "platform/store/ModelContext.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "screens/HomeFixtureData.h"
@@ -12,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -27,6 +35,9 @@ struct NarrowScreen {
     const char *name;
     /// Shows the screen and opens what is to be seen; the frame is kept for a context view.
     std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> reach;
+    /// The screen's scroll view, seen once more scrolled to its end (the check leaves out what
+    /// is scrolled out of view); none: the first view shows all.
+    const char *scroll = nullptr;
 };
 
 void PrintTo(const NarrowScreen &c, std::ostream *os)
@@ -56,7 +67,56 @@ QString todayCell()
     return QStringLiteral("day-") + Calendar::system().dateOf(Clock::system().now()).toString(Qt::ISODate);
 }
 
+Decimal roubles(const char *text)
+{
+    return *Decimal::parse(QString::fromLatin1(text));
+}
+
+/// Sums of a household of many years in the fixture store: millions a month, hundreds of
+/// thousands a day, incomes and expenses on most days of the month.
+void fillWithLargeSums(ModelContext &store)
+{
+    const QDateTime now = Clock::system().now();
+    const Calendar calendar = Calendar::system();
+    const QDateTime today = calendar.startOfDay(now);
+    for (int day = 1; day <= 28; day += 3) {
+        store.insert(Income::create({ .title = QStringLiteral("Доход %1").arg(day), .amount = roubles("1234567.89"),
+                                      .dayOfMonth = day },
+                                    now));
+        store.insert(FixedExpense::create({ .title = QStringLiteral("Платёж %1").arg(day), .amount = roubles("987654.32"),
+                                            .dayOfMonth = day + 1 },
+                                          now));
+    }
+    store.insert(FlexibleBudget::create({ .title = QStringLiteral("Бюджет 239"), .totalAmount = roubles("2500000"),
+                                          .spentAmount = roubles("345678.90"), .startDate = calendar.addingDays(-3, today),
+                                          .endDate = calendar.addingDays(11, today), .category = QStringLiteral("Другое") },
+                                        now));
+    store.insert(SpendingRecord::create({ .title = QStringLiteral("Подарок"), .amount = roubles("345678.90"), .date = now,
+                                          .category = QStringLiteral("Другое"), .budgetCategory = QStringLiteral("Другое"),
+                                          .isPlanned = true, .note = QStringLiteral("budget:Бюджет 239") },
+                                        now));
+    store.insert(SpendingRecord::create({ .title = QStringLiteral("Молоко"), .amount = roubles("123456.78"), .date = now,
+                                          .category = QStringLiteral("Одежда") },
+                                        now));
+    store.insert(OneTimeTransaction::create({ .title = QStringLiteral("Ремонт"), .amount = roubles("4567890.12"),
+                                              .date = calendar.addingDays(2, today), .category = QStringLiteral("Дом") },
+                                            now));
+}
+
+/// A finance screen over the large sums.
+std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> withLargeSums(const char *file)
+{
+    return [=](ScreenHarness &harness, std::unique_ptr<ContextFrame> &) {
+        harness.store().replaceAll({});
+        fillWithLargeSums(harness.store());
+        ASSERT_NE(harness.show(QString::fromLatin1(file)), nullptr) << harness.warningText();
+    };
+}
+
 const NarrowScreen narrowScreens[] = {
+    { "finance-home-large-sums", withLargeSums("Finance/Home/HomeView.qml"), "homeScroll" },
+    { "finance-calendar-large-sums", withLargeSums("Finance/Home/CalendarView.qml"), "calendarScroll" },
+    { "finance-overview-large-sums", withLargeSums("Finance/Home/OverviewView.qml"), "overviewScroll" },
     // Today's spending, the budgets and the payments, and the quick spending editor.
     { "finance-home",
       [](ScreenHarness &harness, std::unique_ptr<ContextFrame> &) {
@@ -64,7 +124,8 @@ const NarrowScreen narrowScreens[] = {
           ASSERT_TRUE(loadHomeFixture(QStringLiteral("every-block.json"), harness.store(), Calendar::system(),
                                       Clock::system().now()));
           ASSERT_NE(harness.show(QStringLiteral("Finance/Home/HomeView.qml")), nullptr) << harness.warningText();
-      } },
+      },
+      "homeScroll" },
     { "spend-today",
       [](ScreenHarness &harness, std::unique_ptr<ContextFrame> &) {
           QQuickItem *root = harness.show(QStringLiteral("Finance/Home/HomeView.qml"));
@@ -123,6 +184,15 @@ TEST_P(NarrowScreenTest, FitsTheNarrowestPhone)
     c.reach(harness, frame);
     ASSERT_FALSE(HasFatalFailure());
     harness.render(QStringLiteral("narrow-") + QString::fromLatin1(c.name));
+    if (c.scroll) {
+        QObject *scroll = harness.named(QString::fromLatin1(c.scroll));
+        ASSERT_NE(scroll, nullptr) << c.scroll;
+        QObject *flick = ScreenHarness::objectProperty(scroll, "contentItem");
+        ASSERT_NE(flick, nullptr);
+        flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toReal() - flick->property("height").toReal()));
+        harness.settle();
+        harness.render(QStringLiteral("narrow-") + QString::fromLatin1(c.name) + QStringLiteral("-end"));
+    }
     endTurn();
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 }

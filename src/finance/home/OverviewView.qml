@@ -281,7 +281,9 @@ Rectangle {
                                     Layout.fillWidth: true
                                     spacing: 2
                                     Text {
+                                        Layout.fillWidth: true
                                         text: line.title
+                                        wrapMode: Text.Wrap
                                         font.pixelSize: Theme.subheadline
                                         font.weight: Font.Medium
                                         color: Theme.label
