@@ -1,6 +1,5 @@
 #include "contexts/common/ContextFrame.h"
 #include "contexts/work/WorkShiftMarks.h"
-#include "finance/home/CalendarViewModel.h"
 #include "finance/plan/host/PlanViewModel.h"
 #include "model/ContextEntry.h"
 #include "model/FixedExpense.h"
@@ -94,6 +93,9 @@ struct LongTextScreen {
     /// What the screen shows of the long text, with `%1` standing for its start.
     const char *shown;
     bool lowerCase = false; ///< the start shows in lower case
+    /// The day sheet a tap on a day of the calendar tab opens, and that day (from today).
+    const char *daySheet = nullptr;
+    int sheetDay = 0;
 };
 
 void PrintTo(const LongTextScreen &c, std::ostream *os)
@@ -135,10 +137,11 @@ TEST_P(LongTextScreenTest, ShowsOnlyTheStartOfEachText)
         ScreenHarness::objectProperty<PlanViewModel>(root, "viewModel")->select(QString::fromLatin1(c.section));
         harness.settle();
     }
-    if (QString::fromLatin1(c.file).endsWith(u"CalendarView.qml")) {
-        const QDate today = Calendar::system().dateOf(Clock::system().now());
-        ScreenHarness::objectProperty<CalendarViewModel>(root, "viewModel")->selectDay(today.toString(Qt::ISODate));
-        ASSERT_TRUE(harness.waitForSheet(QStringLiteral("daySheet"), true));
+    if (c.daySheet) {
+        const Calendar calendar = Calendar::system();
+        const QDate day = calendar.dateOf(calendar.addingDays(c.sheetDay, Clock::system().now()));
+        harness.tap(harness.named(QStringLiteral("day-") + day.toString(Qt::ISODate)));
+        ASSERT_TRUE(harness.waitForSheet(QString::fromLatin1(c.daySheet), true));
     }
 
     const QString start = textStart(fiveMegabytes());
@@ -161,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LongTextScreen { "finance_home", "Finance/Home/HomeView.qml", {}, nullptr, nullptr, "%1" },
         LongTextScreen { "finance_home_payday", "Finance/Home/HomeView.qml", {}, nullptr, nullptr, "До %1", true },
-        LongTextScreen { "finance_day_sheet", "Finance/Home/CalendarView.qml", {}, nullptr, nullptr, "%1" },
+        LongTextScreen { "finance_day_sheet", "Finance/Home/CalendarView.qml", {}, nullptr, nullptr, "%1", false, "daySheet" },
         LongTextScreen { "overview", "Finance/Home/OverviewView.qml", {}, nullptr, nullptr, "%1" },
         LongTextScreen { "savings", "Finance/Plan/SavingsView.qml", {}, nullptr, nullptr, "%1" },
         LongTextScreen { "plan_incomes", "Finance/Plan/PlanView.qml", {}, nullptr, "incomes", "%1" },
@@ -173,6 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
         LongTextScreen { "milestones", "Contexts/Dates/MilestonesContextView.qml", AppContextID::milestones, "home",
                          nullptr, "%1" },
         LongTextScreen { "notes", "Contexts/Dates/NotesContextView.qml", AppContextID::notes, "home", nullptr, "%1" },
+        // The day of the important date: it shows in the notes' day sheet as well as the dates'.
+        LongTextScreen { "notes_day_sheet", "Contexts/Dates/NotesContextView.qml", AppContextID::notes, "calendar",
+                         nullptr, "🎂 %1", false, "notesDaySheet", 5 },
+        LongTextScreen { "milestones_day_sheet", "Contexts/Dates/MilestonesContextView.qml", AppContextID::milestones,
+                         "calendar", nullptr, "%1", false, "milestoneDaySheet", 5 },
         LongTextScreen { "work_plan", "Contexts/Work/WorkContextView.qml", AppContextID::work, "plan", nullptr, "%1" },
         LongTextScreen { "mood", "Contexts/Mood/MoodContextView.qml", AppContextID::mood, "home", nullptr, "%1" }),
     [](const ::testing::TestParamInfo<LongTextScreen> &info) { return std::string(info.param.name); });
