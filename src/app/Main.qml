@@ -12,6 +12,8 @@ Window {
 
     width: 390
     height: 844
+    // The narrowest phone the screens are laid out for.
+    minimumWidth: 320
     // Shown by the application once its first screen is complete.
     visible: false
     title: Qt.application.displayName

@@ -7,6 +7,8 @@
 #include "model/FlexibleBudget.h"
 #include "model/SpendingRecord.h"
 #include "model/SpendingTags.h"
+#include "platform/Calendar.h"
+#include "platform/Clock.h"
 #include "screens/HomeFixtureData.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
@@ -130,8 +132,8 @@ TEST_F(HomeScreenTest, NewcomerRecordsEditsAndDeletesASpending)
     EXPECT_NE(harness.textItem(QStringLiteral("из бюджета")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("Сегодня потрачено · 150\u00A0₽")), nullptr);
     EXPECT_EQ(vm().allowanceText(), "0\u00A0₽"); // 100 for today, 150 spent
-    EXPECT_NE(harness.textItem(QStringLiteral("85\u00A0₽/день")), nullptr); // the row: 850 over 10 days
-    EXPECT_NE(harness.textItem(QStringLiteral("Продукты · 100\u00A0₽/день · потрачено сегодня 150\u00A0₽")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Дальше 85\u00A0₽/день")), nullptr); // the row: 850 over 10 days
+    EXPECT_NE(harness.textItem(QStringLiteral("Продукты · 100\u00A0₽ на сегодня · потрачено сегодня 150\u00A0₽")), nullptr);
 
     harness.tapText(QStringLiteral("Кофе"));
     waitForSheet(true);
@@ -245,6 +247,43 @@ TEST_F(HomeScreenTest, AStoredCategoryOutsideTheListIsShown)
     endTurn();
     EXPECT_EQ(lunch->category(), "Кафе");
     EXPECT_EQ(lunch->amount(), Decimal(500));
+}
+
+// The one budget's line under the allowance stays within two lines: a long title is cut, the
+// figures after it stay whole, on a wide and a narrow phone.
+TEST_F(HomeScreenTest, AllowanceLineCutsALongBudgetTitleAndKeepsItsFigures)
+{
+    const QDateTime now = Clock::system().now();
+    const Calendar calendar = Calendar::system();
+    const QDateTime today = calendar.startOfDay(now);
+    QString title;
+    while (title.size() < 200)
+        title += QStringLiteral("Еда на неделю для всей семьи ");
+    store().insert(FlexibleBudget::create({ .title = title, .totalAmount = Decimal(30000), .spentAmount = Decimal(500),
+                                            .startDate = today, .endDate = calendar.addingDays(9, today),
+                                            .category = QStringLiteral("Еда") },
+                                          now));
+    store().insert(SpendingRecord::create({ .title = QStringLiteral("Рынок"), .amount = Decimal(500), .date = now,
+                                            .category = QStringLiteral("Еда"), .budgetCategory = QStringLiteral("Еда"),
+                                            .isPlanned = true, .note = QStringLiteral("budget:") + title },
+                                          now));
+    endTurn();
+    for (const int width : { 390, 320 }) {
+        SCOPED_TRACE(width);
+        harness.window()->resize(width, 844);
+        show();
+        const QString figures = QStringLiteral(" · 3\u00A0000\u00A0₽ на сегодня · потрачено сегодня 500\u00A0₽");
+        EXPECT_EQ(vm().allowanceFootnoteDetail(), figures);
+        QQuickItem *line = harness.named(QStringLiteral("allowanceFootnote"));
+        ASSERT_NE(line, nullptr);
+        const QString shown = line->property("text").toString();
+        EXPECT_TRUE(shown.endsWith(figures)) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Еда на"))) << shown.toStdString();
+        EXPECT_LT(shown.size(), title.size() + figures.size());
+        EXPECT_LE(line->property("lineCount").toInt(), 2);
+        EXPECT_FALSE(line->property("truncated").toBool());
+        render(QStringLiteral("finance-home-long-budget-title-%1").arg(width));
+    }
 }
 
 // A long press on a record opens its menu; lifting the finger leaves the menu open and opens

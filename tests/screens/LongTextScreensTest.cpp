@@ -1,6 +1,5 @@
 #include "contexts/common/ContextFrame.h"
 #include "contexts/work/WorkShiftMarks.h"
-#include "finance/home/CalendarViewModel.h"
 #include "finance/plan/host/PlanViewModel.h"
 #include "model/ContextEntry.h"
 #include "model/FixedExpense.h"
@@ -94,6 +93,9 @@ struct LongTextScreen {
     /// What the screen shows of the long text, with `%1` standing for its start.
     const char *shown;
     bool lowerCase = false; ///< the start shows in lower case
+    /// The day sheet a tap on a day of the calendar tab opens, and that day (from today).
+    const char *daySheet = nullptr;
+    int sheetDay = 0;
 };
 
 void PrintTo(const LongTextScreen &c, std::ostream *os)
@@ -135,10 +137,11 @@ TEST_P(LongTextScreenTest, ShowsOnlyTheStartOfEachText)
         ScreenHarness::objectProperty<PlanViewModel>(root, "viewModel")->select(QString::fromLatin1(c.section));
         harness.settle();
     }
-    if (QString::fromLatin1(c.file).endsWith(u"CalendarView.qml")) {
-        const QDate today = Calendar::system().dateOf(Clock::system().now());
-        ScreenHarness::objectProperty<CalendarViewModel>(root, "viewModel")->selectDay(today.toString(Qt::ISODate));
-        ASSERT_TRUE(harness.waitForSheet(QStringLiteral("daySheet"), true));
+    if (c.daySheet) {
+        const Calendar calendar = Calendar::system();
+        const QDate day = calendar.dateOf(calendar.addingDays(c.sheetDay, Clock::system().now()));
+        harness.tap(harness.named(QStringLiteral("day-") + day.toString(Qt::ISODate)));
+        ASSERT_TRUE(harness.waitForSheet(QString::fromLatin1(c.daySheet), true));
     }
 
     const QString start = textStart(fiveMegabytes());
@@ -146,6 +149,13 @@ TEST_P(LongTextScreenTest, ShowsOnlyTheStartOfEachText)
     EXPECT_LT(harness.longestText(), 1000);
     const QString shown = QString::fromUtf8(c.shown).arg(c.lowerCase ? start.toLower() : start);
     EXPECT_NE(harness.textItem(shown), nullptr) << shown.left(40).toStdString();
+    // Wherever the start shows, on its own or in a longer line, it takes two lines at most.
+    const QString opening = start.left(12);
+    for (QQuickItem *text : harness.visibleTexts())
+        if (text->property("text").toString().contains(opening, Qt::CaseInsensitive))
+            EXPECT_LE(text->property("lineCount").toInt(), 2)
+                << text->property("text").toString().left(60).toStdString() << " at " << text->objectName().toStdString()
+                << " (" << text->parentItem()->metaObject()->className() << ")";
     harness.render(QStringLiteral("long-texts-") + QString::fromLatin1(c.name));
 }
 
@@ -154,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LongTextScreen { "finance_home", "Finance/Home/HomeView.qml", {}, nullptr, nullptr, "%1" },
         LongTextScreen { "finance_home_payday", "Finance/Home/HomeView.qml", {}, nullptr, nullptr, "До %1", true },
-        LongTextScreen { "finance_day_sheet", "Finance/Home/CalendarView.qml", {}, nullptr, nullptr, "%1" },
+        LongTextScreen { "finance_day_sheet", "Finance/Home/CalendarView.qml", {}, nullptr, nullptr, "%1", false, "daySheet" },
         LongTextScreen { "overview", "Finance/Home/OverviewView.qml", {}, nullptr, nullptr, "%1" },
         LongTextScreen { "savings", "Finance/Plan/SavingsView.qml", {}, nullptr, nullptr, "%1" },
         LongTextScreen { "plan_incomes", "Finance/Plan/PlanView.qml", {}, nullptr, "incomes", "%1" },
@@ -166,6 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
         LongTextScreen { "milestones", "Contexts/Dates/MilestonesContextView.qml", AppContextID::milestones, "home",
                          nullptr, "%1" },
         LongTextScreen { "notes", "Contexts/Dates/NotesContextView.qml", AppContextID::notes, "home", nullptr, "%1" },
+        // The day of the important date: it shows in the notes' day sheet as well as the dates'.
+        LongTextScreen { "notes_day_sheet", "Contexts/Dates/NotesContextView.qml", AppContextID::notes, "calendar",
+                         nullptr, "🎂 %1", false, "notesDaySheet", 5 },
+        LongTextScreen { "milestones_day_sheet", "Contexts/Dates/MilestonesContextView.qml", AppContextID::milestones,
+                         "calendar", nullptr, "%1", false, "milestoneDaySheet", 5 },
         LongTextScreen { "work_plan", "Contexts/Work/WorkContextView.qml", AppContextID::work, "plan", nullptr, "%1" },
         LongTextScreen { "mood", "Contexts/Mood/MoodContextView.qml", AppContextID::mood, "home", nullptr, "%1" }),
     [](const ::testing::TestParamInfo<LongTextScreen> &info) { return std::string(info.param.name); });

@@ -229,6 +229,62 @@ TEST_F(MilestonesScreenTest, NewcomerAddsTurnsStopsRestartsAndDeletes)
 
 // Holding an active timer 0.45 s opens its editor, and lifting the finger does not also
 // open the date on the dial.
+// A household of ten years on the timers tab: numbered titles and years of countdown, on a
+// wide and a narrow phone. A title stays on one line where it fits beside the countdown's
+// narrowest width, and never breaks before its number; the date line keeps its year.
+TEST_F(MilestonesScreenTest, TimersOfTenYearsKeepTitlesAndDatesWhole)
+{
+    store().replaceAll({});
+    harness.settings().dates().setMilestoneSamplesSeeded(true);
+    const QDateTime now = Clock::system().now();
+    const Calendar calendar = Calendar::system();
+    const QDateTime created = calendar.addingDays(-3650, now);
+    struct Timer {
+        const char *title;
+        int days; ///< from today to the date
+        const char *recurrence;
+        int endedDaysAgo; ///< 0: running
+    };
+    const Timer timers[] = {
+        { "Годовщина 12", -2711, "yearly", 0 },
+        { "День рождения 13", -1473, "yearly", 0 },
+        { "Событие 14", 27, "once", 0 },
+        { "Раз в несколько лет 15", -3001, "intervalYears", 0 },
+        { "День рождения 37", -3290, "yearly", 0 },
+        { "Раз в несколько лет 39", -2100, "intervalYears", 800 },
+        { "Годовщина 7", -3500, "yearly", 20 },
+    };
+    for (const Timer &t : timers) {
+        ImportantDate *date = store().insert(ImportantDate::create(
+            { .title = QString::fromUtf8(t.title), .date = calendar.addingDays(t.days, now), .emoji = QStringLiteral("🎂"),
+              .recurrenceRaw = QString::fromUtf8(t.recurrence), .intervalYears = 3 },
+            created));
+        if (t.endedDaysAgo > 0)
+            date->markEnded(calendar.addingDays(-t.endedDaysAgo, now));
+    }
+    for (const int width : { 390, 320 }) {
+        harness.window()->resize(width, 844);
+        show("overview");
+        for (const Timer &t : timers) {
+            const QString title = QString::fromUtf8(t.title);
+            SCOPED_TRACE(QStringLiteral("%1 at %2 px").arg(title).arg(width).toStdString());
+            QQuickItem *row = harness.named((t.endedDaysAgo > 0 ? QStringLiteral("finished-") : QStringLiteral("active-")) + title);
+            ASSERT_NE(row, nullptr);
+            QQuickItem *titleText = harness.named(row, QStringLiteral("timerTitle"));
+            QQuickItem *dateLine = harness.named(row, QStringLiteral("timerDateLine"));
+            ASSERT_NE(titleText, nullptr);
+            ASSERT_NE(dateLine, nullptr);
+            // One line wherever the card's text column holds it, two at most.
+            const qreal column = row->width() - Theme::shared()->property("padding").toReal()
+                - titleText->mapToItem(row, QPointF()).x();
+            EXPECT_EQ(titleText->property("lineCount").toInt(), titleText->implicitWidth() <= column ? 1 : 2);
+            EXPECT_FALSE(titleText->property("truncated").toBool());
+            EXPECT_FALSE(dateLine->property("truncated").toBool()) << dateLine->property("text").toString().toStdString();
+        }
+        render(QStringLiteral("milestones-timers-ten-years-%1").arg(width));
+    }
+}
+
 TEST_F(MilestonesScreenTest, HoldingAnActiveTimerOpensItsEditor)
 {
     const QDateTime now = Clock::system().now();

@@ -134,7 +134,7 @@ TEST_F(PlanNewcomerTest, AddsABudgetAndTicksAPurchaseSeenOnTheHomeScreen)
     show("Finance/Home/HomeView.qml");
     EXPECT_NE(harness.textItem(QStringLiteral("Активные бюджеты")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("Продукты")), nullptr);
-    EXPECT_NE(harness.textItem(QStringLiteral("100\u00A0₽/день")), nullptr);
+    EXPECT_NE(harness.textItem(QStringLiteral("Дальше 100\u00A0₽/день")), nullptr);
 
     show("Finance/Plan/PlanView.qml");
     tapChip("shopping");

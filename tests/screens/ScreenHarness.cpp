@@ -224,6 +224,17 @@ QQuickItem *ScreenHarness::textItem(const QString &text) const
     });
 }
 
+QList<QQuickItem *> ScreenHarness::visibleTexts() const
+{
+    QList<QQuickItem *> texts;
+    findVisible(m_window->contentItem(), [&](QQuickItem *item) {
+        if (item->inherits("QQuickText"))
+            texts << item;
+        return false;
+    });
+    return texts;
+}
+
 qsizetype ScreenHarness::longestText() const
 {
     const std::function<qsizetype(QQuickItem *)> longestBelow = [&](QQuickItem *item) {

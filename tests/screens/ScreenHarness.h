@@ -106,6 +106,8 @@ public:
 
     /// The visible text item showing exactly `text`; null when there is none.
     [[nodiscard]] QQuickItem *textItem(const QString &text) const;
+    /// Every visible text item of the window, open sheets, menus and dialogs included.
+    [[nodiscard]] QList<QQuickItem *> visibleTexts() const;
     /// The most characters any text item of the window holds, shown or hidden, in a popup too:
     /// each lays out all it holds.
     [[nodiscard]] qsizetype longestText() const;

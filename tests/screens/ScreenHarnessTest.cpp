@@ -19,8 +19,14 @@ struct Route {
     AppContextID context;
     AppTab tab;
     ColorSchemeOption scheme;
+    int width = 390; ///< of the window
 };
 
+/// The narrowest phone the app fits: the window is not made narrower.
+constexpr int narrowWidth = 320;
+
+/// Every context and tab in both schemes, and once more in light on the narrowest phone (the
+/// scheme changes no place or size).
 std::vector<Route> everyRoute()
 {
     std::vector<Route> routes;
@@ -28,13 +34,20 @@ std::vector<Route> everyRoute()
         for (AppContextID context : allAppContexts)
             for (AppTab tab : allAppTabs)
                 routes.push_back({ context, tab, scheme });
+    for (AppContextID context : allAppContexts)
+        for (AppTab tab : allAppTabs)
+            routes.push_back({ context, tab, ColorSchemeOption::light, narrowWidth });
     return routes;
 }
 
 QString routeName(const Route &route)
 {
-    const QString name = rawValue(route.context) + QLatin1Char('-') + rawValue(route.tab);
-    return route.scheme == ColorSchemeOption::dark ? QStringLiteral("dark-") + name : name;
+    QString name = rawValue(route.context) + QLatin1Char('-') + rawValue(route.tab);
+    if (route.scheme == ColorSchemeOption::dark)
+        name.prepend(QStringLiteral("dark-"));
+    if (route.width == narrowWidth)
+        name.prepend(QStringLiteral("narrow-"));
+    return name;
 }
 
 void PrintTo(const Route &route, std::ostream *os)
@@ -50,11 +63,13 @@ QUrl sourceOf(QObject *object)
 
 class EveryRouteTest : public ::testing::TestWithParam<Route> {};
 
-// Every context and tab, shown in the whole shell as the user would reach it.
+// Every context and tab, shown in the whole shell as the user would reach it, on a phone of
+// the usual width and on the narrowest.
 TEST_P(EveryRouteTest, LoadsWithoutWarningsAndRenders)
 {
     const Route route = GetParam();
     ScreenHarness harness;
+    harness.window()->resize(route.width, harness.window()->height());
     harness.settings().look().setActiveContextID(route.context);
     harness.settings().look().setColorSchemeOption(route.scheme);
     QQuickItem *root = harness.show(QStringLiteral("App/RootView.qml"));

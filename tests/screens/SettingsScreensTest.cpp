@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace tarvelo::test {
@@ -337,27 +338,43 @@ TEST_P(SettingsScreensInScheme, TheProfileTitleKeepsOffTheWindowTop)
     Theme::shared()->setDark(false);
 }
 
-// A row of a settings card takes a tap in the card's padding beside it, at either end (only
-// the row's own width did): a link opens its screen (Профиль's "Настройки" too), a switch in a
-// block of switch rows turns.
+// A row of a settings card takes a tap anywhere on its card (only the row's own rectangle
+// did): in the padding at either end, and above the first row and below the last one. A link
+// opens its screen (Профиль's "Настройки" too), a switch in a block of switch rows turns.
 TEST_P(SettingsScreensInScheme, ARowTakesATapInItsCardsPadding)
 {
     SettingsScreens s;
     s.harness.useScheme(GetParam());
     s.show();
     ASSERT_FALSE(HasFatalFailure());
-    // "Настройки" on Профиль, at either end of its card (it took only its row's own width).
-    for (const bool left : { true, false }) {
+    // "Настройки" on Профиль, the one row of its card: where a finger lands on the card, as a
+    // fraction of the card's width and the pixel rows below its top or (negative) above its
+    // bottom (0: its first row of pixels, -1: its last).
+    struct CardPoint {
+        const char *where;
+        qreal across;
+        int down;
+    };
+    const CardPoint cardPoints[] = {
+        { "left padding", 0.02, 22 },  { "right padding", 0.98, 22 },  { "top edge", 0.5, 0 },
+        { "bottom edge", 0.5, -1 },    { "top left corner", 0.04, 2 }, { "bottom right corner", 0.96, -3 },
+    };
+    for (const CardPoint &p : cardPoints) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return s.harness.named(QStringLiteral("settingsLink")) != nullptr; }));
         QQuickItem *settings = s.harness.named(QStringLiteral("settingsLink"));
-        const QRectF row = settings->mapRectToScene(QRectF(0, 0, settings->width(), settings->height()));
-        s.harness.tapAt(QPointF(left ? row.left() - 10 : row.right() + 10, row.center().y()).toPoint());
-        ASSERT_TRUE(QTest::qWaitFor(
+        QQuickItem *card = settings->parentItem()->parentItem();
+        const QRectF box = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        ASSERT_GT(box.height(), settings->height()) << "not the row's card";
+        const QPoint at(int(box.left() + box.width() * p.across),
+                        p.down >= 0 ? int(std::ceil(box.top())) + p.down : int(std::floor(box.bottom())) + p.down);
+        s.harness.tapAt(at);
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] { return s.harness.named(QStringLiteral("link-CalendarsListSettingsView.qml")) != nullptr; }))
-            << "a tap 10 px " << (left ? "left" : "right") << " of \"Настройки\" did nothing";
-        if (left)
+            << "a tap on the card's " << p.where << " at (" << at.x() << ", " << at.y() << ") did nothing";
+        if (s.harness.named(QStringLiteral("link-CalendarsListSettingsView.qml")))
             s.back();
     }
+    s.open(QStringLiteral("settingsLink"));
     QQuickItem *link = s.harness.named(QStringLiteral("link-CalendarsListSettingsView.qml"));
     ASSERT_NE(link, nullptr);
     const QRectF box = link->mapRectToScene(QRectF(0, 0, link->width(), link->height()));

@@ -59,9 +59,16 @@ ColumnLayout {
                 onClicked: root.calendar.shiftDisplayedMonth(-1)
             }
             Item { Layout.fillWidth: true }
+            // A narrow window shrinks the month's name a little rather than push the buttons out.
             Text {
                 objectName: "monthTitle"
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
+                horizontalAlignment: Text.AlignHCenter
                 text: root.calendar.monthTitle
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: Theme.headline - 2
+                elide: Text.ElideRight
                 font.pixelSize: Theme.title3
                 font.bold: true
                 color: Theme.ink(root.calendar.contextColor, Theme.dark)

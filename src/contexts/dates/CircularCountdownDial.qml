@@ -56,6 +56,8 @@ Rectangle {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
             text: root.title
             textFormat: Text.PlainText
             font.pixelSize: Theme.title3

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Tarvelo.Kit
 
-// The card of one dated note: emoji, title, next occurrence, "каждый год" for a yearly note,
-// the note on up to two lines, then the bell of a reminder and the timer of a note sent to
+// The card of one dated note: emoji, title and note on up to two lines each, next occurrence,
+// "каждый год" for a yearly note, then the bell of a reminder and the timer of a note sent to
 // the dates. Read-only: the screen that embeds it handles taps.
 Rectangle {
     id: root
@@ -41,10 +41,13 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 4
             Text {
+                objectName: "noteTitle"
                 Layout.fillWidth: true
                 text: root.title
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
                 font.pixelSize: Theme.headline
                 font.weight: Font.DemiBold
                 color: Theme.label

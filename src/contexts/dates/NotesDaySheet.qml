@@ -128,6 +128,8 @@ Item {
                                 font.family: Theme.familyFor(text)
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
                                 font.pixelSize: Theme.body
                                 color: Theme.label
                             }

@@ -151,6 +151,7 @@ Item {
                 visible: !root.viewModel.isFuture
                 MoodPickerRow {
                     objectName: "dayDailyPicker"
+                    width: parent.width
                     scale: root.viewModel.scale
                     selected: root.viewModel.daily
                     highlightColor: root.viewModel.highlightColor

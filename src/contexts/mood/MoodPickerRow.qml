@@ -18,6 +18,9 @@ RowLayout {
     /// The user tapped an emoji.
     signal chosen(string emoji)
 
+    // The row takes its column's width; on a narrow one the buttons give up their side room
+    // (down to 2 points each side of the emoji) before any runs past the edge.
+    Layout.fillWidth: true
     spacing: 10
 
     Repeater {
@@ -28,7 +31,14 @@ RowLayout {
             required property string modelData
             objectName: root.objectName + "-" + index
             Accessible.name: modelData
-            padding: 8
+            Layout.fillWidth: true
+            Layout.preferredWidth: contentItem.implicitWidth + 16
+            Layout.maximumWidth: Layout.preferredWidth
+            Layout.minimumWidth: contentItem.implicitWidth + 4
+            topPadding: 8
+            bottomPadding: 8
+            leftPadding: 0
+            rightPadding: 0
             onClicked: root.chosen(modelData)
             background: Rectangle {
                 radius: 10

@@ -52,10 +52,13 @@ Rectangle {
                 TapHandler { onTapped: root.toggleDone() }
             }
             Text {
+                objectName: "taskTitle"
                 Layout.fillWidth: true
                 text: root.title
                 textFormat: Text.PlainText
-                wrapMode: Text.WordWrap
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
                 font.pixelSize: Theme.body
                 font.strikeout: root.done
                 color: Theme.label

@@ -8,7 +8,7 @@ namespace tarvelo {
 struct ActiveBudgetRow {
     QString key;            ///< the budget's identity
     QString title;          ///< the budget's title
-    QString dailyLimitText; ///< what is left per day, "/день" appended
+    QString dailyLimitText; ///< what is left per day from now on: "Дальше 2 950 ₽/день"
     bool dailyLimitIsZero = false; ///< nothing is left per day (shown in red)
     double progress = 0;    ///< share spent, 0...1
     bool progressIsHigh = false; ///< more than 85 % spent (the bar turns red)

@@ -50,6 +50,9 @@ Rectangle {
                     Layout.fillWidth: true
                     ToolButton {
                         objectName: "previousMonth"
+                        implicitWidth: 40
+                        leftPadding: 0
+                        rightPadding: 0
                         onClicked: vm.shiftMonth(-1)
                         background: Item {}
                         contentItem: SymbolIcon { name: "chevron.left.circle.fill"; color: Theme.accent; size: 28 }
@@ -65,6 +68,9 @@ Rectangle {
                     Item { Layout.fillWidth: true }
                     ToolButton {
                         objectName: "nextMonth"
+                        implicitWidth: 40
+                        leftPadding: 0
+                        rightPadding: 0
                         onClicked: vm.shiftMonth(1)
                         background: Item {}
                         contentItem: SymbolIcon { name: "chevron.right.circle.fill"; color: Theme.accent; size: 28 }
@@ -141,7 +147,8 @@ Rectangle {
                                     font.pixelSize: Theme.caption2
                                     font.weight: Font.DemiBold
                                     fontSizeMode: Text.HorizontalFit
-                                    minimumPixelSize: 10
+                                    // Down to 60 %: millions fit a day of the narrowest phone.
+                                    minimumPixelSize: Math.round(Theme.caption2 * 0.6)
                                     color: Theme.appGreen
                                 }
                                 Text {
@@ -152,7 +159,7 @@ Rectangle {
                                     font.pixelSize: Theme.caption2
                                     font.weight: Font.DemiBold
                                     fontSizeMode: Text.HorizontalFit
-                                    minimumPixelSize: 10
+                                    minimumPixelSize: Math.round(Theme.caption2 * 0.6)
                                     color: Theme.appRed
                                 }
                                 Item { Layout.fillHeight: true }
@@ -198,8 +205,11 @@ Rectangle {
                                     }
                                     Text {
                                         objectName: modelData.name
-                                        Layout.alignment: Qt.AlignHCenter
+                                        Layout.fillWidth: true
+                                        horizontalAlignment: Text.AlignHCenter
                                         text: modelData.amount
+                                        fontSizeMode: Text.HorizontalFit
+                                        minimumPixelSize: Theme.caption2
                                         font.pixelSize: Theme.subheadline
                                         font.bold: true
                                         color: modelData.tint
@@ -217,9 +227,12 @@ Rectangle {
                                 font.pixelSize: Theme.body
                                 color: Theme.label
                             }
-                            Item { Layout.fillWidth: true }
                             Text {
                                 objectName: "monthBalance"
+                                Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignRight
+                                fontSizeMode: Text.HorizontalFit
+                                minimumPixelSize: Theme.footnote
                                 text: vm.balanceText
                                 font.pixelSize: Theme.title3
                                 font.bold: true

@@ -68,13 +68,61 @@ Rectangle {
                             fontSizeMode: Text.HorizontalFit
                             minimumPixelSize: 30
                         }
+                        // Two lines at most: a long budget title is cut so that the figures
+                        // after it stay whole.
                         Text {
+                            id: footnote
+                            objectName: "allowanceFootnote"
                             Layout.fillWidth: true
-                            text: vm.allowanceFootnote
+                            text: footnoteTitle() + vm.allowanceFootnoteDetail
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
                             font.pixelSize: Theme.footnote
                             color: Theme.secondaryLabel
+
+                            /// How many lines `line` takes when broken between words at the
+                            /// footnote's width (a word wider than a line takes lines of its own).
+                            function linesOf(line) {
+                                const space = footnoteMetrics.advanceWidth(" ")
+                                let lines = 1
+                                let used = -space
+                                for (const word of line.split(" ")) {
+                                    const w = footnoteMetrics.advanceWidth(word)
+                                    if (used + space + w <= width) {
+                                        used += space + w
+                                    } else {
+                                        lines += used > 0 ? 1 : 0
+                                        lines += Math.floor(w / Math.max(width, 1))
+                                        used = w % Math.max(width, 1)
+                                    }
+                                }
+                                return lines
+                            }
+                            /// The longest start of the budget's title (at least three letters)
+                            /// that leaves the whole line two lines.
+                            function footnoteTitle() {
+                                const title = vm.allowanceFootnoteTitle
+                                const detail = vm.allowanceFootnoteDetail
+                                if (title.length === 0 || width <= 0 || footnoteMetrics.height <= 0
+                                        || linesOf(title + detail) <= 2)
+                                    return title
+                                let fits = Math.min(3, title.length)
+                                let over = title.length
+                                while (over - fits > 1) {
+                                    const mid = Math.floor((fits + over) / 2)
+                                    if (linesOf(title.slice(0, mid) + "…" + detail) <= 2)
+                                        fits = mid
+                                    else
+                                        over = mid
+                                }
+                                return title.slice(0, fits).replace(/\s+$/, "") + "…"
+                            }
+                            FontMetrics {
+                                id: footnoteMetrics
+                                font: footnote.font
+                            }
                         }
                     }
                 }
@@ -151,7 +199,9 @@ Rectangle {
                     spacing: 12
                     visible: vm.todayRecords.count > 0
                     Text {
+                        Layout.fillWidth: true
                         text: vm.todayHeading
+                        wrapMode: Text.Wrap
                         font.pixelSize: Theme.headline
                         font.weight: Font.DemiBold
                         color: Theme.label
@@ -252,10 +302,17 @@ Rectangle {
                             ColumnLayout {
                                 width: parent.width
                                 spacing: 8
-                                RowLayout {
+                                // The title keeps up to 40 % of the line: a long figure takes a
+                                // second line after "Дальше" first. Placed by hand: a layout
+                                // reads its own width too late for the figure's.
+                                Item {
+                                    id: budgetLine
                                     Layout.fillWidth: true
+                                    implicitHeight: Math.max(budgetTitle.implicitHeight, budgetFigure.implicitHeight)
                                     Text {
-                                        Layout.fillWidth: true
+                                        id: budgetTitle
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: parent.width - budgetFigure.width - 8
                                         text: budgetCard.title
                                         textFormat: Text.PlainText
                                         elide: Text.ElideRight
@@ -264,10 +321,33 @@ Rectangle {
                                         color: Theme.label
                                     }
                                     Text {
+                                        id: budgetFigure
+                                        anchors.right: parent.right
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        readonly property real room: parent.width - 8
+                                                                     - Math.min(budgetTitle.implicitWidth, parent.width * 0.4)
+                                        // One line, or two broken after "Дальше" (as wide as the rest).
+                                        width: Math.max(0, Math.min(Math.ceil(figureLine.advanceWidth) + 1 <= room
+                                                                    ? Math.ceil(figureLine.advanceWidth) + 1
+                                                                    : Math.ceil(figureRest.advanceWidth) + 1, room))
+                                        horizontalAlignment: Text.AlignRight
+                                        wrapMode: Text.WordWrap
+                                        maximumLineCount: 2
+                                        elide: Text.ElideRight
                                         text: budgetCard.dailyLimitText
                                         font.pixelSize: Theme.subheadline
                                         font.weight: Font.Medium
                                         color: budgetCard.dailyLimitIsZero ? Theme.appRed : Theme.accent
+                                        TextMetrics {
+                                            id: figureLine
+                                            font: budgetFigure.font
+                                            text: budgetFigure.text
+                                        }
+                                        TextMetrics {
+                                            id: figureRest
+                                            font: budgetFigure.font
+                                            text: budgetFigure.text.slice(budgetFigure.text.indexOf(" ") + 1)
+                                        }
                                     }
                                 }
                                 Rectangle {

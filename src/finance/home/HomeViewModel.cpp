@@ -105,15 +105,18 @@ void HomeViewModel::recompute()
                      [](const SpendingRecord *a, const SpendingRecord *b) { return a->createdAt() > b->createdAt(); });
     m_allowanceText = money(snapshot.allowance);
     const std::size_t activeCount = snapshot.activeBudgets.size();
+    m_allowanceFootnoteTitle.clear();
     if (activeCount == 0) {
-        m_allowanceFootnote = QStringLiteral("Добавь бюджет в Плане или запиши трату");
+        m_allowanceFootnoteDetail = QStringLiteral("Добавь бюджет в Плане или запиши трату");
     } else if (activeCount == 1) {
-        // The limit as the day began, so the line's two figures make up the allowance above.
+        // The limit as the day began, so the line's two figures make up the allowance above. The
+        // budget's row shows what is left per day from now on; each says which it is.
         const ActiveBudgetInfo &only = snapshot.activeBudgets.front();
-        m_allowanceFootnote = textStart(only.title) + QStringLiteral(" · ") + money(only.todayLimit)
-            + QStringLiteral("/день · потрачено сегодня ") + money(only.spentToday);
+        m_allowanceFootnoteTitle = textStart(only.title);
+        m_allowanceFootnoteDetail = QStringLiteral(" · ") + money(only.todayLimit)
+            + QStringLiteral(" на сегодня · потрачено сегодня ") + money(only.spentToday);
     } else {
-        m_allowanceFootnote = QStringLiteral("Сумма по %1 активным бюджетам").arg(activeCount);
+        m_allowanceFootnoteDetail = QStringLiteral("Сумма по %1 активным бюджетам").arg(activeCount);
     }
 
     m_paydayTitle = QStringLiteral("До ") + textStart(snapshot.nextIncomeTitle).toLower();
@@ -137,7 +140,7 @@ void HomeViewModel::recompute()
         budgetRows.push_back({
             .key = info.identity,
             .title = textStart(info.title),
-            .dailyLimitText = money(info.dailyLimit) + QStringLiteral("/день"),
+            .dailyLimitText = QStringLiteral("Дальше ") + money(info.dailyLimit) + QStringLiteral("/день"),
             .dailyLimitIsZero = info.dailyLimit.isZero(),
             .progress = info.progress,
             .progressIsHigh = info.progress > highProgress,

@@ -37,6 +37,11 @@ class HomeViewModel : public StoreViewModel {
     Q_PROPERTY(QString allowanceText READ allowanceText NOTIFY changed)
     /// The line under the allowance: the one budget, the hint, or the count of budgets.
     Q_PROPERTY(QString allowanceFootnote READ allowanceFootnote NOTIFY changed)
+    /// The one budget's title that starts the line (cut to fit, the figures after it kept
+    /// whole); empty when the line names no budget.
+    Q_PROPERTY(QString allowanceFootnoteTitle READ allowanceFootnoteTitle NOTIFY changed)
+    /// The rest of the line after that title (the whole line when it names no budget).
+    Q_PROPERTY(QString allowanceFootnoteDetail READ allowanceFootnoteDetail NOTIFY changed)
     /// "До " + the next income's title in lower case.
     Q_PROPERTY(QString paydayTitle READ paydayTitle NOTIFY changed)
     /// Days until payday + " дн.".
@@ -70,7 +75,9 @@ public:
     [[nodiscard]] static HomeLabels labels() { return {}; }
 
     [[nodiscard]] QString allowanceText() const { return m_allowanceText; }
-    [[nodiscard]] QString allowanceFootnote() const { return m_allowanceFootnote; }
+    [[nodiscard]] QString allowanceFootnote() const { return m_allowanceFootnoteTitle + m_allowanceFootnoteDetail; }
+    [[nodiscard]] QString allowanceFootnoteTitle() const { return m_allowanceFootnoteTitle; }
+    [[nodiscard]] QString allowanceFootnoteDetail() const { return m_allowanceFootnoteDetail; }
     [[nodiscard]] QString paydayTitle() const { return m_paydayTitle; }
     [[nodiscard]] QString paydayDaysText() const { return m_paydayDaysText; }
     [[nodiscard]] QString expectedAmountText() const { return m_expectedAmountText; }
@@ -114,7 +121,8 @@ private:
     std::vector<const OneTimeTransaction *> m_oneTimes; ///< likewise the one-time transactions
 
     QString m_allowanceText;
-    QString m_allowanceFootnote;
+    QString m_allowanceFootnoteTitle;
+    QString m_allowanceFootnoteDetail;
     QString m_paydayTitle;
     QString m_paydayDaysText;
     QString m_expectedAmountText;

@@ -28,6 +28,8 @@ Rectangle {
         color: Theme.secondaryLabel
     }
     component Heading: Text {
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
         font.pixelSize: Theme.headline
         font.weight: Font.DemiBold
         color: Theme.label
@@ -59,7 +61,8 @@ Rectangle {
                 Layout.fillWidth: true
                 text: tile.subtitle
                 wrapMode: Text.Wrap
-                maximumLineCount: 2
+                // Three lines: a narrow window leaves a tile about a hundred points.
+                maximumLineCount: 3
                 elide: Text.ElideRight
                 font.pixelSize: Theme.caption2
                 color: Theme.secondaryLabel
@@ -278,7 +281,9 @@ Rectangle {
                                     Layout.fillWidth: true
                                     spacing: 2
                                     Text {
+                                        Layout.fillWidth: true
                                         text: line.title
+                                        wrapMode: Text.Wrap
                                         font.pixelSize: Theme.subheadline
                                         font.weight: Font.Medium
                                         color: Theme.label

@@ -22,9 +22,11 @@ ColumnLayout {
         font.pixelSize: Theme.subheadline
         color: Theme.secondaryLabel
     }
-    Row {
+    // Each swatch with 14 points of room beside it, which a narrow window takes back first.
+    RowLayout {
+        Layout.fillWidth: true
         Layout.bottomMargin: 4
-        spacing: 14
+        spacing: 0
 
         Repeater {
             model: Colors.accentPresets
@@ -34,6 +36,10 @@ ColumnLayout {
                 readonly property bool isSelected: modelData.id === root.selectedId
                 implicitWidth: Math.max(44, name.implicitWidth)
                 implicitHeight: column.implicitHeight
+                Layout.fillWidth: true
+                Layout.preferredWidth: implicitWidth + 14
+                Layout.maximumWidth: Layout.preferredWidth
+                Layout.minimumWidth: implicitWidth
                 onClicked: root.selected(modelData.id)
                 contentItem: Column {
                     id: column

@@ -9,11 +9,12 @@ AbstractButton {
 
     property string label
     property bool selected
-    /// Keep the label on one line, shrinking it to 85 % before truncating.
+    /// Keep the label on one line, shrinking it down to the small caption size before
+    /// truncating (three tiles on the narrowest phone hold "Системная" in bold whole).
     property bool singleLine: true
 
     padding: 0
-    horizontalPadding: 6
+    horizontalPadding: 4
     verticalPadding: 10
     background: Rectangle {
         radius: 10
@@ -32,6 +33,6 @@ AbstractButton {
         wrapMode: tile.singleLine ? Text.NoWrap : Text.WordWrap
         elide: tile.singleLine ? Text.ElideRight : Text.ElideNone
         fontSizeMode: tile.singleLine ? Text.HorizontalFit : Text.FixedSize
-        minimumPixelSize: Math.floor(Theme.subheadline * 0.85)
+        minimumPixelSize: Theme.caption2
     }
 }

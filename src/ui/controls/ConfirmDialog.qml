@@ -92,6 +92,10 @@ Popup {
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
+                        // A narrow window shrinks a long action before it cuts it.
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: Theme.footnote
+                        elide: Text.ElideRight
                         font.pixelSize: Theme.body + 3
                         color: root.destructive ? Theme.appRed : Theme.accent
                     }
@@ -111,6 +115,9 @@ Popup {
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: Theme.footnote
+                elide: Text.ElideRight
                 font.pixelSize: Theme.body + 3
                 font.weight: Font.DemiBold
                 color: Theme.accent

@@ -34,8 +34,9 @@ ColumnLayout {
         rowColumn.spacing = 0
     }
 
-    // A row takes a tap in the card's side padding beside it too: a finger on the card's edge
-    // means the row there. A block of stacked rows (a repeater's column) lends it to each row.
+    // A row takes a tap in the card's padding beside it too, and the first and last rows in
+    // the padding above and below them: a finger on the card's edge means the row there. A
+    // block of stacked rows (a repeater's column) lends it to each row.
     function reachRows(items, nested) {
         for (let i = 0; i < items.length; ++i) {
             const row = items[i]
@@ -44,7 +45,8 @@ ColumnLayout {
             if (!nested && row.availableWidth === undefined && isStack(row))
                 reachRows(row.children, true)
             else
-                row.containmentMask = reach.createObject(row, { row: row, reach: Theme.padding, edges: rowColumn })
+                row.containmentMask = reach.createObject(row, { row: row, reach: Theme.padding, verticalReach: rowColumn.y,
+                                                               edges: rowColumn })
         }
     }
     function isStack(item) {

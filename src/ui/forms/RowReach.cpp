@@ -20,6 +20,14 @@ void RowReach::setReach(qreal reach)
     emit changed();
 }
 
+void RowReach::setVerticalReach(qreal reach)
+{
+    if (qFuzzyCompare(m_verticalReach, reach))
+        return;
+    m_verticalReach = reach;
+    emit changed();
+}
+
 void RowReach::setEdges(QQuickItem *edges)
 {
     if (m_edges == edges)
@@ -34,12 +42,18 @@ bool RowReach::contains(const QPointF &point) const
         return false;
     qreal left = 0;
     qreal right = 0;
+    qreal top = 0;
+    qreal bottom = 0;
     if (m_edges) {
         const QRectF inEdges = m_row->mapRectToItem(m_edges, QRectF(0, 0, m_row->width(), m_row->height()));
-        left = std::abs(inEdges.left()) < 0.5 ? m_reach : 0;
-        right = std::abs(inEdges.right() - m_edges->width()) < 0.5 ? m_reach : 0;
+        const auto meets = [](qreal a, qreal b) { return std::abs(a - b) < 0.5; };
+        left = meets(inEdges.left(), 0) ? m_reach : 0;
+        right = meets(inEdges.right(), m_edges->width()) ? m_reach : 0;
+        top = meets(inEdges.top(), 0) ? m_verticalReach : 0;
+        bottom = meets(inEdges.bottom(), m_edges->height()) ? m_verticalReach : 0;
     }
-    return point.y() >= 0 && point.y() < m_row->height() && point.x() >= -left && point.x() < m_row->width() + right;
+    return point.y() >= -top && point.y() < m_row->height() + bottom && point.x() >= -left
+        && point.x() < m_row->width() + right;
 }
 
 } // namespace tarvelo

@@ -54,7 +54,10 @@ TEST_P(HomeViewModelTest, PlannedSpendingLowersTheAllowanceToZeroNotBelow)
     FlexibleBudget *food = budget("Продукты", "Еда", 1000, 0, 0, 9);
     HomeViewModel &h = home();
     EXPECT_EQ(h.allowanceText(), "100\u00A0₽");
-    EXPECT_EQ(h.allowanceFootnote(), "Продукты · 100\u00A0₽/день · потрачено сегодня 0\u00A0₽");
+    EXPECT_EQ(h.allowanceFootnote(), "Продукты · 100\u00A0₽ на сегодня · потрачено сегодня 0\u00A0₽");
+    // The screen cuts the title alone to fit: the figures come apart from it.
+    EXPECT_EQ(h.allowanceFootnoteTitle(), "Продукты");
+    EXPECT_EQ(h.allowanceFootnoteDetail(), " · 100\u00A0₽ на сегодня · потрачено сегодня 0\u00A0₽");
 
     h.newSpending();
     SpendTodayViewModel *editor = h.editor();
@@ -68,10 +71,10 @@ TEST_P(HomeViewModelTest, PlannedSpendingLowersTheAllowanceToZeroNotBelow)
     EXPECT_EQ(food->spentAmount(), Decimal(150));
     // The row splits what is left from now on; the allowance keeps today's limit of 100.
     EXPECT_EQ(h.budgets()->row(0).remainingText, "Осталось 850\u00A0₽");
-    EXPECT_EQ(h.budgets()->row(0).dailyLimitText, "85\u00A0₽/день");
+    EXPECT_EQ(h.budgets()->row(0).dailyLimitText, "Дальше 85\u00A0₽/день");
     EXPECT_EQ(h.budgets()->row(0).daysLeftText, "10 дн.");
     EXPECT_EQ(h.allowanceText(), "0\u00A0₽"); // max(100 - 150, 0)
-    EXPECT_EQ(h.allowanceFootnote(), "Продукты · 100\u00A0₽/день · потрачено сегодня 150\u00A0₽");
+    EXPECT_EQ(h.allowanceFootnote(), "Продукты · 100\u00A0₽ на сегодня · потрачено сегодня 150\u00A0₽");
     EXPECT_EQ(h.todayHeading(), "Сегодня потрачено · 150\u00A0₽");
 }
 
@@ -104,19 +107,19 @@ TEST_P(HomeViewModelTest, AllowanceKeepsTheLimitSetAtTheStartOfTheDay)
         { "first day: 30 000 over ten days, 500 spent today",
           { { "Еда", "Еда", 30000, 500, 0, 9 } },
           { { 500, "Еда", true, "budget:Еда", "Еда" } },
-          "2\u00A0500\u00A0₽", "Еда · 3\u00A0000\u00A0₽/день · потрачено сегодня 500\u00A0₽" },
+          "2\u00A0500\u00A0₽", "Еда · 3\u00A0000\u00A0₽ на сегодня · потрачено сегодня 500\u00A0₽" },
         { "mid-period, charged by category",
           { { "Еда", "Еда", 30000, 10500, -10, 9 } },
           { { 500, "Еда", true, "", "Еда" } },
-          "1\u00A0500\u00A0₽", "Еда · 2\u00A0000\u00A0₽/день · потрачено сегодня 500\u00A0₽" },
+          "1\u00A0500\u00A0₽", "Еда · 2\u00A0000\u00A0₽ на сегодня · потрачено сегодня 500\u00A0₽" },
         { "last day: 1 000 left at the start, 400 spent",
           { { "Еда", "Еда", 5000, 4400, -9, 0 } },
           { { 400, "Еда", true, "budget:Еда", "Еда" } },
-          "600\u00A0₽", "Еда · 1\u00A0000\u00A0₽/день · потрачено сегодня 400\u00A0₽" },
+          "600\u00A0₽", "Еда · 1\u00A0000\u00A0₽ на сегодня · потрачено сегодня 400\u00A0₽" },
         { "overspent today: 20 left at the start, 50 spent",
           { { "Еда", "Еда", 1000, 1030, -4, 0 } },
           { { 50, "Еда", true, "budget:Еда", "Еда" } },
-          "0\u00A0₽", "Еда · 20\u00A0₽/день · потрачено сегодня 50\u00A0₽" },
+          "0\u00A0₽", "Еда · 20\u00A0₽ на сегодня · потрачено сегодня 50\u00A0₽" },
         { "overspent beside another budget",
           { { "Еда", "Еда", 1000, 1030, -4, 0 }, { "Кино", "Развлечения", 3000, 0, 0, 9 } },
           { { 50, "Еда", true, "budget:Еда", "Еда" } },
@@ -128,17 +131,17 @@ TEST_P(HomeViewModelTest, AllowanceKeepsTheLimitSetAtTheStartOfTheDay)
         { "spending of a budget that is not running today",
           { { "Еда", "Еда", 3000, 0, 0, 9 }, { "Отпуск", "Отдых", 5000, 100, -10, -1 } },
           { { 100, "Отдых", true, "budget:Отпуск", "Отдых" } },
-          "300\u00A0₽", "Еда · 300\u00A0₽/день · потрачено сегодня 0\u00A0₽" },
+          "300\u00A0₽", "Еда · 300\u00A0₽ на сегодня · потрачено сегодня 0\u00A0₽" },
         { "planned records no budget is charged with",
           { { "Еда", "Еда", 3000, 0, 0, 9 } },
           { { 5000, "Рассрочка", true, "installment-InstallmentPlan/00000000000000000000000000000001-2025-3", nullptr },
             { 200, "Быт", true, "shopping-ShoppingItem/00000000000000000000000000000002", "Быт" },
             { 3000, "Накопление", true, "reserve-FixedExpense/00000000000000000000000000000003-2025-3", nullptr } },
-          "300\u00A0₽", "Еда · 300\u00A0₽/день · потрачено сегодня 0\u00A0₽" },
+          "300\u00A0₽", "Еда · 300\u00A0₽ на сегодня · потрачено сегодня 0\u00A0₽" },
         { "an unplanned record beside a charged one",
           { { "Еда", "Еда", 3000, 100, 0, 9 } },
           { { 100, "Еда", true, "budget:Еда", "Еда" }, { 250, "Еда", false, "", nullptr } },
-          "200\u00A0₽", "Еда · 300\u00A0₽/день · потрачено сегодня 100\u00A0₽" },
+          "200\u00A0₽", "Еда · 300\u00A0₽ на сегодня · потрачено сегодня 100\u00A0₽" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,7 +176,7 @@ TEST_P(HomeViewModelTest, AllowanceSumsUnroundedDailyLimits)
     budget("A", "Еда", 1000, 0, 0, 2);
     budget("B", "Быт", 1000, 0, 0, 2);
     HomeViewModel &h = home();
-    EXPECT_EQ(h.budgets()->row(0).dailyLimitText, "333,33\u00A0₽/день");
+    EXPECT_EQ(h.budgets()->row(0).dailyLimitText, "Дальше 333,33\u00A0₽/день");
     EXPECT_EQ(h.allowanceText(), "666,67\u00A0₽");
 }
 
@@ -257,7 +260,7 @@ TEST_P(HomeViewModelTest, BudgetTintTurnsRedAboveEightyFivePercent)
     EXPECT_TRUE(rows->row(1).progressIsHigh);
     EXPECT_FALSE(rows->row(0).dailyLimitIsZero);
     EXPECT_TRUE(rows->row(2).dailyLimitIsZero);
-    EXPECT_EQ(rows->row(2).dailyLimitText, "0\u00A0₽/день");
+    EXPECT_EQ(rows->row(2).dailyLimitText, "Дальше 0\u00A0₽/день");
     EXPECT_DOUBLE_EQ(rows->row(2).progress, 1.0);
 }
 
