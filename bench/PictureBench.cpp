@@ -88,7 +88,12 @@ std::unique_ptr<ModelContext> makeStore(const AppSettingsStore &settings, bool h
     const Calendar calendar = Calendar::system();
     const QDateTime now = Clock::system().now();
     const QDate today = calendar.dateOf(now);
-    bench::generateHousehold(*store, calendar, today, bench::HouseholdShape {});
+    // The moods, lunar notes and shifts are written below, today's with the notes measured.
+    bench::HouseholdShape shape;
+    shape.moodEveryDay = false;
+    shape.lunarNotes = false;
+    shape.workShifts = false;
+    bench::generateHousehold(*store, calendar, today, shape);
     const QString jobTag = QStringLiteral("job:") + settings.work().workJobs().front().id;
     const auto entry = [&](const char *context, const QDateTime &at, const char *kind, const QString &value,
                            const QString &note) {

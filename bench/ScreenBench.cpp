@@ -7,7 +7,7 @@
 // A new screen joins with one line in `screens` below: its view-model must be constructible
 // from a ScreenEnvironment and have a public recompute().
 
-#include "support/Household.h"
+#include "support/ShownHousehold.h"
 
 #include "model/settings/AppSettingsStore.h"
 #include "contexts/common/ContextMonthCalendarModel.h"
@@ -22,7 +22,6 @@
 #include "contexts/mood/LunarViewModel.h"
 #include "contexts/mood/MoodViewModel.h"
 #include "contexts/work/WorkViewModel.h"
-#include "model/settings/WorkSettings.h"
 #include "platform/DayGrid.h"
 #include "finance/home/CalendarViewModel.h"
 #include "finance/home/DayDetailViewModel.h" // CalendarViewModel.h needs it whole
@@ -42,8 +41,6 @@
 #include "finance/plan/incomes-and-expenses/RecurringEditorViewModel.h" // RecurringListViewModel.h needs it whole
 #include "finance/plan/incomes-and-expenses/RecurringRowsModel.h"
 #include "finance/plan/shopping/ShoppingViewModel.h"
-#include "model/ModelSchema.h"
-#include "model/PushScheduler.h"
 #include "model/SpendingRecord.h"
 #include "settings/CalendarsListViewModel.h"
 #include "settings/ContextCalendarSettingsViewModel.h"
@@ -62,61 +59,23 @@
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <QTimeZone>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 
 using namespace tarvelo;
 
 namespace {
 
-/// Takes push requests and drops them.
-class NoPush final : public PushScheduler {
-public:
-    void schedulePush(ModelContext &) override {}
-};
-
-/// A generated household in a memory store, with its own settings file, clock and calendar.
-struct World {
-    explicit World(int years)
-    {
-        bench::HouseholdShape shape;
-        shape.years = years;
-        counts = bench::generateHousehold(*store, calendar, calendar.dateOf(clock.now()), shape);
-        store->save();
-    }
-    [[nodiscard]] ScreenEnvironment env()
-    {
-        ScreenEnvironment e;
-        e.store = store.get();
-        e.clock = &clock;
-        e.calendar = calendar;
-        e.settings = &settings;
-        e.push = &push;
-        return e;
-    }
-
-    Calendar calendar { QTimeZone("Europe/Moscow") };
-    FixedClock clock { calendar.date(2025, 5, 31, 14, 30) };
-    QTemporaryDir dir;
-    Defaults defaults { dir.filePath(QStringLiteral("defaults.json")) };
-    AppSettingsStore settings { defaults, clock, calendar };
-    NoPush push;
-    std::unique_ptr<ModelContext> store = ModelContext::openInMemory(modelSchema());
-    bench::HouseholdCounts counts;
-};
-
-World &world(int years)
+/// A generated household of `years`, made once.
+bench::ShownHousehold &world(int years)
 {
-    static std::map<int, std::unique_ptr<World>> worlds;
-    std::unique_ptr<World> &w = worlds[years];
+    static std::map<int, std::unique_ptr<bench::ShownHousehold>> worlds;
+    std::unique_ptr<bench::ShownHousehold> &w = worlds[years];
     if (!w)
-        w = std::make_unique<World>(years);
+        w = std::make_unique<bench::ShownHousehold>(years);
     return *w;
 }
 
@@ -147,46 +106,10 @@ private:
     ContextMonthCalendarModel m_calendar;
 };
 
-/// Mood results on every day since the household's first entry, under both kinds as the
-/// screen writes them, three moments a day in the last two months and expected moods for the
-/// month ahead; added once per store.
-void seedMood(ModelContext &store, const Calendar &calendar, const QDateTime &now)
-{
-    static std::set<const ModelContext *> seeded;
-    if (!seeded.insert(&store).second)
-        return;
-    static const QString scale[] = { QStringLiteral("😡"), QStringLiteral("😔"), QStringLiteral("😐"),
-                                     QStringLiteral("🙂"), QStringLiteral("😄") };
-    const auto add = [&](const QDateTime &date, const char *kind, const QString &value) {
-        store.insert(ContextEntry::create({ .contextRaw = QStringLiteral("mood"), .date = date,
-                                            .kind = QString::fromLatin1(kind), .value = value },
-                                          date));
-    };
-    const QDate today = calendar.dateOf(now);
-    QDate first = today;
-    for (const ContextEntry *entry : store.fetch<ContextEntry>())
-        first = std::min(first, calendar.dateOf(entry->date()));
-    for (QDate day = first; day <= today; day = day.addDays(1)) {
-        const QDateTime start = calendar.startOfDay(day);
-        const QString &value = scale[day.toJulianDay() % 5];
-        add(start, "mood_daily", value);
-        add(start, "mood", value);
-        if (day.daysTo(today) < 60)
-            for (int hour : { 9, 13, 20 })
-                add(start.addSecs(hour * 3600), "mood_moment", scale[(day.toJulianDay() + hour) % 5]);
-    }
-    for (int ahead = 1; ahead <= 30; ++ahead)
-        add(calendar.startOfDay(today.addDays(ahead)), "mood_expected", scale[ahead % 5]);
-    store.save();
-}
-
 /// The mood screen on one tab over years of results: each tab recomputes only what it shows.
 template <AppTab shownTab> class MoodTab : public MoodViewModel {
 public:
-    MoodTab(const ScreenEnvironment &env, QObject *parent) : MoodViewModel(env, shownTab, nullptr, parent)
-    {
-        seedMood(*env.store, env.calendar, env.now());
-    }
+    MoodTab(const ScreenEnvironment &env, QObject *parent) : MoodViewModel(env, shownTab, nullptr, parent) {}
 };
 
 /// The cycle screen on its calendar or overview tab.
@@ -195,32 +118,12 @@ public:
     CycleTab(const ScreenEnvironment &env, QObject *parent) : CycleViewModel(env, Tab, nullptr, parent) {}
 };
 
-/// A lunar note on every day since the household's first record; added once per store.
-void seedLunarNotes(ModelContext &store, const Calendar &calendar, const QDateTime &now)
-{
-    static std::set<const ModelContext *> seeded;
-    if (!seeded.insert(&store).second)
-        return;
-    const QDate today = calendar.dateOf(now);
-    QDate first = today;
-    for (const SpendingRecord *record : store.fetch<SpendingRecord>())
-        first = std::min(first, calendar.dateOf(record->date()));
-    for (QDate day = first; day <= today; day = day.addDays(1)) {
-        const QDateTime start = calendar.startOfDay(day);
-        store.insert(ContextEntry::create({ .contextRaw = QStringLiteral("lunar"), .date = start,
-                                            .kind = QStringLiteral("lunar_note"), .value = QStringLiteral("Заметка") },
-                                          start));
-    }
-    store.save();
-}
-
 /// The lunar screen on its calendar tab over years of lunar notes, with a horoscope cache in
 /// a user-defaults file of its own.
 class LunarScreen : public QObject {
 public:
     LunarScreen(const ScreenEnvironment &env, QObject *parent) : QObject(parent), m_env(env)
     {
-        seedLunarNotes(*env.store, env.calendar, env.now());
         m_vm = new LunarViewModel(env, AppTab::calendar, nullptr, &m_horoscopes, this);
     }
 
@@ -254,6 +157,12 @@ struct LunarNoteSheet : LunarScreen {
     void recompute() { benchmark::DoNotOptimize(m_vm->noteSheetContent(m_env.now())); }
 };
 
+/// The work screen on its calendar tab.
+class WorkCalendarTab : public WorkViewModel {
+public:
+    WorkCalendarTab(const ScreenEnvironment &env, QObject *parent) : WorkViewModel(env, AppTab::calendar, nullptr, parent) {}
+};
+
 /// How a screen is made and recomputed.
 struct ScreenLine {
     const char *name;
@@ -264,46 +173,6 @@ template <class ViewModel> ScreenLine screen(const char *name)
 {
     return { name, [](const ScreenEnvironment &env, QObject *parent) -> std::function<void()> {
                 auto *vm = new ViewModel(env, parent);
-                return [vm] { vm->recompute(); };
-            } };
-}
-
-// Work: one shift mark on every day of the household's years (a night in every four, a day
-// off in every seven) and a task a week, for the default job; the screen's one recompute
-// serves every tab.
-void seedShifts(const ScreenEnvironment &env)
-{
-    ModelContext &store = *env.store;
-    for (const ContextEntry *entry : store.fetch<ContextEntry>())
-        if (entry->contextRaw() == QStringLiteral("work"))
-            return;
-    QDate first = env.calendar.dateOf(env.now());
-    for (const SpendingRecord *record : store.fetch<SpendingRecord>())
-        first = std::min(first, env.calendar.dateOf(record->date()));
-    const QString jobId = env.settingsStore().work().workJobs().front().id;
-    const QDate last = env.calendar.dateOf(env.now());
-    int n = 0;
-    for (QDate day = first; day <= last; day = day.addDays(1), ++n) {
-        const QDateTime start = env.calendar.startOfDay(day);
-        const char *kind = n % 7 == 6 ? "off" : n % 4 == 3 ? "night" : "day";
-        store.insert(ContextEntry::create({ .contextRaw = QStringLiteral("work"), .date = start,
-                                            .kind = QStringLiteral("shift"), .value = QString::fromLatin1(kind),
-                                            .note = QStringLiteral("job:") + jobId + QStringLiteral("\nstart=540;end=1080") },
-                                          start));
-        if (n % 7 == 0)
-            store.insert(ContextEntry::create({ .contextRaw = QStringLiteral("work"), .date = start,
-                                                .kind = QStringLiteral("work_task"), .value = QStringLiteral("Отчёт"),
-                                                .note = QStringLiteral("done=1") },
-                                              start));
-    }
-    store.save();
-}
-
-ScreenLine workScreen(const char *name)
-{
-    return { name, [](const ScreenEnvironment &env, QObject *parent) -> std::function<void()> {
-                seedShifts(env);
-                auto *vm = new WorkViewModel(env, AppTab::calendar, nullptr, parent);
                 return [vm] { vm->recompute(); };
             } };
 }
@@ -336,7 +205,8 @@ const ScreenLine screens[] = {
     screen<CycleTab<AppTab::calendar>>("cycle-calendar"),
     screen<CycleTab<AppTab::overview>>("cycle-overview"),
     screen<IntimateViewModel>("intimate"),
-    workScreen("work"),
+    // The screen's one recompute serves every tab.
+    screen<WorkCalendarTab>("work"),
     // Settings.
     screen<NotificationsSettingsViewModel>("settings-notifications"),
     screen<ContextCalendarSettingsViewModel>("settings-calendar"),
@@ -352,7 +222,7 @@ const ScreenLine screens[] = {
     screen<MoodTab<AppTab::home>>("mood-home"),
     screen<MoodTab<AppTab::calendar>>("mood-cal"),
     screen<MoodTab<AppTab::overview>>("mood-over"),
-    // Lunar: last, as its notes join the household's store.
+    // Lunar.
     screen<LunarCalendarTab>("lunar-cal"),
     screen<LunarMonthFill>("lunar-fill"),
     screen<LunarNoteSheet>("lunar-note"),
@@ -360,7 +230,7 @@ const ScreenLine screens[] = {
 
 void baseline(benchmark::State &state, int years)
 {
-    World &w = world(years);
+    bench::ShownHousehold &w = world(years);
     const DayGrid today = DayGrid::between(w.calendar, w.clock.now(), w.clock.now());
     const qint64 start = today.startMs();
     const qint64 end = today.endMs();
@@ -377,7 +247,7 @@ void baseline(benchmark::State &state, int years)
 
 void recompute(benchmark::State &state, const ScreenLine &line, int years)
 {
-    World &w = world(years);
+    bench::ShownHousehold &w = world(years);
     QObject owner;
     const std::function<void()> run = line.make(w.env(), &owner);
     for (auto _ : state)

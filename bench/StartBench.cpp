@@ -35,6 +35,7 @@
 #include "model/ModelSchema.h"
 #include "model/settings/AccountSettings.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/WorkSettings.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/store/ModelContext.h"
@@ -89,7 +90,8 @@ QString appDataDir(const QTemporaryDir &home)
     return home.filePath(QStringLiteral("data/Tarvelo/Tarvelo"));
 }
 
-void passWelcome(const QTemporaryDir &home)
+/// Settings past the welcome screen; returns the id of their work job.
+QString passWelcome(const QTemporaryDir &home)
 {
     QDir().mkpath(appDataDir(home));
     Defaults defaults(QDir(appDataDir(home)).filePath(QStringLiteral("tarvelo-defaults.json")));
@@ -97,6 +99,7 @@ void passWelcome(const QTemporaryDir &home)
     settings.account().setVeltSessionActive(true);
     if (!defaults.flush())
         qFatal("cannot write the settings of the start benchmark");
+    return settings.work().workJobs().front().id;
 }
 
 std::unique_ptr<Setup> makeSetup(const QString &name, const QString &program, int years, bool onXServer)
@@ -112,13 +115,14 @@ std::unique_ptr<Setup> makeSetup(const QString &name, const QString &program, in
         setup->home.setAutoRemove(false);
         std::fprintf(stderr, "%s: HOME and XDG_DATA_HOME under %s\n", qPrintable(name), qPrintable(setup->home.path()));
     }
-    passWelcome(setup->home);
+    const QString jobId = passWelcome(setup->home);
     if (years > 0) {
         // The household ends today, so the home screen has today's records and running budgets.
         const Calendar calendar = Calendar::system();
         const QString path = QDir(appDataDir(setup->home)).filePath(QStringLiteral("default.store"));
         bench::HouseholdShape shape;
         shape.years = years;
+        shape.workJobId = jobId;
         setup->records = bench::writeHouseholdFile(path, calendar, calendar.dateOf(Clock::system().now()), shape).total;
         const std::unique_ptr<ModelContext> store = ModelContext::open(path, modelSchema());
         setup->snapshotBytes = SnapshotWriter::makeSnapshotData(*store, Clock::system()).size();

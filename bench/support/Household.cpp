@@ -1,18 +1,30 @@
 #include "support/Household.h"
 
+#include "contexts/cycle/IntimateStatistics.h"
+#include "contexts/mood/LunarViewModel.h"
+#include "contexts/mood/MoodScale.h"
+#include "contexts/work/WorkShiftKind.h"
+#include "contexts/work/WorkShiftMarks.h"
+#include "contexts/work/WorkShiftMeta.h"
+#include "contexts/work/WorkTasks.h"
 #include "model/ContextEntry.h"
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
 #include "model/ImportantDate.h"
 #include "model/Income.h"
 #include "model/InstallmentPlan.h"
+#include "model/LedgerScope.h"
 #include "model/ModelSchema.h"
 #include "model/NoteEvent.h"
 #include "model/OneTimeTransaction.h"
+#include "model/PushScheduler.h"
 #include "model/SavingsGoal.h"
 #include "model/ShoppingItem.h"
 #include "model/SpendingRecord.h"
 #include "model/SpendingTags.h"
+#include "model/contexts/ContextEntries.h"
+#include "model/contexts/cycle/CycleMarks.h"
+#include "model/contexts/mood/MoodEntries.h"
 #include "platform/store/ModelContext.h"
 
 #include <QFile>
@@ -34,6 +46,12 @@ const QStringList categories { "Еда", "Транспорт", "Дом", "Здо
 const QStringList titles { "Продукты", "Кофе", "Такси", "Метро", "Обед", "Аптека", "Кино", "Хлеб",
                            "Овощи", "Бензин", "Книга", "Подарок", "Интернет", "Игрушки", "Ужин", "Молоко" };
 constexpr qint64 hourMs = 3'600'000;
+
+/// The household is written as by a device no account pushes from.
+class NoPush final : public PushScheduler {
+public:
+    void schedulePush(ModelContext &) override {}
+};
 
 class Generator {
 public:
@@ -62,10 +80,18 @@ public:
                                                  .savedAmount = money(0, 10000000) },
                                                moment(0)));
         }
+        if (m_shape.moodEveryDay)
+            for (int ahead = 1; ahead <= 30; ++ahead)
+                ContextEntries::upsertDayEntry(AppContextID::mood, MoodEntries::expectedKind, mood(ahead),
+                                               dayStart(m_dayCount - 1 + ahead), scope(moment(m_dayCount - 1)));
     }
 
 private:
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_rng); }
+    /// The contexts' writers as they run at `now`.
+    LedgerScope scope(const QDateTime &now) { return { .context = m_store, .calendar = m_calendar, .now = now, .push = m_push }; }
+    /// A step of the mood scale by turns.
+    static const QString &mood(int n) { return MoodScale::steps()[std::size_t(n % 5)].emoji; }
     Decimal money(int lowKopecks, int highKopecks) { return Decimal(pick(lowKopecks, highKopecks)) / Decimal(100); }
     QDateTime dayStart(int day) const
     {
@@ -256,31 +282,47 @@ private:
         }
     }
 
-    /// The life contexts' entries of a day: every day, each kind at its own rhythm.
+    /// The life contexts' entries of a day, each kind at its own rhythm, written by the writers
+    /// the screens use: a mood result and a moment, a lunar note and a shift mark every day
+    /// (a night in every four, a day off in every seven), a work task a week, done once a week
+    /// old, bleeding five days in 28 and a symptom every other day, intimate entries on four
+    /// days a week, two on one of them, and a dated note a week.
     void writeLifeEntries(int day)
     {
         const QDateTime at = moment(day);
-        if (m_shape.moodEveryDay)
-            m_store.insert(ContextEntry::create({ .contextRaw = QStringLiteral("mood"), .date = at,
-                                                  .kind = QStringLiteral("moment"), .value = QString::number(day % 5) },
-                                                at));
+        const LedgerScope now = scope(at);
+        if (m_shape.moodEveryDay) {
+            MoodEntries::saveDailyMood(mood(day), at, now);
+            MoodEntries::addMoodMoment(mood(day + 2), QString(), at, now);
+        }
+        if (m_shape.lunarNotes)
+            ContextEntries::upsertDayEntry(AppContextID::lunar, lunarNoteKind(), QStringLiteral("Заметка"), at, now);
         if (m_shape.cycleMarks) {
             if (day % 28 < 5)
-                m_store.insert(ContextEntry::create({ .contextRaw = QStringLiteral("cycle"), .date = m_calendar.startOfDay(at),
-                                                      .kind = QStringLiteral("period_day"), .value = QStringLiteral("yes") },
-                                                    at));
+                CycleMarks::setBleeding(at, true, now);
             if (day % 2 == 0)
-                m_store.insert(ContextEntry::create({ .contextRaw = QStringLiteral("cycle"), .date = at,
-                                                      .kind = QStringLiteral("cycle_symptom"), .value = QStringLiteral("Спазмы") },
-                                                    at));
+                CycleMarks::setMark(CycleMarks::kind::symptom, QStringLiteral("Спазмы"), true, at, now);
         }
         if (m_shape.intimateEntries && day % 7 < 4) {
-            const QDateTime evening = dayStart(day).addMSecs(21 * 3'600'000LL);
+            const QDateTime evening = dayStart(day).addMSecs(21 * hourMs);
             for (int i = 0; i < (day % 7 == 0 ? 2 : 1); ++i)
-                m_store.insert(ContextEntry::create({ .contextRaw = QStringLiteral("intimate"), .date = evening,
-                                                      .kind = QStringLiteral("intimate"),
-                                                      .value = QStringLiteral("partner") },
-                                                    evening));
+                ContextEntries::insertContextEntry(AppContextID::intimate, evening, IntimateStatistics::intimateKind,
+                                                   QStringLiteral("partner"), QString(), std::nullopt, scope(evening));
+        }
+        if (m_shape.workShifts) {
+            if (day % 7 == 6)
+                WorkShiftMarks::writeShiftMark(m_shape.workJobId, at, WorkShiftKind::off, {}, now);
+            else if (day % 4 == 3)
+                WorkShiftMarks::writeShiftMark(m_shape.workJobId, at, WorkShiftKind::night,
+                                               { .startMinutes = 20 * 60, .endMinutes = 8 * 60 }, now);
+            else
+                WorkShiftMarks::writeShiftMark(m_shape.workJobId, at, WorkShiftKind::day,
+                                               { .startMinutes = 9 * 60, .endMinutes = 18 * 60 }, now);
+            if (day % 7 == 0) {
+                if (m_openTask)
+                    WorkTasks::toggleDone(*m_openTask, WorkTasks::initialRowState(*m_openTask, at, m_calendar), now);
+                m_openTask = WorkTasks::addWorkTask(QStringLiteral("Отчёт"), now);
+            }
         }
         if (day % 7 == 0)
             m_store.insert(NoteEvent::create({ .title = QStringLiteral("Заметка %1").arg(day), .date = at }, at));
@@ -299,6 +341,8 @@ private:
     std::vector<std::pair<InstallmentPlan *, int>> m_plans;
     std::vector<std::vector<OneTimeTransaction *>> m_oneTimesByDay;
     std::vector<std::vector<ShoppingItem *>> m_itemsByDay;
+    ContextEntry *m_openTask = nullptr; ///< the week's work task, done when the next one comes
+    NoPush m_push;
 };
 
 } // namespace

@@ -25,9 +25,14 @@ struct HouseholdShape {
     int installmentsPerYear = 1;    ///< two-year plans, paid monthly
     int shoppingItemsPerYear = 4;   ///< ticked at random moments, one purchase record each
     int importantDatesPerYear = 4;  ///< anniversaries, birthdays, one-off days, dates every few years
-    bool moodEveryDay = true;       ///< one context entry a day
+    bool moodEveryDay = true;       ///< a mood result and a moment a day, expected moods a month ahead
+    bool lunarNotes = true;         ///< a lunar note a day
     bool cycleMarks = true;         ///< bleeding five days in 28, a symptom every other day
     bool intimateEntries = true;    ///< intimate entries on four days a week, two on one of them
+    bool workShifts = true;         ///< a shift mark a day and a task a week
+    /// The job the shift marks belong to: the first job of the settings the household is shown
+    /// with, for the work screen to show them. Empty: marks of no job, which it does not show.
+    QString workJobId;
 };
 
 /// What a generated household holds, by kind.
@@ -43,8 +48,9 @@ struct HouseholdCounts {
 /// Fills `store` with a household whose days run up to and including `lastDay` in `calendar`,
 /// as the app would have written it: one-time expenses dated up to `lastDay` have their
 /// "onetime-" mirrors, purchases their "shopping-" records, reserves and installments one
-/// month record per month, and most entries a "budget:" tag. The same seed always gives the
-/// same records (identities aside, which the store draws).
+/// month record per month, most entries a "budget:" tag, and the life contexts' entries are
+/// written by the contexts' own writers. The same seed always gives the same records
+/// (identities aside, which the store draws).
 HouseholdCounts generateHousehold(ModelContext &store, const Calendar &calendar, QDate lastDay,
                                   const HouseholdShape &shape = {}, unsigned seed = 20250314);
 

@@ -13,15 +13,11 @@
 
 namespace tarvelo {
 
-namespace {
-
 const QString &lunarNoteKind()
 {
     static const QString kind = QStringLiteral("lunar_note");
     return kind;
 }
-
-} // namespace
 
 LunarViewModel::LunarViewModel(QObject *parent)
     : LunarViewModel(ScreenEnvironment {}, AppTab::home, nullptr, nullptr, parent)

@@ -12,12 +12,16 @@
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
+#include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvelo {
 
 class HoroscopeStore;
+
+/// The entry kind of a day's lunar note: one a day, of no job.
+[[nodiscard]] const QString &lunarNoteKind();
 
 /// Fixed texts of the lunar screen.
 struct LunarLabels {

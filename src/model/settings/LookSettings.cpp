@@ -19,12 +19,9 @@ void LookSettings::finishLoading()
 
     ContextTabOrders tabOrders = contextTabOrders();
     if (tabOrders.isEmpty()) {
-        int skipped = 0;
-        auto legacy = settingform::readParts<settingsjson::TabList>(d, legacyTabOrderKey, {}, &skipped);
-        if (legacy && !legacy->isEmpty()) {
-            settingform::completeOrderReadInPart(*legacy, skipped, defaultTabOrder(AppContextID::finance));
+        auto legacy = settingform::readParts<settingsjson::TabList>(d, legacyTabOrderKey);
+        if (legacy && !legacy->isEmpty())
             tabOrders.insert(AppContextID::finance, *legacy);
-        }
         for (AppContextID context : allAppContexts)
             if (!tabOrders.contains(context))
                 tabOrders.insert(context, defaultTabOrder(context));
@@ -48,6 +45,13 @@ void LookSettings::finishLoading()
         }
     }
     m_activeContextID.initialize(active);
+
+    // Every order lists each tab of its context. Only after the migration, which judges the
+    // orders as stored, and in memory only: the file keeps what it holds until the user
+    // changes a tab order.
+    for (auto it = tabOrders.begin(); it != tabOrders.end(); ++it)
+        settingform::completeOrder(it.value(), defaultTabOrder(it.key()));
+    m_contextTabOrders.initialize(tabOrders);
 
     // Vertical calendar scrolling, carried over once from the old single switch.
     if (!m_calendarVerticalScrollByContext.wasStored() && d.boolValue(legacyVerticalScrollKey) == true) {

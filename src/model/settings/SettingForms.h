@@ -195,11 +195,10 @@ struct RawEnum {
 };
 
 /// What `shape` reads of the JSON stored under `key`. A part it cannot read is skipped and
-/// reported (writeParts keeps it in storage), and counted in `skippedParts` when given; a
-/// stored value it cannot read at all is reported and reads as none.
+/// reported (writeParts keeps it in storage); a stored value it cannot read at all is reported
+/// and reads as none.
 template <typename Shape>
-std::optional<typename Shape::Value> readParts(const Defaults &d, const QString &key, const Shape &shape = {},
-                                               int *skippedParts = nullptr)
+std::optional<typename Shape::Value> readParts(const Defaults &d, const QString &key, const Shape &shape = {})
 {
     int skipped = 0;
     auto value = settingsjson::decodeParts(shape, d.data(key), skipped);
@@ -207,8 +206,6 @@ std::optional<typename Shape::Value> readParts(const Defaults &d, const QString 
         d.reportUnreadable(key, QStringLiteral("not a list or map of the kind this setting holds"));
     else if (skipped > 0)
         d.reportUnreadable(key, QStringLiteral("%1 of its elements or members cannot be read").arg(skipped));
-    if (skippedParts)
-        *skippedParts = skipped;
     return value;
 }
 
@@ -221,13 +218,13 @@ void appendMissing(QList<T> &order, const Known &known)
             order.append(member);
 }
 
-/// An order read in part (a member this build cannot read) still lists every member it may
-/// hold, the ones it lacks after its own, so no screen that shows or reorders it loses one for
-/// good. An order read whole is used as it stands, and one with no readable member stays empty.
+/// A stored order lists every member it may hold: the ones it lacks (left out by hand, or newer
+/// than the file) follow its own, so no screen that shows or reorders it loses one for good.
+/// Hiding a member is another setting's job. An empty order stays empty, for its default.
 template <typename T, typename Known>
-void completeOrderReadInPart(QList<T> &order, int skipped, const Known &known)
+void completeOrder(QList<T> &order, const Known &known)
 {
-    if (skipped > 0 && !order.isEmpty())
+    if (!order.isEmpty())
         appendMissing(order, known);
 }
 
@@ -252,18 +249,15 @@ struct Json {
 template <auto &allCases>
 using RawList = Json<settingsjson::ListOf<settingsjson::CaseLeaf<allCases>>>;
 
-/// JSON array of raw values in the user's order: read in part, the cases it lacks follow in
-/// case order.
+/// JSON array of raw values in the user's order: the cases it lacks follow in case order.
 template <auto &allCases>
 struct CaseOrder : RawList<allCases> {
     using Value = typename RawList<allCases>::Value;
     static std::optional<Value> read(const Defaults &d, const QString &key)
     {
-        using Shape = settingsjson::ListOf<settingsjson::CaseLeaf<allCases>>;
-        int skipped = 0;
-        std::optional<Value> order = readParts<Shape>(d, key, {}, &skipped);
+        std::optional<Value> order = readParts<settingsjson::ListOf<settingsjson::CaseLeaf<allCases>>>(d, key);
         if (order)
-            completeOrderReadInPart(*order, skipped, allCases);
+            completeOrder(*order, allCases);
         return order;
     }
 };
@@ -347,28 +341,14 @@ struct DisabledTabs : Json<settingsjson::DisabledTabsShape> {
     }
 };
 
-/// Tab order per context; an empty order is skipped, and one read in part gets the tabs of
-/// the context's default order it lacks.
+/// Tab order per context; an empty order is skipped. The orders are completed only after the
+/// start's migration has read them as stored (see LookSettings).
 struct TabOrders : Json<settingsjson::TabOrdersShape> {
     static std::optional<ContextTabOrders> read(const Defaults &d, const QString &key)
     {
-        int skipped = 0;
-        ContextTabOrders orders =
-            readParts<settingsjson::TabOrdersShape>(d, key, {}, &skipped).value_or(ContextTabOrders());
+        ContextTabOrders orders = readParts<settingsjson::TabOrdersShape>(d, key).value_or(ContextTabOrders());
         for (auto it = orders.begin(); it != orders.end();)
             it = it.value().isEmpty() ? orders.erase(it) : std::next(it);
-        if (skipped == 0)
-            return orders;
-        const std::optional<settingsjson::StoredParts> parts = settingsjson::splitStored(d.data(key));
-        if (!parts)
-            return orders;
-        // Which of the orders it was: each is read again on its own.
-        const QJsonObject stored = parts->parsed.toObject();
-        for (auto it = orders.begin(); it != orders.end(); ++it) {
-            int inOrder = 0;
-            settingsjson::TabList().read(stored.value(rawValue(it.key())), inOrder);
-            completeOrderReadInPart(it.value(), inOrder, defaultTabOrder(it.key()));
-        }
         return orders;
     }
 };

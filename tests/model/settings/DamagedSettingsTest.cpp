@@ -414,24 +414,25 @@ void PrintTo(const CompoundCase &c, std::ostream *os)
     *os << c.name;
 }
 
-using Tabs = QList<AppTab>;
 using C = AppContextID;
 
 const CompoundCase compoundCases[] = {
     { "tab_orders_unknown_tab", "contextTabOrders", "contextTabOrders",
       R"({"finance":["plan","home","settings"],"work":["calendar","garden","home","settings"]})",
-      R"({"finance":["plan","home","settings"],"work":["calendar","home","settings","plan","overview"]})",
+      R"({"finance":["plan","home","settings","calendar","overview","savings"],"work":["calendar","home","settings","plan","overview"]})",
       [](AppSettingsStore &s) { s.look().moveTabs({ 0 }, 2, C::work); },
-      R"({"finance":["plan","home","settings"],"work":["home","calendar","settings","plan","overview","garden"]})" },
+      R"({"finance":["plan","home","settings","calendar","overview","savings"],"work":["home","calendar","settings","plan","overview","garden"]})" },
     { "tab_orders_unknown_context", "contextTabOrders", "contextTabOrders",
-      R"({"finance":["plan","home","settings"],"garden":["home"]})", R"({"finance":["plan","home","settings"]})",
-      [](AppSettingsStore &s) { s.look().setTabOrder(Tabs { AppTab::home, AppTab::settings }, C::finance); },
-      R"({"finance":["home","settings"],"garden":["home"]})" },
+      R"({"finance":["plan","home","settings"],"garden":["home"]})",
+      R"({"finance":["plan","home","settings","calendar","overview","savings"]})",
+      [](AppSettingsStore &s) { s.look().moveTabs({ 0 }, 2, C::finance); },
+      R"({"finance":["home","plan","settings","calendar","overview","savings"],"garden":["home"]})" },
     { "tab_orders_bad_byte", "contextTabOrders", "contextTabOrders",
       QByteArray(R"({"finance":["plan","home","settings"],"work":["calendar","ho)") + "\xff" + R"(me"]})",
-      R"({"finance":["plan","home","settings"]})",
-      [](AppSettingsStore &s) { s.look().setTabOrder(Tabs { AppTab::home, AppTab::settings }, C::finance); },
-      QByteArray(R"({"finance":["home","settings"],"work":["calendar","ho)") + "\xff" + R"(me"]})" },
+      R"({"finance":["plan","home","settings","calendar","overview","savings"]})",
+      [](AppSettingsStore &s) { s.look().moveTabs({ 0 }, 2, C::finance); },
+      QByteArray(R"({"finance":["home","plan","settings","calendar","overview","savings"],"work":["calendar","ho)")
+          + "\xff" + R"(me"]})" },
     { "hidden_tabs_unknown_tab", "disabledTabsByContext", "disabledTabsByContext",
       R"({"finance":["plan"],"work":["overview","garden"]})", R"({"finance":["plan"],"work":["overview"]})",
       [](AppSettingsStore &s) { s.look().setTab(AppTab::calendar, false, C::work); },

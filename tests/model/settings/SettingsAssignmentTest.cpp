@@ -193,9 +193,14 @@ TEST_F(AssignmentTest, EverySettingSurvivesARestart)
     EXPECT_EQ(r.look().activeContextID(), C::work);
     EXPECT_EQ(r.look().contextOrder(), s.look().contextOrder());
     EXPECT_EQ(r.look().disabledTabsByContext(), s.look().disabledTabsByContext());
-    EXPECT_EQ(r.look().contextTabOrders(), s.look().contextTabOrders());
+    // The orders come back listing every member, the ones they lack after their own.
+    EXPECT_EQ(r.look().contextTabOrders(),
+              ContextTabOrders({ { C::finance, { T::plan, T::home, T::settings, T::calendar, T::overview, T::savings } },
+                                 { C::work, { T::home, T::settings, T::calendar, T::plan, T::overview } } }));
     EXPECT_EQ(r.look().lastSelectedTabByContext(), s.look().lastSelectedTabByContext());
-    EXPECT_EQ(r.finance().planSectionOrder(), s.finance().planSectionOrder());
+    EXPECT_EQ(r.finance().planSectionOrder(),
+              QList<PlanSectionID>({ PlanSectionID::budgets, PlanSectionID::incomes, PlanSectionID::expenses,
+                                     PlanSectionID::reserves, PlanSectionID::installments, PlanSectionID::shopping }));
     EXPECT_FALSE(r.notifications().notificationsEnabled());
     EXPECT_FALSE(r.notifications().notifyPayments());
     EXPECT_FALSE(r.notifications().notifyInstallments());

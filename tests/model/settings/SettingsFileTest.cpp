@@ -76,9 +76,21 @@ TEST_F(SettingsFileTest, EarlierFilesAreWrittenBackByteForByte)
 {
     EXPECT_EQ(writtenBack(startFrom(QStringLiteral("fresh-install.json")), false),
               fixture(QStringLiteral("fresh-install.json")));
-    // Every key is present here, so writing each setting must reproduce its stored bytes.
-    EXPECT_EQ(writtenBack(startFrom(QStringLiteral("every-setting.json")), true),
+    // Its orders lack members, which the start lists but does not write.
+    EXPECT_EQ(writtenBack(startFrom(QStringLiteral("every-setting.json")), false),
               fixture(QStringLiteral("every-setting.json")));
+    // Every key is present here, so writing each setting must reproduce its stored bytes, but
+    // for the orders: written, they list every member.
+    QByteArray everySetting = fixture(QStringLiteral("every-setting.json"));
+    const auto completed = [&everySetting](const QByteArray &stored, const QByteArray &written) {
+        ASSERT_TRUE(everySetting.contains(stored.toBase64()));
+        everySetting.replace(stored.toBase64(), written.toBase64());
+    };
+    completed(R"({"finance":["plan","home","settings"],"work":["home","settings"]})",
+              R"({"finance":["plan","home","settings","calendar","overview","savings"],)"
+              R"("work":["home","settings","calendar","plan","overview"]})");
+    completed(R"(["budgets","incomes"])", R"(["budgets","incomes","expenses","reserves","installments","shopping"])");
+    EXPECT_EQ(writtenBack(startFrom(QStringLiteral("every-setting.json")), true), everySetting);
 }
 
 TEST_F(SettingsFileTest, EarlierFileReadsBackEveryValue)
@@ -97,7 +109,8 @@ TEST_F(SettingsFileTest, EarlierFileReadsBackEveryValue)
     EXPECT_EQ(look.disabledContexts(), std::set<C>({ C::lunar }));
     EXPECT_EQ(look.disabledTabsByContext(), DisabledTabsByContext({ { C::finance, { T::savings, T::plan } } }));
     EXPECT_EQ(look.contextTabOrders(),
-              ContextTabOrders({ { C::finance, { T::plan, T::home, T::settings } }, { C::work, { T::home, T::settings } } }));
+              ContextTabOrders({ { C::finance, { T::plan, T::home, T::settings, T::calendar, T::overview, T::savings } },
+                                 { C::work, { T::home, T::settings, T::calendar, T::plan, T::overview } } }));
     EXPECT_EQ(look.lastSelectedTabByContext(), LastSelectedTabs({ { C::work, T::plan } }));
     EXPECT_FALSE(look.hapticsEnabled());
     EXPECT_FALSE(look.compactTabBar());
@@ -107,7 +120,9 @@ TEST_F(SettingsFileTest, EarlierFileReadsBackEveryValue)
     EXPECT_EQ(look.pendingTabSwitchRaw(), QStringLiteral("plan"));
 
     const FinanceSettings &finance = s.finance();
-    EXPECT_EQ(finance.planSectionOrder(), QList<PlanSectionID>({ PlanSectionID::budgets, PlanSectionID::incomes }));
+    EXPECT_EQ(finance.planSectionOrder(),
+              QList<PlanSectionID>({ PlanSectionID::budgets, PlanSectionID::incomes, PlanSectionID::expenses,
+                                     PlanSectionID::reserves, PlanSectionID::installments, PlanSectionID::shopping }));
     EXPECT_TRUE(finance.roundMoney());
     EXPECT_FALSE(finance.showWeekPulse());
     EXPECT_FALSE(finance.showOverviewForecast());

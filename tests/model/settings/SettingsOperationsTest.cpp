@@ -24,7 +24,8 @@ TEST_F(OperationsTest, VisibleTabsFollowTheOrderWithoutHiddenTabs)
     EXPECT_EQ(s.look().visibleTabs(C::finance), defaultTabOrder(C::finance));
     s.look().setContextTabOrders({ { C::notes, { T::home, T::home, T::settings } } });
     s.look().setDisabledTabsByContext({ { C::mood, { T::calendar } } });
-    // A stored order is used as it is: repeats stay, missing tabs stay missing.
+    // An order as the store holds it is shown as it is: repeats stay, and so do missing tabs,
+    // which only an order read from the file can lack (it is completed when read).
     EXPECT_EQ(s.look().visibleTabs(C::notes), QList<AppTab>({ T::home, T::home, T::settings }));
     EXPECT_EQ(s.look().visibleTabs(C::mood), QList<AppTab>({ T::home, T::overview, T::settings }));
     s.look().setActiveContextID(C::mood);

@@ -10,6 +10,7 @@
 #include "model/settings/WorkSettings.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -235,7 +236,10 @@ TEST_F(StartupTest, LegacyTabOrderSeedsFinanceWhenNoOrdersAreStored)
     // An empty order does not count as an entry.
     storeJson("contextTabOrders", R"({"notes":[]})");
     const AppSettingsStore &s = start();
-    EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::finance), QList<AppTab>({ AppTab::home, AppTab::plan, AppTab::settings }));
+    // Listed with the finance tabs it lacks, and written as it was.
+    EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::finance),
+              QList<AppTab>({ AppTab::home, AppTab::plan, AppTab::settings, AppTab::calendar, AppTab::overview,
+                              AppTab::savings }));
     for (AppContextID c : allAppContexts) {
         if (c != AppContextID::finance) {
             EXPECT_EQ(s.look().contextTabOrders().value(c), defaultTabOrder(c));
@@ -268,7 +272,10 @@ TEST_F(StartupTest, StoredTabMapsSkipWhatTheyCannotRead)
     EXPECT_TRUE(s.look().disabledTabsByContext().value(AppContextID::work).empty());
     EXPECT_EQ(s.look().disabledTabsByContext().size(), 1);
     EXPECT_EQ(s.look().lastSelectedTabByContext(), LastSelectedTabs({ { AppContextID::finance, AppTab::plan } }));
-    EXPECT_EQ(s.finance().planSectionOrder(), QList<PlanSectionID>({ PlanSectionID::shopping, PlanSectionID::shopping }));
+    EXPECT_EQ(s.finance().planSectionOrder(),
+              QList<PlanSectionID>({ PlanSectionID::shopping, PlanSectionID::shopping, PlanSectionID::incomes,
+                                     PlanSectionID::expenses, PlanSectionID::reserves, PlanSectionID::installments,
+                                     PlanSectionID::budgets }));
     EXPECT_EQ(s.look().disabledContexts(), std::set<AppContextID>({ AppContextID::mood, AppContextID::lunar }));
 
     storeJson("lastSelectedTabByContext", R"({"finance":"plan","garden":"home"})");
@@ -332,12 +339,16 @@ TEST_F(StartupTest, AMigrationThatCannotBeWrittenKeepsTheActiveContextAsStored)
     }
 }
 
-// An order with a member this build cannot read lists every member it may hold, its own first;
-// one read whole is used as it stands.
-TEST_F(StartupTest, AnOrderReadInPartListsEveryMember)
+// A stored order lists every member it may hold, its own first and in their stored order: one
+// left short by hand or written before a member existed as much as one with a member this build
+// cannot read. Repeats stay; an empty order, or one with nothing readable, gives the default.
+// The start writes none of it back.
+TEST_F(StartupTest, StoredOrdersListEveryMemberAndAreNotWrittenBack)
 {
     using P = PlanSectionID;
     using T = AppTab;
+    using C = AppContextID;
+    const QList<P> allSections(allPlanSections.begin(), allPlanSections.end());
     struct Case {
         const char *name;
         const char *key;
@@ -345,38 +356,84 @@ TEST_F(StartupTest, AnOrderReadInPartListsEveryMember)
         std::function<void(const AppSettingsStore &)> check;
     };
     const std::vector<Case> cases {
-        { "plan sections", "planSectionOrder", R"(["shopping","garden"])",
+        { "plan sections read whole", "planSectionOrder", R"(["shopping"])",
           [](const AppSettingsStore &s) {
               EXPECT_EQ(s.finance().planSectionOrder(),
                         QList<P>({ P::shopping, P::incomes, P::expenses, P::reserves, P::installments, P::budgets }));
           } },
-        { "plan sections read whole", "planSectionOrder", R"(["shopping","budgets"])",
+        { "plan sections read in part", "planSectionOrder", R"(["shopping","garden"])",
           [](const AppSettingsStore &s) {
-              EXPECT_EQ(s.finance().planSectionOrder(), QList<P>({ P::shopping, P::budgets }));
+              EXPECT_EQ(s.finance().planSectionOrder(),
+                        QList<P>({ P::shopping, P::incomes, P::expenses, P::reserves, P::installments, P::budgets }));
           } },
-        { "a context's tabs", "contextTabOrders",
-          R"({"notes":["settings","garden","calendar"],"work":["plan","home"]})",
+        { "plan sections repeated", "planSectionOrder", R"(["budgets","budgets"])",
           [](const AppSettingsStore &s) {
-              EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::notes),
+              EXPECT_EQ(s.finance().planSectionOrder(), QList<P>({ P::budgets, P::budgets, P::incomes, P::expenses,
+                                                                   P::reserves, P::installments, P::shopping }));
+          } },
+        { "plan sections empty", "planSectionOrder", R"([])",
+          [&](const AppSettingsStore &s) { EXPECT_EQ(s.finance().planSectionOrder(), allSections); } },
+        { "plan sections none readable", "planSectionOrder", R"(["garden"])",
+          [&](const AppSettingsStore &s) { EXPECT_EQ(s.finance().planSectionOrder(), allSections); } },
+        { "tabs read whole and in part", "contextTabOrders",
+          R"({"finance":["plan","home"],"notes":["settings","garden","calendar"],"work":[],"mood":["garden"]})",
+          [](const AppSettingsStore &s) {
+              EXPECT_EQ(s.look().contextTabOrders().value(C::finance),
+                        QList<T>({ T::plan, T::home, T::calendar, T::overview, T::savings, T::settings }));
+              EXPECT_EQ(s.look().contextTabOrders().value(C::notes),
                         QList<T>({ T::settings, T::calendar, T::home, T::overview }));
-              EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::work), QList<T>({ T::plan, T::home }));
-              EXPECT_EQ(s.look().visibleTabs(AppContextID::notes),
-                        QList<T>({ T::settings, T::calendar, T::home, T::overview }));
+              // An empty order, and one with nothing readable, is no entry: the default applies.
+              EXPECT_FALSE(s.look().contextTabOrders().contains(C::work));
+              EXPECT_FALSE(s.look().contextTabOrders().contains(C::mood));
+              EXPECT_EQ(s.look().visibleTabs(C::work), defaultTabOrder(C::work));
+              EXPECT_EQ(s.look().visibleTabs(C::mood), defaultTabOrder(C::mood));
+          } },
+        { "tabs repeated", "contextTabOrders", R"({"cycle":["home","home"]})",
+          [](const AppSettingsStore &s) {
+              EXPECT_EQ(s.look().contextTabOrders().value(C::cycle),
+                        QList<T>({ T::home, T::home, T::calendar, T::overview, T::settings }));
           } },
         { "the old finance tabs", "tabOrder", R"(["plan","garden","home"])",
           [](const AppSettingsStore &s) {
-              EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::finance),
+              EXPECT_EQ(s.look().contextTabOrders().value(C::finance),
                         QList<T>({ T::plan, T::home, T::calendar, T::overview, T::savings, T::settings }));
+          } },
+        { "contexts", "contextOrder", R"(["work","notes","work"])",
+          [](const AppSettingsStore &s) {
+              EXPECT_EQ(s.look().contextOrder(), QList<C>({ C::work, C::notes, C::work, C::finance, C::cycle, C::mood,
+                                                           C::lunar, C::intimate, C::milestones }));
           } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         store.reset();
-        defaults = std::make_unique<Defaults>(path() + QString::fromLatin1(c.name));
+        defaults.reset();
+        QFile::remove(path());
+        defaults = std::make_unique<Defaults>(path());
         defaults->setBool("financeContextMigrationDone", true);
         storeJson(QString::fromLatin1(c.key), c.stored);
         c.check(start());
+        EXPECT_EQ(storedData(QString::fromLatin1(c.key)), c.stored);
+        c.check(restart());
+        EXPECT_EQ(storedData(QString::fromLatin1(c.key)), c.stored);
     }
+}
+
+// The migration judges the tabs of notes as they were stored: the finance tabs it finds there
+// move to finance, which then lists the finance tabs they lack.
+TEST_F(StartupTest, MigratedTabsAreCompletedAsTheContextTheyMoveTo)
+{
+    using T = AppTab;
+    storeJson("contextTabOrders", R"({"notes":["plan","home"]})");
+    defaults->setString("activeContextID", "notes");
+    const AppSettingsStore &s = start();
+    EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::finance),
+              QList<T>({ T::plan, T::home, T::calendar, T::overview, T::savings, T::settings }));
+    EXPECT_EQ(s.look().contextTabOrders().value(AppContextID::notes), defaultTabOrder(AppContextID::notes));
+    EXPECT_EQ(s.look().activeContextID(), AppContextID::finance);
+    // What the migration writes is the orders it moved, as they were.
+    const QJsonObject written = QJsonDocument::fromJson(storedData("contextTabOrders")).object();
+    EXPECT_EQ(written.value("finance").toVariant().toStringList(), QStringList({ "plan", "home" }));
 }
 
 TEST_F(StartupTest, LegacyVerticalScrollIsCarriedOverOnce)
