@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QHash>
 #include <QJsonValue>
 #include <QMap>
@@ -112,11 +111,9 @@ signals:
 
 private:
     void load();
-    /// Loads the values of the file; the reason when it cannot be read.
-    QString readValues(const QFileInfo &info);
+    /// Loads the values of the file's content; the reason when it cannot be read.
+    QString readValues(const QByteArray &bytes);
     void keepAside(const QString &problem);
-    /// A new "<file>.unreadable-<stamp>" name that no file has yet.
-    [[nodiscard]] QString freeAsidePath() const;
     /// The form `key` has in the file: as it was read while it is not written anew.
     [[nodiscard]] QJsonValue storedForm(const QString &key) const;
     void copyUnreadable() const;
