@@ -4,6 +4,7 @@
 #include "app/SingleInstance.h"
 #include "app/TarveloApp.h"
 #include "platform/Logging.h"
+#include "platform/SmallFile.h"
 #include "platform/TextFace.h"
 #include "platform/store/ModelContext.h"
 
@@ -61,6 +62,18 @@ std::optional<std::pair<StartFailure::Cause, QString>> folderObstacle(const QStr
     return std::nullopt;
 }
 
+/// The one of the store's files (itself, its log, the log's index, its journal) that something
+/// else stands in place of; the store itself when none.
+QString inPlaceOfTheStore(const QString &path)
+{
+    for (const char *suffix : { "", "-wal", "-shm", "-journal" }) {
+        const QString file = path + QLatin1String(suffix);
+        if (SmallFile::look(file).status == SmallFile::Read::Status::NotAFile)
+            return file;
+    }
+    return path;
+}
+
 } // namespace
 
 StartFailure::StartFailure(Cause cause, QString place, QString detail, QObject *parent)
@@ -84,7 +97,7 @@ StartFailure *StartFailure::ofStore(const QString &path, const StoreError &error
     case StoreError::Cause::Damaged:
         return new StartFailure(Cause::DamagedStore, path, error.message(), parent);
     case StoreError::Cause::NotAStore:
-        return new StartFailure(Cause::NotAStore, path, error.message(), parent);
+        return new StartFailure(Cause::NotAStore, inPlaceOfTheStore(path), error.message(), parent);
     case StoreError::Cause::DiskFull:
         return new StartFailure(Cause::DiskFull, folder, error.message(), parent);
     case StoreError::Cause::ReadOnly:

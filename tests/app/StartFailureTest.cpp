@@ -79,7 +79,16 @@ TEST(StartFailureTest, NamesWhatStandsInTheWayAndWhere)
               return true;
           }),
           Cause::DamagedStore, "Файл" },
-        { "fifo_in_place_of_the_log", onStore([](const QString &s) { return makeFifo(s + QStringLiteral("-wal")); }),
+        { "fifo_in_place_of_the_log",
+          [](const QString &home, QString &place) -> StartFailure * {
+              const QString store = QDir(home).filePath(QStringLiteral("data/default.store"));
+              makeStore(store);
+              place = store + QStringLiteral("-wal");
+              if (!makeFifo(place))
+                  return nullptr;
+              const std::optional<StoreError> refused = refusalOf(store);
+              return refused ? StartFailure::ofStore(store, *refused) : nullptr;
+          },
           Cause::NotAStore, "Файл" },
         { "held_and_silent",
           [](const QString &home, QString &place) {
