@@ -34,8 +34,9 @@ class Defaults final : public QObject {
 public:
     /// Opens the store kept in the given file; a missing file starts empty. A file that cannot
     /// be read, has another format or is far larger than any settings file
-    /// (SmallFile::maxBytes) is renamed to "<file>.unreadable-<yyyyMMdd-HHmmss>" (owner-only)
-    /// with a warning, and the store starts empty.
+    /// (SmallFile::maxBytes), or anything but a file there (never opened), is renamed to
+    /// "<file>.unreadable-<yyyyMMdd-HHmmss>" (owner-only) with a warning, and the store starts
+    /// empty.
     explicit Defaults(QString filePath, QObject *parent = nullptr);
     ~Defaults() override;
 
