@@ -77,7 +77,7 @@ int main(int argc, char *argv[])
         return 0;
     case tarvelo::SingleInstance::Outcome::Failed:
     case tarvelo::SingleInstance::Outcome::NoAnswer: {
-        // Nothing in the folder was read or written; the window says why, and where.
+        // The store was not opened: the window says why the folder cannot be taken, and where.
         std::fprintf(stderr, "Tarvelo: %s\n", qPrintable(error));
         const std::unique_ptr<tarvelo::StartFailure> failure(tarvelo::StartFailure::ofFolder(
             QFileInfo(storePath).absolutePath(), error, outcome == tarvelo::SingleInstance::Outcome::NoAnswer));
