@@ -7,6 +7,7 @@
 #include "platform/SmallFile.h"
 #include "platform/TextFace.h"
 #include "platform/store/ModelContext.h"
+#include "ui/theme/Theme.h"
 
 #include <QDir>
 #include <QFile>
@@ -198,6 +199,11 @@ bool StartFailure::dark()
     return RootViewModel::deviceIsDark();
 }
 
+QObject *StartFailure::theme()
+{
+    return Theme::shared();
+}
+
 QUrl StartFailure::windowUrl()
 {
     return QUrl(QStringLiteral("qrc:/Tarvelo/App/StartFailureWindow.qml"));
@@ -206,6 +212,7 @@ QUrl StartFailure::windowUrl()
 int StartFailure::showAndWait(SingleInstance *instance)
 {
     TextFace::install();
+    Theme::shared()->setDark(dark());
     QQmlApplicationEngine engine;
     TarveloApp::prepareEngine(engine);
     engine.setInitialProperties({ { QStringLiteral("failure"), QVariant::fromValue<QObject *>(this) } });

@@ -34,6 +34,9 @@ class StartFailure : public QObject {
     Q_PROPERTY(QString closeText READ closeText CONSTANT)
     /// The window follows the device's appearance: the settings may not be readable.
     Q_PROPERTY(bool dark READ dark CONSTANT)
+    /// The kit's palette and text sizes, without the settings behind the kit's singleton: the
+    /// folder, and the settings file in it, may belong to another start or be unreadable.
+    Q_PROPERTY(QObject *theme READ theme CONSTANT)
 
 public:
     enum class Cause {
@@ -66,6 +69,7 @@ public:
     [[nodiscard]] const QString &detail() const { return m_detail; }
     [[nodiscard]] static QString closeText();
     [[nodiscard]] static bool dark();
+    [[nodiscard]] static QObject *theme();
 
     /// The window's QML file; it takes the failure as its required property `failure`.
     [[nodiscard]] static QUrl windowUrl();

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Window
-import Tarvelo.Kit
 import Tarvelo.App
 
 // The window of a start that cannot go on: what is wrong, where, and a button that closes it.
@@ -10,18 +9,14 @@ Window {
     id: window
 
     required property StartFailure failure
+    // Never the kit's Theme singleton: making it reads the settings file.
+    readonly property QtObject theme: failure.theme
 
     width: 390
     height: 844
     visible: true
     title: Qt.application.displayName
-    color: Theme.screenBackground
-
-    Binding {
-        target: Theme
-        property: "dark"
-        value: window.failure.dark
-    }
+    color: window.theme.screenBackground
 
     Flickable {
         id: flick
@@ -38,11 +33,30 @@ Window {
             width: flick.width - 48
             spacing: 12
 
-            SymbolIcon {
+            Rectangle {
                 Layout.alignment: Qt.AlignHCenter
-                name: "info.circle.fill"
-                size: 56
-                color: Theme.appRed
+                implicitWidth: 56
+                implicitHeight: 56
+                radius: 28
+                color: window.theme.appRed
+
+                // An exclamation mark: a bar and a dot.
+                Rectangle {
+                    x: (parent.width - width) / 2
+                    y: 12
+                    width: 6
+                    height: 21
+                    radius: 3
+                    color: "white"
+                }
+                Rectangle {
+                    x: (parent.width - width) / 2
+                    y: 37
+                    width: 7
+                    height: 7
+                    radius: 3.5
+                    color: "white"
+                }
             }
             Text {
                 objectName: "startFailureCaption"
@@ -51,9 +65,9 @@ Window {
                 horizontalAlignment: Text.AlignHCenter
                 textFormat: Text.PlainText
                 text: window.failure.caption
-                font.pixelSize: Theme.footnote
+                font.pixelSize: window.theme.footnote
                 font.weight: Font.DemiBold
-                color: Theme.secondaryLabel
+                color: window.theme.secondaryLabel
             }
             Text {
                 objectName: "startFailureTitle"
@@ -62,9 +76,9 @@ Window {
                 wrapMode: Text.WordWrap
                 textFormat: Text.PlainText
                 text: window.failure.title
-                font.pixelSize: Theme.title2
+                font.pixelSize: window.theme.title2
                 font.weight: Font.Bold
-                color: Theme.label
+                color: window.theme.label
             }
             Text {
                 objectName: "startFailureMessage"
@@ -73,15 +87,15 @@ Window {
                 wrapMode: Text.WordWrap
                 textFormat: Text.PlainText
                 text: window.failure.message
-                font.pixelSize: Theme.body
-                color: Theme.label
+                font.pixelSize: window.theme.body
+                color: window.theme.label
             }
             Rectangle {
                 Layout.fillWidth: true
                 Layout.topMargin: 12
                 implicitHeight: place.implicitHeight + 24
                 radius: 12
-                color: Theme.cardBackground
+                color: window.theme.cardBackground
 
                 ColumnLayout {
                     id: place
@@ -94,8 +108,8 @@ Window {
                         Layout.fillWidth: true
                         textFormat: Text.PlainText
                         text: window.failure.placeLabel
-                        font.pixelSize: Theme.footnote
-                        color: Theme.secondaryLabel
+                        font.pixelSize: window.theme.footnote
+                        color: window.theme.secondaryLabel
                     }
                     // Selectable, so the path can be copied into a file manager or a terminal.
                     TextEdit {
@@ -106,9 +120,9 @@ Window {
                         wrapMode: TextEdit.WrapAnywhere
                         textFormat: TextEdit.PlainText
                         text: window.failure.place
-                        font.pixelSize: Theme.subheadline
-                        color: Theme.label
-                        selectionColor: Theme.accent
+                        font.pixelSize: window.theme.subheadline
+                        color: window.theme.label
+                        selectionColor: window.theme.accent
                     }
                     Text {
                         Layout.fillWidth: true
@@ -116,8 +130,8 @@ Window {
                         visible: window.failure.detail.length > 0
                         textFormat: Text.PlainText
                         text: window.failure.detailLabel
-                        font.pixelSize: Theme.footnote
-                        color: Theme.secondaryLabel
+                        font.pixelSize: window.theme.footnote
+                        color: window.theme.secondaryLabel
                     }
                     TextEdit {
                         objectName: "startFailureDetail"
@@ -128,9 +142,9 @@ Window {
                         wrapMode: TextEdit.WrapAnywhere
                         textFormat: TextEdit.PlainText
                         text: window.failure.detail
-                        font.pixelSize: Theme.footnote
-                        color: Theme.secondaryLabel
-                        selectionColor: Theme.accent
+                        font.pixelSize: window.theme.footnote
+                        color: window.theme.secondaryLabel
+                        selectionColor: window.theme.accent
                     }
                 }
             }
@@ -149,14 +163,14 @@ Window {
         Accessible.name: window.failure.closeText
         background: Rectangle {
             radius: 12
-            color: closeButton.down ? Qt.darker(Theme.accent, 1.15) : Theme.accent
+            color: closeButton.down ? Qt.darker(window.theme.accent, 1.15) : window.theme.accent
         }
         contentItem: Text {
             text: window.failure.closeText
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            font.pixelSize: Theme.body
+            font.pixelSize: window.theme.body
             font.weight: Font.DemiBold
             color: "white"
         }

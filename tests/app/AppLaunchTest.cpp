@@ -1,3 +1,4 @@
+#include "app/SingleInstance.h"
 #include "support/HugeFile.h"
 #include "support/SmallDisk.h"
 #include "support/StoreFixture.h"
@@ -310,6 +311,32 @@ TEST(AppLaunchTest, AStartThatCannotGoOnSaysSoInAWindow)
         }
         disk.setReadOnly(false);
     }
+}
+
+// Another start holds the data folder and does not answer: the window says so, and this start
+// reads and writes nothing there. Its settings file least of all: a start that reads one it
+// cannot use moves it aside, from under the start that holds it.
+TEST(AppLaunchTest, AFolderHeldBySilentStartIsLeftAlone)
+{
+    QTemporaryDir home;
+    const QDir data = QFileInfo(storePath(home.path())).absoluteDir();
+    ASSERT_TRUE(data.mkpath(QStringLiteral(".")));
+    QFile settings(data.filePath(QStringLiteral("tarvelo-defaults.json")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(R"({"format":1,"values":{"veltSessionActive":{"bool":tr)");
+    settings.close();
+    // Held as a start holds it before it listens.
+    tarvelo::SingleInstance holder(data.path());
+    ASSERT_TRUE(holder.tryClaim());
+    const QStringList before = data.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QByteArray bytes = contentHash(settings.fileName());
+
+    const FailedStart run = runToStartFailure(home.path());
+    EXPECT_TRUE(run.windowShown) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output.contains("does not answer")) << run.output.toStdString();
+    EXPECT_EQ(data.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(contentHash(settings.fileName()), bytes);
 }
 
 /// Whether the process has the browser engine's library mapped.

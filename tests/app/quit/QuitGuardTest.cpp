@@ -88,6 +88,8 @@ TEST(QuitGuardTest, TheWindowAsksBeforeClosingOnUnsavedChanges)
     if (!full.disk.mounted())
         GTEST_SKIP() << "no disk of its own: " << full.disk.whyNot().toStdString();
     QuietServices services;
+    // A program of its own: the shared settings store is made here, on this disk, first.
+    Defaults::setStandardFilePath(QDir(full.disk.filePath(QStringLiteral("data"))).filePath(QStringLiteral("tarvelo-defaults.json")));
     // The test goes on after the window closes.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     const auto quitsAgain = qScopeGuard([] { QGuiApplication::setQuitOnLastWindowClosed(true); });
