@@ -4,7 +4,6 @@
 #include "platform/OwnerOnly.h"
 #include "platform/SmallFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,18 +13,18 @@ namespace tarvelo {
 
 FileSecretStore::FileSecretStore(QString filePath) : m_path(std::move(filePath))
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    QString problem;
-    const std::optional<QByteArray> bytes = SmallFile::read(file, &problem);
-    if (!bytes) {
-        qCWarning(lcAccount).noquote() << QStringLiteral("the secrets file cannot be read (%1): starting without "
-                                                         "stored sign-ins")
-                                              .arg(problem);
+    // One left readable by others (an older build, a copy from elsewhere) is narrowed before
+    // its tokens are taken in, not at the next sign-in.
+    if (!OwnerOnly::restrictFile(m_path))
+        qCWarning(lcAccount).noquote() << QStringLiteral("cannot make the secrets file %1 owner-only").arg(m_path);
+    const SmallFile::Read file = SmallFile::read(m_path);
+    if (file.unreadable()) {
+        qCWarning(lcAccount).noquote() << QStringLiteral("the secrets file %1 cannot be read (%2): starting without "
+                                                         "stored sign-ins, the next sign-in replaces it")
+                                              .arg(m_path, file.problem);
         return;
     }
-    const QJsonObject secrets = QJsonDocument::fromJson(*bytes).object();
+    const QJsonObject secrets = QJsonDocument::fromJson(file.bytes).object();
     for (auto it = secrets.begin(); it != secrets.end(); ++it)
         if (it.value().isString())
             m_secrets.insert(it.key(), it.value().toString());

@@ -10,8 +10,9 @@ namespace tarvelo {
 /// change; a change that cannot be written is not kept.
 class FileSecretStore final : public SecretStore {
 public:
-    /// Reads the file; a missing or unreadable one, or one far larger than any secrets file
-    /// (SmallFile::maxBytes), starts empty.
+    /// Reads the file, narrowing its rights to the owner's first; a missing or unreadable one,
+    /// one far larger than any secrets file (SmallFile::maxBytes) or anything but a file (a
+    /// fifo is never opened) starts empty, and the next write replaces it.
     explicit FileSecretStore(QString filePath);
 
     [[nodiscard]] std::optional<QString> read(const QString &key) override;

@@ -2,6 +2,8 @@
 
 #include "account/AccountLogging.h"
 #include "account/SyncRecoveryFile.h"
+#include "backup/SnapshotFormat.h"
+#include "platform/SmallFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -76,14 +78,14 @@ void SyncCopies::reload()
 {
     m_copies.clear();
     m_dropped = 0;
-    QFile file(indexPath());
-    if (!file.exists())
+    m_indexKept = false;
+    const SmallFile::Read file = SmallFile::read(indexPath());
+    if (file.status == SmallFile::Read::Status::Missing)
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcAccount) << "the list of kept copies could not be read:" << file.errorString();
-        return;
-    }
-    const QJsonObject index = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonDocument document = file.whole() ? QJsonDocument::fromJson(file.bytes) : QJsonDocument();
+    if (!document.isObject())
+        return keepIndexAside(file.whole() ? QStringLiteral("not a JSON object") : file.problem);
+    const QJsonObject index = document.object();
     m_dropped = std::max(0, index.value(QStringLiteral("dropped")).toInt());
     const QJsonArray entries = index.value(QStringLiteral("copies")).toArray();
     for (const QJsonValue &value : entries) {
@@ -102,8 +104,30 @@ void SyncCopies::reload()
     }
 }
 
+void SyncCopies::keepIndexAside(const QString &problem)
+{
+    // A list written afresh over it would hide every copy it names; their own files stay.
+    QString error;
+    if (const std::optional<QString> aside = SmallFile::keepAside(indexPath(), &error)) {
+        qCWarning(lcAccount).noquote()
+            << QStringLiteral("The list of kept copies %1 cannot be read (%2): kept as %3, the copies' files stay in %4")
+                   .arg(indexPath(), problem, *aside, m_folder);
+        return;
+    }
+    m_indexKept = true;
+    qCWarning(lcAccount).noquote()
+        << QStringLiteral("The list of kept copies %1 cannot be read (%2) nor moved aside (%3): it is left as it is, "
+                          "and no copy is kept or removed")
+               .arg(indexPath(), problem, error);
+}
+
 bool SyncCopies::writeIndex(const QList<SyncCopy> &copies, int dropped) const
 {
+    if (m_indexKept) {
+        qCWarning(lcAccount).noquote()
+            << QStringLiteral("The list of kept copies %1 is not written: the unreadable one there is kept").arg(indexPath());
+        return false;
+    }
     QJsonArray entries;
     for (const SyncCopy &copy : copies)
         entries.append(QJsonObject { { QStringLiteral("id"), copy.id },
@@ -235,10 +259,12 @@ std::optional<QByteArray> SyncCopies::read(const QString &id) const
 {
     if (!isCopyId(id))
         return std::nullopt;
-    QFile file(filePath(id));
-    if (!file.open(QIODevice::ReadOnly))
+    const SmallFile::Read file = SmallFile::read(filePath(id), SnapshotFormat::maxSnapshotBytes);
+    if (file.unreadable())
+        qCWarning(lcAccount).noquote() << QStringLiteral("The kept copy %1 cannot be read (%2)").arg(filePath(id), file.problem);
+    if (!file.whole())
         return std::nullopt;
-    return file.readAll();
+    return file.bytes;
 }
 
 bool SyncCopies::remove(QString id)

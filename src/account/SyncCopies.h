@@ -38,7 +38,9 @@ struct SyncCopy {
 /// nothing more. Beyond that the oldest go only once the copies take more than `maxBytes`
 /// together, and the newest one always stays; each of them that held records no newer copy
 /// holds is logged and counted in `droppedCount`. A copy whose file cannot be read as a
-/// snapshot counts as holding records of its own.
+/// snapshot (damaged, larger than any snapshot read, or not a file) counts as holding records
+/// of its own. An index that cannot be read is kept aside as "<index>.unreadable-<stamp>",
+/// and the list starts empty.
 class SyncCopies {
 public:
     static constexpr qint64 defaultMaxBytes = qint64(256) << 20;
@@ -82,6 +84,9 @@ public:
 private:
     [[nodiscard]] QString indexPath() const;
     [[nodiscard]] QString filePath(const QString &id) const;
+    /// Moves an index that cannot be read out of the way (or, when it cannot be moved, keeps
+    /// every write off it), and says so.
+    void keepIndexAside(const QString &problem);
     [[nodiscard]] bool writeIndex(const QList<SyncCopy> &copies, int dropped) const;
     /// The records of the kept copies read so far by one `add`, by copy id; none for a file
     /// that cannot be read.
@@ -101,6 +106,7 @@ private:
     qint64 m_maxBytes;
     QList<SyncCopy> m_copies;
     int m_dropped = 0;
+    bool m_indexKept = false; ///< an unreadable index stayed in place: it is never written over
 };
 
 } // namespace tarvelo

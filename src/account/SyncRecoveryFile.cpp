@@ -1,7 +1,9 @@
 #include "account/SyncRecoveryFile.h"
 
 #include "account/AccountLogging.h"
+#include "backup/SnapshotFormat.h"
 #include "platform/OwnerOnly.h"
+#include "platform/SmallFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +40,11 @@ bool putSnapshot(QJsonObject &object, const QString &key, const std::optional<QB
 
 } // namespace
 
+qint64 SyncRecoveryFile::maxFileBytes()
+{
+    return SnapshotFormat::maxSnapshotBytes + (qint64(1) << 20);
+}
+
 QString SyncRecoveryFile::path(const QString &userId) const
 {
     const QString name = QString::fromLatin1(userId.toUtf8().toPercentEncoding());
@@ -47,14 +54,24 @@ QString SyncRecoveryFile::path(const QString &userId) const
 SyncRecovery SyncRecoveryFile::read(const QString &userId) const
 {
     SyncRecovery recovery;
-    QFile file(path(userId));
-    if (!file.exists())
+    const QString target = path(userId);
+    const SmallFile::Read file = SmallFile::read(target, maxFileBytes());
+    if (file.status == SmallFile::Read::Status::Missing)
         return recovery;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcAccount) << "the sync recovery file could not be read:" << file.errorString();
+    const QJsonDocument document = file.whole() ? QJsonDocument::fromJson(file.bytes) : QJsonDocument();
+    if (!document.isObject()) {
+        // The next write would replace or remove it: whatever local data it still holds is
+        // moved out of the way first.
+        const QString problem = file.whole() ? QStringLiteral("not a JSON object") : file.problem;
+        QString error;
+        const std::optional<QString> aside = SmallFile::keepAside(target, &error);
+        qCWarning(lcAccount).noquote()
+            << (aside ? QStringLiteral("The sync recovery file %1 cannot be read (%2): kept as %3").arg(target, problem, *aside)
+                      : QStringLiteral("The sync recovery file %1 cannot be read (%2) nor moved aside (%3)")
+                            .arg(target, problem, error));
         return recovery;
     }
-    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject object = document.object();
     recovery.unpushed = snapshotMember(object, unpushedKey);
     recovery.unrestored = recovery.unpushed && object.value(unrestoredKey).toBool();
     return recovery;

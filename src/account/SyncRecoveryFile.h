@@ -21,11 +21,16 @@ struct SyncRecovery {
 
 class SyncRecoveryFile {
 public:
+    /// The largest snapshot read anywhere, in the few bytes of the file around it.
+    [[nodiscard]] static qint64 maxFileBytes();
+
     explicit SyncRecoveryFile(QString folder) : m_folder(std::move(folder)) {}
 
     /// "tarvelo-sync-recovery-<user id>.json"; the id is percent-encoded, so it stays one name.
     [[nodiscard]] QString path(const QString &userId) const;
-    /// The kept data; empty when there is no file or it cannot be read.
+    /// The kept data; empty when there is no file or it cannot be read. One that cannot be
+    /// read (damaged, over maxFileBytes(), or not a file: a fifo is never opened) is moved
+    /// aside as "<file>.unreadable-<stamp>" first, so no later write replaces it.
     [[nodiscard]] SyncRecovery read(const QString &userId) const;
     /// Writes the file atomically, mode 0600 in a 0700 folder; false when it could not be
     /// written completely (the previous file stays). An empty recovery removes the file.

@@ -24,4 +24,28 @@ Window {
         anchors.fill: parent
         modelContext: window.modelContext
     }
+
+    // A save still waiting for room would be lost without a word: the user is asked first.
+    QuitGuard {
+        id: quitGuard
+        modelContext: window.modelContext
+    }
+    onClosing: (close) => {
+        if (quitGuard.mayClose())
+            return
+        close.accepted = false
+        quitAsk.open()
+    }
+    ConfirmDialog {
+        id: quitAsk
+        objectName: "quitWithoutSaving"
+        title: quitGuard.title
+        message: quitGuard.message
+        destructiveText: quitGuard.quitText
+        cancelText: quitGuard.stayText
+        onConfirmed: {
+            quitGuard.quitAnyway()
+            window.close()
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Logging.h"
 #include "platform/OwnerOnly.h"
+#include "platform/SmallFile.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -26,6 +27,26 @@ const QByteArray activateLine = QByteArrayLiteral("activate\n");
 const QByteArray acknowledgeLine = QByteArrayLiteral("ok\n");
 // sockaddr_un holds 108 bytes with the terminator; stay clear of it.
 constexpr qsizetype longestSocketPath = 100;
+// A lock file holds a process id and four short lines.
+constexpr qint64 longestLockFile = qint64(64) << 10;
+
+/// QLockFile reads a lock file it finds, whole line by line, to learn whether its holder
+/// still runs; a fifo there would hold the start for good, a huge file exhaust its memory.
+/// Such a thing is moved aside; false, with the reason in `error`, when it cannot be.
+bool clearedForTheLock(const QString &path, QString *error)
+{
+    const SmallFile::Read found = SmallFile::look(path, longestLockFile);
+    if (found.status != SmallFile::Read::Status::NotAFile && found.status != SmallFile::Read::Status::TooLarge)
+        return true;
+    QString reason;
+    if (const std::optional<QString> aside = SmallFile::keepAside(path, &reason)) {
+        qCWarning(lcApp).noquote() << QStringLiteral("The lock file %1 is no lock file (%2): kept as %3").arg(path, found.problem, *aside);
+        return true;
+    }
+    if (error)
+        *error = QStringLiteral("the lock file %1 is no lock file (%2) and cannot be moved aside: %3").arg(path, found.problem, reason);
+    return false;
+}
 
 } // namespace
 
@@ -85,6 +106,12 @@ SingleInstance::Claim SingleInstance::claim(QString *error)
             *error = QStringLiteral("cannot lock the folder %1: %2").arg(m_folder, qt_error_string(cause));
         return Claim::Failed;
     }
+    // Its ".rmlock" is read the same way when the lock is left by a process that died.
+    for (const QString &lockFile : { lockFilePath(), lockFilePath() + QStringLiteral(".rmlock") })
+        if (!clearedForTheLock(lockFile, error)) {
+            ::close(folder);
+            return Claim::Failed;
+        }
     if (m_lock.tryLock(0)) {
         OwnerOnly::restrictFile(lockFilePath());
     } else if (m_lock.error() == QLockFile::LockFailedError) {
@@ -138,7 +165,7 @@ SingleInstance::Outcome SingleInstance::start(QString *error, int waitMs)
     }
     if (error)
         *error = QStringLiteral("another Tarvelo holds %1 and does not answer").arg(m_folder);
-    return Outcome::Failed;
+    return Outcome::NoAnswer;
 }
 
 bool SingleInstance::handOver(int waitMs) const

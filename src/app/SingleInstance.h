@@ -17,7 +17,8 @@ public:
     enum class Outcome {
         Running,    ///< this process holds the folder: go on starting
         HandedOver, ///< another process holds it and was told to come to the front
-        Failed,     ///< neither: the folder cannot be locked, or its holder does not answer
+        Failed,     ///< neither: the folder cannot be made or locked
+        NoAnswer,   ///< another process holds it and does not answer
     };
 
     explicit SingleInstance(QString dataFolder, QObject *parent = nullptr);

@@ -1,4 +1,5 @@
 #include "app/SingleInstance.h"
+#include "app/StartFailure.h"
 #include "app/TarveloApp.h"
 #include "app/TerminationSignals.h"
 #include "model/ModelSchema.h"
@@ -70,12 +71,18 @@ int main(int argc, char *argv[])
     const tarvelo::TerminationSignals quitOnSignals;
 
     QString error;
-    switch (instance->start(&error)) {
+    const tarvelo::SingleInstance::Outcome outcome = instance->start(&error);
+    switch (outcome) {
     case tarvelo::SingleInstance::Outcome::HandedOver:
         return 0;
     case tarvelo::SingleInstance::Outcome::Failed:
+    case tarvelo::SingleInstance::Outcome::NoAnswer: {
+        // The store was not opened: the window says why the folder cannot be taken, and where.
         std::fprintf(stderr, "Tarvelo: %s\n", qPrintable(error));
-        return 1;
+        const std::unique_ptr<tarvelo::StartFailure> failure(tarvelo::StartFailure::ofFolder(
+            QFileInfo(storePath).absolutePath(), error, outcome == tarvelo::SingleInstance::Outcome::NoAnswer));
+        return failure->showAndWait();
+    }
     case tarvelo::SingleInstance::Outcome::Running:
         break;
     }
@@ -89,38 +96,42 @@ int main(int argc, char *argv[])
 
     // Declared before the engine, which it outlives: the screens hold its store.
     std::unique_ptr<tarvelo::TarveloApp> tarveloApp;
-    QQmlApplicationEngine engine;
-    tarvelo::TarveloApp::prepareEngine(engine);
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    tarvelo::TarveloApp::prepareEngine(*engine);
     // Every face is added before the window exists: a face added later has every text of the
     // window laid out again before its first frame.
     tarvelo::TextFace::install();
     [[maybe_unused]] const QString rounded = tarvelo::Theme::roundedFamily();
     // The window's QML, its imports and the screen it opens on compile here while the store is
     // still being read; load() below finds them compiled.
-    const QQmlComponent window(&engine, tarvelo::TarveloApp::mainUrl());
+    std::optional<QQmlComponent> window(std::in_place, engine.get(), tarvelo::TarveloApp::mainUrl());
     std::optional<QQmlComponent> firstScreen;
     if (const QUrl url = tarvelo::TarveloApp::firstScreenUrl(); url.isValid())
-        firstScreen.emplace(&engine, url);
+        firstScreen.emplace(engine.get(), url);
+
+    // The one condition that stops the application: the store cannot be opened, or its pages
+    // turn out damaged once its first picture is up (before anything is written to it).
+    std::optional<tarvelo::StoreError> refused;
     try {
         tarveloApp = std::make_unique<tarvelo::TarveloApp>(opening.get());
-    } catch (const tarvelo::StoreError &e) {
-        // The one condition that stops the application.
-        std::fprintf(stderr, "ModelContainer: %s\n", e.what());
-        return 1;
-    }
-
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(2); }, Qt::QueuedConnection);
-    QObject::connect(instance.get(), &tarvelo::SingleInstance::activationRequested, &engine,
-                     [&engine] { tarvelo::TarveloApp::bringToFront(engine); });
-    tarveloApp->load(engine);
-    // The store came before the check of its pages ended, and its first picture is up: a
-    // damaged one still stops the application before anything is written to it.
-    try {
+        QObject::connect(engine.get(), &QQmlApplicationEngine::objectCreationFailed, &app,
+                         [] { QCoreApplication::exit(2); }, Qt::QueuedConnection);
+        QObject::connect(instance.get(), &tarvelo::SingleInstance::activationRequested, engine.get(),
+                         [&engine] { tarvelo::TarveloApp::bringToFront(*engine); });
+        tarveloApp->load(*engine);
         tarveloApp->modelContext().confirmPages();
     } catch (const tarvelo::StoreError &e) {
-        std::fprintf(stderr, "ModelContainer: %s\n", e.what());
-        return 1;
+        refused = e;
     }
-    return QGuiApplication::exec();
+    if (!refused)
+        return QGuiApplication::exec();
+
+    std::fprintf(stderr, "ModelContainer: %s\n", refused->what());
+    // The store's window goes, with the store, before the window that says why.
+    firstScreen.reset();
+    window.reset();
+    engine.reset();
+    tarveloApp.reset();
+    const std::unique_ptr<tarvelo::StartFailure> failure(tarvelo::StartFailure::ofStore(storePath, *refused));
+    return failure->showAndWait(instance.get());
 }

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
@@ -283,18 +282,15 @@ void NotificationCenter::deliverDue()
 
 void NotificationCenter::load()
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    QString problem;
-    const std::optional<QByteArray> bytes = SmallFile::read(file, &problem);
-    if (!bytes) {
+    const SmallFile::Read file = SmallFile::read(m_path);
+    if (file.unreadable()) {
         qCWarning(lcNotifications).noquote()
-            << QStringLiteral("The reminders file cannot be read (%1): starting without pending reminders")
-                   .arg(problem);
+            << QStringLiteral("The reminders file %1 cannot be read (%2): starting without pending reminders, the "
+                              "next change replaces it")
+                   .arg(m_path, file.problem);
         return;
     }
-    const QJsonObject root = QJsonDocument::fromJson(*bytes).object();
+    const QJsonObject root = QJsonDocument::fromJson(file.bytes).object();
     if (root.value(QStringLiteral("format")).toInt() != fileFormat)
         return;
     const auto auth = intOf(root.value(QStringLiteral("authorization")));

@@ -35,8 +35,9 @@ public:
     /// How many delivered notifications are remembered.
     static constexpr std::size_t deliveredLimit = 64;
 
-    /// Opens the centre kept in the given file; a missing or unreadable file, or one far larger
-    /// than any reminders file (SmallFile::maxBytes), starts empty.
+    /// Opens the centre kept in the given file; a missing or unreadable file, one far larger
+    /// than any reminders file (SmallFile::maxBytes) or anything but a file (a fifo is never
+    /// opened) starts empty, and the next change replaces it.
     explicit NotificationCenter(QString filePath, const Clock &clock = Clock::system(),
                                 CalendarSource calendar = &Calendar::system, QObject *parent = nullptr);
     ~NotificationCenter() override;

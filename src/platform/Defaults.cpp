@@ -1,14 +1,11 @@
 #include "platform/Defaults.h"
 
-#include "platform/Calendar.h"
-#include "platform/Clock.h"
 #include "platform/Logging.h"
 #include "platform/OwnerOnly.h"
 #include "platform/SmallFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -273,29 +270,20 @@ Defaults &Defaults::standard()
 
 void Defaults::load()
 {
-    const QFileInfo info(m_path);
-    if (!info.exists() && !info.isSymLink())
+    const SmallFile::Read file = SmallFile::read(m_path);
+    if (file.status == SmallFile::Read::Status::Missing)
         return;
-    const QString problem = readValues(info);
+    const QString problem = file.whole() ? readValues(file.bytes) : file.problem;
     if (!problem.isEmpty())
         keepAside(problem);
     else if (!m_unreadable.isEmpty())
         copyUnreadable();
 }
 
-QString Defaults::readValues(const QFileInfo &info)
+QString Defaults::readValues(const QByteArray &bytes)
 {
-    if (!info.isFile())
-        return QStringLiteral("not a file");
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    QString problem;
-    const std::optional<QByteArray> bytes = SmallFile::read(file, &problem);
-    if (!bytes)
-        return problem;
     QJsonParseError parse {};
-    const QJsonDocument doc = QJsonDocument::fromJson(*bytes, &parse);
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
     if (parse.error != QJsonParseError::NoError)
         return QStringLiteral("not JSON: %1 at byte %2").arg(parse.errorString()).arg(parse.offset);
     if (!doc.isObject())
@@ -324,20 +312,19 @@ void Defaults::keepAside(const QString &problem)
 {
     // Starting afresh would overwrite the file at the first write: move it out of the way so
     // whatever it holds can still be recovered.
-    const QString aside = freeAsidePath();
-    if (QFile::rename(m_path, aside)) {
-        OwnerOnly::restrictFile(aside);
-        m_keptAside = aside;
+    QString error;
+    if (const std::optional<QString> aside = SmallFile::keepAside(m_path, &error)) {
+        m_keptAside = *aside;
         qCWarning(lcSettings).noquote()
             << QStringLiteral("The settings file %1 cannot be read (%2): kept as %3, starting with default settings")
-                   .arg(m_path, problem, aside);
+                   .arg(m_path, problem, *aside);
         return;
     }
     m_fileProtected = true;
     qCWarning(lcSettings).noquote()
-        << QStringLiteral("The settings file %1 cannot be read (%2) nor moved aside: it is left as it is, and "
+        << QStringLiteral("The settings file %1 cannot be read (%2) nor moved aside (%3): it is left as it is, and "
                           "settings changed now are not saved")
-               .arg(m_path, problem);
+               .arg(m_path, problem, error);
 }
 
 bool Defaults::writeFailure(const QString &reason)
@@ -431,15 +418,13 @@ void Defaults::copyUnreadable() const
     const QStringList earlier = folder.entryList({ info.fileName() + QStringLiteral(".unreadable-*") }, QDir::Files);
     for (const QString &name : earlier) {
         const QString candidate = folder.filePath(name);
-        QFile file(candidate);
-        if ((m_copyWritten && candidate == m_unreadableCopy) || !file.open(QIODevice::ReadOnly))
+        if (m_copyWritten && candidate == m_unreadableCopy)
             continue;
-        // A whole settings file kept aside for its size is among them: never read in full.
-        QString problem;
-        const std::optional<QByteArray> bytes = SmallFile::read(file, &problem);
-        if (!bytes)
+        // A whole settings file kept aside for its size or kind is among them: never read in full.
+        const SmallFile::Read file = SmallFile::read(candidate);
+        if (!file.whole())
             continue;
-        const QJsonObject held = QJsonDocument::fromJson(*bytes).object().value(QStringLiteral("values")).toObject();
+        const QJsonObject held = QJsonDocument::fromJson(file.bytes).object().value(QStringLiteral("values")).toObject();
         bool holdsAll = true;
         for (auto it = values.begin(); it != values.end() && holdsAll; ++it)
             holdsAll = held.value(it.key()) == it.value();
@@ -452,7 +437,7 @@ void Defaults::copyUnreadable() const
     }
 
     if (!m_copyWritten)
-        m_unreadableCopy = freeAsidePath();
+        m_unreadableCopy = SmallFile::asidePath(m_path);
     const QByteArray bytes =
         QJsonDocument(QJsonObject { { QStringLiteral("format"), fileFormat }, { QStringLiteral("values"), values } })
             .toJson(QJsonDocument::Compact);
@@ -478,16 +463,6 @@ void Defaults::logUnreadable() const
                        .arg(it.key(), m_path, it.value(),
                             m_unreadableCopy.isEmpty() ? QString() : QStringLiteral(" and copied to ") + m_unreadableCopy);
         }
-}
-
-QString Defaults::freeAsidePath() const
-{
-    const QString stamp = Calendar::system().local(Clock::system().now()).toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString base = m_path + QStringLiteral(".unreadable-") + stamp;
-    QString aside = base;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = base + QLatin1Char('-') + QString::number(n);
-    return aside;
 }
 
 void Defaults::markDirty()

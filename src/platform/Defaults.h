@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QHash>
 #include <QJsonValue>
 #include <QMap>
@@ -35,8 +34,9 @@ class Defaults final : public QObject {
 public:
     /// Opens the store kept in the given file; a missing file starts empty. A file that cannot
     /// be read, has another format or is far larger than any settings file
-    /// (SmallFile::maxBytes) is renamed to "<file>.unreadable-<yyyyMMdd-HHmmss>" (owner-only)
-    /// with a warning, and the store starts empty.
+    /// (SmallFile::maxBytes), or anything but a file there (never opened), is renamed to
+    /// "<file>.unreadable-<yyyyMMdd-HHmmss>" (owner-only) with a warning, and the store starts
+    /// empty.
     explicit Defaults(QString filePath, QObject *parent = nullptr);
     ~Defaults() override;
 
@@ -112,11 +112,9 @@ signals:
 
 private:
     void load();
-    /// Loads the values of the file; the reason when it cannot be read.
-    QString readValues(const QFileInfo &info);
+    /// Loads the values of the file's content; the reason when it cannot be read.
+    QString readValues(const QByteArray &bytes);
     void keepAside(const QString &problem);
-    /// A new "<file>.unreadable-<stamp>" name that no file has yet.
-    [[nodiscard]] QString freeAsidePath() const;
     /// The form `key` has in the file: as it was read while it is not written anew.
     [[nodiscard]] QJsonValue storedForm(const QString &key) const;
     void copyUnreadable() const;

@@ -1,9 +1,20 @@
 #include "platform/SmallFile.h"
 
+#include "platform/Calendar.h"
+#include "platform/Clock.h"
+#include "platform/OwnerOnly.h"
+
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tarvelo::SmallFile {
 
@@ -14,7 +25,91 @@ QString tooLarge(qint64 size, qint64 limit)
     return QStringLiteral("%1 bytes or more, beyond the %2 such a file may hold").arg(size).arg(limit);
 }
 
+QString kindName(mode_t mode)
+{
+    switch (mode & S_IFMT) {
+    case S_IFIFO:
+        return QStringLiteral("a fifo, not a file");
+    case S_IFCHR:
+    case S_IFBLK:
+        return QStringLiteral("a device, not a file");
+    case S_IFSOCK:
+        return QStringLiteral("a socket, not a file");
+    case S_IFDIR:
+        return QStringLiteral("a folder, not a file");
+    default:
+        return QStringLiteral("not a file");
+    }
+}
+
+Read failed(Read::Status status, const QString &problem)
+{
+    return Read { status, {}, problem };
+}
+
+/// The verdict on a file of this kind and size.
+Read judged(const struct stat &st, qint64 limit)
+{
+    if (!S_ISREG(st.st_mode))
+        return failed(Read::Status::NotAFile, kindName(st.st_mode));
+    if (qint64(st.st_size) > limit)
+        return failed(Read::Status::TooLarge, tooLarge(qint64(st.st_size), limit));
+    return Read { Read::Status::Whole, {}, {} };
+}
+
 } // namespace
+
+Read look(const QString &path, qint64 limit)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        const int cause = errno;
+        struct stat link {};
+        if (::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode))
+            return failed(Read::Status::NotAFile, QStringLiteral("a link to nothing"));
+        if (cause == ENOENT || cause == ENOTDIR)
+            return failed(Read::Status::Missing, {});
+        return failed(Read::Status::Failed, qt_error_string(cause));
+    }
+    return judged(st, limit);
+}
+
+Read read(const QString &path, qint64 limit)
+{
+    Read verdict = look(path, limit);
+    if (!verdict.whole())
+        return verdict;
+    // Without waiting for a writer, should a fifo have been put there since the look.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return failed(errno == ENOENT ? Read::Status::Missing : Read::Status::Failed, qt_error_string(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int cause = errno;
+        ::close(fd);
+        return failed(Read::Status::Failed, qt_error_string(cause));
+    }
+    verdict = judged(st, limit);
+    if (!verdict.whole()) {
+        ::close(fd);
+        return verdict;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return failed(Read::Status::Failed, file.errorString());
+    }
+    QString problem;
+    std::optional<QByteArray> bytes = read(file, &problem, limit);
+    if (!bytes) {
+        // Grown past the limit since it was measured, or a read error.
+        const bool grown = file.error() == QFileDevice::NoError;
+        return failed(grown ? Read::Status::TooLarge : Read::Status::Failed, problem);
+    }
+    verdict.bytes = std::move(*bytes);
+    return verdict;
+}
 
 std::optional<QByteArray> read(QFile &file, QString *problem, qint64 limit)
 {
@@ -47,6 +142,35 @@ std::optional<QByteArray> read(QFile &file, QString *problem, qint64 limit)
         if (got == 0)
             return bytes;
     }
+}
+
+QString asidePath(const QString &path)
+{
+    const QString stamp = Calendar::system().local(Clock::system().now()).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = path + QStringLiteral(".unreadable-") + stamp;
+    QString aside = base;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = base + QLatin1Char('-') + QString::number(n);
+    return aside;
+}
+
+std::optional<QString> keepAside(const QString &path, QString *error)
+{
+    const QString aside = asidePath(path);
+    const QByteArray from = QFile::encodeName(path);
+    const QByteArray to = QFile::encodeName(aside);
+    // A name that came into use since it was chosen is never replaced; a file system that
+    // cannot promise that gets the plain rename.
+    int renamed = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (renamed != 0 && errno == EINVAL)
+        renamed = ::rename(from.constData(), to.constData());
+    if (renamed != 0) {
+        if (error)
+            *error = qt_error_string(errno);
+        return std::nullopt;
+    }
+    OwnerOnly::restrictFile(aside);
+    return aside;
 }
 
 } // namespace tarvelo::SmallFile

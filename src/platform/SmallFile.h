@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -9,20 +10,59 @@ class QFile;
 
 namespace tarvelo {
 
-/// The files the app keeps for itself beside the store (settings, secrets, reminders) are read
-/// whole before they are parsed; one far larger than any the app writes is damage or something
-/// else put in its place, and reading it would stall or abort every start.
+/// The files the app keeps for itself beside the store (settings, secrets, reminders, the
+/// sync's copies and recovery data, the lock) are read whole before they are parsed; one far
+/// larger than any the app writes, or something else put in its place (a fifo, a device, a
+/// folder), is damage, and reading it would stall or abort every start.
 namespace SmallFile {
 
 /// A few kilobytes in real use; thousands of long category names or reminder texts stay far
 /// below it, and parsing this much still takes well under a second.
 inline constexpr qint64 maxBytes = qint64(64) << 20;
 
+/// What a look at, or a read of, a file by its path found.
+struct Read {
+    enum class Status {
+        Whole,    ///< a file of at most the limit, read whole (a look: one that may be read)
+        Missing,  ///< nothing at the path
+        NotAFile, ///< a fifo, device, socket or folder, or a link to nothing
+        TooLarge, ///< a file over the limit
+        Failed,   ///< the system refused the look, open or read
+    };
+    Status status = Status::Missing;
+    /// The whole content, after a read that found it so.
+    QByteArray bytes;
+    /// Why it was not read, for the log; empty when whole or missing.
+    QString problem;
+
+    [[nodiscard]] bool whole() const { return status == Status::Whole; }
+    /// Something is there that cannot be read as the file it should be.
+    [[nodiscard]] bool unreadable() const { return status != Status::Whole && status != Status::Missing; }
+};
+
+/// The kind and size of what is at `path` (a link followed), nothing opened or read.
+Read look(const QString &path, qint64 limit = maxBytes);
+
+/// The whole content of the file at `path` when it is a regular file of at most `limit`
+/// bytes. The look comes first: nothing but a regular file is opened, and one over the limit
+/// is not. The open never waits (a fifo swapped in after the look), and the opened file is
+/// looked at again before a byte is read.
+Read read(const QString &path, qint64 limit = maxBytes);
+
 /// The whole content of `file`, open for reading, when it holds at most `limit` bytes; none
 /// otherwise, with the reason for the log in `problem`. The size is looked at before anything
 /// is read, and no more than `limit` + 1 bytes are ever held, also from a device that reports
 /// no size.
 std::optional<QByteArray> read(QFile &file, QString *problem, qint64 limit = maxBytes);
+
+/// A free name beside `path` for a file kept aside: "<path>.unreadable-<yyyyMMdd-HHmmss>",
+/// with "-2", "-3" … after it when that is taken.
+[[nodiscard]] QString asidePath(const QString &path);
+
+/// Moves what is at `path` out of the way, to asidePath(path), made owner-only when it is a
+/// file, so that a write starting afresh never overwrites what it holds. Its new path, or
+/// none with the reason in `error`.
+std::optional<QString> keepAside(const QString &path, QString *error);
 
 } // namespace SmallFile
 

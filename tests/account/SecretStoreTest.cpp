@@ -49,6 +49,23 @@ TEST(FileSecretStore, FileIsOwnerOnlyInAnOwnerOnlyFolder)
     EXPECT_EQ(modeOf(path), mode_t(0600));
 }
 
+// One an older build or a copy left readable by others is narrowed as soon as it is read,
+// not at the next sign-in; its tokens are still read. A link is left as it is.
+TEST(FileSecretStore, AFileReadableByOthersIsNarrowedWhenRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvelo-secrets.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"veltSessionToken":"tok-7"})");
+    file.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+
+    FileSecretStore store(path);
+    EXPECT_EQ(modeOf(path), mode_t(0600));
+    EXPECT_EQ(store.read(SecretStore::sessionTokenKey()), QStringLiteral("tok-7"));
+}
+
 TEST(FileSecretStore, WriteReplacesTheFileWholeNeverInPlace)
 {
     QTemporaryDir dir;
@@ -118,6 +135,21 @@ TEST(FileSecretStore, AFileFarLargerThanAnySecretsFileStartsEmptyUnread)
     EXPECT_FALSE(store.read(SecretStore::sessionTokenKey()));
     EXPECT_LT(test::peakResidentBytes() - peakBefore, qint64(64) << 20);
     EXPECT_TRUE(store.write(SecretStore::sessionTokenKey(), QStringLiteral("tok-7")));
+    EXPECT_EQ(FileSecretStore(path).read(SecretStore::sessionTokenKey()), QStringLiteral("tok-7"));
+}
+
+// Opened the usual way, a fifo there froze the window after its first frame: it is never
+// opened, and the next sign-in's write replaces it.
+TEST(FileSecretStore, AFifoInPlaceOfTheFileStartsEmptyUnopened)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvelo-secrets.json"));
+    ASSERT_TRUE(test::makeFifo(path));
+    FileSecretStore store(path);
+    EXPECT_FALSE(store.read(SecretStore::sessionTokenKey()));
+    EXPECT_TRUE(store.write(SecretStore::sessionTokenKey(), QStringLiteral("tok-7")));
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_EQ(modeOf(path), mode_t(0600));
     EXPECT_EQ(FileSecretStore(path).read(SecretStore::sessionTokenKey()), QStringLiteral("tok-7"));
 }
 

@@ -1,7 +1,11 @@
 #include "account/AccountWarnings.h"
 #include "account/SyncCopies.h"
+#include "backup/SnapshotFormat.h"
+#include "platform/SmallFile.h"
+#include "support/HugeFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tarvelo {
 namespace {
@@ -230,6 +236,81 @@ TEST_F(SyncCopiesTest, TheCopyBeingRestoredOutlastsTheSizeUntilTheStoreHoldsIt)
     // The newest stays even when it is the one restored.
     ASSERT_TRUE(copies.restored(copies.list()[0].id));
     EXPECT_EQ(copyContents(copies), QStringList { "7:C" });
+}
+
+// A list that cannot be read aborted every start when it was huge, held it for good when a
+// fifo, and was written over when damaged, hiding every copy it named: it is kept aside
+// unread, the copies' files stay, and the next copy starts a new list beside them.
+TEST_F(SyncCopiesTest, AListThatCannotBeReadIsKeptAsideAndTheCopiesStay)
+{
+    struct Case {
+        const char *name;
+        std::function<bool(const QString &path)> make;
+    };
+    const auto withContent = [](const QByteArray &content) {
+        return [content](const QString &p) {
+            QFile f(p);
+            return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+        };
+    };
+    const Case cases[] = {
+        { "sparse_forty_gigabytes", [](const QString &p) { return test::makeSparseFile(p, test::hugeFileBytes); } },
+        { "fifo", [](const QString &p) { return test::makeFifo(p); } },
+        { "folder", [](const QString &p) { return QDir().mkpath(p); } },
+        { "truncated", withContent(R"({"copies":[{"id":"1","reas)") },
+        { "an_array", withContent("[]") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir own;
+        const QString index = QDir(own.path()).filePath(QStringLiteral("tarvelo-sync-copies.json"));
+        QString earlier;
+        {
+            SyncCopies copies(own.path());
+            ASSERT_TRUE(copies.add(QStringLiteral("7"), SyncCopy::Reason::Replaced, snapshotNamed({ "A" }), at(1)));
+            earlier = QDir(own.path()).filePath(QStringLiteral("tarvelo-sync-copy-%1.json").arg(copies.list()[0].id));
+        }
+        ASSERT_TRUE(QFile::remove(index));
+        ASSERT_TRUE(c.make(index));
+
+        AccountWarnings warnings;
+        const qint64 peakBefore = test::peakResidentBytes();
+        SyncCopies copies(own.path());
+        EXPECT_LT(test::peakResidentBytes() - peakBefore, qint64(64) << 20);
+        EXPECT_TRUE(copies.list().isEmpty());
+        const QStringList aside = QDir(own.path()).entryList({ QStringLiteral("tarvelo-sync-copies.json.unreadable-*") },
+                                                              QDir::AllEntries | QDir::System);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(warnings.naming(aside[0]).size(), 1) << warnings.lines().join(u'\n').toStdString();
+
+        ASSERT_TRUE(copies.add(QStringLiteral("7"), SyncCopy::Reason::Parked, snapshotNamed({ "B" }), at(2)));
+        EXPECT_EQ(copyContents(SyncCopies(own.path())), QStringList { "7:B" });
+        EXPECT_EQ(SmallFile::read(earlier, SnapshotFormat::maxSnapshotBytes).bytes, snapshotNamed({ "A" }));
+    }
+}
+
+// A copy's file that is huge or not a file is never read: it says nothing of what it held, so
+// it stays as one holding records of its own, and a restore of it finds nothing.
+TEST_F(SyncCopiesTest, ACopyFileThatIsHugeOrNoFileIsNeverRead)
+{
+    for (const bool fifo : { false, true }) {
+        SCOPED_TRACE(fifo ? "fifo" : "sparse forty gigabytes");
+        QTemporaryDir own;
+        AccountWarnings warnings;
+        SyncCopies copies(own.path());
+        ASSERT_TRUE(copies.add(QStringLiteral("7"), SyncCopy::Reason::Replaced, snapshotNamed({ "A" }), at(1)));
+        const QString id = copies.list()[0].id;
+        const QString file = QDir(own.path()).filePath(QStringLiteral("tarvelo-sync-copy-%1.json").arg(id));
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(fifo ? test::makeFifo(file) : test::makeSparseFile(file, test::hugeFileBytes));
+
+        EXPECT_FALSE(copies.read(id));
+        EXPECT_EQ(warnings.naming(file).size(), 1);
+        // "A" again: a readable copy would be held whole by it and go.
+        ASSERT_TRUE(copies.add(QStringLiteral("7"), SyncCopy::Reason::Replaced, snapshotNamed({ "A" }), at(2)));
+        ASSERT_EQ(copies.list().size(), 2);
+        EXPECT_EQ(copies.list()[1].id, id);
+    }
 }
 
 TEST_F(SyncCopiesTest, IndexEntriesThatNameNoCopyAreIgnored)

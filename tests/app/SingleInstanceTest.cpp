@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 #include "model/SpendingRecord.h"
+#include "support/HugeFile.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <future>
 
 namespace tarvelo::test {
@@ -128,6 +130,48 @@ TEST(SingleInstanceTest, TheLockOfAProcessThatDiedIsTakenOver)
 
     SingleInstance next(folder);
     EXPECT_EQ(next.start(nullptr, 5000), SingleInstance::Outcome::Running);
+}
+
+// QLockFile reads a lock file it finds, and the ".rmlock" beside a dead process's lock, line
+// by line: a fifo there held every start for good, a huge file took all its memory. Such a
+// thing is moved aside, and the start takes the folder.
+TEST(SingleInstanceTest, SomethingOtherThanALockFileIsMovedAsideUnread)
+{
+    struct Case {
+        const char *name;
+        const char *file;
+        std::function<bool(const QString &path)> make;
+    };
+    const auto fifo = [](const QString &p) { return makeFifo(p); };
+    const Case cases[] = {
+        { "fifo", "tarvelo.lock", fifo },
+        { "sparse_forty_gigabytes", "tarvelo.lock", [](const QString &p) { return makeSparseFile(p, hugeFileBytes); } },
+        { "folder", "tarvelo.lock", [](const QString &p) { return QDir().mkpath(p); } },
+        { "fifo_beside_a_dead_lock", "tarvelo.lock.rmlock", fifo },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        const QString folder = dataFolder(home.path());
+        if (QByteArray(c.file).endsWith(".rmlock")) {
+            // A lock left by a process that is gone: the next start removes it under the rmlock.
+            QFile dead(QDir(folder).filePath(QStringLiteral("tarvelo.lock")));
+            ASSERT_TRUE(QDir().mkpath(folder) && dead.open(QIODevice::WriteOnly));
+            dead.write("999999999\ntarvelo\n\n");
+        }
+        const QString path = QDir(folder).filePath(QString::fromLatin1(c.file));
+        ASSERT_TRUE(c.make(path));
+
+        const qint64 peakBefore = peakResidentBytes();
+        SingleInstance instance(folder);
+        QString error;
+        ASSERT_EQ(instance.start(&error, 2000), SingleInstance::Outcome::Running) << error.toStdString();
+        EXPECT_LT(peakResidentBytes() - peakBefore, qint64(64) << 20);
+        EXPECT_TRUE(QFileInfo(instance.lockFilePath()).isFile());
+        EXPECT_EQ(QDir(folder).entryList({ QString::fromLatin1(c.file) + QStringLiteral(".unreadable-*") },
+                                         QDir::AllEntries | QDir::System).size(),
+                  1);
+    }
 }
 
 // The lock file cannot be written on a full disk: the folder's own lock still lets one start

@@ -179,6 +179,21 @@ TEST_P(ReminderCenterTest, AFileFarLargerThanAnyRemindersFileStartsEmptyUnread)
     EXPECT_EQ(openCenter()->authorizationStatus(), NotificationAuthorization::authorized);
 }
 
+// Opened the usual way, a fifo there held the start before any window for good: it is never
+// opened, and the next change replaces it.
+TEST_P(ReminderCenterTest, AFifoInPlaceOfTheFileStartsEmptyUnopened)
+{
+    ASSERT_TRUE(makeFifo(centerPath()));
+    auto center = openCenter();
+    EXPECT_EQ(center->authorizationStatus(), NotificationAuthorization::notDetermined);
+    EXPECT_TRUE(center->pendingRequests().empty());
+
+    center->setAuthorization(NotificationAuthorization::authorized);
+    ASSERT_TRUE(center->flush());
+    EXPECT_TRUE(QFileInfo(centerPath()).isFile());
+    EXPECT_EQ(openCenter()->authorizationStatus(), NotificationAuthorization::authorized);
+}
+
 TEST_P(ReminderCenterTest, WithoutPermissionADueReminderIsNotShown)
 {
     auto center = openCenter();

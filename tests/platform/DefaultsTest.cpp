@@ -468,6 +468,43 @@ TEST_F(DefaultsTest, AFileFarLargerThanAnySettingsIsKeptAsideUnread)
     EXPECT_LT(peakResidentBytes() - peakBefore, qint64(64) << 20);
 }
 
+// Something other than a file where the settings belong: it is never opened (a fifo would
+// hold every start for good), it is moved aside as a damaged file is, and the first write
+// starts a new file.
+TEST_F(DefaultsTest, SomethingOtherThanAFileIsKeptAsideUnopened)
+{
+    struct Case {
+        const char *name;
+        std::function<bool(const QString &path)> make;
+    };
+    const Case cases[] = {
+        { "fifo", [](const QString &p) { return makeFifo(p); } },
+        { "folder", [](const QString &p) { return QDir().mkpath(p); } },
+        { "link_to_a_fifo",
+          [](const QString &p) { return makeFifo(p + QStringLiteral(".fifo")) && QFile::link(p + QStringLiteral(".fifo"), p); } },
+        { "link_to_nothing", [](const QString &p) { return QDir().mkpath(QFileInfo(p).absolutePath()) && QFile::link(p + QStringLiteral(".gone"), p); } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir own;
+        const QString file = own.filePath(QStringLiteral("defaults.json"));
+        ASSERT_TRUE(c.make(file));
+        QString aside;
+        {
+            Defaults d(file);
+            EXPECT_TRUE(d.keys().isEmpty());
+            aside = d.keptAsidePath();
+            ASSERT_FALSE(aside.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(file) || QFileInfo(file).isSymLink());
+            d.setBool("fresh", true);
+            ASSERT_TRUE(d.flush());
+        }
+        EXPECT_TRUE(QFileInfo(aside).isSymLink() || QFileInfo::exists(aside));
+        EXPECT_EQ(Defaults(file).boolValue("fresh"), true);
+        EXPECT_TRUE(Defaults(file).keptAsidePath().isEmpty());
+    }
+}
+
 TEST_F(DefaultsTest, TwoUnreadableFilesInOneSecondAreBothKept)
 {
     QDir().mkpath(QFileInfo(path()).absolutePath());

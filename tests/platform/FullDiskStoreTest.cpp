@@ -80,5 +80,26 @@ TEST(FullDiskStoreTest, AStoreOnAFullDiskIsReadAndSavesOnceThereIsRoom)
     }
 }
 
+// A first start on a full disk cannot make its store: it says the disk is full, which the
+// start tells the user, and what it began is no obstacle once there is room.
+TEST(FullDiskStoreTest, ANewStoreOnAFullDiskIsRefusedForWantOfRoom)
+{
+    SmallDisk disk(1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no disk of its own: " << disk.whyNot().toStdString();
+    const QString path = QDir(disk.filePath(QStringLiteral("data"))).filePath(QStringLiteral("default.store"));
+    ASSERT_TRUE(disk.fill(0));
+    try {
+        ModelContext::open(path, modelSchema());
+        FAIL() << "opened";
+    } catch (const StoreError &e) {
+        EXPECT_EQ(e.cause(), StoreError::Cause::DiskFull) << e.message().toStdString();
+    }
+    disk.makeRoom();
+    auto store = ModelContext::open(path, modelSchema());
+    store->insert(purchase(QStringLiteral("хлеб")));
+    EXPECT_NO_THROW(store->save());
+}
+
 } // namespace
 } // namespace tarvelo::test

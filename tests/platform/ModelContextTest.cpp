@@ -8,6 +8,7 @@
 #include "model/SpendingRecord.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include <thread>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace tarvelo {
 namespace {
@@ -502,6 +504,77 @@ TEST_F(ModelContextTest, UnopenableOrForeignFilesAreLeftByteIdentical)
         EXPECT_THROW(open(), StoreError) << c.name;
         EXPECT_EQ(fileHash(path()), before) << c.name;
         EXPECT_FALSE(QFile::exists(path() + QStringLiteral("-wal"))) << c.name;
+    }
+}
+
+// A store that cannot be opened says what is wrong, so that the start can say it in words of
+// its own; whatever is in the way is left as it was. SQLite opens the store's log, the log's
+// index and its journal by name: a fifo in place of any of them held the open for good.
+TEST_F(ModelContextTest, AStoreThatCannotBeOpenedSaysWhyAndStaysAsItWas)
+{
+    using Cause = StoreError::Cause;
+    struct Case {
+        const char *name;
+        /// Puts the obstacle in place beside a sound store of one record at `path`.
+        std::function<bool(const QString &path)> make;
+        Cause cause;
+    };
+    const auto fifoAt = [](const char *suffix) {
+        return [suffix](const QString &p) {
+            return ::mkfifo(QFile::encodeName(p + QLatin1String(suffix)).constData(), 0600) == 0;
+        };
+    };
+    const Case cases[] = {
+        { "read_only", [](const QString &p) { return QFile::setPermissions(p, QFileDevice::ReadOwner); }, Cause::ReadOnly },
+        { "damaged",
+          [](const QString &p) {
+              test::damageIdentityIndex(p, "SpendingRecord");
+              return true;
+          },
+          Cause::Damaged },
+        { "not_a_database",
+          [](const QString &p) {
+              QFile f(p);
+              return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(QByteArray("text\n").repeated(300)) > 0;
+          },
+          Cause::Damaged },
+        { "another_applications_database",
+          [](const QString &p) {
+              QFile::remove(p);
+              sqlite3 *db = nullptr;
+              sqlite3_open(QFile::encodeName(p).constData(), &db);
+              const bool made = sqlite3_exec(db, "CREATE TABLE notes (body TEXT)", nullptr, nullptr, nullptr) == SQLITE_OK;
+              sqlite3_close(db);
+              return made;
+          },
+          Cause::NotAStore },
+        { "fifo_as_the_store", [](const QString &p) { return QFile::remove(p) && ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+          Cause::NotAStore },
+        { "fifo_as_the_log", fifoAt("-wal"), Cause::NotAStore },
+        { "fifo_as_the_logs_index", fifoAt("-shm"), Cause::NotAStore },
+        { "fifo_as_the_journal", fifoAt("-journal"), Cause::NotAStore },
+        { "folder_as_the_log", [](const QString &p) { return QDir().mkdir(p + QStringLiteral("-wal")); }, Cause::NotAStore },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir own;
+        const QString store = own.filePath(QStringLiteral("default.store"));
+        {
+            auto ctx = ModelContext::open(store, modelSchema());
+            ctx->insert(spending(QStringLiteral("a"), "1"));
+        }
+        ASSERT_TRUE(c.make(store));
+        const QStringList before = QDir(own.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        const QByteArray bytes = QFileInfo(store).isFile() ? fileHash(store) : QByteArray();
+        try {
+            ModelContext::open(store, modelSchema());
+            ADD_FAILURE() << "opened";
+        } catch (const StoreError &e) {
+            EXPECT_EQ(e.cause(), c.cause) << e.message().toStdString();
+        }
+        EXPECT_EQ(QDir(own.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
+        if (!bytes.isEmpty())
+            EXPECT_EQ(fileHash(store), bytes);
     }
 }
 

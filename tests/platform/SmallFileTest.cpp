@@ -2,7 +2,9 @@
 
 #include "support/HugeFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -66,6 +68,107 @@ INSTANTIATE_TEST_SUITE_P(Files, SmallFileTest, ::testing::ValuesIn(smallFileCase
                          [](const ::testing::TestParamInfo<SmallFileCase> &info) {
                              return std::string(info.param.name);
                          });
+
+using Status = SmallFile::Read::Status;
+
+struct PathCase {
+    const char *name;
+    /// Puts what is to be read at a path in `dir` and names it; empty when it cannot.
+    std::function<QString(const QDir &dir)> make;
+    Status status;
+    QByteArray content; ///< when whole
+};
+
+QString fileIn(const QDir &dir)
+{
+    return dir.filePath(QStringLiteral("file"));
+}
+
+/// `path` once `made`, else empty.
+QString madeAt(const QString &path, bool made)
+{
+    return made ? path : QString();
+}
+
+QString linkedTo(const QString &target, const QDir &dir)
+{
+    return madeAt(fileIn(dir), QFile::link(target, fileIn(dir)));
+}
+
+const PathCase pathCases[] = {
+    { "missing", [](const QDir &d) { return fileIn(d); }, Status::Missing, {} },
+    { "a_file", [](const QDir &d) { return withContent(fileIn(d), "{\"a\":1}"); }, Status::Whole, "{\"a\":1}" },
+    { "empty", [](const QDir &d) { return withContent(fileIn(d), {}); }, Status::Whole, {} },
+    { "a_link_to_a_file", [](const QDir &d) { return linkedTo(withContent(d.filePath(QStringLiteral("real")), "kept"), d); },
+      Status::Whole, "kept" },
+    { "one_byte_past", [](const QDir &d) { return withContent(fileIn(d), QByteArray(17, 'x')); }, Status::TooLarge, {} },
+    { "sparse_forty_gigabytes", [](const QDir &d) { return madeAt(fileIn(d), makeSparseFile(fileIn(d), hugeFileBytes)); },
+      Status::TooLarge, {} },
+    // Opened the usual way, a fifo without a writer holds the reader for good.
+    { "a_fifo", [](const QDir &d) { return madeAt(fileIn(d), makeFifo(fileIn(d))); }, Status::NotAFile, {} },
+    { "a_link_to_a_fifo",
+      [](const QDir &d) { return makeFifo(d.filePath(QStringLiteral("fifo"))) ? linkedTo(d.filePath(QStringLiteral("fifo")), d) : QString(); },
+      Status::NotAFile, {} },
+    { "a_device", [](const QDir &d) { return linkedTo(QStringLiteral("/dev/zero"), d); }, Status::NotAFile, {} },
+    { "a_folder", [](const QDir &d) { return madeAt(fileIn(d), d.mkpath(QStringLiteral("file"))); }, Status::NotAFile, {} },
+    { "a_link_to_nothing", [](const QDir &d) { return linkedTo(d.filePath(QStringLiteral("gone")), d); }, Status::NotAFile, {} },
+    { "below_a_file", [](const QDir &d) { return withContent(fileIn(d), "x") + QStringLiteral("/inside"); }, Status::Missing, {} },
+};
+
+class SmallFileByPathTest : public ::testing::TestWithParam<PathCase> {};
+
+// The look decides before anything is opened: a fifo or a device is never read, a huge file
+// never held; the look alone says the same as the read.
+TEST_P(SmallFileByPathTest, LooksAtTheKindAndSizeBeforeReading)
+{
+    QTemporaryDir dir;
+    const QString path = GetParam().make(QDir(dir.path()));
+    ASSERT_FALSE(path.isEmpty());
+    const qint64 peakBefore = peakResidentBytes();
+    const SmallFile::Read read = SmallFile::read(path, 16);
+    EXPECT_EQ(read.status, GetParam().status) << read.problem.toStdString();
+    EXPECT_EQ(read.bytes, GetParam().content);
+    EXPECT_EQ(read.problem.isEmpty(), read.status == Status::Whole || read.status == Status::Missing)
+        << read.problem.toStdString();
+    EXPECT_EQ(read.unreadable(), read.status != Status::Whole && read.status != Status::Missing);
+    EXPECT_LT(peakResidentBytes() - peakBefore, qint64(16) << 20);
+    EXPECT_EQ(SmallFile::look(path, 16).status, GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SmallFileByPathTest, ::testing::ValuesIn(pathCases),
+                         [](const ::testing::TestParamInfo<PathCase> &info) { return std::string(info.param.name); });
+
+// Kept aside, what was there is moved whole under a free name beside it, a file made
+// owner-only; a second one kept in the same second gets a name of its own.
+TEST(SmallFileKeptAside, MovesWhatIsThereToAFreeNameAndNeverReplacesOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("state.json"));
+    const std::function<bool()> makers[] = {
+        [&] { return makeSparseFile(path, hugeFileBytes) && QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther); },
+        [&] { return makeFifo(path); },
+        [&] { return !withContent(path, "second").isEmpty(); },
+    };
+    QStringList kept;
+    for (const auto &make : makers) {
+        ASSERT_TRUE(make());
+        QString error;
+        const std::optional<QString> aside = SmallFile::keepAside(path, &error);
+        ASSERT_TRUE(aside) << error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_TRUE(aside->startsWith(path + QStringLiteral(".unreadable-")));
+        EXPECT_FALSE(kept.contains(*aside));
+        kept << *aside;
+    }
+    EXPECT_EQ(QFileInfo(kept[0]).size(), hugeFileBytes);
+    EXPECT_EQ(QFile::permissions(kept[0]) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    EXPECT_EQ(SmallFile::look(kept[1]).status, Status::NotAFile);
+    EXPECT_EQ(SmallFile::read(kept[2]).bytes, QByteArray("second"));
+
+    QString error;
+    EXPECT_FALSE(SmallFile::keepAside(path, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
 
 } // namespace
 } // namespace tarvelo::test

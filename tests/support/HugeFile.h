@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace tarvelo::test {
 
@@ -16,6 +17,14 @@ inline bool makeSparseFile(const QString &path, qint64 size)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.resize(size);
+}
+
+/// A fifo with nobody at its other end, its folder made: opened for reading the usual way, it
+/// waits for a writer for good. False when it cannot be made.
+inline bool makeFifo(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }
 
 /// The most memory this process has held resident so far, in bytes.

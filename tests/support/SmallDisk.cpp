@@ -64,6 +64,12 @@ bool SmallDisk::fill(qint64 leave)
     return ok && bytesFree() == leave;
 }
 
+bool SmallDisk::setReadOnly(bool readOnly)
+{
+    const unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+    return m_mounted && ::mount("tmpfs", QFile::encodeName(path()).constData(), "tmpfs", flags, nullptr) == 0;
+}
+
 void SmallDisk::makeRoom()
 {
     QFile::remove(filePath(fillerName));

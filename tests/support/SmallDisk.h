@@ -25,6 +25,9 @@ public:
     bool fill(qint64 leave);
     /// Gives back what `fill` took.
     void makeRoom();
+    /// Mounts the disk again, read-only (or writable again): nobody may write it then, root
+    /// included. False when it cannot be.
+    bool setReadOnly(bool readOnly);
     [[nodiscard]] qint64 bytesFree() const;
 
 private:

@@ -212,6 +212,12 @@ void ModelContext::autosave()
     emit saved();
 }
 
+bool ModelContext::saveNow()
+{
+    autosave();
+    return !hasChanges();
+}
+
 void ModelContext::endTurn()
 {
     m_turnScheduled = false;

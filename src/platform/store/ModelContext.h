@@ -32,8 +32,25 @@ class RecordBlocks;
 /// A failure of the object store, with a message fit for the user or the log.
 class StoreError : public std::runtime_error {
 public:
-    explicit StoreError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    /// What went wrong, where the store can tell: a start that cannot go on says it in words
+    /// of its own.
+    enum class Cause {
+        Other,
+        ReadOnly,  ///< the store file may not be written
+        DiskFull,  ///< the disk holding it has no room
+        Damaged,   ///< its pages or rows are damaged
+        NotAStore, ///< something else is in its place: not a file, or not this application's
+    };
+
+    explicit StoreError(const QString &message, Cause cause = Cause::Other)
+        : std::runtime_error(message.toStdString()), m_cause(cause)
+    {
+    }
     [[nodiscard]] QString message() const { return QString::fromStdString(what()); }
+    [[nodiscard]] Cause cause() const { return m_cause; }
+
+private:
+    Cause m_cause;
 };
 
 /// The main context of the object store: every record, loaded once, in an identity map.
@@ -131,6 +148,9 @@ public:
     /// Saves every pending change now, in one transaction. Throws StoreError; on failure the
     /// changes stay pending.
     void save();
+    /// Saves every pending change now as the automatic save does: a failure is signalled and
+    /// retried. Whether nothing is left unsaved.
+    bool saveNow();
     /// Waits for the check of the pages of a store opened in the background; throws the
     /// StoreError the open would have thrown for a damaged store, then and at every write.
     void confirmPages();
@@ -215,9 +235,9 @@ private:
     void writeUpdate(const Record &record, int &counter);
     void writeDelete(RecordKind kind, const QString &identity, int &counter);
     [[noreturn]] void fail(const QString &what) const;
-    /// The message of a failure of `what` (may be empty) for `reason`: it names a damaged store
-    /// or a full disk.
-    [[nodiscard]] QString failure(const QString &what, const QString &reason) const;
+    /// The failure of `what` (may be empty) for `reason`: it names a damaged store or a full
+    /// disk.
+    [[nodiscard]] StoreError failure(const QString &what, const QString &reason) const;
 
     sqlite3 *m_db = nullptr; ///< every statement's; until the pages are sound, one that writes no file
     sqlite3 *m_writer = nullptr; ///< the connection that writes, held back until then
@@ -242,8 +262,8 @@ private:
     bool m_turnScheduled = false;
     bool m_savesAtQuit = false;
     QTimer m_retryTimer {this}; // a child, so it moves with the store to the thread that uses it
-    std::future<QString> m_pageCheck; ///< the refusal the page check ends with; empty: sound
-    QString m_pageRefusal;
+    std::future<std::optional<StoreError>> m_pageCheck; ///< the refusal the page check ends with; none: sound
+    std::optional<StoreError> m_pageRefusal;
     int m_failedSaves = 0;
     FaultHook m_faultHook;
     int m_commitCount = 0;

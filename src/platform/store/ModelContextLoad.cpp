@@ -74,7 +74,8 @@ void ModelContext::loadAll()
     }
     if (!reader.failure.isEmpty()) {
         if (store::isDamage(reader.failureCode))
-            throw StoreError(QStringLiteral("the store %1 is damaged (%2)").arg(m_path, reader.failure));
+            throw StoreError(QStringLiteral("the store %1 is damaged (%2)").arg(m_path, reader.failure),
+                             StoreError::Cause::Damaged);
         throw StoreError(reader.failure);
     }
     for (const EntitySpec *entity : m_schema.entities)

@@ -5,6 +5,7 @@
 
 #include "platform/Logging.h"
 #include "platform/OwnerOnly.h"
+#include "platform/SmallFile.h"
 #include "platform/store/StoreCommon.h"
 
 #include <QFile>
@@ -19,6 +20,8 @@
 #include <unistd.h>
 
 #include <future>
+#include <limits>
+#include <optional>
 
 namespace tarvelo {
 
@@ -103,12 +106,14 @@ sqlite3 *openWriting(const QString &path)
                         nullptr)
         != SQLITE_OK) {
         QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        const bool readOnly = db && (sqlite3_errcode(db) & 0xff) == SQLITE_READONLY;
         sqlite3_close(db);
-        throw StoreError(QStringLiteral("cannot open %1: %2").arg(path, message));
+        throw StoreError(QStringLiteral("cannot open %1: %2").arg(path, message),
+                         readOnly ? StoreError::Cause::ReadOnly : StoreError::Cause::Other);
     }
     if (sqlite3_db_readonly(db, "main") == 1) {
         sqlite3_close(db);
-        throw StoreError(QStringLiteral("cannot open %1: the file is read-only").arg(path));
+        throw StoreError(QStringLiteral("cannot open %1: the file is read-only").arg(path), StoreError::Cause::ReadOnly);
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     return db;
@@ -166,15 +171,15 @@ PageVerdict checkPages(const QByteArray &path)
     return verdict;
 }
 
-// Why the store at `path` is refused for `verdict`; empty when it is not. A check that could not
+// Why the store at `path` is refused for `verdict`; none when it is not. A check that could not
 // run refuses it only when `always`.
-QString refusal(const QString &path, const PageVerdict &verdict, bool always)
+std::optional<StoreError> refusal(const QString &path, const PageVerdict &verdict, bool always)
 {
     if (verdict.damaged)
-        return QStringLiteral("the store %1 is damaged (%2)").arg(path, verdict.text);
+        return StoreError(QStringLiteral("the store %1 is damaged (%2)").arg(path, verdict.text), StoreError::Cause::Damaged);
     if (always && !verdict.text.isEmpty())
-        return QStringLiteral("cannot check the store %1: %2").arg(path, verdict.text);
-    return {};
+        return StoreError(QStringLiteral("cannot check the store %1: %2").arg(path, verdict.text));
+    return std::nullopt;
 }
 
 } // namespace
@@ -187,8 +192,14 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
 std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Schema &schema, bool deferCheck)
 {
     const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        throw StoreError(QStringLiteral("%1 is not a file").arg(path));
+    // SQLite opens the store's log, the log's index and its journal by name too: a fifo in
+    // place of any of them would hold the start for good.
+    for (const char *suffix : { "", "-wal", "-shm", "-journal" }) {
+        const QString file = path + QLatin1String(suffix);
+        const SmallFile::Read found = SmallFile::look(file, std::numeric_limits<qint64>::max());
+        if (found.status == SmallFile::Read::Status::NotAFile)
+            throw StoreError(QStringLiteral("%1 is not a file (%2)").arg(file, found.problem), StoreError::Cause::NotAStore);
+    }
     QString error;
     // Only the folders missing on the way are made, owner-only: a folder the store is pointed
     // into keeps its rights.
@@ -203,7 +214,7 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
     // A file its owner took every write right from is read-only for us too, even when the
     // system would let us write it anyway (as root).
     if (struct stat st {}; ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & 0222) == 0)
-        throw StoreError(QStringLiteral("cannot open %1: the file is read-only").arg(path));
+        throw StoreError(QStringLiteral("cannot open %1: the file is read-only").arg(path), StoreError::Cause::ReadOnly);
     const QByteArray utf8 = path.toUtf8();
     sqlite3 *db = openWriting(path);
     // A write killed before its checkpoint leaves frames in the log. A connection that may write
@@ -219,7 +230,8 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
         sqlite3_close(db);
         reader = openUntouching(utf8);
         if (!reader)
-            throw StoreError(QStringLiteral("cannot read the store %1: the disk holding it is full").arg(path));
+            throw StoreError(QStringLiteral("cannot read the store %1: the disk holding it is full").arg(path),
+                             StoreError::Cause::DiskFull);
         try {
             db = openWriting(path);
         } catch (const StoreError &) {
@@ -249,8 +261,8 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
             context->loadAll();
         } catch (const StoreError &) {
             // the damage is the better explanation of a failed load
-            if (const QString damage = refusal(path, checkPages(utf8), false); !damage.isEmpty())
-                throw StoreError(damage);
+            if (std::optional<StoreError> damage = refusal(path, checkPages(utf8), false))
+                throw *damage;
             throw;
         }
         context->closeReader();
@@ -266,8 +278,8 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
     // connection beside the load.
     std::future<PageVerdict> check = std::async(std::launch::async, checkPages, utf8);
     const auto refuseDamage = [&check, &path](bool always) {
-        if (const QString refused = refusal(path, check.get(), always); !refused.isEmpty())
-            throw StoreError(refused);
+        if (std::optional<StoreError> refused = refusal(path, check.get(), always))
+            throw *refused;
     };
     try {
         if (upgrade->toWal || !upgrade->additions.isEmpty()) {
@@ -339,17 +351,19 @@ ModelContext::~ModelContext()
 
 void ModelContext::fail(const QString &what) const
 {
-    throw StoreError(failure(what, QString::fromUtf8(sqlite3_errmsg(m_db))));
+    throw failure(what, QString::fromUtf8(sqlite3_errmsg(m_db)));
 }
 
-QString ModelContext::failure(const QString &what, const QString &reason) const
+StoreError ModelContext::failure(const QString &what, const QString &reason) const
 {
     const QString cause = what.isEmpty() ? reason : QStringLiteral("%1: %2").arg(what, reason);
     if (store::isDamage(sqlite3_extended_errcode(m_db)))
-        return QStringLiteral("the store %1 is damaged (%2)").arg(m_path, cause);
+        return StoreError(QStringLiteral("the store %1 is damaged (%2)").arg(m_path, cause), StoreError::Cause::Damaged);
     if (store::isDiskFull(m_db))
-        return QStringLiteral("the disk holding %1 is full (%2)").arg(m_path, cause);
-    return cause;
+        return StoreError(QStringLiteral("the disk holding %1 is full (%2)").arg(m_path, cause), StoreError::Cause::DiskFull);
+    if ((sqlite3_errcode(m_db) & 0xff) == SQLITE_READONLY)
+        return StoreError(cause, StoreError::Cause::ReadOnly);
+    return StoreError(cause);
 }
 
 void ModelContext::exec(const QString &sql)
@@ -358,7 +372,7 @@ void ModelContext::exec(const QString &sql)
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : QStringLiteral("unknown error");
         sqlite3_free(error);
-        throw StoreError(failure(QString(), message));
+        throw failure(QString(), message);
     }
 }
 
@@ -424,7 +438,7 @@ std::optional<ModelContext::Upgrade> ModelContext::prepareSchema()
     }
 
     if (!tables.contains(QLatin1String(kMetaTable)))
-        throw StoreError(QStringLiteral("%1 is not a store of this application").arg(m_path));
+        throw StoreError(QStringLiteral("%1 is not a store of this application").arg(m_path), StoreError::Cause::NotAStore);
     QString version;
     {
         sqlite3_stmt *s = nullptr;
@@ -533,8 +547,8 @@ bool ModelContext::setJournalMode(const char *mode)
 void ModelContext::confirmPages()
 {
     settlePages();
-    if (!m_pageRefusal.isEmpty())
-        throw StoreError(m_pageRefusal);
+    if (m_pageRefusal)
+        throw *m_pageRefusal;
 }
 
 void ModelContext::settlePages()
@@ -542,7 +556,7 @@ void ModelContext::settlePages()
     if (!m_pageCheck.valid())
         return;
     m_pageRefusal = m_pageCheck.get();
-    if (m_pageRefusal.isEmpty())
+    if (!m_pageRefusal)
         pagesSound();
 }
 

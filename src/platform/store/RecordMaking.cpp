@@ -58,7 +58,8 @@ void ModelContext::makeRecords(const RowBatch &batch, RecordBlocks &blocks)
             uid.startsWith(prefix) ? RecordUuid::fromHex(uid.sliced(prefix.size())) : std::nullopt;
         if (!uuid)
             throw StoreError(QStringLiteral("the store %1 is damaged (the table %2 holds a malformed identity)")
-                                 .arg(m_path, entity.className));
+                                 .arg(m_path, entity.className),
+                             StoreError::Cause::Damaged);
         record->m_uuid = *uuid;
         for (std::size_t i = 0; i < entity.fields.size(); ++i) {
             const FieldSpec &f = entity.fields[i];

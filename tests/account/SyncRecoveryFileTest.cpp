@@ -1,0 +1,64 @@
+#include "account/AccountWarnings.h"
+#include "account/SyncRecoveryFile.h"
+#include "platform/SmallFile.h"
+#include "support/HugeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tarvelo {
+namespace {
+
+// The local data owed to the server: a file there that cannot be read aborted every start when
+// huge and held it for good when a fifo, and the next write replaced or removed it. It is kept
+// aside unread, the account starts with nothing owed, and later writes go to a new file.
+TEST(SyncRecoveryFileTest, AFileThatCannotBeReadIsKeptAsideAndNeverWrittenOver)
+{
+    struct Case {
+        const char *name;
+        std::function<bool(const QString &path)> make;
+    };
+    const auto withContent = [](const QByteArray &content) {
+        return [content](const QString &p) {
+            QFile f(p);
+            return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+        };
+    };
+    const Case cases[] = {
+        { "sparse_forty_gigabytes", [](const QString &p) { return test::makeSparseFile(p, test::hugeFileBytes); } },
+        { "fifo", [](const QString &p) { return test::makeFifo(p); } },
+        { "folder", [](const QString &p) { return QDir().mkpath(p); } },
+        { "truncated", withContent(R"({"unpushed":{"shopping":[{"na)") },
+        { "an_array", withContent("[1]") },
+    };
+    for (const Case &c : cases) {
+        for (const bool removing : { false, true }) {
+            SCOPED_TRACE(std::string(c.name) + (removing ? ", then nothing owed" : ", then new data owed"));
+            QTemporaryDir dir;
+            const SyncRecoveryFile recovery(dir.path());
+            const QString path = recovery.path(QStringLiteral("7"));
+            ASSERT_TRUE(c.make(path));
+
+            test::AccountWarnings warnings;
+            const qint64 peakBefore = test::peakResidentBytes();
+            EXPECT_EQ(recovery.read(QStringLiteral("7")), SyncRecovery {});
+            EXPECT_LT(test::peakResidentBytes() - peakBefore, qint64(64) << 20);
+            const QStringList aside = QDir(dir.path()).entryList({ QStringLiteral("*.unreadable-*") }, QDir::AllEntries | QDir::System);
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_EQ(warnings.naming(aside[0]).size(), 1) << warnings.lines().join(u'\n').toStdString();
+
+            const SyncRecovery owed { QByteArray(R"({"shopping":[{"name":"B"}]})"), false };
+            ASSERT_TRUE(recovery.write(QStringLiteral("7"), removing ? SyncRecovery {} : owed));
+            EXPECT_EQ(recovery.read(QStringLiteral("7")), removing ? SyncRecovery {} : owed);
+            EXPECT_EQ(QDir(dir.path()).entryList({ QStringLiteral("*.unreadable-*") }, QDir::AllEntries | QDir::System), aside);
+        }
+    }
+}
+
+} // namespace
+} // namespace tarvelo
