@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace tarvelo {
 namespace {
@@ -243,24 +242,8 @@ TEST_F(SyncCopiesTest, TheCopyBeingRestoredOutlastsTheSizeUntilTheStoreHoldsIt)
 // unread, the copies' files stay, and the next copy starts a new list beside them.
 TEST_F(SyncCopiesTest, AListThatCannotBeReadIsKeptAsideAndTheCopiesStay)
 {
-    struct Case {
-        const char *name;
-        std::function<bool(const QString &path)> make;
-    };
-    const auto withContent = [](const QByteArray &content) {
-        return [content](const QString &p) {
-            QFile f(p);
-            return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-        };
-    };
-    const Case cases[] = {
-        { "sparse_forty_gigabytes", [](const QString &p) { return test::makeSparseFile(p, test::hugeFileBytes); } },
-        { "fifo", [](const QString &p) { return test::makeFifo(p); } },
-        { "folder", [](const QString &p) { return QDir().mkpath(p); } },
-        { "truncated", withContent(R"({"copies":[{"id":"1","reas)") },
-        { "an_array", withContent("[]") },
-    };
-    for (const Case &c : cases) {
+    const std::vector<test::UnreadableFile> cases = test::unreadableFiles(R"({"copies":[{"id":"1","reas)", "[]");
+    for (const test::UnreadableFile &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir own;
         const QString index = QDir(own.path()).filePath(QStringLiteral("tarvelo-sync-copies.json"));

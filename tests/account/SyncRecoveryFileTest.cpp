@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace tarvelo {
 namespace {
@@ -19,24 +18,8 @@ namespace {
 // aside unread, the account starts with nothing owed, and later writes go to a new file.
 TEST(SyncRecoveryFileTest, AFileThatCannotBeReadIsKeptAsideAndNeverWrittenOver)
 {
-    struct Case {
-        const char *name;
-        std::function<bool(const QString &path)> make;
-    };
-    const auto withContent = [](const QByteArray &content) {
-        return [content](const QString &p) {
-            QFile f(p);
-            return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-        };
-    };
-    const Case cases[] = {
-        { "sparse_forty_gigabytes", [](const QString &p) { return test::makeSparseFile(p, test::hugeFileBytes); } },
-        { "fifo", [](const QString &p) { return test::makeFifo(p); } },
-        { "folder", [](const QString &p) { return QDir().mkpath(p); } },
-        { "truncated", withContent(R"({"unpushed":{"shopping":[{"na)") },
-        { "an_array", withContent("[1]") },
-    };
-    for (const Case &c : cases) {
+    const std::vector<test::UnreadableFile> cases = test::unreadableFiles(R"({"unpushed":{"shopping":[{"na)", "[1]");
+    for (const test::UnreadableFile &c : cases) {
         for (const bool removing : { false, true }) {
             SCOPED_TRACE(std::string(c.name) + (removing ? ", then nothing owed" : ", then new data owed"));
             QTemporaryDir dir;

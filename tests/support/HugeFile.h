@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+
+#include <functional>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -37,5 +41,30 @@ inline qint64 peakResidentBytes()
 
 /// Forty gigabytes: far more than a test machine holds in memory, so reading it whole fails.
 inline constexpr qint64 hugeFileBytes = qint64(40) << 30;
+
+/// One way a file the app reads may be unreadable: made in place of the file at a path.
+struct UnreadableFile {
+    const char *name;
+    std::function<bool(const QString &path)> make;
+};
+
+/// Every kind of file that cannot be read whole: huge, a fifo, a folder, JSON cut short
+/// (`truncated`) and JSON of the wrong shape (`wrongShape`).
+inline std::vector<UnreadableFile> unreadableFiles(const QByteArray &truncated, const QByteArray &wrongShape)
+{
+    const auto withContent = [](const QByteArray &content) {
+        return [content](const QString &p) {
+            QFile f(p);
+            return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+        };
+    };
+    return {
+        { "sparse_forty_gigabytes", [](const QString &p) { return makeSparseFile(p, hugeFileBytes); } },
+        { "fifo", [](const QString &p) { return makeFifo(p); } },
+        { "folder", [](const QString &p) { return QDir().mkpath(p); } },
+        { "truncated", withContent(truncated) },
+        { "wrong_shape", withContent(wrongShape) },
+    };
+}
 
 } // namespace tarvelo::test
