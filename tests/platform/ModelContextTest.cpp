@@ -573,8 +573,9 @@ TEST_F(ModelContextTest, AStoreThatCannotBeOpenedSaysWhyAndStaysAsItWas)
             EXPECT_EQ(e.cause(), c.cause) << e.message().toStdString();
         }
         EXPECT_EQ(QDir(own.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
-        if (!bytes.isEmpty())
+        if (!bytes.isEmpty()) {
             EXPECT_EQ(fileHash(store), bytes);
+        }
     }
 }
 

@@ -151,11 +151,13 @@ TEST_P(LongTextScreenTest, ShowsOnlyTheStartOfEachText)
     EXPECT_NE(harness.textItem(shown), nullptr) << shown.left(40).toStdString();
     // Wherever the start shows, on its own or in a longer line, it takes two lines at most.
     const QString opening = start.left(12);
-    for (QQuickItem *text : harness.visibleTexts())
-        if (text->property("text").toString().contains(opening, Qt::CaseInsensitive))
+    for (QQuickItem *text : harness.visibleTexts()) {
+        if (text->property("text").toString().contains(opening, Qt::CaseInsensitive)) {
             EXPECT_LE(text->property("lineCount").toInt(), 2)
                 << text->property("text").toString().left(60).toStdString() << " at " << text->objectName().toStdString()
                 << " (" << text->parentItem()->metaObject()->className() << ")";
+        }
+    }
     harness.render(QStringLiteral("long-texts-") + QString::fromLatin1(c.name));
 }
 

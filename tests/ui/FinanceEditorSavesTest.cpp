@@ -438,8 +438,9 @@ TEST_P(FinanceEditorSavesTest, SavingWithoutAChangeLeavesTheFilesAsTheyWere)
 
         std::unique_ptr<QObject> editor(c.editor->make(screenEnvironment(world), identity));
         EXPECT_FALSE(editor->property("hasChanges").toBool());
-        if (c.editor->titleProperty)
+        if (c.editor->titleProperty) {
             EXPECT_TRUE(editor->property(c.editor->confirmEnabled).toBool()) << "a stored record opens savable";
+        }
         save(editor.get(), *c.editor);
         const StoredContent after = world.onDisk();
 
