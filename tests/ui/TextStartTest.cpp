@@ -1,3 +1,4 @@
+#include "ui/forms/TextAreaEdit.h"
 #include "ui/screen/TextStart.h"
 
 #include <QTextBoundaryFinder>
@@ -52,6 +53,32 @@ TEST(TextStart, AMegabyteNoteGivesOnlyItsStart)
     // two code points.
     const QString marked = u'a' + QString(1 << 20, QChar(0x0301));
     EXPECT_EQ(textStart(marked), marked.left(textStartLength) + QStringLiteral("…"));
+}
+
+// A text area is given the start of a longer text; handed back unchanged, in the area's form of
+// line breaks or not, it stands for the whole text, and anything else is the user's edit.
+TEST(TextAreaEdit, TheStartHandedBackUnchangedIsTheWholeText)
+{
+    const QString line = QStringLiteral("строка\r\n");
+    QString stored;
+    while (stored.size() <= textAreaLimit * 3)
+        stored += line;
+    const QString start = TextAreaEdit::shown(stored);
+    ASSERT_TRUE(TextAreaEdit::shownInPart(stored));
+    ASSERT_LE(start.size(), textAreaLimit);
+    EXPECT_TRUE(stored.startsWith(start));
+    EXPECT_FALSE(start.endsWith(u'\r')) << "a line break is one character";
+
+    const TextAreaEdit edit(stored);
+    EXPECT_EQ(edit.edited(start), stored);
+    EXPECT_EQ(edit.edited(shownInTextArea(start)), stored);
+    EXPECT_EQ(edit.edited(stored), stored);
+    EXPECT_EQ(edit.edited(start.chopped(1)), start.chopped(1));
+
+    const QString shortText = QStringLiteral("коротко\r\n");
+    EXPECT_FALSE(TextAreaEdit::shownInPart(shortText));
+    EXPECT_EQ(TextAreaEdit::shown(shortText), shortText);
+    EXPECT_EQ(TextAreaEdit(shortText).edited(QStringLiteral("коротко\n")), shortText);
 }
 
 } // namespace

@@ -151,7 +151,7 @@ Item {
                     Layout.fillWidth: true
                     placeholderText: root.viewModel.labels.notePlaceholder
                     text: root.viewModel.noteText
-                    onTextChanged: root.viewModel.noteText = text
+                    onEdited: root.viewModel.noteText = text
                 }
                 ActionButton {
                     objectName: "addCycleNote"

@@ -65,7 +65,9 @@ class NoteEventEditorModel : public QObject {
     /// The choice equal to the emoji, -1 when none is.
     Q_PROPERTY(int selectedEmojiIndex READ selectedEmojiIndex NOTIFY changed)
     Q_PROPERTY(QString emoji READ emoji WRITE setEmoji NOTIFY changed)
+    /// What the text area shows of the note: its start when it is longer than the area holds.
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY changed)
+    Q_PROPERTY(bool noteShownInPart READ noteShownInPart NOTIFY changed)
     Q_PROPERTY(bool isReminder READ isReminder WRITE setIsReminder NOTIFY changed)
     Q_PROPERTY(bool isYearly READ isYearly WRITE setIsYearly NOTIFY changed)
     Q_PROPERTY(bool linkedToMilestones READ linkedToMilestones WRITE setLinkedToMilestones NOTIFY changed)
@@ -94,7 +96,8 @@ public:
     [[nodiscard]] int selectedEmojiIndex() const;
     [[nodiscard]] QString emoji() const { return m_emoji; }
     void setEmoji(const QString &emoji);
-    [[nodiscard]] QString note() const { return m_note; }
+    [[nodiscard]] QString note() const { return TextAreaEdit::shown(m_note); }
+    [[nodiscard]] bool noteShownInPart() const { return m_noteInArea.storedShownInPart(); }
     /// The note as the text area hands it back (its own form of the stored note is that note).
     void setNote(const QString &typed);
     [[nodiscard]] bool isReminder() const { return m_isReminder; }

@@ -123,7 +123,8 @@ Item {
                         Layout.fillWidth: true
                         placeholderText: root.viewModel.labels.notePrompt
                         text: root.viewModel.note
-                        onTextChanged: if (text !== root.viewModel.note) root.viewModel.note = text
+                        shownInPart: root.viewModel.noteShownInPart
+                        onEdited: if (text !== root.viewModel.note) root.viewModel.note = text
                     }
                 }
             }

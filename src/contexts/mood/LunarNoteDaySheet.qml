@@ -103,7 +103,8 @@ Item {
                         objectName: "lunarNoteField"
                         placeholderText: root.viewModel.labels.notePlaceholder
                         text: root.viewModel.note
-                        onTextChanged: if (text !== root.viewModel.note) root.viewModel.note = text
+                        shownInPart: root.viewModel.noteShownInPart
+                        onEdited: if (text !== root.viewModel.note) root.viewModel.note = text
                     }
                 }
                 ActionButton {

@@ -64,8 +64,10 @@ class LunarNoteDaySheetModel : public QObject {
     Q_PROPERTY(bool hasHoroscope READ hasHoroscope CONSTANT)
     /// "Удалить заметку" shows only for a stored note that is not empty.
     Q_PROPERTY(bool showsDelete READ showsDelete CONSTANT)
-    /// The note being edited; starts as the stored one.
+    /// The note being edited; starts as the stored one. The text area is given its start when
+    /// it is longer than the area holds.
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY changed)
+    Q_PROPERTY(bool noteShownInPart READ noteShownInPart NOTIFY changed)
     /// The note differs from the stored one: a press beside the sheet asks first.
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
 
@@ -84,7 +86,8 @@ public:
     /// The day had a note record when the sheet opened (an empty one too).
     [[nodiscard]] bool openedWithNote() const { return m_content.existingNote.has_value(); }
     [[nodiscard]] bool showsDelete() const { return !existingNote().isEmpty(); }
-    [[nodiscard]] QString note() const { return m_note; }
+    [[nodiscard]] QString note() const { return TextAreaEdit::shown(m_note); }
+    [[nodiscard]] bool noteShownInPart() const { return m_noteInArea.storedShownInPart(); }
     /// The note as the text area hands it back (its own form of the stored note is that note).
     void setNote(const QString &typed);
     [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }

@@ -143,7 +143,8 @@ Item {
                     Layout.fillWidth: true
                     placeholderText: root.labels.notePlaceholder
                     text: root.viewModel.note
-                    onTextChanged: root.viewModel.setNote(text)
+                    shownInPart: root.viewModel.noteShownInPart
+                    onEdited: root.viewModel.setNote(text)
                 }
             }
 

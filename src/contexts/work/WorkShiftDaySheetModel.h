@@ -98,7 +98,9 @@ class WorkShiftDaySheetModel : public QObject {
     Q_PROPERTY(int startMinute READ startMinute NOTIFY changed)
     Q_PROPERTY(int endHour READ endHour NOTIFY changed)
     Q_PROPERTY(int endMinute READ endMinute NOTIFY changed)
+    /// What the text area shows of the comment: its start when it is longer than the area holds.
     Q_PROPERTY(QString note READ note NOTIFY changed)
+    Q_PROPERTY(bool noteShownInPart READ noteShownInPart NOTIFY changed)
     Q_PROPERTY(QString coverFor READ coverFor NOTIFY changed)
     /// "Удалить отметку" shows: the chosen job has a mark of the day.
     Q_PROPERTY(bool showsClear READ showsClear NOTIFY changed)
@@ -131,7 +133,8 @@ public:
     [[nodiscard]] int startMinute() const { return m_start % 60; }
     [[nodiscard]] int endHour() const { return m_end / 60; }
     [[nodiscard]] int endMinute() const { return m_end % 60; }
-    [[nodiscard]] QString note() const { return m_note; }
+    [[nodiscard]] QString note() const { return TextAreaEdit::shown(m_note); }
+    [[nodiscard]] bool noteShownInPart() const { return m_noteInArea.storedShownInPart(); }
     [[nodiscard]] QString coverFor() const { return m_coverFor; }
     [[nodiscard]] bool showsClear() const;
     [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }

@@ -3,13 +3,24 @@ import QtQuick.Controls.Basic
 import Tarvelo.Kit
 
 // A multi-line text field of a form row, growing with its text; the label stays above it.
+// Laying out text costs time in its length, so the area holds at most maximumLength
+// characters: what is typed or pasted past that is left out, and a line below says so.
 //   FormTextArea { label: "Заметка"; placeholderText: "Что запомнить"
-//                  text: vm.note; onTextChanged: vm.note = text }
+//                  text: vm.note; shownInPart: vm.noteShownInPart; onEdited: vm.note = text }
 TextArea {
     id: control
 
     /// Caption above the input; none when empty.
     property string label
+    /// The most characters the area holds.
+    property int maximumLength: 10000
+    /// The text given is the start of a longer one: a line below says what a save keeps.
+    property bool shownInPart: false
+    /// Something typed or pasted did not fit.
+    readonly property bool overflowed: d.overflowed
+
+    /// The text changed and fits; handlers of textChanged may see it before it is made to fit.
+    signal edited()
 
     Accessible.name: label
     implicitWidth: 200
@@ -18,12 +29,37 @@ TextArea {
     leftPadding: 0
     rightPadding: 0
     topPadding: label.length > 0 ? caption.implicitHeight + 8 : 10
-    bottomPadding: 10
+    bottomPadding: 10 + (notice.visible ? notice.implicitHeight + 6 : 0)
     font.pixelSize: Theme.body
     color: Theme.label
     placeholderTextColor: Theme.tertiaryLabel
     selectionColor: Theme.accent
     selectedTextColor: "white"
+
+    onTextChanged: {
+        if (length > maximumLength) {
+            // What was just typed or pasted ends at the cursor: its tail is what does not fit.
+            const extra = length - maximumLength
+            const end = cursorPosition
+            if (end - extra >= 0 && end - extra >= end - (length - d.length))
+                remove(end - extra, end)
+            else
+                remove(maximumLength, length)
+            d.overflowed = true
+            return
+        }
+        if (length < maximumLength)
+            d.overflowed = false
+        d.length = length
+        edited()
+    }
+
+    QtObject {
+        id: d
+        property int length: 0
+        property bool overflowed: false
+        readonly property string limitText: Number(control.maximumLength).toLocaleString(Qt.locale("ru_RU"), "f", 0)
+    }
 
     background: Item {
         implicitHeight: 88
@@ -37,6 +73,21 @@ TextArea {
             elide: Text.ElideRight
             font.pixelSize: Theme.footnote
             color: control.activeFocus ? Theme.accent : Theme.secondaryLabel
+        }
+        Text {
+            id: notice
+            objectName: "textAreaNotice"
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 8
+            width: parent.width
+            visible: control.overflowed || control.shownInPart
+            text: control.overflowed
+                  ? "Не больше " + d.limitText + " знаков: лишнее не вставлено"
+                  : "Показаны первые " + d.limitText + " знаков. Без правки сохранится весь текст, после правки — только показанный"
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: Theme.footnote
+            color: control.overflowed ? Theme.appRed : Theme.secondaryLabel
         }
     }
 }

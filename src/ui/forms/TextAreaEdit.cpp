@@ -1,5 +1,7 @@
 #include "ui/forms/TextAreaEdit.h"
 
+#include "ui/screen/TextStart.h"
+
 #include <QTextDocument>
 
 namespace tarvelo {
@@ -12,13 +14,22 @@ QString shownInTextArea(const QString &text)
     return document.toPlainText();
 }
 
+QString TextAreaEdit::shown(const QString &text)
+{
+    return firstCharacters(text, textAreaLimit);
+}
+
 QString TextAreaEdit::edited(const QString &fromArea) const
 {
     if (fromArea == m_stored)
         return m_stored;
     if (!m_shown)
-        m_shown = shownInTextArea(m_stored);
-    return fromArea == *m_shown ? m_stored : fromArea;
+        m_shown = shownInTextArea(shown(m_stored));
+    if (fromArea == *m_shown)
+        return m_stored;
+    if (shownInPart(m_stored) && fromArea == shown(m_stored))
+        return m_stored;
+    return fromArea;
 }
 
 } // namespace tarvelo

@@ -6,23 +6,38 @@
 
 namespace tarvelo {
 
+/// The most characters a form's text area holds. Laying out text costs time in its length, so a
+/// longer stored text shows only its start, and typing or pasting stops at the bound.
+inline constexpr qsizetype textAreaLimit = 10000;
+
 /// What a form's plain-text area shows for `text`: its document's plain text, in which every
 /// kind of line break is "\n" and a no-break space a space.
 [[nodiscard]] QString shownInTextArea(const QString &text);
 
 /// A stored text edited in a form's text area. The area keeps its text in its own form and
 /// hands that back as soon as it shows it, though nobody typed: taken through edited(), such a
-/// text is the stored one again, so the form does not count it as a change nor write it.
+/// text is the stored one again, so the form does not count it as a change nor write it. The
+/// same holds for the start the area shows of a text past textAreaLimit: left alone, the whole
+/// text stays.
 class TextAreaEdit {
 public:
     explicit TextAreaEdit(QString stored = {}) : m_stored(std::move(stored)) {}
 
-    /// The text the area handed back, or the stored text when it is only the area's form of it.
+    /// What the area is given of `text`: the text, or its first textAreaLimit characters.
+    [[nodiscard]] static QString shown(const QString &text);
+    /// The area shows only the start of `text`.
+    [[nodiscard]] static bool shownInPart(const QString &text) { return text.size() > textAreaLimit; }
+
+    /// The area shows only the start of the stored text: an edit keeps only what it shows.
+    [[nodiscard]] bool storedShownInPart() const { return shownInPart(m_stored); }
+
+    /// The text the area handed back, or the stored text when it is only what the area was
+    /// given of it, in the area's form or not.
     [[nodiscard]] QString edited(const QString &fromArea) const;
 
 private:
     QString m_stored;
-    mutable std::optional<QString> m_shown; ///< the area's form of m_stored, once asked for
+    mutable std::optional<QString> m_shown; ///< the area's form of shown(m_stored), once asked for
 };
 
 } // namespace tarvelo

@@ -14,4 +14,8 @@ inline constexpr qsizetype textStartLength = 200;
 /// the last boundary between two user-perceived characters within that length, and "…".
 [[nodiscard]] QString textStart(const QString &text);
 
+/// `text` itself when it has at most `length` characters; otherwise its start, cut at the last
+/// boundary between two user-perceived characters within that length.
+[[nodiscard]] QString firstCharacters(const QString &text, qsizetype length);
+
 } // namespace tarvelo
