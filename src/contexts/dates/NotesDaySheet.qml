@@ -203,6 +203,9 @@ Item {
                                 visible: noteRow.note.length > 0
                                 text: noteRow.note
                                 textFormat: Text.PlainText
+                                // A note's own line breaks would each start a line past the card.
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
                                 elide: Text.ElideRight
                                 font.pixelSize: Theme.caption
                                 color: Theme.secondaryLabel

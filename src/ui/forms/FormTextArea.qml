@@ -4,7 +4,7 @@ import Tarvelo.Kit
 
 // A multi-line text field of a form row, growing with its text; the label stays above it.
 // Laying out text costs time in its length, so the area holds at most maximumLength
-// characters: what is typed or pasted past that is left out, and a line below says so.
+// characters: what is typed or pasted past that is left out, and a line above the text says so.
 //   FormTextArea { label: "Заметка"; placeholderText: "Что запомнить"
 //                  text: vm.note; shownInPart: vm.noteShownInPart; onEdited: vm.note = text }
 TextArea {
@@ -14,7 +14,7 @@ TextArea {
     property string label
     /// The most characters the area holds.
     property int maximumLength: 10000
-    /// The text given is the start of a longer one: a line below says what a save keeps.
+    /// The text given is the start of a longer one: a line above it says what a save keeps.
     property bool shownInPart: false
     /// Something typed or pasted did not fit.
     readonly property bool overflowed: d.overflowed
@@ -28,8 +28,9 @@ TextArea {
     textFormat: TextEdit.PlainText
     leftPadding: 0
     rightPadding: 0
-    topPadding: label.length > 0 ? caption.implicitHeight + 8 : 10
-    bottomPadding: 10 + (notice.visible ? notice.implicitHeight + 6 : 0)
+    // The notice stands above the text: a long text's end is far down the sheet.
+    topPadding: (label.length > 0 ? caption.implicitHeight + 8 : 10) + (notice.visible ? notice.implicitHeight + 6 : 0)
+    bottomPadding: 10
     font.pixelSize: Theme.body
     color: Theme.label
     placeholderTextColor: Theme.tertiaryLabel
@@ -77,8 +78,7 @@ TextArea {
         Text {
             id: notice
             objectName: "textAreaNotice"
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 8
+            y: control.label.length > 0 ? caption.y + caption.implicitHeight + 4 : 8
             width: parent.width
             visible: control.overflowed || control.shownInPart
             text: control.overflowed
