@@ -110,6 +110,8 @@ Item {
                                 visible: moment.showsNote
                                 text: moment.note
                                 textFormat: Text.PlainText
+                                // One line: the note's own line breaks would run past the row.
+                                maximumLineCount: 1
                                 elide: Text.ElideRight
                                 font.pixelSize: Theme.caption
                                 color: Theme.secondaryLabel
