@@ -170,9 +170,11 @@ TEST_P(LongNoteSheet, ShowsTheStartAndKeepsTheWholeNoteUnlessEdited)
     // No text item lays out the note whole, and none that shows its start (the day sheet's row
     // under the editor) runs past its box at the note's own line breaks.
     EXPECT_LE(harness.longestText(), textAreaLimit);
-    for (QQuickItem *text : harness.visibleTexts())
-        if (text != field && text->property("text").toString().startsWith(megabyteNote().left(20)))
+    for (QQuickItem *text : harness.visibleTexts()) {
+        if (text != field && text->property("text").toString().startsWith(megabyteNote().left(20))) {
             EXPECT_LE(text->property("contentWidth").toReal(), text->width() + 1) << text->objectName().toStdString();
+        }
+    }
     EXPECT_EQ(field->property("text").toString(), megabyteNote().first(textAreaLimit));
     harness.render(QStringLiteral("long-note-") + QString::fromLatin1(c.name));
     QQuickItem *notice = harness.named(QStringLiteral("textAreaNotice"));
