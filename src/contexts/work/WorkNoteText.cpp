@@ -75,29 +75,43 @@ QString percentEncode(const QString &text)
 
 std::optional<QString> percentDecode(QStringView encoded)
 {
+    // One pass into one buffer, each run of escapes decoded at once: a note of megabytes is
+    // mostly short words between escapes. The text only shrinks: an escape is three
+    // characters for a byte.
+    QString decoded(encoded.size(), Qt::Uninitialized);
+    QChar *out = decoded.data();
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QByteArray bytes;
-    bytes.reserve(encoded.size());
-    for (qsizetype i = 0; i < encoded.size(); ++i) {
+    for (qsizetype i = 0; i < encoded.size();) {
         if (encoded[i] != QLatin1Char('%')) {
-            const qsizetype start = i;
-            while (i + 1 < encoded.size() && encoded[i + 1] != QLatin1Char('%'))
-                ++i;
-            bytes += encoded.mid(start, i - start + 1).toUtf8();
+            *out++ = encoded[i++];
             continue;
         }
-        if (i + 2 >= encoded.size())
+        qsizetype end = i;
+        bool ascii = true; // a space or a sign between words: no decoder needed
+        while (end < encoded.size() && encoded[end] == QLatin1Char('%')) {
+            if (end + 2 >= encoded.size())
+                return std::nullopt;
+            const int high = hexValue(encoded[end + 1]);
+            if (high < 0 || hexValue(encoded[end + 2]) < 0)
+                return std::nullopt;
+            ascii = ascii && high < 8;
+            end += 3;
+        }
+        const auto byteAt = [&](qsizetype at) { return hexValue(encoded[at + 1]) * 16 + hexValue(encoded[at + 2]); };
+        if (ascii) {
+            for (; i < end; i += 3)
+                *out++ = QChar(byteAt(i));
+            continue;
+        }
+        bytes.resize((end - i) / 3);
+        for (char *byte = bytes.data(); i < end; i += 3)
+            *byte++ = static_cast<char>(byteAt(i));
+        out = decoder.appendToBuffer(out, bytes);
+        if (decoder.hasError())
             return std::nullopt;
-        const int high = hexValue(encoded[i + 1]);
-        const int low = hexValue(encoded[i + 2]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        bytes += static_cast<char>(high * 16 + low);
-        i += 2;
     }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString decoded = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
+    decoded.truncate(out - decoded.constData());
     return decoded;
 }
 

@@ -5,6 +5,8 @@
 #include "model/contexts/work/WorkJob.h"
 #include "support/TestSupport.h"
 
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 using namespace tarvelo;
@@ -122,6 +124,15 @@ TEST_P(WorkNoteTextTest, PercentCodecKeepsLettersMarksAndNumbers)
     EXPECT_FALSE(percentDecode(QStringLiteral("abc%4")));
     EXPECT_FALSE(percentDecode(QStringLiteral("%C0%AF"))); // an overlong form is no UTF-8
     EXPECT_EQ(percentDecodedOrRaw(QStringLiteral("%D0")), QStringLiteral("%D0"));
+    EXPECT_FALSE(percentDecode(QStringLiteral("%D0x%9F"))); // a character's bytes split by a letter
+    EXPECT_EQ(percentDecode(QStringLiteral("Ж%20😀%2C%D0%9F%D1%80%D0%B8")), QStringLiteral("Ж 😀,При"));
+    EXPECT_EQ(percentDecode(QStringLiteral("%f0%9f%98%80a")), QStringLiteral("😀a"));
+
+    // A megabyte note, as this build writes it and with every character escaped.
+    const QString line = QStringLiteral("Смена; взять ключи = 2 шт., позвонить 😀 e\u0301\n");
+    const QString note = line.repeated(1024 * 1024 / line.size());
+    EXPECT_EQ(percentDecode(percentEncode(note)), note);
+    EXPECT_EQ(percentDecode(QString::fromLatin1(QUrl::toPercentEncoding(note))), note);
 }
 
 TEST_P(WorkNoteTextTest, TaskNotesRoundTripOnTheLocalDay)
