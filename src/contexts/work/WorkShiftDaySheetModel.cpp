@@ -34,6 +34,7 @@ WorkShiftDaySheetModel::WorkShiftDaySheetModel(const QDateTime &date, const QStr
 void WorkShiftDaySheetModel::setInputs(WorkShiftDaySheetInputs inputs)
 {
     m_inputs = std::move(inputs);
+    readCurrentMark();
     if (!m_loaded) {
         m_loaded = true;
         loadMark();
@@ -42,15 +43,15 @@ void WorkShiftDaySheetModel::setInputs(WorkShiftDaySheetInputs inputs)
     emit changed();
 }
 
-std::optional<WorkShiftDayMark> WorkShiftDaySheetModel::currentMark() const
+void WorkShiftDaySheetModel::readCurrentMark()
 {
-    return m_inputs.current ? m_inputs.current(m_selectedJobId) : std::nullopt;
+    m_current = m_inputs.current ? m_inputs.current(m_selectedJobId) : std::nullopt;
 }
 
 void WorkShiftDaySheetModel::loadMark()
 {
     const WorkJob *job = WorkScreen::jobWithId(m_inputs.jobs, m_selectedJobId);
-    if (const std::optional<WorkShiftDayMark> mark = currentMark()) {
+    if (const std::optional<WorkShiftDayMark> &mark = m_current) {
         m_loadedKey = mark->key;
         m_kind = workShiftKindFromRaw(mark->value).value_or(WorkShiftKind::day);
         m_note = mark->meta.note;
@@ -121,7 +122,7 @@ int WorkShiftDaySheetModel::kindIndex() const
 
 bool WorkShiftDaySheetModel::showsClear() const
 {
-    return currentMark().has_value();
+    return m_current.has_value();
 }
 
 void WorkShiftDaySheetModel::selectJob(int index)
@@ -129,6 +130,7 @@ void WorkShiftDaySheetModel::selectJob(int index)
     if (index < 0 || index >= m_inputs.jobs.size() || m_inputs.jobs.at(index).id == m_selectedJobId)
         return;
     m_selectedJobId = m_inputs.jobs.at(index).id;
+    readCurrentMark();
     loadMark();
     emit changed();
 }
@@ -172,8 +174,7 @@ void WorkShiftDaySheetModel::setCoverFor(const QString &text)
 
 void WorkShiftDaySheetModel::save()
 {
-    const std::optional<WorkShiftDayMark> mark = currentMark();
-    const bool vanished = !m_loadedKey.isEmpty() && (!mark || mark->key != m_loadedKey);
+    const bool vanished = !m_loadedKey.isEmpty() && (!m_current || m_current->key != m_loadedKey);
     // A mark left as it was keeps its stored form: a kind or detail this build does not know,
     // a comment of an older build, the fill's plan flag, its time of day.
     const bool untouched = !m_loadedKey.isEmpty() && !m_asLoaded.differs(form());

@@ -161,7 +161,9 @@ signals:
 
 private:
     void loadMark();
-    [[nodiscard]] std::optional<WorkShiftDayMark> currentMark() const;
+    /// Reads the chosen job's mark of the day from the store: once for each change there, as
+    /// reading one decodes its comment, which may be megabytes long.
+    void readCurrentMark();
     /// The job and the values the user edits, in a fixed order, for hasChanges().
     [[nodiscard]] QVariantList form() const;
 
@@ -171,6 +173,7 @@ private:
     WorkShiftDaySheetInputs m_inputs;
     bool m_loaded = false;
     QString m_selectedJobId;
+    std::optional<WorkShiftDayMark> m_current; ///< the chosen job's mark of the day, as last read
     QString m_loadedKey; ///< the mark the fields were loaded from; empty for none
     EditorBaseline m_asLoaded; ///< the fields as that mark gave them
     WorkShiftKind m_kind = WorkShiftKind::day;

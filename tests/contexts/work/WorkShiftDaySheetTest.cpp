@@ -193,6 +193,36 @@ TEST_P(WorkShiftDaySheetTest, WithoutAJobOnlyUntaggedMarksAreFound)
     EXPECT_EQ(sheet->jobIndex(), -1);
 }
 
+// Reading a mark decodes its comment, which may be megabytes long: the sheet reads it once for
+// each change in the store and for each job chosen, never for a change of its own fields.
+TEST_P(WorkShiftDaySheetTest, ReadsTheMarkOncePerStoreChange)
+{
+    mark(at(3, 6), WorkShiftKind::day, { 480, 1200, QStringLiteral("длинный комментарий"), {} });
+    int reads = 0;
+    const auto inputs = [&] {
+        WorkShiftDaySheetInputs in;
+        in.jobs = jobs;
+        in.current = [&](const QString &id) {
+            ++reads;
+            return WorkScreen::markOn(entries(), id, at(3, 6), cal);
+        };
+        return in;
+    };
+    WorkShiftDaySheetModel sheet(at(3, 6), QStringLiteral("J"), now, cal);
+    sheet.setInputs(inputs());
+    EXPECT_EQ(reads, 1);
+    for (int minute = 0; minute < 5; ++minute) {
+        sheet.setStart(9, minute);
+        sheet.setNote(QStringLiteral("правка %1").arg(minute));
+        EXPECT_TRUE(sheet.showsClear());
+    }
+    EXPECT_EQ(reads, 1);
+    sheet.setInputs(inputs()); // the store changed
+    sheet.selectJob(1);
+    EXPECT_EQ(reads, 3);
+    EXPECT_FALSE(sheet.showsClear());
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, WorkShiftDaySheetTest, ::testing::ValuesIn(testZones()), ZoneName());
 
 } // namespace
