@@ -21,15 +21,11 @@ QString TextAreaEdit::shown(const QString &text)
 
 QString TextAreaEdit::edited(const QString &fromArea) const
 {
-    if (fromArea == m_stored)
+    if (fromArea == m_stored || (shownInPart(m_stored) && fromArea == shown(m_stored)))
         return m_stored;
     if (!m_shown)
         m_shown = shownInTextArea(shown(m_stored));
-    if (fromArea == *m_shown)
-        return m_stored;
-    if (shownInPart(m_stored) && fromArea == shown(m_stored))
-        return m_stored;
-    return fromArea;
+    return fromArea == *m_shown ? m_stored : fromArea;
 }
 
 } // namespace tarvelo
