@@ -7,11 +7,15 @@
 // record) that is short in one store and 1 MB long in the other. Goal: the long notes cost
 // at most 10 % of the first picture. Each figure is the fastest of nine repetitions of ten
 // pictures: on a shared machine, the one least disturbed by other work.
+// The day sheets that edit a note are timed alike, from the tap that opens one over its screen
+// to its first frame: today's note is short in one store and 1 MB long in the other. Goal: the
+// long note within 1.5x.
 
 #include "support/Household.h"
 
 #include "app/TarveloApp.h"
 #include "contexts/common/ContextFrame.h"
+#include "contexts/work/WorkNoteText.h"
 #include "model/ContextEntry.h"
 #include "model/ModelSchema.h"
 #include "model/NoteEvent.h"
@@ -38,6 +42,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <algorithm>
@@ -69,6 +74,23 @@ const Screen screens[] = {
     { "work", "Contexts/Work/WorkContextView.qml", AppContextID::work },
     { "milestones", "Contexts/Dates/MilestonesContextView.qml", AppContextID::milestones },
     { "finance", "Finance/Home/HomeView.qml", std::nullopt },
+};
+
+/// A sheet that edits a note, opened on today's cell of its screen's calendar tab; the notes'
+/// editor from its row in the day sheet that tap opens.
+struct Sheet {
+    const char *name;
+    const char *file;
+    AppContextID context;
+    const char *sheet;
+    const char *row = nullptr; ///< tapped in the day sheet to open the timed one
+};
+
+const Sheet sheets[] = {
+    { "note-event", "Contexts/Dates/NotesContextView.qml", AppContextID::notes, "noteEventSheet", "dayNote-Длинная" },
+    { "cycle-day", "Contexts/Cycle/CycleContextView.qml", AppContextID::cycle, "cycleDaySheet" },
+    { "work-shift", "Contexts/Work/WorkContextView.qml", AppContextID::work, "workShiftDaySheet" },
+    { "lunar-note", "Contexts/Mood/LunarContextView.qml", AppContextID::lunar, "lunarNoteSheet" },
 };
 
 /// About a megabyte of a note as a user might paste it: words, spaces, a line break now and then.
@@ -104,7 +126,7 @@ std::unique_ptr<ModelContext> makeStore(const AppSettingsStore &settings, bool h
     // The same records either way; only the notes' length differs. Today's lunar note and
     // shift comment are the long ones.
     const QString note = hugeNotes ? megabyteNote() : QStringLiteral("короткая заметка");
-    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(note));
+    const QString encoded = WorkNoteText::percentEncode(note); // as the work screens write it
     // The household's ten years in every context: a shift, a lunar note and a mood result each
     // day, an intimate entry every third day, a cycle every 28 days with five marked days, a
     // dated note every ten days, mood moments and cycle notes in the last two months.
@@ -248,6 +270,102 @@ double firstPicture(const Screen &screen, bool huge)
     return seconds;
 }
 
+/// The visible item named `name` below `item`, the window's popups included; null when none is.
+QQuickItem *findShown(QQuickItem *item, const QString &name)
+{
+    if (!item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findShown(child, name))
+            return found;
+    return nullptr;
+}
+
+/// Clicks the middle of the item named `name` once it shows, settling in between.
+void tapShown(const QString &name)
+{
+    QQuickWindow &window = stage().window;
+    QQuickItem *item = nullptr;
+    (void)QTest::qWaitFor([&] {
+        (void)window.grabWindow(); // places rows made since the last frame
+        return (item = findShown(window.contentItem(), name)) != nullptr;
+    }, 10000);
+    if (!item)
+        qFatal("nothing named %s shows", qPrintable(name));
+    // As a user would, scrolls what holds it until it shows whole.
+    for (QQuickItem *parent = item->parentItem(); parent; parent = parent->parentItem()) {
+        if (!parent->inherits("QQuickFlickable"))
+            continue;
+        const QRectF box = item->mapRectToItem(parent, QRectF(0, 0, item->width(), item->height()));
+        if (box.top() >= 0 && box.bottom() <= parent->height())
+            continue;
+        const qreal top = parent->property("originY").toReal();
+        const qreal bottom = top + std::max<qreal>(0, parent->property("contentHeight").toReal() - parent->height());
+        parent->setProperty("contentY", std::clamp(parent->property("contentY").toReal() + box.top(), top, bottom));
+        settle();
+    }
+    QTest::mouseClick(&window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+/// Waits until the popup named `name` of `screen` has opened (it slides in for a while).
+void waitOpened(QObject *screen, const char *name)
+{
+    const bool opened = QTest::qWaitFor([&] {
+        const QObject *sheet = screen->findChild<QObject *>(QString::fromLatin1(name));
+        return sheet && sheet->property("opened").toBool();
+    }, 10000);
+    if (!opened)
+        qFatal("%s did not open", name);
+}
+
+/// Seconds of the GUI thread from the tap that opens the sheet to its first grabbed frame.
+double sheetPicture(const Sheet &sheet, bool huge)
+{
+    Stage &s = stage();
+    QQmlComponent component(&s.engine, QUrl(QStringLiteral("qrc:/Tarvelo/") + QLatin1String(sheet.file)));
+    ContextFrame frame(sheet.context, AppTab::calendar, Clock::system());
+    QObject *object = component.createWithInitialProperties(
+        { { QStringLiteral("modelContext"), QVariant::fromValue<QObject *>(s.stores[huge].get()) },
+          { QStringLiteral("tab"), QStringLiteral("calendar") },
+          { QStringLiteral("frame"), QVariant::fromValue<QObject *>(&frame) } });
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item)
+        qFatal("%s: %s", sheet.name, qPrintable(component.errorString()));
+    item->setParentItem(s.window.contentItem());
+    item->setSize(s.window.size());
+    settle();
+    const QString today = QStringLiteral("day-") + Calendar::system().dateOf(Clock::system().now()).toString(Qt::ISODate);
+    if (sheet.row) {
+        tapShown(today);
+        waitOpened(object, "notesDaySheet");
+    }
+    const double start = threadSeconds();
+    tapShown(sheet.row ? QString::fromUtf8(sheet.row) : today);
+    waitOpened(object, sheet.sheet);
+    const QImage picture = s.window.grabWindow();
+    const double seconds = threadSeconds() - start;
+    benchmark::DoNotOptimize(picture.constBits());
+    if (const QString folder = qEnvironmentVariable("TARVELO_BENCH_PICTURES"); !folder.isEmpty())
+        picture.save(QDir(folder).filePath(QStringLiteral("sheet-%1%2.png").arg(QLatin1String(sheet.name),
+                                                                                  huge ? QStringLiteral("-notes") : QString())));
+    delete object;
+    settle();
+    return seconds;
+}
+
+void BM_SheetPicture(benchmark::State &state, const Sheet &sheet, bool huge)
+{
+    static std::map<std::string, bool> warmed;
+    if (!warmed[std::string(sheet.name) + (huge ? "+" : "")]) {
+        warmed[std::string(sheet.name) + (huge ? "+" : "")] = true;
+        sheetPicture(sheet, huge);
+    }
+    for (auto _ : state)
+        state.SetIterationTime(sheetPicture(sheet, huge));
+}
+
 /// One picture in a function of its own for each screen and kind of notes, so that callgrind
 /// counts each apart (`--counts`, scripts/picture-counts.sh).
 template <std::size_t Index, bool Huge>
@@ -306,6 +424,17 @@ public:
                         notes <= 1.1 * plain ? "ok" : "OVER");
         }
         std::printf("(goal: with the notes within 1.1x)\n");
+        std::printf("\nA note sheet opened (the fastest repetition), over a short note and over a 1 MB one:\n");
+        std::printf("%-12s %10s %10s %8s\n", "sheet", "short ms", "1 MB ms", "ratio");
+        for (const Sheet &sheet : sheets) {
+            const double plain = m_ms[std::string("sheet/") + sheet.name];
+            const double notes = m_ms[std::string("sheet/") + sheet.name + "+1MB-note"];
+            if (plain <= 0)
+                continue;
+            std::printf("%-12s %10.1f %10.1f %7.2fx %s\n", sheet.name, plain, notes, notes / plain,
+                        notes <= 1.5 * plain ? "ok" : "OVER");
+        }
+        std::printf("(goal: over the long note within 1.5x)\n");
     }
 
 private:
@@ -340,6 +469,16 @@ int main(int argc, char **argv)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(10)
+                ->Repetitions(9)
+                ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
+                ->ReportAggregatesOnly(true);
+    for (const Sheet &sheet : sheets)
+        for (const bool huge : { false, true })
+            benchmark::RegisterBenchmark((std::string("sheet/") + sheet.name + (huge ? "+1MB-note" : "")).c_str(),
+                                         [&sheet, huge](benchmark::State &s) { BM_SheetPicture(s, sheet, huge); })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(5)
                 ->Repetitions(9)
                 ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
                 ->ReportAggregatesOnly(true);
