@@ -3,15 +3,16 @@
 #include "account/VeltAuthService.h"
 #include "model/settings/AccountSettings.h"
 #include "model/settings/AppSettingsStore.h"
+#include "ui/screen/TextStart.h"
 
 namespace tarvelo {
 
 QString accountDisplayName(const VeltAuthService *service, const AppSettingsStore &settings)
 {
     if (service && service->currentUser())
-        return service->currentUser()->displayName;
+        return textStart(service->currentUser()->displayName);
     if (settings.account().userName())
-        return *settings.account().userName();
+        return textStart(*settings.account().userName());
     return QStringLiteral("Гость");
 }
 
@@ -20,7 +21,7 @@ QString accountSubtitle(const VeltAuthService *service, const AppSettingsStore &
 {
     if (service && service->isSignedIn()) {
         const QString email = service->currentUser() ? service->currentUser()->email.trimmed() : QString();
-        return email.isEmpty() ? QStringLiteral("VeltID подключён") : email;
+        return email.isEmpty() ? QStringLiteral("VeltID подключён") : textStart(email);
     }
     return settings.account().veltSessionActive() ? QStringLiteral("Локальный режим") : signedOutPrompt;
 }

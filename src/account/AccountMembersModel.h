@@ -10,7 +10,7 @@ namespace tarvelo {
 /// One member of the household as the account sheet shows it.
 struct AccountMemberRow {
     QString key;         ///< the member's id
-    QString name;        ///< the member's display name, as the server sent it
+    QString name;        ///< the start of the member's display name, as the server sent it
     QString caption;     ///< "Ожидает входа", "Владелец" or "Участник"
     bool showsRemove = false; ///< the viewer owns the household and the member is no owner
     bool showsRights = false; ///< as showsRemove, and the member is active

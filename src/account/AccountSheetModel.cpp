@@ -8,6 +8,7 @@
 #include "model/settings/AppSettingsStore.h"
 #include "platform/BundleInfo.h"
 #include "platform/store/ModelContext.h"
+#include "ui/screen/TextStart.h"
 
 #include <algorithm>
 #include <vector>
@@ -24,7 +25,7 @@ AccountMemberRow rowOf(const VeltMember &member, bool viewerOwns)
 {
     AccountMemberRow row;
     row.key = member.id;
-    row.name = member.displayName;
+    row.name = textStart(member.displayName);
     row.caption = member.status == pendingStatus ? QStringLiteral("Ожидает входа")
                   : member.role == ownerRole     ? QStringLiteral("Владелец")
                                                  : QStringLiteral("Участник");
@@ -125,7 +126,7 @@ void AccountSheetModel::recompute()
     s.headerName = accountDisplayName(service, settings());
     s.headerSubtitle = accountSubtitle(service, settings(), QStringLiteral("Войди, чтобы синхронизировать"));
     s.avatarURL = accountAvatarURL(service).value_or(QString());
-    s.householdTitle = service && service->household() ? service->household()->name : QStringLiteral("Семья");
+    s.householdTitle = service && service->household() ? textStart(service->household()->name) : QStringLiteral("Семья");
     if (service)
         s.householdLoadError = service->householdLoadError();
 
@@ -171,7 +172,7 @@ std::vector<SyncCopyRow> AccountSheetModel::copyRows() const
         if (copy.account.isEmpty())
             row.account = QStringLiteral("Без аккаунта");
         else if (const std::optional<SavedVeltAccount> saved = m_service->accountStore().account(copy.account))
-            row.account = saved->displayName;
+            row.account = textStart(saved->displayName);
         else
             row.account = QStringLiteral("VeltID ") + copy.account;
         row.caption = copyReasonText(copy.reason) + QStringLiteral(" · ") + recordsText(copy.records);

@@ -5,6 +5,7 @@
 #include "account/SyncCopiesModel.h"
 #include "account/VeltAuthFlow.h"
 #include "ui/screen/ScreenEnvironment.h"
+#include "ui/screen/TextStart.h"
 
 #include <QObject>
 #include <QPointer>
@@ -38,19 +39,19 @@ class AccountSheetModel : public QObject {
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
     /// The signed-in user may manage the household.
     Q_PROPERTY(bool isOwner READ isOwner NOTIFY changed)
-    /// The profile's name, the settings' name or "Гость".
+    /// The start of the profile's name or the settings' name, or "Гость".
     Q_PROPERTY(QString headerName READ headerName NOTIFY changed)
     /// The e-mail, "VeltID подключён", "Локальный режим" or "Войди, чтобы синхронизировать".
     Q_PROPERTY(QString headerSubtitle READ headerSubtitle NOTIFY changed)
     /// The profile picture's address; empty for none.
     Q_PROPERTY(QString avatarURL READ avatarURL NOTIFY changed)
 
-    /// The household's name, "Семья" without a household.
+    /// The start of the household's name, "Семья" without a household.
     Q_PROPERTY(QString householdTitle READ householdTitle NOTIFY changed)
-    /// The last household load failed: its text shows in red.
+    /// The last household load failed: the start of its text shows in red (a server's text may be long).
     Q_PROPERTY(bool hasHouseholdLoadError READ hasHouseholdLoadError NOTIFY changed)
     Q_PROPERTY(QString householdLoadError READ householdLoadError NOTIFY changed)
-    /// The last household action started here failed: its text shows in red.
+    /// The last household action started here failed: the start of its text shows in red.
     Q_PROPERTY(bool hasHouseholdActionError READ hasHouseholdActionError NOTIFY changed)
     Q_PROPERTY(QString householdActionError READ householdActionError NOTIFY changed)
     /// The last invitation or leave started here succeeded: its text shows in green.
@@ -87,9 +88,9 @@ class AccountSheetModel : public QObject {
     Q_PROPERTY(bool showsLastSync READ showsLastSync NOTIFY changed)
     /// "Обновлено 05.03.26 в 14:07".
     Q_PROPERTY(QString lastSyncText READ lastSyncText NOTIFY changed)
-    /// The service's status line.
+    /// The start of the service's status line.
     Q_PROPERTY(QString syncStatus READ syncStatus NOTIFY changed)
-    /// The last push or pull started here failed: its text shows in red.
+    /// The last push or pull started here failed: the start of its text shows in red.
     Q_PROPERTY(bool hasSyncError READ hasSyncError NOTIFY changed)
     Q_PROPERTY(QString syncError READ syncError NOTIFY changed)
     /// A push or a pull started here is running.
@@ -145,9 +146,9 @@ public:
     [[nodiscard]] QString avatarURL() const { return m_state.avatarURL; }
     [[nodiscard]] QString householdTitle() const { return m_state.householdTitle; }
     [[nodiscard]] bool hasHouseholdLoadError() const { return m_state.householdLoadError.has_value(); }
-    [[nodiscard]] QString householdLoadError() const { return m_state.householdLoadError.value_or(QString()); }
+    [[nodiscard]] QString householdLoadError() const { return textStart(m_state.householdLoadError.value_or(QString())); }
     [[nodiscard]] bool hasHouseholdActionError() const { return m_householdActionError.has_value(); }
-    [[nodiscard]] QString householdActionError() const { return m_householdActionError.value_or(QString()); }
+    [[nodiscard]] QString householdActionError() const { return textStart(m_householdActionError.value_or(QString())); }
     [[nodiscard]] bool hasHouseholdActionMessage() const { return m_householdActionMessage.has_value(); }
     [[nodiscard]] QString householdActionMessage() const { return m_householdActionMessage.value_or(QString()); }
     [[nodiscard]] QString rightsText() const;
@@ -178,9 +179,9 @@ public:
 
     [[nodiscard]] bool showsLastSync() const { return !m_state.lastSyncText.isEmpty(); }
     [[nodiscard]] QString lastSyncText() const { return m_state.lastSyncText; }
-    [[nodiscard]] QString syncStatus() const { return m_state.syncStatus; }
+    [[nodiscard]] QString syncStatus() const { return textStart(m_state.syncStatus); }
     [[nodiscard]] bool hasSyncError() const { return m_syncError.has_value(); }
-    [[nodiscard]] QString syncError() const { return m_syncError.value_or(QString()); }
+    [[nodiscard]] QString syncError() const { return textStart(m_syncError.value_or(QString())); }
     [[nodiscard]] bool isPushing() const { return m_isPushing; }
     [[nodiscard]] bool isPulling() const { return m_isPulling; }
     [[nodiscard]] QString pushText() const;

@@ -10,8 +10,8 @@ namespace tarvelo {
 /// One saved account as the picker shows it.
 struct SavedAccountRow {
     QString key;          ///< the account's id
-    QString displayName;  ///< as the service sent it
-    QString detailText;   ///< the e-mail, or "VeltID #<id>" without one
+    QString displayName;  ///< its start, as the service sent it
+    QString detailText;   ///< the start of the e-mail, or "VeltID #<id>" without one
     QVariant avatarURL;   ///< the picture's address, or null
     bool isCurrent = false; ///< the signed-in account: "Текущий"
     bool operator==(const SavedAccountRow &) const = default;

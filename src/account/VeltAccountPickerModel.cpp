@@ -1,6 +1,7 @@
 #include "account/VeltAccountPickerModel.h"
 
 #include "account/VeltAuthService.h"
+#include "ui/screen/TextStart.h"
 
 namespace tarvelo {
 
@@ -16,14 +17,14 @@ VeltAccountPickerModel::VeltAccountPickerModel(VeltAuthService *service, QObject
 
 QString VeltAccountPickerModel::detailText(const SavedVeltAccount &account)
 {
-    return account.email.isEmpty() ? QStringLiteral("VeltID #") + account.id : account.email;
+    return account.email.isEmpty() ? QStringLiteral("VeltID #") + account.id : textStart(account.email);
 }
 
 QString VeltAccountPickerModel::removalMessage() const
 {
     if (!m_pendingRemoval)
         return {};
-    return m_pendingRemoval->displayName
+    return textStart(m_pendingRemoval->displayName)
         + QStringLiteral(" больше не будет в быстром выборе. Данные в облаке не удаляются.");
 }
 
@@ -35,7 +36,7 @@ void VeltAccountPickerModel::recompute()
         const QList<SavedVeltAccount> &saved = m_service->accountStore().accounts();
         rows.reserve(std::size_t(saved.size()));
         for (const SavedVeltAccount &account : saved)
-            rows.push_back({ account.id, account.displayName, detailText(account),
+            rows.push_back({ account.id, textStart(account.displayName), detailText(account),
                              account.avatarURL ? QVariant(*account.avatarURL) : QVariant(),
                              current && *current == account.id });
     }

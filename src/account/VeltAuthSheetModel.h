@@ -4,6 +4,7 @@
 #include "account/SignInServices.h"
 #include "account/VeltAccountPickerModel.h"
 #include "account/VeltAuthFlow.h"
+#include "ui/screen/TextStart.h"
 
 #include <QObject>
 #include <QPointer>
@@ -72,7 +73,7 @@ private:
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     /// "Готовим вход…" while preparing, else "Подключаем VeltID…".
     Q_PROPERTY(QString progressText READ progressText NOTIFY changed)
-    /// Text of the alert "Не удалось войти"; empty when there is none.
+    /// The start of the text of the alert "Не удалось войти"; empty when there is none.
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
     Q_PROPERTY(bool showsError READ showsError NOTIFY changed)
     /// The page could not be reached: "Нет соединения" with "Повторить" covers it.
@@ -106,7 +107,7 @@ public:
     [[nodiscard]] bool isPreparingWebLogin() const { return m_isPreparingWebLogin; }
     [[nodiscard]] bool busy() const { return m_isConnecting || m_isPreparingWebLogin; }
     [[nodiscard]] QString progressText() const;
-    [[nodiscard]] QString errorMessage() const { return m_errorMessage; }
+    [[nodiscard]] QString errorMessage() const { return textStart(m_errorMessage); }
     [[nodiscard]] bool showsError() const { return !m_errorMessage.isEmpty(); }
     [[nodiscard]] bool showsConnectionError() const;
     [[nodiscard]] bool showsWebUnavailable() const { return m_webUnavailable && !showsError(); }

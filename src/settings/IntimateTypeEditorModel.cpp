@@ -9,13 +9,14 @@
 namespace tarvelo {
 
 IntimateTypeEditorModel::IntimateTypeEditorModel(AppSettingsStore &settings, IntimateTypeItem item, QObject *parent)
-    : QObject(parent), m_settings(settings), m_item(std::move(item))
+    : QObject(parent), m_settings(settings), m_item(std::move(item)), m_storedName(m_item.name)
 {
     m_baseline.take({ m_item.name });
 }
 
-void IntimateTypeEditorModel::setName(const QString &name)
+void IntimateTypeEditorModel::setName(const QString &typed)
 {
+    const QString name = fieldValue(typed, m_storedName);
     if (name == m_item.name)
         return;
     m_item.name = name;

@@ -2,6 +2,7 @@
 
 #include "model/contexts/cycle/IntimateTypeItem.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/FieldStart.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -30,7 +31,7 @@ class IntimateTypeEditorModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Opened by the intimate types section")
     Q_PROPERTY(tarvelo::IntimateTypeEditorLabels labels READ labels CONSTANT)
-    /// The name as typed.
+    /// The name as typed; the start of the stored name until the user types.
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
     /// A name of more than spaces and tabs.
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
@@ -41,8 +42,8 @@ public:
     IntimateTypeEditorModel(AppSettingsStore &settings, IntimateTypeItem item, QObject *parent = nullptr);
 
     [[nodiscard]] IntimateTypeEditorLabels labels() const { return {}; }
-    [[nodiscard]] QString name() const { return m_item.name; }
-    void setName(const QString &name);
+    [[nodiscard]] QString name() const { return fieldText(m_item.name, m_storedName); }
+    void setName(const QString &typed);
     [[nodiscard]] bool canSave() const;
     [[nodiscard]] bool hasChanges() const { return m_baseline.differs({ m_item.name }); }
     [[nodiscard]] const IntimateTypeItem &item() const { return m_item; }
@@ -59,6 +60,7 @@ signals:
 private:
     AppSettingsStore &m_settings;
     IntimateTypeItem m_item;
+    const QString m_storedName;
     EditorBaseline m_baseline;
 };
 

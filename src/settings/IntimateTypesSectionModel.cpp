@@ -3,6 +3,7 @@
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/CycleSettings.h"
 #include "ui/forms/EditorTitle.h"
+#include "ui/screen/TextStart.h"
 
 #include <QUuid>
 
@@ -32,7 +33,7 @@ void IntimateTypesSectionModel::recompute()
 {
     std::vector<SettingsRow> rows;
     for (const IntimateTypeItem &t : m_settings.cycle().intimateTypes())
-        rows.push_back({ .key = t.id, .title = t.name, .symbol = {}, .color = {}, .on = t.isBuiltIn });
+        rows.push_back({ .key = t.id, .title = textStart(t.name), .symbol = {}, .color = {}, .on = t.isBuiltIn });
     m_types->setRows(std::move(rows));
     emit changed();
 }

@@ -33,7 +33,7 @@ int clampedMinutes(int minutes)
 } // namespace
 
 WorkJobEditorModel::WorkJobEditorModel(const ScreenEnvironment &env, WorkJob job, bool isNew, QObject *parent)
-    : QObject(parent), m_env(env), m_job(std::move(job)), m_isNew(isNew),
+    : QObject(parent), m_env(env), m_job(std::move(job)), m_stored(m_job), m_isNew(isNew),
       m_patternText(workpattern::letters(m_job.pattern)),
       m_applyFrom(workjson::instantFromSeconds(m_job.patternStartMillis).value_or(env.calendar.startOfDay(env.now()))),
       m_startMinutes(clampedMinutes(m_job.defaultStartMinutes)), m_endMinutes(clampedMinutes(m_job.defaultEndMinutes)),
@@ -47,8 +47,9 @@ QVariantList WorkJobEditorModel::form() const
     return { m_job.toJson().value_or(QJsonObject()), m_patternText, m_applyFrom, m_startMinutes, m_endMinutes, m_rateText };
 }
 
-void WorkJobEditorModel::setName(const QString &name)
+void WorkJobEditorModel::setName(const QString &typed)
 {
+    const QString name = fieldValue(typed, m_stored.name);
     if (name == m_job.name)
         return;
     m_job.name = name;
@@ -124,8 +125,9 @@ void WorkJobEditorModel::setSyncPayToFinance(bool on)
     emit changed();
 }
 
-void WorkJobEditorModel::setFinanceIncomeTitle(const QString &title)
+void WorkJobEditorModel::setFinanceIncomeTitle(const QString &typed)
 {
+    const QString title = fieldValue(typed, m_stored.financeIncomeTitle);
     if (title == m_job.financeIncomeTitle)
         return;
     m_job.financeIncomeTitle = title;

@@ -2,6 +2,7 @@
 
 #include "model/contexts/work/WorkJob.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/FieldStart.h"
 #include "ui/screen/ScreenEnvironment.h"
 
 #include <QObject>
@@ -60,6 +61,7 @@ class WorkJobEditorModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Opened by the jobs section")
     Q_PROPERTY(tarvelo::WorkJobEditorLabels labels READ labels CONSTANT)
+    /// The name field: the start of the stored name until the user types there.
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
     /// Anything differs from what the editor opened with.
@@ -85,6 +87,7 @@ class WorkJobEditorModel : public QObject {
     /// "Число месяца: 10", "Через 10 смен", "Каждые 10 дн.".
     Q_PROPERTY(QString paydayText READ paydayText NOTIFY changed)
     Q_PROPERTY(bool syncPayToFinance READ syncPayToFinance WRITE setSyncPayToFinance NOTIFY changed)
+    /// The start of the stored income title until the user types there.
     Q_PROPERTY(QString financeIncomeTitle READ financeIncomeTitle WRITE setFinanceIncomeTitle NOTIFY changed)
     /// The day a typed pattern applies from, "yyyy-MM-dd".
     Q_PROPERTY(QString applyFromIso READ applyFromIso NOTIFY changed)
@@ -102,8 +105,8 @@ public:
 
     [[nodiscard]] WorkJobEditorLabels labels() const { return {}; }
     [[nodiscard]] const WorkJob &job() const { return m_job; }
-    [[nodiscard]] QString name() const { return m_job.name; }
-    void setName(const QString &name);
+    [[nodiscard]] QString name() const { return fieldText(m_job.name, m_stored.name); }
+    void setName(const QString &typed);
     [[nodiscard]] bool canSave() const;
     [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
     [[nodiscard]] QString colorHex() const { return m_job.colorHex; }
@@ -123,8 +126,11 @@ public:
     [[nodiscard]] QString paydayText() const;
     [[nodiscard]] bool syncPayToFinance() const { return m_job.syncPayToFinance; }
     void setSyncPayToFinance(bool on);
-    [[nodiscard]] QString financeIncomeTitle() const { return m_job.financeIncomeTitle; }
-    void setFinanceIncomeTitle(const QString &title);
+    [[nodiscard]] QString financeIncomeTitle() const
+    {
+        return fieldText(m_job.financeIncomeTitle, m_stored.financeIncomeTitle);
+    }
+    void setFinanceIncomeTitle(const QString &typed);
     [[nodiscard]] QString applyFromIso() const;
     [[nodiscard]] QString patternText() const { return m_patternText; }
     void setPatternText(const QString &text);
@@ -161,6 +167,8 @@ private:
 
     ScreenEnvironment m_env;
     WorkJob m_job;
+    /// The job as the editor opened it, whose long texts the fields show only the start of.
+    const WorkJob m_stored;
     bool m_isNew;
     QString m_patternText;
     QDateTime m_applyFrom;

@@ -6,6 +6,7 @@
 #include "model/settings/WorkSettings.h"
 #include "platform/store/ModelContext.h"
 #include "ui/colors/HexColor.h"
+#include "ui/screen/TextStart.h"
 
 #include <QLocale>
 
@@ -40,7 +41,7 @@ void WorkJobsSectionModel::recompute()
     std::vector<WorkSettingsRow> jobs;
     for (const WorkJob &job : work.workJobs()) {
         const QString pay = job.payMode == WorkPayMode::perShift ? QStringLiteral("За смену") : QStringLiteral("За час");
-        jobs.push_back({ .key = job.id, .title = job.name, .detail = WorkScreen::patternCaption(job) + QStringLiteral(" · ") + pay,
+        jobs.push_back({ .key = job.id, .title = textStart(job.name), .detail = WorkScreen::patternCaption(job) + QStringLiteral(" · ") + pay,
                          .color = colorFromHex(job.colorHex).value_or(blue) });
     }
     m_jobs->setRows(std::move(jobs));
@@ -56,12 +57,12 @@ void WorkJobsSectionModel::recompute()
         QColor color = blue;
         for (const WorkJob &job : work.workJobs()) {
             if (job.id == v.jobId) {
-                jobName = job.name;
+                jobName = textStart(job.name);
                 color = colorFromHex(job.colorHex).value_or(blue);
                 break;
             }
         }
-        vacations.push_back({ .key = v.id, .title = v.emoji + QLatin1Char(' ') + jobName,
+        vacations.push_back({ .key = v.id, .title = textStart(v.emoji) + QLatin1Char(' ') + jobName,
                               .detail = day(v.startMillis) + QStringLiteral(" – ") + day(v.endMillis), .color = color });
     }
     m_vacations->setRows(std::move(vacations));

@@ -3,9 +3,11 @@
 #include "account/AccountWorld.h"
 #include "account/SyncCopies.h"
 #include "account/SyncWorld.h"
+#include "account/VeltAccountPickerModel.h"
 #include "settings/SettingsAccountRowModel.h"
 #include "support/TestSupport.h"
 #include "model/settings/AccountSettings.h"
+#include "ui/screen/TextStart.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -286,6 +288,71 @@ TEST(AccountSheetTest, NoHouseholdReadsSemyaAndAFailedLoadShowsItsText)
     // The appearance refreshed the profile first.
     EXPECT_EQ(sheet->headerName(), QStringLiteral("Анна Петрова"));
     EXPECT_EQ(w.count(QStringLiteral("GET"), QStringLiteral("/quillfox/v1/auth/me")), 1);
+}
+
+// Names, an e-mail and an error text of a few hundred kilobytes, as the settings or the
+// account server may hand them: the account sheet, the settings tab's account row and the
+// account picker show only their start; the settings keep the name whole.
+TEST(AccountSheetTest, LongNamesAndTextsShowOnlyTheirStart)
+{
+    const QString name = QStringLiteral("Анна/").repeated(60'000);
+    const QString email = QStringLiteral("anna.").repeated(50'000) + QStringLiteral("@example.org");
+    const QString household = QStringLiteral("Дом/").repeated(70'000);
+    const QString member = QStringLiteral("Олег/").repeated(60'000);
+    const QString saved = QStringLiteral("Борис/").repeated(50'000);
+    const QString error = QStringLiteral("Сервер занят/").repeated(25'000);
+    SheetWorld w;
+    w.world.settings->account().setUserName(name);
+    auto sheet = w.sheet();
+    SettingsAccountRowModel row(*w.world.settings, w.service.get());
+    const QString signedOutName = sheet->headerName();
+    const QString signedOutRowName = row.displayName();
+
+    AccountWorld::signIn(*w.service);
+    w.service->setCurrentUser(VeltUser { QStringLiteral("7"), email, name, std::nullopt });
+    const QString sheetName = sheet->headerName();
+    const QString sheetSubtitle = sheet->headerSubtitle();
+    w.world.server.script(QStringLiteral("GET"), householdRoute,
+                          Reply::json(500, QJsonObject { { "success", false }, { "message", error } }));
+    ASSERT_TRUE(w.appear(*sheet));
+    const QString loadError = sheet->householdLoadError();
+    const QString reply = QStringLiteral(
+        R"({"household":{"id":"h1","name":"%1","owner_user_id":"7"},"members":[)"
+        R"({"id":"m1","user_id":"7","display_name":"Анна","role":"owner","status":"active"},)"
+        R"({"id":"m2","user_id":"8","display_name":"%2","role":"member","status":"active"}]})").arg(household, member);
+    w.world.server.script(QStringLiteral("GET"), householdRoute, Reply::json(200, json(reply.toUtf8().constData())));
+    sheet->appear(); // the last load's error stands until this one ends
+    ASSERT_TRUE(waitUntil([&] { return sheet->members()->count() == 2; }));
+
+    w.service->accountStore().upsert(QStringLiteral("8"), QStringLiteral("tok-8"), saved, email, std::nullopt);
+    VeltAccountPickerModel picker(w.service.get());
+    const int savedRow = picker.accounts()->indexOfKey(QStringLiteral("8"));
+    ASSERT_GE(savedRow, 0);
+    picker.askToRemove(QStringLiteral("8"));
+
+    const struct {
+        const char *where;
+        QString shown;
+        QString expected;
+    } cases[] = {
+        { "sheet's name signed out", signedOutName, textStart(name) },
+        { "account row's name signed out", signedOutRowName, textStart(name) },
+        { "sheet's name", sheetName, textStart(name) },
+        { "sheet's e-mail", sheetSubtitle, textStart(email) },
+        { "household load error", loadError, textStart(error) },
+        { "household", sheet->householdTitle(), textStart(household) },
+        { "member row", sheet->members()->row(1).name, textStart(member) },
+        { "saved account's name", picker.accounts()->row(savedRow).displayName, textStart(saved) },
+        { "saved account's e-mail", picker.accounts()->row(savedRow).detailText, textStart(email) },
+        { "removal question", picker.removalMessage(),
+          textStart(saved) + QStringLiteral(" больше не будет в быстром выборе. Данные в облаке не удаляются.") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_EQ(c.shown, c.expected);
+    }
+    EXPECT_EQ(w.service->members().at(1).displayName, member);
+    EXPECT_EQ(w.service->accountStore().account(QStringLiteral("8"))->displayName, saved);
 }
 
 TEST(AccountSheetTest, ALoadEndingAfterTheSheetWentAwayWritesNothing)

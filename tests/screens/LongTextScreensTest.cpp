@@ -13,7 +13,10 @@
 #include "model/ShoppingItem.h"
 #include "model/SpendingRecord.h"
 #include "model/contexts/mood/MoodEntries.h"
+#include "model/settings/AccountSettings.h"
 #include "model/settings/AppTab.h"
+#include "model/settings/CycleSettings.h"
+#include "model/settings/WorkSettings.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/store/ModelContext.h"
@@ -82,6 +85,19 @@ void fillWithLongTexts(ModelContext &store)
                                       now));
 }
 
+/// The texts of the settings the screens show, each five megabytes long: the active job's name
+/// (a second job keeps the job picker on), an own symptom and the account's name.
+void fillSettingsWithLongTexts(AppSettingsStore &settings)
+{
+    const QString &huge = fiveMegabytes();
+    WorkJob job = settings.work().workJobs().first();
+    job.name = huge;
+    settings.work().upsertWorkJob(job);
+    settings.work().setActiveWorkJobId(job.id);
+    settings.cycle().setCycleCustomSymptoms({ huge });
+    settings.account().setUserName(huge);
+}
+
 struct LongTextScreen {
     const char *name;
     const char *file;
@@ -111,6 +127,7 @@ protected:
     {
         harness.store().replaceAll({});
         fillWithLongTexts(harness.store());
+        fillSettingsWithLongTexts(harness.settings());
     }
     void TearDown() override
     {
@@ -184,6 +201,12 @@ INSTANTIATE_TEST_SUITE_P(
         LongTextScreen { "milestones_day_sheet", "Contexts/Dates/MilestonesContextView.qml", AppContextID::milestones,
                          "calendar", nullptr, "%1", false, "milestoneDaySheet", 5 },
         LongTextScreen { "work_plan", "Contexts/Work/WorkContextView.qml", AppContextID::work, "plan", nullptr, "%1" },
+        LongTextScreen { "work_home", "Contexts/Work/WorkContextView.qml", AppContextID::work, "home", nullptr,
+                         "%1 · РРВВ" },
+        LongTextScreen { "work_overview", "Contexts/Work/WorkContextView.qml", AppContextID::work, "overview", nullptr,
+                         "%1" },
+        LongTextScreen { "cycle", "Contexts/Cycle/CycleContextView.qml", AppContextID::cycle, "home", nullptr, "%1" },
+        LongTextScreen { "profile", "Settings/SettingsView.qml", {}, nullptr, nullptr, "%1" },
         LongTextScreen { "mood", "Contexts/Mood/MoodContextView.qml", AppContextID::mood, "home", nullptr, "%1" }),
     [](const ::testing::TestParamInfo<LongTextScreen> &info) { return std::string(info.param.name); });
 

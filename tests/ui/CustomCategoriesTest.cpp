@@ -2,6 +2,7 @@
 #include "ScopedSettings.h"
 #include "ui/categories/CategoryPickerModel.h"
 #include "ui/categories/CustomCategories.h"
+#include "ui/screen/TextStart.h"
 
 #include <QSignalSpy>
 
@@ -261,6 +262,63 @@ TEST_F(CustomCategoriesTest, TheCategoryAnEditorOpensWithIsShownAndOffered)
     model.add();
     EXPECT_EQ(model.selection(), QStringLiteral("КАФЕ"));
     EXPECT_EQ(model.selectedIndex(), -1);
+}
+
+// Own categories of a few hundred kilobytes, as a settings file may hold them, and a record's
+// category as long: the picker and the own-categories rows show only their start, a choice keeps
+// the whole name, and the rename field shows the start, which left as it is renames nothing.
+TEST_F(CustomCategoriesTest, ALongCategoryShowsItsStartAndIsKeptWhole)
+{
+    const QString own = QStringLiteral("Подарки/").repeated(40'000);
+    const QString other = QStringLiteral("Кафе/").repeated(60'000);
+    const QString opened = QStringLiteral("Ремонт/").repeated(45'000);
+    cc::add(store, own, K::spend);
+    cc::add(store, other, K::spend);
+    CategoryPickerModel model;
+    model.setStore(&store);
+    model.setKind(K::spend);
+    model.setPresets(categoryPresets(K::spend)); // Еда, Развлечения, Транспорт, Быт, Другое
+    model.setSelection(opened);
+    QSignalSpy edits(&model, &CategoryPickerModel::selectionEdited);
+    QSignalSpy stored(&store.finance(), &FinanceSettings::customCategoriesByKindChanged);
+
+    const struct {
+        const char *where;
+        QStringList shown;
+        QStringList expected;
+    } cases[] = {
+        { "picker", model.optionTexts(),
+          { "Еда", "Развлечения", "Транспорт", "Быт", textStart(opened), "Другое", textStart(own), textStart(other) } },
+        { "own-categories rows", model.customCategoryTexts(), { textStart(own), textStart(other) } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_EQ(c.shown, c.expected);
+    }
+    EXPECT_EQ(model.options(), (QStringList { "Еда", "Развлечения", "Транспорт", "Быт", opened, "Другое", own, other }));
+    EXPECT_EQ(model.selectedIndex(), 4);
+
+    // The picker's row at a position chooses the whole name there.
+    model.choose(model.options().at(6));
+    EXPECT_EQ(edits.takeLast().at(0).toString(), own);
+    EXPECT_EQ(model.selectedIndex(), 6);
+    EXPECT_TRUE(model.showsCustomCategories());
+
+    model.startRename(own);
+    EXPECT_EQ(model.renameText(), textStart(own));
+    model.saveRename();
+    EXPECT_EQ(stored.count(), 0);
+    EXPECT_EQ(edits.count(), 0);
+    EXPECT_EQ(cc::list(store, K::spend), (QStringList { own, other }));
+    EXPECT_EQ(model.selection(), own);
+
+    model.startRename(own);
+    model.setRenameText(model.renameText() + QStringLiteral("!"));
+    model.saveRename();
+    const QString renamed = textStart(own) + QStringLiteral("!");
+    EXPECT_EQ(cc::list(store, K::spend), (QStringList { renamed, other }));
+    EXPECT_EQ(model.selection(), renamed);
+    EXPECT_EQ(edits.takeLast().at(0).toString(), renamed);
 }
 
 TEST(CategoryPickerTexts, ExactLabels)

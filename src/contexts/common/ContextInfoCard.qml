@@ -10,6 +10,8 @@ Rectangle {
     property string title
     property string value
     property string detail
+    /// Lines the detail takes at most, cut with "…" (a user's name there); 0: all it needs.
+    property int detailLines: 0
 
     implicitHeight: lines.implicitHeight + 2 * Theme.padding
     radius: 16
@@ -44,7 +46,9 @@ Rectangle {
             text: root.detail
             font.family: Theme.familyFor(text)
             textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
+            wrapMode: root.detailLines > 0 ? Text.Wrap : Text.WordWrap
+            maximumLineCount: root.detailLines > 0 ? root.detailLines : undefined
+            elide: root.detailLines > 0 ? Text.ElideRight : Text.ElideNone
             font.pixelSize: Theme.caption
             color: Theme.secondaryLabel
         }

@@ -92,9 +92,9 @@ Item {
                         id: symptom
                         required property string key
                         required property bool selected
-                        objectName: "symptom-" + key
+                        required text
+                        objectName: "symptom-" + text
                         Layout.fillWidth: true
-                        text: key
                         checked: selected
                         onToggled: root.viewModel.toggleSymptom(key, checked)
                     }

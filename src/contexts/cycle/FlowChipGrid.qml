@@ -6,7 +6,7 @@ import Tarvelo.Contexts.Cycle
 
 // Capsule chips in equal columns of at least 88 px, filled left to right; a chip whose text is
 // wider than a column takes as many columns as its text needs on one line (at most the whole
-// row, where it wraps between words). Selected chips are filled with the accent. A tap asks for
+// row, where it wraps between words onto two lines at most). Selected chips are filled with the accent. A tap asks for
 // the opposite state through `toggled`; the chip shows a new state only once the owner's model
 // says so.
 //   FlowChipGrid { chips: vm.symptoms; accent: vm.accent; onToggled: (text, on) => vm.toggleSymptom(text, on) }
@@ -34,7 +34,8 @@ Item {
                 id: chip
                 required property string key
                 required property bool selected
-                objectName: "chip-" + key
+                required text
+                objectName: "chip-" + text
                 readonly property int span: grid.chips.columnSpan(grid.width, oneLine.advanceWidth + leftPadding + rightPadding + 1)
                 Layout.fillWidth: true
                 Layout.fillHeight: true
@@ -46,20 +47,22 @@ Item {
                 topPadding: 8
                 bottomPadding: 8
                 Accessible.role: Accessible.CheckBox
-                Accessible.name: key
+                Accessible.name: chip.text
                 Accessible.checked: selected
                 onClicked: grid.toggled(chip.key, !chip.selected)
 
                 TextMetrics {
                     id: oneLine
-                    text: chip.key
+                    text: chip.text
                     font: label.font
                 }
                 contentItem: Text {
                     id: label
-                    text: chip.key
+                    text: chip.text
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     font.pixelSize: Theme.caption

@@ -1,5 +1,7 @@
 #include "contexts/cycle/FlowChipListModel.h"
 
+#include "ui/screen/TextStart.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +12,7 @@ void FlowChipListModel::setOptions(const QStringList &options, const QSet<QStrin
     std::vector<FlowChipRow> rows;
     rows.reserve(std::size_t(options.size()));
     for (const QString &option : options)
-        rows.push_back({ option, selection.contains(option) });
+        rows.push_back({ option, selection.contains(option), textStart(option) });
     setRows(std::move(rows));
 }
 
@@ -41,6 +43,7 @@ QVariant FlowChipListModel::value(const FlowChipRow &row, int role) const
 {
     switch (Role(role)) {
     case Selected: return row.selected;
+    case Text: return row.text;
     }
     return {};
 }

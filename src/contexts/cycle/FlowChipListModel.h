@@ -11,6 +11,7 @@ namespace tarvelo {
 struct FlowChipRow {
     QString key; ///< the option's text, its identity in the grid
     bool selected = false;
+    QString text; ///< the start of the option's text, as the chip shows it
     bool operator==(const FlowChipRow &) const = default;
 };
 
@@ -23,6 +24,7 @@ class FlowChipListModel : public RecordListModel<FlowChipRow> {
 public:
     enum Role {
         Selected = FirstRowRole, ///< FlowChipRow::selected
+        Text,                    ///< FlowChipRow::text
     };
     Q_ENUM(Role)
     using RecordListModel::RecordListModel;

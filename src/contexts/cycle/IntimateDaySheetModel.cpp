@@ -3,6 +3,7 @@
 #include "contexts/cycle/IntimateEntryListModel.h"
 #include "model/RussianWords.h"
 #include "platform/Calendar.h"
+#include "ui/screen/TextStart.h"
 
 namespace tarvelo {
 
@@ -47,7 +48,7 @@ QStringList IntimateDaySheetModel::typeNames() const
 {
     QStringList names;
     for (const IntimateTypeItem &type : m_types)
-        names << type.name;
+        names << textStart(type.name);
     return names;
 }
 

@@ -59,7 +59,7 @@ class IntimateDaySheetModel : public QObject {
     /// The day's entries, the earliest added first ("Пока пусто" while empty).
     Q_PROPERTY(IntimateEntryListModel *entries READ entries CONSTANT)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
-    /// The type picker shows only while there are types; their names in list order, and the
+    /// The type picker shows only while there are types; the start of their names in list order, and the
     /// chosen one's index (-1: the chosen id is no longer in the list).
     Q_PROPERTY(bool showsTypePicker READ showsTypePicker NOTIFY changed)
     Q_PROPERTY(QStringList typeNames READ typeNames NOTIFY changed)

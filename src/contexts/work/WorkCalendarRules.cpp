@@ -5,6 +5,7 @@
 #include "model/ContextEntry.h"
 #include "model/contexts/ContextEntries.h"
 #include "model/contexts/work/WorkJson.h"
+#include "ui/screen/TextStart.h"
 #include "ui/theme/SystemPalette.h"
 
 #include <algorithm>
@@ -38,9 +39,10 @@ VacationDays vacationDays(const WorkJob *job, const QList<WorkVacation> &vacatio
             continue;
         const QDate from = std::max(span->first, first);
         const QDate to = std::min(span->second, last);
+        const QString emoji = textStart(vacation.emoji);
         for (QDate day = from; day <= to; day = day.addDays(1)) {
             out.days.insert(day);
-            out.emojis.insert(day, vacation.emoji);
+            out.emojis.insert(day, emoji);
         }
     }
     return out;

@@ -25,7 +25,7 @@ class ContextEntry;
 namespace WorkCalendar {
 
 /// The vacation days of the job between `first` and `last` (the days the calendar shows) and
-/// the emoji of each; where two vacations share a day the later one in the list wins.
+/// the start of the emoji of each; where two vacations share a day the later one in the list wins.
 struct VacationDays {
     QSet<QDate> days;
     QHash<QDate, QString> emojis;

@@ -105,6 +105,10 @@ Rectangle {
                         Caption {
                             visible: vm.todayJobLine.length > 0
                             text: vm.todayJobLine
+                            // A long job name takes two lines at most.
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
                         }
                     }
                 }
@@ -248,6 +252,7 @@ Rectangle {
                     title: vm.labels.hoursTitle
                     value: vm.hoursText
                     detail: vm.jobName
+                    detailLines: 2
                 }
                 ContextInfoCard {
                     objectName: "estimateCard"

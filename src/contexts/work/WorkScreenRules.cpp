@@ -8,6 +8,7 @@
 #include "platform/store/ModelContext.h"
 #include "ui/colors/HexColor.h"
 #include "ui/money/MoneyFormatting.h"
+#include "ui/screen/TextStart.h"
 #include "ui/theme/SystemPalette.h"
 
 #include <cmath>
@@ -182,7 +183,7 @@ TodayHeader todayHeader(const ContextEntry *todayEntry, const WorkJob *job, cons
     header.title = shiftKindTitle(todayEntry ? todayEntry->value() : rawValue(WorkShiftKind::off));
     header.dateLine = QStringLiteral("Сегодня ") + dayAndMonth(calendar.dateOf(now));
     if (job)
-        header.jobLine = job->name + QStringLiteral(" · ") + patternCaption(*job);
+        header.jobLine = textStart(job->name) + QStringLiteral(" · ") + patternCaption(*job);
     return header;
 }
 

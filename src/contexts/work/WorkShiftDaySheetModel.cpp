@@ -3,6 +3,7 @@
 #include "contexts/work/WorkScreenRules.h"
 #include "contexts/work/WorkShiftKind.h"
 #include "model/RussianWords.h"
+#include "ui/screen/TextStart.h"
 
 #include <algorithm>
 
@@ -94,7 +95,7 @@ QStringList WorkShiftDaySheetModel::jobNames() const
 {
     QStringList names;
     for (const WorkJob &job : m_inputs.jobs)
-        names.append(job.name);
+        names.append(textStart(job.name));
     return names;
 }
 

@@ -84,7 +84,7 @@ class WorkShiftDaySheetModel : public QObject {
     Q_PROPERTY(QString dateText READ dateText CONSTANT)
     /// "По графику: рабочий" / "По графику: выходной"; empty when the job plans nothing.
     Q_PROPERTY(QString planText READ planText NOTIFY changed)
-    /// The job picker: shown from two jobs on, their names and the chosen one (-1: none).
+    /// The job picker: shown from two jobs on, the start of each name and the chosen one (-1: none).
     Q_PROPERTY(bool showsJobs READ showsJobs NOTIFY changed)
     Q_PROPERTY(QStringList jobNames READ jobNames NOTIFY changed)
     Q_PROPERTY(int jobIndex READ jobIndex NOTIFY changed)

@@ -117,7 +117,7 @@ QStringList WorkViewModel::jobNames() const
 {
     QStringList names;
     for (const WorkJob &job : jobs())
-        names.append(job.name);
+        names.append(textStart(job.name));
     return names;
 }
 
@@ -130,7 +130,7 @@ int WorkViewModel::jobIndex() const
 QString WorkViewModel::jobName() const
 {
     const WorkJob *job = currentJob();
-    return job ? job->name : QString();
+    return job ? textStart(job->name) : QString();
 }
 
 bool WorkViewModel::showsVacations() const
@@ -194,7 +194,7 @@ void WorkViewModel::recompute()
         const QString days = span ? WorkScreen::dayAndShortMonth(span->first) + QStringLiteral(" – ")
                 + WorkScreen::dayAndShortMonth(span->second)
                                   : QString();
-        vacationRows.push_back({ vacation.id, vacation.emoji + QLatin1Char(' ') + days });
+        vacationRows.push_back({ vacation.id, textStart(vacation.emoji) + QLatin1Char(' ') + days });
     }
     m_vacations->setRows(std::move(vacationRows));
 

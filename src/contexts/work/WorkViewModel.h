@@ -92,7 +92,7 @@ class WorkViewModel : public ContextViewModel {
     /// What the tab shows: "home", "calendar", "overview", "plan" or "soon".
     Q_PROPERTY(QString page READ page NOTIFY tabChanged)
 
-    /// The job picker: shown from two jobs on, the names and the job shown.
+    /// The job picker: shown from two jobs on, the start of each name and the job shown.
     Q_PROPERTY(bool showsJobPicker READ showsJobPicker NOTIFY changed)
     Q_PROPERTY(QStringList jobNames READ jobNames NOTIFY changed)
     Q_PROPERTY(int jobIndex READ jobIndex NOTIFY changed)
@@ -116,6 +116,7 @@ class WorkViewModel : public ContextViewModel {
     /// The overview: shown with a job.
     Q_PROPERTY(bool showsOverview READ showsOverview NOTIFY changed)
     Q_PROPERTY(QString hoursText READ hoursText NOTIFY changed)
+    /// The start of the job's name.
     Q_PROPERTY(QString jobName READ jobName NOTIFY changed)
     Q_PROPERTY(QString payModeText READ payModeText NOTIFY changed)
     Q_PROPERTY(bool showsPayday READ showsPayday NOTIFY changed)

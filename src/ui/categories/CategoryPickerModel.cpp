@@ -3,6 +3,8 @@
 #include "model/settings/AppSettingsStore.h"
 #include "ui/categories/CustomCategories.h"
 #include "model/settings/FinanceSettings.h"
+#include "ui/forms/FieldStart.h"
+#include "ui/screen/TextStart.h"
 
 namespace tarvelo {
 
@@ -90,6 +92,15 @@ QStringList CategoryPickerModel::options() const
     return result;
 }
 
+QStringList CategoryPickerModel::textStarts(const QStringList &names)
+{
+    QStringList starts;
+    starts.reserve(names.size());
+    for (const QString &name : names)
+        starts.append(textStart(name));
+    return starts;
+}
+
 bool CategoryPickerModel::showsCustomCategories() const
 {
     return m_selection == otherCategory() || customCategories().contains(m_selection);
@@ -111,7 +122,7 @@ void CategoryPickerModel::choose(const QString &name)
 void CategoryPickerModel::startRename(const QString &name)
 {
     m_renaming = name;
-    m_renameText = name;
+    m_renameText = fieldText(name, name);
     emit changed();
 }
 
@@ -137,9 +148,10 @@ void CategoryPickerModel::add()
 void CategoryPickerModel::saveRename()
 {
     const std::optional<QString> oldName = m_renaming;
-    const QString trimmed = m_renameText.trimmed();
+    const QString typed = oldName ? fieldValue(m_renameText, *oldName) : QString();
+    const QString trimmed = typed.trimmed();
     m_renaming.reset();
-    if (oldName && !trimmed.isEmpty()) {
+    if (oldName && typed != *oldName && !trimmed.isEmpty()) {
         if (m_store)
             customcategories::rename(*m_store, *oldName, trimmed, m_kind);
         if (m_selection == *oldName)

@@ -28,7 +28,7 @@ class CategoryPickerModel : public QObject {
     Q_PROPERTY(QString selection READ selection WRITE setSelection NOTIFY changed)
     /// Text of the new-category field.
     Q_PROPERTY(QString draft READ draft WRITE setDraft NOTIFY changed)
-    /// Text of the rename field.
+    /// Text of the rename field: the start of the category's name until the user types.
     Q_PROPERTY(QString renameText READ renameText WRITE setRenameText NOTIFY changed)
     /// Whether the rename alert is open, and for which category.
     Q_PROPERTY(bool renaming READ isRenaming NOTIFY changed)
@@ -37,12 +37,16 @@ class CategoryPickerModel : public QObject {
     /// The picker's choices: presets, then own categories that are not presets. The category
     /// the editor opened with stands before "Другое" when it is in neither list.
     Q_PROPERTY(QStringList options READ options NOTIFY changed)
+    /// The start of each of those, as the picker shows them.
+    Q_PROPERTY(QStringList optionTexts READ optionTexts NOTIFY changed)
     /// Index of the selection among options; -1 shows no selected choice.
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY changed)
     /// Whether the own-categories block shows.
     Q_PROPERTY(bool showsCustomCategories READ showsCustomCategories NOTIFY changed)
     /// The own categories of the kind, in stored order (also those equal to a preset).
     Q_PROPERTY(QStringList customCategories READ customCategories NOTIFY changed)
+    /// The start of each of those, as their rows show them.
+    Q_PROPERTY(QStringList customCategoryTexts READ customCategoryTexts NOTIFY changed)
     /// Whether "Добавить" is enabled: the trimmed draft is not empty.
     Q_PROPERTY(bool canAdd READ canAdd NOTIFY changed)
 
@@ -78,9 +82,11 @@ public:
     [[nodiscard]] QString renamingName() const { return m_renaming.value_or(QString()); }
 
     [[nodiscard]] QStringList options() const;
+    [[nodiscard]] QStringList optionTexts() const { return textStarts(options()); }
     [[nodiscard]] int selectedIndex() const { return options().indexOf(m_selection); }
     [[nodiscard]] bool showsCustomCategories() const;
     [[nodiscard]] QStringList customCategories() const;
+    [[nodiscard]] QStringList customCategoryTexts() const { return textStarts(customCategories()); }
     [[nodiscard]] bool canAdd() const { return !m_draft.trimmed().isEmpty(); }
 
     [[nodiscard]] static QString pickerLabel() { return QStringLiteral("Категория"); }
@@ -103,7 +109,7 @@ public:
     Q_INVOKABLE void remove(const QString &name);
     /// "Добавить": stores the trimmed draft and selects it (also when the store refused it).
     Q_INVOKABLE void add();
-    /// "Сохранить" in the rename alert.
+    /// "Сохранить" in the rename alert; the start of the name left as it was renames nothing.
     Q_INVOKABLE void saveRename();
     /// "Отмена", or the alert closed any other way.
     Q_INVOKABLE void cancelRename();
@@ -117,6 +123,7 @@ signals:
 
 private:
     void editSelection(const QString &selection);
+    [[nodiscard]] static QStringList textStarts(const QStringList &names);
 
     QPointer<AppSettingsStore> m_store;
     QMetaObject::Connection m_storeConnection;

@@ -31,7 +31,8 @@ ColumnLayout {
         objectName: "categoryPicker"
         Layout.fillWidth: true
         label: picker.pickerLabel
-        model: picker.options
+        // Shows the start of each name; the choice is the whole name.
+        model: picker.optionTexts
         currentIndex: picker.selectedIndex
         onActivated: (index) => picker.choose(picker.options[index])
     }
@@ -51,6 +52,7 @@ ColumnLayout {
             delegate: RowLayout {
                 id: row
                 required property string modelData
+                required property int index
                 readonly property bool chosen: row.modelData === picker.selection
                 Layout.fillWidth: true
                 spacing: 8
@@ -69,7 +71,7 @@ ColumnLayout {
                         Text {
                             id: rowLabel
                             Layout.fillWidth: true
-                            text: row.modelData
+                            text: picker.customCategoryTexts[row.index] ?? ""
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font.pixelSize: Theme.body

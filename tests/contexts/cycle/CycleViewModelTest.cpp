@@ -15,6 +15,7 @@
 #include "platform/Defaults.h"
 #include "platform/feedback/FeedbackCenter.h"
 #include "ui/screen/ScreenEnvironment.h"
+#include "ui/screen/TextStart.h"
 #include "ui/theme/SystemPalette.h"
 
 #include <QAbstractItemModelTester>
@@ -229,6 +230,46 @@ TEST_P(CycleViewModelTest, SymptomAndDischargeChips)
     clock.set(at(3, 11, 0, 5));
     home.toggleDischarge("Слизистые", true);
     EXPECT_EQ(selected(*home.discharge()), QStringList { "Слизистые" });
+}
+
+// Own symptoms and discharges of a few hundred kilobytes, as a settings file may hold them:
+// the chips of the home tab and of the day sheet show only their start, and a tap marks the
+// whole text.
+TEST_P(CycleViewModelTest, LongOwnChipsShowOnlyTheirStart)
+{
+    const QString symptom = QStringLiteral("Мигрень/").repeated(40'000);
+    const QString discharge = QStringLiteral("Обильные/").repeated(40'000);
+    cycle().setCycleCustomSymptoms({ symptom });
+    cycle().setCycleCustomDischarge({ discharge });
+    CycleViewModel &home = screen();
+    home.openDay(cal.startOfDay(at(3, 14)));
+    CycleDaySheetModel *sheet = home.daySheet();
+    ASSERT_NE(sheet, nullptr);
+    const struct {
+        const char *where;
+        const FlowChipListModel *chips;
+        QString option;
+    } cases[] = {
+        { "home symptoms", home.symptoms(), symptom },
+        { "home discharge", home.discharge(), discharge },
+        { "day sheet symptoms", sheet->symptoms(), symptom },
+        { "day sheet discharge", sheet->discharge(), discharge },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        const int row = c.chips->indexOfKey(c.option);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(c.chips->row(row).text, textStart(c.option));
+        EXPECT_EQ(c.chips->data(c.chips->index(row), FlowChipListModel::Text).toString(), textStart(c.option));
+        EXPECT_EQ(c.chips->row(0).text, c.chips->row(0).key); // a short option shows whole
+    }
+
+    home.toggleSymptom(symptom, true);
+    sheet->toggleDischarge(discharge, true);
+    EXPECT_EQ(count("cycle_symptom", symptom), 1);
+    EXPECT_EQ(count("cycle_discharge", discharge), 1);
+    EXPECT_EQ(selected(*home.symptoms()), QStringList { symptom });
+    EXPECT_EQ(cycle().cycleCustomSymptoms(), QStringList { symptom });
 }
 
 TEST_P(CycleViewModelTest, PillIntake)

@@ -3,6 +3,7 @@
 #include "contexts/cycle/IntimateDaySheetModel.h"
 #include "contexts/cycle/IntimateEntryListModel.h"
 #include "model/contexts/cycle/IntimateTypeItem.h"
+#include "ui/screen/TextStart.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -106,6 +107,19 @@ TEST_P(IntimateDaySheetTest, TypeFallbacks)
     // Types that come while it is open: the first of them.
     none.setContent({}, { { "own", "Своё", false } });
     none.add();
+    EXPECT_EQ(std::get<0>(lastAdd()), "own");
+}
+
+// An own type's name of a few hundred kilobytes, as a settings file may hold it: the picker
+// shows its start and choosing it stores the type's id.
+TEST_P(IntimateDaySheetTest, ALongTypeNameShowsItsStart)
+{
+    const QString name = QStringLiteral("Утром/").repeated(50'000);
+    IntimateDaySheetModel &s = open({ { "solo", "Соло", true }, { "own", name, false } });
+    EXPECT_EQ(s.typeNames(), (QStringList { "Соло", textStart(name) }));
+    s.chooseType(1);
+    EXPECT_EQ(s.typeIndex(), 1);
+    s.add();
     EXPECT_EQ(std::get<0>(lastAdd()), "own");
 }
 

@@ -15,8 +15,10 @@
 #include "model/settings/WorkSettings.h"
 #include "platform/Defaults.h"
 #include "platform/feedback/FeedbackCenter.h"
+#include "support/StoredContent.h"
 #include "ui/colors/HexColor.h"
 #include "ui/screen/ScreenEnvironment.h"
+#include "ui/screen/TextStart.h"
 
 #include <QAbstractItemModelTester>
 
@@ -330,6 +332,56 @@ TEST_P(WorkViewModelTest, AVacationAddedAfterTheFillCountsNowhereUntilItGoes)
         settings.work().setWorkVacations({});
         expectFigures(16, allWeeks, "", 16000);
     }
+}
+
+// A job's name and a vacation's emoji of a few hundred kilobytes, as a settings file may hold
+// them: each place the work screen hands them to QML holds only their start, opening the screen
+// writes nothing, and the pickers, which choose by position, keep to the jobs as stored.
+TEST_P(WorkViewModelTest, LongJobTextsShowOnlyTheirStart)
+{
+    const QString longName = QStringLiteral("Склад/").repeated(50'000);
+    const QString otherName = QStringLiteral("Кафе/").repeated(60'000);
+    const QString longEmoji = QStringLiteral("🌴").repeated(100'000);
+    job.name = longName;
+    second.name = otherName;
+    settings.work().setWorkJobs({ job, second });
+    settings.work().setWorkVacations({ { "v", "J", static_cast<double>(at(3, 17, 12).toSecsSinceEpoch()),
+                                         static_cast<double>(at(3, 20, 12).toSecsSinceEpoch()), longEmoji } });
+    const QByteArray settingsFile = StoredContent::read(*store, defaults).settingsFile;
+
+    WorkViewModel &s = screen(AppTab::calendar);
+    s.openDay(at(3, 11));
+    WorkShiftDaySheetModel *sheet = s.daySheet();
+    ASSERT_NE(sheet, nullptr);
+    const QStringList bothStarts { textStart(longName), textStart(otherName) };
+    const struct {
+        const char *where;
+        QStringList shown;
+        QStringList expected;
+    } cases[] = {
+        { "job picker", s.jobNames(), bothStarts },
+        { "hours card", { s.jobName() }, { textStart(longName) } },
+        { "today card", { s.todayJobLine() }, { textStart(longName) + QStringLiteral(" · РРВВ") } },
+        { "shift sheet's job picker", sheet->jobNames(), bothStarts },
+        { "vacation row", { s.vacations()->row(0).text }, { textStart(longEmoji) + QStringLiteral(" 17 мар. – 20 мар.") } },
+        { "vacation day", { s.calendar()->marks().dayEmojis.value(QDate(2026, 3, 18)) }, { textStart(longEmoji) } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_EQ(c.shown, c.expected);
+    }
+    EXPECT_EQ(StoredContent::read(*store, defaults).settingsFile, settingsFile);
+
+    sheet->selectJob(1);
+    sheet->save();
+    EXPECT_TRUE(WorkScreen::markOn(entries(), "K", at(3, 11), cal).has_value());
+    s.selectJob(1);
+    EXPECT_EQ(settings.work().activeWorkJobId(), std::optional<QString>("K"));
+    EXPECT_EQ(s.jobName(), textStart(otherName));
+    ASSERT_EQ(settings.work().workJobs().size(), 2);
+    EXPECT_EQ(settings.work().workJobs().at(0).name, longName);
+    EXPECT_EQ(settings.work().workJobs().at(1).name, otherName);
+    EXPECT_EQ(settings.work().workVacations().at(0).emoji, longEmoji);
 }
 
 TEST_P(WorkViewModelTest, TasksAreAddedCheckedScheduledAndDeleted)
