@@ -179,7 +179,7 @@ TEST_P(LongNoteSheet, ShowsTheStartAndKeepsTheWholeNoteUnlessEdited)
     harness.render(QStringLiteral("long-note-") + QString::fromLatin1(c.name));
     QQuickItem *notice = harness.named(QStringLiteral("textAreaNotice"));
     ASSERT_NE(notice, nullptr);
-    EXPECT_TRUE(notice->property("text").toString().startsWith(QStringLiteral("Показаны первые 4\u00A0000 знаков")))
+    EXPECT_TRUE(notice->property("text").toString().startsWith(QStringLiteral("Показаны первые 3\u00A0000 знаков")))
         << notice->property("text").toString().toStdString();
 
     const StoredContent before = StoredContent::read(harness.store(), harness.defaults());
@@ -223,7 +223,7 @@ TEST(TextAreaBound, LeavesOutWhatDoesNotFitAndSaysSo)
     EXPECT_EQ(area->property("text").toString(), QStringLiteral("начало ") + pasted + QStringLiteral("конец"));
     EXPECT_EQ(area->property("saved").toString(), area->property("text").toString());
     ASSERT_NE(notice(), nullptr);
-    EXPECT_EQ(notice()->property("text").toString(), QStringLiteral("Не больше 4\u00A0000 знаков: лишнее не вставлено"));
+    EXPECT_EQ(notice()->property("text").toString(), QStringLiteral("Не больше 3\u00A0000 знаков: лишнее не вставлено"));
 
     // Full: a typed letter is left out wherever the cursor stands.
     area->setProperty("cursorPosition", 3);

@@ -13,7 +13,7 @@ TextArea {
     /// Caption above the input; none when empty.
     property string label
     /// The most characters the area holds.
-    property int maximumLength: 4000
+    property int maximumLength: 3000
     /// The text given is the start of a longer one: a line above it says what a save keeps.
     property bool shownInPart: false
     /// Something typed or pasted did not fit.

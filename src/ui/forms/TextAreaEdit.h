@@ -8,7 +8,7 @@ namespace tarvelo {
 
 /// The most characters a form's text area holds. Laying out text costs time in its length, so a
 /// longer stored text shows only its start, and typing or pasting stops at the bound.
-inline constexpr qsizetype textAreaLimit = 4000;
+inline constexpr qsizetype textAreaLimit = 3000;
 
 /// What a form's plain-text area shows for `text`: its document's plain text, in which every
 /// kind of line break is "\n" and a no-break space a space.
