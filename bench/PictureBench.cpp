@@ -294,18 +294,6 @@ void tapShown(const QString &name)
     }, 10000);
     if (!item)
         qFatal("nothing named %s shows", qPrintable(name));
-    // As a user would, scrolls what holds it until it shows whole.
-    for (QQuickItem *parent = item->parentItem(); parent; parent = parent->parentItem()) {
-        if (!parent->inherits("QQuickFlickable"))
-            continue;
-        const QRectF box = item->mapRectToItem(parent, QRectF(0, 0, item->width(), item->height()));
-        if (box.top() >= 0 && box.bottom() <= parent->height())
-            continue;
-        const qreal top = parent->property("originY").toReal();
-        const qreal bottom = top + std::max<qreal>(0, parent->property("contentHeight").toReal() - parent->height());
-        parent->setProperty("contentY", std::clamp(parent->property("contentY").toReal() + box.top(), top, bottom));
-        settle();
-    }
     QTest::mouseClick(&window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
