@@ -4,6 +4,7 @@
 #include "model/NoteEvent.h"
 #include "model/contexts/work/WorkJob.h"
 #include "model/settings/AppSettingsStore.h"
+#include "model/settings/ColorSchemeOption.h"
 #include "model/settings/WorkSettings.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
@@ -177,6 +178,8 @@ TEST_P(LongNoteSheet, ShowsTheStartAndKeepsTheWholeNoteUnlessEdited)
     }
     EXPECT_EQ(field->property("text").toString(), megabyteNote().first(textAreaLimit));
     harness.render(QStringLiteral("long-note-") + QString::fromLatin1(c.name));
+    harness.useScheme(ColorSchemeOption::dark);
+    harness.render(QStringLiteral("long-note-dark-") + QString::fromLatin1(c.name));
     QQuickItem *notice = harness.named(QStringLiteral("textAreaNotice"));
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->property("text").toString().startsWith(QStringLiteral("Показаны первые 3\u00A0000 знаков")))

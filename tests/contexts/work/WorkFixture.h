@@ -4,7 +4,10 @@
 #include "model/ContextEntry.h"
 #include "model/PushScheduler.h"
 #include "model/contexts/work/WorkJob.h"
+#include "model/settings/AppSettingsStore.h"
+#include "platform/Defaults.h"
 #include "support/TestSupport.h"
+#include "ui/screen/ScreenEnvironment.h"
 
 #include <QTemporaryDir>
 
@@ -75,6 +78,31 @@ protected:
     std::unique_ptr<ModelContext> store;
     mutable RecordingPush push;
     WorkJob job;
+};
+
+/// The fixture as the work screen sees it: a clock standing at `now` and settings in a
+/// scratch file.
+class WorkScreenFixture : public WorkFixture {
+protected:
+    WorkScreenFixture()
+        : clock(now), defaults(dir.filePath(QStringLiteral("defaults.json"))), settings(defaults, clock, cal)
+    {
+    }
+
+    [[nodiscard]] ScreenEnvironment env()
+    {
+        ScreenEnvironment e;
+        e.store = store.get();
+        e.clock = &clock;
+        e.calendar = cal;
+        e.settings = &settings;
+        e.push = &push;
+        return e;
+    }
+
+    FixedClock clock;
+    Defaults defaults;
+    AppSettingsStore settings;
 };
 
 } // namespace tarvelo::test

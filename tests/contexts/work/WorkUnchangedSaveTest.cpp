@@ -19,10 +19,9 @@ namespace {
 /// The work screen's sheets over the fixture's store file and a settings file: a mark as another
 /// writer or an older build may have left it, opened and saved without a change, leaves both
 /// files as they were.
-class WorkUnchangedSaveTest : public WorkFixture {
+class WorkUnchangedSaveTest : public WorkScreenFixture {
 protected:
     WorkUnchangedSaveTest()
-        : clock(now), defaults(dir.filePath(QStringLiteral("defaults.json"))), settings(defaults, clock, cal)
     {
         job.syncPayToFinance = true;
         job.rate = Decimal(1500);
@@ -30,23 +29,9 @@ protected:
         settings.work().setActiveWorkJobId(job.id);
     }
 
-    [[nodiscard]] ScreenEnvironment env()
-    {
-        ScreenEnvironment e;
-        e.store = store.get();
-        e.clock = &clock;
-        e.calendar = cal;
-        e.settings = &settings;
-        e.push = &push;
-        return e;
-    }
     [[nodiscard]] QString storePath() const { return dir.filePath(QStringLiteral("work.store")); }
     [[nodiscard]] StoredContent stored() { return StoredContent::read(*store, defaults); }
     void freshStore() { reopenEmpty(store, storePath()); }
-
-    FixedClock clock;
-    Defaults defaults;
-    AppSettingsStore settings;
 };
 
 TEST_P(WorkUnchangedSaveTest, AShiftMarkSavedUnchangedStaysAsStored)

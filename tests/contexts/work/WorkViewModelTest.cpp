@@ -26,10 +26,9 @@ namespace tarvelo::test {
 namespace {
 
 /// The work screen over the fixture's store file, with settings in a scratch file.
-class WorkViewModelTest : public WorkFixture {
+class WorkViewModelTest : public WorkScreenFixture {
 protected:
     WorkViewModelTest()
-        : clock(now), defaults(dir.filePath(QStringLiteral("defaults.json"))), settings(defaults, clock, cal)
     {
         second.id = QStringLiteral("K");
         second.name = QStringLiteral("Кафе");
@@ -47,16 +46,6 @@ protected:
                                                           FeedbackCenter::notificationHideMs);
     }
 
-    [[nodiscard]] ScreenEnvironment env()
-    {
-        ScreenEnvironment e;
-        e.store = store.get();
-        e.clock = &clock;
-        e.calendar = cal;
-        e.settings = &settings;
-        e.push = &push;
-        return e;
-    }
     WorkViewModel &screen(AppTab tab = AppTab::home)
     {
         vm.reset();
@@ -84,9 +73,6 @@ protected:
     }
     static int haptics(Haptic h) { return FeedbackCenter::shared()->hapticsPlayed(h); }
 
-    FixedClock clock;
-    Defaults defaults;
-    AppSettingsStore settings;
     WorkJob second;
     std::unique_ptr<ContextFrame> frame;
     std::unique_ptr<WorkViewModel> vm;
