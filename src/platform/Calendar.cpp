@@ -1,23 +1,171 @@
 #include "platform/Calendar.h"
 
+#include <algorithm>
+#include <mutex>
+
 namespace tarvelo {
 
-Calendar::Calendar() : m_zone(QTimeZone::systemTimeZone()) {}
+namespace {
 
-Calendar::Calendar(QTimeZone zone) : m_zone(std::move(zone)) {}
+constexpr qint64 msPerDay = 24 * 3600 * 1000;
+constexpr qint64 julianDayOf1970 = 2440588;
+// Far beyond any date a record holds; outside it a date is left to the zone itself.
+constexpr qint64 placeableLimitMs = qint64(1) << 52;
+
+/// Whole days from 1970 to the day holding a local wall time in milliseconds.
+qint64 daysTo(qint64 localMs)
+{
+    return localMs >= 0 ? localMs / msPerDay : -((-localMs + msPerDay - 1) / msPerDay);
+}
+
+} // namespace
+
+/// The spans asked of the zone so far, disjoint and ordered by start.
+struct Calendar::KnownSpans {
+    std::mutex lock;
+    std::vector<OffsetSpan> spans;
+    std::size_t last = 0; ///< the span found last: runs of instants mostly stay in one
+};
+
+Calendar::Calendar() : Calendar(QTimeZone::systemTimeZone()) {}
+
+Calendar::Calendar(QTimeZone zone) : m_zone(std::move(zone)), m_spans(std::make_shared<KnownSpans>()) {}
 
 QDateTime Calendar::local(const QDateTime &instant) const
 {
     return instant.toTimeZone(m_zone);
 }
 
+QDate Calendar::OffsetSpan::dateOf(qint64 ms) const
+{
+    if (!placeable)
+        return {};
+    return QDate::fromJulianDay(julianDayOf1970 + daysTo(ms + qint64(offsetSeconds) * 1000));
+}
+
+Calendar::OffsetSpan Calendar::askZone(qint64 ms) const
+{
+    OffsetSpan span;
+    if (!m_zone.isValid() || ms <= -placeableLimitMs || ms >= placeableLimitMs) {
+        // Left to the zone: a span of this one instant that places nothing.
+        span.fromMs = ms;
+        span.untilMs = ms + 1;
+        return span;
+    }
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+    span.fromMs = -placeableLimitMs;
+    span.untilMs = placeableLimitMs;
+    span.offsetSeconds = m_zone.offsetFromUtc(at);
+    span.placeable = true;
+    if (m_zone.hasTransitions()) {
+        const QTimeZone::OffsetData before = m_zone.previousTransition(at.addMSecs(1));
+        if (before.atUtc.isValid())
+            span.fromMs = std::max(span.fromMs, before.atUtc.toMSecsSinceEpoch());
+        QTimeZone::OffsetData after = m_zone.nextTransition(at);
+        // Asked at its last listed transition, the zone may know no next one although its
+        // rule for later years has them; a millisecond later it does.
+        if (!after.atUtc.isValid())
+            after = m_zone.nextTransition(at.addMSecs(1));
+        if (after.atUtc.isValid())
+            span.untilMs = std::min(span.untilMs, after.atUtc.toMSecsSinceEpoch());
+    }
+    const auto offsetAt = [this](qint64 t) { return m_zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(t, Qt::UTC)); };
+    const bool ends = (span.fromMs == -placeableLimitMs || offsetAt(span.fromMs) == span.offsetSeconds)
+        && (span.untilMs == placeableLimitMs || offsetAt(span.untilMs - 1) == span.offsetSeconds);
+    if (!span.contains(ms) || !ends) {
+        // The zone's transitions disagree with its offsets: trust this instant alone.
+        span.fromMs = ms;
+        span.untilMs = ms + 1;
+    }
+    return span;
+}
+
+Calendar::OffsetSpan Calendar::offsetSpan(qint64 ms) const
+{
+    if (!m_spans) // moved from
+        return askZone(ms);
+    {
+        const std::lock_guard guard(m_spans->lock);
+        std::vector<OffsetSpan> &spans = m_spans->spans;
+        if (m_spans->last < spans.size() && spans[m_spans->last].contains(ms))
+            return spans[m_spans->last];
+        const auto after = std::upper_bound(spans.begin(), spans.end(), ms,
+                                            [](qint64 x, const OffsetSpan &s) { return x < s.fromMs; });
+        if (after != spans.begin() && std::prev(after)->contains(ms)) {
+            m_spans->last = std::size_t(std::prev(after) - spans.begin());
+            return *std::prev(after);
+        }
+    }
+    const OffsetSpan span = askZone(ms);
+    if (!span.placeable || span.untilMs - span.fromMs < 2)
+        return span;
+    const std::lock_guard guard(m_spans->lock);
+    std::vector<OffsetSpan> &spans = m_spans->spans;
+    // A zone has a few hundred spans at most; a long-lived calendar starts over past that.
+    constexpr std::size_t kept = 1024;
+    if (spans.size() >= kept)
+        spans.clear();
+    const auto at = std::upper_bound(spans.begin(), spans.end(), span.fromMs,
+                                     [](qint64 x, const OffsetSpan &s) { return x < s.fromMs; });
+    const bool known = at != spans.begin() && std::prev(at)->fromMs == span.fromMs; // another thread's
+    if (!known)
+        m_spans->last = std::size_t(spans.insert(at, span) - spans.begin());
+    return span;
+}
+
+std::optional<std::pair<QDate, QTime>> Calendar::wall(const QDateTime &instant) const
+{
+    if (!instant.isValid())
+        return std::nullopt;
+    const qint64 ms = instant.toMSecsSinceEpoch();
+    const OffsetSpan span = offsetSpan(ms);
+    if (!span.placeable) {
+        const QDateTime here = local(instant);
+        return std::pair { here.date(), here.time() };
+    }
+    const qint64 local = ms + qint64(span.offsetSeconds) * 1000;
+    const qint64 day = daysTo(local);
+    return std::pair { QDate::fromJulianDay(julianDayOf1970 + day),
+                       QTime::fromMSecsSinceStartOfDay(int(local - day * msPerDay)) };
+}
+
 QDate Calendar::dateOf(const QDateTime &instant) const
 {
-    return local(instant).date();
+    if (!instant.isValid())
+        return {};
+    const qint64 ms = instant.toMSecsSinceEpoch();
+    const OffsetSpan span = offsetSpan(ms);
+    return span.placeable ? span.dateOf(ms) : local(instant).date();
+}
+
+std::optional<qint64> Calendar::unambiguousUtcMs(QDate date, QTime time) const
+{
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    const qint64 localMs = (date.toJulianDay() - julianDayOf1970) * msPerDay + time.msecsSinceStartOfDay();
+    if (localMs <= -placeableLimitMs || localMs >= placeableLimitMs)
+        return std::nullopt;
+    // The offset at the wall time read as UTC is within a day of the right one; the span of
+    // the instant it gives then has the offset, if any span does.
+    const OffsetSpan guess = offsetSpan(localMs);
+    const qint64 first = localMs - qint64(guess.offsetSeconds) * 1000;
+    const OffsetSpan span = guess.contains(first) ? guess : offsetSpan(first);
+    if (!span.placeable)
+        return std::nullopt;
+    const qint64 utc = localMs - qint64(span.offsetSeconds) * 1000;
+    // Offsets differ by at most 26 hours: two days clear of the span's ends, no other instant
+    // can show the same wall time, and no gap can swallow it.
+    constexpr qint64 margin = 2 * msPerDay;
+    if (utc - margin < span.fromMs || utc + margin >= span.untilMs)
+        return std::nullopt;
+    return utc;
 }
 
 QDateTime Calendar::startOfDay(QDate date) const
 {
+    // Midnight two days clear of a transition is the day's one start.
+    if (const std::optional<qint64> midnight = unambiguousUtcMs(date, QTime(0, 0)))
+        return QDateTime::fromMSecsSinceEpoch(*midnight, Qt::UTC);
     const QDateTime start = date.startOfDay(m_zone).toUTC();
     if (!start.isValid() || !m_zone.hasTransitions())
         return start;
@@ -48,6 +196,8 @@ bool Calendar::isSameDay(const QDateTime &a, const QDateTime &b) const
 
 QDateTime Calendar::fromLocal(QDate date, QTime time) const
 {
+    if (const std::optional<qint64> utc = unambiguousUtcMs(date, time))
+        return QDateTime::fromMSecsSinceEpoch(*utc, Qt::UTC);
     QDateTime dt(date, time, m_zone);
     if (dt.isValid())
         return dt.toUTC();
@@ -82,26 +232,30 @@ QDateTime Calendar::adding(Component unit, int amount, const QDateTime &instant)
     default:
         break;
     }
-    const QDateTime here = local(instant);
-    QDate d = here.date();
+    const std::optional<std::pair<QDate, QTime>> here = wall(instant);
+    if (!here)
+        return fromLocal(QDate(), QTime());
+    QDate d = here->first;
     switch (unit) {
     case Component::Year: d = d.addYears(amount); break;
     case Component::Month: d = d.addMonths(amount); break;
     default: d = d.addDays(amount); break;
     }
-    return fromLocal(d, here.time());
+    return fromLocal(d, here->second);
 }
 
 int Calendar::component(Component unit, const QDateTime &instant) const
 {
-    const QDateTime here = local(instant);
+    const std::optional<std::pair<QDate, QTime>> here = wall(instant);
+    const QDate date = here ? here->first : QDate();
+    const QTime time = here ? here->second : QTime();
     switch (unit) {
-    case Component::Year: return here.date().year();
-    case Component::Month: return here.date().month();
-    case Component::Day: return here.date().day();
-    case Component::Hour: return here.time().hour();
-    case Component::Minute: return here.time().minute();
-    case Component::Second: return here.time().second();
+    case Component::Year: return date.year();
+    case Component::Month: return date.month();
+    case Component::Day: return date.day();
+    case Component::Hour: return time.hour();
+    case Component::Minute: return time.minute();
+    case Component::Second: return time.second();
     }
     return 0;
 }
@@ -165,15 +319,13 @@ int Calendar::difference(Component unit, const QDateTime &a, const QDateTime &b)
     case Component::Second: return static_cast<int>((bms - ams) / 1000);
     default: break;
     }
-    const QDateTime la = local(a);
-    const QDateTime lb = local(b);
+    const QDate la = dateOf(a);
+    const QDate lb = dateOf(b);
     int guess = 0;
     switch (unit) {
-    case Component::Year: guess = lb.date().year() - la.date().year(); break;
-    case Component::Month:
-        guess = (lb.date().year() - la.date().year()) * 12 + lb.date().month() - la.date().month();
-        break;
-    default: guess = static_cast<int>(la.date().daysTo(lb.date())); break;
+    case Component::Year: guess = lb.year() - la.year(); break;
+    case Component::Month: guess = (lb.year() - la.year()) * 12 + lb.month() - la.month(); break;
+    default: guess = static_cast<int>(la.daysTo(lb)); break;
     }
     // The guess is off by at most one unit; step it onto the platform's rule.
     auto at = [&](int n) { return adding(unit, n, a).toMSecsSinceEpoch(); };

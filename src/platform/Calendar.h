@@ -4,7 +4,9 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tarvelo {
@@ -24,7 +26,24 @@ public:
 
     [[nodiscard]] const QTimeZone &timeZone() const { return m_zone; }
 
-    /// The local date of an instant.
+    /// The offset from UTC in force at an instant and the instants that share it: from the
+    /// zone's transition at or before the instant up to its next one.
+    struct OffsetSpan {
+        qint64 fromMs = 0;  ///< inclusive
+        qint64 untilMs = 0; ///< exclusive; the default span holds no instant
+        int offsetSeconds = 0;
+        bool placeable = false; ///< false where the zone gives no local time (an invalid zone)
+
+        [[nodiscard]] bool contains(qint64 ms) const { return ms >= fromMs && ms < untilMs; }
+        /// The local date of `ms`, which the span must contain; invalid when not placeable.
+        [[nodiscard]] QDate dateOf(qint64 ms) const;
+    };
+    /// The span holding `ms`. Each span is asked of the zone once (a few lookups) and kept
+    /// for this calendar and its copies; a caller placing many instants keeps it while it holds.
+    [[nodiscard]] OffsetSpan offsetSpan(qint64 ms) const;
+
+    /// The local date of an instant. Each span of the zone between two transitions is asked
+    /// of the zone once and kept, so placing many instants costs about an addition each.
     [[nodiscard]] QDate dateOf(const QDateTime &instant) const;
     /// The local wall-clock date and time of an instant.
     [[nodiscard]] QDateTime local(const QDateTime &instant) const;
@@ -73,8 +92,19 @@ public:
 
 private:
     [[nodiscard]] QDateTime fromLocal(QDate date, QTime time) const;
+    /// The span holding `ms`, asked of the zone.
+    [[nodiscard]] OffsetSpan askZone(qint64 ms) const;
+    /// The local date and wall time of an instant; none for an invalid one.
+    [[nodiscard]] std::optional<std::pair<QDate, QTime>> wall(const QDateTime &instant) const;
+    /// The one instant (UTC ms) of a wall time two days clear of the zone's transitions; none
+    /// nearer one, where the zone itself is asked.
+    [[nodiscard]] std::optional<qint64> unambiguousUtcMs(QDate date, QTime time) const;
+
+    struct KnownSpans;
 
     QTimeZone m_zone;
+    /// Shared by copies, which keep the same zone; guarded, as calendars cross threads.
+    std::shared_ptr<KnownSpans> m_spans;
 };
 
 } // namespace tarvelo

@@ -39,22 +39,4 @@ bool compareNoteEventNextOccurrence(const NoteEvent &a, const NoteEvent &b, cons
 
 } // namespace RecordSorts
 
-QDate DayKeyer::dayOf(const QDateTime &instant)
-{
-    if (!instant.isValid())
-        return {};
-    const qint64 ms = instant.toMSecsSinceEpoch();
-    if (m_day.isValid() && ms >= m_startMs && ms < m_endMs)
-        return m_day;
-    const QDate day = m_calendar.dateOf(instant);
-    const QDateTime start = m_calendar.startOfDay(day);
-    const QDateTime end = m_calendar.startOfDay(day.addDays(1));
-    if (start.isValid() && end.isValid()) {
-        m_day = day;
-        m_startMs = start.toMSecsSinceEpoch();
-        m_endMs = end.toMSecsSinceEpoch();
-    }
-    return day;
-}
-
 } // namespace tarvelo

@@ -130,19 +130,28 @@ template <class Pointer>
 
 } // namespace RecordSorts
 
-/// Places instants on their local days, asking the zone only when an instant leaves the day
-/// of the one before; entries come in runs of one day, so a list costs about one lookup a day.
+/// Places instants on their local days, keeping the zone's offset while it holds (up to the
+/// zone's next transition), so a list costs about one lookup for each offset it meets.
 class DayKeyer {
 public:
     explicit DayKeyer(const Calendar &calendar) : m_calendar(calendar) {}
     /// The local day of an instant; invalid for an invalid instant.
-    [[nodiscard]] QDate dayOf(const QDateTime &instant);
+    [[nodiscard]] QDate dayOf(const QDateTime &instant)
+    {
+        return instant.isValid() ? dayOfMs(instant.toMSecsSinceEpoch()) : QDate();
+    }
+    /// The local day of an instant given in UTC milliseconds.
+    [[nodiscard]] QDate dayOfMs(qint64 ms)
+    {
+        if (!m_span.contains(ms))
+            m_span = m_calendar.offsetSpan(ms);
+        return m_span.placeable ? m_span.dateOf(ms)
+                                : m_calendar.dateOf(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
+    }
 
 private:
     const Calendar &m_calendar;
-    QDate m_day;
-    qint64 m_startMs = 0;
-    qint64 m_endMs = 0;
+    Calendar::OffsetSpan m_span;
 };
 
 template <class Pointer>

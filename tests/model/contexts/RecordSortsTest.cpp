@@ -199,4 +199,41 @@ TEST_P(GroupByDayTest, OneListPerLocalDayInInputOrder)
 INSTANTIATE_TEST_SUITE_P(Zones, GroupByDayTest, ::testing::ValuesIn(tarvelo::test::testZones()),
                          tarvelo::test::ZoneName());
 
+// A keyer keeps the zone's offset while it holds: walked forwards, backwards and to and fro over
+// years of moments, a millisecond either side of each transition and of each local midnight next
+// to one, it places each on the day the zone's own conversion gives.
+TEST(DayKeyerTest, SameDayAsTheZoneInAnyOrder)
+{
+    for (const char *zone : { "Europe/Moscow", "America/New_York", "Australia/Lord_Howe", "Pacific/Apia", "UTC" }) {
+        SCOPED_TRACE(zone);
+        const Calendar cal = test::calendarIn(zone);
+        std::vector<qint64> moments;
+        const QDateTime from(QDate(1965, 1, 1), QTime(0, 0), Qt::UTC);
+        const QDateTime to(QDate(2045, 1, 1), QTime(0, 0), Qt::UTC);
+        for (const QTimeZone::OffsetData &change : cal.timeZone().transitions(from, to)) {
+            const QDate local = change.atUtc.toTimeZone(cal.timeZone()).date();
+            for (qint64 at : { change.atUtc.toMSecsSinceEpoch(), cal.startOfDay(local).toMSecsSinceEpoch(),
+                               cal.startOfDay(local.addDays(1)).toMSecsSinceEpoch() })
+                moments.insert(moments.end(), { at - 1, at, at + 1 });
+        }
+        for (qint64 ms = from.toMSecsSinceEpoch(); ms < to.toMSecsSinceEpoch(); ms += 29 * 3600 * 1000 + 7)
+            moments.push_back(ms);
+        std::sort(moments.begin(), moments.end());
+        std::vector<qint64> toAndFro;
+        for (std::size_t i = 0; i < moments.size(); ++i)
+            toAndFro.push_back(moments[i % 2 ? i : moments.size() - 1 - i]);
+        for (const std::vector<qint64> &order : { moments, std::vector<qint64>(moments.rbegin(), moments.rend()), toAndFro }) {
+            DayKeyer days(cal);
+            int wrong = 0;
+            for (qint64 ms : order) {
+                const QDateTime instant = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+                wrong += days.dayOf(instant) != instant.toTimeZone(cal.timeZone()).date();
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+        DayKeyer days(cal);
+        EXPECT_EQ(days.dayOf(QDateTime()), QDate());
+    }
+}
+
 } // namespace
