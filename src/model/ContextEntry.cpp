@@ -8,7 +8,8 @@ namespace tarvelo {
 
 const EntitySpec &ContextEntry::spec()
 {
-    static const EntitySpec s = EntitySpecBuilder::entity<ContextEntry>(
+    // The screens read a month of entries at a time: the store keeps their dates in a column.
+    static const EntitySpec s = EntitySpecBuilder::withInstants(EntitySpecBuilder::entity<ContextEntry>(
         "ContextEntry", staticKind,
         {
             EntitySpecBuilder::field(&ContextEntry::m_contextRaw, "contextRaw").inSnapshot(SnapshotDefault::Required),
@@ -17,7 +18,7 @@ const EntitySpec &ContextEntry::spec()
             EntitySpecBuilder::field(&ContextEntry::m_value, "value").inSnapshot(SnapshotDefault::Value, QString()),
             EntitySpecBuilder::field(&ContextEntry::m_note, "note").inSnapshot(SnapshotDefault::Value, QString()),
             EntitySpecBuilder::field(&ContextEntry::m_createdAt, "createdAt").inSnapshot(SnapshotDefault::SameAsDate),
-        }).inSnapshot("contextEntries", 8, true);
+        }).inSnapshot("contextEntries", 8, true), &ContextEntry::m_date, "date");
     return s;
 }
 

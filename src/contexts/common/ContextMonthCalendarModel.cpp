@@ -5,6 +5,8 @@
 #include "ui/colors/HexColor.h"
 #include "ui/screen/LiveRefresh.h"
 #include "ui/theme/SystemPalette.h"
+
+#include <algorithm>
 #include "model/settings/LookSettings.h"
 
 namespace tarvelo {
@@ -97,6 +99,22 @@ void ContextMonthCalendarModel::setMarks(ContextCalendarMarks marks)
         return;
     m_marks = std::move(marks);
     recompute();
+}
+
+std::pair<QDate, QDate> ContextMonthCalendarModel::shownDays() const
+{
+    const QDate displayed = m_env.calendar.dateOf(m_displayedMonth);
+    const QDate anchor = m_env.calendar.dateOf(m_anchorMonth);
+    if (!displayed.isValid() || !anchor.isValid())
+        return {};
+    QDate first(displayed.year(), displayed.month(), 1);
+    QDate last = first.addMonths(1).addDays(-1);
+    const std::vector<QDate> strip = Layout::stripMonths(anchor);
+    if (!strip.empty()) {
+        first = std::min(first, strip.front());
+        last = std::max(last, strip.back().addMonths(1).addDays(-1));
+    }
+    return { first, last };
 }
 
 bool ContextMonthCalendarModel::stripMode() const

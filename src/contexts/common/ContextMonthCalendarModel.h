@@ -12,6 +12,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace tarvelo {
@@ -105,6 +106,10 @@ public:
     [[nodiscard]] const ContextCalendarMarks &marks() const { return m_marks; }
 
     [[nodiscard]] const QDateTime &displayedMonth() const { return m_displayedMonth; }
+    /// The first and the last day the calendar can show in either mode: the displayed month and
+    /// the strip around the anchor. Marks of other days are never drawn. Invalid dates when the
+    /// months cannot be read.
+    [[nodiscard]] std::pair<QDate, QDate> shownDays() const;
     [[nodiscard]] const QDateTime &anchorMonth() const { return m_anchorMonth; }
     [[nodiscard]] bool stripMode() const;
     [[nodiscard]] QColor contextColor() const;

@@ -26,4 +26,11 @@ int RecentWeekWindows::windowOf(const QDateTime &instant) const
     return static_cast<int>(std::upper_bound(m_edges.begin(), m_edges.end(), ms) - m_edges.begin()) - 1;
 }
 
+std::optional<std::pair<qint64, qint64>> RecentWeekWindows::span() const
+{
+    if (m_edges.empty())
+        return std::nullopt;
+    return std::pair { m_edges.front(), m_edges.back() };
+}
+
 } // namespace tarvelo

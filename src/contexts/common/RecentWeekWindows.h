@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace tarvelo {
@@ -18,6 +20,9 @@ public:
 
     /// The window (0 = the oldest) holding the instant, or -1 when none does.
     [[nodiscard]] int windowOf(const QDateTime &instant) const;
+    /// The first instant of the oldest window and the end of the last (UTC ms); none without
+    /// windows.
+    [[nodiscard]] std::optional<std::pair<qint64, qint64>> span() const;
 
 private:
     std::vector<qint64> m_edges; ///< the start of each window, then the end of the last

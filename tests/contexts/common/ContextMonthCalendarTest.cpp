@@ -197,6 +197,22 @@ TEST_P(CalendarModelTest, StripMonthsChevronsAndScrollTarget)
     EXPECT_EQ(model->stripMonths()->count(), 0);
 }
 
+// The days either mode can show: the strip around the anchor, and the displayed month when a
+// single step took it beyond the strip.
+TEST_P(CalendarModelTest, ShownDaysCoverTheStripAndTheDisplayedMonth)
+{
+    auto model = calendar(AppContextID::intimate, cal.date(2026, 3, 12, 14));
+    const auto days = [&] { return model->shownDays(); };
+    EXPECT_EQ(days(), std::pair(QDate(2026, 1, 1), QDate(2026, 8, 31)));
+    model->shiftDisplayedMonth(-3); // December, before the strip around March
+    EXPECT_EQ(days(), std::pair(QDate(2025, 12, 1), QDate(2026, 8, 31)));
+    model->shiftDisplayedMonth(9); // September, after it
+    EXPECT_EQ(days(), std::pair(QDate(2026, 1, 1), QDate(2026, 9, 30)));
+    model->toggleMode();
+    model->shiftStrip(6);
+    EXPECT_EQ(days(), std::pair(QDate(2026, 7, 1), QDate(2027, 2, 28)));
+}
+
 TEST_P(CalendarModelTest, AppearanceOfADay)
 {
     for (const bool dark : { false, true }) {

@@ -89,7 +89,7 @@ ContextEntry *dailyEntryOfDay(const std::vector<ContextEntry *> &entries, const 
     ContextEntry *legacy = nullptr;
     for (ContextEntry *entry : entries) {
         if (!isDaily(*entry) || entry->contextRaw() != moodRaw() || !within(*entry, *bounds)
-            || !entry->jobID().isEmpty())
+            || !ContextEntries::jobIDView(*entry).isEmpty())
             continue;
         if (entry->kind() == dailyKind)
             return entry;
