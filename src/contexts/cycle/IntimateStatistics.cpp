@@ -4,8 +4,6 @@
 #include "model/ContextEntry.h"
 #include "model/contexts/RecordSorts.h"
 
-#include <QHash>
-
 #include <algorithm>
 
 namespace tarvelo::IntimateStatistics {
@@ -46,34 +44,6 @@ int longestRun(const std::vector<QDate> &sorted, int step)
     return best;
 }
 
-/// Entries per local day.
-QHash<QDate, int> countsByDay(std::span<const ContextEntry *const> entries, const Calendar &calendar)
-{
-    QHash<QDate, int> counts;
-    DayKeyer days(calendar);
-    for (const ContextEntry *entry : entries) {
-        const QDate day = days.dayOf(entry->date());
-        if (day.isValid())
-            ++counts[day];
-    }
-    return counts;
-}
-
-std::vector<QDate> sortedDays(const QHash<QDate, int> &counts)
-{
-    std::vector<QDate> days(counts.keyBegin(), counts.keyEnd());
-    std::sort(days.begin(), days.end());
-    return days;
-}
-
-int largestCount(const QHash<QDate, int> &counts)
-{
-    int most = 0;
-    for (int n : counts)
-        most = std::max(most, n);
-    return most;
-}
-
 } // namespace
 
 bool isIntimateEntry(const ContextEntry &entry)
@@ -91,9 +61,29 @@ QDate entryWeekStart(const ContextEntry &entry, const Calendar &calendar)
     return entry.date().isValid() ? mondayWeekStart(calendar.dateOf(entry.date())) : QDate();
 }
 
+PlacedDays placeEntries(std::span<const ContextEntry *const> entries, const Calendar &calendar)
+{
+    std::vector<QDate> each;
+    each.reserve(entries.size());
+    DayKeyer days(calendar);
+    for (const ContextEntry *entry : entries)
+        if (const QDate day = days.dayOf(entry->date()); day.isValid())
+            each.push_back(day);
+    std::sort(each.begin(), each.end()); // entries mostly come in date order: little to do
+    PlacedDays placed;
+    int run = 0;
+    for (std::size_t i = 0; i < each.size(); ++i) {
+        run = i > 0 && each[i] == each[i - 1] ? run + 1 : 1;
+        if (run == 1)
+            placed.days.push_back(each[i]);
+        placed.mostOnOneDay = std::max(placed.mostOnOneDay, run);
+    }
+    return placed;
+}
+
 std::vector<QDate> entryDays(std::span<const ContextEntry *const> entries, const Calendar &calendar)
 {
-    return sortedDays(countsByDay(entries, calendar));
+    return placeEntries(entries, calendar).days;
 }
 
 int currentDailyStreak(const std::vector<QDate> &days, QDate today)
@@ -135,7 +125,7 @@ int bestWeeklyStreak(const std::vector<QDate> &weeks)
 
 int mostEntriesOnOneDay(std::span<const ContextEntry *const> entries, const Calendar &calendar)
 {
-    return largestCount(countsByDay(entries, calendar));
+    return placeEntries(entries, calendar).mostOnOneDay;
 }
 
 std::array<double, 6> weeklyEntryCounts(std::span<const ContextEntry *const> entries, const QDateTime &now,
@@ -153,11 +143,16 @@ std::array<double, 6> weeklyEntryCounts(std::span<const ContextEntry *const> ent
 
 Summary summarize(std::span<const ContextEntry *const> entries, const QDateTime &now, const Calendar &calendar)
 {
-    const QHash<QDate, int> counts = countsByDay(entries, calendar);
-    const std::vector<QDate> days = sortedDays(counts);
+    return summarize(placeEntries(entries, calendar), entries, now, calendar);
+}
+
+Summary summarize(const PlacedDays &placed, std::span<const ContextEntry *const> entries, const QDateTime &now,
+                  const Calendar &calendar)
+{
+    const std::vector<QDate> &days = placed.days;
     const std::vector<QDate> weeks = qualifyingWeeks(days, weeklyStreakMinimumDays);
     const QDate today = calendar.dateOf(now);
-    return { .mostPerDay = largestCount(counts),
+    return { .mostPerDay = placed.mostOnOneDay,
              .currentDaily = currentDailyStreak(days, today),
              .bestDaily = bestDailyStreak(days),
              .currentWeekly = currentWeeklyStreak(weeks, today),

@@ -59,6 +59,14 @@ inline constexpr int weeklyStreakMinimumDays = 3;
 [[nodiscard]] std::array<double, 6> weeklyEntryCounts(std::span<const ContextEntry *const> entries,
                                                       const QDateTime &now, const Calendar &calendar);
 
+/// The entries placed on their local days, each entry once: the distinct days ascending and
+/// the most entries on one of them.
+struct PlacedDays {
+    std::vector<QDate> days;
+    int mostOnOneDay = 0;
+};
+[[nodiscard]] PlacedDays placeEntries(std::span<const ContextEntry *const> entries, const Calendar &calendar);
+
 /// Every figure the screen shows, from one reading of the entries.
 struct Summary {
     int mostPerDay = 0;
@@ -72,6 +80,9 @@ struct Summary {
 /// The figures of `entries` (intimate ones only, in any order) at `now`.
 [[nodiscard]] Summary summarize(std::span<const ContextEntry *const> entries, const QDateTime &now,
                                 const Calendar &calendar);
+/// The same with the entries already placed by `placeEntries`.
+[[nodiscard]] Summary summarize(const PlacedDays &placed, std::span<const ContextEntry *const> entries,
+                                const QDateTime &now, const Calendar &calendar);
 
 } // namespace IntimateStatistics
 

@@ -14,6 +14,8 @@
 #include "model/settings/LookSettings.h"
 #include "platform/feedback/FeedbackCenter.h"
 
+#include <algorithm>
+
 namespace tarvelo {
 
 IntimateViewModel::IntimateViewModel(QObject *parent)
@@ -64,7 +66,7 @@ bool IntimateViewModel::showsMonthList() const
 std::vector<const ContextEntry *> IntimateViewModel::intimateEntries() const
 {
     std::vector<const ContextEntry *> out;
-    for (const ContextEntry *entry : ContextRecords::all<ContextEntry>(m_env))
+    for (const ContextEntry *entry : ContextRecords::entriesOf(m_env, AppContextID::intimate))
         if (IntimateStatistics::isIntimateEntry(*entry))
             out.push_back(entry);
     return out;
@@ -75,7 +77,9 @@ void IntimateViewModel::recompute()
     const Calendar &cal = m_env.calendar;
     const QList<IntimateTypeItem> &types = m_env.settingsStore().cycle().intimateTypes();
     const std::vector<const ContextEntry *> entries = intimateEntries();
-    m_summary = IntimateStatistics::summarize(entries, m_env.now(), cal);
+    // Each entry is placed on its day once: the statistics and the marks read the same days.
+    const IntimateStatistics::PlacedDays placed = IntimateStatistics::placeEntries(entries, cal);
+    m_summary = IntimateStatistics::summarize(placed, entries, m_env.now(), cal);
 
     std::vector<const ContextEntry *> month = ContextEntries::contextEntriesInMonth(
         AppContextID::intimate, IntimateStatistics::intimateKind, calendarMonth(), entries, cal);
@@ -87,13 +91,13 @@ void IntimateViewModel::recompute()
         rows.push_back(IntimateEntryRow::monthRow(*entry, types, cal));
     m_monthEntries->setRows(std::move(rows));
 
-    // Every day with an entry, in the one colour, whatever its types.
+    // Every day with an entry that the calendar can show, in the one colour, whatever its types.
     const QColor colour = contextColor();
     m_marks.clear();
-    DayKeyer days(cal);
-    for (const ContextEntry *entry : entries)
-        if (const QDate day = days.dayOf(entry->date()); day.isValid())
-            m_marks.insert(day, colour);
+    const auto [first, last] = calendar()->shownDays();
+    for (auto day = std::lower_bound(placed.days.begin(), placed.days.end(), first);
+         day != placed.days.end() && *day <= last; ++day)
+        m_marks.insert(*day, colour);
     ContextCalendarMarks marks;
     marks.markedDays = m_marks;
     marks.hint = labels().calendarHint;
@@ -125,9 +129,8 @@ void IntimateViewModel::fillDaySheet(IntimateDaySheetModel &sheet, const QDateTi
     const Calendar &cal = m_env.calendar;
     const QDate target = cal.dateOf(day);
     std::vector<const ContextEntry *> dayEntries;
-    DayKeyer days(cal);
-    for (const ContextEntry *entry : intimateEntries())
-        if (days.dayOf(entry->date()) == target)
+    for (const ContextEntry *entry : ContextRecords::entriesOnDays(m_env, target, target))
+        if (IntimateStatistics::isIntimateEntry(*entry))
             dayEntries.push_back(entry);
     RecordSorts::sortContextEntriesByCreatedAt(dayEntries);
     const QList<IntimateTypeItem> &types = m_env.settingsStore().cycle().intimateTypes();

@@ -103,7 +103,7 @@ public:
     [[nodiscard]] bool showsMonthList() const;
     [[nodiscard]] MiniBarChartModel *weeks() const { return m_weeks; }
     [[nodiscard]] IntimateDaySheetModel *daySheet() const { return m_daySheet.get(); }
-    /// The marked days, as the calendar draws them.
+    /// The marked days the calendar can show (`ContextMonthCalendarModel::shownDays`).
     [[nodiscard]] const QHash<QDate, QColor> &marks() const { return m_marks; }
 
     /// Recomputes everything from the store and the settings.
