@@ -22,6 +22,15 @@ CycleDayTone toneOf(CyclePrediction prediction)
 
 } // namespace
 
+std::optional<std::pair<QDate, QDate>> cycleCalendarWindow(const QDateTime &calendarMonth, const Calendar &calendar)
+{
+    const QDate shown = calendar.dateOf(calendarMonth);
+    if (!shown.isValid())
+        return std::nullopt;
+    const QDate first = QDate(shown.year(), shown.month(), 1);
+    return std::pair { first.addMonths(-3), first.addMonths(7).addDays(-1) };
+}
+
 QHash<QDate, CycleDayTone> cycleCalendarMarks(const std::optional<QDateTime> &anchor, int cycleLength,
                                               int periodLength, const QDateTime &calendarMonth,
                                               std::span<const ContextEntry *const> entries, const Calendar &calendar)
@@ -39,6 +48,7 @@ QHash<QDate, CycleDayTone> cycleCalendarMarks(const std::optional<QDateTime> &an
                 marks.insert(it.key(), toneOf(it.value())); // months do not overlap
         }
     }
+    const std::optional<std::pair<QDate, QDate>> window = cycleCalendarWindow(calendarMonth, calendar);
     const QString cycle = rawValue(AppContextID::cycle);
     DayKeyer days(calendar);
     for (const ContextEntry *entry : entries) {
@@ -51,7 +61,7 @@ QHash<QDate, CycleDayTone> cycleCalendarMarks(const std::optional<QDateTime> &an
         if (!bleeding && !ovulation && !noted)
             continue;
         const QDate day = days.dayOf(entry->date());
-        if (!day.isValid())
+        if (!day.isValid() || (window && (day < window->first || day > window->second)))
             continue;
         if (bleeding)
             marks.insert(day, CycleDayTone::bleeding);

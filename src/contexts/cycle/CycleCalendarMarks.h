@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace tarvelo {
 
@@ -22,10 +23,15 @@ enum class CycleDayTone {
     noted,          ///< only a note, symptom or discharge mark
 };
 
-/// What the cycle calendar draws around the month of `calendarMonth`: the predictions of three
-/// months before to six months after it, overlaid with the marks. A bleeding or ovulation mark
+/// The days the cycle calendar colours around the month of `calendarMonth`: from the first of
+/// three months before it to the last of six months after it. None for an invalid month.
+[[nodiscard]] std::optional<std::pair<QDate, QDate>> cycleCalendarWindow(const QDateTime &calendarMonth,
+                                                                        const Calendar &calendar);
+
+/// What the cycle calendar draws around the month of `calendarMonth`: the predictions of the
+/// window's months, overlaid with the marks of the window's days. A bleeding or ovulation mark
 /// replaces a predicted colour (the later entry wins where a day holds both); a note, symptom
-/// or discharge colours only a day that has no colour yet.
+/// or discharge colours only a day that has no colour yet. Without a month, every mark.
 [[nodiscard]] QHash<QDate, CycleDayTone> cycleCalendarMarks(const std::optional<QDateTime> &anchor, int cycleLength,
                                                             int periodLength, const QDateTime &calendarMonth,
                                                             std::span<const ContextEntry *const> entries,

@@ -12,6 +12,9 @@ namespace tarvelo {
 
 class ContextEntry;
 
+/// How many seven-day windows the bleeding chart shows.
+inline constexpr int weeklyBleedingWindows = 8;
+
 /// The bleeding marks ("period_day" entries of the cycle, whatever their value or note) in eight
 /// seven-day windows, oldest first, each at most 7: the last window runs from the start of today
 /// for seven days, each earlier one seven days before the next.

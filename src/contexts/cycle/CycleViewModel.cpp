@@ -4,6 +4,7 @@
 #include "contexts/common/ContextCalendarMarks.h"
 #include "contexts/common/ContextMonthCalendarModel.h"
 #include "contexts/common/ContextRecords.h"
+#include "contexts/common/RecentWeekWindows.h"
 #include "contexts/cycle/CycleCalendarMarks.h"
 #include "contexts/cycle/CycleContraception.h"
 #include "contexts/cycle/CycleStatistics.h"
@@ -61,6 +62,12 @@ std::vector<const ContextEntry *> CycleViewModel::entries() const
 {
     const std::vector<ContextEntry *> all = ContextRecords::all<ContextEntry>(m_env);
     return { all.begin(), all.end() };
+}
+
+std::vector<const ContextEntry *> CycleViewModel::entriesOnDays(QDate first, QDate last) const
+{
+    const std::vector<ContextEntry *> shown = ContextRecords::entriesOnDays(m_env, first, last);
+    return { shown.begin(), shown.end() };
 }
 
 QString CycleViewModel::quickMarkText() const
@@ -121,18 +128,17 @@ void CycleViewModel::recompute()
     m_phaseInfoTitle = info.title;
     m_phaseInfoText = info.description;
 
-    const std::vector<const ContextEntry *> all = entries();
     if (content() == QLatin1String("home"))
-        computeHome(all);
+        computeHome();
     else if (content() == QLatin1String("calendar"))
-        computeCalendar(all);
+        computeCalendar();
     else if (content() == QLatin1String("overview"))
-        computeOverview(all);
+        computeOverview();
     m_daySheet.refresh();
     emit changed();
 }
 
-void CycleViewModel::computeHome(const std::vector<const ContextEntry *> &entries)
+void CycleViewModel::computeHome()
 {
     const CycleSettings &cycle = m_env.settingsStore().cycle();
     const QDateTime now = m_env.now();
@@ -142,7 +148,8 @@ void CycleViewModel::computeHome(const std::vector<const ContextEntry *> &entrie
     m_todayLine = CycleTexts::todayLine(cal.dateOf(now));
     m_dayCaption = m_cycleDay ? cycleDayCaption(*m_cycleDay, length) : QString();
 
-    const CycleMarks::DayMarks today = CycleMarks::marksOn(now, entries, cal);
+    const QDate day = cal.dateOf(now);
+    const CycleMarks::DayMarks today = CycleMarks::marksOn(now, entriesOnDays(day, day), cal);
     m_todayBleeding = today.bleeding;
     m_symptoms->setOptions(cycle.allCycleSymptoms(), today.symptoms);
     m_discharge->setOptions(cycle.allCycleDischarges(), today.discharge);
@@ -157,13 +164,14 @@ void CycleViewModel::computeHome(const std::vector<const ContextEntry *> &entrie
                                      CycleContraception::selectedChips(shown, today.contraceptives));
 }
 
-void CycleViewModel::computeCalendar(const std::vector<const ContextEntry *> &entries)
+void CycleViewModel::computeCalendar()
 {
     const CycleSettings &cycle = m_env.settingsStore().cycle();
     const bool dark = calendar()->dark();
-    const QHash<QDate, CycleDayTone> tones =
-        cycleCalendarMarks(cycle.cyclePeriodStart(), cycle.cycleLengthDays(), cycle.cyclePeriodLengthDays(),
-                           calendarMonth(), entries, m_env.calendar);
+    const auto window = cycleCalendarWindow(calendarMonth(), m_env.calendar);
+    const QHash<QDate, CycleDayTone> tones = cycleCalendarMarks(
+        cycle.cyclePeriodStart(), cycle.cycleLengthDays(), cycle.cyclePeriodLengthDays(), calendarMonth(),
+        window ? entriesOnDays(window->first, window->second) : entries(), m_env.calendar);
     std::array<QColor, 5> colours {};
     for (CycleDayTone tone : { CycleDayTone::expectedPeriod, CycleDayTone::ovulation, CycleDayTone::fertile,
                                CycleDayTone::bleeding, CycleDayTone::noted })
@@ -184,7 +192,7 @@ void CycleViewModel::computeCalendar(const std::vector<const ContextEntry *> &en
     calendar()->setMarks(std::move(marks));
 }
 
-void CycleViewModel::computeOverview(const std::vector<const ContextEntry *> &entries)
+void CycleViewModel::computeOverview()
 {
     const CycleSettings &cycle = m_env.settingsStore().cycle();
     const QDateTime now = m_env.now();
@@ -194,7 +202,12 @@ void CycleViewModel::computeOverview(const std::vector<const ContextEntry *> &en
     m_anchorDetail = anchor ? CycleTexts::anchorCaption(cal.dateOf(*anchor)) : QStringLiteral("якорь не задан");
     const std::optional<QDate> next = nextCycleStart(anchor, cycle.cycleLengthDays(), now, cal);
     m_nextPeriodText = next && next->isValid() ? CycleTexts::dayAndMonth(*next) : QString();
-    const std::array<double, 8> counts = weeklyBleedingCounts(entries, now, cal);
+    const std::optional<std::pair<qint64, qint64>> weeks = RecentWeekWindows(weeklyBleedingWindows, now, cal).span();
+    std::vector<const ContextEntry *> recent;
+    if (weeks)
+        for (const ContextEntry *entry : ContextRecords::entriesBetween(m_env, weeks->first, weeks->second))
+            recent.push_back(entry);
+    const std::array<double, 8> counts = weeklyBleedingCounts(recent, now, cal);
     m_weekValues.assign(counts.begin(), counts.end());
     m_weeks->setValues(m_weekValues);
     m_weeks->setAccent(systemColor(SystemColor::pink, calendar()->dark()));
@@ -319,8 +332,8 @@ void CycleViewModel::openDaySheet(const QDateTime &day)
 void CycleViewModel::fillDaySheet(CycleDaySheetModel &sheet, const QDateTime &day) const
 {
     const CycleSettings &cycle = m_env.settingsStore().cycle();
-    const std::vector<const ContextEntry *> all = entries();
-    const CycleMarks::DayMarks marks = CycleMarks::marksOn(day, all, m_env.calendar);
+    const QDate date = m_env.calendar.dateOf(day);
+    const CycleMarks::DayMarks marks = CycleMarks::marksOn(day, entriesOnDays(date, date), m_env.calendar);
     CycleDayReadings readings;
     readings.day = m_env.calendar.dateOf(day);
     readings.bleeding = marks.bleeding;

@@ -196,10 +196,12 @@ private:
     void dayOpened(const QDateTime &day) override { openDaySheet(day); }
     void openDaySheet(const QDateTime &day);
     void fillDaySheet(CycleDaySheetModel &sheet, const QDateTime &day) const;
-    void computeHome(const std::vector<const ContextEntry *> &entries);
-    void computeCalendar(const std::vector<const ContextEntry *> &entries);
-    void computeOverview(const std::vector<const ContextEntry *> &entries);
+    // Each tab reads the entries of the days it shows.
+    void computeHome();
+    void computeCalendar();
+    void computeOverview();
     [[nodiscard]] std::vector<const ContextEntry *> entries() const;
+    [[nodiscard]] std::vector<const ContextEntry *> entriesOnDays(QDate first, QDate last) const;
 
     QColor m_accent;
     QString m_headline;

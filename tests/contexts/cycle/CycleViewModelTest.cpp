@@ -3,10 +3,14 @@
 #include "contexts/common/ChartModels.h"
 #include "contexts/common/ContextFrame.h"
 #include "contexts/common/ContextMonthCalendarModel.h"
+#include "contexts/common/ContextRecords.h"
+#include "contexts/common/LongHistory.h"
 #include "contexts/cycle/CycleCalendarMarks.h"
 #include "contexts/cycle/CycleDaySheetModel.h"
+#include "contexts/cycle/CycleStatistics.h"
 #include "contexts/cycle/CycleViewModel.h"
 #include "contexts/cycle/FlowChipListModel.h"
+#include "model/contexts/cycle/CycleMarks.h"
 #include "model/PushScheduler.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/CycleSettings.h"
@@ -464,6 +468,93 @@ TEST_P(CycleViewModelTest, PlusButtonOpensTodaysSheetAndMoodPromptSwitches)
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, CycleViewModelTest, ::testing::ValuesIn(testZones()), ZoneName());
+
+/// Years of cycle marks of every kind, and other contexts' entries beside them, at moments on
+/// both sides of the zone's transitions, with the cycle anchored; 14:00 on 10 March 2026.
+class CycleHistoryTest : public CycleViewModelTest {
+protected:
+    CycleHistoryTest() { anchorOn(2, 20); }
+
+    void writeHistory(QDate first, QDate last)
+    {
+        static const char *const kinds[] = { "period_day", "cycle_symptom", "ovulation", "cycle_note", "period" };
+        int i = 0;
+        for (const QDateTime &moment : historyMoments(cal, first, last, 3)) {
+            insertEntry(moment, QString::fromLatin1(kinds[i % 5]), i % 2 ? QStringLiteral("yes") : QStringLiteral("start"));
+            insertEntry(moment, QStringLiteral("period_day"), QStringLiteral("yes"), {}, QStringLiteral("mood"));
+            ++i;
+        }
+    }
+    /// The tones the calendar takes when every entry is handed to the marks.
+    [[nodiscard]] QHash<QDate, CycleDayTone> tonesOfEveryEntry(const QDateTime &month) const
+    {
+        const CycleSettings &cycle = settings.cycle();
+        return cycleCalendarMarks(cycle.cyclePeriodStart(), cycle.cycleLengthDays(), cycle.cyclePeriodLengthDays(),
+                                  month, entries(), cal);
+    }
+    static quint64 readsOf(CycleViewModel &vm)
+    {
+        const quint64 before = ContextRecords::recordsRead();
+        vm.recompute();
+        return ContextRecords::recordsRead() - before;
+    }
+};
+
+// The calendar reads the ten months it colours and shows what the whole history gives there;
+// each bleeding and ovulation mark on the day the zone's own conversion gives.
+TEST_P(CycleHistoryTest, TheCalendarShowsWhatTheWholeHistoryGives)
+{
+    writeHistory(QDate(2021, 1, 1), QDate(2026, 12, 31));
+    CycleViewModel vm(env(), AppTab::calendar);
+    for (const QDateTime &month : { now, at(11, 1), cal.date(2024, 3, 31, 23), cal.date(2022, 10, 30) }) {
+        SCOPED_TRACE(month.toString(Qt::ISODate).toStdString());
+        vm.showMonth(month);
+        QHash<QDate, QColor> expected;
+        const QHash<QDate, CycleDayTone> tones = tonesOfEveryEntry(vm.calendarMonth());
+        for (auto it = tones.cbegin(); it != tones.cend(); ++it)
+            expected.insert(it.key(), CycleViewModel::toneColor(it.value(), false));
+        EXPECT_EQ(vm.markedDays(), expected);
+        // A bleeding or ovulation mark colours its day whatever was predicted; of two on a
+        // day, the later entry's.
+        const auto window = cycleCalendarWindow(vm.calendarMonth(), cal);
+        ASSERT_TRUE(window);
+        QHash<QDate, CycleDayTone> marked;
+        for (const ContextEntry *e : entries()) {
+            const QDate day = zoneDay(e->date(), cal);
+            if (e->contextRaw() != QLatin1String("cycle") || day < window->first || day > window->second)
+                continue;
+            if (e->kind() == CycleMarks::kind::bleeding
+                || (e->kind() == CycleMarks::kind::period && e->value() != CycleMarks::startValue))
+                marked.insert(day, CycleDayTone::bleeding);
+            else if (e->kind() == CycleMarks::kind::ovulation)
+                marked.insert(day, CycleDayTone::ovulation);
+        }
+        ASSERT_FALSE(marked.isEmpty());
+        for (auto it = marked.cbegin(); it != marked.cend(); ++it)
+            EXPECT_EQ(tones.value(it.key()), it.value()) << it.key().toString(Qt::ISODate).toStdString();
+    }
+}
+
+// Each tab reads the days it shows: as many entries over a year of history as over six. The
+// overview's chart reads its eight weeks and counts what the whole history gives there.
+TEST_P(CycleHistoryTest, EachTabReadsItsDaysNotTheYearsBehind)
+{
+    writeHistory(QDate(2025, 6, 1), QDate(2026, 12, 31));
+    CycleViewModel home(env(), AppTab::home);
+    CycleViewModel month(env(), AppTab::calendar);
+    CycleViewModel overview(env(), AppTab::overview);
+    const quint64 reads[] = { readsOf(home), readsOf(month), readsOf(overview) };
+    EXPECT_GT(reads[1], reads[2]);
+    writeHistory(QDate(2020, 1, 1), QDate(2025, 5, 31));
+    EXPECT_EQ(readsOf(home), reads[0]);
+    EXPECT_EQ(readsOf(month), reads[1]);
+    EXPECT_EQ(readsOf(overview), reads[2]);
+    const std::array<double, 8> counts = weeklyBleedingCounts(entries(), now, cal);
+    EXPECT_EQ(overview.weekValues(), std::vector<double>(counts.begin(), counts.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, CycleHistoryTest, ::testing::ValuesIn(testZones()), ZoneName());
+
 
 } // namespace
 } // namespace tarvelo::test
