@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace tarvelo {
 
@@ -107,54 +108,63 @@ groupEntriesByValue(const std::vector<ContextEntry *> &entries)
 
 std::optional<QString> mostFrequentMood(const std::vector<ContextEntry *> &entries)
 {
-    std::vector<ContextEntry *> moods;
-    for (ContextEntry *entry : entries)
-        if (MoodEntries::isDaily(*entry) || MoodEntries::isMoment(*entry))
-            moods.push_back(entry);
-    std::optional<QString> kept;
-    std::size_t keptCount = 0;
-    // Groups come in order of first appearance, and only a strictly greater count replaces
-    // the kept one: a tie goes to the value seen first.
-    for (const auto &[value, group] : groupEntriesByValue(moods)) {
-        if (!kept || group.size() > keptCount) {
-            kept = value;
-            keptCount = group.size();
-        }
+    // A handful of values among years of entries: a short list of counts, in order of first
+    // appearance, rather than a list of entries per value.
+    struct Count {
+        const QString *value;
+        std::size_t count;
+    };
+    std::vector<Count> counts;
+    for (const ContextEntry *entry : entries) {
+        if (!MoodEntries::isDaily(*entry) && !MoodEntries::isMoment(*entry))
+            continue;
+        const QString &value = entry->value();
+        const auto found = std::find_if(counts.begin(), counts.end(), [&value](const Count &c) {
+            return (c.value->constData() == value.constData() && c.value->size() == value.size()) || *c.value == value;
+        });
+        if (found != counts.end())
+            ++found->count;
+        else
+            counts.push_back({ &value, 1 });
     }
-    return kept;
+    // Only a strictly greater count replaces the kept one: a tie goes to the value seen first.
+    const Count *kept = nullptr;
+    for (const Count &c : counts)
+        if (!kept || c.count > kept->count)
+            kept = &c;
+    return kept ? std::optional<QString>(*kept->value) : std::nullopt;
 }
 
 int moodStreakDays(const std::vector<ContextEntry *> &entries, const QDateTime &now, const Calendar &calendar)
 {
-    // Years of results make a long streak: the days are probed against the sorted instants,
-    // their bounds asked of the calendar a block at a time rather than one zone lookup a day.
-    std::vector<qint64> instants;
+    // The days with a daily result, each placed once, then counted back from today.
+    std::vector<QDate> days;
+    DayKeyer keyer(calendar);
     for (const ContextEntry *entry : entries)
-        if (MoodEntries::isDaily(*entry) && entry->date().isValid())
-            instants.push_back(entry->date().toMSecsSinceEpoch());
-    std::sort(instants.begin(), instants.end());
-    constexpr int block = 128;
-    QDate blockFirst;
-    std::vector<qint64> starts; // of blockFirst ... blockFirst + block (one past the block)
-    const auto recorded = [&](QDate day) {
-        if (!blockFirst.isValid() || day < blockFirst || day >= blockFirst.addDays(block)) {
-            blockFirst = day.addDays(1 - block);
-            starts = calendar.dayStartsMs(blockFirst, day.addDays(1));
-            if (starts.size() != std::size_t(block) + 1)
-                return false;
-        }
-        const auto i = std::size_t(blockFirst.daysTo(day));
-        const auto it = std::lower_bound(instants.begin(), instants.end(), starts[i]);
-        return it != instants.end() && *it < starts[i + 1];
-    };
+        if (MoodEntries::isDaily(*entry))
+            if (const QDate day = keyer.dayOf(entry->date()); day.isValid())
+                days.push_back(day);
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
     QDate day = calendar.dateOf(now);
-    if (!day.isValid() || instants.empty())
+    if (!day.isValid() || days.empty())
         return 0;
-    if (!recorded(day))
+    // The last recorded day not after `day`, and whether it is `day` itself.
+    auto at = std::upper_bound(days.begin(), days.end(), day);
+    if (at == days.begin())
+        return 0;
+    --at;
+    if (*at != day) {
         day = day.addDays(-1);
+        if (*at != day)
+            return 0;
+    }
     int count = 0;
-    while (recorded(day)) {
+    while (*at == day) {
         ++count;
+        if (at == days.begin())
+            break;
+        --at;
         day = day.addDays(-1);
     }
     return count;
@@ -247,6 +257,24 @@ std::vector<ChartPoint> moodYearSeries(const std::vector<ContextEntry *> &daily,
     for (std::size_t m = 0; m < 12; ++m)
         points.push_back({ labels[m], counts[m] ? double(sums[m]) / counts[m] : 0.0 });
     return points;
+}
+
+std::optional<std::pair<QDate, QDate>> seriesDays(MoodChartRange range, const QDateTime &now,
+                                                   const Calendar &calendar)
+{
+    const QDate today = calendar.dateOf(now);
+    if (!today.isValid())
+        return std::nullopt;
+    switch (range) {
+    case MoodChartRange::day: return std::pair { today, today };
+    case MoodChartRange::week: return std::pair { today.addDays(-6), today };
+    case MoodChartRange::month: {
+        const QDate first(today.year(), today.month(), 1);
+        return std::pair { first, first.addMonths(1).addDays(-1) };
+    }
+    case MoodChartRange::year: return std::pair { QDate(today.year(), 1, 1), QDate(today.year(), 12, 31) };
+    }
+    return std::nullopt;
 }
 
 std::vector<ChartPoint> moodSeries(MoodChartRange range, const std::vector<ContextEntry *> &entries,

@@ -75,6 +75,11 @@ groupEntriesByValue(const std::vector<ContextEntry *> &entries);
                                                   const Calendar &calendar, const MoodScale::Palette &palette,
                                                   QDate first = {}, QDate end = {});
 
+/// The days a range's series reads, first and last: today for a day, the last seven days, the
+/// current month, the current year. None when today cannot be placed.
+[[nodiscard]] std::optional<std::pair<QDate, QDate>> seriesDays(MoodChartRange range, const QDateTime &now,
+                                                                const Calendar &calendar);
+
 /// The range's series: today's moments for a day, the daily results otherwise.
 [[nodiscard]] std::vector<ChartPoint> moodSeries(MoodChartRange range, const std::vector<ContextEntry *> &entries,
                                                  const QDateTime &now, const Calendar &calendar);

@@ -110,23 +110,24 @@ void MoodViewModel::recompute()
 {
     if (!m_env.store)
         return;
-    const std::vector<ContextEntry *> entries = ContextRecords::all<ContextEntry>(m_env);
     const QString shown = content();
     if (shown == QLatin1String("home"))
-        computeHome(entries);
+        computeHome();
     else if (shown == QLatin1String("calendar"))
-        computeCalendar(entries);
+        computeCalendar();
     else if (shown == QLatin1String("overview"))
-        computeOverview(entries);
+        computeOverview();
     emit changed();
     m_daySheet.refresh();
 }
 
-void MoodViewModel::computeHome(const std::vector<ContextEntry *> &entries)
+void MoodViewModel::computeHome()
 {
     static const QLocale russian(QLocale::Russian, QLocale::Russia);
     const Calendar &cal = m_env.calendar;
     const QDateTime now = m_env.now();
+    const QDate today = cal.dateOf(now);
+    const std::vector<ContextEntry *> entries = ContextRecords::entriesOnDays(m_env, today, today);
     const ContextEntry *daily = MoodEntries::dailyEntryOfDay(entries, now, cal);
     m_dailySelected = daily ? daily->value() : QString();
     m_todayTitle = daily ? textStart(daily->value()) + QLatin1Char(' ') + MoodScale::moodTitle(daily->value())
@@ -137,27 +138,32 @@ void MoodViewModel::computeHome(const std::vector<ContextEntry *> &entries)
     m_todayMoments->setMoments(moments, cal);
 }
 
-void MoodViewModel::computeCalendar(const std::vector<ContextEntry *> &entries)
+void MoodViewModel::computeCalendar()
 {
     // The months the calendar may show: the month itself, or the strip of eight around it.
     const QDate shown = m_env.calendar.dateOf(calendarMonth());
     const QDate month(shown.year(), shown.month(), 1);
+    const QDate first = month.addMonths(-8);
+    const QDate end = month.addMonths(9);
     ContextCalendarMarks marks;
-    marks.markedDays = MoodStatistics::moodMarkedDays(entries, m_env.now(), m_env.calendar, palette(),
-                                                      month.addMonths(-8), month.addMonths(9));
+    marks.markedDays = MoodStatistics::moodMarkedDays(ContextRecords::entriesOnDays(m_env, first, end.addDays(-1)),
+                                                      m_env.now(), m_env.calendar, palette(), first, end);
     marks.hint = calendarHint();
     calendar()->setMarks(std::move(marks));
 }
 
-void MoodViewModel::computeOverview(const std::vector<ContextEntry *> &entries)
+void MoodViewModel::computeOverview()
 {
     const Calendar &cal = m_env.calendar;
     const QDateTime now = m_env.now();
-    const std::vector<ContextEntry *> daily = MoodEntries::dailyList(entries);
+    const std::vector<ContextEntry *> daily = MoodEntries::dailyList(ContextRecords::all<ContextEntry>(m_env));
     m_streakText = QStringLiteral("%1 дн.").arg(MoodStatistics::moodStreakDays(daily, now, cal));
     m_frequent = textStart(MoodStatistics::mostFrequentMood(daily).value_or(QString()));
     m_trend->setAccent(contextColor());
-    m_trend->setPoints(MoodStatistics::moodSeries(m_chartRange, entries, now, cal));
+    const auto days = MoodStatistics::seriesDays(m_chartRange, now, cal);
+    m_trend->setPoints(MoodStatistics::moodSeries(
+        m_chartRange, days ? ContextRecords::entriesOnDays(m_env, days->first, days->second) : std::vector<ContextEntry *>(),
+        now, cal));
 }
 
 void MoodViewModel::openSheet(const QDateTime &day)
@@ -189,8 +195,9 @@ void MoodViewModel::openSheet(const QDateTime &day)
 
 void MoodViewModel::fillDaySheet(MoodDaySheetModel &sheet, const QDateTime &day) const
 {
-    const std::vector<ContextEntry *> entries = ContextRecords::all<ContextEntry>(m_env);
     const Calendar &cal = m_env.calendar;
+    const QDate date = cal.dateOf(day);
+    const std::vector<ContextEntry *> entries = ContextRecords::entriesOnDays(m_env, date, date);
     const ContextEntry *daily = MoodEntries::dailyEntryOfDay(entries, day, cal);
     sheet.setContent(day, MoodEntries::momentsOfDay(entries, day, cal),
                      ContextEntries::dayEntryValue(entries, AppContextID::mood, MoodEntries::expectedKind, day, cal),

@@ -142,9 +142,11 @@ private:
     void dayOpened(const QDateTime &day) override { openSheet(day); }
     void openSheet(const QDateTime &day);
     void fillDaySheet(MoodDaySheetModel &sheet, const QDateTime &day) const;
-    void computeHome(const std::vector<ContextEntry *> &entries);
-    void computeCalendar(const std::vector<ContextEntry *> &entries);
-    void computeOverview(const std::vector<ContextEntry *> &entries);
+    // Each tab reads the entries of the days it shows; the overview's figures of all time read
+    // every daily result.
+    void computeHome();
+    void computeCalendar();
+    void computeOverview();
     void confirm(const QString &toast);
     /// The accent colour of the settings.
     [[nodiscard]] QColor accentColor() const;
