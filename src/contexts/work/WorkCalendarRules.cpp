@@ -4,6 +4,7 @@
 #include "contexts/work/WorkShiftMarks.h"
 #include "model/ContextEntry.h"
 #include "model/contexts/ContextEntries.h"
+#include "model/contexts/RecordSorts.h"
 #include "model/contexts/work/WorkJson.h"
 #include "ui/screen/TextStart.h"
 #include "ui/theme/SystemPalette.h"
@@ -62,9 +63,10 @@ std::vector<const ContextEntry *> countedEntries(std::span<const ContextEntry *c
     }
     std::vector<const ContextEntry *> out;
     out.reserve(entries.size());
+    DayKeyer days(calendar);
     for (const ContextEntry *entry : entries) {
         if (!spans.empty() && WorkShiftMarks::isMarkOf(*entry, job->id) && entry->date().isValid()) {
-            const QDate day = calendar.dateOf(entry->date());
+            const QDate day = days.dayOf(entry->date());
             if (std::any_of(spans.begin(), spans.end(),
                             [day](const auto &span) { return span.first <= day && day <= span.second; }))
                 continue;
@@ -84,6 +86,23 @@ QHash<QDate, QColor> markedDays(const WorkJob *job, const QList<WorkJob> &jobs,
     const std::vector<qint64> starts = calendar.dayStartsMs(first, last.addDays(1));
     if (starts.size() < 2)
         return out;
+    // The colour of each kind of shift of each job, made once: a job's colour is read from its
+    // hex text, and a long history holds hundreds of shifts of each.
+    struct Colour {
+        QStringView jobId;
+        WorkShiftKind kind;
+        QColor colour;
+    };
+    std::vector<Colour> colours;
+    const auto colourOf = [&](QStringView jobId, WorkShiftKind kind) {
+        for (const Colour &c : colours)
+            if (c.kind == kind && c.jobId == jobId)
+                return c.colour;
+        const QColor colour = WorkScreen::shiftKindColor(
+            kind, WorkScreen::jobColor(WorkScreen::jobWithId(jobs, jobId.toString()), dark), dark);
+        colours.push_back({ jobId, kind, colour });
+        return colour;
+    };
     for (const ContextEntry *entry : entries) {
         if (entry->contextRaw() != work || entry->kind() != WorkShiftMarks::kind || !entry->date().isValid())
             continue;
@@ -94,14 +113,13 @@ QHash<QDate, QColor> markedDays(const WorkJob *job, const QList<WorkJob> &jobs,
         const QDate day = first.addDays(index);
         if (vacationDays.contains(day))
             continue;
-        const QString jobId = entry->jobID();
+        const QStringView jobId = ContextEntries::jobIDView(*entry);
         if (job && jobId != job->id)
             continue;
         const std::optional<WorkShiftKind> kind = workShiftKindFromRaw(entry->value());
         if (!kind || !isCountedShift(entry->value()))
             continue;
-        out.insert(day, WorkScreen::shiftKindColor(*kind, WorkScreen::jobColor(WorkScreen::jobWithId(jobs, jobId), dark),
-                                                   dark));
+        out.insert(day, colourOf(jobId, *kind));
     }
     return out;
 }

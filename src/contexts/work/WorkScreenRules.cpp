@@ -5,6 +5,7 @@
 #include "model/ContextEntry.h"
 #include "model/RussianWords.h"
 #include "model/contexts/work/WorkSorts.h"
+#include "model/settings/AppContextID.h"
 #include "platform/store/ModelContext.h"
 #include "ui/colors/HexColor.h"
 #include "ui/money/MoneyFormatting.h"
@@ -114,13 +115,25 @@ std::vector<const ContextEntry *> liveEntries(ModelContext &store)
     return out;
 }
 
+std::vector<const ContextEntry *> workEntries(ModelContext &store)
+{
+    static const QString work = rawValue(AppContextID::work);
+    std::vector<const ContextEntry *> out;
+    for (const Record *record : store.records(RecordKind::ContextEntry)) {
+        const auto *entry = static_cast<const ContextEntry *>(record);
+        if (!entry->isDeleted() && entry->contextRaw() == work)
+            out.push_back(entry);
+    }
+    return out;
+}
+
 PaySyncResult syncPay(const WorkJob *job, const QDateTime &month, const QList<WorkVacation> &vacations,
                       const LedgerScope &scope)
 {
     if (!job || !job->syncPayToFinance || job->rate.signum() <= 0)
         return PaySyncResult::skipped;
     const std::vector<const ContextEntry *> entries =
-        WorkCalendar::countedEntries(liveEntries(scope.context), job, vacations, scope.calendar);
+        WorkCalendar::countedEntries(workEntries(scope.context), job, vacations, scope.calendar);
     return syncPayIncome(job, monthStats(*job, month, entries, scope.calendar).salary, scope);
 }
 

@@ -56,6 +56,8 @@ namespace WorkScreen {
 
 /// The live entries of the store, in store order.
 [[nodiscard]] std::vector<const ContextEntry *> liveEntries(ModelContext &store);
+/// The live entries of the work context, in store order: every entry the work screen reads.
+[[nodiscard]] std::vector<const ContextEntry *> workEntries(ModelContext &store);
 
 /// Mirrors the job's salary estimate of the month that holds `month` into its finance income;
 /// marks on the job's vacation days do not count.

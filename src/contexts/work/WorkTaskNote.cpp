@@ -53,11 +53,21 @@ QString WorkTaskNote::text(const Calendar &calendar) const
 namespace {
 
 // The state stands before the note text, so a long note is not scanned for it.
+QHash<QString, QStringView> statePairs(QStringView text)
+{
+    return WorkNoteText::pairsBefore(text, WorkNoteText::noteKey);
+}
+
+bool doneIn(const QHash<QString, QStringView> &pairs)
+{
+    return pairs.value(QStringLiteral("done")) == QLatin1String("1");
+}
+
 WorkTaskNote stateOf(QStringView text, const Calendar &calendar)
 {
-    const QHash<QString, QStringView> pairs = WorkNoteText::pairsBefore(text, WorkNoteText::noteKey);
+    const QHash<QString, QStringView> pairs = statePairs(text);
     WorkTaskNote task;
-    task.done = pairs.value(QStringLiteral("done")) == QLatin1String("1");
+    task.done = doneIn(pairs);
     if (const auto it = pairs.constFind(QStringLiteral("day")); it != pairs.cend())
         task.day = dateFromText(*it, calendar);
     if (const auto it = pairs.constFind(QStringLiteral("deadline")); it != pairs.cend())
@@ -70,6 +80,11 @@ WorkTaskNote stateOf(QStringView text, const Calendar &calendar)
 WorkTaskNote WorkTaskNote::parseState(QStringView text, const Calendar &calendar)
 {
     return stateOf(text, calendar);
+}
+
+bool WorkTaskNote::parseDone(QStringView text)
+{
+    return doneIn(statePairs(text));
 }
 
 WorkTaskNote WorkTaskNote::parse(QStringView text, const Calendar &calendar)

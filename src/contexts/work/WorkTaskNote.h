@@ -29,6 +29,8 @@ struct WorkTaskNote {
     static WorkTaskNote parse(QStringView text, const Calendar &calendar);
     /// `parse` without the note text, which stays empty: what a task's row needs.
     static WorkTaskNote parseState(QStringView text, const Calendar &calendar);
+    /// `parse` of the done flag alone.
+    static bool parseDone(QStringView text);
 };
 
 /// The note of a task: `WorkTaskNote::text` of the given values.

@@ -18,6 +18,14 @@ bool isTask(const ContextEntry &entry)
     return entry.contextRaw() == work && entry.kind() == WorkShiftMarks::taskKind;
 }
 
+thread_local quint64 readCount = 0;
+
+bool noteSaysDone(QStringView note)
+{
+    ++readCount;
+    return WorkTaskNote::parseDone(note);
+}
+
 bool isBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
@@ -77,6 +85,32 @@ RowState initialRowState(const ContextEntry &task, const QDateTime &now, const C
 bool isDone(const ContextEntry &task, const Calendar &calendar)
 {
     return WorkTaskNote::parseState(task.note(), calendar).done;
+}
+
+quint64 notesRead()
+{
+    return readCount;
+}
+
+std::vector<bool> DoneFlags::read(std::span<const ContextEntry *const> tasks)
+{
+    std::vector<bool> flags;
+    flags.reserve(tasks.size());
+    QHash<const ContextEntry *, Read> kept;
+    kept.reserve(qsizetype(tasks.size()));
+    for (const ContextEntry *task : tasks) {
+        const QString &note = task->note();
+        const auto known = m_read.constFind(task);
+        // The same text, shared or equal: a changed note is a new text.
+        const bool same = known != m_read.cend()
+            && ((known->note.constData() == note.constData() && known->note.size() == note.size())
+                || known->note == note);
+        const Read read = same ? *known : Read { note, noteSaysDone(note) };
+        flags.push_back(read.done);
+        kept.insert(task, read);
+    }
+    m_read.swap(kept);
+    return flags;
 }
 
 void persist(ContextEntry &task, const RowState &state, const LedgerScope &scope)

@@ -4,6 +4,7 @@
 #include "platform/Calendar.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 #include <span>
@@ -42,6 +43,25 @@ struct RowState {
 
 /// Whether the note says the task is done.
 [[nodiscard]] bool isDone(const ContextEntry &task, const Calendar &calendar);
+
+/// How many task notes this thread has read for their done flag so far: tests compare it
+/// around a recompute.
+[[nodiscard]] quint64 notesRead();
+
+/// The done flags of the tasks a screen lists, each note read once and kept while it stays
+/// as it is.
+class DoneFlags {
+public:
+    /// The flag of each task, in order. Tasks no longer listed are forgotten.
+    [[nodiscard]] std::vector<bool> read(std::span<const ContextEntry *const> tasks);
+
+private:
+    struct Read {
+        QString note; ///< the note read, kept so that its text cannot be another's
+        bool done = false;
+    };
+    QHash<const ContextEntry *, Read> m_read;
+};
 
 /// Writes the switches and dates into the note (the done flag kept) and, with a day assigned,
 /// dates the task at that day's start; asks for the push.

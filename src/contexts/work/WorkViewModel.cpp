@@ -4,6 +4,7 @@
 #include "contexts/common/ChartModels.h"
 #include "contexts/common/ContextCalendarMarks.h"
 #include "contexts/common/ContextMonthCalendarModel.h"
+#include "contexts/common/ContextRecords.h"
 #include "contexts/work/WorkCalendarRules.h"
 #include "contexts/work/WorkListModels.h"
 #include "contexts/work/WorkPayday.h"
@@ -164,9 +165,12 @@ void WorkViewModel::recompute()
     const QDateTime now = m_env.now();
     const bool isDark = dark();
     const WorkJob *job = currentJob();
-    const std::vector<const ContextEntry *> entries = WorkScreen::liveEntries(*m_env.store);
+    const std::vector<const ContextEntry *> entries = WorkScreen::workEntries(*m_env.store);
     // The figures count a day as the calendar shows it: a vacation day holds no shift.
     const std::vector<const ContextEntry *> counted = WorkCalendar::countedEntries(entries, job, allVacations(), cal);
+    // The shifts of the job, picked once for every figure that reads them.
+    const std::vector<const ContextEntry *> shifts =
+        job ? WorkScreen::currentJobShiftEntries(counted, job) : std::vector<const ContextEntry *>();
 
     // Home: the today card, salary, quick marks, vacations.
     const ContextEntry *today = WorkScreen::todayShiftEntry(entries, job, now, cal);
@@ -174,7 +178,7 @@ void WorkViewModel::recompute()
     m_todayTitle = header.title;
     m_todayDate = header.dateLine;
     m_todayJobLine = header.jobLine;
-    const WorkMonthStats stats = job ? monthStats(*job, calendarMonth(), counted, cal) : WorkMonthStats {};
+    const WorkMonthStats stats = job ? monthStats(*job, calendarMonth(), shifts, cal) : WorkMonthStats {};
     m_monthSalary = stats.salary;
     m_showsSalary = job && job->rate.signum() > 0;
     m_salaryText = formatMoney(stats.salary, m_env.roundMoney());
@@ -204,12 +208,11 @@ void WorkViewModel::recompute()
     m_paydayText.clear();
     m_paydayRuleText.clear();
     if (job) {
-        const std::vector<const ContextEntry *> shifts = WorkScreen::currentJobShiftEntries(counted, job);
         if (const std::optional<QDateTime> payday = nextPayday(*job, now, shifts, cal)) {
             m_paydayText = WorkScreen::dayAndMonth(cal.dateOf(*payday));
             m_paydayRuleText = WorkScreen::paydayRuleText(*job);
         }
-        const std::array<double, 6> weekly = weeklyShiftHours(*job, counted, now, cal);
+        const std::array<double, 6> weekly = weeklyShiftHours(*job, shifts, now, cal);
         m_weeks->setValues({ weekly.begin(), weekly.end() });
     } else {
         m_weeks->setValues(std::vector<double>(6, 0.0));
@@ -222,8 +225,9 @@ void WorkViewModel::recompute()
     const QDate last = QDate(month.year(), month.month(), 1).addMonths(shownMonthsEachSide + 1).addDays(-1);
     WorkCalendar::VacationDays vacationDays = WorkCalendar::vacationDays(job, allVacations(), first, last, cal);
     ContextCalendarMarks calendarMarks;
-    calendarMarks.markedDays =
-        WorkCalendar::markedDays(job, jobs(), entries, vacationDays.days, first, last, cal, isDark);
+    const std::vector<ContextEntry *> shown = ContextRecords::entriesOnDays(m_env, first, last);
+    calendarMarks.markedDays = WorkCalendar::markedDays(job, jobs(), std::vector<const ContextEntry *>(shown.begin(), shown.end()),
+                                                        vacationDays.days, first, last, cal, isDark);
     calendarMarks.vacationDays = std::move(vacationDays.days);
     calendarMarks.dayEmojis = std::move(vacationDays.emojis);
     for (const auto &[color, title] : WorkCalendar::legend(job, isDark))
@@ -233,13 +237,16 @@ void WorkViewModel::recompute()
 
     // Plan: the tasks, each row keeping its switches and dates as picked.
     std::vector<WorkTaskRow> taskRows;
-    for (const ContextEntry *task : WorkTasks::workTasks(entries)) {
+    const std::vector<const ContextEntry *> tasks = WorkTasks::workTasks(entries);
+    const std::vector<bool> done = m_taskDone.read(tasks);
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        const ContextEntry *task = tasks[i];
         const QString key = task->identity();
         auto row = m_taskRows.find(key);
         if (row == m_taskRows.end())
             row = m_taskRows.insert(key, taskRowView(WorkTasks::initialRowState(*task, now, cal)));
-        taskRows.push_back({ key, textStart(task->value()), WorkTasks::isDone(*task, cal), row->state.hasAssigned,
-                             row->assignedIso, row->state.hasDeadline, row->deadlineIso });
+        taskRows.push_back({ key, textStart(task->value()), done[i], row->state.hasAssigned, row->assignedIso,
+                             row->state.hasDeadline, row->deadlineIso });
     }
     m_tasks->setRows(std::move(taskRows));
 
@@ -279,7 +286,7 @@ void WorkViewModel::fillMonth()
 {
     if (!m_env.store)
         return;
-    const std::vector<const ContextEntry *> entries = WorkScreen::liveEntries(*m_env.store);
+    const std::vector<const ContextEntry *> entries = WorkScreen::workEntries(*m_env.store);
     WorkCalendar::autoFillMonth(currentJob(), calendarMonth(), allVacations(), entries, m_env.ledgerScope());
 }
 
@@ -357,7 +364,7 @@ void WorkViewModel::fillDaySheet(WorkShiftDaySheetModel &sheet, const QDateTime 
     inputs.current = [this, day](const QString &jobId) -> std::optional<WorkShiftDayMark> {
         if (!m_env.store)
             return std::nullopt;
-        return WorkScreen::markOn(WorkScreen::liveEntries(*m_env.store), jobId, day, m_env.calendar);
+        return WorkScreen::markOn(WorkScreen::workEntries(*m_env.store), jobId, day, m_env.calendar);
     };
     inputs.predicted = [this, day](const QString &jobId) {
         return WorkScreen::plannedOn(jobs(), jobId, day, m_env.calendar);

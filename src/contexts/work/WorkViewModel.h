@@ -263,6 +263,7 @@ private:
     };
     [[nodiscard]] TaskRowView taskRowView(const WorkTasks::RowState &state) const;
     QHash<QString, TaskRowView> m_taskRows;
+    WorkTasks::DoneFlags m_taskDone;
     ContextDaySheet<WorkShiftDaySheetModel> m_daySheet;
     SheetSlot<WorkVacationSheetModel> m_vacationSheet { this, &WorkViewModel::vacationSheetChanged };
 };

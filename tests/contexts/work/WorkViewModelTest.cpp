@@ -4,12 +4,16 @@
 #include "contexts/common/ChartModels.h"
 #include "contexts/common/ContextFrame.h"
 #include "contexts/common/ContextMonthCalendarModel.h"
+#include "contexts/common/LongHistory.h"
+#include "contexts/work/WorkCalendarRules.h"
 #include "contexts/work/WorkListModels.h"
 #include "contexts/work/WorkScreenRules.h"
 #include "contexts/work/WorkShiftDaySheetModel.h"
 #include "contexts/work/WorkVacationSheetModel.h"
+#include "contexts/work/WorkTasks.h"
 #include "contexts/work/WorkViewModel.h"
 #include "model/Income.h"
+#include "model/contexts/ContextEntries.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/LookSettings.h"
 #include "model/settings/WorkSettings.h"
@@ -21,6 +25,9 @@
 #include "ui/screen/TextStart.h"
 
 #include <QAbstractItemModelTester>
+#include <QSet>
+
+#include <functional>
 
 namespace tarvelo::test {
 namespace {
@@ -407,6 +414,64 @@ TEST_P(WorkViewModelTest, TasksAreAddedCheckedScheduledAndDeleted)
     EXPECT_TRUE(s.showsNoTasks());
     s.toggleTask(row.key);
     EXPECT_EQ(push.requests, 6);
+}
+
+// A task's note is read once for its done flag and again only when it changes: a recompute
+// over unchanged tasks reads none, a toggle reads the one note it wrote.
+TEST_P(WorkViewModelTest, TaskNotesAreReadOnceUntilTheyChange)
+{
+    for (int i = 0; i < 12; ++i)
+        insertEntry(dayFromToday(-i), QStringLiteral("work_task"), QStringLiteral("Задача %1").arg(i),
+                    i % 3 ? QStringLiteral("done=0") : QStringLiteral("done=1;note=x"));
+    WorkViewModel &s = screen(AppTab::plan);
+    const auto notesReadBy = [](const std::function<void()> &step) {
+        const quint64 before = WorkTasks::notesRead();
+        step();
+        return WorkTasks::notesRead() - before;
+    };
+    EXPECT_EQ(notesReadBy([&] { s.recompute(); }), 0u);
+    ASSERT_EQ(s.tasks()->count(), 12);
+    int done = 0;
+    for (const WorkTaskRow &row : s.tasks()->rows())
+        done += row.done;
+    EXPECT_EQ(done, 4);
+    const QString key = s.tasks()->row(0).key;
+    const bool wasDone = s.tasks()->row(0).done;
+    EXPECT_EQ(notesReadBy([&] { s.toggleTask(key); }), 1u);
+    EXPECT_EQ(s.tasks()->row(0).done, !wasDone);
+    // A screen made afresh reads each note once.
+    EXPECT_EQ(notesReadBy([&] { screen(AppTab::plan); }), 12u);
+}
+
+// Over years of shifts of two jobs, at moments on both sides of the zone's transitions, the
+// calendar marks the days it shows as a walk over every entry would, each shift on the day the
+// zone's own conversion gives.
+TEST_P(WorkViewModelTest, TheCalendarMarksWhatTheWholeHistoryGives)
+{
+    settings.work().setWorkJobs({ job, second });
+    const QList<WorkJob> jobs = settings.work().workJobs();
+    int i = 0;
+    for (const QDateTime &moment : historyMoments(cal, QDate(2022, 1, 1), QDate(2026, 12, 31), 2)) {
+        const QString jobId = i % 3 ? job.id : second.id;
+        const WorkShiftKind kind = i % 4 ? WorkShiftKind::day : WorkShiftKind::night;
+        insertEntry(moment, WorkShiftMarks::kind, rawValue(kind), ContextEntries::composeJobNote(jobId, {}));
+        ++i;
+    }
+    WorkViewModel &s = screen(AppTab::calendar);
+    for (const QDateTime &month : { cal.date(2024, 10, 31, 23), cal.date(2023, 3, 26, 2) }) {
+        SCOPED_TRACE(month.toString(Qt::ISODate).toStdString());
+        s.showMonth(month);
+        const QDate shown = cal.dateOf(s.calendarMonth());
+        const QDate first = QDate(shown.year(), shown.month(), 1).addMonths(-8);
+        const QDate last = QDate(shown.year(), shown.month(), 1).addMonths(9).addDays(-1);
+        const QHash<QDate, QColor> &marks = s.calendar()->marks().markedDays;
+        EXPECT_EQ(marks, WorkCalendar::markedDays(&jobs.front(), jobs, entries(), {}, first, last, cal, false));
+        QSet<QDate> days;
+        for (const ContextEntry *e : entries())
+            if (const QDate day = zoneDay(e->date(), cal); WorkShiftMarks::isMarkOf(*e, job.id) && day >= first && day <= last)
+                days.insert(day);
+        EXPECT_EQ(QSet<QDate>(marks.keyBegin(), marks.keyEnd()), days);
+    }
 }
 
 TEST_P(WorkViewModelTest, TabsWithoutContentComeSoon)
