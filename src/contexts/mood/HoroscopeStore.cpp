@@ -22,13 +22,15 @@ std::unique_ptr<HoroscopeStore> makeDefaultStore()
 
 } // namespace
 
-QString horoscopeText(const QDateTime &day, ZodiacSign sign, const Calendar &calendar)
+namespace {
+
+/// The text of `sign` on the local date `date`, the moon in `phase` (its name): what
+/// `horoscopeText` gives, from a day's values read once for all twelve signs.
+QString horoscopeTextOn(QDate date, const QString &phase, ZodiacSign sign)
 {
-    const QString phase = rawValue(Moon::phase(day, calendar));
     const QString title = zodiacSignTitle(sign);
     const QString symbol = zodiacSignSymbol(sign);
     const QString lower = title.toLower();
-    const QDate date = calendar.dateOf(day);
     const QString dayText = QString::number(date.day());
     const QString monthText = QString::number(date.month());
     const int ordinal = date.isValid() ? date.dayOfYear() : date.day();
@@ -45,10 +47,23 @@ QString horoscopeText(const QDateTime &day, ZodiacSign sign, const Calendar &cal
     }
 }
 
+/// "yyyy-MM-dd|": the start of a day's keys. QDate::toString with a pattern is locale-free:
+/// Gregorian, ASCII digits.
+QString dayKeyPrefix(QDate date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('|');
+}
+
+} // namespace
+
+QString horoscopeText(const QDateTime &day, ZodiacSign sign, const Calendar &calendar)
+{
+    return horoscopeTextOn(calendar.dateOf(day), rawValue(Moon::phase(day, calendar)), sign);
+}
+
 QString horoscopeDayKey(const QDateTime &day, ZodiacSign sign, const Calendar &calendar)
 {
-    // QDate::toString with a pattern is locale-free: Gregorian, ASCII digits.
-    return calendar.dateOf(day).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('|') + rawValue(sign);
+    return dayKeyPrefix(calendar.dateOf(day)) + rawValue(sign);
 }
 
 std::uint64_t horoscopeHash(const QString &text)
@@ -159,8 +174,12 @@ bool HoroscopeStore::ensureMonth(const QDateTime &date, const Calendar &calendar
     const QDate todayDate = calendar.dateOf(today);
     HoroscopeCache cache = todayDate.isValid() ? pruned(m_cache, todayDate, inMonth) : m_cache;
     for (QDateTime day = start; day < end;) {
+        // The day's date and moon once for the twelve signs.
+        const QDate date = calendar.dateOf(day);
+        const QString phase = rawValue(Moon::phase(day, calendar));
+        const QString prefix = dayKeyPrefix(date);
         for (const ZodiacSign sign : allZodiacSigns)
-            cache.insert(horoscopeDayKey(day, sign, calendar), horoscopeText(day, sign, calendar));
+            cache.insert(prefix + rawValue(sign), horoscopeTextOn(date, phase, sign));
         const QDateTime next = calendar.addingDays(1, day);
         day = next.isValid() && next > day ? next : end;
     }
