@@ -161,9 +161,9 @@ void MoodViewModel::computeOverview()
     m_frequent = textStart(MoodStatistics::mostFrequentMood(daily).value_or(QString()));
     m_trend->setAccent(contextColor());
     const auto days = MoodStatistics::seriesDays(m_chartRange, now, cal);
-    m_trend->setPoints(MoodStatistics::moodSeries(
-        m_chartRange, days ? ContextRecords::entriesOnDays(m_env, days->first, days->second) : std::vector<ContextEntry *>(),
-        now, cal));
+    const std::vector<ContextEntry *> shown =
+        days ? ContextRecords::entriesOnDays(m_env, days->first, days->second) : std::vector<ContextEntry *>();
+    m_trend->setPoints(MoodStatistics::moodSeries(m_chartRange, shown, now, cal));
 }
 
 void MoodViewModel::openSheet(const QDateTime &day)

@@ -226,8 +226,9 @@ void WorkViewModel::recompute()
     WorkCalendar::VacationDays vacationDays = WorkCalendar::vacationDays(job, allVacations(), first, last, cal);
     ContextCalendarMarks calendarMarks;
     const std::vector<ContextEntry *> shown = ContextRecords::entriesOnDays(m_env, first, last);
-    calendarMarks.markedDays = WorkCalendar::markedDays(job, jobs(), std::vector<const ContextEntry *>(shown.begin(), shown.end()),
-                                                        vacationDays.days, first, last, cal, isDark);
+    calendarMarks.markedDays =
+        WorkCalendar::markedDays(job, jobs(), std::vector<const ContextEntry *>(shown.begin(), shown.end()),
+                                 vacationDays.days, first, last, cal, isDark);
     calendarMarks.vacationDays = std::move(vacationDays.days);
     calendarMarks.dayEmojis = std::move(vacationDays.emojis);
     for (const auto &[color, title] : WorkCalendar::legend(job, isDark))
