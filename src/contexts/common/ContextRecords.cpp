@@ -22,7 +22,8 @@ quint64 recordsRead()
     return readCount;
 }
 
-std::vector<ContextEntry *> entriesOf(const ScreenEnvironment &env, AppContextID context)
+std::vector<ContextEntry *> entriesOf(const ScreenEnvironment &env, AppContextID context,
+                                      const std::optional<QString> &kind)
 {
     std::vector<ContextEntry *> out;
     if (!env.store)
@@ -32,7 +33,8 @@ std::vector<ContextEntry *> entriesOf(const ScreenEnvironment &env, AppContextID
     countRead(records.size());
     for (Record *record : records) {
         auto *entry = static_cast<ContextEntry *>(record);
-        if (!entry->isDeleted() && entry->contextRaw() == raw)
+        // Both read while the entry is at hand: a long history is walked once.
+        if (!entry->isDeleted() && entry->contextRaw() == raw && (!kind || entry->kind() == *kind))
             out.push_back(entry);
     }
     return out;

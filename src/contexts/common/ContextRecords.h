@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace tarvelo {
@@ -39,8 +40,9 @@ template <class T> [[nodiscard]] std::vector<T *> all(const ScreenEnvironment &e
     return out;
 }
 
-/// The live entries of one context, in store order.
-[[nodiscard]] std::vector<ContextEntry *> entriesOf(const ScreenEnvironment &env, AppContextID context);
+/// The live entries of one context (and of one kind, when given), in store order.
+[[nodiscard]] std::vector<ContextEntry *> entriesOf(const ScreenEnvironment &env, AppContextID context,
+                                                    const std::optional<QString> &kind = std::nullopt);
 
 /// The live entries dated from `fromMs` up to `endMs` (UTC ms, exclusive), in store order. The
 /// store's column of their dates is walked, so a month of a long history reads that month.

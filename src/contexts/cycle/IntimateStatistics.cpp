@@ -128,10 +128,10 @@ int mostEntriesOnOneDay(std::span<const ContextEntry *const> entries, const Cale
     return placeEntries(entries, calendar).mostOnOneDay;
 }
 
-std::array<double, 6> weeklyEntryCounts(std::span<const ContextEntry *const> entries, const QDateTime &now,
-                                        const Calendar &calendar)
+std::array<double, weeklyWindows> weeklyEntryCounts(std::span<const ContextEntry *const> entries,
+                                                    const QDateTime &now, const Calendar &calendar)
 {
-    std::array<double, 6> counts {};
+    std::array<double, weeklyWindows> counts {};
     const RecentWeekWindows windows(static_cast<int>(counts.size()), now, calendar);
     for (const ContextEntry *entry : entries) {
         const int window = windows.windowOf(entry->date());

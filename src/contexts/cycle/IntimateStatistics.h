@@ -23,6 +23,8 @@ namespace IntimateStatistics {
 inline const QString intimateKind = QStringLiteral("intimate");
 /// A weekly streak counts a week with entries on at least this many days.
 inline constexpr int weeklyStreakMinimumDays = 3;
+/// The rolling seven-day windows the weekly bars count.
+inline constexpr int weeklyWindows = 6;
 
 /// Whether an entry is an intimate one: context and kind both "intimate".
 [[nodiscard]] bool isIntimateEntry(const ContextEntry &entry);
@@ -56,7 +58,7 @@ inline constexpr int weeklyStreakMinimumDays = 3;
 
 /// Entries in six rolling seven-day windows, oldest first: the last one begins at the start of
 /// today and runs seven days forward, each earlier one seven days before the next.
-[[nodiscard]] std::array<double, 6> weeklyEntryCounts(std::span<const ContextEntry *const> entries,
+[[nodiscard]] std::array<double, weeklyWindows> weeklyEntryCounts(std::span<const ContextEntry *const> entries,
                                                       const QDateTime &now, const Calendar &calendar);
 
 /// The entries placed on their local days, each entry once: the distinct days ascending and
@@ -74,13 +76,14 @@ struct Summary {
     int bestDaily = 0;
     int currentWeekly = 0;
     int bestWeekly = 0;
-    std::array<double, 6> weeklyCounts {};
+    std::array<double, weeklyWindows> weeklyCounts {};
     bool operator==(const Summary &) const = default;
 };
 /// The figures of `entries` (intimate ones only, in any order) at `now`.
 [[nodiscard]] Summary summarize(std::span<const ContextEntry *const> entries, const QDateTime &now,
                                 const Calendar &calendar);
-/// The same with the entries already placed by `placeEntries`.
+/// The same with the entries already placed by `placeEntries`; `entries` are read for the
+/// weekly counts only, so those of the six weeks will do.
 [[nodiscard]] Summary summarize(const PlacedDays &placed, std::span<const ContextEntry *const> entries,
                                 const QDateTime &now, const Calendar &calendar);
 

@@ -5,6 +5,7 @@
 #include "contexts/common/ContextCalendarMarks.h"
 #include "contexts/common/ContextMonthCalendarModel.h"
 #include "contexts/common/ContextRecords.h"
+#include "contexts/common/RecentWeekWindows.h"
 #include "contexts/cycle/IntimateEntryListModel.h"
 #include "model/ContextEntry.h"
 #include "model/contexts/ContextEntries.h"
@@ -65,8 +66,15 @@ bool IntimateViewModel::showsMonthList() const
 
 std::vector<const ContextEntry *> IntimateViewModel::intimateEntries() const
 {
+    const std::vector<ContextEntry *> all =
+        ContextRecords::entriesOf(m_env, AppContextID::intimate, IntimateStatistics::intimateKind);
+    return { all.begin(), all.end() };
+}
+
+std::vector<const ContextEntry *> IntimateViewModel::intimateEntriesBetween(qint64 fromMs, qint64 endMs) const
+{
     std::vector<const ContextEntry *> out;
-    for (const ContextEntry *entry : ContextRecords::entriesOf(m_env, AppContextID::intimate))
+    for (const ContextEntry *entry : ContextRecords::entriesBetween(m_env, fromMs, endMs))
         if (IntimateStatistics::isIntimateEntry(*entry))
             out.push_back(entry);
     return out;
@@ -76,13 +84,19 @@ void IntimateViewModel::recompute()
 {
     const Calendar &cal = m_env.calendar;
     const QList<IntimateTypeItem> &types = m_env.settingsStore().cycle().intimateTypes();
-    const std::vector<const ContextEntry *> entries = intimateEntries();
-    // Each entry is placed on its day once: the statistics and the marks read the same days.
-    const IntimateStatistics::PlacedDays placed = IntimateStatistics::placeEntries(entries, cal);
-    m_summary = IntimateStatistics::summarize(placed, entries, m_env.now(), cal);
+    const QDateTime now = m_env.now();
+    // Each entry is placed on its day once: the statistics of all time and the marks read the
+    // same days. The weekly bars and the month's list read the entries of their own days.
+    const IntimateStatistics::PlacedDays placed = IntimateStatistics::placeEntries(intimateEntries(), cal);
+    const std::optional<std::pair<qint64, qint64>> weeks =
+        RecentWeekWindows(IntimateStatistics::weeklyWindows, now, cal).span();
+    m_summary = IntimateStatistics::summarize(
+        placed, weeks ? intimateEntriesBetween(weeks->first, weeks->second) : std::vector<const ContextEntry *>(), now,
+        cal);
 
-    std::vector<const ContextEntry *> month = ContextEntries::contextEntriesInMonth(
-        AppContextID::intimate, IntimateStatistics::intimateKind, calendarMonth(), entries, cal);
+    const std::optional<ContextEntries::MonthBounds> bounds = ContextEntries::monthBounds(calendarMonth(), cal);
+    std::vector<const ContextEntry *> month =
+        bounds ? intimateEntriesBetween(bounds->startMs, bounds->endMs) : std::vector<const ContextEntry *>();
     RecordSorts::sortContextEntries(month, RecordSorts::EntryDateField::date, RecordSorts::DateOrder::laterFirst);
     m_monthCount = int(month.size());
     std::vector<IntimateEntryRow> rows;

@@ -130,6 +130,8 @@ private:
     void fillDaySheet(IntimateDaySheetModel &sheet, const QDateTime &day) const;
     /// The live intimate entries, in store order.
     [[nodiscard]] std::vector<const ContextEntry *> intimateEntries() const;
+    /// Those dated from `fromMs` up to `endMs` (UTC ms, exclusive).
+    [[nodiscard]] std::vector<const ContextEntry *> intimateEntriesBetween(qint64 fromMs, qint64 endMs) const;
 
     IntimateEntryListModel *m_monthEntries;
     MiniBarChartModel *m_weeks;
