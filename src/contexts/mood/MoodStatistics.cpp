@@ -106,54 +106,53 @@ groupEntriesByValue(const std::vector<ContextEntry *> &entries)
     return groups;
 }
 
-std::optional<QString> mostFrequentMood(const std::vector<ContextEntry *> &entries)
-{
-    // A handful of values among years of entries: a short list of counts, in order of first
-    // appearance, rather than a list of entries per value.
-    struct Count {
-        const QString *value;
-        std::size_t count;
-    };
-    std::vector<Count> counts;
-    for (const ContextEntry *entry : entries) {
-        if (!MoodEntries::isDaily(*entry) && !MoodEntries::isMoment(*entry))
-            continue;
-        const QString &value = entry->value();
-        const auto found = std::find_if(counts.begin(), counts.end(), [&value](const Count &c) {
+namespace {
+
+/// Counts of values in order of first appearance: a handful of values among years of entries.
+class ValueCounts {
+public:
+    void add(const QString &value)
+    {
+        const auto found = std::find_if(m_counts.begin(), m_counts.end(), [&value](const Count &c) {
             return (c.value->constData() == value.constData() && c.value->size() == value.size()) || *c.value == value;
         });
-        if (found != counts.end())
+        if (found != m_counts.end())
             ++found->count;
         else
-            counts.push_back({ &value, 1 });
+            m_counts.push_back({ &value, 1 });
     }
-    // Only a strictly greater count replaces the kept one: a tie goes to the value seen first.
-    const Count *kept = nullptr;
-    for (const Count &c : counts)
-        if (!kept || c.count > kept->count)
-            kept = &c;
-    return kept ? std::optional<QString>(*kept->value) : std::nullopt;
-}
+    /// The value counted most often; of values counted as often, the one seen first.
+    [[nodiscard]] std::optional<QString> mostFrequent() const
+    {
+        const Count *kept = nullptr;
+        for (const Count &c : m_counts)
+            if (!kept || c.count > kept->count) // only a strictly greater count replaces the kept one
+                kept = &c;
+        return kept ? std::optional<QString>(*kept->value) : std::nullopt;
+    }
 
-int moodStreakDays(const std::vector<ContextEntry *> &entries, const QDateTime &now, const Calendar &calendar)
+private:
+    struct Count {
+        const QString *value; ///< the first entry's, valid while the entries are
+        std::size_t count;
+    };
+    std::vector<Count> m_counts;
+};
+
+/// Days in a row among `days` counted back from `today`, or from the day before when today
+/// is not among them. `days` in any order, repeats allowed.
+int streakEndingAt(std::vector<QDate> days, QDate today)
 {
-    // The days with a daily result, each placed once, then counted back from today.
-    std::vector<QDate> days;
-    DayKeyer keyer(calendar);
-    for (const ContextEntry *entry : entries)
-        if (MoodEntries::isDaily(*entry))
-            if (const QDate day = keyer.dayOf(entry->date()); day.isValid())
-                days.push_back(day);
     std::sort(days.begin(), days.end());
     days.erase(std::unique(days.begin(), days.end()), days.end());
-    QDate day = calendar.dateOf(now);
-    if (!day.isValid() || days.empty())
+    if (!today.isValid() || days.empty())
         return 0;
-    // The last recorded day not after `day`, and whether it is `day` itself.
-    auto at = std::upper_bound(days.begin(), days.end(), day);
+    // The last recorded day not after today, and whether it is today itself.
+    auto at = std::upper_bound(days.begin(), days.end(), today);
     if (at == days.begin())
         return 0;
     --at;
+    QDate day = today;
     if (*at != day) {
         day = day.addDays(-1);
         if (*at != day)
@@ -168,6 +167,45 @@ int moodStreakDays(const std::vector<ContextEntry *> &entries, const QDateTime &
         day = day.addDays(-1);
     }
     return count;
+}
+
+} // namespace
+
+std::optional<QString> mostFrequentMood(const std::vector<ContextEntry *> &entries)
+{
+    ValueCounts counts;
+    for (const ContextEntry *entry : entries)
+        if (MoodEntries::isDaily(*entry) || MoodEntries::isMoment(*entry))
+            counts.add(entry->value());
+    return counts.mostFrequent();
+}
+
+int moodStreakDays(const std::vector<ContextEntry *> &entries, const QDateTime &now, const Calendar &calendar)
+{
+    std::vector<QDate> days;
+    DayKeyer keyer(calendar);
+    for (const ContextEntry *entry : entries)
+        if (MoodEntries::isDaily(*entry))
+            if (const QDate day = keyer.dayOf(entry->date()); day.isValid())
+                days.push_back(day);
+    return streakEndingAt(std::move(days), calendar.dateOf(now));
+}
+
+DailyFigures dailyFigures(const std::vector<ContextEntry *> &entries, const QDateTime &now, const Calendar &calendar)
+{
+    // Years of entries: each is read once, its day and its value together.
+    std::vector<QDate> days;
+    ValueCounts counts;
+    DayKeyer keyer(calendar);
+    for (const ContextEntry *entry : entries) {
+        if (!MoodEntries::isDaily(*entry))
+            continue;
+        if (const QDate day = keyer.dayOf(entry->date()); day.isValid())
+            days.push_back(day);
+        counts.add(entry->value());
+    }
+    return { .streakDays = streakEndingAt(std::move(days), calendar.dateOf(now)),
+             .mostFrequent = counts.mostFrequent() };
 }
 
 QString momentTimeText(const QDateTime &moment, const Calendar &calendar)

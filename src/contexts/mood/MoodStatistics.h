@@ -49,6 +49,15 @@ groupEntriesByValue(const std::vector<ContextEntry *> &entries);
 [[nodiscard]] int moodStreakDays(const std::vector<ContextEntry *> &entries, const QDateTime &now,
                                  const Calendar &calendar);
 
+/// The overview's figures of all time: `moodStreakDays` and `mostFrequentMood` of the daily
+/// results among `entries`, read in one pass over them.
+struct DailyFigures {
+    int streakDays = 0;
+    std::optional<QString> mostFrequent;
+};
+[[nodiscard]] DailyFigures dailyFigures(const std::vector<ContextEntry *> &entries, const QDateTime &now,
+                                        const Calendar &calendar);
+
 /// Today's moments by creation, then by moment: "14:05" and the score.
 [[nodiscard]] std::vector<ChartPoint> moodDaySeries(const std::vector<ContextEntry *> &moments, const QDateTime &now,
                                                     const Calendar &calendar);

@@ -156,9 +156,10 @@ void MoodViewModel::computeOverview()
 {
     const Calendar &cal = m_env.calendar;
     const QDateTime now = m_env.now();
-    const std::vector<ContextEntry *> daily = MoodEntries::dailyList(ContextRecords::all<ContextEntry>(m_env));
-    m_streakText = QStringLiteral("%1 дн.").arg(MoodStatistics::moodStreakDays(daily, now, cal));
-    m_frequent = textStart(MoodStatistics::mostFrequentMood(daily).value_or(QString()));
+    const MoodStatistics::DailyFigures figures =
+        MoodStatistics::dailyFigures(ContextRecords::all<ContextEntry>(m_env), now, cal);
+    m_streakText = QStringLiteral("%1 дн.").arg(figures.streakDays);
+    m_frequent = textStart(figures.mostFrequent.value_or(QString()));
     m_trend->setAccent(contextColor());
     const auto days = MoodStatistics::seriesDays(m_chartRange, now, cal);
     const std::vector<ContextEntry *> shown =

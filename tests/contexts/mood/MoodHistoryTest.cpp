@@ -75,6 +75,21 @@ TEST_P(MoodHistoryTest, TheCalendarShowsWhatTheWholeHistoryGives)
     }
 }
 
+// The overview's figures of all time, read in one pass, are those of the daily results: the
+// streak up to today and the value most often recorded.
+TEST_P(MoodHistoryTest, TheOverviewReadsEveryResultOnce)
+{
+    writeHistory(QDate(2022, 1, 1), QDate(2026, 7, 15));
+    // Results every day of the last weeks, so the streak is more than one day long.
+    for (int d = -40; d <= 0; ++d)
+        entry("mood_daily", QStringLiteral("😄"), day(d, 21));
+    MoodViewModel &s = screen(AppTab::overview);
+    const int streak = MoodStatistics::moodStreakDays(entries(), now(), cal);
+    ASSERT_GT(streak, 40);
+    EXPECT_EQ(s.streakText(), QStringLiteral("%1 дн.").arg(streak));
+    EXPECT_EQ(s.frequentValue(), MoodStatistics::mostFrequentMood(MoodEntries::dailyList(entries())).value_or(QString()));
+}
+
 // A month of the calendar reads as many entries over a year of history as over five; the
 // overview's figures of all time read them all.
 TEST_P(MoodHistoryTest, TheCalendarReadsItsMonthsNotTheYearsBehind)
