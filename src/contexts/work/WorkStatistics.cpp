@@ -38,10 +38,11 @@ std::array<double, 6> weeklyShiftHours(const WorkJob &job, std::span<const Conte
     const RecentWeekWindows windows(static_cast<int>(hours.size()), now, calendar);
     std::array<qint64, 6> minutes {};
     for (const ContextEntry *entry : entries) {
-        if (!WorkShiftMarks::isMarkOf(*entry, job.id) || !isCountedShift(entry->value()))
+        // The date first: of years of shifts, six weeks' are counted.
+        const int window = windows.windowOf(entry->date());
+        if (window < 0 || !WorkShiftMarks::isMarkOf(*entry, job.id) || !isCountedShift(entry->value()))
             continue;
-        if (const int window = windows.windowOf(entry->date()); window >= 0)
-            minutes[static_cast<std::size_t>(window)] += WorkShiftMarks::minutesOf(*entry, job);
+        minutes[static_cast<std::size_t>(window)] += WorkShiftMarks::minutesOf(*entry, job);
     }
     for (std::size_t i = 0; i < hours.size(); ++i)
         hours[i] = static_cast<double>(minutes[i]) / 60.0;

@@ -166,14 +166,14 @@ void WorkViewModel::recompute()
     const bool isDark = dark();
     const WorkJob *job = currentJob();
     const std::vector<const ContextEntry *> entries = WorkScreen::workEntries(*m_env.store);
-    // The figures count a day as the calendar shows it: a vacation day holds no shift.
-    const std::vector<const ContextEntry *> counted = WorkCalendar::countedEntries(entries, job, allVacations(), cal);
-    // The shifts of the job, picked once for every figure that reads them.
+    // The job's marks, picked once for every figure that reads them; the figures count a day
+    // as the calendar shows it: a vacation day holds no shift.
+    const std::vector<const ContextEntry *> marks = WorkScreen::currentJobShiftEntries(entries, job);
     const std::vector<const ContextEntry *> shifts =
-        job ? WorkScreen::currentJobShiftEntries(counted, job) : std::vector<const ContextEntry *>();
+        job ? WorkCalendar::countedEntries(marks, job, allVacations(), cal) : std::vector<const ContextEntry *>();
 
     // Home: the today card, salary, quick marks, vacations.
-    const ContextEntry *today = WorkScreen::todayShiftEntry(entries, job, now, cal);
+    const ContextEntry *today = WorkScreen::todayShiftEntry(marks, job, now, cal);
     const WorkScreen::TodayHeader header = WorkScreen::todayHeader(today, job, now, cal);
     m_todayTitle = header.title;
     m_todayDate = header.dateLine;
@@ -184,14 +184,14 @@ void WorkViewModel::recompute()
     m_salaryText = formatMoney(stats.salary, m_env.roundMoney());
     m_salaryDetail = job ? WorkScreen::salaryDetail(*job, stats, m_env.roundMoney()) : QString();
     const QColor jobColor = WorkScreen::jobColor(job, isDark);
-    std::vector<WorkQuickMarkRow> marks;
+    std::vector<WorkQuickMarkRow> quickRows;
     for (WorkShiftKind kind : quickKinds) {
         const bool highlighted = today && today->value() == rawValue(kind);
         const QColor background = WorkScreen::shiftKindColor(kind, jobColor, isDark);
-        marks.push_back({ rawValue(kind), shiftKindTitle(rawValue(kind)), highlighted, background,
-                          highlighted && background.alpha() == 255 });
+        quickRows.push_back({ rawValue(kind), shiftKindTitle(rawValue(kind)), highlighted, background,
+                              highlighted && background.alpha() == 255 });
     }
-    m_quickMarks->setRows(std::move(marks));
+    m_quickMarks->setRows(std::move(quickRows));
     std::vector<WorkVacationRow> vacationRows;
     for (const WorkVacation &vacation : WorkScreen::currentJobVacations(job, allVacations())) {
         const auto span = WorkCalendar::vacationSpan(vacation, cal);
