@@ -146,21 +146,25 @@ void LunarViewModel::browseSign(int index)
     emit changed();
 }
 
+std::optional<QString> LunarViewModel::noteOn(const QDateTime &day) const
+{
+    const QDate date = m_env.calendar.dateOf(day);
+    return ContextEntries::dayEntryValue(ContextRecords::entriesOnDays(m_env, date, date), AppContextID::lunar,
+                                         lunarNoteKind(), day, m_env.calendar);
+}
+
 LunarNoteSheetContent LunarViewModel::noteSheetContent(const QDateTime &day) const
 {
     return {
         .phase = Moon::phase(day, m_env.calendar),
         .horoscope = m_horoscopes->storedText(day, m_sign, m_env.calendar),
-        .existingNote = ContextEntries::dayEntryValue(ContextRecords::all<ContextEntry>(m_env), AppContextID::lunar,
-                                                      lunarNoteKind(), day, m_env.calendar),
+        .existingNote = noteOn(day),
     };
 }
 
 bool LunarViewModel::noteVanished(const LunarNoteDaySheetModel &sheet) const
 {
-    return sheet.openedWithNote()
-        && !ContextEntries::dayEntryValue(ContextRecords::all<ContextEntry>(m_env), AppContextID::lunar,
-                                          lunarNoteKind(), calendarAddDate(), m_env.calendar);
+    return sheet.openedWithNote() && !noteOn(calendarAddDate());
 }
 
 void LunarViewModel::openSheet(const QDateTime &day)

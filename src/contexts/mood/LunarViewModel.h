@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 namespace tarvelo {
 
 class HoroscopeStore;
@@ -127,6 +129,8 @@ private:
     [[nodiscard]] QString textOf(const QDateTime &day, ZodiacSign sign) const;
     /// The note the sheet was opened with is gone (deleted elsewhere, or by a pull).
     [[nodiscard]] bool noteVanished(const LunarNoteDaySheetModel &sheet) const;
+    /// The day's note, read among the day's entries.
+    [[nodiscard]] std::optional<QString> noteOn(const QDateTime &day) const;
 
     HoroscopeStore *m_horoscopes;
     ZodiacSign m_sign;
