@@ -65,10 +65,12 @@ std::vector<const ContextEntry *> countedEntries(std::span<const ContextEntry *c
     out.reserve(entries.size());
     DayKeyer days(calendar);
     for (const ContextEntry *entry : entries) {
-        if (!spans.empty() && WorkShiftMarks::isMarkOf(*entry, job->id) && entry->date().isValid()) {
+        // The day first: of years of marks, the vacations' few are the job's to leave out.
+        if (!spans.empty() && entry->date().isValid()) {
             const QDate day = days.dayOf(entry->date());
             if (std::any_of(spans.begin(), spans.end(),
-                            [day](const auto &span) { return span.first <= day && day <= span.second; }))
+                            [day](const auto &span) { return span.first <= day && day <= span.second; })
+                && WorkShiftMarks::isMarkOf(*entry, job->id))
                 continue;
         }
         out.push_back(entry);

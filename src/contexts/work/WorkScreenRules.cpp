@@ -4,6 +4,7 @@
 #include "contexts/work/WorkShiftMarks.h"
 #include "model/ContextEntry.h"
 #include "model/RussianWords.h"
+#include "model/contexts/ContextEntries.h"
 #include "model/contexts/work/WorkSorts.h"
 #include "model/settings/AppContextID.h"
 #include "platform/store/ModelContext.h"
@@ -123,6 +124,26 @@ std::vector<const ContextEntry *> workEntries(ModelContext &store)
         const auto *entry = static_cast<const ContextEntry *>(record);
         if (!entry->isDeleted() && entry->contextRaw() == work)
             out.push_back(entry);
+    }
+    return out;
+}
+
+WorkReading readWork(const ModelContext &store, const WorkJob *job)
+{
+    static const QString work = rawValue(AppContextID::work);
+    const QString key = jobKey(job);
+    WorkReading out;
+    for (const Record *record : store.records(RecordKind::ContextEntry)) {
+        // Each entry is looked at once, its context, kind and job together.
+        const auto *entry = static_cast<const ContextEntry *>(record);
+        if (entry->isDeleted() || entry->contextRaw() != work)
+            continue;
+        if (entry->kind() == WorkShiftMarks::kind) {
+            if (ContextEntries::jobIDView(*entry) == key)
+                out.marks.push_back(entry);
+        } else if (entry->kind() == WorkShiftMarks::taskKind) {
+            out.tasks.push_back(entry);
+        }
     }
     return out;
 }

@@ -59,6 +59,14 @@ namespace WorkScreen {
 /// The live entries of the work context, in store order: every entry the work screen reads.
 [[nodiscard]] std::vector<const ContextEntry *> workEntries(ModelContext &store);
 
+/// What the work screen's figures read of the store, picked in one walk over the entries: the
+/// marks of the job (`currentJobShiftEntries` of every entry) and the tasks, in store order.
+struct WorkReading {
+    std::vector<const ContextEntry *> marks;
+    std::vector<const ContextEntry *> tasks;
+};
+[[nodiscard]] WorkReading readWork(const ModelContext &store, const WorkJob *job);
+
 /// Mirrors the job's salary estimate of the month that holds `month` into its finance income;
 /// marks on the job's vacation days do not count.
 PaySyncResult syncPay(const WorkJob *job, const QDateTime &month, const QList<WorkVacation> &vacations,

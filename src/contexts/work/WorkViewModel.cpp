@@ -165,10 +165,10 @@ void WorkViewModel::recompute()
     const QDateTime now = m_env.now();
     const bool isDark = dark();
     const WorkJob *job = currentJob();
-    const std::vector<const ContextEntry *> entries = WorkScreen::workEntries(*m_env.store);
-    // The job's marks, picked once for every figure that reads them; the figures count a day
-    // as the calendar shows it: a vacation day holds no shift.
-    const std::vector<const ContextEntry *> marks = WorkScreen::currentJobShiftEntries(entries, job);
+    // The job's marks and the tasks, picked once for every figure that reads them; the figures
+    // count a day as the calendar shows it: a vacation day holds no shift.
+    const WorkScreen::WorkReading reading = WorkScreen::readWork(*m_env.store, job);
+    const std::vector<const ContextEntry *> &marks = reading.marks;
     const std::vector<const ContextEntry *> shifts =
         job ? WorkCalendar::countedEntries(marks, job, allVacations(), cal) : std::vector<const ContextEntry *>();
 
@@ -238,7 +238,7 @@ void WorkViewModel::recompute()
 
     // Plan: the tasks, each row keeping its switches and dates as picked.
     std::vector<WorkTaskRow> taskRows;
-    const std::vector<const ContextEntry *> tasks = WorkTasks::workTasks(entries);
+    const std::vector<const ContextEntry *> tasks = WorkTasks::workTasks(reading.tasks);
     const std::vector<bool> done = m_taskDone.read(tasks);
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         const ContextEntry *task = tasks[i];
