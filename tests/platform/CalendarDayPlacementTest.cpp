@@ -163,6 +163,59 @@ TEST_P(CalendarDayPlacementTest, WallTimesAreTheZones)
     EXPECT_EQ(mismatches, 0);
 }
 
+/// A wall time's instant as the calendar formed it before it kept spans: the zone's own
+/// reading, and in a gap the wall time read with the offset in force before it.
+QDateTime formerInstant(QDate date, QTime time, const QTimeZone &zone)
+{
+    const QDateTime dt(date, time, zone);
+    if (dt.isValid())
+        return dt.toUTC();
+    const QDateTime wall(date, time, Qt::UTC);
+    const QTimeZone::OffsetData gap = zone.previousTransition(wall.addSecs(14 * 3600));
+    const int before = gap.atUtc.isValid() ? zone.offsetFromUtc(gap.atUtc.addSecs(-1)) : zone.standardTimeOffset(wall);
+    return wall.addSecs(-before);
+}
+
+// Wall times around each transition, from two hours before the change to two hours after it
+// in quarter hours (Lord Howe moves by half an hour), a second either side of the wall time the
+// change happens at by either offset, and two days away, where the kept spans answer: every
+// instant formed is the one formed before, in the gaps and the repeated hours too.
+TEST_P(CalendarDayPlacementTest, WallTimesNearTransitionsFormTheFormerInstants)
+{
+    const QTimeZone zone(GetParam());
+    const Calendar cal(zone);
+    constexpr qint64 minuteMs = 60 * 1000;
+    constexpr qint64 dayMs = 24 * hourMs;
+    std::vector<qint64> walls; // local wall times in milliseconds, read as UTC
+    const QDateTime from(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime to(QDate(2100, 12, 31), QTime(0, 0), Qt::UTC);
+    for (const QTimeZone::OffsetData &change : zone.transitions(from, to)) {
+        const qint64 at = change.atUtc.toMSecsSinceEpoch();
+        const qint64 before = at + qint64(zone.offsetFromUtc(change.atUtc.addMSecs(-1))) * 1000;
+        const qint64 after = at + qint64(change.offsetFromUtc) * 1000;
+        for (qint64 wall = std::min(before, after) - 2 * hourMs; wall <= std::max(before, after) + 2 * hourMs;
+             wall += 15 * minuteMs)
+            walls.push_back(wall);
+        for (qint64 edge : { before, after })
+            walls.insert(walls.end(), { edge - 1000, edge, edge + 1000 });
+        for (qint64 away : { -2 * dayMs - hourMs, -2 * dayMs + hourMs, 2 * dayMs - hourMs, 2 * dayMs + hourMs })
+            walls.push_back(before + away);
+    }
+    int mismatches = 0;
+    for (qint64 ms : walls) {
+        const QDateTime wall = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+        const QDate d = wall.date();
+        const QTime t = wall.time();
+        const QDateTime formed = cal.date(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+        const QDateTime former = formerInstant(d, t, zone);
+        if (formed != former && ++mismatches <= 5)
+            ADD_FAILURE() << "wall time " << wall.toString(Qt::ISODate).toStdString() << ": "
+                          << formed.toString(Qt::ISODate).toStdString() << " instead of "
+                          << former.toString(Qt::ISODate).toStdString();
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, CalendarDayPlacementTest,
                          ::testing::Values("Europe/Moscow", "Europe/Berlin", "America/New_York",
                                            "Australia/Lord_Howe", "Pacific/Apia", "Asia/Kolkata", "UTC",
@@ -192,6 +245,33 @@ TEST(CalendarOffsetSpanTest, EndsAtTheZonesTransitions)
     const Calendar utc(QTimeZone("UTC"));
     const Calendar::OffsetSpan all = utc.offsetSpan(0);
     EXPECT_TRUE(all.contains(utcMs(1900, 1, 1)) && all.contains(utcMs(2399, 1, 1)));
+}
+
+// The answers the sweep holds the calendar to, spelled out: a wall time in a spring gap moves
+// forward by the gap, one in an autumn's repeated hour is read after the change.
+TEST(CalendarWallTimeTest, GapsAndRepeatedHours)
+{
+    struct Case {
+        const char *zone;
+        QDate date;
+        QTime time;
+        QDateTime utc;
+    };
+    const auto at = [](int y, int m, int d, int h, int mi) { return QDateTime(QDate(y, m, d), QTime(h, mi), Qt::UTC); };
+    const Case cases[] = {
+        { "Europe/Berlin", { 2026, 3, 29 }, { 2, 30 }, at(2026, 3, 29, 1, 30) },
+        { "Europe/Berlin", { 2026, 10, 25 }, { 2, 30 }, at(2026, 10, 25, 1, 30) },
+        { "America/New_York", { 2026, 11, 1 }, { 1, 30 }, at(2026, 11, 1, 6, 30) },
+        { "Australia/Lord_Howe", { 2026, 10, 4 }, { 2, 15 }, at(2026, 10, 3, 15, 45) }, // 02:00 to 02:30
+        { "Australia/Lord_Howe", { 2026, 4, 5 }, { 1, 45 }, at(2026, 4, 4, 15, 15) },   // 02:00 back to 01:30
+        { "Europe/Moscow", { 2011, 3, 27 }, { 2, 30 }, at(2011, 3, 26, 23, 30) },       // to +4 for good
+        { "Europe/Moscow", { 2014, 10, 26 }, { 1, 30 }, at(2014, 10, 25, 22, 30) },     // back to +3
+    };
+    for (const Case &c : cases) {
+        const Calendar cal = test::calendarIn(c.zone);
+        EXPECT_EQ(cal.date(c.date.year(), c.date.month(), c.date.day(), c.time.hour(), c.time.minute()), c.utc)
+            << c.zone << " " << c.date.toString(Qt::ISODate).toStdString();
+    }
 }
 
 // An invalid instant has no date; a zone that cannot place leaves the date to the conversion.
