@@ -1,6 +1,8 @@
 #include "app/SingleInstance.h"
+#include "app/StartFailure.h"
 #include "model/SpendingRecord.h"
 #include "support/HugeFile.h"
+#include "support/OrdinaryUser.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
@@ -14,6 +16,7 @@
 
 #include <functional>
 #include <future>
+#include <memory>
 
 namespace tarvelo::test {
 namespace {
@@ -172,6 +175,53 @@ TEST(SingleInstanceTest, SomethingOtherThanALockFileIsMovedAsideUnread)
                                          QDir::AllEntries | QDir::System).size(),
                   1);
     }
+}
+
+// QLockFile cannot read a lock file its user may not open and took it for another start's:
+// every start waited out its answer and said "Tarvelo уже запущен". Such a file fails the start
+// at once, naming it, and is left as it is. The starts run with an ordinary user's rights: root
+// may open a file of any mode.
+TEST(SingleInstanceTest, ALockFileThatCannotBeReadIsNoOtherStart)
+{
+    const auto unreadable = [](const QString &path, const QByteArray &content) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.setPermissions({});
+    };
+    const QByteArray deadLock = "999999999\ntarvelo\n\n";
+    for (const char *name : { "tarvelo.lock", "tarvelo.lock.rmlock" }) {
+        SCOPED_TRACE(name);
+        QTemporaryDir home;
+        const QString folder = dataFolder(home.path());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile dead(QDir(folder).filePath(QStringLiteral("tarvelo.lock")));
+        // The ".rmlock" beside a lock left by a process that is gone.
+        ASSERT_TRUE(dead.open(QIODevice::WriteOnly) && dead.write(deadLock) == deadLock.size());
+        dead.close();
+        ASSERT_TRUE(handOver(home.path()));
+        const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(unreadable(path, deadLock));
+
+        ASSERT_TRUE(asOrdinaryUser([&] {
+            SingleInstance instance(folder);
+            QString error;
+            EXPECT_EQ(instance.start(&error, 2000), SingleInstance::Outcome::Failed) << error.toStdString();
+            EXPECT_TRUE(error.contains(path)) << error.toStdString();
+            const std::unique_ptr<StartFailure> failure(StartFailure::ofFolder(folder, error, false));
+            EXPECT_EQ(failure->cause(), StartFailure::Cause::UnreadableLock);
+            EXPECT_EQ(failure->place(), path);
+            EXPECT_NE(failure->title(), QStringLiteral("Tarvelo уже запущен"));
+        }));
+        EXPECT_TRUE(QFileInfo(path).isFile());
+    }
+    // An unreadable ".rmlock" beside no lock is never read: the start takes the folder.
+    QTemporaryDir home;
+    const QString folder = dataFolder(home.path());
+    ASSERT_TRUE(QDir().mkpath(folder) && handOver(home.path()));
+    ASSERT_TRUE(unreadable(QDir(folder).filePath(QStringLiteral("tarvelo.lock.rmlock")), deadLock));
+    ASSERT_TRUE(asOrdinaryUser([&] {
+        QString error;
+        EXPECT_EQ(SingleInstance(folder).start(&error, 2000), SingleInstance::Outcome::Running) << error.toStdString();
+    }));
 }
 
 // The lock file cannot be written on a full disk: the folder's own lock still lets one start
