@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 #include "app/StartFailure.h"
 #include "model/SpendingRecord.h"
+#include "support/BlockingCall.h"
 #include "support/HugeFile.h"
 #include "support/OrdinaryUser.h"
 #include "support/SmallDisk.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <utility>
 
 namespace tarvelo::test {
 namespace {
@@ -166,11 +168,17 @@ TEST(SingleInstanceTest, SomethingOtherThanALockFileIsMovedAsideUnread)
         ASSERT_TRUE(c.make(path));
 
         const qint64 peakBefore = peakResidentBytes();
-        SingleInstance instance(folder);
-        QString error;
-        ASSERT_EQ(instance.start(&error, 2000), SingleInstance::Outcome::Running) << error.toStdString();
+        // QLockFile reading a fifo the usual way would hold the test for good: it fails instead.
+        const auto started = returnsWithin([folder] {
+            SingleInstance instance(folder);
+            QString error;
+            const SingleInstance::Outcome outcome = instance.start(&error, 2000);
+            EXPECT_TRUE(QFileInfo(instance.lockFilePath()).isFile());
+            return std::pair { outcome, error };
+        });
+        ASSERT_TRUE(started);
+        ASSERT_EQ(started->first, SingleInstance::Outcome::Running) << started->second.toStdString();
         EXPECT_LT(peakResidentBytes() - peakBefore, qint64(64) << 20);
-        EXPECT_TRUE(QFileInfo(instance.lockFilePath()).isFile());
         EXPECT_EQ(QDir(folder).entryList({ QString::fromLatin1(c.file) + QStringLiteral(".unreadable-*") },
                                          QDir::AllEntries | QDir::System).size(),
                   1);
