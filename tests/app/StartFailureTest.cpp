@@ -198,8 +198,9 @@ TEST(StartFailureTest, NamesWhatStandsInTheWayAndWhere)
         EXPECT_EQ(failure->cause(), c.cause);
         EXPECT_EQ(failure->place(), place);
         EXPECT_EQ(failure->placeLabel(), QString::fromUtf8(c.placeLabel));
-        if (!c.detail.isEmpty())
+        if (!c.detail.isEmpty()) {
             EXPECT_EQ(failure->detail(), c.detail);
+        }
         for (const QString &text : { failure->title(), failure->message(), failure->detail() }) {
             EXPECT_FALSE(text.isEmpty());
             EXPECT_TRUE(readsInRussian(wordsOf(text))) << text.toStdString();
