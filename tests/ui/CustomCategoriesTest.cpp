@@ -14,6 +14,13 @@ namespace {
 using K = CustomCategoryKind;
 namespace cc = customcategories;
 
+/// The text of the last selection edit `edits` heard, taken from it; "<none>" when it heard none,
+/// so a missing edit fails its expectation instead of ending the program.
+QString lastEdit(QSignalSpy &edits)
+{
+    return edits.isEmpty() ? QStringLiteral("<none>") : edits.takeLast().at(0).toString();
+}
+
 TEST(CustomCategoryKind, RawValuesAndPresets)
 {
     for (K kind : allCustomCategoryKinds) {
@@ -144,7 +151,7 @@ TEST_F(CategoryPickerModelTest, AddSelectsTheTypedNameEvenWhenRefused)
     model.add();
     EXPECT_EQ(model.selection(), QStringLiteral("Кафе"));
     EXPECT_TRUE(model.draft().isEmpty());
-    EXPECT_EQ(edits.takeLast().at(0).toString(), QStringLiteral("Кафе"));
+    EXPECT_EQ(lastEdit(edits), QStringLiteral("Кафе"));
 
     // A duplicate in other letter case: list unchanged, selection is the typed text, block hides.
     model.setDraft(QStringLiteral("КАФЕ"));
@@ -247,8 +254,9 @@ TEST_F(CustomCategoriesTest, TheCategoryAnEditorOpensWithIsShownAndOffered)
     model.choose(QStringLiteral("Жильё"));
     EXPECT_TRUE(model.options().contains(QStringLiteral("Кафе")));
     model.choose(QStringLiteral("Кафе"));
-    EXPECT_EQ(edits.takeLast().at(0).toString(), QStringLiteral("Кафе"));
-    EXPECT_EQ(model.options().at(model.selectedIndex()), QStringLiteral("Кафе"));
+    EXPECT_EQ(lastEdit(edits), QStringLiteral("Кафе"));
+    // No choice shown (-1) fails here, never reads outside the list.
+    EXPECT_EQ(model.options().value(model.selectedIndex()), QStringLiteral("Кафе"));
     // The one-time editor turned to income: other presets, the record's category still there.
     model.setKind(K::oneTimeIncome);
     model.setPresets(categoryPresets(K::oneTimeIncome));
@@ -299,8 +307,8 @@ TEST_F(CustomCategoriesTest, ALongCategoryShowsItsStartAndIsKeptWhole)
     EXPECT_EQ(model.selectedIndex(), 4);
 
     // The picker's row at a position chooses the whole name there.
-    model.choose(model.options().at(6));
-    EXPECT_EQ(edits.takeLast().at(0).toString(), own);
+    model.choose(model.options().value(6));
+    EXPECT_EQ(lastEdit(edits), own);
     EXPECT_EQ(model.selectedIndex(), 6);
     EXPECT_TRUE(model.showsCustomCategories());
 
@@ -318,7 +326,7 @@ TEST_F(CustomCategoriesTest, ALongCategoryShowsItsStartAndIsKeptWhole)
     const QString renamed = textStart(own) + QStringLiteral("!");
     EXPECT_EQ(cc::list(store, K::spend), (QStringList { renamed, other }));
     EXPECT_EQ(model.selection(), renamed);
-    EXPECT_EQ(edits.takeLast().at(0).toString(), renamed);
+    EXPECT_EQ(lastEdit(edits), renamed);
 }
 
 TEST(CategoryPickerTexts, ExactLabels)
