@@ -2,6 +2,7 @@
 #include "ScopedSettings.h"
 #include "ui/categories/CategoryPickerModel.h"
 #include "ui/categories/CustomCategories.h"
+#include "ui/forms/TextFieldEdit.h"
 #include "ui/screen/TextStart.h"
 
 #include <QSignalSpy>
@@ -312,8 +313,11 @@ TEST_F(CustomCategoriesTest, ALongCategoryShowsItsStartAndIsKeptWhole)
     EXPECT_EQ(model.selectedIndex(), 6);
     EXPECT_TRUE(model.showsCustomCategories());
 
+    // The rename field holds the name's start, with no mark of the cut, and says so; left as
+    // it is, it renames nothing; edited, the start as shown is the new name.
     model.startRename(own);
-    EXPECT_EQ(model.renameText(), textStart(own));
+    EXPECT_EQ(model.renameText(), own.first(textFieldLimit));
+    EXPECT_TRUE(model.renameShownInPart());
     model.saveRename();
     EXPECT_EQ(stored.count(), 0);
     EXPECT_EQ(edits.count(), 0);
@@ -323,7 +327,7 @@ TEST_F(CustomCategoriesTest, ALongCategoryShowsItsStartAndIsKeptWhole)
     model.startRename(own);
     model.setRenameText(model.renameText() + QStringLiteral("!"));
     model.saveRename();
-    const QString renamed = textStart(own) + QStringLiteral("!");
+    const QString renamed = own.first(textFieldLimit) + QStringLiteral("!");
     EXPECT_EQ(cc::list(store, K::spend), (QStringList { renamed, other }));
     EXPECT_EQ(model.selection(), renamed);
     EXPECT_EQ(lastEdit(edits), renamed);

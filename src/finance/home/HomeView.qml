@@ -138,6 +138,8 @@ Rectangle {
                                 Layout.fillWidth: true
                                 text: vm.paydayTitle
                                 textFormat: Text.PlainText
+                                wrapMode: Text.WordWrap
+                                maximumLineCount: 2
                                 elide: Text.ElideRight
                                 font.pixelSize: Theme.subheadline
                                 color: Theme.secondaryLabel
@@ -315,6 +317,8 @@ Rectangle {
                                         width: parent.width - budgetFigure.width - 8
                                         text: budgetCard.title
                                         textFormat: Text.PlainText
+                                        wrapMode: Text.WordWrap
+                                        maximumLineCount: 2
                                         elide: Text.ElideRight
                                         font.pixelSize: Theme.subheadline
                                         font.weight: Font.DemiBold

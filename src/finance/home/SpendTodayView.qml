@@ -36,6 +36,7 @@ Item {
                     label: root.labels.titleLabel
                     placeholderText: root.labels.titlePrompt
                     text: root.viewModel.title
+                    shownInPart: root.viewModel.titleShownInPart
                     onTextEdited: root.viewModel.title = text
                 }
                 MoneyTextField {

@@ -34,6 +34,7 @@ SpendTodayViewModel::SpendTodayViewModel(const ScreenEnvironment &env, const QSt
     if (const SpendingRecord *record = m_record.get()) {
         m_initialDate = record->date();
         m_title = record->title();
+        m_titleInField = TextFieldEdit(m_title);
         m_amount = OpenedAmount(record->amount());
         m_amountText = m_amount.text();
         m_category = record->category();
@@ -86,8 +87,9 @@ QString SpendTodayViewModel::confirmText() const
     return isEditing() ? QStringLiteral("Сохранить") : QStringLiteral("Записать");
 }
 
-void SpendTodayViewModel::setTitle(const QString &title)
+void SpendTodayViewModel::setTitle(const QString &typed)
 {
+    const QString title = m_titleInField.edited(typed);
     if (title == m_title)
         return;
     m_title = title;

@@ -4,6 +4,7 @@
 #include "model/SpendingTags.h"
 #include "platform/Decimal.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/TextFieldEdit.h"
 #include "ui/money/TypedAmount.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
@@ -50,6 +51,8 @@ class SpendTodayViewModel : public QObject {
 
     /// "На что".
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
+    /// The title field shows only the start of the stored title: an edit keeps only that.
+    Q_PROPERTY(bool titleShownInPart READ titleShownInPart NOTIFY changed)
     /// "Сумма", as typed.
     Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY changed)
     /// The chosen category.
@@ -114,7 +117,8 @@ public:
     [[nodiscard]] QString confirmText() const;
     [[nodiscard]] QDateTime initialDate() const { return m_initialDate; }
 
-    [[nodiscard]] QString title() const { return m_title; }
+    [[nodiscard]] QString title() const { return TextFieldEdit::shown(m_title); }
+    [[nodiscard]] bool titleShownInPart() const { return m_titleInField.storedShownInPart(); }
     void setTitle(const QString &title);
     [[nodiscard]] QString amountText() const { return m_amountText; }
     void setAmountText(const QString &text);
@@ -176,6 +180,7 @@ private:
     BudgetOptionsModel *m_options;
 
     QString m_title;
+    TextFieldEdit m_titleInField; ///< the stored title, for what the field hands back
     OpenedAmount m_amount;
     QString m_amountText;
     QString m_category;

@@ -6,10 +6,14 @@
 #include "model/settings/SettingForms.h"
 #include "model/settings/SettingsQml.h"
 
+#include <limits>
+
 namespace tarvelo {
 
-/// The cycle settings menus' ranges, which the stored values are held to at reading.
-using CycleLengthForm = settingform::IntegerWithin<21, 45>;
+/// How the cycle lengths are read. The menu offers a cycle of 21 to 45 days, but a longer one
+/// stored by another device or build is kept as it is, since every forecast steps by it; a
+/// shorter one counts as 21. The period length is held to its menu's 2 to 10 days.
+using CycleLengthForm = settingform::IntegerWithin<21, std::numeric_limits<int>::max()>;
 using PeriodLengthForm = settingform::IntegerWithin<2, 10>;
 
 /// The cycle and intimate contexts.
@@ -18,7 +22,7 @@ class CycleSettings final : public SettingsArea {
     QML_ELEMENT
     QML_UNCREATABLE("Reached through AppSettingsStore.cycle")
 
-    /// Held at reading to the menus' ranges: 21...45 and 2...10 days.
+    /// Read as CycleLengthForm and PeriodLengthForm say.
     TARVELO_SETTING(int, cycleLengthDays, setCycleLengthDays, CycleLengthForm, "cycleLengthDays", 28)
     TARVELO_SETTING_SHOWN_AS(std::optional<QDateTime>, QVariant, cyclePeriodStart, setCyclePeriodStart, settingform::OptionalDate, "cyclePeriodStart")
     TARVELO_SETTING(int, cyclePeriodLengthDays, setCyclePeriodLengthDays, PeriodLengthForm, "cyclePeriodLengthDays", 5)
