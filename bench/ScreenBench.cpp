@@ -80,6 +80,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace tarvelo;
 
@@ -474,7 +475,13 @@ private:
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of every figure are shuffled together, unless the command line says
+    // otherwise: a change in the machine's load then touches the baselines and the screens alike.
+    std::vector<char *> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     const auto add = [](const std::string &name, std::function<void(benchmark::State &)> run) {
         // Short rounds: about 120 figures, each the median of five.
         benchmark::RegisterBenchmark(name.c_str(), std::move(run))
