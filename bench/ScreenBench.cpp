@@ -74,6 +74,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -392,6 +393,45 @@ void recompute(benchmark::State &state, const ScreenLine &line, int years)
         run();
 }
 
+/// One recompute of each screen, one of its own pass and one spending pass, each in a function
+/// of its own so that callgrind counts each apart (`--counts`, scripts/screen-counts.sh).
+template <std::size_t Index> [[gnu::noinline]] void countedRecompute(const std::function<void()> &run)
+{
+    run();
+}
+template <std::size_t Index> [[gnu::noinline]] void countedOwnPass(const Pass &pass)
+{
+    benchmark::DoNotOptimize(pass());
+}
+[[gnu::noinline]] void countedSpendingPass(const Pass &pass)
+{
+    benchmark::DoNotOptimize(pass());
+}
+
+/// Over a household of `years`: each screen made and recomputed once to warm up, then once
+/// counted, and its own pass likewise; the names go to the standard output in their order.
+template <std::size_t... Index> void countEachOnce(int years, std::index_sequence<Index...>)
+{
+    bench::ShownHousehold &w = world(years);
+    const Pass spending = spendingPass(w);
+    spending();
+    countedSpendingPass(spending);
+    QObject owner;
+    const auto count = [&w, &owner](const ScreenLine &line, void (*counted)(const std::function<void()> &),
+                                     void (*countedPass)(const Pass &)) {
+        const std::function<void()> run = line.make(w.env(), &owner);
+        run();
+        counted(run);
+        if (line.own.name && line.own.make) {
+            const Pass pass = line.own.make(w);
+            pass();
+            countedPass(pass);
+        }
+        std::printf("%s %s\n", line.name, line.own.name ? line.own.name : "-");
+    };
+    (count(screens[Index], &countedRecompute<Index>, &countedOwnPass<Index>), ...);
+}
+
 /// Prints the usual table, then each figure (the median of the repetitions) against its goals
 /// and the scale lines.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -475,6 +515,12 @@ private:
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    // `--counts [years]`: each screen counted once under callgrind (scripts/screen-counts.sh).
+    if (argc > 1 && std::string(argv[1]) == "--counts") {
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+        countEachOnce(argc > 2 ? std::atoi(argv[2]) : heavyYears, std::make_index_sequence<std::size(screens)>());
+        return 0;
+    }
     // The repetitions of every figure are shuffled together, unless the command line says
     // otherwise: a change in the machine's load then touches the baselines and the screens alike.
     std::vector<char *> args(argv, argv + argc);
