@@ -465,8 +465,9 @@ Rectangle {
         }
     }
 
+    // By address: the editor compiles when it first opens, never on the way to the first frame.
     SheetHost {
         viewModel: vm.editor
-        sheet: Component { SpendTodayView {} }
+        source: Qt.resolvedUrl("SpendTodayView.qml")
     }
 }
