@@ -143,9 +143,10 @@ void deleteInstallmentPayment(SpendingRecord &record, InstallmentPlan &plan, con
     scope.requestPush();
 }
 
-std::optional<Decimal> monthBookingMaximum(const SpendingRecord &record, const LedgerScope &scope)
+namespace {
+
+std::optional<Decimal> maximumOf(const SpendingRecord &record, const RecordOwner &owner)
 {
-    const RecordOwner owner = ownerOf(record, scope);
     if (owner.expense)
         return record.amount() + owner.expense->remainingToReserve();
     if (owner.plan)
@@ -153,16 +154,23 @@ std::optional<Decimal> monthBookingMaximum(const SpendingRecord &record, const L
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<Decimal> monthBookingMaximum(const SpendingRecord &record, const LedgerScope &scope)
+{
+    return maximumOf(record, ownerOf(record, scope));
+}
+
 void editMonthBooking(SpendingRecord &record, const QString &title, const Decimal &amount, const LedgerScope &scope)
 {
     if (record.title() != title)
         record.setTitle(title);
+    const RecordOwner owner = ownerOf(record, scope);
     Decimal bounded = amount;
-    if (const std::optional<Decimal> maximum = monthBookingMaximum(record, scope))
+    if (const std::optional<Decimal> maximum = maximumOf(record, owner))
         bounded = std::min(bounded, *maximum);
     if (bounded.signum() > 0 && record.amount() != bounded) {
         const Decimal change = bounded - record.amount();
-        const RecordOwner owner = ownerOf(record, scope);
         if (owner.expense)
             owner.expense->setReservedAmount(positivePart(owner.expense->reservedAmount() + change));
         else if (owner.plan)

@@ -42,11 +42,11 @@ SpendTodayViewModel::SpendTodayViewModel(const ScreenEnvironment &env, const QSt
         m_isPlanned = record->isPlanned();
         m_selectedBudgetTitle = SpendingTags::budgetNameOf(record->note());
         m_monthKey = SpendingTags::parseMonthKey(record->note());
-        const SpendingLedger::RecordOwner owner = SpendingLedger::ownerOf(*record, m_env.ledgerScope());
         if (m_monthKey) {
             m_tie = Tie::monthBooking;
             m_tieText = describeBooking(*record);
-        } else if (owner.item) {
+        } else if (const SpendingLedger::RecordOwner owner = SpendingLedger::ownerOf(*record, m_env.ledgerScope());
+                   owner.item) {
             m_tie = Tie::purchase;
             m_tieText = QStringLiteral("Покупка «") + textStart(owner.item->name())
                 + QStringLiteral("» из списка — изменится вместе с тратой");
@@ -238,7 +238,7 @@ void SpendTodayViewModel::recompute()
             m_maximumText = QStringLiteral("Максимум: ") + money(*m_maximum);
     }
     const std::optional<Decimal> typed = typedAmount();
-    m_beyondMaximum = m_maximum && typed && !ownerTakes(*typed) && *typed > *m_maximum;
+    m_beyondMaximum = m_maximum && typed && *typed > *m_maximum && !ownerTakes(*typed);
 
     m_showsBudgetPicker = m_isPlanned && !active.empty();
     if (isTied())
