@@ -20,6 +20,7 @@
 #include "model/PushScheduler.h"
 #include "model/SavingsGoal.h"
 #include "model/ShoppingItem.h"
+#include "model/SpendingMonths.h"
 #include "model/SpendingRecord.h"
 #include "model/SpendingTags.h"
 #include "model/contexts/ContextEntries.h"
@@ -258,28 +259,17 @@ private:
         writeLifeEntries(day);
     }
 
+    /// The month's reserve contributions and installment payments, booked by the app's own
+    /// writers: a reserve stops growing once it holds its payment, a plan once it is paid.
     void writeMonthRecords(int day)
     {
-        const QDateTime at = moment(day);
-        for (auto &[expense, anchorDay] : m_reserves) {
-            if (anchorDay > day)
-                continue;
-            const Decimal amount = *expense->monthlyReserveAmount();
-            expense->setReservedAmount(expense->reservedAmount() + amount);
-            spend({ .title = expense->title(), .amount = amount, .date = at,
-                    .category = SpendingTags::reserveCategory, .isPlanned = true,
-                    .note = SpendingTags::reserveKey(*expense, at, m_calendar) },
-                  at);
-        }
-        for (auto &[plan, startDay] : m_plans) {
-            if (startDay > day || plan->paidAmount() >= plan->totalAmount())
-                continue;
-            plan->setPaidAmount(plan->paidAmount() + plan->monthlyPayment());
-            spend({ .title = plan->title(), .amount = plan->monthlyPayment(), .date = at,
-                    .category = SpendingTags::installmentCategory, .isPlanned = true,
-                    .note = SpendingTags::installmentKey(*plan, at, m_calendar) },
-                  at);
-        }
+        const LedgerScope now = scope(moment(day));
+        for (auto &[expense, anchorDay] : m_reserves)
+            if (anchorDay <= day)
+                SpendingMonths::addReserveContribution(*expense, *expense->monthlyReserveAmount(), now);
+        for (auto &[plan, startDay] : m_plans)
+            if (startDay <= day)
+                SpendingMonths::addInstallmentPayment(*plan, std::nullopt, now);
     }
 
     /// The life contexts' entries of a day, each kind at its own rhythm, written by the writers

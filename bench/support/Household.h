@@ -48,7 +48,8 @@ struct HouseholdCounts {
 /// Fills `store` with a household whose days run up to and including `lastDay` in `calendar`,
 /// as the app would have written it: one-time expenses dated up to `lastDay` have their
 /// "onetime-" mirrors, purchases their "shopping-" records, reserves and installments one
-/// month record per month, most entries a "budget:" tag, and the life contexts' entries are
+/// month record per month booked by the app's own writers (a reserve up to its payment, a
+/// plan up to its total), most entries a "budget:" tag, and the life contexts' entries are
 /// written by the contexts' own writers. The same seed always gives the same records
 /// (identities aside, which the store draws).
 HouseholdCounts generateHousehold(ModelContext &store, const Calendar &calendar, QDate lastDay,
