@@ -274,7 +274,7 @@ private:
 
     /// The life contexts' entries of a day, each kind at its own rhythm, written by the writers
     /// the screens use: a mood result and a moment, a lunar note and a shift mark every day
-    /// (a night in every four, a day off in every seven), a work task a week, done once a week
+    /// (a night in every four, a day off in every seven), the week's work tasks, done once a week
     /// old, bleeding five days in 28 and a symptom every other day, intimate entries on four
     /// days a week, two on one of them, and a dated note a week.
     void writeLifeEntries(int day)
@@ -309,9 +309,11 @@ private:
                 WorkShiftMarks::writeShiftMark(m_shape.workJobId, at, WorkShiftKind::day,
                                                { .startMinutes = 9 * 60, .endMinutes = 18 * 60 }, now);
             if (day % 7 == 0) {
-                if (m_openTask)
-                    WorkTasks::toggleDone(*m_openTask, WorkTasks::initialRowState(*m_openTask, at, m_calendar), now);
-                m_openTask = WorkTasks::addWorkTask(QStringLiteral("Отчёт"), now);
+                for (ContextEntry *task : m_openTasks)
+                    WorkTasks::toggleDone(*task, WorkTasks::initialRowState(*task, at, m_calendar), now);
+                m_openTasks.clear();
+                for (int i = 0; i < m_shape.tasksPerWeek; ++i)
+                    m_openTasks.push_back(WorkTasks::addWorkTask(QStringLiteral("Отчёт"), now));
             }
         }
         if (day % 7 == 0)
@@ -331,7 +333,7 @@ private:
     std::vector<std::pair<InstallmentPlan *, int>> m_plans;
     std::vector<std::vector<OneTimeTransaction *>> m_oneTimesByDay;
     std::vector<std::vector<ShoppingItem *>> m_itemsByDay;
-    ContextEntry *m_openTask = nullptr; ///< the week's work task, done when the next one comes
+    std::vector<ContextEntry *> m_openTasks; ///< the week's work tasks, done when the next ones come
     NoPush m_push;
 };
 

@@ -29,7 +29,8 @@ struct HouseholdShape {
     bool lunarNotes = true;         ///< a lunar note a day
     bool cycleMarks = true;         ///< bleeding five days in 28, a symptom every other day
     bool intimateEntries = true;    ///< intimate entries on four days a week, two on one of them
-    bool workShifts = true;         ///< a shift mark a day and a task a week
+    bool workShifts = true;         ///< a shift mark a day and `tasksPerWeek` work tasks
+    int tasksPerWeek = 1;           ///< added each week, the week before's marked done then
     /// The job the shift marks belong to: the first job of the settings the household is shown
     /// with, for the work screen to show them. Empty: marks of no job, which it does not show.
     QString workJobId;
