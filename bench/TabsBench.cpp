@@ -4,8 +4,9 @@
 // households that end today: a short one (a year), the ten-year one, and the ten-year one with
 // ten work tasks a week. Per line and household: the GUI thread's processor time from creating
 // the screen to its first grabbed frame (for a sheet, from the tap that opens it over its
-// screen on today, which holds an entry of every kind a day sheet lists), the fastest of five repetitions of two visits; and the resident memory after the
-// visits have left the screen against the figure before the first of them.
+// screen on today, which holds an entry of every kind a day sheet lists), the fastest of nine
+// repetitions of two visits; and the resident memory after the visits have left the screen
+// against the figure before the first of them.
 // Goals: over each long household within 1.5x the same line over the short one; after leaving,
 // resident memory within 10 % of the figure before entering.
 // A line that takes over two seconds to its first frame is drawn once, not repeated; over the
@@ -395,7 +396,7 @@ int main(int argc, char **argv)
                             p.slow ? "drawn once, over two seconds to its first frame" : p.skipped.c_str());
                 continue;
             }
-            registerFastest(name, [&line, h](benchmark::State &s) { BM_Line(s, line, h); }, 2, 5);
+            registerFastest(name, [&line, h](benchmark::State &s) { BM_Line(s, line, h); }, 2, 9);
         }
     RatioReporter reporter(lines);
     benchmark::RunSpecifiedBenchmarks(&reporter);
