@@ -306,8 +306,8 @@ void SyncCoordinator::onUserChanged()
     // Whoever signs in, after another account or after none, first gets the household's data.
     m_needsFirstPull = user.has_value();
     setFirstPullOwed(m_needsFirstPull);
-    // What a file left for this account holds is not owed now; it is only checked before the
-    // first write to it, so a damaged one is kept aside.
+    // What a file left for this account holds is not owed now: it is read before the first
+    // operation, a damaged one kept aside and any other one parked.
     m_recoveryUnread = user && m_recovery.exists(*user);
     m_recoveryAdopted = false;
     if (m_recoveryToPark && !m_recoveryReading)
@@ -340,11 +340,15 @@ void SyncCoordinator::recoveryRead(const QString &userId, const SyncRecovery &ke
         park(userId, kept);
     } else if (m_recoveryUnread && m_activeUser == userId) {
         m_recoveryUnread = false;
-        if (m_recoveryAdopted && kept.unpushed) {
+        if (!m_recoveryAdopted) {
+            // Left behind by an earlier session of this account (a quit while it was being
+            // parked): parked now, so that no write of this session replaces it.
+            park(userId, kept);
+        } else if (kept.unpushed) {
             m_kept = kept.unpushed;
             m_keptUnrestored = kept.unrestored;
             markPending();
-        } else if (m_recoveryAdopted) {
+        } else {
             // Owed only when a change since the start says so.
             m_pending = m_defaults.string(pendingKey) == m_activeUser;
         }

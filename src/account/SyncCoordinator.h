@@ -193,8 +193,8 @@ private:
     void clearPending();
     /// Keeps the in-memory kept data in the current account's recovery file.
     void saveKept();
-    /// A previous account's owed data left the store: the part the store lacked becomes a
-    /// copy, and its recovery file goes.
+    /// Owed data of an account that is not the signed-in one (any more): the part the store
+    /// lacked becomes a copy, and the account's recovery file goes.
     void park(const QString &userId, const SyncRecovery &kept);
     /// Reads the recovery file of `userId` on a thread of its own; the queue waits meanwhile.
     void readRecovery(const QString &userId);
@@ -230,7 +230,7 @@ private:
     bool m_keptUnrestored = false;
     /// The signed-in account's recovery file is there and not read yet: it is read before
     /// the next operation runs. Adopted: left by the last run, its data is owed (and counts as
-    /// owed until read); else it is only checked.
+    /// owed until read); else it is parked.
     bool m_recoveryUnread = false;
     bool m_recoveryAdopted = false;
     bool m_recoveryReading = false;

@@ -690,6 +690,25 @@ TEST_P(OwedSinceTheLastRun, IsParkedWhenTheAccountChangesBeforeItIsRead)
     EXPECT_FALSE(SyncRecoveryFile(device->dir.path()).exists(QStringLiteral("7")));
 }
 
+// The file of the account signing in, left by an earlier session of it (the app quit while
+// parking it), is no more owed than it was then: it is parked as the switch away would have.
+TEST_P(OwedSinceTheLastRun, LeftForAnotherAccountIsParkedWhenThatAccountSignsIn)
+{
+    server.addAccount(syncAccount(QStringLiteral("8")));
+    leaveOwedData();
+    const SyncRecoveryFile file(device->dir.path());
+    ASSERT_TRUE(QFile::rename(file.path(QStringLiteral("7")), file.path(QStringLiteral("8"))));
+    RecoveryReads reads;
+    test::AccountWorld::signIn(*device->service, QStringLiteral("8"), QStringLiteral("tok-8"));
+    ASSERT_TRUE(device->loadHousehold());
+    EXPECT_FALSE(device->pull(false));
+    EXPECT_EQ(reads.onWindow(), 0);
+    EXPECT_EQ(test::keptNames(device->sync(), QStringLiteral("8"), SyncCopy::Reason::Parked),
+              GetParam().unrestored ? QStringList { QStringLiteral("owed") } : QStringList {});
+    EXPECT_FALSE(file.exists(QStringLiteral("8")));
+    EXPECT_FALSE(device->sync().hasPendingChanges());
+}
+
 // The app quits while the file is being read: nothing of it is lost, and the next start owes it.
 TEST_P(OwedSinceTheLastRun, SurvivesAQuitInTheMiddleOfItsRead)
 {
