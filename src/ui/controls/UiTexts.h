@@ -36,6 +36,8 @@ class UiTexts : public QObject {
     Q_PROPERTY(QString discardQuestion READ discardQuestion CONSTANT)
     Q_PROPERTY(QString discardChanges READ discardChanges CONSTANT)
     Q_PROPERTY(QString keepEditing READ keepEditing CONSTANT)
+    /// "Закрыть": the button of a sheet that edits nothing.
+    Q_PROPERTY(QString close READ close CONSTANT)
 
 public:
     using QObject::QObject;
@@ -51,6 +53,9 @@ public:
     [[nodiscard]] static QString discardQuestion() { return QStringLiteral("Отменить изменения?"); }
     [[nodiscard]] static QString discardChanges() { return QStringLiteral("Отменить изменения"); }
     [[nodiscard]] static QString keepEditing() { return QStringLiteral("Продолжить редактирование"); }
+    [[nodiscard]] static QString close() { return QStringLiteral("Закрыть"); }
+    /// "Показать все (N)": the row under the start of a long list that opens all of it.
+    [[nodiscard]] static QString showAll(int count) { return QStringLiteral("Показать все (%1)").arg(count); }
 
     /// The title of a tab slot in a context, by raw values; empty for a raw value that
     /// names nothing.
