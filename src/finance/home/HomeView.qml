@@ -206,8 +206,11 @@ Rectangle {
                         font.weight: Font.DemiBold
                         color: Theme.label
                     }
-                    Repeater {
+                    ListStart {
+                        objectName: "todayRecords"
                         model: vm.todayRecords
+                        title: vm.todayHeading
+                        rowSpacing: 12
                         delegate: CardModifier {
                             id: recordCard
                             required property string key
@@ -215,7 +218,7 @@ Rectangle {
                             required property string sourceText
                             required property string categoryText
                             required property string amountText
-                            Layout.fillWidth: true
+                            width: parent ? parent.width : 0
                             RowLayout {
                                 width: parent.width
                                 ColumnLayout {
@@ -287,8 +290,11 @@ Rectangle {
                         font.weight: Font.DemiBold
                         color: Theme.label
                     }
-                    Repeater {
+                    ListStart {
+                        objectName: "budgets"
                         model: vm.budgets
+                        title: vm.labels.budgetsHeading
+                        rowSpacing: 12
                         delegate: CardModifier {
                             id: budgetCard
                             required property string title
@@ -298,7 +304,7 @@ Rectangle {
                             required property bool progressIsHigh
                             required property string remainingText
                             required property string daysLeftText
-                            Layout.fillWidth: true
+                            width: parent ? parent.width : 0
                             ColumnLayout {
                                 width: parent.width
                                 spacing: 8
