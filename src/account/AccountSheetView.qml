@@ -276,7 +276,7 @@ Item {
                         ListStart {
                             objectName: "members"
                             model: vm.members
-                            title: vm.householdTitle
+                            title: root.labels.members
                             rowSpacing: 12
                             delegate: ColumnLayout {
                                 id: member

@@ -209,7 +209,7 @@ Rectangle {
                     ListStart {
                         objectName: "todayRecords"
                         model: vm.todayRecords
-                        title: vm.todayHeading
+                        title: vm.labels.todayRecordsTitle
                         rowSpacing: 12
                         delegate: CardModifier {
                             id: recordCard
@@ -218,6 +218,7 @@ Rectangle {
                             required property string sourceText
                             required property string categoryText
                             required property string amountText
+                            objectName: "todayRecord-" + key
                             width: parent ? parent.width : 0
                             RowLayout {
                                 width: parent.width
