@@ -288,6 +288,40 @@ TEST_P(GrowingListTest, KeepsAScreenfulOfRowsAliveAndShowsTheFirst)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
+// A task deleted far down the list: the rows are made anew, and the list stays where it was,
+// the next task now at the deleted one's place.
+TEST(GrowingListPlaceTest, ARowDeletedFarDownKeepsTheListInPlace)
+{
+    const GrowingList &tasks = growingLists[0];
+    Scene s;
+    tasks.fill(s);
+    endTurn();
+    QQuickItem *root = tasks.open(s);
+    ASSERT_NE(root, nullptr) << s.harness.warningText();
+    s.harness.settle();
+    QObject *vm = ScreenHarness::objectProperty<QObject>(root, "viewModel");
+    auto *rows = ScreenHarness::objectProperty<QAbstractItemModel>(vm, tasks.list);
+    QQuickItem *view = s.harness.named(QString::fromLatin1(tasks.view));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_NE(view, nullptr);
+    const auto roleOf = [rows](const char *name) { return rows->roleNames().key(name); };
+
+    QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, 1000), Q_ARG(int, 1)); // ListView.Beginning
+    s.harness.settle();
+    const qreal before = view->property("contentY").toReal();
+    const QString next = rows->data(rows->index(1001, 0), roleOf("title")).toString();
+    QMetaObject::invokeMethod(vm, "deleteTask", Q_ARG(QString, rows->data(rows->index(1000, 0), roleOf("key")).toString()));
+    endTurn();
+    s.harness.settle();
+
+    ASSERT_EQ(rows->rowCount(), 1999);
+    EXPECT_EQ(view->property("contentY").toReal(), before);
+    QQuickItem *shown = s.harness.textItem(next);
+    ASSERT_NE(shown, nullptr) << next.toStdString();
+    EXPECT_TRUE(s.harness.inWindow(shown));
+    EXPECT_TRUE(s.harness.warnings().isEmpty()) << s.harness.warningText();
+}
+
 INSTANTIATE_TEST_SUITE_P(Lists, GrowingListTest,
                          ::testing::Combine(::testing::ValuesIn(growingLists),
                                             ::testing::Values(ColorSchemeOption::light, ColorSchemeOption::dark)),

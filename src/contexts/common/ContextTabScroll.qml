@@ -63,7 +63,7 @@ Item {
     }
     Component {
         id: listed
-        ListView {
+        RowList {
             id: list
             objectName: "tabList"
             clip: true

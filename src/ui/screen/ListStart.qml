@@ -83,7 +83,7 @@ ColumnLayout {
                 sheet.destroy()
             })
 
-            ListView {
+            RowList {
                 objectName: "allRowsList"
                 anchors.fill: parent
                 leftMargin: Theme.padding

@@ -173,7 +173,7 @@ Item {
 
     // The items to buy are made as they scroll in; today's purchases follow them, their start
     // and a way to the rest.
-    ListView {
+    RowList {
         id: scroll
         objectName: "shoppingList"
         anchors.fill: parent
