@@ -215,6 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "%1" },
         LongTextScreen { "cycle", "Contexts/Cycle/CycleContextView.qml", AppContextID::cycle, "home", nullptr, "%1" },
         LongTextScreen { "profile", "Settings/SettingsView.qml", {}, nullptr, nullptr, "%1" },
+        LongTextScreen { "account_sheet", "Account/AccountSheetView.qml", {}, nullptr, nullptr, "%1" },
         LongTextScreen { "mood", "Contexts/Mood/MoodContextView.qml", AppContextID::mood, "home", nullptr, "%1" }),
     [](const ::testing::TestParamInfo<LongTextScreen> &info) { return std::string(info.param.name); });
 

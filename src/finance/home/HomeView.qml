@@ -208,8 +208,11 @@ Rectangle {
                         font.weight: Font.DemiBold
                         color: Theme.label
                     }
-                    Repeater {
+                    ListStart {
+                        objectName: "todayRecords"
                         model: vm.todayRecords
+                        title: vm.labels.todayRecordsTitle
+                        rowSpacing: 12
                         delegate: CardModifier {
                             id: recordCard
                             required property string key
@@ -217,7 +220,8 @@ Rectangle {
                             required property string sourceText
                             required property string categoryText
                             required property string amountText
-                            Layout.fillWidth: true
+                            objectName: "todayRecord-" + key
+                            width: parent ? parent.width : 0
                             RowLayout {
                                 width: parent.width
                                 ColumnLayout {
@@ -289,8 +293,11 @@ Rectangle {
                         font.weight: Font.DemiBold
                         color: Theme.label
                     }
-                    Repeater {
+                    ListStart {
+                        objectName: "budgets"
                         model: vm.budgets
+                        title: vm.labels.budgetsHeading
+                        rowSpacing: 12
                         delegate: CardModifier {
                             id: budgetCard
                             required property string title
@@ -300,7 +307,7 @@ Rectangle {
                             required property bool progressIsHigh
                             required property string remainingText
                             required property string daysLeftText
-                            Layout.fillWidth: true
+                            width: parent ? parent.width : 0
                             ColumnLayout {
                                 width: parent.width
                                 spacing: 8

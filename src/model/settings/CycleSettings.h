@@ -27,9 +27,9 @@ class CycleSettings final : public SettingsArea {
     TARVELO_SETTING_SHOWN_AS(std::optional<QDateTime>, QVariant, cyclePeriodStart, setCyclePeriodStart, settingform::OptionalDate, "cyclePeriodStart")
     TARVELO_SETTING(int, cyclePeriodLengthDays, setCyclePeriodLengthDays, PeriodLengthForm, "cyclePeriodLengthDays", 5)
     /// The intimate types as maps with "id", "name" and "isBuiltIn".
-    TARVELO_SETTING_SHOWN_AS(QList<IntimateTypeItem>, QVariantList, intimateTypes, setIntimateTypes, settingform::NonEmpty<settingform::Records<IntimateTypeItem>>, "intimateTypes", IntimateTypeItem::builtIns())
-    TARVELO_SETTING(QStringList, cycleCustomSymptoms, setCycleCustomSymptoms, settingform::TextList, "cycleCustomSymptoms")
-    TARVELO_SETTING(QStringList, cycleCustomDischarge, setCycleCustomDischarge, settingform::TextList, "cycleCustomDischarge")
+    TARVELO_SETTING_SHOWN_AS(QList<IntimateTypeItem>, QVariantList, intimateTypes, setIntimateTypes, settingform::NonEmpty<settingform::HandMadeRecords<IntimateTypeItem>>, "intimateTypes", IntimateTypeItem::builtIns())
+    TARVELO_SETTING(QStringList, cycleCustomSymptoms, setCycleCustomSymptoms, settingform::HandMadeTexts, "cycleCustomSymptoms")
+    TARVELO_SETTING(QStringList, cycleCustomDischarge, setCycleCustomDischarge, settingform::HandMadeTexts, "cycleCustomDischarge")
     TARVELO_SETTING(QString, cycleContraceptiveKindRaw, setCycleContraceptiveKindRaw, settingform::Text, "cycleContraceptiveKindRaw", QStringLiteral("none"))
     /// An hour or minute past its clock rolls over at reading.
     TARVELO_SETTING(int, cycleContraceptiveHour, setCycleContraceptiveHour, settingform::IntegerModulo<24>, "cycleContraceptiveHour", 21)

@@ -41,6 +41,8 @@ class UiTexts : public QObject {
     /// The most characters a form's single-line field and its text area hold.
     Q_PROPERTY(int textFieldLimit READ textFieldLimit CONSTANT)
     Q_PROPERTY(int textAreaLimit READ textAreaLimit CONSTANT)
+    /// "Закрыть": the button of a sheet that edits nothing.
+    Q_PROPERTY(QString close READ close CONSTANT)
 
 public:
     using QObject::QObject;
@@ -71,6 +73,9 @@ public:
     {
         return QStringLiteral("Не больше %1 знаков: лишнее не вставлено").arg(QLocale(QLocale::Russian).toString(limit));
     }
+    [[nodiscard]] static QString close() { return QStringLiteral("Закрыть"); }
+    /// "Показать все (N)": the row under the start of a long list that opens all of it.
+    [[nodiscard]] static QString showAll(int count) { return QStringLiteral("Показать все (%1)").arg(count); }
 
     /// The title of a tab slot in a context, by raw values; empty for a raw value that
     /// names nothing.

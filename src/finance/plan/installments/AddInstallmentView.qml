@@ -105,14 +105,16 @@ Item {
                 Layout.fillWidth: true
                 visible: root.viewModel.showsHistory
                 header: root.labels.historySection
-                Repeater {
+                ListStart {
+                    objectName: "payments"
                     model: root.viewModel.payments
+                    title: root.labels.historySection
                     delegate: SwipeDeleteRow {
                         id: paymentRow
                         required property string key
                         required property string dateText
                         required property string amountText
-                        Layout.fillWidth: true
+                        width: parent ? parent.width : 0
                         deleteText: root.labels.undo
                         onDeleteRequested: root.viewModel.undoPayment(paymentRow.key)
                         Rectangle {
