@@ -11,9 +11,9 @@
 // to its first frame: today's note is short in one store and 1 MB long in the other. Goal: the
 // long note within 1.5x.
 
+#include "drawing/ScreenStage.h"
 #include "support/Household.h"
 
-#include "app/TarveloApp.h"
 #include "contexts/common/ContextFrame.h"
 #include "contexts/work/WorkNoteText.h"
 #include "model/ContextEntry.h"
@@ -23,31 +23,21 @@
 #include "model/SpendingRecord.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/WorkSettings.h"
-#include "notifications/LocalNotificationService.h"
-#include "notifications/NotificationCenter.h"
-#include "notifications/NotificationService.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
-#include "platform/Defaults.h"
 #include "platform/store/ModelContext.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QUrl>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,6 +45,10 @@
 #include <utility>
 
 using namespace tarvelo;
+using tarvelo::bench::settle;
+using tarvelo::bench::tapShown;
+using tarvelo::bench::threadSeconds;
+using tarvelo::bench::waitOpened;
 
 namespace {
 
@@ -184,33 +178,14 @@ std::unique_ptr<ModelContext> makeStore(const AppSettingsStore &settings, bool h
     return store;
 }
 
-/// The settings, the reminder centre and the QML engine the screens are drawn with.
-struct Stage {
+/// The stage the screens are drawn on, with both stores.
+struct Stage : bench::ScreenStage {
     Stage()
     {
-        AppSettingsStore::setShared(&settings);
-        NotificationCenter::setShared(&center);
-        NotificationService::setShared(&notifications);
-        TarveloApp::prepareEngine(engine);
-        window.resize(390, 844);
-        window.show();
         for (const bool huge : { false, true })
             stores[huge] = makeStore(settings, huge);
     }
-    ~Stage()
-    {
-        NotificationService::setShared(nullptr);
-        NotificationCenter::setShared(nullptr);
-        AppSettingsStore::setShared(nullptr);
-    }
 
-    QTemporaryDir dir;
-    Defaults defaults { QDir(dir.path()).filePath(QStringLiteral("defaults.json")) };
-    AppSettingsStore settings { defaults };
-    NotificationCenter center { QDir(dir.path()).filePath(QStringLiteral("tarvelo-notifications.json")) };
-    LocalNotificationService notifications { &center };
-    QQmlEngine engine;
-    QQuickWindow window;
     std::map<bool, std::unique_ptr<ModelContext>> stores;
 };
 
@@ -220,22 +195,6 @@ Stage *theStage = nullptr;
 Stage &stage()
 {
     return *theStage;
-}
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
-
-/// The GUI thread's processor time: the figures of a shared, loaded machine stay comparable.
-double threadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 /// Seconds of the GUI thread from creating the screen to its first grabbed frame.
@@ -270,44 +229,6 @@ double firstPicture(const Screen &screen, bool huge)
     return seconds;
 }
 
-/// The visible item named `name` below `item`, the window's popups included; null when none is.
-QQuickItem *findShown(QQuickItem *item, const QString &name)
-{
-    if (!item->isVisible())
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findShown(child, name))
-            return found;
-    return nullptr;
-}
-
-/// Clicks the middle of the item named `name` once it shows, settling in between.
-void tapShown(const QString &name)
-{
-    QQuickWindow &window = stage().window;
-    QQuickItem *item = nullptr;
-    (void)QTest::qWaitFor([&] {
-        (void)window.grabWindow(); // places rows made since the last frame
-        return (item = findShown(window.contentItem(), name)) != nullptr;
-    }, 10000);
-    if (!item)
-        qFatal("nothing named %s shows", qPrintable(name));
-    QTest::mouseClick(&window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-}
-
-/// Waits until the popup named `name` of `screen` has opened (it slides in for a while).
-void waitOpened(QObject *screen, const char *name)
-{
-    const bool opened = QTest::qWaitFor([&] {
-        const QObject *sheet = screen->findChild<QObject *>(QString::fromLatin1(name));
-        return sheet && sheet->property("opened").toBool();
-    }, 10000);
-    if (!opened)
-        qFatal("%s did not open", name);
-}
-
 /// Seconds of the GUI thread from the tap that opens the sheet to its first grabbed frame.
 double sheetPicture(const Sheet &sheet, bool huge)
 {
@@ -326,11 +247,11 @@ double sheetPicture(const Sheet &sheet, bool huge)
     settle();
     const QString today = QStringLiteral("day-") + Calendar::system().dateOf(Clock::system().now()).toString(Qt::ISODate);
     if (sheet.row) {
-        tapShown(today);
+        tapShown(s.window, today);
         waitOpened(object, "notesDaySheet");
     }
     const double start = threadSeconds();
-    tapShown(sheet.row ? QString::fromUtf8(sheet.row) : today);
+    tapShown(s.window, sheet.row ? QString::fromUtf8(sheet.row) : today);
     waitOpened(object, sheet.sheet);
     const QImage picture = s.window.grabWindow();
     const double seconds = threadSeconds() - start;
@@ -388,24 +309,17 @@ void BM_FirstPicture(benchmark::State &state, const Screen &screen, bool huge)
 }
 
 /// Prints the usual table, then each screen with the notes against the same screen without.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::FastestReporter {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                m_ms[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
+        FastestReporter::Finalize();
         std::printf("\nFirst picture (the fastest repetition), with short notes and with a 1 MB note in each "
                     "context:\n");
         std::printf("%-12s %10s %10s %8s\n", "screen", "plain ms", "notes ms", "ratio");
         for (const Screen &screen : screens) {
-            const double plain = m_ms[std::string("picture/") + screen.name];
-            const double notes = m_ms[std::string("picture/") + screen.name + "+1MB-notes"];
+            const double plain = fastestMs(std::string("picture/") + screen.name);
+            const double notes = fastestMs(std::string("picture/") + screen.name + "+1MB-notes");
             if (plain <= 0)
                 continue;
             std::printf("%-12s %10.1f %10.1f %7.2fx %s\n", screen.name, plain, notes, notes / plain,
@@ -415,8 +329,8 @@ public:
         std::printf("\nA note sheet opened (the fastest repetition), over a short note and over a 1 MB one:\n");
         std::printf("%-12s %10s %10s %8s\n", "sheet", "short ms", "1 MB ms", "ratio");
         for (const Sheet &sheet : sheets) {
-            const double plain = m_ms[std::string("sheet/") + sheet.name];
-            const double notes = m_ms[std::string("sheet/") + sheet.name + "+1MB-note"];
+            const double plain = fastestMs(std::string("sheet/") + sheet.name);
+            const double notes = fastestMs(std::string("sheet/") + sheet.name + "+1MB-note");
             if (plain <= 0)
                 continue;
             std::printf("%-12s %10.1f %10.1f %7.2fx %s\n", sheet.name, plain, notes, notes / plain,
@@ -424,9 +338,6 @@ public:
         }
         std::printf("(goal: over the long note within 1.5x)\n");
     }
-
-private:
-    std::map<std::string, double> m_ms;
 };
 
 } // namespace
@@ -451,25 +362,12 @@ int main(int argc, char **argv)
     theStage = &stage;
     for (const Screen &screen : screens)
         for (const bool huge : { false, true })
-            benchmark::RegisterBenchmark(
-                (std::string("picture/") + screen.name + (huge ? "+1MB-notes" : "")).c_str(),
-                [&screen, huge](benchmark::State &s) { BM_FirstPicture(s, screen, huge); })
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(10)
-                ->Repetitions(9)
-                ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
-                ->ReportAggregatesOnly(true);
+            bench::registerFastest(std::string("picture/") + screen.name + (huge ? "+1MB-notes" : ""),
+                                   [&screen, huge](benchmark::State &s) { BM_FirstPicture(s, screen, huge); }, 10, 9);
     for (const Sheet &sheet : sheets)
         for (const bool huge : { false, true })
-            benchmark::RegisterBenchmark((std::string("sheet/") + sheet.name + (huge ? "+1MB-note" : "")).c_str(),
-                                         [&sheet, huge](benchmark::State &s) { BM_SheetPicture(s, sheet, huge); })
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(5)
-                ->Repetitions(9)
-                ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
-                ->ReportAggregatesOnly(true);
+            bench::registerFastest(std::string("sheet/") + sheet.name + (huge ? "+1MB-note" : ""),
+                                   [&sheet, huge](benchmark::State &s) { BM_SheetPicture(s, sheet, huge); }, 5, 9);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

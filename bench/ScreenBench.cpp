@@ -1,8 +1,16 @@
 // Each screen view-model's full recompute over the generated household (ten years) and over
-// twice that household (twenty years). Every figure is set against one plain pass that
-// compares the date of every spending record with the two bounds of today, measured in the
-// same run: a recompute is meant to stay within 3x that pass (the milestones within 2x), and twice the household within
-// 2.3x the heavy figure.
+// twice that household (twenty years), each figure set against two baselines measured in the
+// same run:
+// - the spending pass: one plain pass that compares the date of every spending record with the
+//   two bounds of today. It is bound by memory, so a load on the machine's other cores slows it
+//   more than a recompute; a recompute is meant to stay within 3x it (the milestones within 2x),
+//   and twice the household within 2.3x the heavy figure.
+// - the screen's own pass: one such pass over the records the screen reads (a context screen:
+//   the store's context entries, those of its context compared by date), or for the lunar month
+//   fill, which reads none, one save of the month it makes. It says what share of a recompute
+//   reading the records is, and moves with the load as the recompute does.
+// Each context screen is also recomputed over one, five, ten and twenty years of history: a
+// screen that shows a month (or a day) is meant to cost within 1.5x from one year to twenty.
 //
 // A new screen joins with one line in `screens` below: its view-model must be constructible
 // from a ScreenEnvironment and have a public recompute().
@@ -14,6 +22,9 @@
 #include "model/ContextEntry.h"
 #include "model/contexts/ContextEntries.h"
 #include "model/contexts/RecordSorts.h"
+#include "model/ImportantDate.h"
+#include "model/NoteEvent.h"
+#include "model/settings/AppContextID.h"
 #include "contexts/dates/MilestonesViewModel.h"
 #include "contexts/dates/NotesViewModel.h"
 #include "contexts/cycle/CycleViewModel.h"
@@ -57,13 +68,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace tarvelo;
 
@@ -163,86 +181,207 @@ public:
     WorkCalendarTab(const ScreenEnvironment &env, QObject *parent) : WorkViewModel(env, AppTab::calendar, nullptr, parent) {}
 };
 
-/// How a screen is made and recomputed.
+/// One pass over what a screen reads; returns what it counted, so that nothing is left out.
+using Pass = std::function<int()>;
+
+/// A screen's own baseline: a name shared by the screens that read the same records, and how
+/// its pass is made over a household. Without a name the screen reads no record of the store.
+struct OwnPass {
+    const char *name = nullptr;
+    std::function<Pass(bench::ShownHousehold &)> make;
+};
+
+/// What a screen shows, which says which lines it gets.
+enum class Shows {
+    settings, ///< the settings alone
+    finance,
+    allTime,  ///< a context screen that sums up all its history (statistics, every date or task)
+    span,     ///< a context screen that shows a day, weeks or months: flat over the years
+};
+
+/// How a screen is made and recomputed, what it reads and what it shows.
 struct ScreenLine {
     const char *name;
     std::function<std::function<void()>(const ScreenEnvironment &, QObject *parent)> make;
+    OwnPass own;
+    Shows shows;
 };
 
-template <class ViewModel> ScreenLine screen(const char *name)
+/// Today's bounds in the household's calendar, in UTC milliseconds.
+struct Today {
+    qint64 startMs;
+    qint64 endMs;
+
+    explicit Today(bench::ShownHousehold &w)
+    {
+        const DayGrid today = DayGrid::between(w.calendar, w.clock.now(), w.clock.now());
+        startMs = today.startMs();
+        endMs = today.endMs();
+    }
+    [[nodiscard]] bool holds(const QDateTime &date) const
+    {
+        const qint64 ms = date.toMSecsSinceEpoch();
+        return ms >= startMs && ms < endMs;
+    }
+};
+
+/// Every spending record's date against today's bounds: the pass every line is set against.
+Pass spendingPass(bench::ShownHousehold &w)
 {
-    return { name, [](const ScreenEnvironment &env, QObject *parent) -> std::function<void()> {
-                auto *vm = new ViewModel(env, parent);
-                return [vm] { vm->recompute(); };
+    return [store = w.store.get(), today = Today(w)] {
+        int count = 0;
+        for (const Record *record : store->records(RecordKind::SpendingRecord))
+            count += today.holds(static_cast<const SpendingRecord *>(record)->date());
+        return count;
+    };
+}
+
+/// The live records of each of `Kinds`, each one's date against today's bounds.
+template <class... Kinds> OwnPass recordsOf(const char *name)
+{
+    return { name, [](bench::ShownHousehold &w) -> Pass {
+                return [store = w.store.get(), today = Today(w)] {
+                    int count = 0;
+                    const auto over = [&]<class T>() {
+                        for (const Record *record : store->records(T::staticKind))
+                            count += !record->isDeleted() && today.holds(static_cast<const T *>(record)->date());
+                    };
+                    (over.template operator()<Kinds>(), ...);
+                    return count;
+                };
             } };
+}
+
+/// The store's context entries, as a context screen reads them: those of `context` that are
+/// live, each one's date against today's bounds.
+OwnPass entriesOf(AppContextID context, const char *name)
+{
+    return { name, [context](bench::ShownHousehold &w) -> Pass {
+                return [store = w.store.get(), raw = rawValue(context), today = Today(w)] {
+                    int count = 0;
+                    for (const Record *record : store->records(RecordKind::ContextEntry)) {
+                        const auto *entry = static_cast<const ContextEntry *>(record);
+                        count += !entry->isDeleted() && entry->contextRaw() == raw && today.holds(entry->date());
+                    }
+                    return count;
+                };
+            } };
+}
+
+/// The month the lunar fill makes, saved as it saves it: its bytes written to a file beside it
+/// and put in place. The fill reads no record; this is the part of it no computing can spare.
+OwnPass lunarMonthSave()
+{
+    return { "lunar month save", [](bench::ShownHousehold &w) -> Pass {
+                auto dir = std::make_shared<QTemporaryDir>();
+                const QString filled = dir->filePath(QStringLiteral("defaults.json"));
+                {
+                    Defaults defaults(filled);
+                    HoroscopeStore(defaults).ensureMonth(w.clock.now(), w.calendar, w.clock.now());
+                }
+                QFile file(filled);
+                if (!file.open(QIODevice::ReadOnly))
+                    qFatal("the lunar fill saved no month");
+                return [dir, bytes = file.readAll(), path = dir->filePath(QStringLiteral("saved.json"))] {
+                    QSaveFile out(path);
+                    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(bytes) != bytes.size()
+                        || !out.commit())
+                        qFatal("cannot save the lunar month");
+                    return int(bytes.size());
+                };
+            } };
+}
+
+/// The finance screens read the spending above all: their own pass is the spending pass.
+const OwnPass spending { "spending records", spendingPass };
+
+template <class ViewModel> ScreenLine screen(const char *name, OwnPass own, Shows shows)
+{
+    return { name,
+             [](const ScreenEnvironment &env, QObject *parent) -> std::function<void()> {
+                 auto *vm = new ViewModel(env, parent);
+                 return [vm] { vm->recompute(); };
+             },
+             std::move(own), shows };
 }
 
 // The settings screens that read only the settings store.
 template <class ViewModel, class... Args> ScreenLine settingsScreen(const char *name, Args... args)
 {
-    return { name, [args...](const ScreenEnvironment &env, QObject *parent) -> std::function<void()> {
-                auto *vm = new ViewModel(env.settingsStore(), args..., parent);
-                return [vm] { vm->recompute(); };
-            } };
+    return { name,
+             [args...](const ScreenEnvironment &env, QObject *parent) -> std::function<void()> {
+                 auto *vm = new ViewModel(env.settingsStore(), args..., parent);
+                 return [vm] { vm->recompute(); };
+             },
+             {}, Shows::settings };
 }
 
 // Every screen with a view-model over the store: one line each.
+const OwnPass moodEntries = entriesOf(AppContextID::mood, "mood entries");
+const OwnPass cycleEntries = entriesOf(AppContextID::cycle, "cycle entries");
+const OwnPass lunarEntries = entriesOf(AppContextID::lunar, "lunar entries");
 const ScreenLine screens[] = {
-    screen<HomeViewModel>("home"),
-    screen<CalendarViewModel>("calendar"),
-    screen<OverviewViewModel>("overview"),
-    screen<SavingsViewModel>("savings"),
-    screen<IncomesViewModel>("incomes"),
-    screen<ExpensesViewModel>("expenses"),
-    screen<ReservesViewModel>("reserves"),
-    screen<InstallmentsViewModel>("installments"),
-    screen<BudgetsViewModel>("budgets"),
-    screen<ShoppingViewModel>("shopping"),
-    screen<ContextCalendarTab>("context-calendar"),
-    screen<MilestonesViewModel>("milestones"),
-    screen<NotesViewModel>("notes"),
-    screen<CycleViewModel>("cycle"),
-    screen<CycleTab<AppTab::calendar>>("cycle-calendar"),
-    screen<CycleTab<AppTab::overview>>("cycle-overview"),
-    screen<IntimateViewModel>("intimate"),
+    screen<HomeViewModel>("home", spending, Shows::finance),
+    screen<CalendarViewModel>("calendar", spending, Shows::finance),
+    screen<OverviewViewModel>("overview", spending, Shows::finance),
+    screen<SavingsViewModel>("savings", spending, Shows::finance),
+    screen<IncomesViewModel>("incomes", spending, Shows::finance),
+    screen<ExpensesViewModel>("expenses", spending, Shows::finance),
+    screen<ReservesViewModel>("reserves", spending, Shows::finance),
+    screen<InstallmentsViewModel>("installments", spending, Shows::finance),
+    screen<BudgetsViewModel>("budgets", spending, Shows::finance),
+    screen<ShoppingViewModel>("shopping", spending, Shows::finance),
+    screen<ContextCalendarTab>("context-calendar", moodEntries, Shows::span),
+    screen<MilestonesViewModel>("milestones", recordsOf<ImportantDate>("important dates"), Shows::allTime),
+    screen<NotesViewModel>("notes", recordsOf<NoteEvent, ImportantDate>("notes and dates"), Shows::allTime),
+    screen<CycleViewModel>("cycle", cycleEntries, Shows::span),
+    screen<CycleTab<AppTab::calendar>>("cycle-calendar", cycleEntries, Shows::span),
+    screen<CycleTab<AppTab::overview>>("cycle-overview", cycleEntries, Shows::span),
+    screen<IntimateViewModel>("intimate", entriesOf(AppContextID::intimate, "intimate entries"), Shows::allTime),
     // The screen's one recompute serves every tab.
-    screen<WorkCalendarTab>("work"),
+    screen<WorkCalendarTab>("work", entriesOf(AppContextID::work, "work entries"), Shows::allTime),
     // Settings.
-    screen<NotificationsSettingsViewModel>("settings-notifications"),
-    screen<ContextCalendarSettingsViewModel>("settings-calendar"),
+    screen<NotificationsSettingsViewModel>("settings-notifications", {}, Shows::settings),
+    screen<ContextCalendarSettingsViewModel>("settings-calendar", {}, Shows::settings),
     settingsScreen<InterfaceSettingsViewModel>("settings-interface"),
     settingsScreen<CalendarsListViewModel>("settings-calendars"),
     settingsScreen<OrderSettingsViewModel>("settings-tab-order", OrderSettingsViewModel::Tabs),
     settingsScreen<TabVisibilityViewModel>("settings-tab-visibility", AppContextID::work),
-    screen<WorkJobsSectionModel>("settings-jobs"),
-    screen<CycleSectionsModel>("settings-cycle"),
+    screen<WorkJobsSectionModel>("settings-jobs", {}, Shows::settings),
+    screen<CycleSectionsModel>("settings-cycle", {}, Shows::settings),
     settingsScreen<DatesSectionsModel>("settings-holidays"),
     settingsScreen<IntimateTypesSectionModel>("settings-intimate-types"),
     // Mood.
-    screen<MoodTab<AppTab::home>>("mood-home"),
-    screen<MoodTab<AppTab::calendar>>("mood-cal"),
-    screen<MoodTab<AppTab::overview>>("mood-over"),
+    screen<MoodTab<AppTab::home>>("mood-home", moodEntries, Shows::span),
+    screen<MoodTab<AppTab::calendar>>("mood-cal", moodEntries, Shows::span),
+    screen<MoodTab<AppTab::overview>>("mood-over", moodEntries, Shows::allTime),
     // Lunar.
-    screen<LunarCalendarTab>("lunar-cal"),
-    screen<LunarMonthFill>("lunar-fill"),
-    screen<LunarNoteSheet>("lunar-note"),
+    screen<LunarCalendarTab>("lunar-cal", lunarEntries, Shows::span),
+    screen<LunarMonthFill>("lunar-fill", lunarMonthSave(), Shows::span),
+    screen<LunarNoteSheet>("lunar-note", lunarEntries, Shows::span),
 };
 
-void baseline(benchmark::State &state, int years)
+bool isContextScreen(const ScreenLine &line)
 {
-    bench::ShownHousehold &w = world(years);
-    const DayGrid today = DayGrid::between(w.calendar, w.clock.now(), w.clock.now());
-    const qint64 start = today.startMs();
-    const qint64 end = today.endMs();
-    for (auto _ : state) {
-        int count = 0;
-        for (const Record *record : w.store->records(RecordKind::SpendingRecord)) {
-            const qint64 ms = static_cast<const SpendingRecord *>(record)->date().toMSecsSinceEpoch();
-            count += ms >= start && ms < end;
-        }
-        benchmark::DoNotOptimize(count);
-    }
-    state.counters["spending"] = w.counts.spending;
+    return line.shows == Shows::allTime || line.shows == Shows::span;
+}
+
+/// The ten-year household, on which the goals are set, and twice it.
+constexpr int heavyYears = 10;
+constexpr int doubleYears = 20;
+/// The histories of a context screen's scale line.
+constexpr int scaleYears[] = { 1, 5, heavyYears, doubleYears };
+
+std::string figureName(const std::string &what, int years)
+{
+    return what + "/" + std::to_string(years) + "y";
+}
+
+void runPass(benchmark::State &state, const std::function<Pass(bench::ShownHousehold &)> &make, int years)
+{
+    const Pass pass = make(world(years));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pass());
 }
 
 void recompute(benchmark::State &state, const ScreenLine &line, int years)
@@ -254,7 +393,47 @@ void recompute(benchmark::State &state, const ScreenLine &line, int years)
         run();
 }
 
-/// Prints the usual table, then each figure (the median of the repetitions) against its goal.
+/// One recompute of each screen, one of its own pass and one spending pass, each in a function
+/// of its own so that callgrind counts each apart (`--counts`, scripts/screen-counts.sh).
+template <std::size_t Index> [[gnu::noinline]] void countedRecompute(const std::function<void()> &run)
+{
+    run();
+}
+template <std::size_t Index> [[gnu::noinline]] void countedOwnPass(const Pass &pass)
+{
+    benchmark::DoNotOptimize(pass());
+}
+[[gnu::noinline]] void countedSpendingPass(const Pass &pass)
+{
+    benchmark::DoNotOptimize(pass());
+}
+
+/// Over a household of `years`: each screen made and recomputed once to warm up, then once
+/// counted, and its own pass likewise; the names go to the standard output in their order.
+template <std::size_t... Index> void countEachOnce(int years, std::index_sequence<Index...>)
+{
+    bench::ShownHousehold &w = world(years);
+    const Pass spending = spendingPass(w);
+    spending();
+    countedSpendingPass(spending);
+    QObject owner;
+    const auto count = [&w, &owner](const ScreenLine &line, void (*counted)(const std::function<void()> &),
+                                     void (*countedPass)(const Pass &)) {
+        const std::function<void()> run = line.make(w.env(), &owner);
+        run();
+        counted(run);
+        if (line.own.name && line.own.make) {
+            const Pass pass = line.own.make(w);
+            pass();
+            countedPass(pass);
+        }
+        std::printf("%s %s\n", line.name, line.own.name ? line.own.name : "-");
+    };
+    (count(screens[Index], &countedRecompute<Index>, &countedOwnPass<Index>), ...);
+}
+
+/// Prints the usual table, then each figure (the median of the repetitions) against its goals
+/// and the scale lines.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
@@ -267,30 +446,67 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const double heavyBase = m_times["baseline/heavy"];
-        const double doubleBase = m_times["baseline/double"];
+        const double heavyBase = time("spending", heavyYears);
+        const double doubleBase = time("spending", doubleYears);
         if (heavyBase <= 0)
             return;
-        std::printf("\nBaseline: one date pass over the spending, %.1f us (twice the household: %.1f us, %.2fx)\n",
+        std::printf("\nThe spending pass: one date pass over the spending, %.1f us (twice the household: %.1f us, "
+                    "%.2fx)\n",
                     heavyBase, doubleBase, doubleBase / heavyBase);
-        std::printf("%-10s %12s %8s %12s %8s %8s\n", "screen", "heavy us", "/pass", "double us", "/heavy", "/pass");
+        std::printf("The screens' own passes (one pass over the records each reads), ten years and twenty:\n");
+        std::set<std::string> printed;
+        for (const ScreenLine &line : screens)
+            if (line.own.name && line.own.make && printed.insert(line.own.name).second)
+                std::printf("  %-20s %10.1f us %10.1f us\n", line.own.name, ownTime(line, heavyYears),
+                            ownTime(line, doubleYears));
+        std::printf("\n%-24s %10s %12s %10s %-18s %10s %12s %8s\n", "screen", "10y us", "/spending", "/own",
+                    "own pass", "20y us", "/10y", "/spending");
         // Screens held to a tighter goal than the 3x of the others.
         const std::map<std::string, double> tighterGoals { { "milestones", 2.0 } };
         for (const ScreenLine &line : screens) {
-            const double heavy = m_times[std::string(line.name) + "/heavy"];
-            const double twice = m_times[std::string(line.name) + "/double"];
+            const double heavy = time(line.name, heavyYears);
+            const double twice = time(line.name, doubleYears);
             const auto tighter = tighterGoals.find(line.name);
             const double goal = tighter == tighterGoals.end() ? 3.0 : tighter->second;
-            std::printf("%-10s %12.1f %7.2fx %s %11.1f %7.2fx %s %7.2fx\n", line.name, heavy, heavy / heavyBase,
-                        heavy <= goal * heavyBase ? "ok  " : "OVER", twice, twice / heavy,
-                        twice <= 2.3 * heavy ? "ok  " : "OVER", twice / doubleBase);
+            const double own = ownTime(line, heavyYears);
+            char ownRatio[16] = "-";
+            if (own > 0)
+                std::snprintf(ownRatio, sizeof ownRatio, "%.2fx", heavy / own);
+            std::printf("%-24s %10.1f %7.2fx %-4s %10s %-18s %10.1f %7.2fx %-4s %7.2fx\n", line.name, heavy,
+                        heavy / heavyBase, heavy <= goal * heavyBase ? "ok" : "OVER", ownRatio,
+                        line.own.name ? line.own.name : "(reads no records)", twice, twice / heavy,
+                        twice <= 2.3 * heavy ? "ok" : "OVER", twice / doubleBase);
         }
-        std::printf("(goals: within 3x the pass, the milestones within 2x; twice the household within 2.3x.\n"
-                    " When the pass itself grows more than twofold, the records have outgrown the processor's caches: the last column\n"
-                    " sets the recompute on twice the household against the pass over it)\n");
+        std::printf("(goals: within 3x the spending pass, the milestones within 2x; twice the household within "
+                    "2.3x.\n"
+                    " The own pass has no goal: it is the share of a recompute that reading its records takes.\n"
+                    " When the spending pass itself grows more than twofold, the records have outgrown the processor's\n"
+                    " caches: the last column sets the recompute on twice the household against the pass over it)\n");
+
+        std::printf("\nScale: each context screen's recompute over 1, 5, 10 and 20 years of history (us)\n");
+        std::printf("%-24s %10s %10s %10s %10s %9s\n", "screen", "1y", "5y", "10y", "20y", "20y/1y");
+        for (const ScreenLine &line : screens) {
+            if (!isContextScreen(line))
+                continue;
+            std::printf("%-24s", line.name);
+            for (const int years : scaleYears)
+                std::printf(" %10.1f", time(line.name, years));
+            const double growth = time(line.name, doubleYears) / time(line.name, scaleYears[0]);
+            if (line.shows == Shows::span)
+                std::printf(" %8.2fx %s\n", growth, growth <= 1.5 ? "ok" : "OVER");
+            else
+                std::printf(" %8.2fx (sums up all its history)\n", growth);
+        }
+        std::printf("(goal: a screen that shows a day, weeks or months within 1.5x from one year to twenty)\n");
     }
 
 private:
+    double time(const std::string &what, int years) { return m_times[figureName(what, years)]; }
+    double ownTime(const ScreenLine &line, int years)
+    {
+        return line.own.name ? time(std::string("own:") + line.own.name, years) : 0;
+    }
+
     std::map<std::string, double> m_times;
 };
 
@@ -299,20 +515,40 @@ private:
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    for (const auto &[years, label] : { std::pair { 10, "heavy" }, std::pair { 20, "double" } }) {
-        const int y = years;
-        benchmark::RegisterBenchmark((std::string("baseline/") + label).c_str(),
-                                     [y](benchmark::State &s) { baseline(s, y); })
+    // `--counts [years]`: each screen counted once under callgrind (scripts/screen-counts.sh).
+    if (argc > 1 && std::string(argv[1]) == "--counts") {
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+        countEachOnce(argc > 2 ? std::atoi(argv[2]) : heavyYears, std::make_index_sequence<std::size(screens)>());
+        return 0;
+    }
+    // The repetitions of every figure are shuffled together, unless the command line says
+    // otherwise: a change in the machine's load then touches the baselines and the screens alike.
+    std::vector<char *> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    const auto add = [](const std::string &name, std::function<void(benchmark::State &)> run) {
+        // Short rounds: about 120 figures, each the median of five.
+        benchmark::RegisterBenchmark(name.c_str(), std::move(run))
             ->Unit(benchmark::kMicrosecond)
+            ->MinTime(0.1)
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
-        for (const ScreenLine &line : screens)
-            benchmark::RegisterBenchmark((std::string(line.name) + "/" + label).c_str(),
-                                         [&line, y](benchmark::State &s) { recompute(s, line, y); })
-                ->Unit(benchmark::kMicrosecond)
-                ->Repetitions(5)
-                ->ReportAggregatesOnly(true);
+    };
+    for (const int years : scaleYears) {
+        const bool full = years == heavyYears || years == doubleYears;
+        if (full)
+            add(figureName("spending", years), [years](benchmark::State &s) { runPass(s, spendingPass, years); });
+        std::set<std::string> passes;
+        for (const ScreenLine &line : screens) {
+            if (full && line.own.name && line.own.make && passes.insert(line.own.name).second)
+                add(figureName(std::string("own:") + line.own.name, years),
+                    [&line, years](benchmark::State &s) { runPass(s, line.own.make, years); });
+            if (full || isContextScreen(line))
+                add(figureName(line.name, years),
+                    [&line, years](benchmark::State &s) { recompute(s, line, years); });
+        }
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every benchmark in bench/ (pass a name, e.g. "store", to run one).
+# Builds and runs every benchmark in bench/ (pass a name, e.g. "store", to run one; what follows
+# the name goes to that program, e.g. "tabs --unbounded").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -20,5 +21,5 @@ for bin in build/bench/tarvelo_bench_*; do
   name=${bin##*/tarvelo_bench_}
   if [ $# -gt 0 ] && [ "$1" != "$name" ]; then continue; fi
   echo "== $name"
-  "$bin"
+  "$bin" "${@:2}"
 done

@@ -20,6 +20,7 @@
 #include "model/PushScheduler.h"
 #include "model/SavingsGoal.h"
 #include "model/ShoppingItem.h"
+#include "model/SpendingMonths.h"
 #include "model/SpendingRecord.h"
 #include "model/SpendingTags.h"
 #include "model/contexts/ContextEntries.h"
@@ -258,33 +259,22 @@ private:
         writeLifeEntries(day);
     }
 
+    /// The month's reserve contributions and installment payments, booked by the app's own
+    /// writers: a reserve stops growing once it holds its payment, a plan once it is paid.
     void writeMonthRecords(int day)
     {
-        const QDateTime at = moment(day);
-        for (auto &[expense, anchorDay] : m_reserves) {
-            if (anchorDay > day)
-                continue;
-            const Decimal amount = *expense->monthlyReserveAmount();
-            expense->setReservedAmount(expense->reservedAmount() + amount);
-            spend({ .title = expense->title(), .amount = amount, .date = at,
-                    .category = SpendingTags::reserveCategory, .isPlanned = true,
-                    .note = SpendingTags::reserveKey(*expense, at, m_calendar) },
-                  at);
-        }
-        for (auto &[plan, startDay] : m_plans) {
-            if (startDay > day || plan->paidAmount() >= plan->totalAmount())
-                continue;
-            plan->setPaidAmount(plan->paidAmount() + plan->monthlyPayment());
-            spend({ .title = plan->title(), .amount = plan->monthlyPayment(), .date = at,
-                    .category = SpendingTags::installmentCategory, .isPlanned = true,
-                    .note = SpendingTags::installmentKey(*plan, at, m_calendar) },
-                  at);
-        }
+        const LedgerScope now = scope(moment(day));
+        for (auto &[expense, anchorDay] : m_reserves)
+            if (anchorDay <= day)
+                SpendingMonths::addReserveContribution(*expense, *expense->monthlyReserveAmount(), now);
+        for (auto &[plan, startDay] : m_plans)
+            if (startDay <= day)
+                SpendingMonths::addInstallmentPayment(*plan, std::nullopt, now);
     }
 
     /// The life contexts' entries of a day, each kind at its own rhythm, written by the writers
     /// the screens use: a mood result and a moment, a lunar note and a shift mark every day
-    /// (a night in every four, a day off in every seven), a work task a week, done once a week
+    /// (a night in every four, a day off in every seven), the week's work tasks, done once a week
     /// old, bleeding five days in 28 and a symptom every other day, intimate entries on four
     /// days a week, two on one of them, and a dated note a week.
     void writeLifeEntries(int day)
@@ -319,9 +309,11 @@ private:
                 WorkShiftMarks::writeShiftMark(m_shape.workJobId, at, WorkShiftKind::day,
                                                { .startMinutes = 9 * 60, .endMinutes = 18 * 60 }, now);
             if (day % 7 == 0) {
-                if (m_openTask)
-                    WorkTasks::toggleDone(*m_openTask, WorkTasks::initialRowState(*m_openTask, at, m_calendar), now);
-                m_openTask = WorkTasks::addWorkTask(QStringLiteral("Отчёт"), now);
+                for (ContextEntry *task : m_openTasks)
+                    WorkTasks::toggleDone(*task, WorkTasks::initialRowState(*task, at, m_calendar), now);
+                m_openTasks.clear();
+                for (int i = 0; i < m_shape.tasksPerWeek; ++i)
+                    m_openTasks.push_back(WorkTasks::addWorkTask(QStringLiteral("Отчёт"), now));
             }
         }
         if (day % 7 == 0)
@@ -341,7 +333,7 @@ private:
     std::vector<std::pair<InstallmentPlan *, int>> m_plans;
     std::vector<std::vector<OneTimeTransaction *>> m_oneTimesByDay;
     std::vector<std::vector<ShoppingItem *>> m_itemsByDay;
-    ContextEntry *m_openTask = nullptr; ///< the week's work task, done when the next one comes
+    std::vector<ContextEntry *> m_openTasks; ///< the week's work tasks, done when the next ones come
     NoPush m_push;
 };
 

@@ -29,7 +29,8 @@ struct HouseholdShape {
     bool lunarNotes = true;         ///< a lunar note a day
     bool cycleMarks = true;         ///< bleeding five days in 28, a symptom every other day
     bool intimateEntries = true;    ///< intimate entries on four days a week, two on one of them
-    bool workShifts = true;         ///< a shift mark a day and a task a week
+    bool workShifts = true;         ///< a shift mark a day and `tasksPerWeek` work tasks
+    int tasksPerWeek = 1;           ///< added each week, the week before's marked done then
     /// The job the shift marks belong to: the first job of the settings the household is shown
     /// with, for the work screen to show them. Empty: marks of no job, which it does not show.
     QString workJobId;
@@ -48,7 +49,8 @@ struct HouseholdCounts {
 /// Fills `store` with a household whose days run up to and including `lastDay` in `calendar`,
 /// as the app would have written it: one-time expenses dated up to `lastDay` have their
 /// "onetime-" mirrors, purchases their "shopping-" records, reserves and installments one
-/// month record per month, most entries a "budget:" tag, and the life contexts' entries are
+/// month record per month booked by the app's own writers (a reserve up to its payment, a
+/// plan up to its total), most entries a "budget:" tag, and the life contexts' entries are
 /// written by the contexts' own writers. The same seed always gives the same records
 /// (identities aside, which the store draws).
 HouseholdCounts generateHousehold(ModelContext &store, const Calendar &calendar, QDate lastDay,

@@ -23,6 +23,7 @@ struct AccountSheetLabels {
     Q_PROPERTY(QString inviteCanEdit MEMBER inviteCanEdit CONSTANT)
     Q_PROPERTY(QString inviteCanDelete MEMBER inviteCanDelete CONSTANT)
     Q_PROPERTY(QString sendInvite MEMBER sendInvite CONSTANT)
+    Q_PROPERTY(QString members MEMBER members CONSTANT)
     Q_PROPERTY(QString memberCanAdd MEMBER memberCanAdd CONSTANT)
     Q_PROPERTY(QString memberCanEdit MEMBER memberCanEdit CONSTANT)
     Q_PROPERTY(QString memberCanDelete MEMBER memberCanDelete CONSTANT)
@@ -53,6 +54,8 @@ public:
     QString inviteCanEdit = QStringLiteral("Может редактировать");
     QString inviteCanDelete = QStringLiteral("Может удалять");
     QString sendInvite = QStringLiteral("Отправить приглашение");
+    /// The sheet of all the household's members.
+    QString members = QStringLiteral("Участники семьи");
     QString memberCanAdd = QStringLiteral("Добавление");
     QString memberCanEdit = QStringLiteral("Редактирование");
     QString memberCanDelete = QStringLiteral("Удаление");

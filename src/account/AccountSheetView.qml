@@ -112,7 +112,10 @@ Item {
                         horizontalAlignment: Text.AlignHCenter
                         text: vm.headerName
                         textFormat: Text.PlainText
+                        // A long name takes two lines at most.
                         wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
                         font.pixelSize: Theme.title2
                         font.bold: true
                         color: Theme.label
@@ -268,8 +271,13 @@ Item {
                             value: vm.rightsText
                         }
 
-                        Repeater {
+                        // A reply may name any number of members: the first ones, and the rest
+                        // in a sheet of their own.
+                        ListStart {
+                            objectName: "members"
                             model: vm.members
+                            title: root.labels.members
+                            rowSpacing: 12
                             delegate: ColumnLayout {
                                 id: member
                                 required property string key
@@ -282,7 +290,7 @@ Item {
                                 required property bool canDelete
 
                                 objectName: "member-" + key
-                                Layout.fillWidth: true
+                                width: parent ? parent.width : 0
                                 Layout.topMargin: 4
                                 Layout.bottomMargin: 4
                                 spacing: 8
@@ -546,8 +554,11 @@ Item {
                                 font.pixelSize: Theme.caption
                                 color: Theme.secondaryLabel
                             }
-                            Repeater {
+                            ListStart {
+                                objectName: "copies"
                                 model: vm.copies
+                                title: root.labels.copiesHeading
+                                rowSpacing: 8
                                 delegate: ColumnLayout {
                                     id: copy
                                     required property string key
@@ -556,7 +567,7 @@ Item {
                                     required property string caption
 
                                     objectName: "copy-" + key
-                                    Layout.fillWidth: true
+                                    width: parent ? parent.width : 0
                                     Layout.topMargin: 4
                                     Layout.bottomMargin: 4
                                     spacing: 6

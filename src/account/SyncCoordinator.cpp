@@ -12,6 +12,7 @@
 #include "backup/SnapshotWriter.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/OffThread.h"
 #include "platform/store/ModelContext.h"
 
 #include <QDir>
@@ -91,14 +92,13 @@ SyncCoordinator::SyncCoordinator(VeltAuthService &service, Defaults &defaults, c
     if (!m_storeOwner && m_activeUser)
         setStoreOwner(m_activeUser);
     m_needsFirstPull = m_activeUser && m_defaults.string(firstPullKey) == m_activeUser;
-    if (m_activeUser) {
-        // A push that never got accepted before the last quit: its data is still owed.
-        const SyncRecovery kept = m_recovery.read(*m_activeUser);
-        if (kept.unpushed) {
-            m_kept = kept.unpushed;
-            m_keptUnrestored = kept.unrestored;
-            markPending();
-        }
+    // A push that never got accepted before the last quit: its data is still owed. The file
+    // may be as large as a snapshot, so it is only looked at here and read off this thread
+    // before the first operation; until then its data counts as owed.
+    if (m_activeUser && m_recovery.exists(*m_activeUser)) {
+        m_recoveryUnread = true;
+        m_recoveryAdopted = true;
+        m_pending = true;
     }
     connect(&m_service, &VeltAuthService::userIDChanged, this, &SyncCoordinator::onUserChanged);
     // Changes left pending by the last run go out once the rights are known.
@@ -167,7 +167,7 @@ bool SyncCoordinator::hasPendingChanges() const
 
 bool SyncCoordinator::isBusy() const
 {
-    return m_current.has_value() || !m_queue.empty() || m_timer.isActive();
+    return m_current.has_value() || !m_queue.empty() || m_timer.isActive() || m_recoveryReading;
 }
 
 // --- The queue ---
@@ -207,8 +207,10 @@ bool SyncCoordinator::live(const Ticket &t)
 
 void SyncCoordinator::runNext()
 {
-    if (m_current || m_queue.empty())
+    if (m_current || m_queue.empty() || m_recoveryReading)
         return;
+    if (m_recoveryUnread)
+        return readRecovery(*m_activeUser);
     m_current = std::move(m_queue.front());
     m_queue.pop_front();
     const Ticket t = ticket();
@@ -217,6 +219,12 @@ void SyncCoordinator::runNext()
     auto done = [this, t](const std::optional<AccountError> &error) { finish(t, error); };
     if (!context) {
         finish(t, VeltAPIError::server(closedStoreText));
+        return;
+    }
+    // Nothing is owed any more (another operation took it, or the file left by the last run
+    // did not read): an automatic push has nothing to send.
+    if (m_current->kind == Kind::Push && !m_pending && !m_keptUnrestored) {
+        finish(t, std::nullopt);
         return;
     }
     switch (m_current->kind) {
@@ -280,12 +288,10 @@ void SyncCoordinator::onUserChanged()
     // Nothing of one account's pending data may reach another account's household. What the
     // store holds stays the previous account's (the next first pull parks it); owed data the
     // store lacks is parked now.
-    if (m_activeUser && m_kept) {
-        if (m_keptUnrestored && !keepCopy(m_activeUser, SyncCopy::Reason::Parked, *m_kept))
-            qCWarning(lcAccount) << "owed local data of the previous account stays in its recovery file only";
-        else if (!updateRecovery(*m_activeUser, [](SyncRecovery &r) { r = {}; }))
-            qCWarning(lcAccount) << "the previous account's recovery file could not be cleared";
-    }
+    if (m_activeUser && m_kept)
+        park(*m_activeUser, SyncRecovery { m_kept, m_keptUnrestored });
+    else if (m_activeUser && m_recoveryUnread && m_recoveryAdopted)
+        m_recoveryToPark = m_activeUser; // parked once read
     resetQueue();
     m_pending = false;
     m_defaults.remove(pendingKey);
@@ -300,6 +306,56 @@ void SyncCoordinator::onUserChanged()
     // Whoever signs in, after another account or after none, first gets the household's data.
     m_needsFirstPull = user.has_value();
     setFirstPullOwed(m_needsFirstPull);
+    // What a file left for this account holds is not owed now: it is read before the first
+    // operation, a damaged one kept aside and any other one parked.
+    m_recoveryUnread = user && m_recovery.exists(*user);
+    m_recoveryAdopted = false;
+    if (m_recoveryToPark && !m_recoveryReading)
+        readRecovery(*m_recoveryToPark);
+}
+
+void SyncCoordinator::park(const QString &userId, const SyncRecovery &kept)
+{
+    if (!kept.unpushed)
+        return;
+    if (kept.unrestored && !keepCopy(userId, SyncCopy::Reason::Parked, *kept.unpushed))
+        qCWarning(lcAccount) << "owed local data of the previous account stays in its recovery file only";
+    else if (!m_recovery.write(userId, {}))
+        qCWarning(lcAccount) << "the previous account's recovery file could not be cleared";
+}
+
+void SyncCoordinator::readRecovery(const QString &userId)
+{
+    m_recoveryReading = true;
+    runOffThread(
+        this, [file = m_recovery, userId] { return file.read(userId); },
+        [this, userId](const SyncRecovery &kept) { recoveryRead(userId, kept); });
+}
+
+void SyncCoordinator::recoveryRead(const QString &userId, const SyncRecovery &kept)
+{
+    m_recoveryReading = false;
+    if (m_recoveryToPark == userId) {
+        m_recoveryToPark.reset();
+        park(userId, kept);
+    } else if (m_recoveryUnread && m_activeUser == userId) {
+        m_recoveryUnread = false;
+        if (!m_recoveryAdopted) {
+            // Left behind by an earlier session of this account (a quit while it was being
+            // parked): parked now, so that no write of this session replaces it.
+            park(userId, kept);
+        } else if (kept.unpushed) {
+            m_kept = kept.unpushed;
+            m_keptUnrestored = kept.unrestored;
+            markPending();
+        } else {
+            // Owed only when a change since the start says so.
+            m_pending = m_defaults.string(pendingKey) == m_activeUser;
+        }
+    }
+    if (m_recoveryToPark)
+        return readRecovery(*m_recoveryToPark);
+    runNext();
 }
 
 // --- Pull ---
@@ -794,21 +850,12 @@ void SyncCoordinator::dropPending()
     clearPending();
 }
 
-bool SyncCoordinator::updateRecovery(const QString &userId, const std::function<void(SyncRecovery &)> &change)
-{
-    SyncRecovery recovery = m_recovery.read(userId);
-    change(recovery);
-    return m_recovery.write(userId, recovery);
-}
-
 void SyncCoordinator::saveKept()
 {
     if (!m_activeUser)
         return;
-    if (!updateRecovery(*m_activeUser, [this](SyncRecovery &r) {
-            r.unpushed = m_kept;
-            r.unrestored = m_kept && m_keptUnrestored;
-        }))
+    // The file was read (a damaged one kept aside) before any operation could get here.
+    if (!m_recovery.write(*m_activeUser, SyncRecovery { m_kept, m_kept && m_keptUnrestored }))
         qCWarning(lcAccount) << "the local data owed to the server is kept in memory only";
 }
 

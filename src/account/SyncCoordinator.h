@@ -39,7 +39,9 @@ struct Snapshot;
 ///
 /// Local changes not yet accepted by the server are never dropped: a persisted marker says
 /// they are pending (an automatic pull then pushes them instead of replacing them), and the
-/// data pushed is kept in an owner-only recovery file until the server takes it. Whatever
+/// data pushed is kept in an owner-only recovery file until the server takes it. That file may
+/// be as large as a snapshot: a start only looks whether it is there, and it is read on a
+/// thread of its own before the first operation, which waits for it. Whatever
 /// leaves the store without reaching the server (a pull replacing records the store alone
 /// had, another account's data, a push the server refused) becomes a kept copy first.
 ///
@@ -77,7 +79,10 @@ public:
     [[nodiscard]] bool pushTimerActive() const { return m_timer.isActive(); }
     /// Where an account's local data is kept for recovery.
     [[nodiscard]] QString recoveryFilePath(const QString &userId) const { return m_recovery.path(userId); }
+    /// What the recovery file of `userId` holds, read here and now (tests).
     [[nodiscard]] SyncRecovery recovery(const QString &userId) const { return m_recovery.read(userId); }
+    /// The bytes of owed local data held in memory: none until an operation needs them.
+    [[nodiscard]] qint64 keptBytesHeld() const { return m_kept ? m_kept->size() : 0; }
     /// The signed-in account still owes its first pull: nothing is pushed for it before.
     [[nodiscard]] bool firstPullOwed() const { return m_needsFirstPull; }
     /// The account whose household the store's data belongs to; none for data made without one.
@@ -186,10 +191,14 @@ private:
     void accepted(quint64 serial);
     void markPending();
     void clearPending();
-    /// Changes the recovery file of `userId`; false when it could not be written.
-    bool updateRecovery(const QString &userId, const std::function<void(SyncRecovery &)> &change);
     /// Keeps the in-memory kept data in the current account's recovery file.
     void saveKept();
+    /// Owed data of an account that is not the signed-in one (any more): the part the store
+    /// lacked becomes a copy, and the account's recovery file goes.
+    void park(const QString &userId, const SyncRecovery &kept);
+    /// Reads the recovery file of `userId` on a thread of its own; the queue waits meanwhile.
+    void readRecovery(const QString &userId);
+    void recoveryRead(const QString &userId, const SyncRecovery &kept);
 
     VeltAuthService &m_service;
     Defaults &m_defaults;
@@ -219,6 +228,14 @@ private:
     /// The local data of the last push not yet accepted, and whether the store lacks it.
     std::optional<QByteArray> m_kept;
     bool m_keptUnrestored = false;
+    /// The signed-in account's recovery file is there and not read yet: it is read before
+    /// the next operation runs. Adopted: left by the last run, its data is owed (and counts as
+    /// owed until read); else it is parked.
+    bool m_recoveryUnread = false;
+    bool m_recoveryAdopted = false;
+    bool m_recoveryReading = false;
+    /// A previous account whose owed data is still in its unread file: parked once read.
+    std::optional<QString> m_recoveryToPark;
 };
 
 } // namespace tarvelo

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QSaveFile>
 
 namespace tarvelo {
@@ -38,7 +39,27 @@ bool putSnapshot(QJsonObject &object, const QString &key, const std::optional<QB
     return true;
 }
 
+QMutex observerMutex;
+std::function<void()> readObserver;
+
+void observeRead()
+{
+    std::function<void()> observer;
+    {
+        const QMutexLocker lock(&observerMutex);
+        observer = readObserver;
+    }
+    if (observer)
+        observer();
+}
+
 } // namespace
+
+void SyncRecoveryFile::setReadObserverForTesting(std::function<void()> observer)
+{
+    const QMutexLocker lock(&observerMutex);
+    readObserver = std::move(observer);
+}
 
 qint64 SyncRecoveryFile::maxFileBytes()
 {
@@ -51,10 +72,18 @@ QString SyncRecoveryFile::path(const QString &userId) const
     return QDir(m_folder).filePath(QStringLiteral("tarvelo-sync-recovery-%1.json").arg(name));
 }
 
+bool SyncRecoveryFile::exists(const QString &userId) const
+{
+    return SmallFile::look(path(userId), maxFileBytes()).status != SmallFile::Read::Status::Missing;
+}
+
 SyncRecovery SyncRecoveryFile::read(const QString &userId) const
 {
     SyncRecovery recovery;
     const QString target = path(userId);
+    if (!exists(userId))
+        return recovery;
+    observeRead();
     const SmallFile::Read file = SmallFile::read(target, maxFileBytes());
     if (file.status == SmallFile::Read::Status::Missing)
         return recovery;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace tarvelo {
@@ -28,13 +29,19 @@ public:
 
     /// "tarvelo-sync-recovery-<user id>.json"; the id is percent-encoded, so it stays one name.
     [[nodiscard]] QString path(const QString &userId) const;
+    /// Whether anything is at path(userId): only looked at, never opened or read.
+    [[nodiscard]] bool exists(const QString &userId) const;
     /// The kept data; empty when there is no file or it cannot be read. One that cannot be
     /// read (damaged, over maxFileBytes(), or not a file: a fifo is never opened) is moved
-    /// aside as "<file>.unreadable-<stamp>" first, so no later write replaces it.
+    /// aside as "<file>.unreadable-<stamp>" first, so no later write replaces it. The file may
+    /// be as large as a snapshot: any thread may read it, and the window's had better not.
     [[nodiscard]] SyncRecovery read(const QString &userId) const;
     /// Writes the file atomically, mode 0600 in a 0700 folder; false when it could not be
     /// written completely (the previous file stays). An empty recovery removes the file.
     [[nodiscard]] bool write(const QString &userId, const SyncRecovery &recovery) const;
+
+    /// Called as each read() of a file that is there begins, on the reading thread (tests).
+    static void setReadObserverForTesting(std::function<void()> observer);
 
 private:
     QString m_folder;

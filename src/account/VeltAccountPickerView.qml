@@ -37,8 +37,11 @@ ColumnLayout {
         visible: !root.model.isEmpty
         spacing: 10
 
-        Repeater {
+        ListStart {
+            objectName: "savedAccounts"
             model: root.model.accounts
+            title: root.model.labels.heading
+            rowSpacing: 10
             delegate: Rectangle {
                 id: row
 
@@ -49,7 +52,7 @@ ColumnLayout {
                 required property bool isCurrent
 
                 objectName: "savedAccount-" + key
-                Layout.fillWidth: true
+                width: parent ? parent.width : 0
                 implicitHeight: rowContent.implicitHeight
                 radius: 14
                 color: Theme.cardBackground

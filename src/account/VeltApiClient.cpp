@@ -5,6 +5,7 @@
 #include "account/VeltReplies.h"
 #include "backup/BackupError.h"
 #include "backup/SnapshotFormat.h"
+#include "platform/network/BoundedReply.h"
 
 #include <QJsonDocument>
 #include <QMutex>
@@ -28,32 +29,6 @@ QUrl below(const QUrl &base, const QString &path)
     return url;
 }
 
-/// The transport's failure in the user's words.
-QString transportText(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-        return QStringLiteral("Не удалось подключиться к серверу.");
-    case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("Сетевое соединение было потеряно.");
-    case QNetworkReply::HostNotFoundError:
-        return QStringLiteral("Не удалось найти сервер с указанным именем узла.");
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError:
-        return QStringLiteral("Время ожидания запроса истекло.");
-    case QNetworkReply::SslHandshakeFailedError:
-        return QStringLiteral("Произошла ошибка SSL, безопасное подключение к серверу невозможно.");
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return QStringLiteral("Похоже, нет подключения к интернету.");
-    case QNetworkReply::TooManyRedirectsError:
-    case QNetworkReply::InsecureRedirectError:
-        return QStringLiteral("Сервер перенаправил запрос на другой адрес.");
-    default:
-        return QStringLiteral("Ошибка сети (%1).").arg(int(error));
-    }
-}
-
 /// Failures of the connection itself (refused, dropped, timed out, a redirect refused) and of
 /// the protocol (a body that does not decompress), as opposed to the HTTP statuses Qt also
 /// reports as errors.
@@ -71,11 +46,6 @@ bool hasAmbiguousSegment(const QUrl &url)
         if (segments[i].isEmpty() || segments[i] == u"." || segments[i] == u"..")
             return true;
     return false;
-}
-
-QString tooLargeText()
-{
-    return QStringLiteral("Ответ сервера слишком большой.");
 }
 
 } // namespace
@@ -115,15 +85,9 @@ public:
     explicit Transport(std::shared_ptr<Link> link) : m_link(std::move(link)) {}
 
     void start(quint64 id, QNetworkRequest request, const QByteArray &verb, const std::optional<QJsonObject> &body,
-               qint64 replyCap, const Read &read, bool readAside);
+               qint64 replyCap, TransferDeadline deadline, const Read &read, bool readAside);
 
 private:
-    /// The body read so far, and whether it went past the cap.
-    struct Receipt {
-        QByteArray body;
-        bool tooLarge = false;
-    };
-
     QNetworkAccessManager &network();
     void finish(quint64 id, const AccountResult<RawReply> &raw, const Read &read, bool readAside);
 
@@ -143,13 +107,16 @@ QNetworkAccessManager &VeltApiClient::Transport::network()
 }
 
 void VeltApiClient::Transport::start(quint64 id, QNetworkRequest request, const QByteArray &verb,
-                                     const std::optional<QJsonObject> &body, qint64 replyCap, const Read &read,
-                                     bool readAside)
+                                     const std::optional<QJsonObject> &body, qint64 replyCap, TransferDeadline deadline,
+                                     const Read &read, bool readAside)
 {
     QNetworkReply *reply = nullptr;
+    qint64 sent = 0;
     if (body) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        reply = network().sendCustomRequest(request, verb, QJsonDocument(*body).toJson(QJsonDocument::Compact));
+        const QByteArray bytes = QJsonDocument(*body).toJson(QJsonDocument::Compact);
+        sent = bytes.size();
+        reply = network().sendCustomRequest(request, verb, bytes);
     } else if (verb == "GET") {
         reply = network().get(request);
     } else if (verb == "DELETE") {
@@ -159,61 +126,31 @@ void VeltApiClient::Transport::start(quint64 id, QNetworkRequest request, const 
         reply = network().sendCustomRequest(request, verb, QByteArray());
     }
 
-    auto receipt = std::make_shared<Receipt>();
-    // True when the body is refused: past the cap, it is not read any further.
-    auto beyondCap = [reply, receipt, replyCap](qint64 size) {
-        if (size > replyCap && !receipt->tooLarge) {
-            receipt->tooLarge = true;
-            reply->abort();
-        }
-        return receipt->tooLarge;
-    };
-    // Moves what has arrived into the body: the one copy of it, made here.
-    auto take = [link = m_link, reply, receipt] {
-        const qint64 available = reply->bytesAvailable();
-        if (available <= 0)
-            return;
-        link->observe(BodyStep::Received, available);
-        QByteArray &bytes = receipt->body;
-        const qsizetype before = bytes.size();
-        bytes.resize(before + available);
-        bytes.resize(before + std::max<qint64>(reply->read(bytes.data() + before, available), 0));
-    };
-    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, receipt, beyondCap, replyCap] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && !beyondCap(length.toLongLong()) && receipt->body.isEmpty())
-            receipt->body.reserve(qsizetype(std::min(length.toLongLong(), replyCap)));
-    });
-    connect(reply, &QNetworkReply::downloadProgress, this,
-            [beyondCap](qint64 received, qint64) { beyondCap(received); });
-    // A chunked body may be all there before its progress is told: what is buffered counts too.
-    connect(reply, &QNetworkReply::readyRead, this, [reply, receipt, beyondCap, take] {
-        if (!beyondCap(receipt->body.size() + reply->bytesAvailable()))
-            take();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, id, reply, receipt, take, replyCap, verb, read, readAside] {
-        reply->deleteLater();
-        const QString path = reply->url().path();
-        const auto end = [&](const AccountResult<RawReply> &raw) { finish(id, raw, read, readAside); };
-        if (receipt->tooLarge || receipt->body.size() + reply->bytesAvailable() > replyCap) {
-            qCDebug(lcAccount) << verb << path << "refused: reply too large";
-            return end(VeltAPIError::network(tooLargeText()));
-        }
-        const QNetworkReply::NetworkError error = reply->error();
-        if (isTransportError(error)) {
-            qCDebug(lcAccount) << verb << path << "failed:" << error;
-            return end(VeltAPIError::network(transportText(error)));
-        }
-        // Past the transport, any reply with a status is an HTTP reply, whatever Qt calls it.
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!status.isValid()) {
-            qCDebug(lcAccount) << verb << path << "failed: no HTTP reply";
-            return end(VeltAPIError::server(QStringLiteral("Нет ответа сервера")));
-        }
-        take();
-        qCDebug(lcAccount) << verb << path << status.toInt() << receipt->body.size() << "bytes";
-        end(RawReply { status.toInt(), std::exchange(receipt->body, QByteArray()) });
-    });
+    const auto end = [this, id, read, readAside](const AccountResult<RawReply> &raw) { finish(id, raw, read, readAside); };
+    BoundedReply::receive(
+        reply, replyCap, deadline.forBytes(sent + replyCap),
+        [verb, end](QNetworkReply &reply, BoundedReply::Receipt &receipt) {
+            reply.deleteLater();
+            const QString path = reply.url().path();
+            if (receipt.stop != BoundedReply::Stop::None) {
+                qCDebug(lcAccount) << verb << path << "stopped:" << BoundedReply::stopText(receipt.stop);
+                return end(VeltAPIError::network(BoundedReply::stopText(receipt.stop)));
+            }
+            const QNetworkReply::NetworkError error = reply.error();
+            if (isTransportError(error)) {
+                qCDebug(lcAccount) << verb << path << "failed:" << error;
+                return end(VeltAPIError::network(BoundedReply::errorText(error)));
+            }
+            // Past the transport, any reply with a status is an HTTP reply, whatever Qt calls it.
+            const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            if (!status.isValid()) {
+                qCDebug(lcAccount) << verb << path << "failed: no HTTP reply";
+                return end(VeltAPIError::server(QStringLiteral("Нет ответа сервера")));
+            }
+            qCDebug(lcAccount) << verb << path << status.toInt() << receipt.body.size() << "bytes";
+            end(RawReply { status.toInt(), std::exchange(receipt.body, QByteArray()) });
+        },
+        [link = m_link](qint64 piece) { link->observe(BodyStep::Received, piece); });
 }
 
 void VeltApiClient::Transport::finish(quint64 id, const AccountResult<RawReply> &raw, const Read &read, bool readAside)
@@ -343,8 +280,8 @@ void VeltApiClient::sendErased(const QUrl &url, const QString &method, const std
     // The body is written to JSON there too: a push carries the whole snapshot.
     QMetaObject::invokeMethod(
         m_transport,
-        [transport = m_transport, id, request, verb = method.toLatin1(), body, replyCap, read = std::move(read),
-         readAside] { transport->start(id, request, verb, body, replyCap, read, readAside); },
+        [transport = m_transport, id, request, verb = method.toLatin1(), body, replyCap, deadline = m_options.deadline,
+         read = std::move(read), readAside] { transport->start(id, request, verb, body, replyCap, deadline, read, readAside); },
         Qt::QueuedConnection);
 }
 

@@ -2,6 +2,7 @@
 
 #include "account/AccountResult.h"
 #include "account/VeltEndpoints.h"
+#include "platform/network/BoundedReply.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -19,7 +20,7 @@ namespace tarvelo {
 
 /// The HTTP side of the accounts API and the app API: the session cookie on every request, no
 /// cookie jar, TLS checked by Qt and never waived, redirects followed only within the origin,
-/// reply bodies capped before anything reads them.
+/// reply bodies capped as they arrive, every request within a deadline.
 ///
 /// The network manager lives on a thread of the client's own: replies arrive, are unpacked and
 /// are read there, so a large one never holds the window. Completions run on the thread that
@@ -28,7 +29,10 @@ class VeltApiClient final : public QObject {
     Q_OBJECT
 public:
     struct Options {
+        /// No data for this long ends a request.
         std::chrono::milliseconds timeout { 60000 };
+        /// Whatever comes, a request ends by this, reckoned on all it may send and receive.
+        TransferDeadline deadline;
     };
 
     /// An HTTP reply as it came: its status and its whole body.
@@ -71,8 +75,9 @@ public:
     /// Sends one request with the cookies "userid" and "auth_token" and hands back the HTTP
     /// reply whatever its status. A missing or malformed session value fails as unauthorized
     /// before anything is built, a path with an empty, "." or ".." segment as "Некорректный
-    /// адрес запроса"; transport failures, a cross-origin redirect and a body over
-    /// `replyCap` fail as network errors; a reply that is not HTTP fails as "Нет ответа сервера".
+    /// адрес запроса"; transport failures, a cross-origin redirect, a body over `replyCap` and
+    /// a request past its deadline fail as network errors; a reply that is not HTTP fails as
+    /// "Нет ответа сервера".
     void send(const QUrl &url, const QString &method, const std::optional<QJsonObject> &body,
               const std::optional<QString> &userID, const std::optional<QString> &authToken, qint64 replyCap,
               RawDone done);

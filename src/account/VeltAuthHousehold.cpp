@@ -17,6 +17,11 @@ namespace {
 
 const QString householdPath = QStringLiteral("household");
 
+/// Members read of a household reply: a household is two people and their invitations, so a
+/// thousand is far past any real one, and a reply naming more (a megabyte holds thirteen
+/// thousand) keeps its first ones.
+constexpr qsizetype memberBound = 1000;
+
 QString memberPath(const QString &memberId)
 {
     return QStringLiteral("household/members/") + VeltApiClient::pathSegment(memberId);
@@ -97,9 +102,13 @@ void VeltAuthService::applyHouseholdReply(const QJsonObject &reply)
         const QJsonArray array = membersValue.toArray();
         const bool allObjects = std::all_of(array.begin(), array.end(), [](const QJsonValue &v) { return v.isObject(); });
         if (allObjects) {
-            members.reserve(array.size());
-            for (const QJsonValue &element : array)
-                members.append(parseMember(element.toObject()));
+            const qsizetype kept = std::min(array.size(), memberBound);
+            if (kept < array.size())
+                qCWarning(lcAccount) << "household reply names" << array.size() << "members; the first" << kept
+                                     << "are kept";
+            members.reserve(kept);
+            for (qsizetype i = 0; i < kept; ++i)
+                members.append(parseMember(array.at(i).toObject()));
         }
     }
     setMembers(members);

@@ -34,18 +34,23 @@ Window {
         if (quitGuard.mayClose())
             return
         close.accepted = false
-        quitAsk.open()
+        quitAsk.active = true
+        quitAsk.item.open()
     }
-    ConfirmDialog {
+    // Made the first time it is asked: the first frame never waits for it.
+    Loader {
         id: quitAsk
-        objectName: "quitWithoutSaving"
-        title: quitGuard.title
-        message: quitGuard.message
-        destructiveText: quitGuard.quitText
-        cancelText: quitGuard.stayText
-        onConfirmed: {
-            quitGuard.quitAnyway()
-            window.close()
+        active: false
+        sourceComponent: ConfirmDialog {
+            objectName: "quitWithoutSaving"
+            title: quitGuard.title
+            message: quitGuard.message
+            destructiveText: quitGuard.quitText
+            cancelText: quitGuard.stayText
+            onConfirmed: {
+                quitGuard.quitAnyway()
+                window.close()
+            }
         }
     }
 }

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarvelo {
@@ -48,6 +49,11 @@ bool clearedForTheLock(const QString &path, QString *error)
     return false;
 }
 
+QString lockFileIn(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral("tarvelo.lock"));
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(QString dataFolder, QObject *parent)
@@ -69,7 +75,24 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::lockFilePath() const
 {
-    return QDir(m_folder).filePath(QStringLiteral("tarvelo.lock"));
+    return lockFileIn(m_folder);
+}
+
+std::optional<SingleInstance::UnreadableLock> SingleInstance::unreadableLock(const QString &dataFolder)
+{
+    // The ".rmlock" is only read on the way to take over a lock that is there.
+    const QString lock = lockFileIn(QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath()));
+    for (const QString &path : { lock, lock + QStringLiteral(".rmlock") }) {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0)
+            break;
+        const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return UnreadableLock { path, errno };
+        ::close(fd);
+    }
+    return std::nullopt;
 }
 
 QString SingleInstance::serverName() const
@@ -112,6 +135,14 @@ SingleInstance::Claim SingleInstance::claim(QString *error)
             ::close(folder);
             return Claim::Failed;
         }
+    // A held lock is one its holder wrote and anyone may read: one that cannot be read is
+    // damage, which would otherwise pass for another start until the wait runs out.
+    if (const std::optional<UnreadableLock> unreadable = unreadableLock(m_folder)) {
+        ::close(folder);
+        if (error)
+            *error = QStringLiteral("cannot read the lock file %1: %2").arg(unreadable->path, qt_error_string(unreadable->error));
+        return Claim::Failed;
+    }
     if (m_lock.tryLock(0)) {
         OwnerOnly::restrictFile(lockFilePath());
     } else if (m_lock.error() == QLockFile::LockFailedError) {

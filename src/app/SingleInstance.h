@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 namespace tarvelo {
 
 /// One running application per data folder. The first start locks the folder and holds a lock
@@ -32,6 +34,14 @@ public:
     Outcome start(QString *error = nullptr, int waitMs = 10000);
 
     [[nodiscard]] QString lockFilePath() const;
+
+    /// Something in the place of a data folder's lock file, or of the ".rmlock" beside it, that
+    /// cannot be opened to be read: QLockFile would take it for a lock another start holds.
+    struct UnreadableLock {
+        QString path;
+        int error = 0; ///< the errno of the open
+    };
+    [[nodiscard]] static std::optional<UnreadableLock> unreadableLock(const QString &dataFolder);
     /// The local socket's name: a file in the data folder, or in the user's runtime folder when
     /// the data folder's path is too long for a socket address.
     [[nodiscard]] QString serverName() const;

@@ -11,7 +11,8 @@ class SingleInstance;
 class StoreError;
 
 /// Why a start cannot go on, told in a window of its own: what is wrong, where (the folder or
-/// the file, as plain text), and the reason as the log gives it.
+/// the file, as plain text), and the reason in the user's words; the system's own English
+/// reason goes to the log.
 class StartFailure : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -27,7 +28,7 @@ class StartFailure : public QObject {
     Q_PROPERTY(QString placeLabel READ placeLabel CONSTANT)
     /// The folder or file concerned.
     Q_PROPERTY(QString place READ place CONSTANT)
-    /// "Подробности", over the reason as the log gives it.
+    /// "Подробности", over the reason: what the system said, in Russian.
     Q_PROPERTY(QString detailLabel READ detailLabel CONSTANT)
     Q_PROPERTY(QString detail READ detail CONSTANT)
     /// "Закрыть".
@@ -46,17 +47,22 @@ public:
         DamagedStore,   ///< the store's pages or rows are damaged
         NotAStore,      ///< something else is where the store should be
         FolderHeld,     ///< another start holds the data folder and does not answer
-        Other,          ///< none of these: the log's reason is shown
+        UnopenableFile, ///< one of the store's files (itself, its log, the log's index, its journal) cannot be opened
+        UnreadableLock, ///< the lock file cannot be read, so no lock can be told from it
+        Other,          ///< none of these: the detail says what the system said
     };
     Q_ENUM(Cause)
 
-    StartFailure(Cause cause, QString place, QString detail, QObject *parent = nullptr);
+    /// `detail` is the reason the window shows; `logReason` the system's own, for the log.
+    StartFailure(Cause cause, QString place, QString detail, QString logReason = {}, QObject *parent = nullptr);
 
-    /// The data folder could not be taken: `detail` is why; `unanswered` when another start
-    /// holds it and does not answer. The cause is read from the folder as it stands.
-    static StartFailure *ofFolder(const QString &folder, const QString &detail, bool unanswered,
+    /// The data folder could not be taken: `reason` is why, for the log; `unanswered` when
+    /// another start holds it and does not answer. The cause is read from the folder as it
+    /// stands.
+    static StartFailure *ofFolder(const QString &folder, const QString &reason, bool unanswered,
                                   QObject *parent = nullptr);
-    /// The store at `path` could not be opened, or was refused after its first picture.
+    /// The store at `path` could not be opened, or was refused after its first picture. The
+    /// file named is the one of the store's files that stands in the way.
     static StartFailure *ofStore(const QString &path, const StoreError &error, QObject *parent = nullptr);
 
     [[nodiscard]] Cause cause() const { return m_cause; }
@@ -67,6 +73,7 @@ public:
     [[nodiscard]] const QString &place() const { return m_place; }
     [[nodiscard]] static QString detailLabel();
     [[nodiscard]] const QString &detail() const { return m_detail; }
+    [[nodiscard]] const QString &logReason() const { return m_logReason; }
     [[nodiscard]] static QString closeText();
     [[nodiscard]] static bool dark();
     [[nodiscard]] static QObject *theme();
@@ -83,6 +90,7 @@ private:
     Cause m_cause;
     QString m_place;
     QString m_detail;
+    QString m_logReason;
 };
 
 } // namespace tarvelo

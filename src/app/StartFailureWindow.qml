@@ -139,7 +139,8 @@ Window {
                         visible: window.failure.detail.length > 0
                         readOnly: true
                         selectByMouse: true
-                        wrapMode: TextEdit.WrapAnywhere
+                        // Words, unlike the path above: broken inside one only when it does not fit a line.
+                        wrapMode: TextEdit.Wrap
                         textFormat: TextEdit.PlainText
                         text: window.failure.detail
                         font.pixelSize: window.theme.footnote

@@ -94,20 +94,30 @@ int main(int argc, char *argv[])
     tarvelo::DeferredStart::hold();
     QTimer::singleShot(5000, &app, [] { tarvelo::DeferredStart::release(); });
 
+    // The faces are added to the font database, and the database filled, on a thread of their
+    // own while the window's QML compiles (the GUI thread only waits for the QML's loader then):
+    // all three before the database is first read, which reads it once.
+    std::future<void> faces = std::async(std::launch::async, [] {
+        tarvelo::TextFace::load();
+        tarvelo::Theme::loadRoundedFace();
+        [[maybe_unused]] const QString emoji = tarvelo::TextFace::emojiFamily();
+    });
+
     // Declared before the engine, which it outlives: the screens hold its store.
     std::unique_ptr<tarvelo::TarveloApp> tarveloApp;
     auto engine = std::make_unique<QQmlApplicationEngine>();
     tarvelo::TarveloApp::prepareEngine(*engine);
-    // Every face is added before the window exists: a face added later has every text of the
-    // window laid out again before its first frame.
-    tarvelo::TextFace::install();
-    [[maybe_unused]] const QString rounded = tarvelo::Theme::roundedFamily();
     // The window's QML, its imports and the screen it opens on compile here while the store is
     // still being read; load() below finds them compiled.
     std::optional<QQmlComponent> window(std::in_place, engine.get(), tarvelo::TarveloApp::mainUrl());
     std::optional<QQmlComponent> firstScreen;
     if (const QUrl url = tarvelo::TarveloApp::firstScreenUrl(); url.isValid())
         firstScreen.emplace(engine.get(), url);
+    // Every face is installed before the window exists: a face added later has every text of
+    // the window laid out again before its first frame.
+    faces.get();
+    tarvelo::TextFace::install();
+    [[maybe_unused]] const QString rounded = tarvelo::Theme::roundedFamily();
 
     // The one condition that stops the application: the store cannot be opened, or its pages
     // turn out damaged once its first picture is up (before anything is written to it).

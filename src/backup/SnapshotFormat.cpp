@@ -74,19 +74,26 @@ private:
     std::size_t m_pos = 0;
 };
 
+// What the text notations look like, for a failure that met none of them.
+const char *const notationWords = "ожидался текст вида ГГГГ-ММ-ДД чч:мм:сс с часовым поясом или число миллисекунд";
+
 // The text notations: "yyyy-MM-ddTHH:mm:ss[.fff…]<zone>" and "yyyy-MM-dd HH:mm:ss<zone>", the
-// zone being "Z", "±HH:MM" or "±HHMM".
-std::optional<qint64> parseDateText(std::string_view text)
+// zone being "Z", "±HH:MM" or "±HHMM". Without a date, `why` says what is wrong with the text.
+std::optional<qint64> parseDateText(std::string_view text, QString &why)
 {
+    const auto refused = [&why](const char *words) {
+        why = QString::fromUtf8(words);
+        return std::nullopt;
+    };
     DateText t(text);
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     if (!t.digits(4, year) || !t.literal('-') || !t.digits(2, month) || !t.literal('-') || !t.digits(2, day))
-        return std::nullopt;
+        return refused(notationWords);
     const bool internet = t.literal('T');
     if (!internet && !t.literal(' '))
-        return std::nullopt;
+        return refused(notationWords);
     if (!t.digits(2, hour) || !t.literal(':') || !t.digits(2, minute) || !t.literal(':') || !t.digits(2, second))
-        return std::nullopt;
+        return refused(notationWords);
     int millis = 0;
     if (internet && t.literal('.')) {
         int digit = 0;
@@ -98,30 +105,32 @@ std::optional<qint64> parseDateText(std::string_view text)
             ++count;
         }
         if (count == 0)
-            return std::nullopt;
+            return refused("после точки в дате нет долей секунды");
         for (; count < 3; ++count)
             millis *= 10;
     }
     int offsetMinutes = 0;
+    if (t.atEnd())
+        return refused("у даты нет часового пояса");
     if (t.literal('Z')) {
         offsetMinutes = 0;
     } else {
         const char sign = t.peek();
         if (!t.literal('+') && !t.literal('-'))
-            return std::nullopt;
+            return refused(notationWords);
         int oh = 0, om = 0;
         if (!t.digits(2, oh))
-            return std::nullopt;
+            return refused("неверный часовой пояс даты");
         t.literal(':');
         if (!t.digits(2, om) || oh > 23 || om > 59)
-            return std::nullopt;
+            return refused("неверный часовой пояс даты");
         offsetMinutes = (oh * 60 + om) * (sign == '-' ? -1 : 1);
     }
     if (!t.atEnd())
-        return std::nullopt;
+        return refused("после даты есть лишний текст");
     if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59
         || second > 59)
-        return std::nullopt;
+        return refused("такого дня или времени не бывает");
     const qint64 seconds = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second
         - qint64(offsetMinutes) * 60;
     return seconds * 1000 + millis;
@@ -187,51 +196,84 @@ qint64 encodeDate(const QDateTime &date)
 
 std::variant<QDateTime, SnapshotReadFailure> decodeDate(const JsonValue &value)
 {
+    static const QString expected = QStringLiteral("ожидалась дата");
     // Every whole count of milliseconds is a valid UTC date, so whatever the writer wrote reads back.
     std::optional<qint64> ms;
-    bool text = false;
+    QString why;
     switch (value.type) {
     case JsonValue::Type::Null:
-        return failure(Kind::EmptyValue, QStringLiteral("Date is null"));
+        return failure(Kind::EmptyValue, expected);
     case JsonValue::Type::Number:
         // Sub-millisecond parts cannot be held; they are cut toward zero, as the writer does.
         ms = JsonNumber(value.text).truncatedValue();
+        if (!ms)
+            why = QStringLiteral("число миллисекунд даты слишком велико");
         break;
-    case JsonValue::Type::String: {
-        const bool allDigits = !value.text.empty()
-            && value.text.find_first_not_of("0123456789") == std::string_view::npos;
-        text = !allDigits;
-        ms = allDigits ? integerFromText(value.text) : parseDateText(value.text);
+    case JsonValue::Type::String:
+        if (value.text.empty()) {
+            why = expected + QStringLiteral(", а строка пуста");
+        } else if (value.text.find_first_not_of("0123456789") == std::string_view::npos) {
+            ms = integerFromText(value.text);
+            if (!ms)
+                why = QStringLiteral("число миллисекунд даты слишком велико");
+        } else {
+            ms = parseDateText(value.text, why);
+            if (ms && (*ms < minTextDateMs || *ms > maxTextDateMs)) {
+                ms.reset();
+                why = QStringLiteral("год даты вне 1–9999");
+            }
+        }
         break;
-    }
     default:
+        why = expectedNot(expected, value.type);
         break;
     }
-    if (ms && (!text || (*ms >= minTextDateMs && *ms <= maxTextDateMs)))
+    if (ms)
         return QDateTime::fromMSecsSinceEpoch(*ms, Qt::UTC);
-    return failure(Kind::CorruptData, QStringLiteral("Unsupported date format"));
+    return failure(Kind::CorruptData, why);
+}
+
+QString typeWords(JsonValue::Type type)
+{
+    switch (type) {
+    case JsonValue::Type::Null: return QStringLiteral("пустое значение");
+    case JsonValue::Type::Bool: return QStringLiteral("логическое значение");
+    case JsonValue::Type::Number: return QStringLiteral("число");
+    case JsonValue::Type::String: return QStringLiteral("строка");
+    case JsonValue::Type::Array: return QStringLiteral("массив");
+    case JsonValue::Type::Object: return QStringLiteral("объект");
+    }
+    return QStringLiteral("значение");
+}
+
+QString expectedNot(const QString &expected, JsonValue::Type found)
+{
+    return expected + QStringLiteral(", а не ") + typeWords(found);
 }
 
 BackupError makeDecodeError(const SnapshotReadFailure &failure)
 {
-    const QString path = failure.path.join(QLatin1Char('.'));
+    const QString where = failure.path.isEmpty()
+        ? QString()
+        : QStringLiteral(" в «") + failure.path.join(QLatin1Char('.')) + QStringLiteral("»");
     QString detail;
     switch (failure.kind) {
     case Kind::WrongType:
+        detail = QStringLiteral("неверный тип") + where;
+        break;
     case Kind::EmptyValue:
-        detail = failure.kind == Kind::WrongType ? QStringLiteral("неверный тип") : QStringLiteral("пустое значение");
-        if (!path.isEmpty())
-            detail += QStringLiteral(" в ") + path;
+        detail = QStringLiteral("пустое значение") + where;
         break;
     case Kind::MissingKey:
-        detail = QStringLiteral("нет поля ") + failure.key;
-        if (!path.isEmpty())
-            detail += QStringLiteral(" (") + path + QLatin1Char(')');
+        detail = QStringLiteral("нет поля «") + failure.key + QStringLiteral("»") + where;
         break;
     case Kind::CorruptData:
-        detail = failure.description;
+        // Text that is no JSON has no path: its description says where, by byte.
+        detail = where.isEmpty() ? QString() : QStringLiteral("неверное значение") + where;
         break;
     }
+    if (!failure.description.isEmpty())
+        detail += (detail.isEmpty() ? QString() : QStringLiteral(": ")) + failure.description;
     return BackupError(QStringLiteral("Неверный формат данных из облака: ") + detail);
 }
 

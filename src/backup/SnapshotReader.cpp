@@ -44,9 +44,36 @@ struct FieldFailure {
     SnapshotReadFailure failure;
 };
 
-[[noreturn]] void fail(Kind kind, const char *description)
+[[noreturn]] void fail(const QString &description)
 {
-    throw FieldFailure { failure(kind, QString::fromLatin1(description)) };
+    throw FieldFailure { failure(Kind::CorruptData, description) };
+}
+
+// What a field of this rule takes, in the words of a failure.
+QString expectedOf(SnapshotLeniency leniency)
+{
+    switch (leniency) {
+    case SnapshotLeniency::Text:
+    case SnapshotLeniency::Recurrence: return QStringLiteral("ожидалась строка");
+    case SnapshotLeniency::Amount: return QStringLiteral("ожидалась сумма числом или строкой");
+    case SnapshotLeniency::Flag: return QStringLiteral("ожидалось логическое значение");
+    case SnapshotLeniency::Whole:
+    case SnapshotLeniency::DayOfMonth:
+    case SnapshotLeniency::Count: return QStringLiteral("ожидалось целое число");
+    case SnapshotLeniency::Date: return QStringLiteral("ожидалась дата");
+    }
+    return QStringLiteral("неизвестное правило чтения поля");
+}
+
+// Why integer text did not read: empty, beyond 64 bits, or not an integer at all.
+QString integerTextFault(std::string_view text)
+{
+    if (text.empty())
+        return expectedOf(SnapshotLeniency::Whole) + QStringLiteral(", а строка пуста");
+    const std::string_view digits = text.front() == '+' || text.front() == '-' ? text.substr(1) : text;
+    if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos)
+        return QStringLiteral("целое число слишком велико");
+    return expectedOf(SnapshotLeniency::Whole) + QStringLiteral(", а в строке не только цифры со знаком");
 }
 
 // How one record class is read: its fields in key order and its keys.
@@ -120,11 +147,12 @@ QString textOf(const JsonValue &v)
 // Turns one present, non-null member value into the field's stored value by its leniency.
 FieldValue convert(const FieldSpec &field, const JsonValue &v)
 {
+    const auto wrongType = [&field, &v] { return expectedNot(expectedOf(field.leniency), v.type); };
     switch (field.leniency) {
     case SnapshotLeniency::Text:
     case SnapshotLeniency::Recurrence: {
         if (v.type != Type::String)
-            throw FieldFailure { failure(Kind::WrongType) };
+            throw FieldFailure { failure(Kind::WrongType, wrongType()) };
         QString text = textOf(v);
         if (field.leniency == SnapshotLeniency::Recurrence)
             return rawValue(readRecurrence(text));
@@ -133,34 +161,42 @@ FieldValue convert(const FieldSpec &field, const JsonValue &v)
     case SnapshotLeniency::Amount:
         if (v.type == Type::String)
             return parseAmount(v.text);
-        if (v.type == Type::Number)
-            if (auto text = JsonNumber(v.text).plainText(maxAmountTextLength))
-                return parseAmount(*text);
-        fail(Kind::CorruptData, "Expected string or number");
+        if (v.type != Type::Number)
+            fail(wrongType());
+        if (auto text = JsonNumber(v.text).plainText(maxAmountTextLength))
+            return parseAmount(*text);
+        fail(QStringLiteral("сумма в обычной записи длиннее %1 знаков").arg(maxAmountTextLength));
     case SnapshotLeniency::Flag:
         switch (v.type) {
         case Type::Bool:
             return v.boolean;
-        case Type::Number:
-            if (auto whole = JsonNumber(v.text).wholeValue())
+        case Type::Number: {
+            const JsonNumber number(v.text);
+            if (auto whole = number.wholeValue())
                 return *whole != 0;
-            break;
+            fail(number.isWhole() ? QStringLiteral("число слишком велико для логического значения")
+                                  : expectedOf(field.leniency) + QStringLiteral(", а не дробное число"));
+        }
         case Type::String:
             return v.text == "true" || v.text == "1";
         default:
-            break;
+            fail(wrongType());
         }
-        fail(Kind::CorruptData, "Expected bool");
     case SnapshotLeniency::Whole:
     case SnapshotLeniency::DayOfMonth:
     case SnapshotLeniency::Count: {
         std::optional<qint64> value;
-        if (v.type == Type::Number)
+        if (v.type == Type::Number) {
             value = JsonNumber(v.text).truncatedValue();
-        else if (v.type == Type::String)
+            if (!value)
+                fail(QStringLiteral("целое число слишком велико"));
+        } else if (v.type == Type::String) {
             value = integerFromText(v.text);
-        if (!value)
-            fail(Kind::CorruptData, "Expected int");
+            if (!value)
+                fail(integerTextFault(v.text));
+        } else {
+            fail(wrongType());
+        }
         qint64 low = std::numeric_limits<int>::min();
         qint64 high = std::numeric_limits<int>::max();
         if (field.leniency == SnapshotLeniency::DayOfMonth) {
@@ -178,7 +214,7 @@ FieldValue convert(const FieldSpec &field, const JsonValue &v)
         return std::get<QDateTime>(std::move(date));
     }
     }
-    fail(Kind::CorruptData, "Unknown field rule");
+    fail(expectedOf(field.leniency));
 }
 
 // The SAX side of the reader: RapidJSON tokenises, validates UTF-8 and the grammar; this
@@ -247,7 +283,7 @@ public:
     std::variant<Snapshot, SnapshotReadFailure> result()
     {
         if (m_rootType != Type::Object)
-            return failure(m_rootType == Type::Null ? Kind::EmptyValue : Kind::WrongType);
+            return objectExpected(m_rootType);
         Snapshot snapshot;
         if (m_exportedAt) {
             const JsonValue v { m_exportedAt->type, m_exportedAt->boolean, m_exportedText };
@@ -279,6 +315,14 @@ public:
 
 private:
     static constexpr int exportedAtKey = -2;
+
+    // The failure of a value where a JSON object should be (the snapshot, a record).
+    static SnapshotReadFailure objectExpected(Type found)
+    {
+        const QString expected = QStringLiteral("ожидался объект");
+        return found == Type::Null ? failure(Kind::EmptyValue, expected)
+                                   : failure(Kind::WrongType, expectedNot(expected, found));
+    }
 
     // RapidJSON lets a lone low surrogate escape ("\udc00") through as its 3-byte form.
     bool wellFormed(const char *s, rapidjson::SizeType n)
@@ -396,7 +440,7 @@ private:
         if (v.type == Type::Null)
             return false;
         if (v.type != Type::Array) {
-            SnapshotReadFailure f = failure(Kind::WrongType);
+            SnapshotReadFailure f = failure(Kind::WrongType, expectedNot(QStringLiteral("ожидался массив"), v.type));
             f.path = QStringList { keyText(m_plans[std::size_t(m_topKey)].entity->snapshotKey) };
             array.failure = std::move(f);
             return false;
@@ -422,7 +466,7 @@ private:
             m_identity = Slot {};
             return true;
         }
-        array.failure = at(index, failure(v.type == Type::Null ? Kind::EmptyValue : Kind::WrongType));
+        array.failure = at(index, objectExpected(v.type));
         return false;
     }
 
@@ -472,7 +516,8 @@ private:
             switch (field.whenMissing) {
             case SnapshotDefault::Required: {
                 if (slot.present) {
-                    array.failure = at(m_recordIndex, failure(Kind::EmptyValue), field.snapshotKey);
+                    array.failure = at(m_recordIndex, failure(Kind::EmptyValue, expectedOf(field.leniency)),
+                                       field.snapshotKey);
                 } else {
                     SnapshotReadFailure f = at(m_recordIndex, failure(Kind::MissingKey));
                     f.key = keyText(field.snapshotKey);

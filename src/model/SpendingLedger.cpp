@@ -19,22 +19,77 @@ using namespace SpendingTags;
 
 namespace {
 
+/// The expense or plan whose month's booking the record is, by its month key.
+RecordOwner monthOwner(const SpendingRecord &record, const LedgerScope &scope)
+{
+    RecordOwner owner;
+    if (const std::optional<MonthKey> key = parseMonthKey(record.note())) {
+        if (key->kind == MonthKey::Kind::reserve)
+            owner.expense = scope.context.find<FixedExpense>(key->identity);
+        else
+            owner.plan = scope.context.find<InstallmentPlan>(key->identity);
+    }
+    return owner;
+}
+
 // A reserve or installment record deleted as a plain spending record still counts in its
 // object's running total; take it out so the month reads unpaid and the totals match.
 void lowerMonthlyTotal(const SpendingRecord &record, const LedgerScope &scope)
 {
-    const std::optional<MonthKey> key = parseMonthKey(record.note());
-    if (!key)
-        return;
-    if (key->kind == MonthKey::Kind::reserve) {
-        if (FixedExpense *expense = scope.context.find<FixedExpense>(key->identity))
-            expense->setReservedAmount(positivePart(expense->reservedAmount() - record.amount()));
-    } else if (InstallmentPlan *plan = scope.context.find<InstallmentPlan>(key->identity)) {
-        plan->setPaidAmount(positivePart(plan->paidAmount() - record.amount()));
+    const RecordOwner owner = monthOwner(record, scope);
+    if (owner.expense)
+        owner.expense->setReservedAmount(positivePart(owner.expense->reservedAmount() - record.amount()));
+    else if (owner.plan)
+        owner.plan->setPaidAmount(positivePart(owner.plan->paidAmount() - record.amount()));
+}
+
+/// The ticked item whose current purchase the record is.
+ShoppingItem *purchasedItem(const SpendingRecord &record, const LedgerScope &scope)
+{
+    const QString &note = record.note();
+    const QString prefix = QStringLiteral("shopping-");
+    if (!note.startsWith(prefix))
+        return nullptr;
+    // A link is the note's first piece; identities hold no ";".
+    const qsizetype end = note.indexOf(u';');
+    const QString identity = note.mid(prefix.size(), end < 0 ? -1 : end - prefix.size());
+    ShoppingItem *item = scope.context.find<ShoppingItem>(identity);
+    if (!item || !item->isPurchased())
+        return nullptr;
+    const QDateTime purchaseDay = item->purchasedAt().value_or(scope.now);
+    return DayGrid::between(scope.calendar, purchaseDay, purchaseDay).contains(record.date()) ? item : nullptr;
+}
+
+/// The one-time expense the record mirrors: by its link, else by what it looks like.
+OneTimeTransaction *mirroredTransaction(const SpendingRecord &record, const LedgerScope &scope)
+{
+    const std::optional<QString> tag = leadingOneTimeTag(record.note());
+    if (!tag)
+        return nullptr;
+    if (OneTimeTransaction *linked = scope.context.find<OneTimeTransaction>(tag->mid(QStringLiteral("onetime-").size())))
+        return linked;
+    // The link names no current transaction (say, one recreated under a new identity).
+    for (OneTimeTransaction *transaction : scope.context.fetch<OneTimeTransaction>()) {
+        if (!transaction->isIncome() && transaction->title() == record.title()
+            && transaction->amount() == record.amount()
+            && scope.calendar.isSameDay(transaction->date(), record.date()))
+            return transaction;
     }
+    return nullptr;
 }
 
 } // namespace
+
+RecordOwner ownerOf(const SpendingRecord &record, const LedgerScope &scope)
+{
+    if (parseMonthKey(record.note()))
+        return monthOwner(record, scope);
+    RecordOwner owner;
+    owner.item = purchasedItem(record, scope);
+    if (!owner.item)
+        owner.transaction = mirroredTransaction(record, scope);
+    return owner;
+}
 
 SpendingRecord *linkedShoppingRecord(const ShoppingItem &item, const SpendingLinks &links,
                                      const Calendar &calendar, const QDateTime &now)
@@ -206,18 +261,7 @@ void deleteSpending(SpendingRecord &record, const LedgerScope &scope)
 
 void clearLinkedShoppingPurchase(const SpendingRecord &record, const LedgerScope &scope)
 {
-    const QString &note = record.note();
-    const QString prefix = QStringLiteral("shopping-");
-    if (!note.startsWith(prefix))
-        return;
-    // A link is the note's first piece; identities hold no ";".
-    const qsizetype end = note.indexOf(u';');
-    const QString identity = note.mid(prefix.size(), end < 0 ? -1 : end - prefix.size());
-    ShoppingItem *item = scope.context.find<ShoppingItem>(identity);
-    if (!item || !item->isPurchased())
-        return;
-    const QDateTime purchaseDay = item->purchasedAt().value_or(scope.now);
-    if (DayGrid::between(scope.calendar, purchaseDay, purchaseDay).contains(record.date())) {
+    if (ShoppingItem *item = purchasedItem(record, scope)) {
         item->setIsPurchased(false);
         item->setPurchasedAt(std::nullopt);
     }
@@ -225,23 +269,8 @@ void clearLinkedShoppingPurchase(const SpendingRecord &record, const LedgerScope
 
 void deleteLinkedOneTimeTransaction(const SpendingRecord &record, const LedgerScope &scope)
 {
-    const std::optional<QString> tag = leadingOneTimeTag(record.note());
-    if (!tag)
-        return;
-    if (OneTimeTransaction *linked = scope.context.find<OneTimeTransaction>(tag->mid(QStringLiteral("onetime-").size()))) {
-        scope.context.remove(linked);
-        return;
-    }
-    // The link names no current transaction (say, one recreated under a new identity):
-    // find the expense by what it looks like.
-    for (OneTimeTransaction *transaction : scope.context.fetch<OneTimeTransaction>()) {
-        if (!transaction->isIncome() && transaction->title() == record.title()
-            && transaction->amount() == record.amount()
-            && scope.calendar.isSameDay(transaction->date(), record.date())) {
-            scope.context.remove(transaction);
-            return;
-        }
-    }
+    if (OneTimeTransaction *transaction = mirroredTransaction(record, scope))
+        scope.context.remove(transaction);
 }
 
 void reconcileShoppingPurchases(const std::vector<ShoppingItem *> &items, const LedgerScope &scope)

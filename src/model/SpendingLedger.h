@@ -40,6 +40,19 @@ SpendingRecord *linkedShoppingRecord(const ShoppingItem &item, const SpendingLin
 /// The first record linked to "onetime-<id>" of the transaction.
 SpendingRecord *linkedOneTimeRecord(const OneTimeTransaction &transaction, const SpendingLinks &links);
 
+/// The object whose copy a spending record is, as its note ties it; at most one is set.
+struct RecordOwner {
+    OneTimeTransaction *transaction = nullptr; ///< the one-time expense it mirrors
+    ShoppingItem *item = nullptr;              ///< the ticked item whose purchase it is
+    FixedExpense *expense = nullptr;           ///< the expense whose month's contribution it is
+    InstallmentPlan *plan = nullptr;           ///< the plan whose month's payment it is
+};
+/// The owner of a record: the one-time expense its link names (else the expense that looks
+/// like it: same title, amount and day), the item it is the current purchase of (ticked, and
+/// the record dated on the purchase day), the expense or plan its month key names. None for a
+/// record of its own, one whose owner is gone, or an earlier purchase of an item.
+RecordOwner ownerOf(const SpendingRecord &record, const LedgerScope &scope);
+
 // ---- Day and window queries (pure) ----
 
 /// The spending of one day, gathered in one walk over the records.

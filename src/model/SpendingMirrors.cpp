@@ -3,8 +3,10 @@
 #include "model/SpendingMirrors.h"
 
 #include "model/SpendingLedger.h"
+#include "model/SpendingMonths.h"
 
 #include "platform/DayGrid.h"
+#include "model/Amounts.h"
 #include "model/FlexibleBudget.h"
 #include "model/OneTimeTransaction.h"
 #include "model/ShoppingItem.h"
@@ -36,32 +38,80 @@ void deleteWithCharge(SpendingRecord &record, const LedgerScope &scope)
     scope.context.remove(&record);
 }
 
-/// Writes the mirror of a one-time transaction that has none: nothing for incomes and
-/// future dates.
-void writeOneTimeMirror(OneTimeTransaction &transaction, const LedgerScope &scope)
+/// Sets a field only when it differs, so an edit that keeps it writes nothing there.
+template <class R, class T> void update(R &record, const T &(R::*get)() const, void (R::*set)(T), const T &value)
+{
+    if ((record.*get)() != value)
+        (record.*set)(value);
+}
+
+/// What a record kept in step with its source holds, and the budget it charges.
+struct Mirror {
+    SpendingRecord::Init fields;
+    const FlexibleBudget *budget = nullptr;
+};
+
+/// Charges the mirror's budget (as found again by its title, else its category) with its amount.
+void chargeMirror(const Mirror &mirror, const LedgerScope &scope)
+{
+    if (mirror.budget)
+        charge(mirror.budget->title(), mirror.budget->category(), mirror.fields.date, mirror.fields.amount, scope);
+}
+
+void insertMirror(const Mirror &mirror, const LedgerScope &scope)
+{
+    scope.context.insert(SpendingRecord::create(mirror.fields, scope.now));
+    chargeMirror(mirror, scope);
+}
+
+/// Writes the mirror onto the record that holds it now: the record keeps its identity and
+/// creation, its old charge is given back and the new one taken. Only what differs is written;
+/// a budget that stays is moved by the difference alone, so an unchanged amount of many places
+/// leaves it exactly as it was.
+void rewriteMirror(SpendingRecord &record, const Mirror &mirror, const LedgerScope &scope)
+{
+    FlexibleBudget *was = budgetByTitleOrCategory(budgetNameOf(record.note()), record.budgetCategory(), record.date(), scope);
+    FlexibleBudget *will = mirror.budget ? budgetByTitleOrCategory(mirror.budget->title(), mirror.budget->category(),
+                                                                   mirror.fields.date, scope)
+                                         : nullptr;
+    if (was && was == will) {
+        if (const Decimal change = mirror.fields.amount - record.amount(); !change.isZero())
+            was->setSpentAmount(positivePart(was->spentAmount() + change));
+    } else {
+        adjustTaggedBudget(-record.amount(), record, record.date(), scope);
+        chargeMirror(mirror, scope);
+    }
+    const SpendingRecord::Init &f = mirror.fields;
+    update(record, &SpendingRecord::title, &SpendingRecord::setTitle, f.title);
+    update(record, &SpendingRecord::amount, &SpendingRecord::setAmount, f.amount);
+    update(record, &SpendingRecord::date, &SpendingRecord::setDate, f.date);
+    update(record, &SpendingRecord::category, &SpendingRecord::setCategory, f.category);
+    update(record, &SpendingRecord::budgetCategory, &SpendingRecord::setBudgetCategory, f.budgetCategory);
+    update(record, &SpendingRecord::isPlanned, &SpendingRecord::setIsPlanned, f.isPlanned);
+    update(record, &SpendingRecord::note, &SpendingRecord::setNote, f.note);
+}
+
+/// The mirror a one-time transaction should have: none for incomes and future dates.
+std::optional<Mirror> oneTimeMirror(const OneTimeTransaction &transaction, const LedgerScope &scope)
 {
     if (transaction.isIncome())
-        return;
+        return std::nullopt;
     const QDateTime day = scope.calendar.startOfDay(transaction.date());
     if (day > scope.today())
-        return;
+        return std::nullopt;
 
     const QString tag = oneTimeTag(transaction);
-    if (hasUnplannedMark(transaction.note())) {
-        scope.context.insert(SpendingRecord::create(
-            {
-                .title = transaction.title(),
-                .amount = transaction.amount(),
-                .date = day,
-                .category = transaction.category(),
-                .budgetCategory = std::nullopt,
-                .isPlanned = false,
-                .note = tag,
-            },
-            scope.now));
-        scope.requestPush();
-        return;
-    }
+    SpendingRecord::Init fields {
+        .title = transaction.title(),
+        .amount = transaction.amount(),
+        .date = day,
+        .category = transaction.category(),
+        .budgetCategory = std::nullopt,
+        .isPlanned = false,
+        .note = tag,
+    };
+    if (hasUnplannedMark(transaction.note()))
+        return Mirror { std::move(fields), nullptr };
 
     const FlexibleBudget *budget = nullptr;
     const std::optional<QString> name = budgetNameOf(transaction.note());
@@ -72,19 +122,77 @@ void writeOneTimeMirror(OneTimeTransaction &transaction, const LedgerScope &scop
         const QString &category = transaction.category();
         budget = budgetByCategory(category == u"Покупки" ? QStringLiteral("Еда") : category, day, scope);
     }
-    scope.context.insert(SpendingRecord::create(
-        {
-            .title = transaction.title(),
-            .amount = transaction.amount(),
-            .date = day,
-            .category = transaction.category(),
-            .budgetCategory = budget ? std::optional<QString>(budget->category()) : std::nullopt,
-            .isPlanned = budget != nullptr,
-            .note = appendBudgetTag(tag, titleOf(budget)),
-        },
-        scope.now));
-    if (budget)
-        charge(budget->title(), budget->category(), day, transaction.amount(), scope);
+    if (budget) {
+        fields.budgetCategory = budget->category();
+        fields.isPlanned = true;
+        fields.note = appendBudgetTag(tag, budget->title());
+    }
+    return Mirror { std::move(fields), budget };
+}
+
+/// The purchase record of an item bought on `day` for `amount`, charged to the budget of its
+/// category running that day. Only a budget that takes the amount is named in it.
+Mirror purchaseMirror(const ShoppingItem &item, const Decimal &amount, const QDateTime &day, const LedgerScope &scope)
+{
+    const FlexibleBudget *budget = budgetByCategory(item.budgetCategory(), day, scope);
+    return { {
+                 .title = item.name(),
+                 .amount = amount,
+                 .date = day,
+                 .category = item.budgetCategory(),
+                 .budgetCategory = budget ? std::optional<QString>(item.budgetCategory()) : std::nullopt,
+                 .isPlanned = true,
+                 .note = appendBudgetTag(shoppingTag(item), titleOf(budget)),
+             },
+             budget };
+}
+
+/// Writes the mirror of a one-time transaction that has none: nothing for incomes and
+/// future dates.
+void writeOneTimeMirror(OneTimeTransaction &transaction, const LedgerScope &scope)
+{
+    if (const std::optional<Mirror> mirror = oneTimeMirror(transaction, scope)) {
+        insertMirror(*mirror, scope);
+        scope.requestPush();
+    }
+}
+
+/// An edit of a one-time expense's mirror, made on the expense: the mirror is then written
+/// from it in place. The plan part of the expense's note is rewritten only when the choice
+/// differs from the one the mirror shows.
+void editMirroredExpense(SpendingRecord &record, OneTimeTransaction &transaction, const QString &title,
+                         const Decimal &amount, const QString &category, const std::optional<QString> &budgetTitle,
+                         bool isPlanned, const LedgerScope &scope)
+{
+    update(transaction, &OneTimeTransaction::title, &OneTimeTransaction::setTitle, title);
+    update(transaction, &OneTimeTransaction::amount, &OneTimeTransaction::setAmount, amount);
+    update(transaction, &OneTimeTransaction::category, &OneTimeTransaction::setCategory, category);
+    const bool samePlan = isPlanned == record.isPlanned() && (!isPlanned || budgetTitle == budgetNameOf(record.note()));
+    if (!samePlan)
+        transaction.setNote(composeNote(storedNoteBase(transaction.note()), budgetTitle, isPlanned));
+    if (const std::optional<Mirror> mirror = oneTimeMirror(transaction, scope))
+        rewriteMirror(record, *mirror, scope);
+    else
+        syncOneTimeTransaction(transaction, scope); // an income or a future expense keeps no mirror
+    scope.requestPush();
+}
+
+/// An edit of an item's current purchase, made on the item: its name, its category and its
+/// price (the unit price following the total, as the item's editor does), the purchase then
+/// written from it in place on its day. A purchase is always drawn from its category's budget.
+void editPurchase(SpendingRecord &record, ShoppingItem &item, const QString &title, const Decimal &amount,
+                  const QString &category, const LedgerScope &scope)
+{
+    update(item, &ShoppingItem::name, &ShoppingItem::setName, title);
+    update(item, &ShoppingItem::budgetCategory, &ShoppingItem::setBudgetCategory, category);
+    // A purchase has a positive price; anything else leaves the price as it is.
+    const Decimal total = amount.signum() > 0 ? amount : record.amount();
+    if (item.totalPrice() != total) {
+        item.setTotalPrice(total);
+        if (item.unitPrice() && item.quantity() >= 1)
+            item.setUnitPrice((total / Decimal(item.quantity())).rounded(2, Decimal::Rounding::HalfEven));
+    }
+    rewriteMirror(record, purchaseMirror(item, total, scope.calendar.startOfDay(record.date()), scope), scope);
     scope.requestPush();
 }
 
@@ -101,19 +209,7 @@ void recordShoppingPurchase(ShoppingItem &item, const LedgerScope &scope)
         return;
 
     const QDateTime day = scope.calendar.startOfDay(item.purchasedAt().value_or(scope.now));
-    const FlexibleBudget *budget = budgetByCategory(item.budgetCategory(), day, scope);
-    scope.context.insert(SpendingRecord::create(
-        {
-            .title = item.name(),
-            .amount = *amount,
-            .date = day,
-            .category = item.budgetCategory(),
-            .budgetCategory = item.budgetCategory(),
-            .isPlanned = true,
-            .note = appendBudgetTag(shoppingTag(item), titleOf(budget)),
-        },
-        scope.now));
-    charge(titleOf(budget), item.budgetCategory(), day, *amount, scope);
+    insertMirror(purchaseMirror(item, *amount, day, scope), scope);
     scope.requestPush();
 }
 
@@ -160,20 +256,39 @@ void saveSpendToday(SpendingRecord &record, const QString &title, const Decimal 
                     const std::optional<QString> &budgetCategory, const std::optional<QString> &budgetTitle,
                     bool isPlanned, const LedgerScope &scope)
 {
+    // A copy of another object is changed through that object, so the two never disagree.
+    if (SpendingTags::parseMonthKey(record.note())) {
+        SpendingMonths::editMonthBooking(record, title, amount, scope);
+        return;
+    }
+    const RecordOwner owner = ownerOf(record, scope);
+    if (owner.transaction) {
+        editMirroredExpense(record, *owner.transaction, title, amount, category, budgetTitle, isPlanned, scope);
+        return;
+    }
+    if (owner.item) {
+        editPurchase(record, *owner.item, title, amount, category, scope);
+        return;
+    }
+
     const QDateTime day = scope.calendar.startOfDay(record.date());
     const bool wasPlanned = record.isPlanned();
     if (wasPlanned)
         adjustTaggedBudget(-record.amount(), record, day, scope);
     const QString clean = storedNoteBase(record.note());
+    FlexibleBudget *charged = isPlanned ? budgetByTitleOrCategory(budgetTitle, budgetCategory, day, scope) : nullptr;
 
     record.setTitle(title);
     record.setAmount(amount);
     record.setCategory(category);
-    record.setBudgetCategory(budgetCategory);
+    // Only a budget that takes the amount is named: one made later over the day must not
+    // count it, nor be relieved of it when the record goes.
+    record.setBudgetCategory(charged ? budgetCategory : std::nullopt);
     record.setIsPlanned(isPlanned);
     if (isPlanned) {
-        record.setNote(appendBudgetTag(clean, budgetTitle));
-        charge(budgetTitle, budgetCategory, day, amount, scope);
+        record.setNote(appendBudgetTag(clean, charged ? budgetTitle : std::nullopt));
+        if (charged)
+            charged->setSpentAmount(charged->spentAmount() + amount);
     } else if (wasPlanned) {
         record.setNote(composeNote(clean, std::nullopt, false));
     }
@@ -187,18 +302,20 @@ SpendingRecord *recordSpendToday(const QString &title, const Decimal &amount, co
                                  const LedgerScope &scope)
 {
     const QDateTime day = scope.calendar.startOfDay(date);
+    FlexibleBudget *charged = isPlanned ? budgetByTitleOrCategory(budgetTitle, budgetCategory, day, scope) : nullptr;
     SpendingRecord *record = scope.context.insert(SpendingRecord::create(
         SpendingRecord::Init {
             .title = title,
             .amount = amount,
             .date = day,
             .category = category,
-            .budgetCategory = budgetCategory,
+            .budgetCategory = charged ? budgetCategory : std::nullopt,
             .isPlanned = isPlanned,
-            .note = appendBudgetTag(QString(), budgetTitle),
+            .note = appendBudgetTag(QString(), charged ? budgetTitle : std::nullopt),
         },
         scope.now));
-    charge(budgetTitle, budgetCategory, day, amount, scope);
+    if (charged)
+        charged->setSpentAmount(charged->spentAmount() + amount);
     scope.requestPush();
     return record;
 }

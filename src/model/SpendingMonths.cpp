@@ -143,21 +143,39 @@ void deleteInstallmentPayment(SpendingRecord &record, InstallmentPlan &plan, con
     scope.requestPush();
 }
 
+namespace {
+
+std::optional<Decimal> maximumOf(const SpendingRecord &record, const RecordOwner &owner)
+{
+    if (owner.expense)
+        return record.amount() + owner.expense->remainingToReserve();
+    if (owner.plan)
+        return record.amount() + owner.plan->remainingAmount();
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Decimal> monthBookingMaximum(const SpendingRecord &record, const LedgerScope &scope)
+{
+    return maximumOf(record, ownerOf(record, scope));
+}
+
 void editMonthBooking(SpendingRecord &record, const QString &title, const Decimal &amount, const LedgerScope &scope)
 {
     if (record.title() != title)
         record.setTitle(title);
-    if (record.amount() != amount) {
-        const Decimal change = amount - record.amount();
-        if (const std::optional<MonthKey> key = parseMonthKey(record.note())) {
-            if (key->kind == MonthKey::Kind::reserve) {
-                if (FixedExpense *expense = scope.context.find<FixedExpense>(key->identity))
-                    expense->setReservedAmount(positivePart(expense->reservedAmount() + change));
-            } else if (InstallmentPlan *plan = scope.context.find<InstallmentPlan>(key->identity)) {
-                plan->setPaidAmount(positivePart(plan->paidAmount() + change));
-            }
-        }
-        record.setAmount(amount);
+    const RecordOwner owner = ownerOf(record, scope);
+    Decimal bounded = amount;
+    if (const std::optional<Decimal> maximum = maximumOf(record, owner))
+        bounded = std::min(bounded, *maximum);
+    if (bounded.signum() > 0 && record.amount() != bounded) {
+        const Decimal change = bounded - record.amount();
+        if (owner.expense)
+            owner.expense->setReservedAmount(positivePart(owner.expense->reservedAmount() + change));
+        else if (owner.plan)
+            owner.plan->setPaidAmount(positivePart(owner.plan->paidAmount() + change));
+        record.setAmount(bounded);
     }
     scope.requestPush();
 }

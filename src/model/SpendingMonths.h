@@ -48,10 +48,14 @@ void toggleInstallmentPayment(InstallmentPlan &plan, const std::optional<Decimal
 std::vector<SpendingRecord *> installmentPayments(const InstallmentPlan &plan, const SpendingLinks &links);
 /// Deletes one payment of the plan's history and lowers its paid amount, never below 0.
 void deleteInstallmentPayment(SpendingRecord &record, InstallmentPlan &plan, const LedgerScope &scope);
+/// The most one month's contribution or payment may hold: its amount and what its expense
+/// still has to put aside, or its plan still owes. None when the expense or plan is gone.
+std::optional<Decimal> monthBookingMaximum(const SpendingRecord &record, const LedgerScope &scope);
 /// Applies an edit of one month's contribution or payment opened as a spending (its note a
 /// month key): the title and the amount change; the key, the category and the plan flag stay
-/// and no budget is charged. The object's running total moves with the amount, never below 0,
-/// as deleting the record lowers it.
+/// and no budget is charged. The amount is held within monthBookingMaximum, and one of 0 or
+/// less leaves it as it was; the object's running total moves with it, never below 0, as
+/// deleting the record lowers it.
 void editMonthBooking(SpendingRecord &record, const QString &title, const Decimal &amount, const LedgerScope &scope);
 
 } // namespace SpendingMonths

@@ -73,28 +73,26 @@ void VersionCheckService::check(std::function<void()> done)
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    QNetworkReply *reply = m_network.get(request);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > maxManifestBytes || total > maxManifestBytes)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { handleReply(reply); });
+    // The reply is the network manager's child, so it goes with this object.
+    BoundedReply::receive(
+        m_network.get(request), maxManifestBytes, m_deadline.forBytes(maxManifestBytes),
+        [this](QNetworkReply &reply, BoundedReply::Receipt &receipt) { handleReply(reply, receipt); }, m_observer);
 }
 
-void VersionCheckService::handleReply(QNetworkReply *reply)
+void VersionCheckService::handleReply(QNetworkReply &reply, BoundedReply::Receipt &receipt)
 {
-    reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status != 200) {
-        finish();
-        return;
-    }
-    const QByteArray body = reply->read(maxManifestBytes + 1);
-    const auto payload = body.size() > maxManifestBytes ? std::nullopt : RemoteVersionPayload::decode(body);
-    if (!payload) {
-        finish();
-        return;
-    }
+    reply.deleteLater();
+    if (receipt.stop != BoundedReply::Stop::None)
+        return fail(BoundedReply::stopText(receipt.stop));
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 0 && status != 200)
+        return fail(QStringLiteral("Ошибка сервера (%1)").arg(status));
+    if (status == 0 || reply.error() != QNetworkReply::NoError)
+        return fail(BoundedReply::errorText(reply.error()));
+    const auto payload = RemoteVersionPayload::decode(receipt.body);
+    if (!payload)
+        return fail(QStringLiteral("Некорректный ответ сервера"));
+    m_lastFailure.clear();
 
     const qint64 running = buildNumberValue(m_runningBuild);
     const RemoteVersionPayload::Platform &ios = payload->ios;
@@ -144,6 +142,12 @@ void VersionCheckService::setAvailableUpdate(const std::optional<AppUpdateInfo> 
         return;
     m_available = value;
     emit availableUpdateChanged();
+}
+
+void VersionCheckService::fail(const QString &why)
+{
+    m_lastFailure = why;
+    finish();
 }
 
 void VersionCheckService::finish()

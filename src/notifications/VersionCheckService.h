@@ -2,6 +2,7 @@
 
 #include "notifications/AppUpdateInfo.h"
 #include "notifications/AppUpdateService.h"
+#include "platform/network/BoundedReply.h"
 
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -21,7 +22,9 @@ class NotificationCenter;
 /// The version check: loads the manifest from the product's web host, offers a newer build to
 /// the screens and announces each newer build once by a notification.
 ///
-/// Checks are single-flight: a check asked for while one runs finishes with it.
+/// Checks are single-flight: a check asked for while one runs finishes with it. The manifest is
+/// read as it arrives, never past its cap, and a check ends by its deadline however the host
+/// answers.
 class VersionCheckService final : public AppUpdateService {
     Q_OBJECT
 public:
@@ -49,9 +52,17 @@ public:
     /// The connection the manifest is loaded over (tests put cookies in its jar).
     [[nodiscard]] QNetworkAccessManager &network() { return m_network; }
     void setTimeoutForTesting(int ms) { m_timeoutMs = ms; }
+    void setDeadlineForTesting(TransferDeadline deadline) { m_deadline = deadline; }
+    /// Watches the manifest's pieces as they are taken, from the next check on.
+    void setBodyObserverForTesting(BoundedReply::Observer observer) { m_observer = std::move(observer); }
+    /// Why the last check that ended changed nothing, in the user's words; empty when it read
+    /// the manifest.
+    [[nodiscard]] const QString &lastFailure() const { return m_lastFailure; }
 
 private:
-    void handleReply(QNetworkReply *reply);
+    void handleReply(QNetworkReply &reply, BoundedReply::Receipt &receipt);
+    /// Ends the check with nothing changed.
+    void fail(const QString &why);
     void announce(const AppUpdateInfo &info);
     void setAvailableUpdate(const std::optional<AppUpdateInfo> &value);
     void finish();
@@ -62,11 +73,15 @@ private:
     Defaults &m_defaults;
     QPointer<NotificationCenter> m_center;
     bool m_centerGiven = false;
-    QNetworkAccessManager m_network;
     std::optional<AppUpdateInfo> m_available;
     std::vector<std::function<void()>> m_waiting;
     bool m_inFlight = false;
     int m_timeoutMs = timeoutMs;
+    TransferDeadline m_deadline;
+    BoundedReply::Observer m_observer;
+    QString m_lastFailure;
+    /// Last, so its replies go before anything they use.
+    QNetworkAccessManager m_network;
 };
 
 } // namespace tarvelo

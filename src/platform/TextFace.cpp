@@ -35,9 +35,9 @@ void fallBackToEmoji(const QString &family)
         QFont::insertSubstitution(family, emoji);
 }
 
-void install()
+bool load()
 {
-    static const bool installed = [] {
+    static const bool loaded = [] {
         // Made at build time from the system's DejaVu Sans (cmake/make-text-face.py), stored
         // unpacked: the font is read in place from the executable, and only the pages the font
         // engine touches are loaded (a copy of both files cost some ms of the start).
@@ -51,6 +51,16 @@ void install()
                 return false;
             }
         }
+        return true;
+    }();
+    return loaded;
+}
+
+void install()
+{
+    static const bool installed = [] {
+        if (!load())
+            return false;
         fallBackToEmoji(family());
         QFont font = QGuiApplication::font();
         font.setFamilies({ family() });

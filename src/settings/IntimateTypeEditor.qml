@@ -29,6 +29,7 @@ Item {
                     Layout.fillWidth: true
                     placeholderText: root.viewModel.labels.namePrompt
                     text: root.viewModel.name
+                    shownInPart: root.viewModel.nameShownInPart
                     onTextEdited: root.viewModel.name = text
                 }
             }

@@ -9,14 +9,14 @@
 namespace tarvelo {
 
 IntimateTypeEditorModel::IntimateTypeEditorModel(AppSettingsStore &settings, IntimateTypeItem item, QObject *parent)
-    : QObject(parent), m_settings(settings), m_item(std::move(item)), m_storedName(m_item.name)
+    : QObject(parent), m_settings(settings), m_item(std::move(item)), m_nameInField(m_item.name)
 {
     m_baseline.take({ m_item.name });
 }
 
 void IntimateTypeEditorModel::setName(const QString &typed)
 {
-    const QString name = fieldValue(typed, m_storedName);
+    const QString name = m_nameInField.edited(typed);
     if (name == m_item.name)
         return;
     m_item.name = name;

@@ -2,7 +2,7 @@
 
 #include "model/contexts/cycle/IntimateTypeItem.h"
 #include "ui/forms/EditorBaseline.h"
-#include "ui/forms/FieldStart.h"
+#include "ui/forms/TextFieldEdit.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -31,8 +31,10 @@ class IntimateTypeEditorModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Opened by the intimate types section")
     Q_PROPERTY(tarvelo::IntimateTypeEditorLabels labels READ labels CONSTANT)
-    /// The name as typed; the start of the stored name until the user types.
+    /// The name as typed; the start of the stored name when it is longer than the field holds.
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
+    /// The name field shows only the start of the stored name: an edit keeps only that.
+    Q_PROPERTY(bool nameShownInPart READ nameShownInPart CONSTANT)
     /// A name of more than spaces and tabs.
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
     /// The name differs from the stored one.
@@ -42,7 +44,8 @@ public:
     IntimateTypeEditorModel(AppSettingsStore &settings, IntimateTypeItem item, QObject *parent = nullptr);
 
     [[nodiscard]] IntimateTypeEditorLabels labels() const { return {}; }
-    [[nodiscard]] QString name() const { return fieldText(m_item.name, m_storedName); }
+    [[nodiscard]] QString name() const { return TextFieldEdit::shown(m_item.name); }
+    [[nodiscard]] bool nameShownInPart() const { return m_nameInField.storedShownInPart(); }
     void setName(const QString &typed);
     [[nodiscard]] bool canSave() const;
     [[nodiscard]] bool hasChanges() const { return m_baseline.differs({ m_item.name }); }
@@ -60,7 +63,7 @@ signals:
 private:
     AppSettingsStore &m_settings;
     IntimateTypeItem m_item;
-    const QString m_storedName;
+    const TextFieldEdit m_nameInField; ///< the stored name, for what the field hands back
     EditorBaseline m_baseline;
 };
 

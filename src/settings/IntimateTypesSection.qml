@@ -11,37 +11,34 @@ FormSection {
     required property IntimateTypesSectionModel model
 
     // Rows made anew stay above what follows them in the section.
-    ColumnLayout {
-        Layout.fillWidth: true
-        spacing: 0
-        Repeater {
-            model: section.model.types
-            delegate: SwipeDeleteRow {
-                id: typeRow
-                required property string key
-                required property string title
-                objectName: "intimateType-" + key
-                Layout.fillWidth: true
-                deleteText: section.model.labels.remove
-                onDeleteRequested: section.model.remove(typeRow.key)
-                RowLayout {
-                    width: parent.width
-                    height: 44
-                    spacing: 8
-                    Text {
-                        Layout.fillWidth: true
-                        text: typeRow.title
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        font.pixelSize: Theme.body
-                        color: Theme.label
-                    }
-                    ActionButton {
-                        objectName: "editType"
-                        text: section.model.labels.edit
-                        font.pixelSize: Theme.caption
-                        onClicked: section.model.edit(typeRow.key)
-                    }
+    ListStart {
+        model: section.model.types
+        title: section.header
+        delegate: SwipeDeleteRow {
+            id: typeRow
+            required property string key
+            required property string title
+            objectName: "intimateType-" + key
+            width: parent ? parent.width : 0
+            deleteText: section.model.labels.remove
+            onDeleteRequested: section.model.remove(typeRow.key)
+            RowLayout {
+                width: parent.width
+                height: 44
+                spacing: 8
+                Text {
+                    Layout.fillWidth: true
+                    text: typeRow.title
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.pixelSize: Theme.body
+                    color: Theme.label
+                }
+                ActionButton {
+                    objectName: "editType"
+                    text: section.model.labels.edit
+                    font.pixelSize: Theme.caption
+                    onClicked: section.model.edit(typeRow.key)
                 }
             }
         }

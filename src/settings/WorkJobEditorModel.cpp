@@ -33,7 +33,8 @@ int clampedMinutes(int minutes)
 } // namespace
 
 WorkJobEditorModel::WorkJobEditorModel(const ScreenEnvironment &env, WorkJob job, bool isNew, QObject *parent)
-    : QObject(parent), m_env(env), m_job(std::move(job)), m_stored(m_job), m_isNew(isNew),
+    : QObject(parent), m_env(env), m_job(std::move(job)), m_nameInField(m_job.name),
+      m_incomeTitleInField(m_job.financeIncomeTitle), m_isNew(isNew),
       m_patternText(workpattern::letters(m_job.pattern)),
       m_applyFrom(workjson::instantFromSeconds(m_job.patternStartMillis).value_or(env.calendar.startOfDay(env.now()))),
       m_startMinutes(clampedMinutes(m_job.defaultStartMinutes)), m_endMinutes(clampedMinutes(m_job.defaultEndMinutes)),
@@ -49,7 +50,7 @@ QVariantList WorkJobEditorModel::form() const
 
 void WorkJobEditorModel::setName(const QString &typed)
 {
-    const QString name = fieldValue(typed, m_stored.name);
+    const QString name = m_nameInField.edited(typed);
     if (name == m_job.name)
         return;
     m_job.name = name;
@@ -127,7 +128,7 @@ void WorkJobEditorModel::setSyncPayToFinance(bool on)
 
 void WorkJobEditorModel::setFinanceIncomeTitle(const QString &typed)
 {
-    const QString title = fieldValue(typed, m_stored.financeIncomeTitle);
+    const QString title = m_incomeTitleInField.edited(typed);
     if (title == m_job.financeIncomeTitle)
         return;
     m_job.financeIncomeTitle = title;

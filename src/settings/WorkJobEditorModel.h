@@ -2,7 +2,7 @@
 
 #include "model/contexts/work/WorkJob.h"
 #include "ui/forms/EditorBaseline.h"
-#include "ui/forms/FieldStart.h"
+#include "ui/forms/TextFieldEdit.h"
 #include "ui/screen/ScreenEnvironment.h"
 
 #include <QObject>
@@ -61,8 +61,10 @@ class WorkJobEditorModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Opened by the jobs section")
     Q_PROPERTY(tarvelo::WorkJobEditorLabels labels READ labels CONSTANT)
-    /// The name field: the start of the stored name until the user types there.
+    /// The name field: the stored name, or its start when it is longer than the field holds.
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
+    /// The name field shows only the start of the stored name: an edit keeps only that.
+    Q_PROPERTY(bool nameShownInPart READ nameShownInPart CONSTANT)
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
     /// Anything differs from what the editor opened with.
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
@@ -87,8 +89,9 @@ class WorkJobEditorModel : public QObject {
     /// "Число месяца: 10", "Через 10 смен", "Каждые 10 дн.".
     Q_PROPERTY(QString paydayText READ paydayText NOTIFY changed)
     Q_PROPERTY(bool syncPayToFinance READ syncPayToFinance WRITE setSyncPayToFinance NOTIFY changed)
-    /// The start of the stored income title until the user types there.
+    /// The income title field, as the name field.
     Q_PROPERTY(QString financeIncomeTitle READ financeIncomeTitle WRITE setFinanceIncomeTitle NOTIFY changed)
+    Q_PROPERTY(bool financeIncomeTitleShownInPart READ financeIncomeTitleShownInPart CONSTANT)
     /// The day a typed pattern applies from, "yyyy-MM-dd".
     Q_PROPERTY(QString applyFromIso READ applyFromIso NOTIFY changed)
     Q_PROPERTY(QString patternText READ patternText WRITE setPatternText NOTIFY changed)
@@ -105,7 +108,8 @@ public:
 
     [[nodiscard]] WorkJobEditorLabels labels() const { return {}; }
     [[nodiscard]] const WorkJob &job() const { return m_job; }
-    [[nodiscard]] QString name() const { return fieldText(m_job.name, m_stored.name); }
+    [[nodiscard]] QString name() const { return TextFieldEdit::shown(m_job.name); }
+    [[nodiscard]] bool nameShownInPart() const { return m_nameInField.storedShownInPart(); }
     void setName(const QString &typed);
     [[nodiscard]] bool canSave() const;
     [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
@@ -126,10 +130,8 @@ public:
     [[nodiscard]] QString paydayText() const;
     [[nodiscard]] bool syncPayToFinance() const { return m_job.syncPayToFinance; }
     void setSyncPayToFinance(bool on);
-    [[nodiscard]] QString financeIncomeTitle() const
-    {
-        return fieldText(m_job.financeIncomeTitle, m_stored.financeIncomeTitle);
-    }
+    [[nodiscard]] QString financeIncomeTitle() const { return TextFieldEdit::shown(m_job.financeIncomeTitle); }
+    [[nodiscard]] bool financeIncomeTitleShownInPart() const { return m_incomeTitleInField.storedShownInPart(); }
     void setFinanceIncomeTitle(const QString &typed);
     [[nodiscard]] QString applyFromIso() const;
     [[nodiscard]] QString patternText() const { return m_patternText; }
@@ -167,8 +169,9 @@ private:
 
     ScreenEnvironment m_env;
     WorkJob m_job;
-    /// The job as the editor opened it, whose long texts the fields show only the start of.
-    const WorkJob m_stored;
+    /// The job's name and income title as the editor opened them, for what the fields hand back.
+    const TextFieldEdit m_nameInField;
+    const TextFieldEdit m_incomeTitleInField;
     bool m_isNew;
     QString m_patternText;
     QDateTime m_applyFrom;

@@ -30,6 +30,7 @@ Item {
                     Layout.fillWidth: true
                     placeholderText: root.labels.namePrompt
                     text: root.viewModel.name
+                    shownInPart: root.viewModel.nameShownInPart
                     onTextEdited: root.viewModel.name = text
                 }
                 ColorSwatchPicker {
@@ -110,6 +111,7 @@ Item {
                     visible: root.viewModel.syncPayToFinance
                     placeholderText: root.labels.incomeTitlePrompt
                     text: root.viewModel.financeIncomeTitle
+                    shownInPart: root.viewModel.financeIncomeTitleShownInPart
                     onTextEdited: root.viewModel.financeIncomeTitle = text
                 }
             }

@@ -1,5 +1,6 @@
 #include "account/AccountMembersModel.h"
 #include "account/AccountSheetModel.h"
+#include "account/AccountWarnings.h"
 #include "account/AccountWorld.h"
 #include "account/SyncCopies.h"
 #include "account/SyncWorld.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -272,6 +274,61 @@ INSTANTIATE_TEST_SUITE_P(
 
 #undef OWNER
 #undef HOUSE
+
+/// A household reply naming `count` members, owner "7" first.
+QJsonObject replyWithMembers(int count)
+{
+    QJsonArray members;
+    for (int i = 0; i < count; ++i)
+        members.append(QJsonObject { { "id", QStringLiteral("m%1").arg(i) },
+                                     { "user_id", i == 0 ? QStringLiteral("7") : QStringLiteral("u%1").arg(i) },
+                                     { "display_name", QStringLiteral("Участник %1").arg(i) },
+                                     { "role", i == 0 ? "owner" : "member" },
+                                     { "status", "active" } });
+    return { { "success", true },
+             { "household", QJsonObject { { "id", "h1" }, { "name", "Дом" }, { "owner_user_id", "7" } } },
+             { "members", members } };
+}
+
+struct MemberCountCase {
+    const char *name;
+    int members;
+    int kept;
+};
+
+void PrintTo(const MemberCountCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AccountSheetMemberCount : public ::testing::TestWithParam<MemberCountCase> {};
+
+// A megabyte of reply names thousands of members: the first thousand are kept, in the reply's
+// order, and the sheet lists those; a larger reply is logged.
+TEST_P(AccountSheetMemberCount, TheFirstThousandMembersAreKept)
+{
+    const MemberCountCase &c = GetParam();
+    test::AccountWarnings warnings;
+    SheetWorld w;
+    AccountWorld::signIn(*w.service, QStringLiteral("7"));
+    w.world.server.script(QStringLiteral("GET"), householdRoute, Reply::json(200, replyWithMembers(c.members)));
+    auto sheet = w.sheet();
+    ASSERT_TRUE(w.appear(*sheet));
+    ASSERT_FALSE(w.service->householdLoadError());
+
+    ASSERT_EQ(w.service->members().size(), c.kept);
+    EXPECT_EQ(sheet->members()->count(), c.kept);
+    EXPECT_EQ(w.service->members().first().displayName, QStringLiteral("Участник 0"));
+    EXPECT_EQ(w.service->members().last().displayName, QStringLiteral("Участник %1").arg(c.kept - 1));
+    EXPECT_TRUE(w.service->isHouseholdOwner());
+    EXPECT_EQ(warnings.naming(QStringLiteral("household reply names")).size(), c.members > c.kept ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AccountSheetMemberCount,
+                         ::testing::Values(MemberCountCase { "a_thousand", 1000, 1000 },
+                                           MemberCountCase { "one_past_a_thousand", 1001, 1000 },
+                                           MemberCountCase { "five_thousand", 5000, 1000 }),
+                         [](const ::testing::TestParamInfo<MemberCountCase> &info) { return std::string(info.param.name); });
 
 TEST(AccountSheetTest, NoHouseholdReadsSemyaAndAFailedLoadShowsItsText)
 {

@@ -2,6 +2,8 @@
 #include "account/VeltAuthService.h"
 #include "account/VeltReplies.h"
 #include "backup/BackupError.h"
+#include "platform/network/BoundedReply.h"
+#include "support/LongReplies.h"
 #include "support/TestSupport.h"
 #include "account/AccountWorld.h"
 
@@ -287,6 +289,39 @@ TEST_F(ApiClientTest, DroppedConnectionAndTimeoutAreNetworkErrors)
     EXPECT_EQ(apiError(done.value->error())->kind(), VeltAPIError::Kind::Network);
     EXPECT_EQ(errorText(done.value->error()), QStringLiteral("Время ожидания запроса истекло."));
 }
+
+class LongReplies : public ApiClientTest, public ::testing::WithParamInterface<test::LongReply> {};
+
+// A server that keeps sending, a byte at a time or as fast as it can, never keeps a request
+// past its deadline nor has the client hold more of the body than the cap. The idle timeout
+// stays long: a byte comes well within it.
+TEST_P(LongReplies, EndTheRequestWithItsErrorHoldingNoMoreThanTheCap)
+{
+    constexpr qint64 cap = VeltApiClient::smallReplyCap;
+    auto quick = world.makeService({ std::chrono::seconds(60), { GetParam().deadline, {} } });
+    quick->setUserID(QStringLiteral("7"));
+    quick->setAuthToken(QStringLiteral("tok-7"));
+    auto tally = std::make_shared<test::BodyTally>();
+    quick->client().setBodyObserver([tally](VeltApiClient::BodyStep step, qint64 bytes) {
+        if (step == VeltApiClient::BodyStep::Received)
+            tally->add(bytes);
+    });
+    world.server.script(QStringLiteral("GET"), QStringLiteral("/tarvelo/v1/household"), GetParam().reply);
+    Completion<AccountResult<QByteArray>> done;
+    quick->request(QStringLiteral("household"), QStringLiteral("GET"), std::nullopt, done.callback(), cap);
+    ASSERT_TRUE(done.wait());
+    ASSERT_FALSE(*done.value);
+    EXPECT_EQ(apiError(done.value->error())->kind(), VeltAPIError::Kind::Network);
+    EXPECT_EQ(errorText(done.value->error()), GetParam().error);
+    EXPECT_LE(tally->taken, cap);
+    // Qt read no further while a chunk waited to be taken.
+    EXPECT_LE(tally->largest, BoundedReply::chunkBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LongReplies,
+                         ::testing::ValuesIn(test::longReplies(
+                             QByteArray(R"({"success":true,"household":null})").leftJustified(150, ' '))),
+                         [](const ::testing::TestParamInfo<test::LongReply> &info) { return std::string(info.param.name); });
 
 TEST_F(ApiClientTest, RefusedConnectionIsANetworkError)
 {

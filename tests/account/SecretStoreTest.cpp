@@ -1,5 +1,6 @@
 #include "account/FileSecretStore.h"
 #include "account/KeychainSecretStore.h"
+#include "support/BlockingCall.h"
 #include "support/HugeFile.h"
 #include "support/TestSupport.h"
 
@@ -145,9 +146,12 @@ TEST(FileSecretStore, AFifoInPlaceOfTheFileStartsEmptyUnopened)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tarvelo-secrets.json"));
     ASSERT_TRUE(test::makeFifo(path));
-    FileSecretStore store(path);
-    EXPECT_FALSE(store.read(SecretStore::sessionTokenKey()));
-    EXPECT_TRUE(store.write(SecretStore::sessionTokenKey(), QStringLiteral("tok-7")));
+    // Opened the usual way, the fifo would hold the test for good: it fails instead.
+    ASSERT_TRUE(test::returnsWithin([path] {
+        FileSecretStore store(path);
+        EXPECT_FALSE(store.read(SecretStore::sessionTokenKey()));
+        EXPECT_TRUE(store.write(SecretStore::sessionTokenKey(), QStringLiteral("tok-7")));
+    }));
     EXPECT_TRUE(QFileInfo(path).isFile());
     EXPECT_EQ(modeOf(path), mode_t(0600));
     EXPECT_EQ(FileSecretStore(path).read(SecretStore::sessionTokenKey()), QStringLiteral("tok-7"));

@@ -2,6 +2,7 @@
 #include "account/SyncCopies.h"
 #include "backup/SnapshotFormat.h"
 #include "platform/SmallFile.h"
+#include "support/BlockingCall.h"
 #include "support/HugeFile.h"
 
 #include <QDir>
@@ -258,7 +259,10 @@ TEST_F(SyncCopiesTest, AListThatCannotBeReadIsKeptAsideAndTheCopiesStay)
 
         AccountWarnings warnings;
         const qint64 peakBefore = test::peakResidentBytes();
-        SyncCopies copies(own.path());
+        // A fifo opened the usual way would hold the test for good: it fails instead.
+        const auto opened = test::returnsWithin([folder = own.path()] { return std::make_unique<SyncCopies>(folder); });
+        ASSERT_TRUE(opened);
+        SyncCopies &copies = **opened;
         EXPECT_LT(test::peakResidentBytes() - peakBefore, qint64(64) << 20);
         EXPECT_TRUE(copies.list().isEmpty());
         const QStringList aside = QDir(own.path()).entryList({ QStringLiteral("tarvelo-sync-copies.json.unreadable-*") },
@@ -287,7 +291,9 @@ TEST_F(SyncCopiesTest, ACopyFileThatIsHugeOrNoFileIsNeverRead)
         ASSERT_TRUE(QFile::remove(file));
         ASSERT_TRUE(fifo ? test::makeFifo(file) : test::makeSparseFile(file, test::hugeFileBytes));
 
-        EXPECT_FALSE(copies.read(id));
+        const auto read = test::returnsWithin([folder = own.path(), id] { return SyncCopies(folder).read(id); });
+        ASSERT_TRUE(read);
+        EXPECT_FALSE(*read);
         EXPECT_EQ(warnings.naming(file).size(), 1);
         // "A" again: a readable copy would be held whole by it and go.
         ASSERT_TRUE(copies.add(QStringLiteral("7"), SyncCopy::Reason::Replaced, snapshotNamed({ "A" }), at(2)));

@@ -236,6 +236,25 @@ TEST_F(SyncFaults, ReplyJustOverTheSnapshotCapIsRefusedChunkedOrNot)
     }
 }
 
+// A pull the server drips forever ends by its deadline, and the operation waiting behind it
+// runs then.
+TEST_F(SyncFaults, ASyncReplyThatNeverEndsHoldsTheQueueOnlyUntilItsDeadline)
+{
+    Device device(server, QStringLiteral("7"), clock, true,
+                  { std::chrono::seconds(60), { std::chrono::milliseconds(400), {} } });
+    server.setSnapshot(QStringLiteral("7"), 3, test::snapshotOf({ QStringLiteral("Семья") }, clock));
+    server.script(QStringLiteral("GET"), syncRoute, Reply::endless().dripping(std::chrono::milliseconds(20)));
+    QStringList ended;
+    for (const char *name : { "stuck", "behind" })
+        device.sync().pullSnapshot(*device.store, false, [&ended, name](const SyncOutcome &outcome) {
+            ended << QString::fromLatin1(name) + u' ' + outcomeText(outcome);
+        });
+    ASSERT_TRUE(test::waitUntil([&] { return ended.size() == 2; }));
+    EXPECT_EQ(ended, (QStringList { QStringLiteral("stuck Время ожидания запроса истекло."),
+                                    QStringLiteral("behind <success>") }));
+    EXPECT_EQ(device.names(), QStringList { QStringLiteral("Семья") });
+}
+
 TEST_F(SyncFaults, JunkUnderKeysNoReaderKnowsIsNeitherKeptNorCompared)
 {
     Device device(server, QStringLiteral("7"), clock);

@@ -1,6 +1,7 @@
 #include "account/AccountWarnings.h"
 #include "account/SyncRecoveryFile.h"
 #include "platform/SmallFile.h"
+#include "support/BlockingCall.h"
 #include "support/HugeFile.h"
 
 #include <QDir>
@@ -29,7 +30,10 @@ TEST(SyncRecoveryFileTest, AFileThatCannotBeReadIsKeptAsideAndNeverWrittenOver)
 
             test::AccountWarnings warnings;
             const qint64 peakBefore = test::peakResidentBytes();
-            EXPECT_EQ(recovery.read(QStringLiteral("7")), SyncRecovery {});
+            // A fifo opened the usual way would hold the test for good: it fails instead.
+            const auto read = test::returnsWithin([folder = dir.path()] { return SyncRecoveryFile(folder).read(QStringLiteral("7")); });
+            ASSERT_TRUE(read);
+            EXPECT_EQ(*read, SyncRecovery {});
             EXPECT_LT(test::peakResidentBytes() - peakBefore, qint64(64) << 20);
             const QStringList aside = QDir(dir.path()).entryList({ QStringLiteral("*.unreadable-*") }, QDir::AllEntries | QDir::System);
             ASSERT_EQ(aside.size(), 1);

@@ -1,13 +1,18 @@
+#include "account/AccountWarnings.h"
 #include "account/SyncWorld.h"
 
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <iostream>
+#include <mutex>
 
 namespace tarvelo {
 namespace {
@@ -559,6 +564,199 @@ TEST_F(SyncTest, PullIsRefusedWhenTheOldContentCannotBeKept)
     EXPECT_EQ(outcomeText(device->pull(true)), QStringLiteral("Не удалось сохранить копию данных перед заменой"));
     EXPECT_EQ(device->names(), QStringList { QStringLiteral("x") });
     EXPECT_EQ(device->service->cloudVersion(), 0);
+}
+
+// --- Data owed since the last run ---
+
+/// Where and how often the recovery files were read while it lives; `holdFirst` keeps the
+/// first read waiting at its start until released, unless it is on the window's thread.
+class RecoveryReads {
+public:
+    explicit RecoveryReads(bool holdFirst = false)
+    {
+        SyncRecoveryFile::setReadObserverForTesting([this, holdFirst, window = QThread::currentThread()] {
+            bool hold = false;
+            {
+                const std::lock_guard lock(m_mutex);
+                m_threads << QThread::currentThread();
+                hold = holdFirst && m_threads.size() == 1 && QThread::currentThread() != window;
+            }
+            if (hold) {
+                m_holding.release();
+                m_release.acquire();
+            }
+        });
+    }
+    ~RecoveryReads()
+    {
+        release();
+        SyncRecoveryFile::setReadObserverForTesting({});
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    RecoveryReads(const RecoveryReads &) = delete;
+    RecoveryReads &operator=(const RecoveryReads &) = delete;
+
+    [[nodiscard]] QList<QThread *> threads() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_threads;
+    }
+    /// The number of reads on the window's thread.
+    [[nodiscard]] qsizetype onWindow() const { return threads().count(QThread::currentThread()); }
+    /// Turns this thread's event loop until the first read is held.
+    [[nodiscard]] bool waitUntilHolding() { return test::waitUntil([this] { return m_holding.available() > 0; }); }
+    void release()
+    {
+        if (!m_released.exchange(true))
+            m_release.release();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QList<QThread *> m_threads;
+    QSemaphore m_holding;
+    QSemaphore m_release;
+    std::atomic<bool> m_released { false };
+};
+
+struct LeftData {
+    const char *name;
+    bool unrestored; ///< the store never got the owed data back either
+};
+
+void PrintTo(const LeftData &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class OwedSinceTheLastRun : public SyncTest, public ::testing::WithParamInterface<LeftData> {
+protected:
+    /// The last run owed "owed" to the server and quit: its pushes went nowhere, and the
+    /// store holds "owed", or "other" when it never got "owed" back.
+    void leaveOwedData()
+    {
+        server.script(QStringLiteral("PUT"), syncRoute, Reply::dropped(), -1);
+        device->edit(GetParam().unrestored ? QStringLiteral("other") : QStringLiteral("owed"));
+        ASSERT_TRUE(device->waitIdle());
+        const SyncRecoveryFile file(device->dir.path());
+        if (GetParam().unrestored) {
+            const QByteArray owed = QJsonDocument(test::snapshotOf({ QStringLiteral("owed") }, clock)).toJson(QJsonDocument::Compact);
+            ASSERT_TRUE(file.write(QStringLiteral("7"), { owed, true }));
+        }
+        ASSERT_TRUE(file.exists(QStringLiteral("7")));
+        server.clearScripts();
+    }
+};
+
+// The file may be as large as a snapshot (the app writes it when a push is not taken): a
+// start only looks that it is there, holds none of it, and the first operation reads it on a
+// thread of its own.
+TEST_P(OwedSinceTheLastRun, IsReadOffTheWindowsThreadByTheFirstOperation)
+{
+    leaveOwedData();
+    RecoveryReads reads;
+    device->restart(false);
+    EXPECT_TRUE(reads.threads().isEmpty());
+    EXPECT_EQ(device->sync().keptBytesHeld(), 0);
+    EXPECT_TRUE(device->sync().hasPendingChanges());
+
+    // The start's automatic pull reads it and waits for the household, whose load starts the
+    // push of what is owed.
+    EXPECT_FALSE(device->pull(true));
+    ASSERT_EQ(reads.threads().size(), 1);
+    ASSERT_TRUE(device->loadHousehold());
+    ASSERT_TRUE(test::waitUntil([&] { return !device->sync().hasPendingChanges(); }));
+    ASSERT_EQ(reads.threads().size(), 1);
+    EXPECT_EQ(reads.onWindow(), 0);
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("owed") });
+    EXPECT_EQ(serverNames(), QStringList { QStringLiteral("owed") });
+    EXPECT_FALSE(device->sync().hasPendingChanges());
+    EXPECT_FALSE(device->sync().recovery(QStringLiteral("7")).unpushed);
+}
+
+// Signed out before anything read it: the owed data goes as it would from memory, a copy of
+// what the store lacks, and the account's file goes.
+TEST_P(OwedSinceTheLastRun, IsParkedWhenTheAccountChangesBeforeItIsRead)
+{
+    server.addAccount(syncAccount(QStringLiteral("8")));
+    leaveOwedData();
+    RecoveryReads reads;
+    device->restart(false);
+    test::AccountWorld::signIn(*device->service, QStringLiteral("8"), QStringLiteral("tok-8"));
+    ASSERT_TRUE(device->waitIdle());
+    EXPECT_EQ(reads.onWindow(), 0);
+    EXPECT_EQ(test::keptNames(device->sync(), QStringLiteral("7"), SyncCopy::Reason::Parked),
+              GetParam().unrestored ? QStringList { QStringLiteral("owed") } : QStringList {});
+    EXPECT_FALSE(SyncRecoveryFile(device->dir.path()).exists(QStringLiteral("7")));
+}
+
+// The file of the account signing in, left by an earlier session of it (the app quit while
+// parking it), is no more owed than it was then: it is parked as the switch away would have.
+TEST_P(OwedSinceTheLastRun, LeftForAnotherAccountIsParkedWhenThatAccountSignsIn)
+{
+    server.addAccount(syncAccount(QStringLiteral("8")));
+    leaveOwedData();
+    const SyncRecoveryFile file(device->dir.path());
+    ASSERT_TRUE(QFile::rename(file.path(QStringLiteral("7")), file.path(QStringLiteral("8"))));
+    RecoveryReads reads;
+    test::AccountWorld::signIn(*device->service, QStringLiteral("8"), QStringLiteral("tok-8"));
+    ASSERT_TRUE(device->loadHousehold());
+    EXPECT_FALSE(device->pull(false));
+    EXPECT_EQ(reads.onWindow(), 0);
+    EXPECT_EQ(test::keptNames(device->sync(), QStringLiteral("8"), SyncCopy::Reason::Parked),
+              GetParam().unrestored ? QStringList { QStringLiteral("owed") } : QStringList {});
+    EXPECT_FALSE(file.exists(QStringLiteral("8")));
+    EXPECT_FALSE(device->sync().hasPendingChanges());
+}
+
+// The app quits while the file is being read: nothing of it is lost, and the next start owes it.
+TEST_P(OwedSinceTheLastRun, SurvivesAQuitInTheMiddleOfItsRead)
+{
+    leaveOwedData();
+    RecoveryReads reads(true);
+    device->restart(false);
+    device->sync().pullSnapshot(*device->store, true, {});
+    ASSERT_TRUE(reads.waitUntilHolding());
+    device->restart(false);
+    reads.release();
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(100); // whatever the first read left for this thread would run now
+
+    EXPECT_TRUE(device->sync().hasPendingChanges());
+    EXPECT_EQ(test::namesInBytes(device->sync().recovery(QStringLiteral("7")).unpushed),
+              QStringList { QStringLiteral("owed") });
+    EXPECT_FALSE(device->pull(true));
+    ASSERT_TRUE(device->loadHousehold());
+    ASSERT_TRUE(test::waitUntil([&] { return !device->sync().hasPendingChanges(); }));
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("owed") });
+    EXPECT_EQ(serverNames(), QStringList { QStringLiteral("owed") });
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OwedSinceTheLastRun,
+                         ::testing::Values(LeftData { "store_holds_it", false }, LeftData { "store_lacks_it", true }),
+                         [](const ::testing::TestParamInfo<LeftData> &info) { return std::string(info.param.name); });
+
+// A damaged file is kept aside when it is read, not at the start, and owes nothing: the
+// automatic pull then takes the server's data as for an account with nothing owed.
+TEST_F(SyncTest, ADamagedRecoveryFileIsKeptAsideWhenReadAndOwesNothing)
+{
+    serverHolds({ QStringLiteral("peer") }, 5);
+    const QString path = SyncRecoveryFile(device->dir.path()).path(QStringLiteral("7"));
+    QFile damaged(path);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(R"({"unpushed":{"shopping":[{"na)");
+    damaged.close();
+    test::AccountWarnings warnings;
+    device->restart(false);
+    EXPECT_TRUE(QFile::exists(path));
+
+    EXPECT_FALSE(device->pull(true));
+    EXPECT_FALSE(QFile::exists(path));
+    const QStringList aside = QDir(device->dir.path()).entryList({ QStringLiteral("*.unreadable-*") });
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(warnings.naming(aside[0]).size(), 1) << warnings.lines().join(u'\n').toStdString();
+    EXPECT_FALSE(device->sync().hasPendingChanges());
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("peer") });
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "app/SingleInstance.h"
+#include "app/StartFailure.h"
 #include "model/SpendingRecord.h"
+#include "support/BlockingCall.h"
 #include "support/HugeFile.h"
+#include "support/OrdinaryUser.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
@@ -14,6 +17,8 @@
 
 #include <functional>
 #include <future>
+#include <memory>
+#include <utility>
 
 namespace tarvelo::test {
 namespace {
@@ -163,15 +168,68 @@ TEST(SingleInstanceTest, SomethingOtherThanALockFileIsMovedAsideUnread)
         ASSERT_TRUE(c.make(path));
 
         const qint64 peakBefore = peakResidentBytes();
-        SingleInstance instance(folder);
-        QString error;
-        ASSERT_EQ(instance.start(&error, 2000), SingleInstance::Outcome::Running) << error.toStdString();
+        // QLockFile reading a fifo the usual way would hold the test for good: it fails instead.
+        const auto started = returnsWithin([folder] {
+            SingleInstance instance(folder);
+            QString error;
+            const SingleInstance::Outcome outcome = instance.start(&error, 2000);
+            EXPECT_TRUE(QFileInfo(instance.lockFilePath()).isFile());
+            return std::pair { outcome, error };
+        });
+        ASSERT_TRUE(started);
+        ASSERT_EQ(started->first, SingleInstance::Outcome::Running) << started->second.toStdString();
         EXPECT_LT(peakResidentBytes() - peakBefore, qint64(64) << 20);
-        EXPECT_TRUE(QFileInfo(instance.lockFilePath()).isFile());
         EXPECT_EQ(QDir(folder).entryList({ QString::fromLatin1(c.file) + QStringLiteral(".unreadable-*") },
                                          QDir::AllEntries | QDir::System).size(),
                   1);
     }
+}
+
+// QLockFile cannot read a lock file its user may not open and took it for another start's:
+// every start waited out its answer and said "Tarvelo уже запущен". Such a file fails the start
+// at once, naming it, and is left as it is. The starts run with an ordinary user's rights: root
+// may open a file of any mode.
+TEST(SingleInstanceTest, ALockFileThatCannotBeReadIsNoOtherStart)
+{
+    const auto unreadable = [](const QString &path, const QByteArray &content) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.setPermissions({});
+    };
+    const QByteArray deadLock = "999999999\ntarvelo\n\n";
+    for (const char *name : { "tarvelo.lock", "tarvelo.lock.rmlock" }) {
+        SCOPED_TRACE(name);
+        QTemporaryDir home;
+        const QString folder = dataFolder(home.path());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile dead(QDir(folder).filePath(QStringLiteral("tarvelo.lock")));
+        // The ".rmlock" beside a lock left by a process that is gone.
+        ASSERT_TRUE(dead.open(QIODevice::WriteOnly) && dead.write(deadLock) == deadLock.size());
+        dead.close();
+        ASSERT_TRUE(handOver(home.path()));
+        const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(unreadable(path, deadLock));
+
+        ASSERT_TRUE(asOrdinaryUser([&] {
+            SingleInstance instance(folder);
+            QString error;
+            EXPECT_EQ(instance.start(&error, 2000), SingleInstance::Outcome::Failed) << error.toStdString();
+            EXPECT_TRUE(error.contains(path)) << error.toStdString();
+            const std::unique_ptr<StartFailure> failure(StartFailure::ofFolder(folder, error, false));
+            EXPECT_EQ(failure->cause(), StartFailure::Cause::UnreadableLock);
+            EXPECT_EQ(failure->place(), path);
+            EXPECT_NE(failure->title(), QStringLiteral("Tarvelo уже запущен"));
+        }));
+        EXPECT_TRUE(QFileInfo(path).isFile());
+    }
+    // An unreadable ".rmlock" beside no lock is never read: the start takes the folder.
+    QTemporaryDir home;
+    const QString folder = dataFolder(home.path());
+    ASSERT_TRUE(QDir().mkpath(folder) && handOver(home.path()));
+    ASSERT_TRUE(unreadable(QDir(folder).filePath(QStringLiteral("tarvelo.lock.rmlock")), deadLock));
+    ASSERT_TRUE(asOrdinaryUser([&] {
+        QString error;
+        EXPECT_EQ(SingleInstance(folder).start(&error, 2000), SingleInstance::Outcome::Running) << error.toStdString();
+    }));
 }
 
 // The lock file cannot be written on a full disk: the folder's own lock still lets one start

@@ -81,8 +81,9 @@ TEST(TarveloAppTest, StartsSwitchesContextAndTabAndQuitsCleanly)
         QObject *shell = objectProperty(root, "content");
         ASSERT_TRUE(isOfType(shell, "ContentView"));
         QObject *router = child(shell, "contextTabRouter");
+        ASSERT_NE(router, nullptr);
         EXPECT_EQ(router->property("routeKey").toString(), QStringLiteral("finance-home"));
-        EXPECT_TRUE(isOfType(objectProperty(router, "screen"), "HomeView"));
+        ASSERT_TRUE(isOfType(objectProperty(router, "screen"), "HomeView"));
         EXPECT_EQ(TarveloApp::firstScreenUrl(), qmlContext(objectProperty(router, "screen"))->baseUrl());
 
         // A chip, then a tab button, as the user taps them.
@@ -97,6 +98,7 @@ TEST(TarveloAppTest, StartsSwitchesContextAndTabAndQuitsCleanly)
         EXPECT_EQ(router->property("routeKey").toString(), QStringLiteral("work-plan"));
         QObject *frame = objectProperty(router, "screen");
         ASSERT_TRUE(isOfType(frame, "ContextModeScreen"));
+        ASSERT_NE(objectProperty(frame, "frame"), nullptr);
         EXPECT_EQ(objectProperty(frame, "frame")->property("title").toString(), QStringLiteral("Задачи"));
         EXPECT_EQ(AppSettingsStore::shared().look().lastSelectedTabByContext().value(AppContextID::work), AppTab::plan);
         EXPECT_EQ(TarveloApp::firstScreenUrl(), qmlContext(frame)->baseUrl());

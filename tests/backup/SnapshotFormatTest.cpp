@@ -8,7 +8,14 @@
 
 #include "BackupTestData.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
+
+#include <random>
+#include <set>
 
 namespace tarvelo::test {
 namespace {
@@ -163,50 +170,79 @@ TEST_P(SnapshotFailures, NameTheKindAndThePath)
     EXPECT_EQ(detailOf(GetParam().json), GetParam().detail);
 }
 
+const QString wrongAmount = QStringLiteral("ожидалась сумма числом или строкой");
+
 INSTANTIATE_TEST_SUITE_P(
     Reading, SnapshotFailures,
     ::testing::Values(
-        FailureCase { "MissingTitle", R"({"incomes":[{"anchorDate":0}]})", QStringLiteral("нет поля title (incomes.0)") },
+        FailureCase { "MissingTitle", R"({"incomes":[{"anchorDate":0}]})", QStringLiteral("нет поля «title» в «incomes.0»") },
         FailureCase { "FirstMissingInTableOrder", R"({"incomes":[{"amount":"1"}]})",
-                      QStringLiteral("нет поля title (incomes.0)") },
+                      QStringLiteral("нет поля «title» в «incomes.0»") },
         FailureCase { "MissingInLaterElement", R"({"goals":[{"title":"a"},{"savedAmount":"1"}]})",
-                      QStringLiteral("нет поля title (goals.1)") },
-        FailureCase { "MissingDate", R"({"spending":[{"title":"a"}]})", QStringLiteral("нет поля date (spending.0)") },
+                      QStringLiteral("нет поля «title» в «goals.1»") },
+        FailureCase { "MissingDate", R"({"spending":[{"title":"a"}]})", QStringLiteral("нет поля «date» в «spending.0»") },
         FailureCase { "CategoryNumber", incomeWith(R"("category":5)"),
-                      QStringLiteral("неверный тип в incomes.0.category") },
+                      QStringLiteral("неверный тип в «incomes.0.category»: ожидалась строка, а не число") },
+        FailureCase { "RecurrenceArray", incomeWith(R"("recurrenceRaw":[])"),
+                      QStringLiteral("неверный тип в «incomes.0.recurrenceRaw»: ожидалась строка, а не массив") },
         FailureCase { "RequiredNull", R"({"incomes":[{"title":null,"anchorDate":0}]})",
-                      QStringLiteral("пустое значение в incomes.0.title") },
+                      QStringLiteral("пустое значение в «incomes.0.title»: ожидалась строка") },
         FailureCase { "DateNull", R"({"incomes":[{"title":"t","anchorDate":null}]})",
-                      QStringLiteral("пустое значение в incomes.0.anchorDate") },
-        FailureCase { "ElementNotObject", R"({"incomes":[1]})", QStringLiteral("неверный тип в incomes.0") },
-        FailureCase { "ElementNull", R"({"noteEvents":[null]})", QStringLiteral("пустое значение в noteEvents.0") },
-        FailureCase { "ArrayNotArray", R"({"budgets":{}})", QStringLiteral("неверный тип в budgets") },
-        FailureCase { "TopLevelArray", "[]", QStringLiteral("неверный тип") },
-        FailureCase { "TopLevelNull", "null", QStringLiteral("пустое значение") },
-        FailureCase { "TopLevelString", R"("x")", QStringLiteral("неверный тип") },
-        FailureCase { "AmountBool", incomeWith(R"("amount":true)"), QStringLiteral("Expected string or number") },
+                      QStringLiteral("пустое значение в «incomes.0.anchorDate»: ожидалась дата") },
+        FailureCase { "ElementNotObject", R"({"incomes":[1]})",
+                      QStringLiteral("неверный тип в «incomes.0»: ожидался объект, а не число") },
+        FailureCase { "ElementNull", R"({"noteEvents":[null]})",
+                      QStringLiteral("пустое значение в «noteEvents.0»: ожидался объект") },
+        FailureCase { "ArrayNotArray", R"({"budgets":{}})",
+                      QStringLiteral("неверный тип в «budgets»: ожидался массив, а не объект") },
+        FailureCase { "TopLevelArray", "[]", QStringLiteral("неверный тип: ожидался объект, а не массив") },
+        FailureCase { "TopLevelNull", "null", QStringLiteral("пустое значение: ожидался объект") },
+        FailureCase { "TopLevelString", R"("x")", QStringLiteral("неверный тип: ожидался объект, а не строка") },
+        FailureCase { "AmountBool", incomeWith(R"("amount":true)"),
+                      QStringLiteral("неверное значение в «incomes.0.amount»: ") + wrongAmount
+                          + QStringLiteral(", а не логическое значение") },
+        FailureCase { "AmountObject", incomeWith(R"("amount":{})"),
+                      QStringLiteral("неверное значение в «incomes.0.amount»: ") + wrongAmount
+                          + QStringLiteral(", а не объект") },
         FailureCase { "AmountTooLongInPlainNotation", incomeWith(R"("amount":1e-400)"),
-                      QStringLiteral("Expected string or number") },
+                      QStringLiteral("неверное значение в «incomes.0.amount»: сумма в обычной записи длиннее 400 знаков") },
         FailureCase { "ArraysInKeyOrderNotTextOrder", R"({"budgets":[{}],"incomes":[{}]})",
-                      QStringLiteral("нет поля title (incomes.0)") },
+                      QStringLiteral("нет поля «title» в «incomes.0»") },
         FailureCase { "ExportedAtBeforeArrays", R"({"incomes":[1],"exportedAt":true})",
-                      QStringLiteral("Unsupported date format") },
+                      QStringLiteral("неверное значение в «exportedAt»: ожидалась дата, а не логическое значение") },
         FailureCase { "CreationTimeIsReadLast", R"({"expenses":[{"title":"e","anchorDate":0,"createdAt":true,)"
                                                 R"("reservedAmount":true}]})",
-                      QStringLiteral("Expected string or number") },
+                      QStringLiteral("неверное значение в «expenses.0.reservedAmount»: ") + wrongAmount
+                          + QStringLiteral(", а не логическое значение") },
         FailureCase { "RepeatedArrayTakesTheLast", R"({"goals":[1],"goals":[{"title":"g"}],"shopping":[{}]})",
-                      QStringLiteral("нет поля name (shopping.0)") },
+                      QStringLiteral("нет поля «name» в «shopping.0»") },
         FailureCase { "FailureInNestedUnknownIgnored", incomeWith(R"("extra":[{"title":null}])"), QStringLiteral("ok") },
-        FailureCase { "FlagFraction", shoppingWith(R"("isPurchased":0.5)"), QStringLiteral("Expected bool") },
-        FailureCase { "FlagBeyond64Bits", shoppingWith(R"("isPurchased":1e30)"), QStringLiteral("Expected bool") },
-        FailureCase { "FlagArray", shoppingWith(R"("isPurchased":[])"), QStringLiteral("Expected bool") },
-        FailureCase { "IntLeadingBlank", shoppingWith(R"("quantity":" 12")"), QStringLiteral("Expected int") },
-        FailureCase { "IntEmpty", shoppingWith(R"("quantity":"")"), QStringLiteral("Expected int") },
-        FailureCase { "IntBool", shoppingWith(R"("quantity":true)"), QStringLiteral("Expected int") },
+        FailureCase { "FlagFraction", shoppingWith(R"("isPurchased":0.5)"),
+                      QStringLiteral("неверное значение в «shopping.0.isPurchased»: ожидалось логическое значение, а не "
+                                     "дробное число") },
+        FailureCase { "FlagBeyond64Bits", shoppingWith(R"("isPurchased":1e30)"),
+                      QStringLiteral("неверное значение в «shopping.0.isPurchased»: число слишком велико для логического "
+                                     "значения") },
+        FailureCase { "FlagArray", shoppingWith(R"("isPurchased":[])"),
+                      QStringLiteral("неверное значение в «shopping.0.isPurchased»: ожидалось логическое значение, а не "
+                                     "массив") },
+        FailureCase { "IntLeadingBlank", shoppingWith(R"("quantity":" 12")"),
+                      QStringLiteral("неверное значение в «shopping.0.quantity»: ожидалось целое число, а в строке не "
+                                     "только цифры со знаком") },
+        FailureCase { "IntEmpty", shoppingWith(R"("quantity":"")"),
+                      QStringLiteral("неверное значение в «shopping.0.quantity»: ожидалось целое число, а строка пуста") },
+        FailureCase { "IntBool", shoppingWith(R"("quantity":true)"),
+                      QStringLiteral("неверное значение в «shopping.0.quantity»: ожидалось целое число, а не логическое "
+                                     "значение") },
         FailureCase { "IntTextBeyond64Bits", shoppingWith(R"("quantity":"9223372036854775808")"),
-                      QStringLiteral("Expected int") },
-        FailureCase { "IntBeyond64Bits", shoppingWith(R"("quantity":1e19)"), QStringLiteral("Expected int") },
-        FailureCase { "IntDoubleSign", shoppingWith(R"("quantity":"+-1")"), QStringLiteral("Expected int") },
+                      QStringLiteral("неверное значение в «shopping.0.quantity»: целое число слишком велико") },
+        FailureCase { "IntBeyond64Bits", shoppingWith(R"("quantity":1e19)"),
+                      QStringLiteral("неверное значение в «shopping.0.quantity»: целое число слишком велико") },
+        FailureCase { "IntDoubleSign", shoppingWith(R"("quantity":"+-1")"),
+                      QStringLiteral("неверное значение в «shopping.0.quantity»: ожидалось целое число, а в строке не "
+                                     "только цифры со знаком") },
+        FailureCase { "DayOfMonthObject", incomeWith(R"("dayOfMonth":{})"),
+                      QStringLiteral("неверное значение в «incomes.0.dayOfMonth»: ожидалось целое число, а не объект") },
         FailureCase { "TextIdentityIsNotRequired", incomeWith(R"("id":5)"), QStringLiteral("ok") }),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -259,7 +295,8 @@ TEST(SnapshotFormat, BackupErrorHasItsDomainCodeAndPrefix)
     } catch (const BackupError &e) {
         EXPECT_EQ(e.domain(), QStringLiteral("TarveloBackup"));
         EXPECT_EQ(e.code(), 1);
-        EXPECT_EQ(e.description(), QStringLiteral("Неверный формат данных из облака: неверный тип"));
+        EXPECT_EQ(e.description(),
+                  QStringLiteral("Неверный формат данных из облака: неверный тип: ожидался объект, а не массив"));
     }
     const std::runtime_error other("disk on fire");
     EXPECT_EQ(SnapshotFormat::makeDecodeError(other).description(), QStringLiteral("Неверный формат данных из облака: disk on fire"));
@@ -343,29 +380,37 @@ TEST(SnapshotFormat, DatesInEveryNotationReadAsTheSameInstant)
               utc(2024, 5, 1, 0, 0, 0, 123));
 }
 
-TEST(SnapshotFormat, UnreadableDatesFail)
+// Each unreadable date says what is wrong with it.
+TEST(SnapshotFormat, UnreadableDatesSayWhy)
 {
-    const QByteArray bad[] = {
-        "\"\"",
-        "true",
-        "{}",
-        "\"99999999999999999999\"",
-        "\"2024-02-30T00:00:00Z\"",
-        "\"2024-05-01T00:00:00\"",
-        "\"2024-05-01T24:00:00Z\"",
-        "\"2024-05-01T00:00:00.Z\"",
-        "\"2024-5-1T00:00:00Z\"",
-        "\" 1714521600000\"",
-        "1e300",
-        "9223372036854775808",
-        "\"9223372036854775808\"",
+    const QString notation = QStringLiteral("ожидался текст вида ГГГГ-ММ-ДД чч:мм:сс с часовым поясом или число миллисекунд");
+    const QString tooLarge = QStringLiteral("число миллисекунд даты слишком велико");
+    const QString noSuchDay = QStringLiteral("такого дня или времени не бывает");
+    const std::pair<QByteArray, QString> bad[] = {
+        { "\"\"", QStringLiteral("ожидалась дата, а строка пуста") },
+        { "true", QStringLiteral("ожидалась дата, а не логическое значение") },
+        { "{}", QStringLiteral("ожидалась дата, а не объект") },
+        { "[0]", QStringLiteral("ожидалась дата, а не массив") },
+        { "\"99999999999999999999\"", tooLarge },
+        { "\"2024-02-30T00:00:00Z\"", noSuchDay },
+        { "\"2024-05-01T00:00:00\"", QStringLiteral("у даты нет часового пояса") },
+        { "\"2024-05-01T24:00:00Z\"", noSuchDay },
+        { "\"2024-05-01T00:00:00.Z\"", QStringLiteral("после точки в дате нет долей секунды") },
+        { "\"2024-05-01T00:00:00+25:00\"", QStringLiteral("неверный часовой пояс даты") },
+        { "\"2024-05-01T00:00:00Z!\"", QStringLiteral("после даты есть лишний текст") },
+        { "\"2024-5-1T00:00:00Z\"", notation },
+        { "\" 1714521600000\"", notation },
+        { "\"первое мая\"", notation },
+        { "1e300", tooLarge },
+        { "9223372036854775808", tooLarge },
+        { "\"9223372036854775808\"", tooLarge },
         // Text notations have four-digit years and stay within the years 1...9999.
-        "\"10000-01-01T00:00:00Z\"",
-        "\"0001-01-01T00:00:00+01:00\"",
+        { "\"10000-01-01T00:00:00Z\"", notation },
+        { "\"0001-01-01T00:00:00+01:00\"", QStringLiteral("год даты вне 1–9999") },
     };
-    for (const QByteArray &value : bad)
+    for (const auto &[value, why] : bad)
         EXPECT_EQ(detailOf(R"({"incomes":[{"title":"t","anchorDate":)" + value + "}]}"),
-                  QStringLiteral("Unsupported date format"))
+                  QStringLiteral("неверное значение в «incomes.0.anchorDate»: ") + why)
             << value.toStdString();
 }
 
@@ -427,6 +472,114 @@ TEST(SnapshotFormat, TextsKeepEscapesAndNonAsciiCharacters)
 {
     const Snapshot s = snapshotOf(R"({"incomes":[{"title":"\u0417\u041f \"\\\/\n\t\ud83d\ude00 ₽","anchorDate":0}]})");
     EXPECT_EQ(first<Income>(s).title(), QString::fromUtf8("ЗП \"\\/\n\t\U0001F600 ₽"));
+}
+
+/// A place in a JSON value: key names and array positions.
+using JsonPlace = QVariantList;
+
+void placesIn(const QJsonValue &value, const JsonPlace &at, QList<JsonPlace> &places)
+{
+    places << at;
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            placesIn(it.value(), JsonPlace(at) << it.key(), places);
+    } else if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i)
+            placesIn(array.at(i), JsonPlace(at) << int(i), places);
+    }
+}
+
+/// `value` with what is at `place` (from position `from` on) replaced by `with`, or taken out.
+QJsonValue changedAt(const QJsonValue &value, const JsonPlace &place, qsizetype from, const std::optional<QJsonValue> &with)
+{
+    if (from == place.size())
+        return with.value_or(QJsonValue());
+    const bool last = from + 1 == place.size();
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        const QString key = place.at(from).toString();
+        if (last && !with)
+            object.remove(key);
+        else
+            object.insert(key, changedAt(object.value(key), place, from + 1, with));
+        return object;
+    }
+    QJsonArray array = value.toArray();
+    const int index = place.at(from).toInt();
+    if (last && !with)
+        array.removeAt(index);
+    else
+        array.replace(index, changedAt(array.at(index), place, from + 1, with));
+    return array;
+}
+
+/// The sound snapshot of every kind damaged one way, chosen by `random`: a value swapped for one
+/// of another type or form, a member or element taken out, the text cut short, a byte overwritten.
+QByteArray damaged(const QByteArray &sound, std::mt19937 &random)
+{
+    const auto pick = [&random](auto size) { return std::uniform_int_distribution<qsizetype>(0, qsizetype(size) - 1)(random); };
+    const QJsonValue others[] = {
+        true, false, QJsonValue(), 0, -1, 0.5, 1e30, QString(), QStringLiteral("x"), QStringLiteral("12"),
+        QStringLiteral(" 7"), QStringLiteral("2024-02-30T00:00:00Z"), QStringLiteral("2024-05-01 00:00:00"),
+        QStringLiteral("99999999999999999999"), QJsonArray(), QJsonObject(), QJsonArray { 1 },
+        QJsonObject { { QStringLiteral("a"), 1 } },
+    };
+    switch (pick(4)) {
+    case 0:
+    case 1: {
+        const QJsonValue root = QJsonDocument::fromJson(sound).object();
+        QList<JsonPlace> places;
+        placesIn(root, {}, places);
+        const JsonPlace &place = places.at(pick(places.size()));
+        std::optional<QJsonValue> with;
+        if (place.isEmpty() || pick(3) != 0)
+            with = others[pick(std::size(others))];
+        const QJsonValue changed = changedAt(root, place, 0, with);
+        return changed.isObject() ? QJsonDocument(changed.toObject()).toJson(QJsonDocument::Compact)
+                                  : QJsonDocument(changed.toArray()).toJson(QJsonDocument::Compact);
+    }
+    case 2:
+        return sound.left(pick(sound.size()));
+    default: {
+        QByteArray text = sound;
+        text[pick(text.size())] = char(pick(256));
+        return text;
+    }
+    }
+}
+
+// A few hundred snapshots damaged at random, as a cloud copy or a kept file may come: every
+// refusal says in Russian what is wrong and where, for the sync and for the kept copies alike.
+TEST(SnapshotFormat, EveryRefusalOfADamagedSnapshotReadsInRussian)
+{
+    const QByteArray sound = fixture("every-kind.json");
+    ASSERT_EQ(errorOf(sound), QStringLiteral("ok"));
+    std::mt19937 random(20250301);
+    std::set<SnapshotReadFailure::Kind> kinds;
+    int refused = 0;
+    for (int i = 0; i < 500; ++i) {
+        const QByteArray json = damaged(sound, random);
+        auto result = read(json);
+        const auto *failure = std::get_if<SnapshotReadFailure>(&result);
+        if (!failure)
+            continue;
+        ++refused;
+        kinds.insert(failure->kind);
+        const BackupError error = SnapshotFormat::makeDecodeError(*failure);
+        for (const QString &text : { error.description(), error.keptCopyDescription() }) {
+            SCOPED_TRACE(json.toStdString());
+            EXPECT_TRUE(readsInRussian(text)) << text.toStdString();
+            // What is wrong follows the prefix, never an empty or dangling detail.
+            EXPECT_FALSE(text.endsWith(QStringLiteral(": "))) << text.toStdString();
+        }
+        EXPECT_FALSE(failure->description.isEmpty() && failure->kind != SnapshotReadFailure::Kind::MissingKey)
+            << error.description().toStdString();
+    }
+    // The batch reaches every kind of refusal.
+    EXPECT_EQ(kinds.size(), 4u);
+    EXPECT_GT(refused, 100);
 }
 
 } // namespace

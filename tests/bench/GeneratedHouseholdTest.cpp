@@ -14,10 +14,18 @@
 #include "finance/home/OverviewViewModel.h"
 #include "finance/home/SpendTodayViewModel.h" // HomeViewModel.h needs it whole
 #include "finance/home/TodaySpendingModel.h"
+#include "model/FixedExpense.h"
+#include "model/InstallmentPlan.h"
+#include "model/ModelSchema.h"
+#include "model/SpendingLinks.h"
+#include "model/SpendingRecord.h"
 #include "ui/screen/ScreenEnvironment.h"
+
+#include "support/TestSupport.h"
 
 #include <QColor>
 #include <QStringList>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +106,47 @@ TEST(GeneratedHousehold, EveryContextsScreensShowWhatItHolds)
         covered.insert(data.context);
     }
     EXPECT_EQ(covered, std::set<AppContextID>(allAppContexts.begin(), allAppContexts.end()));
+}
+
+/// The sum of the month records an object's running total stands for.
+Decimal monthRecordsSum(const SpendingLinks &links, const QString &owner)
+{
+    Decimal sum;
+    for (const SpendingRecord *record : links.monthRecordsOf(owner))
+        sum += record->amount();
+    return sum;
+}
+
+// The household books its reserves and installments as the app does, so every figure taken on
+// it is one the app could show: no reserve holds more than its payment, no plan more than its
+// total, and each running total is what its month records add up to.
+TEST(GeneratedHousehold, ReservesAndPlansHoldNoMoreThanTheirPayments)
+{
+    // The life contexts' entries play no part in the month records: left out, the household
+    // is written in a third of the time.
+    bench::HouseholdShape shape;
+    shape.moodEveryDay = shape.lunarNotes = shape.cycleMarks = shape.intimateEntries = shape.workShifts = false;
+    const std::unique_ptr<ModelContext> store = ModelContext::openInMemory(modelSchema());
+    const Calendar calendar(QTimeZone("Europe/Moscow"));
+    bench::generateHousehold(*store, calendar, QDate(2025, 5, 31), shape);
+    const SpendingLinks links(store->fetch<SpendingRecord>());
+    int reservesFilled = 0;
+    for (const FixedExpense *expense : store->fetch<FixedExpense>()) {
+        SCOPED_TRACE(expense->title().toStdString());
+        EXPECT_LE(expense->reservedAmount(), expense->amount());
+        EXPECT_EQ(expense->reservedAmount(), monthRecordsSum(links, QStringLiteral("reserve-") + expense->identity()));
+        reservesFilled += expense->monthlyReserveEnabled() && expense->remainingToReserve().signum() == 0;
+    }
+    int plansPaid = 0;
+    for (const InstallmentPlan *plan : store->fetch<InstallmentPlan>()) {
+        SCOPED_TRACE(plan->title().toStdString());
+        EXPECT_LE(plan->paidAmount(), plan->totalAmount());
+        EXPECT_EQ(plan->paidAmount(), monthRecordsSum(links, QStringLiteral("installment-") + plan->identity()));
+        plansPaid += plan->remainingAmount().signum() == 0;
+    }
+    // Ten years fill some reserves and pay off some plans: the caps were reached, not missed.
+    EXPECT_GT(reservesFilled, 0);
+    EXPECT_GT(plansPaid, 0);
 }
 
 } // namespace

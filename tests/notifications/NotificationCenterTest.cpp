@@ -1,5 +1,6 @@
 #include "notifications/AppNotifications.h"
 #include "notifications/NotificationsFixture.h"
+#include "support/BlockingCall.h"
 #include "support/HugeFile.h"
 
 #include <QFile>
@@ -184,12 +185,15 @@ TEST_P(ReminderCenterTest, AFileFarLargerThanAnyRemindersFileStartsEmptyUnread)
 TEST_P(ReminderCenterTest, AFifoInPlaceOfTheFileStartsEmptyUnopened)
 {
     ASSERT_TRUE(makeFifo(centerPath()));
-    auto center = openCenter();
-    EXPECT_EQ(center->authorizationStatus(), NotificationAuthorization::notDetermined);
-    EXPECT_TRUE(center->pendingRequests().empty());
-
-    center->setAuthorization(NotificationAuthorization::authorized);
-    ASSERT_TRUE(center->flush());
+    // Opened the usual way, the fifo would hold the test for good: it fails instead. The center
+    // is made, used and ended on the guard's thread.
+    ASSERT_TRUE(returnsWithin([path = centerPath(), clock = clock, cal = cal] {
+        NotificationCenter center(path, clock, [cal] { return cal; });
+        EXPECT_EQ(center.authorizationStatus(), NotificationAuthorization::notDetermined);
+        EXPECT_TRUE(center.pendingRequests().empty());
+        center.setAuthorization(NotificationAuthorization::authorized);
+        EXPECT_TRUE(center.flush());
+    }));
     EXPECT_TRUE(QFileInfo(centerPath()).isFile());
     EXPECT_EQ(openCenter()->authorizationStatus(), NotificationAuthorization::authorized);
 }

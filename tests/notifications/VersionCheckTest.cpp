@@ -4,6 +4,7 @@
 #include "notifications/RemoteVersionPayload.h"
 #include "notifications/VersionCheckService.h"
 #include "platform/Defaults.h"
+#include "support/LongReplies.h"
 #include "support/TestSupport.h"
 
 #include <QNetworkCookie>
@@ -229,6 +230,41 @@ TEST_F(VersionCheckTest, FailuresLeaveEverythingAsItWas)
         EXPECT_EQ(*service->availableUpdate(), offered);
         EXPECT_EQ(lastNotified(), 5);
         EXPECT_EQ(updateNotices(), 0);
+        EXPECT_FALSE(service->lastFailure().isEmpty());
+    }
+}
+
+// A host that keeps sending, a byte at a time or as fast as it can, ends the check by its
+// deadline or its cap, holding no more of the manifest than the cap; the check asked for
+// meanwhile ends with it, after it, and the next one asks the host anew.
+TEST_F(VersionCheckTest, ASlowOrEndlessManifestEndsTheCheckAndTheOneWaitingOnIt)
+{
+    LoopbackAccountServer host;
+    const QString path = QStringLiteral("/version.json");
+    for (const LongReply &c : longReplies(manifest(28))) {
+        SCOPED_TRACE(c.name);
+        host.clearLog();
+        auto service = std::make_unique<VersionCheckService>(host.origin().resolved(QUrl(path)), QStringLiteral("27"),
+                                                             defaults, &center);
+        service->setDeadlineForTesting({ c.deadline, {} });
+        BodyTally tally;
+        service->setBodyObserverForTesting([&tally](qint64 piece) { tally.add(piece); });
+        host.script(QStringLiteral("GET"), path, c.reply);
+        QStringList ended;
+        service->check([&] { ended << QStringLiteral("first"); });
+        service->check([&] { ended << QStringLiteral("second"); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended.size() == 2; }, 20000));
+        EXPECT_EQ(ended, (QStringList { QStringLiteral("first"), QStringLiteral("second") }));
+        EXPECT_EQ(service->lastFailure(), c.error);
+        EXPECT_FALSE(service->hasUpdate());
+        EXPECT_LE(tally.taken, VersionCheckService::maxManifestBytes);
+        EXPECT_LE(tally.largest, BoundedReply::chunkBytes);
+
+        host.script(QStringLiteral("GET"), path, LoopbackAccountServer::ScriptedReply::raw(200, manifest(28)));
+        check(*service);
+        EXPECT_TRUE(service->hasUpdate());
+        EXPECT_TRUE(service->lastFailure().isEmpty());
+        EXPECT_EQ(host.requestCount(), 2);
     }
 }
 

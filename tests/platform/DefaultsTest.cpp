@@ -1,5 +1,6 @@
 #include "platform/Defaults.h"
 
+#include "support/BlockingCall.h"
 #include "support/HugeFile.h"
 #include "support/TestSupport.h"
 
@@ -489,17 +490,18 @@ TEST_F(DefaultsTest, SomethingOtherThanAFileIsKeptAsideUnopened)
         QTemporaryDir own;
         const QString file = own.filePath(QStringLiteral("defaults.json"));
         ASSERT_TRUE(c.make(file));
-        QString aside;
-        {
+        // A fifo opened the usual way would hold the test for good: it fails instead.
+        const std::optional<QString> aside = returnsWithin([file] {
             Defaults d(file);
             EXPECT_TRUE(d.keys().isEmpty());
-            aside = d.keptAsidePath();
-            ASSERT_FALSE(aside.isEmpty());
             EXPECT_FALSE(QFileInfo::exists(file) || QFileInfo(file).isSymLink());
             d.setBool("fresh", true);
-            ASSERT_TRUE(d.flush());
-        }
-        EXPECT_TRUE(QFileInfo(aside).isSymLink() || QFileInfo::exists(aside));
+            EXPECT_TRUE(d.flush());
+            return d.keptAsidePath();
+        });
+        ASSERT_TRUE(aside);
+        ASSERT_FALSE(aside->isEmpty());
+        EXPECT_TRUE(QFileInfo(*aside).isSymLink() || QFileInfo::exists(*aside));
         EXPECT_EQ(Defaults(file).boolValue("fresh"), true);
         EXPECT_TRUE(Defaults(file).keptAsidePath().isEmpty());
     }

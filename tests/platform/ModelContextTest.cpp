@@ -1,3 +1,4 @@
+#include "support/BlockingCall.h"
 #include "support/StoreFixture.h"
 #include "support/TestSupport.h"
 
@@ -20,6 +21,7 @@
 #include <functional>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -566,11 +568,20 @@ TEST_F(ModelContextTest, AStoreThatCannotBeOpenedSaysWhyAndStaysAsItWas)
         ASSERT_TRUE(c.make(store));
         const QStringList before = QDir(own.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
         const QByteArray bytes = QFileInfo(store).isFile() ? fileHash(store) : QByteArray();
-        try {
-            ModelContext::open(store, modelSchema());
+        // A fifo opened by name the usual way would hold the test for good: it fails instead.
+        const auto refused = test::returnsWithin([store]() -> std::optional<StoreError> {
+            try {
+                ModelContext::open(store, modelSchema());
+            } catch (const StoreError &e) {
+                return e;
+            }
+            return std::nullopt;
+        });
+        ASSERT_TRUE(refused);
+        if (*refused) {
+            EXPECT_EQ((*refused)->cause(), c.cause) << (*refused)->message().toStdString();
+        } else {
             ADD_FAILURE() << "opened";
-        } catch (const StoreError &e) {
-            EXPECT_EQ(e.cause(), c.cause) << e.message().toStdString();
         }
         EXPECT_EQ(QDir(own.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
         if (!bytes.isEmpty()) {

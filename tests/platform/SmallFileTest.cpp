@@ -1,5 +1,6 @@
 #include "platform/SmallFile.h"
 
+#include "support/BlockingCall.h"
 #include "support/HugeFile.h"
 
 #include <QDir>
@@ -125,7 +126,10 @@ TEST_P(SmallFileByPathTest, LooksAtTheKindAndSizeBeforeReading)
     const QString path = GetParam().make(QDir(dir.path()));
     ASSERT_FALSE(path.isEmpty());
     const qint64 peakBefore = peakResidentBytes();
-    const SmallFile::Read read = SmallFile::read(path, 16);
+    // A fifo opened the usual way would hold the read for good: the test fails instead.
+    const std::optional<SmallFile::Read> returned = returnsWithin([path] { return SmallFile::read(path, 16); });
+    ASSERT_TRUE(returned);
+    const SmallFile::Read &read = *returned;
     EXPECT_EQ(read.status, GetParam().status) << read.problem.toStdString();
     EXPECT_EQ(read.bytes, GetParam().content);
     EXPECT_EQ(read.problem.isEmpty(), read.status == Status::Whole || read.status == Status::Missing)

@@ -157,6 +157,7 @@ TEST_P(CalendarScreenTest, NewcomerAddsEditsAndDeletesAOneTimeExpense)
     EXPECT_EQ(vm().daySheet()->oneTimeEditor()->chosenBudgetLabel(), "Еда (5\u00A0000\u00A0₽ ост.)");
     // The date picker heads its columns as the calendars do.
     QQuickItem *dateField = harness.named(QStringLiteral("dateField"));
+    ASSERT_NE(dateField, nullptr);
     QObject *picker = dateField->findChild<QObject *>(QStringLiteral("datePicker"));
     ASSERT_NE(picker, nullptr);
     harness.tap(harness.named(dateField, QStringLiteral("dateButton")));

@@ -68,7 +68,9 @@ TEST_F(HomeScreenTest, ShowsEveryBlock)
     EXPECT_NE(harness.textItem(QStringLiteral("Сумма по 2 активным бюджетам")), nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("Ближайшие платежи")), nullptr);
     render(QStringLiteral("finance-home-every-block"));
-    auto *flick = root->findChild<QObject *>(QStringLiteral("homeScroll"))->property("contentItem").value<QObject *>();
+    QObject *scroll = root->findChild<QObject *>(QStringLiteral("homeScroll"));
+    ASSERT_NE(scroll, nullptr);
+    auto *flick = scroll->property("contentItem").value<QObject *>();
     ASSERT_NE(flick, nullptr);
     flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->property("height").toReal());
     EXPECT_NE(harness.textItem(QStringLiteral("Свободно после обязательного")), nullptr);

@@ -3,6 +3,7 @@
 #include "ui/theme/Theme.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QQuickItem>
@@ -1052,7 +1053,95 @@ private:
     QStringList m_problems;
 };
 
+/// The text as a Text item lays it out at its width: the offsets at which its lines start, and
+/// how many of its characters show (fewer than all when it is cut).
+struct LaidOutText {
+    QList<qsizetype> lineStarts;
+    qsizetype shown = 0;
+};
+
+LaidOutText layOut(QQuickItem *item, const QString &text)
+{
+    QFont font = item->property("font").value<QFont>();
+    // A text that shrinks to fit and is still cut is drawn at its smallest size.
+    if (item->property("fontSizeMode").toInt() != 0)
+        font.setPixelSize(item->property("minimumPixelSize").toInt());
+    const qreal width = item->width() - item->property("leftPadding").toReal() - item->property("rightPadding").toReal();
+    const int wrap = item->property("wrapMode").toInt();
+    const int maxLines = item->property("maximumLineCount").toInt();
+    const bool elided = item->property("truncated").toBool();
+    LaidOutText out;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    // Text's wrap modes: NoWrap 0, WordWrap 1, WrapAnywhere 3, Wrap 4, as QTextOption's.
+    option.setWrapMode(QTextOption::WrapMode(wrap));
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(wrap == 0 ? 1e9 : width);
+        out.lineStarts << line.textStart();
+        if (out.lineStarts.size() == maxLines)
+            break;
+    }
+    layout.endLayout();
+    out.shown = text.size();
+    if (elided && !out.lineStarts.isEmpty()) {
+        // The last line shown holds what fits of the rest, then "…".
+        const qsizetype last = out.lineStarts.last();
+        const QString rest = QFontMetricsF(font).elidedText(text.mid(last), Qt::ElideRight, width);
+        out.shown = last + rest.size() - (rest.endsWith(QChar(0x2026)) ? 1 : 0);
+    }
+    return out;
+}
+
+bool insideWord(const QString &text, qsizetype at)
+{
+    return at > 0 && at < text.size() && text.at(at - 1).isLetterOrNumber() && text.at(at).isLetterOrNumber();
+}
+
+void collectTextCuts(QQuickItem *item, const QRectF &window, QStringList &cuts)
+{
+    if (!item->isVisible() || item->opacity() <= 0)
+        return;
+    if (item->inherits("QQuickText") && !scrollsSideways(item)
+        && window.intersects(sceneRect(item))) {
+        const QString text = item->property("text").toString();
+        // A text that shrinks to fit and is whole is laid out at a size it does not tell.
+        const bool fitted = item->property("fontSizeMode").toInt() != 0 && !item->property("truncated").toBool();
+        // Marked-up text is laid out from other characters than its own.
+        if (!text.isEmpty() && !fitted && !text.contains(u'<')) {
+            const LaidOutText laid = layOut(item, text);
+            ShownText shown { item, text, sceneRect(item) };
+            static const QRegularExpression amount(QStringLiteral("\\d[\\d\\x{00A0}\\x{202F} ]*(,\\d+)?[\\x{00A0} ]?₽"));
+            for (auto match = amount.globalMatch(text); match.hasNext();) {
+                const auto m = match.next();
+                if (m.capturedEnd() > laid.shown) {
+                    cuts << QStringLiteral("amount cut: \"%1\" shown as \"%2…\" at %3")
+                                .arg(m.captured(), text.left(laid.shown), pathOf(item));
+                    break;
+                }
+            }
+            if (laid.shown < text.size() && insideWord(text, laid.shown))
+                cuts << QStringLiteral("cut inside a word: %1 shown as \"%2…\"").arg(describe(shown), text.left(laid.shown));
+            for (qsizetype start : laid.lineStarts)
+                if (start < laid.shown && insideWord(text, start))
+                    cuts << QStringLiteral("broken inside a word at \"%1|%2\": %3")
+                                .arg(text.mid(std::max<qsizetype>(0, start - 8), std::min<qsizetype>(start, 8)),
+                                     text.mid(start, 8), describe(shown));
+        }
+    }
+    for (QQuickItem *child : walkedChildItems(item))
+        collectTextCuts(child, window, cuts);
+}
+
 } // namespace
+
+QStringList textCuts(QQuickWindow &window)
+{
+    QStringList cuts;
+    collectTextCuts(window.contentItem(), QRectF(QPointF(0, 0), window.size()), cuts);
+    return cuts;
+}
 
 QStringList layoutProblems(QQuickWindow &window, const QImage &image)
 {

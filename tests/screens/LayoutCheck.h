@@ -14,6 +14,11 @@ namespace tarvelo::test {
 /// row whose swipe action is in no menu. `image` is the window as grabbed.
 [[nodiscard]] QStringList layoutProblems(QQuickWindow &window, const QImage &image);
 
+/// Texts cut where the user loses what they say, one line each with the item's path and text:
+/// an amount ("12 500 ₽") cut short, and a text cut, or broken on to its next line, inside a
+/// word. For a narrow window whose texts are short: a long user's text is cut by design.
+[[nodiscard]] QStringList textCuts(QQuickWindow &window);
+
 /// The children of `item` a walk of the window's items visits: none below the browser
 /// engine's view. The engine draws the page in items of its own built without type
 /// information, so any call on them reads to UBSan's vptr check as a call on a broken object.

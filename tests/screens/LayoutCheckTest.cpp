@@ -1,3 +1,4 @@
+#include "screens/LayoutCheck.h"
 #include "screens/ScreenHarness.h"
 
 #include <gtest/gtest.h>
@@ -282,6 +283,47 @@ TEST(LayoutCheckPasses, WhatIsScrolledOutOrHidden)
         << harness.warningText();
     harness.render(QStringLiteral("layout-check-scrolled-or-hidden"));
     EXPECT_TRUE(harness.layoutProblems().isEmpty()) << harness.layoutProblems().join(u'\n').toStdString();
+}
+
+// On a narrow window an amount is never cut and no text is cut or broken inside a word: each
+// such text is told; one wrapped between words, cut after a whole word, or whole is not.
+TEST(TextCuts, FindsAmountsAndWordsCutShort)
+{
+    const struct {
+        const char *name;
+        const char *body;
+        const char *cut; ///< the start of the line told; null: none
+    } cases[] = {
+        { "amount_cut", "Text { x: 16; y: 100; width: 110; elide: Text.ElideRight; text: 'Лимит 63 903,90 ₽'; font.pixelSize: 13 }",
+          "amount cut: \"63 903,90 ₽\"" },
+        { "label_cut_inside_a_word",
+          "Text { x: 16; y: 100; width: 120; elide: Text.ElideRight; text: 'Была менструация сегодня'; font.pixelSize: 17 }",
+          "cut inside a word" },
+        { "word_broken_on_to_the_next_line",
+          "Text { x: 16; y: 100; width: 100; wrapMode: Text.Wrap; text: 'Фолликулярная'; font.pixelSize: 20 }",
+          "broken inside a word" },
+        { "title_cut_inside_its_second_line",
+          "Text { x: 16; y: 100; width: 90; wrapMode: Text.WordWrap; maximumLineCount: 2; elide: Text.ElideRight\n"
+          "  text: 'Платёж за новый холодильник'; font.pixelSize: 17 }",
+          "cut inside a word" },
+        { "wrapped_between_words",
+          "Text { x: 16; y: 100; width: 120; wrapMode: Text.WordWrap; text: 'Была менструация сегодня'; font.pixelSize: 17 }",
+          nullptr },
+        { "whole", "Text { x: 16; y: 100; text: 'Лимит 63 903,90 ₽'; font.pixelSize: 13 }", nullptr },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenHarness harness;
+        ASSERT_NE(harness.showInline(screenWith(c.body)), nullptr) << harness.warningText();
+        harness.settle();
+        const QStringList cuts = textCuts(*harness.window());
+        if (c.cut) {
+            ASSERT_EQ(cuts.size(), 1) << cuts.join(u'\n').toStdString();
+            EXPECT_TRUE(cuts.first().startsWith(QString::fromUtf8(c.cut))) << cuts.first().toStdString();
+        } else {
+            EXPECT_TRUE(cuts.isEmpty()) << cuts.join(u'\n').toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -12,9 +12,11 @@
 #include "support/StoredContent.h"
 #include "support/TestSupport.h"
 #include "ui/forms/TextAreaEdit.h"
+#include "ui/forms/TextFieldEdit.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QQuickItem>
 #include <QTest>
 
@@ -180,23 +182,32 @@ TEST_P(LongNoteSheet, ShowsTheStartAndKeepsTheWholeNoteUnlessEdited)
     harness.render(QStringLiteral("long-note-") + QString::fromLatin1(c.name));
     harness.useScheme(ColorSchemeOption::dark);
     harness.render(QStringLiteral("long-note-dark-") + QString::fromLatin1(c.name));
-    QQuickItem *notice = harness.named(QStringLiteral("textAreaNotice"));
+    QQuickItem *notice = harness.named(QStringLiteral("textShownInPartNotice"));
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->property("text").toString().startsWith(QStringLiteral("Показаны первые 3\u00A0000 знаков")))
         << notice->property("text").toString().toStdString();
+    EXPECT_EQ(harness.named(QStringLiteral("textOverflowNotice")), nullptr);
 
     const StoredContent before = StoredContent::read(harness.store(), harness.defaults());
     save();
     EXPECT_EQ(StoredContent::read(harness.store(), harness.defaults()).changesSince(before), "");
 
-    // An edit saves the start as edited: the user was told so.
+    // An edit saves the start as edited: the user was told so. The area is full, so a letter
+    // typed at its end is left out, and the line that says so stands beside the first.
     field = openSheet();
     ASSERT_NE(field, nullptr);
     field->forceActiveFocus();
     QTest::keyClick(harness.window(), Qt::Key_End, Qt::ControlModifier);
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ж"));
+    QGuiApplication::sendEvent(harness.window(), &letter);
+    EXPECT_EQ(field->property("text").toString(), megabyteNote().first(textAreaLimit));
+    EXPECT_NE(harness.named(QStringLiteral("textShownInPartNotice")), nullptr);
+    EXPECT_NE(harness.named(QStringLiteral("textOverflowNotice")), nullptr);
+    harness.render(QStringLiteral("long-note-refused-") + QString::fromLatin1(c.name));
     QTest::keyClick(harness.window(), Qt::Key_Backspace);
     harness.render(QStringLiteral("long-note-edited-") + QString::fromLatin1(c.name));
-    EXPECT_NE(harness.named(QStringLiteral("textAreaNotice")), nullptr);
+    EXPECT_NE(harness.named(QStringLiteral("textShownInPartNotice")), nullptr);
+    EXPECT_EQ(harness.named(QStringLiteral("textOverflowNotice")), nullptr);
     save();
     EXPECT_EQ(c.stored(harness), megabyteNote().first(textAreaLimit - 1));
 }
@@ -204,41 +215,99 @@ TEST_P(LongNoteSheet, ShowsTheStartAndKeepsTheWholeNoteUnlessEdited)
 INSTANTIATE_TEST_SUITE_P(Sheets, LongNoteSheet, ::testing::ValuesIn(noteSheets),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// Typing or pasting past the bound: what does not fit is left out, the rest of the text stays,
-// and a line says so.
-TEST(TextAreaBound, LeavesOutWhatDoesNotFitAndSaysSo)
+/// A form's input that holds a bounded number of characters.
+struct BoundedInput {
+    const char *name;
+    const char *qml; ///< the input named "input", keeping in `saved` what it last handed back
+    qsizetype limit;
+    /// A megabyte of what the input takes: lines for an area, one line for a field.
+    const QString &(*pasted)();
+};
+
+void PrintTo(const BoundedInput &c, std::ostream *os)
 {
-    ScreenHarness harness;
-    QQuickItem *area = harness.showInline(R"(
+    *os << c.name;
+}
+
+const QString &megabyteLine()
+{
+    static const QString text = QStringLiteral("Длинное название без конца строки, ещё слова. ").repeated(1000 * 1000 / 46);
+    return text;
+}
+
+const BoundedInput boundedInputs[] = {
+    { "TextArea", R"(
         import QtQuick
         import Tarvelo.Kit
-        FormTextArea { objectName: "area"; width: 300; label: "Заметка"; property string saved
-                       onEdited: saved = text })");
-    ASSERT_NE(area, nullptr) << harness.warningText();
-    const auto notice = [&] { return harness.named(area, QStringLiteral("textAreaNotice")); };
-    EXPECT_EQ(notice(), nullptr);
+        FormTextArea { objectName: "input"; width: 300; label: "Заметка"; property string saved
+                       onEdited: saved = text })",
+      textAreaLimit, megabyteNote },
+    { "TextField", R"(
+        import QtQuick
+        import Tarvelo.Kit
+        FormTextField { objectName: "input"; width: 300; label: "Название"; property string saved
+                        onTextEdited: saved = text })",
+      textFieldLimit, megabyteLine },
+};
 
-    harness.typeInto(QStringLiteral("area"), QStringLiteral("начало конец"));
-    area->setProperty("cursorPosition", 7);
-    QGuiApplication::clipboard()->setText(megabyteNote());
+class InputBound : public ::testing::TestWithParam<BoundedInput> {};
+
+// Typing or pasting past the bound: what does not fit is left out, the rest of the text stays,
+// what the input hands back fits, and a line says so; over the start of a longer text the line
+// that says what a save keeps stays beside it.
+TEST_P(InputBound, LeavesOutWhatDoesNotFitAndSaysSo)
+{
+    const BoundedInput &c = GetParam();
+    ScreenHarness harness;
+    QQuickItem *input = harness.showInline(c.qml);
+    ASSERT_NE(input, nullptr) << harness.warningText();
+    const auto notice = [&](const char *name) { return harness.named(input, QString::fromLatin1(name)); };
+    const QString limit = QLocale(QLocale::Russian).toString(c.limit);
+    EXPECT_EQ(notice("textOverflowNotice"), nullptr);
+    EXPECT_EQ(notice("textShownInPartNotice"), nullptr);
+
+    harness.typeInto(QStringLiteral("input"), QStringLiteral("начало конец"));
+    input->setProperty("cursorPosition", 7);
+    QGuiApplication::clipboard()->setText(c.pasted());
     QTest::keyClick(harness.window(), Qt::Key_V, Qt::ControlModifier);
-    const QString pasted = megabyteNote().first(textAreaLimit - 12);
-    EXPECT_EQ(area->property("text").toString(), QStringLiteral("начало ") + pasted + QStringLiteral("конец"));
-    EXPECT_EQ(area->property("saved").toString(), area->property("text").toString());
-    ASSERT_NE(notice(), nullptr);
-    EXPECT_EQ(notice()->property("text").toString(), QStringLiteral("Не больше 3\u00A0000 знаков: лишнее не вставлено"));
+    const QString full = QStringLiteral("начало ") + c.pasted().first(c.limit - 12) + QStringLiteral("конец");
+    EXPECT_EQ(input->property("text").toString(), full);
+    EXPECT_EQ(input->property("saved").toString(), full);
+    ASSERT_NE(notice("textOverflowNotice"), nullptr);
+    EXPECT_EQ(notice("textOverflowNotice")->property("text").toString(),
+              QStringLiteral("Не больше ") + limit + QStringLiteral(" знаков: лишнее не вставлено"));
 
-    // Full: a typed letter is left out wherever the cursor stands.
-    area->setProperty("cursorPosition", 3);
+    // Full: a typed letter is left out wherever the cursor stands, and over the start of a
+    // longer text both lines show.
+    input->setProperty("shownInPart", true);
+    input->setProperty("cursorPosition", 3);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ж"));
     QGuiApplication::sendEvent(harness.window(), &press);
-    EXPECT_EQ(area->property("text").toString(), QStringLiteral("начало ") + pasted + QStringLiteral("конец"));
+    EXPECT_EQ(input->property("text").toString(), full);
+    EXPECT_EQ(input->property("saved").toString(), full);
+    ASSERT_NE(notice("textOverflowNotice"), nullptr);
+    ASSERT_NE(notice("textShownInPartNotice"), nullptr);
+    EXPECT_EQ(notice("textShownInPartNotice")->property("text").toString(),
+              QStringLiteral("Показаны первые ") + limit
+                  + QStringLiteral(" знаков. Без правки сохранится весь текст, после правки — только показанный"));
+    (void)harness.window()->grabWindow(); // lays the lines out
+    EXPECT_GE(notice("textOverflowNotice")->mapToScene({}).y(),
+              notice("textShownInPartNotice")->mapToScene({}).y() + notice("textShownInPartNotice")->height());
+    const qreal textTop = input->property("topPadding").toReal();
+    EXPECT_GE(textTop, notice("textOverflowNotice")->mapToItem(input, QPointF()).y()
+                           + notice("textOverflowNotice")->height())
+        << "the text starts below both lines";
 
-    // Room again: the line goes.
+    // Room again: the refusal goes.
     QTest::keyClick(harness.window(), Qt::Key_Backspace);
-    EXPECT_EQ(area->property("text").toString().size(), textAreaLimit - 1);
-    EXPECT_EQ(notice(), nullptr);
+    EXPECT_EQ(input->property("text").toString().size(), c.limit - 1);
+    EXPECT_EQ(input->property("saved").toString(), input->property("text").toString());
+    EXPECT_EQ(notice("textOverflowNotice"), nullptr);
+    EXPECT_NE(notice("textShownInPartNotice"), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, InputBound, ::testing::ValuesIn(boundedInputs),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tarvelo::test

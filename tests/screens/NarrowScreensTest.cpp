@@ -4,13 +4,17 @@
 #include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
 #include "model/Income.h"
+#include "model/InstallmentPlan.h"
 #include "model/OneTimeTransaction.h"
 #include "model/SpendingRecord.h"
+#include "model/settings/AppSettingsStore.h"
+#include "model/settings/CycleSettings.h"
 #include "platform/Decimal.h"
 #include "platform/store/ModelContext.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "screens/HomeFixtureData.h"
+#include "screens/LayoutCheck.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
 
@@ -113,7 +117,50 @@ std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> withLargeS
     };
 }
 
+/// The plan's month rows and budgets over everyday titles of two words and large sums.
+void fillPlan(ModelContext &store)
+{
+    const QDateTime now = Clock::system().now();
+    const Calendar calendar = Calendar::system();
+    const QDateTime today = calendar.startOfDay(now);
+    store.insert(FixedExpense::create({ .title = QStringLiteral("Страховка машины"), .amount = roubles("36000"),
+                                        .dayOfMonth = 20, .category = QStringLiteral("Транспорт"),
+                                        .recurrence = Recurrence::yearly, .monthlyReserveEnabled = true,
+                                        .monthlyReserveAmount = roubles("3000") },
+                                      now));
+    store.insert(InstallmentPlan::create({ .title = QStringLiteral("Платёж за холодильник"), .monthlyPayment = roubles("4990"),
+                                           .totalAmount = roubles("59880"), .startDate = calendar.addingMonths(-1, today),
+                                           .endDate = calendar.addingMonths(10, today) },
+                                         now));
+    store.insert(FlexibleBudget::create({ .title = QStringLiteral("Продукты на месяц"), .totalAmount = roubles("958558.5"),
+                                          .spentAmount = roubles("12345.67"), .startDate = calendar.addingDays(-3, today),
+                                          .endDate = calendar.addingDays(12, today), .category = QStringLiteral("Еда") },
+                                        now));
+}
+
+/// A plan screen over fillPlan().
+std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> planScreen(const char *file)
+{
+    return [=](ScreenHarness &harness, std::unique_ptr<ContextFrame> &) {
+        harness.store().replaceAll({});
+        fillPlan(harness.store());
+        ASSERT_NE(harness.show(QString::fromLatin1(file)), nullptr) << harness.warningText();
+    };
+}
+
 const NarrowScreen narrowScreens[] = {
+    { "plan-reserves", planScreen("Finance/Plan/ReservesView.qml") },
+    { "plan-installments", planScreen("Finance/Plan/InstallmentsView.qml") },
+    { "plan-budgets", planScreen("Finance/Plan/BudgetsView.qml") },
+    // The phase card and the quick mark of the cycle's home.
+    { "cycle-home",
+      [](ScreenHarness &harness, std::unique_ptr<ContextFrame> &frame) {
+          const Calendar calendar = Calendar::system();
+          harness.settings().cycle().setCyclePeriodStart(calendar.startOfDay(calendar.addingDays(-11, Clock::system().now())));
+          ASSERT_NE(showContextTab(harness, frame, AppContextID::cycle, "Contexts/Cycle/CycleContextView.qml", "home"),
+                    nullptr)
+              << harness.warningText();
+      } },
     { "finance-home-large-sums", withLargeSums("Finance/Home/HomeView.qml"), "homeScroll" },
     { "finance-calendar-large-sums", withLargeSums("Finance/Home/CalendarView.qml"), "calendarScroll" },
     { "finance-overview-large-sums", withLargeSums("Finance/Home/OverviewView.qml"), "overviewScroll" },
@@ -174,7 +221,8 @@ const NarrowScreen narrowScreens[] = {
 class NarrowScreenTest : public ::testing::TestWithParam<NarrowScreen> {};
 
 // On the narrowest phone every text and control stays inside the window and its card: the
-// layout check of the render finds no fault (each fails the test).
+// layout check of the render finds no fault (each fails the test); no amount is cut, and no
+// label is cut or broken inside a word.
 TEST_P(NarrowScreenTest, FitsTheNarrowestPhone)
 {
     const NarrowScreen &c = GetParam();
@@ -184,6 +232,7 @@ TEST_P(NarrowScreenTest, FitsTheNarrowestPhone)
     c.reach(harness, frame);
     ASSERT_FALSE(HasFatalFailure());
     harness.render(QStringLiteral("narrow-") + QString::fromLatin1(c.name));
+    EXPECT_EQ(textCuts(*harness.window()).join(u'\n'), QString());
     if (c.scroll) {
         QObject *scroll = harness.named(QString::fromLatin1(c.scroll));
         ASSERT_NE(scroll, nullptr) << c.scroll;
@@ -192,6 +241,7 @@ TEST_P(NarrowScreenTest, FitsTheNarrowestPhone)
         flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toReal() - flick->property("height").toReal()));
         harness.settle();
         harness.render(QStringLiteral("narrow-") + QString::fromLatin1(c.name) + QStringLiteral("-end"));
+        EXPECT_EQ(textCuts(*harness.window()).join(u'\n'), QString());
     }
     endTurn();
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();

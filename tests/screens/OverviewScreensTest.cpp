@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QTest>
+#include <QtNumeric>
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,11 @@ TEST_P(FinanceTabsScreenTest, NewcomerAddsAGoalAndMovesItsSavedAmount)
     ASSERT_NE(vm, nullptr);
     EXPECT_NE(harness.textItem(QStringLiteral("Нет целей")), nullptr);
     harness.render(scheme() + QStringLiteral("finance-savings-empty"));
-    const auto titleTop = [&] { return harness.textItem(QStringLiteral("Копилка"))->mapToScene(QPointF()).y(); };
+    const auto titleTop = [&] {
+        const QQuickItem *title = harness.textItem(QStringLiteral("Копилка"));
+        return title ? title->mapToScene(QPointF()).y() : qQNaN(); // none fails every comparison
+    };
+    ASSERT_FALSE(qIsNaN(titleTop()));
     const qreal emptyTitleTop = titleTop();
 
     // A press above the untouched sheet closes it; once a title is typed, the press asks, and

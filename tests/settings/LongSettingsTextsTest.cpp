@@ -8,6 +8,7 @@
 #include "settings/WorkJobEditorModel.h"
 #include "settings/WorkJobsSectionModel.h"
 #include "support/StoredContent.h"
+#include "ui/forms/TextFieldEdit.h"
 #include "ui/screen/TextStart.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,8 @@ class LongSettingsTexts : public ::testing::Test, public SettingsWorld {};
 // A job's name and income title, a vacation's emoji and an own intimate type's name of a few
 // hundred kilobytes, as a settings file may hold them: the rows and the editors' fields show
 // only their start and opening them writes nothing. A field's start, left or typed back as it
-// was, stands for the whole stored text; anything else typed there is saved as typed.
+// was, stands for the whole stored text and says so; anything else typed there is saved as
+// typed, and the "…" a row ends the start with never reaches the settings.
 TEST_F(LongSettingsTexts, RowsAndEditorFieldsShowOnlyTheStart)
 {
     const QString name = QStringLiteral("Склад/").repeated(50'000);
@@ -70,24 +72,28 @@ TEST_F(LongSettingsTexts, RowsAndEditorFieldsShowOnlyTheStart)
         std::function<void(const QString &)> type;
         std::function<QString()> value; ///< what a save would store
         std::function<bool()> hasChanges;
+        std::function<bool()> shownInPart;
     } fields[] = {
         { "job name", name, [&] { return jobEditor.name(); }, [&](const QString &t) { jobEditor.setName(t); },
-          [&] { return jobEditor.job().name; }, [&] { return jobEditor.hasChanges(); } },
+          [&] { return jobEditor.job().name; }, [&] { return jobEditor.hasChanges(); },
+          [&] { return jobEditor.nameShownInPart(); } },
         { "income title", incomeTitle, [&] { return jobEditor.financeIncomeTitle(); },
           [&](const QString &t) { jobEditor.setFinanceIncomeTitle(t); }, [&] { return jobEditor.job().financeIncomeTitle; },
-          [&] { return jobEditor.hasChanges(); } },
+          [&] { return jobEditor.hasChanges(); }, [&] { return jobEditor.financeIncomeTitleShownInPart(); } },
         { "intimate type name", typeName, [&] { return typeEditor.name(); },
           [&](const QString &t) { typeEditor.setName(t); }, [&] { return typeEditor.item().name; },
-          [&] { return typeEditor.hasChanges(); } },
+          [&] { return typeEditor.hasChanges(); }, [&] { return typeEditor.nameShownInPart(); } },
     };
     for (const auto &f : fields) {
         SCOPED_TRACE(f.field);
-        const QString start = textStart(f.stored);
+        const QString start = f.stored.first(textFieldLimit);
         EXPECT_EQ(f.shown(), start);
+        EXPECT_TRUE(f.shownInPart());
         EXPECT_FALSE(f.hasChanges());
-        f.type(start + QStringLiteral("!"));
-        EXPECT_EQ(f.shown(), start + QStringLiteral("!"));
-        EXPECT_EQ(f.value(), start + QStringLiteral("!"));
+        // The last letter deleted: the shown start less that letter is what a save keeps.
+        f.type(start.chopped(1));
+        EXPECT_EQ(f.shown(), start.chopped(1));
+        EXPECT_EQ(f.value(), start.chopped(1));
         EXPECT_TRUE(f.hasChanges());
         f.type(start);
         EXPECT_EQ(f.shown(), start);
@@ -95,17 +101,19 @@ TEST_F(LongSettingsTexts, RowsAndEditorFieldsShowOnlyTheStart)
         EXPECT_FALSE(f.hasChanges());
     }
 
-    // A name typed anew is saved; the income title left alone stays whole.
+    // A name typed anew is saved; the income title left alone stays whole; an edited start is
+    // saved as the field showed it.
     jobEditor.setName(QStringLiteral("Кафе"));
     jobEditor.save();
     EXPECT_EQ(settings.work().workJobs().first().name, QStringLiteral("Кафе"));
     EXPECT_EQ(settings.work().workJobs().first().financeIncomeTitle, incomeTitle);
-    typeEditor.setName(textStart(typeName) + QStringLiteral("!"));
+    typeEditor.setName(typeEditor.name() + QStringLiteral("!"));
     typeEditor.save();
     const QList<IntimateTypeItem> &stored = settings.cycle().intimateTypes();
     const auto own = std::find_if(stored.begin(), stored.end(), [](const IntimateTypeItem &t) { return t.id == "OWN"; });
     ASSERT_NE(own, stored.end());
-    EXPECT_EQ(own->name, textStart(typeName) + QStringLiteral("!"));
+    EXPECT_EQ(own->name, typeName.first(textFieldLimit) + QStringLiteral("!"));
+    EXPECT_FALSE(own->name.contains(u'…'));
 }
 
 } // namespace

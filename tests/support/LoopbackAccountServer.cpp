@@ -206,6 +206,10 @@ struct LoopbackAccountServer::State {
                                      [](std::size_t, std::size_t, httplib::DataSink &) { return false; });
             return;
         }
+        if (scripted.neverEnds || scripted.drip.count() > 0) {
+            playSlowOrEndless(scripted, res);
+            return;
+        }
         if (scripted.oversizedBytes > 0) {
             const auto total = std::size_t(scripted.oversizedBytes);
             auto writeFiller = [total](std::size_t offset, httplib::DataSink &sink) {
@@ -230,6 +234,37 @@ struct LoopbackAccountServer::State {
             return;
         }
         res.set_content(scripted.body.toStdString(), scripted.contentType.toStdString());
+    }
+
+    static void playSlowOrEndless(const ScriptedReply &scripted, httplib::Response &res)
+    {
+        const std::string body = scripted.body.toStdString();
+        const bool never = scripted.neverEnds;
+        const std::chrono::milliseconds every = scripted.drip;
+        // Returns false once the client has gone, which ends the reply.
+        auto provide = [body, never, every](std::size_t offset, httplib::DataSink &sink) {
+            if (!never && offset >= body.size()) {
+                sink.done();
+                return true;
+            }
+            if (every.count() > 0) {
+                std::this_thread::sleep_for(every);
+                const char byte = never ? ' ' : body[offset];
+                return sink.write(&byte, 1);
+            }
+            static const std::string chunk(64 * 1024, ' ');
+            return sink.write(chunk.data(), chunk.size());
+        };
+        // Of a type the server never compresses: a compressor would hold the bytes back.
+        const std::string type = "application/octet-stream";
+        if (never)
+            res.set_chunked_content_provider(type, [provide](std::size_t offset, httplib::DataSink &sink) {
+                return provide(offset, sink);
+            });
+        else
+            res.set_content_provider(body.size(), type, [provide](std::size_t offset, std::size_t, httplib::DataSink &sink) {
+                return provide(offset, sink);
+            });
     }
 
     /// The web sign-in page: the completion page, or a sign-in of the chosen account that sets
@@ -443,6 +478,13 @@ LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::overs
     return r;
 }
 
+LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::endless()
+{
+    ScriptedReply r;
+    r.neverEnds = true;
+    return r;
+}
+
 LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::asModelled()
 {
     ScriptedReply r;
@@ -454,6 +496,13 @@ LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::after
 {
     ScriptedReply r = *this;
     r.delay = wait;
+    return r;
+}
+
+LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::dripping(std::chrono::milliseconds every) const
+{
+    ScriptedReply r = *this;
+    r.drip = every;
     return r;
 }
 

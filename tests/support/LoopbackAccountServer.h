@@ -46,8 +46,8 @@ namespace tarvelo::test {
 /// Scripting: script(method, path, reply, times) makes the next `times` requests with that
 /// method and decoded path (e.g. "/tarvelo/v1/sync") get the scripted reply instead of the
 /// modelled one (times < 0: every one). A reply sets the status, headers and body (any bytes:
-/// wrong types, invalid JSON), and may be delayed, dropped after its headers, oversized or a
-/// redirect. Scripts skip the cookie check, except asModelled() ones (the modelled reply, delayed).
+/// wrong types, invalid JSON), and may be delayed, dropped after its headers, oversized, endless,
+/// dripped a byte at a time or a redirect. Scripts skip the cookie check, except asModelled() ones (the modelled reply, delayed).
 ///
 /// Request log: every request as it arrived (method, raw target, decoded path, headers with
 /// lower-case names, body), in arrival order, also those that were scripted.
@@ -75,6 +75,12 @@ public:
         qint64 oversizedBytes = 0;
         /// With oversizedBytes: announce the length (else the body is chunked).
         bool announceLength = true;
+        /// Sends filler in place of the body that never ends (chunked), until the client goes.
+        bool neverEnds = false;
+        /// Sends the body (its length announced), or the endless filler, a byte at a time after
+        /// this wait each. Both go as "application/octet-stream", never compressed, so each byte
+        /// leaves as it is written.
+        std::chrono::milliseconds drip { 0 };
         /// Answers as the modelled API would (cookie check included), after `delay`.
         bool modelled = false;
 
@@ -83,9 +89,13 @@ public:
         [[nodiscard]] static ScriptedReply redirect(const QUrl &target, int status = 302);
         [[nodiscard]] static ScriptedReply dropped();
         [[nodiscard]] static ScriptedReply oversized(qint64 bytes, bool announceLength = true);
+        /// A 200 whose body never ends.
+        [[nodiscard]] static ScriptedReply endless();
         /// The modelled reply; with after(), a slow server that still does its work.
         [[nodiscard]] static ScriptedReply asModelled();
         [[nodiscard]] ScriptedReply after(std::chrono::milliseconds wait) const;
+        /// This reply sent a byte every `every`: a slow server that never stops for long.
+        [[nodiscard]] ScriptedReply dripping(std::chrono::milliseconds every) const;
     };
 
     struct LoggedRequest {

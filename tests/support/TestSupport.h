@@ -6,6 +6,7 @@
 #include "platform/store/ModelContext.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -84,11 +85,14 @@ inline std::unique_ptr<ModelContext> memoryStore()
 }
 
 /// Whether a text the user reads is Russian throughout: Latin letters only in the names
-/// "JSON" and "UTF-8" and in quoted syntax ("«e»", "\\u").
+/// "JSON" and "UTF-8", in quoted syntax ("\\u") and in key names and paths quoted as they are
+/// written ("«e»", "«incomes.0.title»").
 inline bool readsInRussian(QString text)
 {
-    for (const char *name : { "JSON", "UTF-8", "«e»", "\\u" })
+    for (const char *name : { "JSON", "UTF-8", "\\u" })
         text.remove(QString::fromUtf8(name));
+    static const QRegularExpression quotedName(QStringLiteral("«[A-Za-z0-9_.]+»"));
+    text.remove(quotedName);
     return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter() && c.unicode() < 0x80; });
 }
 

@@ -1,4 +1,5 @@
 #include "QmlHarness.h"
+#include "support/LongReplies.h"
 #include "ui/avatars/AvatarImageProvider.h"
 #include "ui/avatars/Avatars.h"
 
@@ -145,6 +146,28 @@ TEST_F(VeltProfileAvatarTest, FailedOrOversizedPictureFallsBackToTheLogo)
         ASSERT_TRUE(QTest::qWaitFor([&] { return status(picture) == 3 /* Error */; }, 10000)) << path;
         EXPECT_TRUE(logo->isVisible()) << path;
         EXPECT_FALSE(picture->isVisible()) << path;
+    }
+}
+
+// A host that keeps sending, a byte at a time or as fast as it can, ends the download by its
+// deadline or the cap, holding no more of the picture than the cap.
+TEST(AvatarImageProvider, ASlowOrEndlessPictureEndsWithItsError)
+{
+    test::LoopbackAccountServer host;
+    const QUrl address = host.origin().resolved(QUrl(QStringLiteral("/face.png")));
+    for (const test::LongReply &c : test::longReplies(widePng().left(150))) {
+        SCOPED_TRACE(c.name);
+        test::BodyTally tally;
+        AvatarImageProvider provider({ c.deadline, {} }, [&tally](qint64 piece) { tally.add(piece); });
+        host.script(QStringLiteral("GET"), address.path(), c.reply);
+        std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(
+            QStringLiteral("56/14/") + QString::fromLatin1(QUrl::toPercentEncoding(address.toString())), QSize()));
+        bool finished = false;
+        QObject::connect(response.get(), &QQuickImageResponse::finished, [&finished] { finished = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 20000));
+        EXPECT_EQ(response->errorString(), c.error);
+        EXPECT_LE(tally.taken, AvatarImageProvider::maxBytes);
+        EXPECT_LE(tally.largest, BoundedReply::chunkBytes);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "ScopedSettings.h"
 #include "ui/categories/CategoryPickerModel.h"
 #include "ui/categories/CustomCategories.h"
+#include "ui/forms/TextFieldEdit.h"
 #include "ui/screen/TextStart.h"
 
 #include <QSignalSpy>
@@ -13,6 +14,13 @@ namespace {
 
 using K = CustomCategoryKind;
 namespace cc = customcategories;
+
+/// The text of the last selection edit `edits` heard, taken from it; "<none>" when it heard none,
+/// so a missing edit fails its expectation instead of ending the program.
+QString lastEdit(QSignalSpy &edits)
+{
+    return edits.isEmpty() ? QStringLiteral("<none>") : edits.takeLast().at(0).toString();
+}
 
 TEST(CustomCategoryKind, RawValuesAndPresets)
 {
@@ -144,7 +152,7 @@ TEST_F(CategoryPickerModelTest, AddSelectsTheTypedNameEvenWhenRefused)
     model.add();
     EXPECT_EQ(model.selection(), QStringLiteral("Кафе"));
     EXPECT_TRUE(model.draft().isEmpty());
-    EXPECT_EQ(edits.takeLast().at(0).toString(), QStringLiteral("Кафе"));
+    EXPECT_EQ(lastEdit(edits), QStringLiteral("Кафе"));
 
     // A duplicate in other letter case: list unchanged, selection is the typed text, block hides.
     model.setDraft(QStringLiteral("КАФЕ"));
@@ -247,8 +255,9 @@ TEST_F(CustomCategoriesTest, TheCategoryAnEditorOpensWithIsShownAndOffered)
     model.choose(QStringLiteral("Жильё"));
     EXPECT_TRUE(model.options().contains(QStringLiteral("Кафе")));
     model.choose(QStringLiteral("Кафе"));
-    EXPECT_EQ(edits.takeLast().at(0).toString(), QStringLiteral("Кафе"));
-    EXPECT_EQ(model.options().at(model.selectedIndex()), QStringLiteral("Кафе"));
+    EXPECT_EQ(lastEdit(edits), QStringLiteral("Кафе"));
+    // No choice shown (-1) fails here, never reads outside the list.
+    EXPECT_EQ(model.options().value(model.selectedIndex()), QStringLiteral("Кафе"));
     // The one-time editor turned to income: other presets, the record's category still there.
     model.setKind(K::oneTimeIncome);
     model.setPresets(categoryPresets(K::oneTimeIncome));
@@ -299,13 +308,16 @@ TEST_F(CustomCategoriesTest, ALongCategoryShowsItsStartAndIsKeptWhole)
     EXPECT_EQ(model.selectedIndex(), 4);
 
     // The picker's row at a position chooses the whole name there.
-    model.choose(model.options().at(6));
-    EXPECT_EQ(edits.takeLast().at(0).toString(), own);
+    model.choose(model.options().value(6));
+    EXPECT_EQ(lastEdit(edits), own);
     EXPECT_EQ(model.selectedIndex(), 6);
     EXPECT_TRUE(model.showsCustomCategories());
 
+    // The rename field holds the name's start, with no mark of the cut, and says so; left as
+    // it is, it renames nothing; edited, the start as shown is the new name.
     model.startRename(own);
-    EXPECT_EQ(model.renameText(), textStart(own));
+    EXPECT_EQ(model.renameText(), own.first(textFieldLimit));
+    EXPECT_TRUE(model.renameShownInPart());
     model.saveRename();
     EXPECT_EQ(stored.count(), 0);
     EXPECT_EQ(edits.count(), 0);
@@ -315,10 +327,10 @@ TEST_F(CustomCategoriesTest, ALongCategoryShowsItsStartAndIsKeptWhole)
     model.startRename(own);
     model.setRenameText(model.renameText() + QStringLiteral("!"));
     model.saveRename();
-    const QString renamed = textStart(own) + QStringLiteral("!");
+    const QString renamed = own.first(textFieldLimit) + QStringLiteral("!");
     EXPECT_EQ(cc::list(store, K::spend), (QStringList { renamed, other }));
     EXPECT_EQ(model.selection(), renamed);
-    EXPECT_EQ(edits.takeLast().at(0).toString(), renamed);
+    EXPECT_EQ(lastEdit(edits), renamed);
 }
 
 TEST(CategoryPickerTexts, ExactLabels)

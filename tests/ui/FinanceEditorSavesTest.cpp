@@ -1,5 +1,9 @@
 #include "finance/home/AddOneTimeTransactionViewModel.h"
+#include "finance/home/DayDetailViewModel.h"
+#include "finance/home/DayEntriesModel.h"
+#include "finance/home/HomeViewModel.h"
 #include "finance/home/SpendTodayViewModel.h"
+#include "finance/home/TodaySpendingModel.h"
 #include "finance/plan/budgets/AddBudgetViewModel.h"
 #include "finance/plan/incomes-and-expenses/AddExpenseViewModel.h"
 #include "finance/plan/incomes-and-expenses/AddIncomeViewModel.h"
@@ -13,6 +17,7 @@
 #include "model/ModelSchema.h"
 #include "model/OneTimeTransaction.h"
 #include "model/ShoppingItem.h"
+#include "model/SpendingLedger.h"
 #include "model/SpendingMirrors.h"
 #include "model/SpendingMonths.h"
 #include "model/SpendingRecord.h"
@@ -21,10 +26,13 @@
 #include "support/StoreFixture.h"
 #include "support/StoredContent.h"
 #include "ui/categories/CustomCategories.h"
+#include "ui/money/MoneyFormatting.h"
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -163,6 +171,9 @@ struct StoredCase {
     /// version does not know written as monthly, a date written as the start of its day): the
     /// title check leaves it out.
     bool moreThanTheTitle = false;
+    /// The owner's title that a title change renames with the record, as the two are one
+    /// ("OneTimeTransaction.title"); none for a record of its own.
+    const char *ownerTitle = nullptr;
 };
 
 SpendingRecord::Init spent(const QString &title, const Decimal &amount, const QDateTime &date, const QString &category,
@@ -205,7 +216,18 @@ std::vector<StoredCase> storedCases()
                   { .title = "Наушники", .amount = 1500, .date = w.today(), .category = "Покупки" }, w.now()));
               SpendingMirrors::syncOneTimeTransaction(*t, w.scope());
               return w.recordNoted(QStringLiteral("onetime-"))->identity();
-          } },
+          },
+          false, "OneTimeTransaction.title" },
+        { &quickSpending, "purchase of an item bought today",
+          [](Household &w) {
+              ShoppingItem *item = w.store->insert(ShoppingItem::create(
+                  { .name = "Молоко", .quantity = 3, .unitPrice = share(), .totalPrice = Decimal(24000) / Decimal(27),
+                    .isPurchased = true, .purchasedAt = w.now(), .budgetCategory = "Еда" },
+                  w.now()));
+              SpendingMirrors::recordShoppingPurchase(*item, w.scope());
+              return w.recordNoted(QStringLiteral("shopping-"))->identity();
+          },
+          false, "ShoppingItem.name" },
         { &quickSpending, "category outside the list",
           [food](Household &w) {
               return w.keep(SpendingRecord::create(
@@ -466,8 +488,313 @@ TEST_P(FinanceEditorSavesTest, ChangingTheTitleChangesOnlyTheTitle)
         const StoredContent after = world.onDisk();
 
         const std::string table = identity.section(u'/', 0, 0).toStdString();
-        EXPECT_EQ(after.changedPlaces(before), std::vector<std::string> { table + "." + c.editor->titleProperty })
-            << ::testing::PrintToString(after.changes(before));
+        std::vector<std::string> expected { table + "." + c.editor->titleProperty };
+        if (c.ownerTitle)
+            expected.insert(expected.begin(), c.ownerTitle);
+        EXPECT_EQ(after.changedPlaces(before), expected) << ::testing::PrintToString(after.changes(before));
+    }
+}
+
+// ---- Changed saves of records another object owns ----
+
+/// A record that is another object's copy, as the household holds it.
+struct Tied {
+    QString record;    ///< the spending record's identity
+    QString owner;     ///< its owner's; empty for a spending of its own
+    QDate day;         ///< the day it is dated on
+    Decimal outside;   ///< the owner's running total beyond its month records, before the edit
+};
+
+/// The sum of the month records whose notes start with `owner` + "-".
+Decimal monthRecordsSum(Household &w, const QString &owner)
+{
+    Decimal sum;
+    for (const SpendingRecord *r : w.store->fetch<SpendingRecord>())
+        if (r->note().startsWith(owner + u'-'))
+            sum += r->amount();
+    return sum;
+}
+
+/// Every budget has spent exactly what the planned records charged to it on its days add up to.
+void budgetsAgree(Household &w)
+{
+    const std::vector<FlexibleBudget *> budgets = w.store->fetch<FlexibleBudget>();
+    std::map<const FlexibleBudget *, Decimal> charged;
+    for (const SpendingRecord *r : w.store->fetch<SpendingRecord>()) {
+        if (!r->isPlanned())
+            continue;
+        const std::vector<FlexibleBudget *> found = SpendingLedger::budgetsRunningOn(budgets, r->date(), w.cal);
+        const std::vector<const FlexibleBudget *> running(found.begin(), found.end());
+        if (const FlexibleBudget *b = SpendingLedger::chargedBudget(*r, running))
+            charged[b] += r->amount();
+    }
+    for (const FlexibleBudget *b : budgets)
+        EXPECT_EQ(b->spentAmount(), charged[b]) << b->title().toStdString() << " and the records charged to it";
+}
+
+/// A kind of tied record: how the household comes to hold one, and what owner and record agree on.
+struct TiedKind {
+    const char *name;
+    std::function<Tied(Household &)> make;
+    std::function<void(Household &, const Tied &)> agree;
+};
+
+const TiedKind oneTimeMirror {
+    "one-time expense's mirror",
+    [](Household &w) {
+        OneTimeTransaction *t = w.store->insert(OneTimeTransaction::create(
+            { .title = "Наушники", .amount = 1500, .date = w.today(), .category = "Покупки" }, w.now()));
+        SpendingMirrors::syncOneTimeTransaction(*t, w.scope());
+        return Tied { w.recordNoted(SpendingTags::oneTimeTag(*t))->identity(), t->identity(), w.cal.dateOf(w.today()), {} };
+    },
+    [](Household &w, const Tied &tied) {
+        const OneTimeTransaction *t = w.store->find<OneTimeTransaction>(tied.owner);
+        ASSERT_NE(t, nullptr);
+        const SpendingLinks links(w.store->fetch<SpendingRecord>());
+        const std::span<SpendingRecord *const> mirrors = links.linkedTo(SpendingTags::oneTimeTag(*t));
+        ASSERT_EQ(mirrors.size(), 1u) << "one mirror, as the calendar and the home count it once";
+        const SpendingRecord *m = mirrors.front();
+        EXPECT_EQ(m->title(), t->title());
+        EXPECT_EQ(m->amount(), t->amount());
+        EXPECT_EQ(m->category(), t->category());
+        EXPECT_TRUE(w.cal.isSameDay(m->date(), t->date()));
+        EXPECT_EQ(m->isPlanned(), !SpendingTags::hasUnplannedMark(t->note()));
+        budgetsAgree(w);
+    },
+};
+
+const TiedKind purchase {
+    "purchase of a shopping item",
+    [](Household &w) {
+        ShoppingItem *item = w.store->insert(ShoppingItem::create(
+            { .name = "Молоко", .quantity = 2, .unitPrice = Decimal(45), .totalPrice = Decimal(90), .isPurchased = true,
+              .purchasedAt = w.now(), .budgetCategory = "Еда" },
+            w.now()));
+        SpendingMirrors::recordShoppingPurchase(*item, w.scope());
+        return Tied { w.recordNoted(SpendingTags::shoppingTag(*item))->identity(), item->identity(), w.cal.dateOf(w.today()), {} };
+    },
+    [](Household &w, const Tied &tied) {
+        const ShoppingItem *item = w.store->find<ShoppingItem>(tied.owner);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isPurchased()) << "still in «Куплено»";
+        const SpendingRecord *r = SpendingLedger::linkedShoppingRecord(
+            *item, SpendingLinks(w.store->fetch<SpendingRecord>()), w.cal, w.now());
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->title(), item->name());
+        EXPECT_EQ(std::optional<Decimal>(r->amount()), item->totalPrice());
+        EXPECT_EQ(r->category(), item->budgetCategory());
+        if (item->unitPrice()) {
+            EXPECT_EQ(formatMoneyForEditing(*item->unitPrice() * Decimal(item->quantity())), formatMoneyForEditing(r->amount()))
+                << "the price of one piece follows";
+        }
+        budgetsAgree(w);
+    },
+};
+
+/// A month's booking agrees with its owner: the owner's running total counts it once (what it
+/// held beyond its month records is unchanged) and stays within the owner's amount.
+template <class Owner> TiedKind monthBooking(const char *name, Owner *Household::*owner, const QString &prefix,
+                                            const Decimal &(Owner::*total)() const,
+                                            const Decimal &(Owner::*bound)() const)
+{
+    return {
+        name,
+        [owner, prefix, total](Household &w) {
+            Owner *o = w.*owner;
+            const QString key = prefix + o->identity();
+            const SpendingRecord *r = w.recordNoted(key + u'-');
+            return Tied { r->identity(), o->identity(), w.cal.dateOf(r->date()), (o->*total)() - monthRecordsSum(w, key) };
+        },
+        [owner, prefix, total, bound](Household &w, const Tied &tied) {
+            const Owner *o = w.*owner;
+            EXPECT_EQ((o->*total)() - monthRecordsSum(w, prefix + o->identity()), tied.outside);
+            EXPECT_LE((o->*total)(), (o->*bound)());
+            budgetsAgree(w);
+        },
+    };
+}
+const TiedKind reserveContribution = monthBooking<FixedExpense>("reserve contribution", &Household::insurance,
+                                                                SpendingTags::reservePrefix,
+                                                                &FixedExpense::reservedAmount, &FixedExpense::amount);
+const TiedKind installmentPayment = monthBooking<InstallmentPlan>("installment payment", &Household::laptop,
+                                                                  QStringLiteral("installment-"),
+                                                                  &InstallmentPlan::paidAmount,
+                                                                  &InstallmentPlan::totalAmount);
+
+// Spending of its own saved "Из бюджета" on a day no budget runs (the household's budget
+// starts tomorrow): a «Еда» budget made afterwards over the day neither counts it nor is
+// relieved of it when it goes.
+const TiedKind planSpendingWithoutBudget {
+    "spending of its own, no budget running",
+    [](Household &w) {
+        w.food->setStartDate(w.today(1));
+        return Tied { w.keep(SpendingRecord::create(spent("Рынок", 700, w.today(), "Еда", false, "unplanned"), w.now())),
+                      {}, w.cal.dateOf(w.today()), {} };
+    },
+    [](Household &w, const Tied &tied) {
+        SpendingRecord *r = w.store->find<SpendingRecord>(tied.record);
+        ASSERT_NE(r, nullptr);
+        FlexibleBudget *later = w.store->insert(FlexibleBudget::create(
+            { .title = "Еда сегодня", .totalAmount = 3000, .startDate = w.today(), .endDate = w.today(), .category = "Еда" },
+            w.now()));
+        SpendingMirrors::recordSpendToday("Хлеб", 300, "Еда", QStringLiteral("Еда"), later->title(), true, w.now(), w.scope());
+        const FlexibleBudget *running[] = { later };
+        EXPECT_EQ(SpendingLedger::chargedBudget(*r, running), nullptr) << "counted in a budget that never took it";
+        SpendingLedger::deleteSpending(*r, w.scope());
+        EXPECT_EQ(later->spentAmount(), Decimal(300)) << "relieved of what it never took";
+    },
+};
+
+const TiedKind budgetSpending {
+    "spending of its own from a budget",
+    [](Household &w) {
+        const SpendingRecord *r = SpendingMirrors::recordSpendToday("Кофе", 300, "Еда", QStringLiteral("Еда"),
+                                                                    w.food->title(), true, w.now(), w.scope());
+        return Tied { r->identity(), {}, w.cal.dateOf(w.today()), {} };
+    },
+    [](Household &w, const Tied &) { budgetsAgree(w); },
+};
+
+/// What the user changes in an editor before saving.
+using Change = std::function<void(QObject &editor)>;
+Change amount(const char *text)
+{
+    return [text](QObject &e) { ASSERT_TRUE(e.setProperty("amountText", QString::fromUtf8(text))); };
+}
+Change outsideThePlan()
+{
+    return [](QObject &e) { ASSERT_TRUE(e.setProperty("isPlanned", false)); };
+}
+Change fromABudget()
+{
+    return [](QObject &e) { ASSERT_TRUE(e.setProperty("isPlanned", true)); };
+}
+
+/// Saves, and checks whether the editor took the change: an amount its owner does not take
+/// keeps the confirm button disabled and the sheet open, with nothing written.
+void confirm(QObject &editor, const Editor &kind, bool takes)
+{
+    EXPECT_EQ(editor.property(kind.confirmEnabled).toBool(), takes);
+    EXPECT_EQ(save(&editor, kind), takes);
+}
+
+/// How the user reaches an editor for the record and saves a change in it.
+using Route = std::function<void(Household &, const Tied &, const Change &, bool takes)>;
+
+// The home's list of today's spending: a tap opens the quick editor.
+const Route fromHome = [](Household &w, const Tied &tied, const Change &change, bool takes) {
+    HomeViewModel home(screenEnvironment(w));
+    const std::vector<TodaySpendingRow> &rows = home.todayRecords()->rows();
+    ASSERT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const TodaySpendingRow &r) { return r.key == tied.record; }))
+        << "listed on the home";
+    home.editSpending(tied.record);
+    ASSERT_NE(home.editor(), nullptr);
+    change(*home.editor());
+    confirm(*home.editor(), quickSpending, takes);
+};
+
+// The calendar's day sheet: a spending row opens the quick editor, a one-time row the one-time
+// editor; the record is found in the group that lists it.
+const Route fromCalendar = [](Household &w, const Tied &tied, const Change &change, bool takes) {
+    DayDetailViewModel sheet(screenEnvironment(w), tied.day);
+    const auto lists = [](const DayEntriesModel *group, const QString &key) {
+        return !key.isEmpty() && std::any_of(group->rows().begin(), group->rows().end(),
+                                             [&](const DayEntryRow &r) { return r.key == key; });
+    };
+    QObject *editor = nullptr;
+    const Editor *kind = nullptr;
+    if (lists(sheet.spending(), tied.record)) {
+        sheet.editSpending(tied.record);
+        editor = sheet.spendEditor();
+        kind = &quickSpending;
+    } else if (lists(sheet.oneTime(), tied.owner)) {
+        sheet.editOneTime(tied.owner);
+        editor = sheet.oneTimeEditor();
+        kind = &oneTime;
+    }
+    ASSERT_NE(editor, nullptr) << "listed on the day sheet";
+    change(*editor);
+    confirm(*editor, *kind, takes);
+};
+
+// The owner's own editors.
+const Route inShoppingEditor = [](Household &w, const Tied &tied, const Change &, bool) {
+    AddShoppingItemViewModel editor(screenEnvironment(w), tied.owner);
+    editor.editTotalPrice(QStringLiteral("120"));
+    EXPECT_TRUE(editor.save());
+};
+const Route inOneTimeEditor = [](Household &w, const Tied &tied, const Change &change, bool takes) {
+    AddOneTimeTransactionViewModel editor(screenEnvironment(w), tied.owner, w.now());
+    change(editor);
+    confirm(editor, oneTime, takes);
+};
+// The month sheet of the plan screen books a month once: for a booked month it writes nothing.
+template <CustomMonthAmountViewModel::Kind kind>
+const Route inMonthSheet = [](Household &w, const Tied &tied, const Change &, bool) {
+    CustomMonthAmountViewModel sheet(screenEnvironment(w), kind, tied.owner);
+    sheet.setAmountText(QStringLiteral("1 000"));
+    EXPECT_FALSE(sheet.canSubmit());
+    EXPECT_FALSE(sheet.submit());
+};
+const Route inInstallmentHistory = [](Household &w, const Tied &tied, const Change &, bool) {
+    AddInstallmentViewModel editor(screenEnvironment(w), tied.owner);
+    editor.undoPayment(tied.record);
+    EXPECT_EQ(w.store->find<SpendingRecord>(tied.record), nullptr);
+};
+
+struct ChangedCase {
+    const TiedKind *kind;
+    const char *editor;
+    const Route *route;
+    Change change;
+    bool takes = true; ///< the editor takes the change (an amount within the owner's bounds)
+};
+
+std::vector<ChangedCase> changedCases()
+{
+    return {
+        { &oneTimeMirror, "quick editor from home, amount", &fromHome, amount("1 800") },
+        { &oneTimeMirror, "quick editor from home, outside the plan", &fromHome, outsideThePlan() },
+        { &oneTimeMirror, "calendar, amount", &fromCalendar, amount("2 000") },
+        { &oneTimeMirror, "one-time editor, amount", &inOneTimeEditor, amount("1 200") },
+
+        { &purchase, "quick editor from home, amount", &fromHome, amount("190") },
+        { &purchase, "calendar, amount", &fromCalendar, amount("75") },
+        { &purchase, "quick editor from home, nothing", &fromHome, amount("0"), false },
+        { &purchase, "shopping editor, price", &inShoppingEditor, {} },
+
+        { &reserveContribution, "quick editor from home, amount", &fromHome, amount("3 000") },
+        { &reserveContribution, "quick editor from home, beyond what is left", &fromHome, amount("30 000"), false },
+        { &reserveContribution, "calendar, all that is left", &fromCalendar, amount("24 000") },
+        { &reserveContribution, "calendar, beyond what is left", &fromCalendar, amount("24 000,01"), false },
+        { &reserveContribution, "month sheet", &inMonthSheet<CustomMonthAmountViewModel::Kind::reserve>, {} },
+
+        { &installmentPayment, "quick editor from home, amount", &fromHome, amount("4 000") },
+        { &installmentPayment, "quick editor from home, beyond what is owed", &fromHome, amount("90 000"), false },
+        { &installmentPayment, "calendar, beyond what is owed", &fromCalendar, amount("50 000,01"), false },
+        { &installmentPayment, "month sheet", &inMonthSheet<CustomMonthAmountViewModel::Kind::installment>, {} },
+        { &installmentPayment, "installment editor's history", &inInstallmentHistory, {} },
+
+        { &planSpendingWithoutBudget, "quick editor from home, from a budget", &fromHome, fromABudget() },
+        { &planSpendingWithoutBudget, "calendar, from a budget", &fromCalendar, fromABudget() },
+
+        { &budgetSpending, "quick editor from home, amount", &fromHome, amount("350") },
+        { &budgetSpending, "calendar, outside the plan", &fromCalendar, outsideThePlan() },
+    };
+}
+
+// The rule every editor that reaches a record another object owns keeps: after a changed save,
+// record and owner agree — a one-time expense and its mirror, an item in «Куплено» and its
+// purchase, an expense's or plan's running total and its month's booking (within what is left),
+// a budget and what its records charge it.
+TEST_P(FinanceEditorSavesTest, AChangedSaveKeepsARecordAndItsOwnerInStep)
+{
+    for (const ChangedCase &c : changedCases()) {
+        SCOPED_TRACE(std::string(c.kind->name) + " × " + c.editor);
+        Household world(GetParam());
+        const Tied tied = c.kind->make(world);
+        (*c.route)(world, tied, c.change, c.takes);
+        c.kind->agree(world, tied);
     }
 }
 

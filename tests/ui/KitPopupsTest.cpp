@@ -442,8 +442,12 @@ protected:
         if (!field)
             return nullptr;
         QPoint at = field->mapToScene(QPointF(field->width() - 12, field->height() / 2)).toPoint();
-        if (f.opener)
-            at = centreOf(field->findChild<QQuickItem *>(QString::fromLatin1(f.opener)));
+        if (f.opener) {
+            const QQuickItem *opener = field->findChild<QQuickItem *>(QString::fromLatin1(f.opener));
+            if (!opener)
+                return nullptr;
+            at = centreOf(opener);
+        }
         QTest::mouseClick(harness.window(), Qt::LeftButton, {}, at);
         QObject *popup = nullptr;
         if (!QTest::qWaitFor([&] { return (popup = topPopup(harness.window())) != sheet && popup; }, 3000))

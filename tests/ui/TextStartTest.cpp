@@ -1,4 +1,5 @@
 #include "ui/forms/TextAreaEdit.h"
+#include "ui/forms/TextFieldEdit.h"
 #include "ui/screen/TextStart.h"
 
 #include <QTextBoundaryFinder>
@@ -79,6 +80,35 @@ TEST(TextAreaEdit, TheStartHandedBackUnchangedIsTheWholeText)
     EXPECT_FALSE(TextAreaEdit::shownInPart(shortText));
     EXPECT_EQ(TextAreaEdit::shown(shortText), shortText);
     EXPECT_EQ(TextAreaEdit(shortText).edited(QStringLiteral("коротко\n")), shortText);
+}
+
+// A single-line field is given the start of a longer text, never with a mark of its own; that
+// start handed back stands for the whole text, and anything else typed is kept as typed, the
+// text's own start left as it was included (its end deleted).
+TEST(TextFieldEdit, TheStartHandedBackIsTheWholeTextAndAnEditKeepsWhatWasShown)
+{
+    const QString filler(textFieldLimit - 1, u'a');
+    const struct {
+        const char *name;
+        QString stored;
+        QString shown;
+    } cases[] = {
+        { "short", QStringLiteral("Кофе"), QStringLiteral("Кофе") },
+        { "exactly_the_bound", filler + u'b', filler + u'b' },
+        { "a_megabyte", QStringLiteral("Название ").repeated(120'000), QStringLiteral("Название ").repeated(120'000).first(textFieldLimit) },
+        { "emoji_across_the_cut", filler + QStringLiteral("😀").repeated(10), filler },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextFieldEdit edit(c.stored);
+        EXPECT_EQ(TextFieldEdit::shown(c.stored), c.shown);
+        EXPECT_EQ(edit.storedShownInPart(), c.shown != c.stored);
+        EXPECT_FALSE(TextFieldEdit::shown(c.stored).contains(u'…'));
+        EXPECT_EQ(edit.edited(c.shown), c.stored);
+        EXPECT_EQ(edit.edited(c.stored), c.stored);
+        EXPECT_EQ(edit.edited(c.shown.chopped(1)), c.shown.chopped(1));
+        EXPECT_EQ(edit.edited(QStringLiteral("Чай")), QStringLiteral("Чай"));
+    }
 }
 
 } // namespace

@@ -118,6 +118,12 @@ Rectangle {
                             CardText {
                                 objectName: "phaseName"
                                 text: vm.phaseName
+                                // One word: narrow, it gives up a little of its size, never
+                                // breaks inside.
+                                wrapMode: Text.NoWrap
+                                fontSizeMode: Text.HorizontalFit
+                                minimumPixelSize: Theme.subheadline
+                                elide: Text.ElideRight
                                 font.pixelSize: Theme.title3
                                 font.weight: Font.DemiBold
                             }

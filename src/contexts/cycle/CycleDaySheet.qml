@@ -117,14 +117,16 @@ Item {
             FormSection {
                 Layout.fillWidth: true
                 header: root.viewModel.labels.notesSection
-                Repeater {
+                ListStart {
+                    objectName: "cycleNotes"
                     model: root.viewModel.notes
+                    title: root.viewModel.labels.notesSection
                     delegate: RowLayout {
                         id: noteRow
                         required property string key
                         required property string text
                         objectName: "cycleNote-" + text
-                        Layout.fillWidth: true
+                        width: parent ? parent.width : 0
                         Layout.minimumHeight: 44
                         spacing: 8
                         Text {

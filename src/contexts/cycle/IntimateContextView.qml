@@ -35,6 +35,43 @@ Rectangle {
                : vm.content === "calendar" ? calendarContent
                : vm.content === "overview" ? overviewContent
                : otherContent
+        // The month's entries are made as they scroll in.
+        rows: vm.content === "home" ? vm.monthEntries : null
+        rowSpacing: 16
+        row: Component {
+            RowLayout {
+                id: entryRow
+                required property string key
+                required property string whenText
+                required property string typeName
+                required property string noteText
+                objectName: "monthEntry-" + key
+                width: parent ? parent.width : 0
+                spacing: 6
+                Text {
+                    text: entryRow.whenText
+                    font.pixelSize: Theme.subheadline
+                    color: Theme.label
+                }
+                Text {
+                    text: entryRow.typeName
+                    textFormat: Text.PlainText
+                    font.pixelSize: Theme.subheadline
+                    color: Theme.secondaryLabel
+                }
+                Text {
+                    Layout.fillWidth: true
+                    visible: entryRow.noteText.length > 0
+                    text: entryRow.noteText
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font.pixelSize: Theme.subheadline
+                    color: Theme.secondaryLabel
+                }
+                Item { Layout.fillWidth: !entryRow.noteText.length }
+            }
+        }
     }
 
     component StatCards: ColumnLayout {
@@ -64,8 +101,9 @@ Rectangle {
 
     Component {
         id: homeContent
+        // Above the month's entries: the tab's list shows them (see `rows`).
         Item {
-            implicitHeight: homeColumn.implicitHeight + 2 * Theme.padding
+            implicitHeight: homeColumn.implicitHeight + Theme.padding + (vm.showsMonthList ? 12 : Theme.padding)
             ColumnLayout {
                 id: homeColumn
                 x: Theme.padding
@@ -90,54 +128,13 @@ Rectangle {
                     onClicked: vm.addToday()
                 }
                 StatCards { Layout.fillWidth: true }
-                ColumnLayout {
+                Text {
                     objectName: "monthList"
-                    Layout.fillWidth: true
                     visible: vm.showsMonthList
-                    spacing: 8
-                    Text {
-                        text: vm.labels.monthListTitle
-                        font.pixelSize: Theme.headline
-                        font.weight: Font.DemiBold
-                        color: Theme.label
-                    }
-                    Repeater {
-                        model: vm.monthEntries
-                        delegate: RowLayout {
-                            id: entryRow
-                            required property string key
-                            required property string whenText
-                            required property string typeName
-                            required property string noteText
-                            objectName: "monthEntry-" + key
-                            Layout.fillWidth: true
-                            Layout.topMargin: 4
-                            Layout.bottomMargin: 4
-                            spacing: 6
-                            Text {
-                                text: entryRow.whenText
-                                font.pixelSize: Theme.subheadline
-                                color: Theme.label
-                            }
-                            Text {
-                                text: entryRow.typeName
-                                textFormat: Text.PlainText
-                                font.pixelSize: Theme.subheadline
-                                color: Theme.secondaryLabel
-                            }
-                            Text {
-                                Layout.fillWidth: true
-                                visible: entryRow.noteText.length > 0
-                                text: entryRow.noteText
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
-                                font.pixelSize: Theme.subheadline
-                                color: Theme.secondaryLabel
-                            }
-                            Item { Layout.fillWidth: !entryRow.noteText.length }
-                        }
-                    }
+                    text: vm.labels.monthListTitle
+                    font.pixelSize: Theme.headline
+                    font.weight: Font.DemiBold
+                    color: Theme.label
                 }
             }
         }

@@ -52,8 +52,10 @@ Item {
                         font.pixelSize: Theme.body
                         color: Theme.secondaryLabel
                     }
-                    Repeater {
+                    ListStart {
+                        objectName: "dayEntries"
                         model: root.viewModel.entries
+                        title: root.viewModel.labels.entriesHeader
                         delegate: ColumnLayout {
                             id: entry
                             required property int index
@@ -61,7 +63,7 @@ Item {
                             required property string whenText
                             required property string typeName
                             required property string noteText
-                            Layout.fillWidth: true
+                            width: parent ? parent.width : 0
                             spacing: 0
                             // Entries of one day keep apart, a line between each two.
                             Rectangle {

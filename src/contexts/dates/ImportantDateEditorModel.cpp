@@ -54,8 +54,10 @@ ImportantDateEditorModel::ImportantDateEditorModel(const ScreenEnvironment &env,
         m_ended = existing->isEnded();
         m_record = RecordRef<ImportantDate>(existing);
         m_title = existing->title();
+        m_titleInField = TextFieldEdit(m_title);
         m_date = existing->date();
         m_emoji = existing->emoji();
+        m_emojiInField = TextFieldEdit(m_emoji);
         m_intervalYears = existing->intervalYears();
         const std::vector<qint64> stored = existing->reminderOffsets();
         m_offsets = std::set<qint64>(stored.begin(), stored.end());
@@ -88,16 +90,18 @@ QString ImportantDateEditorModel::confirmText() const
     return m_editing ? QStringLiteral("Сохранить") : QStringLiteral("Добавить");
 }
 
-void ImportantDateEditorModel::setTitle(const QString &title)
+void ImportantDateEditorModel::setTitle(const QString &typed)
 {
+    const QString title = m_titleInField.edited(typed);
     if (title == m_title)
         return;
     m_title = title;
     emit changed();
 }
 
-void ImportantDateEditorModel::setEmoji(const QString &emoji)
+void ImportantDateEditorModel::setEmoji(const QString &typed)
 {
+    const QString emoji = m_emojiInField.edited(typed);
     if (emoji == m_emoji)
         return;
     m_emoji = emoji;

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "model/MilestoneRecurrence.h"
-#include "ui/screen/RecordListModel.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/TextFieldEdit.h"
+#include "ui/screen/RecordListModel.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 
@@ -93,8 +94,12 @@ class ImportantDateEditorModel : public QObject {
     Q_PROPERTY(QString confirmText READ confirmText CONSTANT)
     /// The title as typed.
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
+    /// The title field shows only the start of the stored title: an edit keeps only that.
+    Q_PROPERTY(bool titleShownInPart READ titleShownInPart NOTIFY changed)
     /// The emoji as typed.
     Q_PROPERTY(QString emoji READ emoji WRITE setEmoji NOTIFY changed)
+    /// The emoji field shows only the start of the stored emoji: an edit keeps only that.
+    Q_PROPERTY(bool emojiShownInPart READ emojiShownInPart NOTIFY changed)
     /// The day as "yyyy-MM-dd", and the time of day.
     Q_PROPERTY(QString isoDate READ isoDate WRITE setIsoDate NOTIFY changed)
     Q_PROPERTY(int hour READ hour NOTIFY changed)
@@ -130,9 +135,11 @@ public:
     [[nodiscard]] bool isEnded() const { return m_ended; }
     [[nodiscard]] QString navigationTitle() const;
     [[nodiscard]] QString confirmText() const;
-    [[nodiscard]] QString title() const { return m_title; }
+    [[nodiscard]] QString title() const { return TextFieldEdit::shown(m_title); }
+    [[nodiscard]] bool titleShownInPart() const { return m_titleInField.storedShownInPart(); }
     void setTitle(const QString &title);
-    [[nodiscard]] QString emoji() const { return m_emoji; }
+    [[nodiscard]] QString emoji() const { return TextFieldEdit::shown(m_emoji); }
+    [[nodiscard]] bool emojiShownInPart() const { return m_emojiInField.storedShownInPart(); }
     void setEmoji(const QString &emoji);
     [[nodiscard]] QDateTime date() const { return m_date; }
     void setDate(const QDateTime &date);
@@ -191,8 +198,10 @@ private:
     ReminderToggleListModel *m_reminders;
 
     QString m_title;
+    TextFieldEdit m_titleInField; ///< the stored title, for what the field hands back
     QDateTime m_date;
     QString m_emoji;
+    TextFieldEdit m_emojiInField; ///< the stored emoji, for what the field hands back
     std::set<qint64> m_offsets;
     MilestoneRecurrence m_recurrence = MilestoneRecurrence::yearly;
     int m_intervalYears = 1;

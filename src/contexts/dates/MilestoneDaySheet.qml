@@ -106,8 +106,11 @@ Item {
                     color: Theme.secondaryLabel
                 }
             }
-            Repeater {
+            ListStart {
+                objectName: "dayEvents"
                 model: root.viewModel.events
+                title: root.viewModel.labels.eventsSection
+                rowSpacing: 8
                 delegate: SwipeDeleteRow {
                     id: event
                     required property string key
@@ -116,7 +119,7 @@ Item {
                     required property string recurrenceText
                     required property string countdownText
                     objectName: "event-" + title
-                    Layout.fillWidth: true
+                    width: parent ? parent.width : 0
                     deleteText: root.viewModel.labels.remove
                     onClicked: root.viewModel.edit(key)
                     onDeleteRequested: root.viewModel.remove(key)

@@ -37,6 +37,32 @@ Rectangle {
                : vm.content === "calendar" ? calendarContent
                : vm.content === "overview" ? timersContent
                : otherContent
+        // The finished timers are made as they scroll in: they gather over the years.
+        rows: vm.content === "overview" ? vm.finishedTimers : null
+        rowSpacing: 12
+        row: Component {
+            MilestoneRow {
+                id: finishedRow
+                required property string key
+                required emoji
+                required title
+                required recurrenceText
+                required countdownText
+                required countdownAccent
+                objectName: "finished-" + title
+                width: parent ? parent.width : 0
+                RowTapHandler {
+                    onActivated: vm.edit(finishedRow.key)
+                    onHeld: (at) => finishedMenu.popupAt(finishedRow, at)
+                }
+                ContextMenu {
+                    id: finishedMenu
+                    ContextMenuItem { text: vm.labels.restartTimer; onTriggered: vm.restartTimer(finishedRow.key) }
+                    ContextMenuItem { text: vm.labels.edit; onTriggered: vm.edit(finishedRow.key) }
+                    ContextMenuItem { text: vm.labels.remove; destructive: true; onTriggered: vm.requestDelete(finishedRow.key) }
+                }
+            }
+        }
     }
 
     // A date's menu: "Изменить" and "Удалить", opened by a long press.
@@ -178,8 +204,9 @@ Rectangle {
 
     Component {
         id: timersContent
+        // Above the finished timers: the tab's list shows them (see `rows`).
         Item {
-            implicitHeight: timersColumn.implicitHeight + 2 * Theme.padding
+            implicitHeight: timersColumn.implicitHeight + Theme.padding + timersColumn.spacing
             ColumnLayout {
                 id: timersColumn
                 x: Theme.padding
@@ -202,8 +229,11 @@ Rectangle {
                     font.weight: Font.DemiBold
                     color: Theme.label
                 }
-                Repeater {
+                ListStart {
+                    objectName: "activeTimers"
                     model: vm.activeTimers
+                    title: vm.labels.activeHeading
+                    rowSpacing: 12
                     delegate: MilestoneRow {
                         id: activeRow
                         required property string key
@@ -213,7 +243,7 @@ Rectangle {
                         required countdownText
                         required countdownAccent
                         objectName: "active-" + title
-                        Layout.fillWidth: true
+                        width: parent ? parent.width : 0
                         // A tap opens the date on the dial; holding it 0.45 s opens the editor
                         // (the menu is the secondary click's).
                         RowTapHandler {
@@ -241,30 +271,6 @@ Rectangle {
                     font.pixelSize: Theme.headline
                     font.weight: Font.DemiBold
                     color: Theme.label
-                }
-                Repeater {
-                    model: vm.finishedTimers
-                    delegate: MilestoneRow {
-                        id: finishedRow
-                        required property string key
-                        required emoji
-                        required title
-                        required recurrenceText
-                        required countdownText
-                        required countdownAccent
-                        objectName: "finished-" + title
-                        Layout.fillWidth: true
-                        RowTapHandler {
-                            onActivated: vm.edit(finishedRow.key)
-                            onHeld: (at) => finishedMenu.popupAt(finishedRow, at)
-                        }
-                        ContextMenu {
-                            id: finishedMenu
-                            ContextMenuItem { text: vm.labels.restartTimer; onTriggered: vm.restartTimer(finishedRow.key) }
-                            ContextMenuItem { text: vm.labels.edit; onTriggered: vm.edit(finishedRow.key) }
-                            ContextMenuItem { text: vm.labels.remove; destructive: true; onTriggered: vm.requestDelete(finishedRow.key) }
-                        }
-                    }
                 }
             }
         }

@@ -37,10 +37,12 @@ NoteEventEditorModel::NoteEventEditorModel(const ScreenEnvironment &env, const Q
         m_editing = true;
         m_record = RecordRef<NoteEvent>(existing);
         m_title = existing->title();
+        m_titleInField = TextFieldEdit(m_title);
         m_eventDate = existing->date();
         m_note = existing->note();
         m_noteInArea = TextAreaEdit(m_note);
         m_emoji = existing->emoji();
+        m_emojiInField = TextFieldEdit(m_emoji);
         m_isReminder = existing->isReminder();
         m_isYearly = existing->isYearly();
         m_linked = existing->linkedToMilestones();
@@ -61,8 +63,9 @@ QString NoteEventEditorModel::navigationTitle() const
     return m_editing ? QStringLiteral("Редактирование") : QStringLiteral("Новое событие");
 }
 
-void NoteEventEditorModel::setTitle(const QString &title)
+void NoteEventEditorModel::setTitle(const QString &typed)
 {
+    const QString title = m_titleInField.edited(typed);
     if (title == m_title)
         return;
     m_title = title;
@@ -112,8 +115,9 @@ int NoteEventEditorModel::selectedEmojiIndex() const
     return int(emojiChoices().indexOf(m_emoji));
 }
 
-void NoteEventEditorModel::setEmoji(const QString &emoji)
+void NoteEventEditorModel::setEmoji(const QString &typed)
 {
+    const QString emoji = m_emojiInField.edited(typed);
     if (emoji == m_emoji)
         return;
     m_emoji = emoji;

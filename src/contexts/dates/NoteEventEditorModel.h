@@ -2,6 +2,7 @@
 
 #include "ui/forms/EditorBaseline.h"
 #include "ui/forms/TextAreaEdit.h"
+#include "ui/forms/TextFieldEdit.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 
@@ -56,6 +57,8 @@ class NoteEventEditorModel : public QObject {
     /// "Новое событие" or "Редактирование".
     Q_PROPERTY(QString navigationTitle READ navigationTitle CONSTANT)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
+    /// The title field shows only the start of the stored title: an edit keeps only that.
+    Q_PROPERTY(bool titleShownInPart READ titleShownInPart NOTIFY changed)
     /// The day as "yyyy-MM-dd", and the time of day.
     Q_PROPERTY(QString isoDate READ isoDate WRITE setIsoDate NOTIFY changed)
     Q_PROPERTY(int hour READ hour NOTIFY changed)
@@ -65,6 +68,8 @@ class NoteEventEditorModel : public QObject {
     /// The choice equal to the emoji, -1 when none is.
     Q_PROPERTY(int selectedEmojiIndex READ selectedEmojiIndex NOTIFY changed)
     Q_PROPERTY(QString emoji READ emoji WRITE setEmoji NOTIFY changed)
+    /// The emoji field shows only the start of the stored emoji: an edit keeps only that.
+    Q_PROPERTY(bool emojiShownInPart READ emojiShownInPart NOTIFY changed)
     /// What the text area shows of the note: its start when it is longer than the area holds.
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY changed)
     Q_PROPERTY(bool noteShownInPart READ noteShownInPart NOTIFY changed)
@@ -85,7 +90,8 @@ public:
     [[nodiscard]] static QStringList emojiChoices();
     [[nodiscard]] bool isEditing() const { return m_editing; }
     [[nodiscard]] QString navigationTitle() const;
-    [[nodiscard]] QString title() const { return m_title; }
+    [[nodiscard]] QString title() const { return TextFieldEdit::shown(m_title); }
+    [[nodiscard]] bool titleShownInPart() const { return m_titleInField.storedShownInPart(); }
     void setTitle(const QString &title);
     [[nodiscard]] QDateTime eventDate() const { return m_eventDate; }
     void setEventDate(const QDateTime &date);
@@ -94,7 +100,8 @@ public:
     [[nodiscard]] int hour() const;
     [[nodiscard]] int minute() const;
     [[nodiscard]] int selectedEmojiIndex() const;
-    [[nodiscard]] QString emoji() const { return m_emoji; }
+    [[nodiscard]] QString emoji() const { return TextFieldEdit::shown(m_emoji); }
+    [[nodiscard]] bool emojiShownInPart() const { return m_emojiInField.storedShownInPart(); }
     void setEmoji(const QString &emoji);
     [[nodiscard]] QString note() const { return TextAreaEdit::shown(m_note); }
     [[nodiscard]] bool noteShownInPart() const { return m_noteInArea.storedShownInPart(); }
@@ -139,10 +146,12 @@ private:
     RecordRef<NoteEvent> m_record; ///< the record opened for; none for a new one
 
     QString m_title;
+    TextFieldEdit m_titleInField; ///< the stored title, for what the field hands back
     QDateTime m_eventDate;
     QString m_note;
     TextAreaEdit m_noteInArea; ///< the stored note, for what the text area hands back
     QString m_emoji;
+    TextFieldEdit m_emojiInField; ///< the stored emoji, for what the field hands back
     bool m_isReminder = false;
     bool m_isYearly = false;
     bool m_linked = false;

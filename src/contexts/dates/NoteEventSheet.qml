@@ -41,6 +41,7 @@ Item {
                         Layout.fillWidth: true
                         placeholderText: root.viewModel.labels.titlePrompt
                         text: root.viewModel.title
+                        shownInPart: root.viewModel.titleShownInPart
                         onTextEdited: root.viewModel.title = text
                     }
                     DateField {
@@ -115,6 +116,7 @@ Item {
                         label: root.viewModel.labels.emojiPrompt
                         placeholderText: root.viewModel.labels.emojiPrompt
                         text: root.viewModel.emoji
+                        shownInPart: root.viewModel.emojiShownInPart
                         font.family: Theme.familyFor(text)
                         onTextEdited: root.viewModel.emoji = text
                     }

@@ -36,6 +36,23 @@ Rectangle {
                : vm.content === "calendar" ? calendarContent
                : vm.content === "overview" ? overviewContent
                : otherContent
+        // Today's notes are made as they scroll in: yearly notes gather on a day over the years.
+        rows: vm.content === "home" ? vm.today : null
+        rowSpacing: 16
+        row: Component {
+            NoteCard {
+                id: todayCard
+                RowTapHandler {
+                    onActivated: vm.openEditor(todayCard.key)
+                    onHeld: (at) => todayMenu.popupAt(todayCard, at)
+                }
+                ContextMenu {
+                    id: todayMenu
+                    ContextMenuItem { text: vm.labels.edit; onTriggered: vm.openEditor(todayCard.key) }
+                    ContextMenuItem { text: vm.labels.remove; destructive: true; onTriggered: vm.deleteNote(todayCard.key) }
+                }
+            }
+        }
     }
 
     component NoteCard: NoteEventRow {
@@ -48,6 +65,8 @@ Rectangle {
         required isReminder
         required linkedToMilestones
         objectName: "note-" + title
+        // In the home tab's list and in the overview's column alike.
+        width: parent ? parent.width : 0
         Layout.fillWidth: true
         yearlyText: vm.labels.yearly
         reminderColor: vm.reminderColor(Theme.dark)
@@ -56,38 +75,24 @@ Rectangle {
 
     Component {
         id: homeContent
+        // Above today's notes: the tab's list shows them (see `rows`).
         Item {
-            implicitHeight: homeColumn.implicitHeight + 2 * Theme.padding
+            implicitHeight: vm.showsEmpty ? homeColumn.implicitHeight + 2 * Theme.padding : Theme.padding
             ColumnLayout {
                 id: homeColumn
                 x: Theme.padding
                 y: Theme.padding
                 width: parent.width - 2 * Theme.padding
+                visible: vm.showsEmpty
                 spacing: 16
 
                 EmptyState {
                     objectName: "noNotes"
                     Layout.fillWidth: true
                     Layout.topMargin: 12
-                    visible: vm.showsEmpty
                     symbol: "sun.max"
                     title: vm.labels.emptyTitle
                     description: vm.labels.emptyDescription
-                }
-                Repeater {
-                    model: vm.today
-                    delegate: NoteCard {
-                        id: todayCard
-                        RowTapHandler {
-                            onActivated: vm.openEditor(todayCard.key)
-                            onHeld: (at) => todayMenu.popupAt(todayCard, at)
-                        }
-                        ContextMenu {
-                            id: todayMenu
-                            ContextMenuItem { text: vm.labels.edit; onTriggered: vm.openEditor(todayCard.key) }
-                            ContextMenuItem { text: vm.labels.remove; destructive: true; onTriggered: vm.deleteNote(todayCard.key) }
-                        }
-                    }
                 }
             }
         }

@@ -112,15 +112,18 @@ Item {
                 ColumnLayout {
                     width: parent.width
                     spacing: 4
-                    Repeater {
+                    ListStart {
+                        objectName: "dayDates"
                         model: root.viewModel.dates
+                        title: root.viewModel.labels.datesSection
+                        rowSpacing: 4
                         delegate: RowLayout {
                             id: date
                             required property string key
                             required property string emoji
                             required property string title
                             objectName: "dayDate-" + title
-                            Layout.fillWidth: true
+                            width: parent ? parent.width : 0
                             Layout.minimumHeight: 36
                             Text {
                                 Layout.fillWidth: true
@@ -158,8 +161,11 @@ Item {
                     color: Theme.secondaryLabel
                 }
             }
-            Repeater {
+            ListStart {
+                objectName: "dayNotes"
                 model: root.viewModel.notes
+                title: root.viewModel.labels.notesSection
+                rowSpacing: 8
                 delegate: SwipeDeleteRow {
                     id: noteRow
                     required property string key
@@ -167,7 +173,7 @@ Item {
                     required property string title
                     required property string note
                     objectName: "dayNote-" + title
-                    Layout.fillWidth: true
+                    width: parent ? parent.width : 0
                     deleteText: UiTexts.remove
                     onClicked: root.viewModel.editNote(key)
                     onDeleteRequested: root.viewModel.deleteNote(key)

@@ -132,8 +132,11 @@ Rectangle {
                         font.weight: Font.DemiBold
                         color: Theme.label
                     }
-                    Repeater {
+                    ListStart {
+                        objectName: "todayMoments"
                         model: vm.todayMoments
+                        title: vm.labels.todayHeading
+                        rowSpacing: 6
                         delegate: RowLayout {
                             id: moment
                             required property string key
@@ -142,7 +145,7 @@ Rectangle {
                             required property string note
                             required property bool showsNote
                             objectName: "moodMoment-" + timeText + "-" + emoji
-                            Layout.fillWidth: true
+                            width: parent ? parent.width : 0
                             spacing: 8
                             Text {
                                 text: moment.emoji

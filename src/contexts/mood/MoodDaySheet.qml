@@ -77,8 +77,11 @@ Item {
                 ColumnLayout {
                     width: parent.width
                     spacing: 8
-                    Repeater {
+                    ListStart {
+                        objectName: "dayMoments"
                         model: root.viewModel.moments
+                        title: root.viewModel.labels.momentsSection
+                        rowSpacing: 8
                         delegate: RowLayout {
                             id: moment
                             required property string key
@@ -88,7 +91,7 @@ Item {
                             required property string note
                             required property bool showsNote
                             objectName: "dayMoment-" + title
-                            Layout.fillWidth: true
+                            width: parent ? parent.width : 0
                             spacing: 8
                             // The face in the emoji face, the time in the text face.
                             Text {

@@ -37,6 +37,22 @@ Rectangle {
                : vm.page === "overview" ? overviewContent
                : vm.page === "plan" ? planContent
                : soonContent
+        // The tasks are made as they scroll in: a task a week is hundreds in ten years.
+        rows: vm.page === "plan" ? vm.tasks : null
+        rowSpacing: 10
+        row: Component {
+            WorkTaskRow {
+                width: parent ? parent.width : 0
+                labels: vm.labels
+                tint: vm.calendar.contextColor
+                onToggleDone: vm.toggleTask(key)
+                onDeleteRequested: vm.deleteTask(key)
+                onAssignedToggled: (on) => vm.setTaskAssigned(key, on)
+                onDayPicked: (iso) => vm.setTaskDay(key, iso)
+                onDeadlineToggled: (on) => vm.setTaskHasDeadline(key, on)
+                onDeadlinePicked: (iso) => vm.setTaskDeadline(key, iso)
+            }
+        }
     }
 
     component JobPicker: SegmentedControl {
@@ -176,14 +192,17 @@ Rectangle {
                         font.weight: Font.DemiBold
                         color: Theme.label
                     }
-                    Repeater {
+                    ListStart {
+                        objectName: "vacations"
                         model: vm.vacations
+                        title: vm.labels.vacationsTitle
+                        rowSpacing: 8
                         delegate: RowLayout {
                             id: vacationRow
                             required property string key
                             required property string text
                             objectName: "vacation-" + key
-                            Layout.fillWidth: true
+                            width: parent ? parent.width : 0
                             spacing: 8
                             Text {
                                 Layout.fillWidth: true
@@ -290,8 +309,9 @@ Rectangle {
 
     Component {
         id: planContent
+        // Above the tasks: the tab's list shows them (see `rows`).
         Item {
-            implicitHeight: planColumn.implicitHeight + 2 * Theme.padding
+            implicitHeight: planColumn.implicitHeight + Theme.padding + planColumn.spacing
             TabColumn {
                 id: planColumn
                 spacing: 10
@@ -339,20 +359,6 @@ Rectangle {
                     textFormat: Text.PlainText
                     font.pixelSize: Theme.subheadline
                     color: Theme.secondaryLabel
-                }
-                Repeater {
-                    model: vm.tasks
-                    delegate: WorkTaskRow {
-                        Layout.fillWidth: true
-                        labels: vm.labels
-                        tint: vm.calendar.contextColor
-                        onToggleDone: vm.toggleTask(key)
-                        onDeleteRequested: vm.deleteTask(key)
-                        onAssignedToggled: (on) => vm.setTaskAssigned(key, on)
-                        onDayPicked: (iso) => vm.setTaskDay(key, iso)
-                        onDeadlineToggled: (on) => vm.setTaskHasDeadline(key, on)
-                        onDeadlinePicked: (iso) => vm.setTaskDeadline(key, iso)
-                    }
                 }
             }
         }

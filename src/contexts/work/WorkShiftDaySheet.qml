@@ -131,6 +131,7 @@ Item {
                     Layout.fillWidth: true
                     placeholderText: root.labels.coverPlaceholder
                     text: root.viewModel.coverFor
+                    shownInPart: root.viewModel.coverForShownInPart
                     onTextEdited: root.viewModel.setCoverFor(text)
                 }
             }

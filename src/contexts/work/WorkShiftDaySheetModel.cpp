@@ -58,6 +58,7 @@ void WorkShiftDaySheetModel::loadMark()
         m_note = mark->meta.note;
         m_noteInArea = TextAreaEdit(m_note);
         m_coverFor = mark->meta.coverFor;
+        m_coverForInField = TextFieldEdit(m_coverFor);
         if (mark->meta.startMinutes)
             m_start = clockMinutes(*mark->meta.startMinutes);
         else if (job)
@@ -165,8 +166,9 @@ void WorkShiftDaySheetModel::setNote(const QString &typed)
     emit changed();
 }
 
-void WorkShiftDaySheetModel::setCoverFor(const QString &text)
+void WorkShiftDaySheetModel::setCoverFor(const QString &typed)
 {
+    const QString text = m_coverForInField.edited(typed);
     if (m_coverFor == text)
         return;
     m_coverFor = text;

@@ -6,6 +6,7 @@
 #include "platform/Calendar.h"
 #include "ui/forms/EditorBaseline.h"
 #include "ui/forms/TextAreaEdit.h"
+#include "ui/forms/TextFieldEdit.h"
 
 #include <QDateTime>
 #include <QList>
@@ -102,6 +103,8 @@ class WorkShiftDaySheetModel : public QObject {
     Q_PROPERTY(QString note READ note NOTIFY changed)
     Q_PROPERTY(bool noteShownInPart READ noteShownInPart NOTIFY changed)
     Q_PROPERTY(QString coverFor READ coverFor NOTIFY changed)
+    /// The «cover for» field shows only the start of the loaded name: an edit keeps only that.
+    Q_PROPERTY(bool coverForShownInPart READ coverForShownInPart NOTIFY changed)
     /// "Удалить отметку" shows: the chosen job has a mark of the day.
     Q_PROPERTY(bool showsClear READ showsClear NOTIFY changed)
     /// The job or a field differs from what the sheet opened with.
@@ -135,7 +138,8 @@ public:
     [[nodiscard]] int endMinute() const { return m_end % 60; }
     [[nodiscard]] QString note() const { return TextAreaEdit::shown(m_note); }
     [[nodiscard]] bool noteShownInPart() const { return m_noteInArea.storedShownInPart(); }
-    [[nodiscard]] QString coverFor() const { return m_coverFor; }
+    [[nodiscard]] QString coverFor() const { return TextFieldEdit::shown(m_coverFor); }
+    [[nodiscard]] bool coverForShownInPart() const { return m_coverForInField.storedShownInPart(); }
     [[nodiscard]] bool showsClear() const;
     [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
 
@@ -182,6 +186,7 @@ private:
     QString m_note;
     TextAreaEdit m_noteInArea; ///< the loaded mark's comment, for what the text area hands back
     QString m_coverFor;
+    TextFieldEdit m_coverForInField; ///< the loaded mark's «cover for», for what the field hands back
     EditorBaseline m_baseline;
 };
 

@@ -53,6 +53,7 @@ Item {
                     label: root.viewModel.titleLabel
                     placeholderText: root.viewModel.titlePrompt
                     text: root.viewModel.title
+                    shownInPart: root.viewModel.titleShownInPart
                     onTextEdited: root.viewModel.title = text
                 }
                 MoneyTextField {
@@ -83,6 +84,7 @@ Item {
                     label: root.viewModel.noteLabel
                     placeholderText: root.viewModel.noteLabel
                     text: root.viewModel.note
+                    shownInPart: root.viewModel.noteShownInPart
                     onTextEdited: root.viewModel.note = text
                 }
             }

@@ -30,11 +30,13 @@ AddOneTimeTransactionViewModel::AddOneTimeTransactionViewModel(const ScreenEnvir
     if (const OneTimeTransaction *existing = m_transaction.get()) {
         m_isIncome = existing->isIncome();
         m_title = existing->title();
+        m_titleInField = TextFieldEdit(m_title);
         m_amount = OpenedAmount(existing->amount());
         m_amountText = m_amount.text();
         m_date = m_env.calendar.dateOf(existing->date());
         m_category = existing->category();
         m_note = visibleNote(existing->note());
+        m_noteInField = TextFieldEdit(m_note);
         m_isPlanned = !m_isIncome && !SpendingTags::hasUnplannedMark(existing->note());
         m_selectedBudgetTitle = SpendingTags::budgetNameOf(existing->note());
     }
@@ -91,8 +93,9 @@ void AddOneTimeTransactionViewModel::setIsIncome(bool isIncome)
     recompute();
 }
 
-void AddOneTimeTransactionViewModel::setTitle(const QString &title)
+void AddOneTimeTransactionViewModel::setTitle(const QString &typed)
 {
+    const QString title = m_titleInField.edited(typed);
     if (title == m_title)
         return;
     m_title = title;
@@ -137,8 +140,9 @@ void AddOneTimeTransactionViewModel::setCategory(const QString &category)
     recompute();
 }
 
-void AddOneTimeTransactionViewModel::setNote(const QString &note)
+void AddOneTimeTransactionViewModel::setNote(const QString &typed)
 {
+    const QString note = m_noteInField.edited(typed);
     if (note == m_note)
         return;
     m_note = note;

@@ -2,6 +2,7 @@
 
 #include "platform/Decimal.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/TextFieldEdit.h"
 #include "ui/money/TypedAmount.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
@@ -83,6 +84,8 @@ class AddOneTimeTransactionViewModel : public QObject {
     Q_PROPERTY(bool isIncome READ isIncome WRITE setIsIncome NOTIFY changed)
     /// "Название", as typed.
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
+    /// The title field shows only the start of the stored title: an edit keeps only that.
+    Q_PROPERTY(bool titleShownInPart READ titleShownInPart NOTIFY changed)
     /// "Сумма", as typed.
     Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY changed)
     /// "Дата" as "yyyy-MM-dd".
@@ -95,6 +98,8 @@ class AddOneTimeTransactionViewModel : public QObject {
     Q_PROPERTY(QString categoryKind READ categoryKind NOTIFY changed)
     /// "Заметка": the user's text without the plan tags.
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY changed)
+    /// The note field shows only the start of the stored note: an edit keeps only that.
+    Q_PROPERTY(bool noteShownInPart READ noteShownInPart NOTIFY changed)
     /// "Из бюджета" (true) or "Вне плана (спонтанно)".
     Q_PROPERTY(bool isPlanned READ isPlanned WRITE setIsPlanned NOTIFY changed)
 
@@ -163,7 +168,8 @@ public:
 
     [[nodiscard]] bool isIncome() const { return m_isIncome; }
     void setIsIncome(bool isIncome);
-    [[nodiscard]] QString title() const { return m_title; }
+    [[nodiscard]] QString title() const { return TextFieldEdit::shown(m_title); }
+    [[nodiscard]] bool titleShownInPart() const { return m_titleInField.storedShownInPart(); }
     void setTitle(const QString &title);
     [[nodiscard]] QString amountText() const { return m_amountText; }
     void setAmountText(const QString &text);
@@ -175,7 +181,8 @@ public:
     void setCategory(const QString &category);
     [[nodiscard]] QStringList presets() const { return m_isIncome ? incomeCategories() : expenseCategories(); }
     [[nodiscard]] QString categoryKind() const;
-    [[nodiscard]] QString note() const { return m_note; }
+    [[nodiscard]] QString note() const { return TextFieldEdit::shown(m_note); }
+    [[nodiscard]] bool noteShownInPart() const { return m_noteInField.storedShownInPart(); }
     void setNote(const QString &note);
     [[nodiscard]] bool isPlanned() const { return m_isPlanned; }
     void setIsPlanned(bool planned);
@@ -231,11 +238,13 @@ private:
 
     bool m_isIncome = false;
     QString m_title;
+    TextFieldEdit m_titleInField; ///< the stored title, for what the field hands back
     OpenedAmount m_amount;
     QString m_amountText;
     QDate m_date;
     QString m_category;
     QString m_note;
+    TextFieldEdit m_noteInField; ///< the stored note, for what the field hands back
     bool m_isPlanned = true;
     std::optional<QString> m_selectedBudgetTitle;
 

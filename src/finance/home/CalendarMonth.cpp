@@ -39,13 +39,17 @@ CalendarEvent spendingEvent(const QString &identity, const QDateTime &dayStart, 
     };
 }
 
-void shownSpending(const ModelContext &store, const DayGrid &days, std::vector<const SpendingRecord *> &out)
+void listedSpending(const ModelContext &store, const DayGrid &days, std::vector<const SpendingRecord *> &out)
 {
     static const QString mirrorPrefix = QStringLiteral("onetime-");
     SpendingLedger::recordsBetween(store, days.startMs(), days.endMs(), out);
-    std::erase_if(out, [](const SpendingRecord *record) {
-        return record->note().startsWith(mirrorPrefix) || record->category() == SpendingTags::reserveCategory;
-    });
+    std::erase_if(out, [](const SpendingRecord *record) { return record->note().startsWith(mirrorPrefix); });
+}
+
+void shownSpending(const ModelContext &store, const DayGrid &days, std::vector<const SpendingRecord *> &out)
+{
+    listedSpending(store, days, out);
+    std::erase_if(out, [](const SpendingRecord *record) { return record->category() == SpendingTags::reserveCategory; });
 }
 
 std::vector<CalendarEvent> events(const ModelContext &store, const Interval &month, const Calendar &calendar)

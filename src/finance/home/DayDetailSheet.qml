@@ -47,8 +47,11 @@ Item {
                     visible: modelData.rows.count > 0
 
                     FormSectionHeader { text: group.modelData.header }
-                    Repeater {
+                    ListStart {
+                        objectName: group.modelData.kind + "Rows"
                         model: group.modelData.rows
+                        title: group.modelData.header
+                        rowSpacing: 8
                         delegate: SwipeDeleteRow {
                             id: row
                             required property string key
@@ -57,7 +60,7 @@ Item {
                             required property string amountText
                             required property bool isIncome
                             objectName: group.modelData.kind + "-" + title
-                            Layout.fillWidth: true
+                            width: parent ? parent.width : 0
                             swipe.enabled: group.modelData.kind !== "planned"
                             onClicked: {
                                 if (group.modelData.kind === "spending")

@@ -15,6 +15,7 @@
 #include "model/SpendingLedger.h"
 #include "model/SpendingMirrors.h"
 #include "model/SpendingRecord.h"
+#include "model/SpendingTags.h"
 #include "platform/store/ModelContext.h"
 #include "ui/money/MoneyFormatting.h"
 #include "ui/money/MoneyFormatting.h"
@@ -86,10 +87,13 @@ void DayDetailViewModel::recompute()
         const auto byCreation = [](const auto *a, const auto *b) { return a->createdAt() < b->createdAt(); };
 
         std::vector<const SpendingRecord *> spending;
-        CalendarMonth::shownSpending(store, days, spending);
+        CalendarMonth::listedSpending(store, days, spending);
         std::stable_sort(spending.begin(), spending.end(), byCreation);
         for (const SpendingRecord *record : spending) {
-            const QString source = record->isPlanned() ? QStringLiteral("из бюджета · ") : QStringLiteral("вне плана · ");
+            // A month's contribution or payment is drawn from no budget, as its editor says.
+            const QString source = SpendingTags::parseMonthKey(record->note()) ? QStringLiteral("не из бюджета · ")
+                : record->isPlanned()                                       ? QStringLiteral("из бюджета · ")
+                                                                            : QStringLiteral("вне плана · ");
             spendingRows.push_back({ record->identity(), textStart(record->title()),
                                      source + textStart(record->category()), signedMoney(record->amount(), false),
                                      false });

@@ -39,7 +39,8 @@ class DayDetailViewModel : public QObject {
     Q_PROPERTY(QString emptyTitle READ emptyTitle CONSTANT)
     /// "Добавь разовую операцию кнопкой +".
     Q_PROPERTY(QString emptyDescription READ emptyDescription CONSTANT)
-    /// The day's spending records, oldest first; one-time mirrors and reserve contributions left out.
+    /// The day's spending records, reserve contributions and installment payments among them,
+    /// oldest first; one-time mirrors left out (their transactions are listed).
     Q_PROPERTY(DayEntriesModel *spending READ spending CONSTANT)
     /// The day's one-time transactions, oldest first.
     Q_PROPERTY(DayEntriesModel *oneTime READ oneTime CONSTANT)

@@ -13,6 +13,7 @@ struct HomeLabels {
     Q_PROPERTY(QString allowanceHeading MEMBER allowanceHeading CONSTANT)
     Q_PROPERTY(QString expected MEMBER expected CONSTANT)
     Q_PROPERTY(QString spendButton MEMBER spendButton CONSTANT)
+    Q_PROPERTY(QString todayRecordsTitle MEMBER todayRecordsTitle CONSTANT)
     Q_PROPERTY(QString budgetsHeading MEMBER budgetsHeading CONSTANT)
     Q_PROPERTY(QString upcomingHeading MEMBER upcomingHeading CONSTANT)
     Q_PROPERTY(QString freeHeading MEMBER freeHeading CONSTANT)
@@ -24,6 +25,8 @@ public:
     QString allowanceHeading = QStringLiteral("Сегодня осталось");
     QString expected = QStringLiteral("Ожидается");
     QString spendButton = QStringLiteral("Потратил сегодня");
+    /// The sheet of all of today's records.
+    QString todayRecordsTitle = QStringLiteral("Сегодня потрачено");
     QString budgetsHeading = QStringLiteral("Активные бюджеты");
     QString upcomingHeading = QStringLiteral("Ближайшие платежи");
     QString freeHeading = QStringLiteral("Свободно после обязательного");

@@ -138,6 +138,8 @@ Rectangle {
                                 Layout.fillWidth: true
                                 text: vm.paydayTitle
                                 textFormat: Text.PlainText
+                                wrapMode: Text.WordWrap
+                                maximumLineCount: 2
                                 elide: Text.ElideRight
                                 font.pixelSize: Theme.subheadline
                                 color: Theme.secondaryLabel
@@ -206,8 +208,11 @@ Rectangle {
                         font.weight: Font.DemiBold
                         color: Theme.label
                     }
-                    Repeater {
+                    ListStart {
+                        objectName: "todayRecords"
                         model: vm.todayRecords
+                        title: vm.labels.todayRecordsTitle
+                        rowSpacing: 12
                         delegate: CardModifier {
                             id: recordCard
                             required property string key
@@ -215,7 +220,8 @@ Rectangle {
                             required property string sourceText
                             required property string categoryText
                             required property string amountText
-                            Layout.fillWidth: true
+                            objectName: "todayRecord-" + key
+                            width: parent ? parent.width : 0
                             RowLayout {
                                 width: parent.width
                                 ColumnLayout {
@@ -287,8 +293,11 @@ Rectangle {
                         font.weight: Font.DemiBold
                         color: Theme.label
                     }
-                    Repeater {
+                    ListStart {
+                        objectName: "budgets"
                         model: vm.budgets
+                        title: vm.labels.budgetsHeading
+                        rowSpacing: 12
                         delegate: CardModifier {
                             id: budgetCard
                             required property string title
@@ -298,7 +307,7 @@ Rectangle {
                             required property bool progressIsHigh
                             required property string remainingText
                             required property string daysLeftText
-                            Layout.fillWidth: true
+                            width: parent ? parent.width : 0
                             ColumnLayout {
                                 width: parent.width
                                 spacing: 8
@@ -315,6 +324,8 @@ Rectangle {
                                         width: parent.width - budgetFigure.width - 8
                                         text: budgetCard.title
                                         textFormat: Text.PlainText
+                                        wrapMode: Text.WordWrap
+                                        maximumLineCount: 2
                                         elide: Text.ElideRight
                                         font.pixelSize: Theme.subheadline
                                         font.weight: Font.DemiBold
@@ -461,8 +472,9 @@ Rectangle {
         }
     }
 
+    // By address: the editor compiles when it first opens, never on the way to the first frame.
     SheetHost {
         viewModel: vm.editor
-        sheet: Component { SpendTodayView {} }
+        source: Qt.resolvedUrl("SpendTodayView.qml")
     }
 }

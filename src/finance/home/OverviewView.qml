@@ -349,15 +349,18 @@ Rectangle {
                     spacing: 12
                     visible: vm.showsCategories
                     Heading { text: vm.labels.categoriesTitle }
-                    Repeater {
+                    ListStart {
+                        objectName: "categories"
                         model: vm.categories
+                        title: vm.labels.categoriesTitle
+                        rowSpacing: 12
                         delegate: CardModifier {
                             id: categoryCard
                             required property string category
                             required property string amountText
                             required property bool showsBar
                             required property real fraction
-                            Layout.fillWidth: true
+                            width: parent ? parent.width : 0
                             ColumnLayout {
                                 width: parent.width
                                 spacing: 6

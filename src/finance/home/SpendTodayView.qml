@@ -36,6 +36,7 @@ Item {
                     label: root.labels.titleLabel
                     placeholderText: root.labels.titlePrompt
                     text: root.viewModel.title
+                    shownInPart: root.viewModel.titleShownInPart
                     onTextEdited: root.viewModel.title = text
                 }
                 MoneyTextField {
@@ -49,7 +50,7 @@ Item {
                 CategoryPickerSection {
                     Layout.fillWidth: true
                     Layout.bottomMargin: 4
-                    visible: !root.viewModel.isMonthBooking
+                    visible: !root.viewModel.isTied
                     kind: root.viewModel.categoryKind
                     presets: root.viewModel.presets
                     selection: root.viewModel.category
@@ -57,7 +58,7 @@ Item {
                 }
                 FormRow {
                     objectName: "bookingCategory"
-                    visible: root.viewModel.isMonthBooking
+                    visible: root.viewModel.isTied
                     label: root.labels.categoryLabel
                     value: root.viewModel.category
                 }
@@ -65,23 +66,32 @@ Item {
 
             FormSection {
                 Layout.fillWidth: true
-                visible: root.viewModel.isMonthBooking
+                visible: root.viewModel.tieText.length > 0
                 Text {
-                    objectName: "bookingText"
+                    objectName: "tieText"
                     Layout.fillWidth: true
                     Layout.topMargin: 10
-                    Layout.bottomMargin: 10
-                    text: root.viewModel.bookingText
+                    Layout.bottomMargin: root.viewModel.maximumText.length > 0 ? 4 : 10
+                    text: root.viewModel.tieText
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.pixelSize: Theme.footnote
                     color: Theme.secondaryLabel
                 }
+                Text {
+                    objectName: "maximumText"
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: 10
+                    visible: root.viewModel.maximumText.length > 0
+                    text: root.viewModel.maximumText
+                    font.pixelSize: Theme.caption
+                    color: root.viewModel.beyondMaximum ? Theme.appRed : Theme.secondaryLabel
+                }
             }
 
             FormSection {
                 Layout.fillWidth: true
-                visible: !root.viewModel.isMonthBooking
+                visible: !root.viewModel.isTied
                 header: root.labels.planSection
                 SegmentedControl {
                     objectName: "planChoice"

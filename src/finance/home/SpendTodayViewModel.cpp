@@ -10,6 +10,8 @@
 #include "model/SpendingMonths.h"
 #include "model/SpendingRecord.h"
 #include "model/FixedExpense.h"
+#include "model/OneTimeTransaction.h"
+#include "model/ShoppingItem.h"
 #include "model/InstallmentPlan.h"
 #include "platform/store/ModelContext.h"
 #include "ui/categories/CustomCategories.h"
@@ -34,20 +36,36 @@ SpendTodayViewModel::SpendTodayViewModel(const ScreenEnvironment &env, const QSt
     if (const SpendingRecord *record = m_record.get()) {
         m_initialDate = record->date();
         m_title = record->title();
+        m_titleInField = TextFieldEdit(m_title);
         m_amount = OpenedAmount(record->amount());
         m_amountText = m_amount.text();
         m_category = record->category();
         m_isPlanned = record->isPlanned();
         m_selectedBudgetTitle = SpendingTags::budgetNameOf(record->note());
         m_monthKey = SpendingTags::parseMonthKey(record->note());
-        if (m_monthKey)
-            m_bookingText = describeBooking(*record);
+        if (m_monthKey) {
+            m_tie = Tie::monthBooking;
+            m_tieText = describeBooking(*record);
+        } else if (const SpendingLedger::RecordOwner owner = SpendingLedger::ownerOf(*record, m_env.ledgerScope());
+                   owner.item) {
+            m_tie = Tie::purchase;
+            m_tieText = QStringLiteral("Покупка «") + textStart(owner.item->name())
+                + QStringLiteral("» из списка — изменится вместе с тратой");
+        } else if (owner.transaction) {
+            m_tie = Tie::oneTime;
+            m_tieText = QStringLiteral("Разовая операция «") + textStart(owner.transaction->title())
+                + QStringLiteral("» из календаря — изменится вместе с тратой");
+        }
     }
     m_openedCategory = m_category;
-    // A month's contribution or payment is drawn from no budget.
-    if (!m_monthKey)
+    // A purchase is drawn from its category's budget, a month's booking from none.
+    if (!isTied())
         preselectBudget();
-    m_refresh = new LiveRefresh(m_env, { RecordKind::FlexibleBudget, RecordKind::SpendingRecord }, this);
+    // The owners too: what a contribution may still hold follows its expense or plan.
+    m_refresh = new LiveRefresh(m_env,
+                                { RecordKind::FlexibleBudget, RecordKind::SpendingRecord, RecordKind::FixedExpense,
+                                  RecordKind::InstallmentPlan },
+                                this);
     connect(m_refresh, &LiveRefresh::refreshNeeded, this, &SpendTodayViewModel::recompute);
     recompute();
     m_baseline.take(form());
@@ -86,8 +104,9 @@ QString SpendTodayViewModel::confirmText() const
     return isEditing() ? QStringLiteral("Сохранить") : QStringLiteral("Записать");
 }
 
-void SpendTodayViewModel::setTitle(const QString &title)
+void SpendTodayViewModel::setTitle(const QString &typed)
 {
+    const QString title = m_titleInField.edited(typed);
     if (title == m_title)
         return;
     m_title = title;
@@ -104,8 +123,8 @@ void SpendTodayViewModel::setAmountText(const QString &text)
 
 void SpendTodayViewModel::setCategory(const QString &category)
 {
-    // The category of a month's contribution or payment is what makes it one.
-    if (category == m_category || m_monthKey)
+    // The category of a purchase or a month's booking is its owner's.
+    if (category == m_category || isTied())
         return;
     m_category = category;
     emit changed();
@@ -113,7 +132,7 @@ void SpendTodayViewModel::setCategory(const QString &category)
 
 void SpendTodayViewModel::setIsPlanned(bool planned)
 {
-    if (planned == m_isPlanned || m_monthKey)
+    if (planned == m_isPlanned || isTied())
         return;
     m_isPlanned = planned;
     recompute();
@@ -121,7 +140,19 @@ void SpendTodayViewModel::setIsPlanned(bool planned)
 
 bool SpendTodayViewModel::canSave() const
 {
-    return !trimmedTitle(m_title).isEmpty() && typedAmount().has_value();
+    const std::optional<Decimal> amount = typedAmount();
+    return !trimmedTitle(m_title).isEmpty() && amount && ownerTakes(*amount);
+}
+
+bool SpendTodayViewModel::ownerTakes(const Decimal &amount) const
+{
+    if (m_tie != Tie::purchase && m_tie != Tie::monthBooking)
+        return true;
+    // What it holds now always stands; a purchase or a booking of nothing is none at all.
+    const SpendingRecord *record = m_record.get();
+    if (record && amount == record->amount())
+        return true;
+    return amount.signum() > 0 && (!m_maximum || amount <= *m_maximum);
 }
 
 QString SpendTodayViewModel::describeBooking(const SpendingRecord &record) const
@@ -176,7 +207,7 @@ void SpendTodayViewModel::preselectBudget()
 
 void SpendTodayViewModel::chooseBudget(int index)
 {
-    if (index < 0 || index >= m_options->count() || m_monthKey)
+    if (index < 0 || index >= m_options->count() || isTied())
         return;
     m_selectedBudgetTitle = m_options->row(index).title;
     recompute();
@@ -186,8 +217,8 @@ void SpendTodayViewModel::recompute()
 {
     const bool round = m_env.roundMoney();
     const auto money = [round](const Decimal &amount) { return formatMoney(amount, round); };
-    // A month's contribution or payment offers no budget.
-    const std::vector<FlexibleBudget *> active = m_monthKey ? std::vector<FlexibleBudget *>() : activeBudgets();
+    // A purchase or a month's booking offers no budget.
+    const std::vector<FlexibleBudget *> active = isTied() ? std::vector<FlexibleBudget *>() : activeBudgets();
 
     std::vector<BudgetOptionRow> rows;
     m_chosenIndex = -1;
@@ -201,8 +232,18 @@ void SpendTodayViewModel::recompute()
     }
     m_options->setRows(std::move(rows));
 
+    m_maximum.reset();
+    m_maximumText.clear();
+    if (const SpendingRecord *record = m_record.get(); record && m_tie == Tie::monthBooking) {
+        m_maximum = SpendingMonths::monthBookingMaximum(*record, m_env.ledgerScope());
+        if (m_maximum)
+            m_maximumText = QStringLiteral("Максимум: ") + money(*m_maximum);
+    }
+    const std::optional<Decimal> typed = typedAmount();
+    m_beyondMaximum = m_maximum && typed && *typed > *m_maximum && !ownerTakes(*typed);
+
     m_showsBudgetPicker = m_isPlanned && !active.empty();
-    if (m_monthKey)
+    if (isTied())
         m_hintText.clear();
     else if (!m_isPlanned)
         m_hintText = QStringLiteral("Спишется из «Свободных» денег на главном экране");
@@ -241,7 +282,7 @@ void SpendTodayViewModel::recompute()
 bool SpendTodayViewModel::save()
 {
     const std::optional<Decimal> amount = typedAmount();
-    if (!amount)
+    if (!amount || !canSave())
         return false;
     // Nothing to write: the record went away meanwhile, or nothing was changed.
     if (!m_env.store || m_record.vanished() || (isEditing() && !hasChanges())) {
@@ -249,11 +290,6 @@ bool SpendTodayViewModel::save()
         return true;
     }
     const QString title = trimmedTitle(m_title);
-    if (m_monthKey) {
-        SpendingMonths::editMonthBooking(*m_record.get(), title, *amount, m_env.ledgerScope());
-        emit closeRequested();
-        return true;
-    }
 
     const std::vector<FlexibleBudget *> active = activeBudgets();
     std::optional<QString> budgetTitle;
@@ -268,6 +304,7 @@ bool SpendTodayViewModel::save()
         budgetCategory = match != active.end() ? (*match)->category() : m_category;
     }
 
+    // An edited record goes through its owner, when it has one, in the ledger.
     if (SpendingRecord *record = m_record.get())
         SpendingMirrors::saveSpendToday(*record, title, *amount, m_category, budgetCategory, budgetTitle, m_isPlanned,
                                        m_env.ledgerScope());

@@ -4,6 +4,7 @@
 #include "model/SpendingTags.h"
 #include "platform/Decimal.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/TextFieldEdit.h"
 #include "ui/money/TypedAmount.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
@@ -27,9 +28,12 @@ class SpendingRecord;
 /// The quick spending editor: records one spending, or edits or deletes a recorded one,
 /// drawing it from a budget running on its day or marking it unplanned.
 ///
-/// A month's reserve contribution or installment payment opens for what it is: its title and
-/// amount can change, while its month key, category and plan flag stay and no budget is
-/// charged. A save that changes nothing writes nothing.
+/// A record that is another object's copy is changed through that object, so the two never
+/// disagree: a one-time expense's mirror through the expense (the full form), the current
+/// purchase of a shopping item through the item (its title and amount), a month's reserve
+/// contribution or installment payment through its expense or plan, within what is still to
+/// put aside or to pay (its title and amount; no budget is charged). A save that changes
+/// nothing writes nothing.
 ///
 /// It follows the very record object it was opened for, so a record deleted, or replaced by
 /// a pull (even under the same identity), while the sheet is open is noticed on save or
@@ -50,6 +54,8 @@ class SpendTodayViewModel : public QObject {
 
     /// "На что".
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
+    /// The title field shows only the start of the stored title: an edit keeps only that.
+    Q_PROPERTY(bool titleShownInPart READ titleShownInPart NOTIFY changed)
     /// "Сумма", as typed.
     Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY changed)
     /// The chosen category.
@@ -62,11 +68,16 @@ class SpendTodayViewModel : public QObject {
     Q_PROPERTY(bool isPlanned READ isPlanned WRITE setIsPlanned NOTIFY changed)
     /// The labels of the two plan choices, planned first.
     Q_PROPERTY(QStringList planChoices READ planChoices CONSTANT)
-    /// The record is a month's reserve contribution or installment payment: its category is
-    /// shown as it is, and bookingText in place of the plan choice.
-    Q_PROPERTY(bool isMonthBooking READ isMonthBooking CONSTANT)
-    /// "Отложено на «Страховка» за декабрь 2026 — не из бюджета", "Платёж по рассрочке …".
-    Q_PROPERTY(QString bookingText READ bookingText CONSTANT)
+    /// The record is a purchase or a month's contribution or payment, whose category and plan
+    /// are its owner's: the category is shown as it is, and no plan choice.
+    Q_PROPERTY(bool isTied READ isTied CONSTANT)
+    /// Whose copy the record is, when it is one: "Отложено на «Страховка» за декабрь 2026 — не
+    /// из бюджета", "Покупка «Молоко» из списка — изменится вместе с тратой"; empty otherwise.
+    Q_PROPERTY(QString tieText READ tieText CONSTANT)
+    /// "Максимум: 22 000 ₽" for a month's contribution or payment; empty otherwise.
+    Q_PROPERTY(QString maximumText READ maximumText NOTIFY changed)
+    /// The typed amount is beyond the maximum (shown in red; the confirm button is disabled).
+    Q_PROPERTY(bool beyondMaximum READ beyondMaximum NOTIFY changed)
 
     /// Whether the budget picker is shown.
     Q_PROPERTY(bool showsBudgetPicker READ showsBudgetPicker NOTIFY changed)
@@ -114,7 +125,8 @@ public:
     [[nodiscard]] QString confirmText() const;
     [[nodiscard]] QDateTime initialDate() const { return m_initialDate; }
 
-    [[nodiscard]] QString title() const { return m_title; }
+    [[nodiscard]] QString title() const { return TextFieldEdit::shown(m_title); }
+    [[nodiscard]] bool titleShownInPart() const { return m_titleInField.storedShownInPart(); }
     void setTitle(const QString &title);
     [[nodiscard]] QString amountText() const { return m_amountText; }
     void setAmountText(const QString &text);
@@ -122,8 +134,10 @@ public:
     void setCategory(const QString &category);
     [[nodiscard]] bool isPlanned() const { return m_isPlanned; }
     void setIsPlanned(bool planned);
-    [[nodiscard]] bool isMonthBooking() const { return m_monthKey.has_value(); }
-    [[nodiscard]] QString bookingText() const { return m_bookingText; }
+    [[nodiscard]] bool isTied() const { return m_tie == Tie::purchase || m_tie == Tie::monthBooking; }
+    [[nodiscard]] QString tieText() const { return m_tieText; }
+    [[nodiscard]] QString maximumText() const { return m_maximumText; }
+    [[nodiscard]] bool beyondMaximum() const { return m_beyondMaximum; }
     /// The budget title chosen so far, from the record's note, the preselection or the picker.
     [[nodiscard]] std::optional<QString> selectedBudgetTitle() const { return m_selectedBudgetTitle; }
 
@@ -164,6 +178,8 @@ private:
     [[nodiscard]] std::optional<Decimal> typedAmount() const { return m_amount.read(m_amountText); }
     /// The text that tells what a month's contribution or payment is.
     [[nodiscard]] QString describeBooking(const SpendingRecord &record) const;
+    /// The amount the save would write is one the record's owner takes.
+    [[nodiscard]] bool ownerTakes(const Decimal &amount) const;
 
     /// The values the user edits, in a fixed order, for hasChanges().
     [[nodiscard]] QVariantList form() const;
@@ -176,14 +192,21 @@ private:
     BudgetOptionsModel *m_options;
 
     QString m_title;
+    TextFieldEdit m_titleInField; ///< the stored title, for what the field hands back
     OpenedAmount m_amount;
     QString m_amountText;
     QString m_category;
     QString m_openedCategory;
     bool m_isPlanned = true;
     std::optional<QString> m_selectedBudgetTitle;
+    /// Whose copy the record is, as it opened.
+    enum class Tie { none, oneTime, purchase, monthBooking };
+    Tie m_tie = Tie::none;
     std::optional<SpendingTags::MonthKey> m_monthKey; ///< set for a month's contribution or payment
-    QString m_bookingText;
+    QString m_tieText;
+    std::optional<Decimal> m_maximum; ///< a month's contribution or payment whose owner is there
+    QString m_maximumText;
+    bool m_beyondMaximum = false;
 
     bool m_showsBudgetPicker = false;
     int m_chosenIndex = -1;

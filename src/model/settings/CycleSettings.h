@@ -6,10 +6,14 @@
 #include "model/settings/SettingForms.h"
 #include "model/settings/SettingsQml.h"
 
+#include <limits>
+
 namespace tarvelo {
 
-/// The cycle settings menus' ranges, which the stored values are held to at reading.
-using CycleLengthForm = settingform::IntegerWithin<21, 45>;
+/// How the cycle lengths are read. The menu offers a cycle of 21 to 45 days, but a longer one
+/// stored by another device or build is kept as it is, since every forecast steps by it; a
+/// shorter one counts as 21. The period length is held to its menu's 2 to 10 days.
+using CycleLengthForm = settingform::IntegerWithin<21, std::numeric_limits<int>::max()>;
 using PeriodLengthForm = settingform::IntegerWithin<2, 10>;
 
 /// The cycle and intimate contexts.
@@ -18,14 +22,14 @@ class CycleSettings final : public SettingsArea {
     QML_ELEMENT
     QML_UNCREATABLE("Reached through AppSettingsStore.cycle")
 
-    /// Held at reading to the menus' ranges: 21...45 and 2...10 days.
+    /// Read as CycleLengthForm and PeriodLengthForm say.
     TARVELO_SETTING(int, cycleLengthDays, setCycleLengthDays, CycleLengthForm, "cycleLengthDays", 28)
     TARVELO_SETTING_SHOWN_AS(std::optional<QDateTime>, QVariant, cyclePeriodStart, setCyclePeriodStart, settingform::OptionalDate, "cyclePeriodStart")
     TARVELO_SETTING(int, cyclePeriodLengthDays, setCyclePeriodLengthDays, PeriodLengthForm, "cyclePeriodLengthDays", 5)
     /// The intimate types as maps with "id", "name" and "isBuiltIn".
-    TARVELO_SETTING_SHOWN_AS(QList<IntimateTypeItem>, QVariantList, intimateTypes, setIntimateTypes, settingform::NonEmpty<settingform::Records<IntimateTypeItem>>, "intimateTypes", IntimateTypeItem::builtIns())
-    TARVELO_SETTING(QStringList, cycleCustomSymptoms, setCycleCustomSymptoms, settingform::TextList, "cycleCustomSymptoms")
-    TARVELO_SETTING(QStringList, cycleCustomDischarge, setCycleCustomDischarge, settingform::TextList, "cycleCustomDischarge")
+    TARVELO_SETTING_SHOWN_AS(QList<IntimateTypeItem>, QVariantList, intimateTypes, setIntimateTypes, settingform::NonEmpty<settingform::HandMadeRecords<IntimateTypeItem>>, "intimateTypes", IntimateTypeItem::builtIns())
+    TARVELO_SETTING(QStringList, cycleCustomSymptoms, setCycleCustomSymptoms, settingform::HandMadeTexts, "cycleCustomSymptoms")
+    TARVELO_SETTING(QStringList, cycleCustomDischarge, setCycleCustomDischarge, settingform::HandMadeTexts, "cycleCustomDischarge")
     TARVELO_SETTING(QString, cycleContraceptiveKindRaw, setCycleContraceptiveKindRaw, settingform::Text, "cycleContraceptiveKindRaw", QStringLiteral("none"))
     /// An hour or minute past its clock rolls over at reading.
     TARVELO_SETTING(int, cycleContraceptiveHour, setCycleContraceptiveHour, settingform::IntegerModulo<24>, "cycleContraceptiveHour", 21)

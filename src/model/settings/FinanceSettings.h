@@ -23,7 +23,7 @@ class FinanceSettings final : public SettingsArea {
     TARVELO_SETTING(bool, hidePurchasedItems, setHidePurchasedItems, settingform::Flag, "hidePurchasedItems", false)
     TARVELO_SETTING(bool, pulseIncludeInstallments, setPulseIncludeInstallments, settingform::Flag, "pulseIncludeInstallments", true)
     /// Category kind raw value -> the user's own category names.
-    TARVELO_SETTING_SHOWN_AS(TextListMap, QVariantMap, customCategoriesByKind, setCustomCategoriesByKind, settingform::TextListMapJson, "customCategoriesByKind")
+    TARVELO_SETTING_SHOWN_AS(TextListMap, QVariantMap, customCategoriesByKind, setCustomCategoriesByKind, settingform::HandMadeTextsByName, "customCategoriesByKind")
 
 public:
     using SettingsArea::SettingsArea;

@@ -103,11 +103,23 @@ struct OrRemoved {
 using OptionalText = OrRemoved<Text>;
 using OptionalDate = OrRemoved<Date>;
 
+/// How many elements are read of a settings list the user makes one entry at a time (jobs,
+/// intimate types, own categories of a kind, own symptoms and discharges): far more than
+/// anyone adds by hand, few enough that every screen building a control per entry (the job
+/// picker, the symptom switches, the settings rows) stays light. A file holding more (damaged,
+/// or made by hand) keeps the rest, unread.
+inline constexpr qsizetype handMadeListBound = 100;
+/// The same for the vacations, which come a few a year and a job each, and are shown by
+/// their start with a way to the rest.
+inline constexpr qsizetype vacationListBound = 1000;
+
 /// The elements of the stored array under `key` that `accept` reads (it gives none for the
-/// others), in order. An element it cannot read is skipped and reported, and `keepUnread`
-/// keeps it in storage; a stored value that is no array is reported and reads as none.
+/// others), in order, at most `bound` of them. An element it cannot read is skipped and
+/// reported, and `keepUnread` keeps it in storage, as it keeps the ones past the bound; a
+/// stored value that is no array is reported and reads as none.
 template <typename T, typename Accept>
-std::optional<QList<T>> readElements(const Defaults &d, const QString &key, Accept accept)
+std::optional<QList<T>> readElements(const Defaults &d, const QString &key, Accept accept,
+                                     qsizetype bound = settingsjson::unbounded)
 {
     const auto array = d.array(key);
     if (!array) {
@@ -118,6 +130,8 @@ std::optional<QList<T>> readElements(const Defaults &d, const QString &key, Acce
     QList<T> list;
     int skipped = 0;
     for (const QVariant &element : *array) {
+        if (list.size() == bound)
+            break;
         if (const std::optional<T> value = accept(element))
             list.append(*value);
         else
@@ -129,32 +143,41 @@ std::optional<QList<T>> readElements(const Defaults &d, const QString &key, Acce
 }
 
 /// Stores `values` followed by the elements of the stored array under `key` that `accept`
-/// cannot read, as they were.
+/// cannot read or that lie past the first `bound` it reads, as they were.
 template <typename Accept>
-void writeKeepingUnread(Defaults &d, const QString &key, QVariantList values, Accept accept)
+void writeKeepingUnread(Defaults &d, const QString &key, QVariantList values, Accept accept,
+                        qsizetype bound = settingsjson::unbounded)
 {
-    if (const auto stored = d.array(key))
-        for (const QVariant &element : *stored)
-            if (!accept(element))
+    if (const auto stored = d.array(key)) {
+        qsizetype read = 0;
+        for (const QVariant &element : *stored) {
+            if (read < bound && accept(element))
+                ++read;
+            else
                 values.append(element);
+        }
+    }
     d.setObject(key, values);
 }
 
-/// An array of texts; an element of another kind is skipped, and kept in storage.
-struct TextList {
+/// An array of texts, at most `Bound` of them read; an element of another kind is skipped,
+/// and kept in storage, as are the ones past the bound.
+template <qsizetype Bound = settingsjson::unbounded>
+struct TextListOf {
     static std::optional<QString> element(const QVariant &v)
     {
         return v.typeId() == QMetaType::QString ? std::optional<QString>(v.toString()) : std::nullopt;
     }
     static std::optional<QStringList> read(const Defaults &d, const QString &key)
     {
-        return readElements<QString>(d, key, element);
+        return readElements<QString>(d, key, element, Bound);
     }
     static void write(Defaults &d, const QString &key, const QStringList &value)
     {
-        writeKeepingUnread(d, key, QVariantList(value.cbegin(), value.cend()), element);
+        writeKeepingUnread(d, key, QVariantList(value.cbegin(), value.cend()), element, Bound);
     }
 };
+using TextList = TextListOf<>;
 
 /// An array of integers; an element of another kind or beyond int is skipped, and kept in
 /// storage. An empty array is read; one with no readable element reads as none.
@@ -281,21 +304,23 @@ struct NonEmpty : Form {
 
 using FlagMapJson = Json<settingsjson::MapOf<settingsjson::TextKey, settingsjson::FlagLeaf>>;
 using TextMapJson = Json<settingsjson::MapOf<settingsjson::TextKey, settingsjson::TextLeaf>>;
-using TextListMapJson =
-    Json<settingsjson::MapOf<settingsjson::TextKey, settingsjson::ListOf<settingsjson::TextLeaf, QStringList>>>;
+/// Lists of texts by name, at most `Bound` texts read of each.
+template <qsizetype Bound = settingsjson::unbounded>
+using TextListMapJson = Json<
+    settingsjson::MapOf<settingsjson::TextKey, settingsjson::ListOf<settingsjson::TextLeaf, QStringList, Bound>>>;
 
-/// Records read by T::fromJson(object).
-template <typename T>
+/// Records read by T::fromJson(object), at most `Bound` of them.
+template <typename T, qsizetype Bound = settingsjson::unbounded>
 struct Records {
-    static settingsjson::ListOf<settingsjson::RecordLeaf<T>> shape() { return { { {}, T::fromJson } }; }
+    static settingsjson::ListOf<settingsjson::RecordLeaf<T>, QList<T>, Bound> shape() { return { { {}, T::fromJson } }; }
     static std::optional<QList<T>> read(const Defaults &d, const QString &key) { return readParts(d, key, shape()); }
     static void write(Defaults &d, const QString &key, const QList<T> &value) { writeParts(d, key, value, shape()); }
 };
 
 /// As Records, read by T::fromJson(object, calendar).
-template <typename T>
+template <typename T, qsizetype Bound = settingsjson::unbounded>
 struct DatedRecords {
-    static settingsjson::ListOf<settingsjson::RecordLeaf<T>> shape(const Calendar &calendar)
+    static settingsjson::ListOf<settingsjson::RecordLeaf<T>, QList<T>, Bound> shape(const Calendar &calendar)
     {
         return { { {}, [&calendar](const QJsonObject &o) { return T::fromJson(o, calendar); } } };
     }
@@ -308,6 +333,14 @@ struct DatedRecords {
         writeParts(d, key, value, shape(calendar));
     }
 };
+
+/// The lists the user makes one entry at a time, read up to handMadeListBound.
+using HandMadeTexts = TextListOf<handMadeListBound>;
+using HandMadeTextsByName = TextListMapJson<handMadeListBound>;
+template <typename T>
+using HandMadeRecords = Records<T, handMadeListBound>;
+template <typename T>
+using HandMadeDatedRecords = DatedRecords<T, handMadeListBound>;
 
 // The context and tab collections. A value that is missing or cannot be read at all gives the
 // empty collection, which the start fills.

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 #include <type_traits>
@@ -149,8 +150,13 @@ std::optional<typename Shape::Value> readWhole(const Shape &shape, const QJsonVa
     return skipped == 0 ? value : std::nullopt;
 }
 
-/// An array whose elements are read whole; `Container` is a QList or a std::set.
-template <typename Element, typename Container = QList<typename Element::Value>>
+/// No bound on the elements a list reads.
+inline constexpr qsizetype unbounded = std::numeric_limits<qsizetype>::max();
+
+/// An array whose elements are read whole; `Container` is a QList or a std::set. At most
+/// `Bound` elements are read: the ones past them are not read (nor counted as unreadable)
+/// and stay in storage after the written ones, as the unreadable ones do.
+template <typename Element, typename Container = QList<typename Element::Value>, qsizetype Bound = unbounded>
 struct ListOf {
     using Value = Container;
     Element element {};
@@ -160,11 +166,16 @@ struct ListOf {
         if (!json.isArray())
             return std::nullopt;
         Value result;
+        qsizetype read = 0;
         for (const QJsonValue &stored : json.toArray()) {
-            if (auto value = readWhole(element, stored))
+            if (read == Bound)
+                break;
+            if (auto value = readWhole(element, stored)) {
                 result.insert(result.end(), std::move(*value));
-            else
+                ++read;
+            } else {
                 ++skipped;
+            }
         }
         return result;
     }
@@ -179,14 +190,19 @@ struct ListOf {
         }
         return array;
     }
-    /// The unreadable elements go after the ones written, in their stored order.
+    /// The unreadable elements and the ones past the bound go after the ones written, in
+    /// their stored order.
     void keepUnread(QJsonValue &written, const QJsonValue &stored) const
     {
         QJsonArray array = written.toArray();
         const qsizetype writtenCount = array.size();
-        for (const QJsonValue &part : stored.toArray())
-            if (!readWhole(element, part))
+        qsizetype read = 0;
+        for (const QJsonValue &part : stored.toArray()) {
+            if (read < Bound && readWhole(element, part))
+                ++read;
+            else
                 array.append(part);
+        }
         if (array.size() != writtenCount)
             written = array;
     }
@@ -256,10 +272,12 @@ struct MapOf {
                     object.insert(it.key(), it.value());
                     kept = true;
                 }
-            } else if (skipped > 0) {
+            } else {
+                // Parts of the member it skipped, or left past a list's bound.
                 QJsonValue member = object.value(it.key());
+                const QJsonValue before = member;
                 element.keepUnread(member, it.value());
-                if (!member.isUndefined()) {
+                if (!member.isUndefined() && member != before) {
                     object.insert(it.key(), member);
                     kept = true;
                 }

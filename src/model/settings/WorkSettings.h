@@ -9,6 +9,10 @@
 
 namespace tarvelo {
 
+namespace settingform {
+using VacationRecords = Records<WorkVacation, vacationListBound>;
+} // namespace settingform
+
 /// The work context: jobs, the active job and vacations.
 class WorkSettings final : public SettingsArea {
     Q_OBJECT
@@ -16,10 +20,10 @@ class WorkSettings final : public SettingsArea {
     QML_UNCREATABLE("Reached through AppSettingsStore.work")
 
     /// The jobs as JSON-shaped maps; never empty after start.
-    TARVELO_SETTING_SHOWN_AS(QList<WorkJob>, QVariantList, workJobs, setWorkJobs, settingform::NonEmpty<settingform::DatedRecords<WorkJob>>, "workJobs")
+    TARVELO_SETTING_SHOWN_AS(QList<WorkJob>, QVariantList, workJobs, setWorkJobs, settingform::NonEmpty<settingform::HandMadeDatedRecords<WorkJob>>, "workJobs")
     TARVELO_SETTING_SHOWN_AS(std::optional<QString>, QVariant, activeWorkJobId, setActiveWorkJobId, settingform::OptionalText, "activeWorkJobId")
     /// The vacations as JSON-shaped maps.
-    TARVELO_SETTING_SHOWN_AS(QList<WorkVacation>, QVariantList, workVacations, setWorkVacations, settingform::Records<WorkVacation>, "workVacations")
+    TARVELO_SETTING_SHOWN_AS(QList<WorkVacation>, QVariantList, workVacations, setWorkVacations, settingform::VacationRecords, "workVacations")
 
 public:
     /// `clock` dates the default job.

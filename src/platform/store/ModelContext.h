@@ -42,15 +42,22 @@ public:
         NotAStore, ///< something else is in its place: not a file, or not this application's
     };
 
-    explicit StoreError(const QString &message, Cause cause = Cause::Other)
-        : std::runtime_error(message.toStdString()), m_cause(cause)
+    /// `code` is SQLite's extended result code and `systemError` the errno of the system call
+    /// it failed on, when SQLite failed; 0 when not.
+    explicit StoreError(const QString &message, Cause cause = Cause::Other, int code = 0, int systemError = 0)
+        : std::runtime_error(message.toStdString()), m_cause(cause), m_code(code), m_systemError(systemError)
     {
     }
+    /// The English reason, for the log.
     [[nodiscard]] QString message() const { return QString::fromStdString(what()); }
     [[nodiscard]] Cause cause() const { return m_cause; }
+    [[nodiscard]] int code() const { return m_code; }
+    [[nodiscard]] int systemError() const { return m_systemError; }
 
 private:
     Cause m_cause;
+    int m_code;
+    int m_systemError;
 };
 
 /// The main context of the object store: every record, loaded once, in an identity map.

@@ -75,8 +75,8 @@ void ModelContext::loadAll()
     if (!reader.failure.isEmpty()) {
         if (store::isDamage(reader.failureCode))
             throw StoreError(QStringLiteral("the store %1 is damaged (%2)").arg(m_path, reader.failure),
-                             StoreError::Cause::Damaged);
-        throw StoreError(reader.failure);
+                             StoreError::Cause::Damaged, reader.failureCode);
+        throw StoreError(reader.failure, StoreError::Cause::Other, reader.failureCode);
     }
     for (const EntitySpec *entity : m_schema.entities)
         if (entity->instantOf)

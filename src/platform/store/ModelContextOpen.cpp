@@ -106,10 +106,12 @@ sqlite3 *openWriting(const QString &path)
                         nullptr)
         != SQLITE_OK) {
         QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
-        const bool readOnly = db && (sqlite3_errcode(db) & 0xff) == SQLITE_READONLY;
+        const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+        const int system = db ? sqlite3_system_errno(db) : 0;
         sqlite3_close(db);
         throw StoreError(QStringLiteral("cannot open %1: %2").arg(path, message),
-                         readOnly ? StoreError::Cause::ReadOnly : StoreError::Cause::Other);
+                         (code & 0xff) == SQLITE_READONLY ? StoreError::Cause::ReadOnly : StoreError::Cause::Other, code,
+                         system);
     }
     if (sqlite3_db_readonly(db, "main") == 1) {
         sqlite3_close(db);
@@ -134,6 +136,8 @@ bool readsNow(sqlite3 *db)
 struct PageVerdict {
     bool damaged = false;
     QString text; ///< the damage, or why the check could not run; empty: every page is sound
+    int code = 0; ///< SQLite's code when the check could not run or met damage on its way
+    int systemError = 0;
 };
 
 // Checks every page of the file on a connection of its own that only reads, so it can run
@@ -143,7 +147,9 @@ PageVerdict checkPages(const QByteArray &path)
     sqlite3 *db = nullptr;
     PageVerdict verdict;
     const auto failure = [&verdict, &db] {
-        verdict.damaged = store::isDamage(sqlite3_extended_errcode(db));
+        verdict.code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+        verdict.systemError = db ? sqlite3_system_errno(db) : 0;
+        verdict.damaged = store::isDamage(verdict.code);
         verdict.text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
     };
     db = openUntouching(path);
@@ -176,9 +182,11 @@ PageVerdict checkPages(const QByteArray &path)
 std::optional<StoreError> refusal(const QString &path, const PageVerdict &verdict, bool always)
 {
     if (verdict.damaged)
-        return StoreError(QStringLiteral("the store %1 is damaged (%2)").arg(path, verdict.text), StoreError::Cause::Damaged);
+        return StoreError(QStringLiteral("the store %1 is damaged (%2)").arg(path, verdict.text), StoreError::Cause::Damaged,
+                          verdict.code, verdict.systemError);
     if (always && !verdict.text.isEmpty())
-        return StoreError(QStringLiteral("cannot check the store %1: %2").arg(path, verdict.text));
+        return StoreError(QStringLiteral("cannot check the store %1: %2").arg(path, verdict.text), StoreError::Cause::Other,
+                          verdict.code, verdict.systemError);
     return std::nullopt;
 }
 
@@ -231,7 +239,7 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
         reader = openUntouching(utf8);
         if (!reader)
             throw StoreError(QStringLiteral("cannot read the store %1: the disk holding it is full").arg(path),
-                             StoreError::Cause::DiskFull);
+                             StoreError::Cause::DiskFull, SQLITE_FULL);
         try {
             db = openWriting(path);
         } catch (const StoreError &) {
@@ -357,13 +365,17 @@ void ModelContext::fail(const QString &what) const
 StoreError ModelContext::failure(const QString &what, const QString &reason) const
 {
     const QString cause = what.isEmpty() ? reason : QStringLiteral("%1: %2").arg(what, reason);
-    if (store::isDamage(sqlite3_extended_errcode(m_db)))
-        return StoreError(QStringLiteral("the store %1 is damaged (%2)").arg(m_path, cause), StoreError::Cause::Damaged);
+    const int code = sqlite3_extended_errcode(m_db);
+    const int system = sqlite3_system_errno(m_db);
+    if (store::isDamage(code))
+        return StoreError(QStringLiteral("the store %1 is damaged (%2)").arg(m_path, cause), StoreError::Cause::Damaged,
+                          code, system);
     if (store::isDiskFull(m_db))
-        return StoreError(QStringLiteral("the disk holding %1 is full (%2)").arg(m_path, cause), StoreError::Cause::DiskFull);
-    if ((sqlite3_errcode(m_db) & 0xff) == SQLITE_READONLY)
-        return StoreError(cause, StoreError::Cause::ReadOnly);
-    return StoreError(cause);
+        return StoreError(QStringLiteral("the disk holding %1 is full (%2)").arg(m_path, cause), StoreError::Cause::DiskFull,
+                          code, system);
+    if ((code & 0xff) == SQLITE_READONLY)
+        return StoreError(cause, StoreError::Cause::ReadOnly, code, system);
+    return StoreError(cause, StoreError::Cause::Other, code, system);
 }
 
 void ModelContext::exec(const QString &sql)

@@ -42,20 +42,19 @@ private:
     QString m_error;
 };
 
-/// Downloads one picture in the thread that asked for it, within the size cap.
+/// Downloads one picture in the thread that asked for it, within the size cap and a deadline.
 class DownloadResponse : public QQuickImageResponse {
 public:
-    DownloadResponse(const QUrl &url, int side, qreal radius) : m_side(side), m_radius(radius)
+    DownloadResponse(const QUrl &url, int side, qreal radius, TransferDeadline deadline, BoundedReply::Observer observe)
+        : m_side(side), m_radius(radius)
     {
         QNetworkRequest request(url);
-        request.setTransferTimeout(15000);
+        request.setTransferTimeout(AvatarImageProvider::idleTimeoutMs);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
         m_reply = m_network.get(request);
-        QObject::connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-            if (received > AvatarImageProvider::maxBytes || total > AvatarImageProvider::maxBytes)
-                fail(QStringLiteral("Avatar picture is too large"));
-        });
-        QObject::connect(m_reply, &QNetworkReply::finished, this, [this] { finish(); });
+        BoundedReply::receive(
+            m_reply, AvatarImageProvider::maxBytes, deadline.forBytes(AvatarImageProvider::maxBytes),
+            [this](QNetworkReply &reply, BoundedReply::Receipt &receipt) { finish(reply, receipt); }, std::move(observe));
     }
 
     QQuickTextureFactory *textureFactory() const override { return QQuickTextureFactory::textureFactoryForImage(m_image); }
@@ -73,24 +72,22 @@ private:
             return;
         m_done = true;
         m_error = error;
-        if (m_reply)
-            m_reply->abort();
         emit finished();
     }
 
-    void finish()
+    void finish(QNetworkReply &reply, BoundedReply::Receipt &receipt)
     {
         if (m_done)
             return;
-        if (m_reply->error() != QNetworkReply::NoError) {
-            fail(m_reply->errorString());
+        if (receipt.stop != BoundedReply::Stop::None) {
+            fail(BoundedReply::stopText(receipt.stop));
             return;
         }
-        QByteArray bytes = m_reply->readAll();
-        if (bytes.size() > AvatarImageProvider::maxBytes) {
-            fail(QStringLiteral("Avatar picture is too large"));
+        if (reply.error() != QNetworkReply::NoError) {
+            fail(reply.errorString());
             return;
         }
+        QByteArray bytes = std::exchange(receipt.body, QByteArray());
         QBuffer buffer(&bytes);
         QImageReader reader(&buffer);
         const QSize size = reader.size();
@@ -106,13 +103,14 @@ private:
         emit finished();
     }
 
-    QNetworkAccessManager m_network;
-    QPointer<QNetworkReply> m_reply;
     int m_side;
     qreal m_radius;
     bool m_done = false;
     QImage m_image;
     QString m_error;
+    /// Last, so its reply goes before anything the reply's end uses.
+    QNetworkAccessManager m_network;
+    QPointer<QNetworkReply> m_reply;
 };
 
 } // namespace
@@ -156,7 +154,7 @@ QQuickImageResponse *AvatarImageProvider::requestImageResponse(const QString &id
     const QUrl url(QUrl::fromPercentEncoding(target.toUtf8()));
     if (!isLoadable(url))
         return new FinishedResponse({}, QStringLiteral("Avatar address is not http or https"));
-    return new DownloadResponse(url, side, radius);
+    return new DownloadResponse(url, side, radius, m_deadline, m_observe);
 }
 
 } // namespace tarvelo

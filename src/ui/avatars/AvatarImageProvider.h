@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/network/BoundedReply.h"
+
 #include <QImage>
 #include <QQuickAsyncImageProvider>
 #include <QUrl>
@@ -7,11 +9,20 @@
 namespace tarvelo {
 
 /// Serves the account avatar: "image://avatar/<px>/<radius px>/<percent-encoded http(s) address>"
-/// downloads the picture (at most maxBytes), fills the square with it and rounds the corners;
-/// "image://avatar/<px>/<radius px>/logo" draws the app logo fitted into the square instead.
+/// downloads the picture (at most maxBytes, read as it arrives, within a deadline), fills the
+/// square with it and rounds the corners; "image://avatar/<px>/<radius px>/logo" draws the app
+/// logo fitted into the square instead.
 class AvatarImageProvider : public QQuickAsyncImageProvider {
 public:
     static constexpr qint64 maxBytes = 5 * 1024 * 1024;
+    /// No data for this long ends a download.
+    static constexpr int idleTimeoutMs = 15'000;
+
+    /// `observe` watches the pieces of each download as they are taken (tests).
+    explicit AvatarImageProvider(TransferDeadline deadline = {}, BoundedReply::Observer observe = {})
+        : m_deadline(deadline), m_observe(std::move(observe))
+    {
+    }
 
     QQuickImageResponse *requestImageResponse(const QString &id, const QSize &requestedSize) override;
 
@@ -21,6 +32,10 @@ public:
     [[nodiscard]] static QImage filledSquare(const QImage &picture, int side, qreal radius);
     /// The app logo fitted into a square of `side` pixels, corners rounded.
     [[nodiscard]] static QImage logo(int side, qreal radius);
+
+private:
+    TransferDeadline m_deadline;
+    BoundedReply::Observer m_observe;
 };
 
 } // namespace tarvelo

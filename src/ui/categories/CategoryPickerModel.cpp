@@ -3,7 +3,6 @@
 #include "model/settings/AppSettingsStore.h"
 #include "ui/categories/CustomCategories.h"
 #include "model/settings/FinanceSettings.h"
-#include "ui/forms/FieldStart.h"
 #include "ui/screen/TextStart.h"
 
 namespace tarvelo {
@@ -122,7 +121,7 @@ void CategoryPickerModel::choose(const QString &name)
 void CategoryPickerModel::startRename(const QString &name)
 {
     m_renaming = name;
-    m_renameText = fieldText(name, name);
+    m_renameText = TextFieldEdit::shown(name);
     emit changed();
 }
 
@@ -148,7 +147,7 @@ void CategoryPickerModel::add()
 void CategoryPickerModel::saveRename()
 {
     const std::optional<QString> oldName = m_renaming;
-    const QString typed = oldName ? fieldValue(m_renameText, *oldName) : QString();
+    const QString typed = oldName ? TextFieldEdit(*oldName).edited(m_renameText) : QString();
     const QString trimmed = typed.trimmed();
     m_renaming.reset();
     if (oldName && typed != *oldName && !trimmed.isEmpty()) {

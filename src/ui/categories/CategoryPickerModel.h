@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/categories/CustomCategoryKind.h"
+#include "ui/forms/TextFieldEdit.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,8 +29,11 @@ class CategoryPickerModel : public QObject {
     Q_PROPERTY(QString selection READ selection WRITE setSelection NOTIFY changed)
     /// Text of the new-category field.
     Q_PROPERTY(QString draft READ draft WRITE setDraft NOTIFY changed)
-    /// Text of the rename field: the start of the category's name until the user types.
+    /// Text of the rename field: the category's name, or its start when it is longer than the
+    /// field holds, until the user types.
     Q_PROPERTY(QString renameText READ renameText WRITE setRenameText NOTIFY changed)
+    /// The rename field shows only the start of the name: a rename keeps only that.
+    Q_PROPERTY(bool renameShownInPart READ renameShownInPart NOTIFY changed)
     /// Whether the rename alert is open, and for which category.
     Q_PROPERTY(bool renaming READ isRenaming NOTIFY changed)
     Q_PROPERTY(QString renamingName READ renamingName NOTIFY changed)
@@ -78,6 +82,7 @@ public:
     void setDraft(const QString &draft);
     [[nodiscard]] QString renameText() const { return m_renameText; }
     void setRenameText(const QString &text);
+    [[nodiscard]] bool renameShownInPart() const { return m_renaming && TextFieldEdit::shownInPart(*m_renaming); }
     [[nodiscard]] bool isRenaming() const { return m_renaming.has_value(); }
     [[nodiscard]] QString renamingName() const { return m_renaming.value_or(QString()); }
 

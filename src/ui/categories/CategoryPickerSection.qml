@@ -144,6 +144,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 placeholderText: picker.renamePlaceholder
                 text: picker.renameText
+                shownInPart: picker.renameShownInPart
                 onTextEdited: picker.renameText = text
             }
             RowLayout {

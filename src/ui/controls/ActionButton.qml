@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Tarvelo.Kit
 
 // A button in one of the kit's looks: plain text, bordered (tinted fill) or prominent (solid
-// fill, white text); destructive ones are red.
+// fill, white text); destructive ones are red. A text longer than the button goes on to a second
+// line between words.
 //   ActionButton { text: "Удалить трату"; destructive: true; onClicked: confirm.open() }
 //   ActionButton { kind: ActionButton.Prominent; text: "Продолжить"; Layout.fillWidth: true }
 AbstractButton {
@@ -57,6 +58,9 @@ AbstractButton {
                 width: Math.min(implicitWidth, control.availableWidth - (icon.visible ? icon.width + row.spacing : 0))
                 text: control.text
                 textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
+                horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 font: control.font
                 color: control.foreground

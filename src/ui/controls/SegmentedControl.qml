@@ -19,7 +19,8 @@ Rectangle {
     // and the long ones share the rest, so that a long name is cut only when the whole track
     // has no room for it. Every label at one size, measured in the selected label's weight, so
     // that choosing a segment neither shrinks nor moves its label; a label that is still too
-    // long shrinks all a little before it is cut.
+    // long shrinks all a little, then goes on to a second line between words, and the track
+    // grows to hold it.
     property var segmentWidths: []
     property int labelSize: Theme.subheadline
     // What every label needs whole: the control is sized from its labels, never from the
@@ -63,7 +64,17 @@ Rectangle {
         font.weight: Font.DemiBold
     }
 
-    implicitHeight: 32
+    implicitHeight: Math.max(32, tallestLabel + 4)
+    /// The tallest label as laid out in its segment.
+    readonly property real tallestLabel: {
+        let tallest = 0
+        for (let i = 0; i < segments.count; ++i) {
+            const segment = segments.itemAt(i)
+            if (segment)
+                tallest = Math.max(tallest, segment.contentItem.implicitHeight)
+        }
+        return tallest
+    }
     implicitWidth: naturalWidth + 4
     radius: 8
     color: Theme.tertiarySystemFill
@@ -75,6 +86,7 @@ Rectangle {
         onWidthChanged: root.fitLabels()
 
         Repeater {
+            id: segments
             model: root.model
             delegate: AbstractButton {
                 id: segment
@@ -99,6 +111,8 @@ Rectangle {
                     verticalAlignment: Text.AlignVCenter
                     leftPadding: 4
                     rightPadding: 4
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                     font.pixelSize: root.labelSize
                     font.weight: segment.selected ? Font.DemiBold : Font.Normal

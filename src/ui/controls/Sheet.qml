@@ -175,7 +175,7 @@ Drawer {
             }
             // Every sheet's title in one size, small enough for the longest editor titles:
             // centred on the bar while it fits, else moved into the room between the buttons,
-            // and cut only beyond that.
+            // where it goes on to a second line between words, and cut only beyond that.
             Text {
                 objectName: "sheetTitle"
                 // The room runs from the buttons' texts: their paddings draw nothing.
@@ -185,10 +185,9 @@ Drawer {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, roomRight - roomLeft)
                 x: Math.max(roomLeft, Math.min(roomRight - width, (parent.width - width) / 2))
-                maximumLineCount: 1
-                // A long title between two long buttons gives up a little of its size before it is cut.
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: Theme.footnote
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
+                horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
                 text: root.title

@@ -4,7 +4,8 @@ import Tarvelo.Kit
 
 // The bar of a sheet: "Отмена" on the left, the title in the middle, the confirm button on the
 // right. The title keeps the one size of every sheet's title: centred while it fits, else
-// moved into the room between the buttons, and cut only beyond that.
+// moved into the room between the buttons, where it goes on to a second line between words, and
+// is cut only beyond that.
 //   SheetTitleRow { title: "Изменить трату"; confirmText: "Сохранить"
 //                   onCancelClicked: sheet.close(); onConfirmClicked: vm.save() }
 Item {
@@ -44,10 +45,9 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: Math.min(implicitWidth, roomRight - roomLeft)
         x: Math.max(roomLeft, Math.min(roomRight - width, (parent.width - width) / 2))
-        maximumLineCount: 1
-        // A long title between two long buttons gives up a little of its size before it is cut.
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: Theme.footnote
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
+        horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         textFormat: Text.PlainText
         text: root.title

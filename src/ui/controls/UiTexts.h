@@ -2,7 +2,9 @@
 
 #include "model/settings/AppContextID.h"
 #include "model/settings/AppTab.h"
+#include "ui/forms/TextAreaEdit.h"
 
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -36,6 +38,11 @@ class UiTexts : public QObject {
     Q_PROPERTY(QString discardQuestion READ discardQuestion CONSTANT)
     Q_PROPERTY(QString discardChanges READ discardChanges CONSTANT)
     Q_PROPERTY(QString keepEditing READ keepEditing CONSTANT)
+    /// The most characters a form's single-line field and its text area hold.
+    Q_PROPERTY(int textFieldLimit READ textFieldLimit CONSTANT)
+    Q_PROPERTY(int textAreaLimit READ textAreaLimit CONSTANT)
+    /// "Закрыть": the button of a sheet that edits nothing.
+    Q_PROPERTY(QString close READ close CONSTANT)
 
 public:
     using QObject::QObject;
@@ -51,6 +58,24 @@ public:
     [[nodiscard]] static QString discardQuestion() { return QStringLiteral("Отменить изменения?"); }
     [[nodiscard]] static QString discardChanges() { return QStringLiteral("Отменить изменения"); }
     [[nodiscard]] static QString keepEditing() { return QStringLiteral("Продолжить редактирование"); }
+    [[nodiscard]] static int textFieldLimit() { return int(tarvelo::textFieldLimit); }
+    [[nodiscard]] static int textAreaLimit() { return int(tarvelo::textAreaLimit); }
+
+    /// Above a field or area given only the start of a stored text of more than `limit`
+    /// characters: what a save keeps.
+    Q_INVOKABLE static QString shownInPartNotice(int limit)
+    {
+        return QStringLiteral("Показаны первые %1 знаков. Без правки сохранится весь текст, после правки — только показанный")
+            .arg(QLocale(QLocale::Russian).toString(limit));
+    }
+    /// Above a field or area into which more than its `limit` characters were typed or pasted.
+    Q_INVOKABLE static QString overflowNotice(int limit)
+    {
+        return QStringLiteral("Не больше %1 знаков: лишнее не вставлено").arg(QLocale(QLocale::Russian).toString(limit));
+    }
+    [[nodiscard]] static QString close() { return QStringLiteral("Закрыть"); }
+    /// "Показать все (N)": the row under the start of a long list that opens all of it.
+    [[nodiscard]] static QString showAll(int count) { return QStringLiteral("Показать все (%1)").arg(count); }
 
     /// The title of a tab slot in a context, by raw values; empty for a raw value that
     /// names nothing.

@@ -40,6 +40,11 @@ ColumnLayout {
     function reachRows(items, nested) {
         for (let i = 0; i < items.length; ++i) {
             const row = items[i]
+            // The rows a list start shows are the section's rows.
+            if (row.holdsRows !== undefined) {
+                reachRows(row.children, true)
+                continue
+            }
             if (row.containmentMask === undefined || row.containmentMask !== null || row.width <= 0)
                 continue
             if (!nested && row.availableWidth === undefined && isStack(row))

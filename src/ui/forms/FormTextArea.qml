@@ -13,11 +13,11 @@ TextArea {
     /// Caption above the input; none when empty.
     property string label
     /// The most characters the area holds.
-    property int maximumLength: 3000
+    property int maximumLength: UiTexts.textAreaLimit
     /// The text given is the start of a longer one: a line above it says what a save keeps.
     property bool shownInPart: false
     /// Something typed or pasted did not fit.
-    readonly property bool overflowed: d.overflowed
+    readonly property bool overflowed: notice.overflowed
 
     /// The text changed and fits; handlers of textChanged may see it before it is made to fit.
     signal edited()
@@ -37,30 +37,7 @@ TextArea {
     selectionColor: Theme.accent
     selectedTextColor: "white"
 
-    onTextChanged: {
-        if (length > maximumLength) {
-            // What was just typed or pasted ends at the cursor: its tail is what does not fit.
-            const extra = length - maximumLength
-            const end = cursorPosition
-            if (end - extra >= 0 && end - extra >= end - (length - d.length))
-                remove(end - extra, end)
-            else
-                remove(maximumLength, length)
-            d.overflowed = true
-            return
-        }
-        if (length < maximumLength)
-            d.overflowed = false
-        d.length = length
-        edited()
-    }
-
-    QtObject {
-        id: d
-        property int length: 0
-        property bool overflowed: false
-        readonly property string limitText: Number(control.maximumLength).toLocaleString(Qt.locale("ru_RU"), "f", 0)
-    }
+    onTextChanged: if (notice.fit(control)) edited()
 
     background: Item {
         implicitHeight: 88
@@ -75,19 +52,12 @@ TextArea {
             font.pixelSize: Theme.footnote
             color: control.activeFocus ? Theme.accent : Theme.secondaryLabel
         }
-        Text {
+        FormTextNotice {
             id: notice
-            objectName: "textAreaNotice"
             y: control.label.length > 0 ? caption.y + caption.implicitHeight + 4 : 8
             width: parent.width
-            visible: control.overflowed || control.shownInPart
-            text: control.overflowed
-                  ? "Не больше " + d.limitText + " знаков: лишнее не вставлено"
-                  : "Показаны первые " + d.limitText + " знаков. Без правки сохранится весь текст, после правки — только показанный"
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font.pixelSize: Theme.footnote
-            color: control.overflowed ? Theme.appRed : Theme.secondaryLabel
+            limit: control.maximumLength
+            shownInPart: control.shownInPart
         }
     }
 }

@@ -4,19 +4,30 @@ import Tarvelo.Kit
 
 // A single-line text field of a form row. Its label stays above the input once something is
 // typed (the prompt only shows while it is empty); text and background follow the theme.
+// A text input lays out its whole text, so the field holds at most `limit` characters: what is
+// typed or pasted past that is left out, and a line above the text says so. A field given the
+// start of a longer stored text says what a save keeps.
 //   FormTextField { label: "На что"; placeholderText: "Продукты в Пятёрочке"
-//                   text: vm.title; onTextEdited: vm.title = text }
+//                   text: vm.title; shownInPart: vm.titleShownInPart; onTextEdited: vm.title = text }
 TextField {
     id: control
 
     /// Caption above the input; none when empty.
     property string label
+    /// The most characters the field holds.
+    property int limit: UiTexts.textFieldLimit
+    /// The text given is the start of a longer one: a line above it says what a save keeps.
+    property bool shownInPart: false
+    /// Something typed or pasted did not fit.
+    readonly property bool overflowed: notice.overflowed
 
     Accessible.name: label
     implicitWidth: 200
+    // One past the bound, so a letter typed into a full field is seen, left out and told.
+    maximumLength: limit + 1
     leftPadding: 0
     rightPadding: 0
-    topPadding: label.length > 0 ? caption.implicitHeight + 8 : 10
+    topPadding: (label.length > 0 ? caption.implicitHeight + 8 : 10) + (notice.visible ? notice.implicitHeight + 6 : 0)
     bottomPadding: 10
     font.pixelSize: Theme.body
     color: Theme.label
@@ -24,6 +35,7 @@ TextField {
     selectionColor: Theme.accent
     selectedTextColor: "white"
 
+    onTextChanged: notice.fit(control)
     // Away from the keyboard a long text shows from its start.
     onActiveFocusChanged: if (!activeFocus) cursorPosition = 0
     Component.onCompleted: cursorPosition = 0
@@ -40,6 +52,13 @@ TextField {
             elide: Text.ElideRight
             font.pixelSize: Theme.footnote
             color: control.activeFocus ? Theme.accent : Theme.secondaryLabel
+        }
+        FormTextNotice {
+            id: notice
+            y: control.label.length > 0 ? caption.y + caption.implicitHeight + 4 : 8
+            width: parent.width
+            limit: control.limit
+            shownInPart: control.shownInPart
         }
     }
 }

@@ -1,7 +1,5 @@
 #include "ui/forms/TextAreaEdit.h"
 
-#include "ui/screen/TextStart.h"
-
 #include <QTextDocument>
 
 namespace tarvelo {
@@ -14,14 +12,9 @@ QString shownInTextArea(const QString &text)
     return document.toPlainText();
 }
 
-QString TextAreaEdit::shown(const QString &text)
-{
-    return firstCharacters(text, textAreaLimit);
-}
-
 QString TextAreaEdit::edited(const QString &fromArea) const
 {
-    if (fromArea == m_stored || (shownInPart(m_stored) && fromArea == shown(m_stored)))
+    if (TextStartEdit::edited(fromArea) == m_stored)
         return m_stored;
     if (!m_shown)
         m_shown = shownInTextArea(shown(m_stored));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/forms/TextFieldEdit.h"
+
 #include <QString>
 
 #include <optional>
@@ -19,24 +21,15 @@ inline constexpr qsizetype textAreaLimit = 3000;
 /// text is the stored one again, so the form does not count it as a change nor write it. The
 /// same holds for the start the area shows of a text past textAreaLimit: left alone, the whole
 /// text stays.
-class TextAreaEdit {
+class TextAreaEdit : public TextStartEdit<textAreaLimit> {
 public:
-    explicit TextAreaEdit(QString stored = {}) : m_stored(std::move(stored)) {}
-
-    /// What the area is given of `text`: the text, or its first textAreaLimit characters.
-    [[nodiscard]] static QString shown(const QString &text);
-    /// The area shows only the start of `text`.
-    [[nodiscard]] static bool shownInPart(const QString &text) { return text.size() > textAreaLimit; }
-
-    /// The area shows only the start of the stored text: an edit keeps only what it shows.
-    [[nodiscard]] bool storedShownInPart() const { return shownInPart(m_stored); }
+    using TextStartEdit::TextStartEdit;
 
     /// The text the area handed back, or the stored text when it is only what the area was
     /// given of it, in the area's form or not.
     [[nodiscard]] QString edited(const QString &fromArea) const;
 
 private:
-    QString m_stored;
     mutable std::optional<QString> m_shown; ///< the area's form of shown(m_stored), once asked for
 };
 

@@ -69,15 +69,22 @@ QColor Theme::gray() { return QColor(142, 142, 147); }
 QColor Theme::appGreen() { return QColor::fromRgbF(0.18f, 0.72f, 0.53f); }
 QColor Theme::appRed() { return QColor::fromRgbF(0.92f, 0.33f, 0.36f); }
 
-QString Theme::roundedFamily()
+QString Theme::loadRoundedFace()
 {
     static const QString family = [] {
         const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/Tarvelo/resources/fonts/Comfortaa-Bold.ttf"));
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (families.isEmpty())
-            return QString();
-        TextFace::fallBackToEmoji(families.first()); // "😄 Отлично" as a large figure
-        return families.first();
+        return QFontDatabase::applicationFontFamilies(id).value(0);
+    }();
+    return family;
+}
+
+QString Theme::roundedFamily()
+{
+    static const QString family = [] {
+        const QString loaded = loadRoundedFace();
+        if (!loaded.isEmpty())
+            TextFace::fallBackToEmoji(loaded); // "😄 Отлично" as a large figure
+        return loaded;
     }();
     return family;
 }

@@ -94,6 +94,9 @@ public:
     [[nodiscard]] QColor raisedFill() const;
     [[nodiscard]] QColor elevatedBackground() const;
     [[nodiscard]] static QString roundedFamily();
+    /// The part of roundedFamily() any thread may do: adds the rounded face to the font
+    /// database and returns its family. Once per process, after the QGuiApplication is made.
+    static QString loadRoundedFace();
     [[nodiscard]] static QString emojiFamily();
     /// The face for a text that may be emoji only ("♌", a typed emoji): the emoji face when it
     /// holds an emoji and no letter or digit; else the text face (whose fallback draws the

@@ -102,11 +102,13 @@ TEST(QuitGuardTest, TheWindowAsksBeforeClosingOnUnsavedChanges)
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     ASSERT_NE(window, nullptr);
     endTurn();
-    QObject *ask = window->findChild<QObject *>(QStringLiteral("quitWithoutSaving"));
-    ASSERT_NE(ask, nullptr);
+    // The question is made when first asked, not with the window.
+    EXPECT_EQ(window->findChild<QObject *>(QStringLiteral("quitWithoutSaving")), nullptr);
 
     window->close();
     endTurn();
+    QObject *ask = window->findChild<QObject *>(QStringLiteral("quitWithoutSaving"));
+    ASSERT_NE(ask, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(ask->property("opened").toBool() || ask->property("visible").toBool());
     EXPECT_TRUE(store->hasChanges());

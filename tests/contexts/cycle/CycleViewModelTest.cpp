@@ -124,7 +124,9 @@ TEST_P(CycleViewModelTest, LengthsFromADamagedSettingsFileAreHeldToTheMenus)
         const char *caption, *length;
     } cases[] = {
         { std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), "День 10 из 21", "21 дн." },
-        { std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), "День 10 из 45", "45 дн." },
+        { std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), "День 10 из 2147483647", "2147483647 дн." },
+        // Longer than the menu offers, from another device: kept, not held to 45.
+        { 60, 5, "День 10 из 60", "60 дн." },
         { 0, 0, "День 10 из 21", "21 дн." },
     };
     for (const auto &c : cases) {

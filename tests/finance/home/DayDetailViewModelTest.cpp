@@ -67,10 +67,11 @@ TEST_P(DayDetailViewModelTest, ThreeGroupsWithTheirCaptionsAndOrder)
     EXPECT_EQ(vm->titleText(), "10 марта 2025 г.");
     EXPECT_FALSE(vm->isEmpty());
 
-    EXPECT_EQ(titles(vm->spending()), QStringList({ "Раньше создана", "Позже создана" }));
-    EXPECT_EQ(vm->spending()->row(0).caption, "вне плана · Еда");
-    EXPECT_EQ(vm->spending()->row(1).caption, "из бюджета · Еда");
-    EXPECT_EQ(vm->spending()->row(1).amountText, "-100\u00A0₽");
+    // The contribution was written first; the one-time expense's mirror is listed as the expense.
+    EXPECT_EQ(titles(vm->spending()), QStringList({ "Отпуск", "Раньше создана", "Позже создана" }));
+    EXPECT_EQ(vm->spending()->row(1).caption, "вне плана · Еда");
+    EXPECT_EQ(vm->spending()->row(2).caption, "из бюджета · Еда");
+    EXPECT_EQ(vm->spending()->row(2).amountText, "-100\u00A0₽");
 
     EXPECT_EQ(titles(vm->oneTime()), QStringList({ "Наушники", "Премия" }));
     EXPECT_EQ(vm->oneTime()->row(0).key, gadget->identity());
@@ -86,14 +87,28 @@ TEST_P(DayDetailViewModelTest, ThreeGroupsWithTheirCaptionsAndOrder)
     EXPECT_EQ(vm->planned()->row(1).caption, "Другое");
 }
 
-TEST_P(DayDetailViewModelTest, ReserveContributionAloneLeavesTheDayEmpty)
+// A month's reserve contribution and installment payment are the day's outflows too, listed
+// with the others and labelled as what they are: drawn from no budget, as their editor says.
+TEST_P(DayDetailViewModelTest, AMonthsContributionAndPaymentAreListedAsNotFromABudget)
 {
-    spending("Отпуск", 3000, "Накопление", true, "reserve-x-2025-3");
+    spending("Отпуск", 3000, "Накопление", true, "reserve-FixedExpense/x-2025-3");
+    spending("Ноутбук", 5000, "Рассрочка", true, "installment-InstallmentPlan/y-2025-3");
     spendingCreated("Следующий день", day(1), now());
     auto vm = sheetFor();
-    EXPECT_TRUE(vm->isEmpty());
-    EXPECT_EQ(vm->emptyTitle(), "Пустой день");
-    EXPECT_EQ(vm->emptyDescription(), "Добавь разовую операцию кнопкой +");
+    EXPECT_FALSE(vm->isEmpty());
+    ASSERT_EQ(titles(vm->spending()), QStringList({ "Отпуск", "Ноутбук" }));
+    EXPECT_EQ(vm->spending()->row(0).caption, "не из бюджета · Накопление");
+    EXPECT_EQ(vm->spending()->row(0).amountText, "-3\u00A0000\u00A0₽");
+    EXPECT_EQ(vm->spending()->row(1).caption, "не из бюджета · Рассрочка");
+
+    vm->editSpending(vm->spending()->row(1).key);
+    ASSERT_NE(vm->spendEditor(), nullptr);
+    EXPECT_TRUE(vm->spendEditor()->tieText().endsWith(u"— не из бюджета"));
+
+    auto empty = sheetFor(2);
+    EXPECT_TRUE(empty->isEmpty());
+    EXPECT_EQ(empty->emptyTitle(), "Пустой день");
+    EXPECT_EQ(empty->emptyDescription(), "Добавь разовую операцию кнопкой +");
 }
 
 TEST_P(DayDetailViewModelTest, SwipingAOneTimeExpenseRemovesItsMirrorAndRelievesItsBudget)

@@ -3,7 +3,10 @@
 #include "finance/home/BudgetOptionsModel.h"
 #include "finance/home/HomeFixture.h"
 #include "model/InstallmentPlan.h"
+#include "model/OneTimeTransaction.h"
+#include "model/ShoppingItem.h"
 #include "model/SpendingLedger.h"
+#include "model/SpendingMirrors.h"
 #include "model/SpendingTags.h"
 #include "ui/categories/CustomCategories.h"
 #include "ui/money/TypedAmount.h"
@@ -94,7 +97,9 @@ TEST_P(SpendTodayViewModelTest, UnplannedRecordTouchesNoBudget)
     EXPECT_EQ(food->spentAmount(), Decimal(0));
 }
 
-TEST_P(SpendTodayViewModelTest, PlannedWithoutBudgetKeepsTheCategory)
+// Planned while no budget runs: the record stays planned, but names no budget it was not
+// charged to, so one made later over the day neither counts it nor is relieved of it.
+TEST_P(SpendTodayViewModelTest, PlannedWithoutBudgetNamesNone)
 {
     budget("Прошлый", "Еда", 2000, 0, -9, -1);
     auto editor = editorFor();
@@ -107,7 +112,7 @@ TEST_P(SpendTodayViewModelTest, PlannedWithoutBudgetKeepsTheCategory)
     ASSERT_TRUE(editor->save());
     const SpendingRecord *r = records().front();
     EXPECT_TRUE(r->isPlanned());
-    EXPECT_EQ(r->budgetCategory(), QStringLiteral("Быт"));
+    EXPECT_EQ(r->budgetCategory(), std::nullopt);
     EXPECT_EQ(r->note(), "");
 }
 
@@ -287,21 +292,35 @@ TEST_P(SpendTodayViewModelTest, AnOwnCategoryIsKeptForNextTime)
 
 // A month's reserve contribution or installment payment opens for what it is, beside a budget
 // that would otherwise be preselected: no budget, no plan choice, its category fixed. Its title
-// and amount can change; the key, the category and the plan flag stay, no budget is charged,
-// and the object's running total follows the amount (never below 0).
+// and amount can change, the amount within what its expense still has to put aside or its plan
+// still owes; the key, the category and the plan flag stay, no budget is charged, and the
+// object's running total follows the amount.
 TEST_P(SpendTodayViewModelTest, AMonthsContributionOrPaymentIsEditedForWhatItIs)
 {
     struct Case {
         const char *name;
         const char *category;
         const char *booking;
-        const char *amount;  ///< typed
-        const char *total;   ///< the running total after the save
+        const char *maximum;
+        const char *amount; ///< typed
+        bool saves;
+        const char *total; ///< the running total after the save
     };
+    // 2 000 of them booked this month; 12 000 of 24 000 put aside, 15 000 of 60 000 paid.
     const Case cases[] = {
-        { "reserve", "Накопление", "Отложено на «Страховка» за март 2025 — не из бюджета", "2 500", "12500" },
-        { "installment", "Рассрочка", "Платёж по рассрочке «Ноутбук» за март 2025 — не из бюджета", "1 500", "14500" },
-        { "reserve cut to nothing", "Накопление", "Отложено на «Страховка» за март 2025 — не из бюджета", "0", "10000" },
+        { "reserve", "Накопление", "Отложено на «Страховка» за март 2025 — не из бюджета", "Максимум: 14\u00A0000\u00A0₽",
+          "2 500", true, "12500" },
+        { "installment", "Рассрочка", "Платёж по рассрочке «Ноутбук» за март 2025 — не из бюджета",
+          "Максимум: 47\u00A0000\u00A0₽", "1 500", true, "14500" },
+        { "reserve up to what is still to put aside", "Накопление",
+          "Отложено на «Страховка» за март 2025 — не из бюджета", "Максимум: 14\u00A0000\u00A0₽", "14 000", true,
+          "24000" },
+        { "reserve beyond it", "Накопление", "Отложено на «Страховка» за март 2025 — не из бюджета",
+          "Максимум: 14\u00A0000\u00A0₽", "14 000,01", false, "12000" },
+        { "installment beyond what is owed", "Рассрочка", "Платёж по рассрочке «Ноутбук» за март 2025 — не из бюджета",
+          "Максимум: 47\u00A0000\u00A0₽", "90 000", false, "15000" },
+        { "reserve cut to nothing", "Накопление", "Отложено на «Страховка» за март 2025 — не из бюджета",
+          "Максимум: 14\u00A0000\u00A0₽", "0", false, "12000" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,8 +338,9 @@ TEST_P(SpendTodayViewModelTest, AMonthsContributionOrPaymentIsEditedForWhatItIs)
         SpendingRecord *record = spending(reserve ? "Страховка" : "Ноутбук", 2000, QString::fromUtf8(c.category), true, key);
 
         auto editor = editorFor(record);
-        EXPECT_TRUE(editor->isMonthBooking());
-        EXPECT_EQ(editor->bookingText(), QString::fromUtf8(c.booking));
+        EXPECT_TRUE(editor->isTied());
+        EXPECT_EQ(editor->tieText(), QString::fromUtf8(c.booking));
+        EXPECT_EQ(editor->maximumText(), QString::fromUtf8(c.maximum));
         EXPECT_EQ(editor->category(), QString::fromUtf8(c.category));
         EXPECT_FALSE(editor->showsBudgetPicker());
         EXPECT_FALSE(editor->showsPreview());
@@ -334,9 +354,11 @@ TEST_P(SpendTodayViewModelTest, AMonthsContributionOrPaymentIsEditedForWhatItIs)
 
         editor->setTitle("Страховка на год");
         editor->setAmountText(QString::fromUtf8(c.amount));
-        ASSERT_TRUE(editor->save());
-        EXPECT_EQ(record->title(), "Страховка на год");
-        EXPECT_EQ(record->amount(), *parseTypedAmount(QString::fromUtf8(c.amount)));
+        EXPECT_EQ(editor->canSave(), c.saves);
+        EXPECT_EQ(editor->beyondMaximum(), !c.saves && QString::fromUtf8(c.amount) != u"0");
+        EXPECT_EQ(editor->save(), c.saves);
+        EXPECT_EQ(record->title(), c.saves ? "Страховка на год" : (reserve ? "Страховка" : "Ноутбук"));
+        EXPECT_EQ(record->amount(), c.saves ? *parseTypedAmount(QString::fromUtf8(c.amount)) : Decimal(2000));
         EXPECT_EQ(record->note(), key);
         EXPECT_EQ(record->category(), QString::fromUtf8(c.category));
         EXPECT_TRUE(record->isPlanned());
@@ -354,11 +376,53 @@ TEST_P(SpendTodayViewModelTest, AMonthsContributionWhoseExpenseIsGoneNamesItself
     const QString key = QStringLiteral("reserve-FixedExpense/0123456789abcdef0123456789abcdef-2024-11");
     SpendingRecord *record = spending("Техосмотр", 700, "Накопление", true, key);
     auto editor = editorFor(record);
-    EXPECT_EQ(editor->bookingText(), "Отложено на «Техосмотр» за ноябрь 2024 — не из бюджета");
+    EXPECT_EQ(editor->tieText(), "Отложено на «Техосмотр» за ноябрь 2024 — не из бюджета");
+    EXPECT_EQ(editor->maximumText(), "") << "nothing bounds it";
     editor->setAmountText("800");
     ASSERT_TRUE(editor->save());
     EXPECT_EQ(record->note(), key);
     EXPECT_EQ(record->amount(), Decimal(800));
+}
+
+// A purchase of an item still in «Куплено» and a one-time expense's mirror say whose they are:
+// the purchase keeps its owner's category and plan, and is never bought for nothing; the mirror
+// offers the whole form, as the one-time expense has every choice. An earlier purchase of an
+// item back on the list is a spending of its own.
+TEST_P(SpendTodayViewModelTest, ARecordOfAnotherObjectSaysWhoseItIs)
+{
+    budget("Еда на неделю", "Еда", 30000, 0, 0, 9);
+    const LedgerScope scope = env().ledgerScope();
+    ShoppingItem *milk = store->insert(ShoppingItem::create(
+        { .name = "Молоко", .totalPrice = Decimal(90), .isPurchased = true, .purchasedAt = now(), .budgetCategory = "Еда" },
+        created()));
+    SpendingMirrors::recordShoppingPurchase(*milk, scope);
+    OneTimeTransaction *phones = store->insert(OneTimeTransaction::create(
+        { .title = "Наушники", .amount = 1500, .date = day(0), .category = "Покупки" }, created()));
+    SpendingMirrors::syncOneTimeTransaction(*phones, scope);
+    SpendingRecord *earlier = spending("Хлеб", 60, "Еда", true, "shopping-ShoppingItem/0123456789abcdef0123456789abcdef",
+                                       QStringLiteral("Еда"), -1);
+    const SpendingLinks links(records());
+
+    auto bought = editorFor(links.linkedTo(SpendingTags::shoppingTag(*milk)).front());
+    EXPECT_TRUE(bought->isTied());
+    EXPECT_EQ(bought->tieText(), "Покупка «Молоко» из списка — изменится вместе с тратой");
+    EXPECT_FALSE(bought->showsBudgetPicker());
+    EXPECT_EQ(bought->maximumText(), "");
+    bought->setAmountText("0");
+    EXPECT_FALSE(bought->canSave());
+    EXPECT_FALSE(bought->save());
+    bought->setAmountText("190");
+    ASSERT_TRUE(bought->save());
+    EXPECT_EQ(milk->totalPrice(), Decimal(190));
+
+    auto mirrored = editorFor(links.linkedTo(SpendingTags::oneTimeTag(*phones)).front());
+    EXPECT_FALSE(mirrored->isTied());
+    EXPECT_EQ(mirrored->tieText(), "Разовая операция «Наушники» из календаря — изменится вместе с тратой");
+    EXPECT_TRUE(mirrored->showsBudgetPicker());
+
+    auto own = editorFor(earlier);
+    EXPECT_FALSE(own->isTied());
+    EXPECT_EQ(own->tieText(), "");
 }
 
 // The chosen budget's title is the part a short row cuts; what is left of it stays whole.

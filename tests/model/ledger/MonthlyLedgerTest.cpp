@@ -1,5 +1,6 @@
 #include "model/ledger/LedgerFixture.h"
 
+#include "model/SpendingMirrors.h"
 #include "model/SpendingMonths.h"
 #include "engine/SuggestedMonthlyReserve.h"
 
@@ -206,6 +207,39 @@ TEST_P(MonthlyLedger, DeletingAHistoryPaymentLowersThePaidAmountNotBelowZero)
     EXPECT_EQ(p->paidAmount(), Decimal());
     EXPECT_TRUE(records().empty());
     EXPECT_EQ(push.requests, 1);
+}
+
+// A month's contribution or payment edited as a spending stays within what its expense still
+// has to put aside or its plan still owes, as booking it does; nothing is no booking.
+TEST_P(MonthlyLedger, AnEditedMonthStaysWithinWhatIsLeft)
+{
+    FixedExpense *e = expense("12000", dec("5000"), "1000");
+    InstallmentPlan *p = plan("4000", "40000", "2000");
+    addReserveContribution(*e, reserveDue(*e), scope());
+    addInstallmentPayment(*p, std::nullopt, scope());
+    SpendingRecord *contribution = links().withMonthKey(reserveKey(*e, now, cal));
+    SpendingRecord *payment = links().withMonthKey(installmentKey(*p, now, cal));
+    ASSERT_TRUE(contribution && payment);
+    EXPECT_EQ(monthBookingMaximum(*contribution, scope()), dec("11000"));
+    EXPECT_EQ(monthBookingMaximum(*payment, scope()), dec("38000"));
+
+    const auto edit = [this](SpendingRecord &r, const char *amount) {
+        SpendingMirrors::saveSpendToday(r, r.title(), dec(amount), r.category(), std::nullopt, std::nullopt, true,
+                                        scope());
+    };
+    edit(*contribution, "30000");
+    edit(*payment, "90000");
+    EXPECT_EQ(contribution->amount(), dec("11000"));
+    EXPECT_EQ(e->reservedAmount(), dec("12000"));
+    EXPECT_EQ(payment->amount(), dec("38000"));
+    EXPECT_EQ(p->paidAmount(), dec("40000"));
+
+    edit(*contribution, "0");
+    EXPECT_EQ(contribution->amount(), dec("11000"));
+    edit(*contribution, "3000");
+    EXPECT_EQ(e->reservedAmount(), dec("4000"));
+    EXPECT_EQ(contribution->note(), reserveKey(*e, now, cal));
+    EXPECT_EQ(contribution->budgetCategory(), std::nullopt);
 }
 
 TEST_P(MonthlyLedger, DeletingAMonthRecordAsSpendingLowersTheRunningTotal)

@@ -57,6 +57,7 @@ TEST_P(ShoppingPurchases, APurchaseWithoutARunningBudgetIsPlannedAndUntagged)
     ASSERT_EQ(records().size(), 1u);
     EXPECT_TRUE(records().front()->isPlanned());
     EXPECT_EQ(records().front()->note(), shoppingTag(*tea));
+    EXPECT_EQ(records().front()->budgetCategory(), std::nullopt) << "no budget took it";
     EXPECT_EQ(records().front()->date(), at(2025, 3, 11));
 }
 
@@ -335,7 +336,10 @@ TEST_P(QuickSpending, ANewSpendingFallsBackToTheCategoryOrChargesNothing)
     SpendingRecord *early = recordSpendToday("лампа", dec("300"), "Дом", QStringLiteral("Дом"),
                                              QStringLiteral("Апрель"), true, now, scope());
     EXPECT_EQ(april->spentAmount(), dec("0"));
-    EXPECT_EQ(early->note(), "budget:Апрель");
+    // Nor named: a budget of that title or category made later over the day would count it.
+    EXPECT_EQ(early->note(), "");
+    EXPECT_EQ(early->budgetCategory(), std::nullopt);
+    EXPECT_TRUE(early->isPlanned());
     // Unplanned: no tag, no charge.
     SpendingRecord *taxi = recordSpendToday("такси", dec("100"), "Транспорт", std::nullopt, std::nullopt, false, now,
                                             scope());
@@ -343,6 +347,128 @@ TEST_P(QuickSpending, ANewSpendingFallsBackToTheCategoryOrChargesNothing)
     EXPECT_EQ(taxi->note(), "");
     EXPECT_EQ(food->spentAmount(), dec("50"));
     EXPECT_EQ(push.requests, 3);
+}
+
+// The quick editor's edit of a one-time expense's mirror is made on the expense, and the mirror
+// is written from it again in place: the record keeps its identity, the two never disagree.
+// The plan part of the expense's note changes only when the choice differs from the mirror's.
+TEST_P(QuickSpending, AMirrorIsEditedThroughItsOneTimeExpense)
+{
+    struct Case {
+        const char *name;
+        QString note; ///< the expense's, before
+        bool planned; ///< the editor's choice
+        std::optional<QString> budget;
+        QString noteAfter;
+        const char *spentB;
+        const char *spentC;
+    };
+    const std::vector<Case> cases = {
+        { "the amount alone, its budget found by category", "к чаю", true, QStringLiteral("B"), "к чаю", "800", "0" },
+        { "to another budget", "к чаю", true, QStringLiteral("C"), "к чаю;budget:C", "0", "800" },
+        { "outside the plan", "к чаю;budget:B", false, std::nullopt, "к чаю;unplanned", "0", "0" },
+        { "back into the plan", "unplanned", true, QStringLiteral("B"), "budget:B", "800", "0" },
+        { "a note that is only its budget", "budget:B", true, QStringLiteral("C"), "budget:C", "0", "800" },
+        // Planned without naming a budget: the one of its category, as the one-time editor saves it.
+        { "planned, no budget named", "к чаю;unplanned", true, std::nullopt, "к чаю", "800", "0" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        store = memoryStore();
+        FlexibleBudget *b = marchBudget("B", "Еда");
+        FlexibleBudget *cafe = marchBudget("C", "Кафе");
+        OneTimeTransaction *cake = oneTime("Торт", "700", at(2025, 3, 12, 10), "Покупки", c.note);
+        syncOneTimeTransaction(*cake, scope());
+        ASSERT_EQ(records().size(), 1u);
+        SpendingRecord *mirror = records().front();
+        const QString identity = mirror->identity();
+
+        saveSpendToday(*mirror, "Торт к чаю", dec("800"), "Покупки", QStringLiteral("Еда"), c.budget, c.planned,
+                       scope());
+        EXPECT_EQ(cake->title(), "Торт к чаю");
+        EXPECT_EQ(cake->amount(), dec("800"));
+        EXPECT_EQ(cake->note(), c.noteAfter);
+        ASSERT_EQ(records().size(), 1u);
+        EXPECT_EQ(records().front()->identity(), identity);
+        EXPECT_EQ(mirror->title(), "Торт к чаю");
+        EXPECT_EQ(mirror->amount(), dec("800"));
+        EXPECT_TRUE(linksTo(mirror->note(), oneTimeTag(*cake)));
+        EXPECT_EQ(b->spentAmount(), dec(c.spentB));
+        EXPECT_EQ(cafe->spentAmount(), dec(c.spentC));
+        EXPECT_EQ(mirror->isPlanned(), b->spentAmount().signum() > 0 || cafe->spentAmount().signum() > 0);
+        if (!mirror->isPlanned()) {
+            EXPECT_EQ(mirror->budgetCategory(), std::nullopt);
+        }
+    }
+}
+
+// The edit of an item's current purchase is made on the item: its name and price (the price of
+// one piece following the total, as the item's editor does), the purchase then written from it
+// in place. A purchase has a price: an edit to nothing leaves it as it was.
+TEST_P(QuickSpending, APurchaseIsEditedThroughItsItem)
+{
+    struct Case {
+        const char *name;
+        int quantity;
+        std::optional<Decimal> unit;
+        const char *typed;
+        const char *total;
+        std::optional<Decimal> unitAfter;
+    };
+    const std::vector<Case> cases = {
+        { "one piece", 1, dec("90"), "190", "190", dec("190") },
+        { "three pieces", 3, dec("30"), "100", "100", dec("33.33") },
+        { "without a price of one piece", 2, std::nullopt, "190", "190", std::nullopt },
+        { "nothing", 2, dec("45"), "0", "90", dec("45") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        store = memoryStore();
+        FlexibleBudget *b = marchBudget("B", "Еда", "100");
+        ShoppingItem *milk = store->insert(ShoppingItem::create(
+            { .name = "Молоко", .quantity = c.quantity, .unitPrice = c.unit, .totalPrice = dec("90"), .budgetCategory = "Еда" },
+            now));
+        tick(*milk);
+        ASSERT_EQ(records().size(), 1u);
+        SpendingRecord *purchase = records().front();
+        const QString identity = purchase->identity();
+
+        saveSpendToday(*purchase, "Молоко 3,2%", dec(c.typed), "Еда", QStringLiteral("Еда"), QStringLiteral("B"), true,
+                       scope());
+        EXPECT_EQ(milk->name(), "Молоко 3,2%");
+        EXPECT_EQ(milk->totalPrice(), dec(c.total));
+        EXPECT_EQ(milk->unitPrice(), c.unitAfter);
+        EXPECT_TRUE(milk->isPurchased());
+        ASSERT_EQ(records().size(), 1u);
+        EXPECT_EQ(records().front()->identity(), identity);
+        EXPECT_EQ(purchase->title(), "Молоко 3,2%");
+        EXPECT_EQ(purchase->amount(), dec(c.total));
+        EXPECT_EQ(purchase->note(), shoppingTag(*milk) + ";budget:B");
+        EXPECT_EQ(purchase->date(), at(2025, 3, 12));
+        EXPECT_EQ(b->spentAmount(), dec("100") + dec(c.total));
+    }
+}
+
+// An earlier purchase of an item bought again today is history: its edit leaves the item and
+// today's purchase alone.
+TEST_P(QuickSpending, AnEarlierPurchaseIsEditedAsItsOwnRecord)
+{
+    FlexibleBudget *b = marchBudget("B", "Еда");
+    ShoppingItem *cheese = item("Сыр", dec("350"));
+    tick(*cheese);
+    SpendingRecord *earlier = records().front();
+    now = at(2025, 3, 13, 10);
+    reconcileShoppingPurchases(store->fetch<ShoppingItem>(), scope());
+    tick(*cheese);
+    ASSERT_EQ(records().size(), 2u);
+
+    saveSpendToday(*earlier, "Сыр на развес", dec("400"), "Еда", QStringLiteral("Еда"), QStringLiteral("B"), true,
+                   scope());
+    EXPECT_EQ(earlier->amount(), dec("400"));
+    EXPECT_EQ(cheese->name(), "Сыр");
+    EXPECT_EQ(cheese->totalPrice(), dec("350"));
+    EXPECT_EQ(records().back()->amount(), dec("350"));
+    EXPECT_EQ(b->spentAmount(), dec("750"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ShoppingPurchases, ::testing::ValuesIn(testZones()), ZoneName());

@@ -1,5 +1,6 @@
-// Numbers in a damaged or hand-edited settings file are held to what the editors offer, so
-// nothing computed from them later can leave its range.
+// Numbers in a damaged or hand-edited settings file are held to what the editors offer (a
+// cycle longer than its menu offers is kept), so nothing computed from them later can leave
+// its range.
 
 #include "SettingsTestSupport.h"
 
@@ -24,7 +25,8 @@ TEST_F(SettingsRangesTest, CycleNumbersAreHeldToTheirMenusAndClocks)
         qint64 stored;
         int read;
     } cases[] = {
-        // "Средняя длина цикла" offers 21 to 45 days.
+        // "Средняя длина цикла" offers 21 to 45 days; a longer cycle another device stored is
+        // kept, since the forecasts and reminders step by it, and a shorter one counts as 21.
         { "cycleLengthDays", intMin, 21 },
         { "cycleLengthDays", -28, 21 },
         { "cycleLengthDays", 0, 21 },
@@ -32,9 +34,10 @@ TEST_F(SettingsRangesTest, CycleNumbersAreHeldToTheirMenusAndClocks)
         { "cycleLengthDays", 21, 21 },
         { "cycleLengthDays", 31, 31 },
         { "cycleLengthDays", 45, 45 },
-        { "cycleLengthDays", 46, 45 },
-        { "cycleLengthDays", intMax, 45 },
-        { "cycleLengthDays", qint64(1) << 40, 45 },
+        { "cycleLengthDays", 46, 46 },
+        { "cycleLengthDays", 60, 60 },
+        { "cycleLengthDays", intMax, int(intMax) },
+        { "cycleLengthDays", qint64(1) << 40, int(intMax) },
         // "Средние дни менструации" offers 2 to 10.
         { "cyclePeriodLengthDays", intMin, 2 },
         { "cyclePeriodLengthDays", 1, 2 },
@@ -71,7 +74,8 @@ TEST_F(SettingsRangesTest, CycleNumbersAreHeldToTheirMenusAndClocks)
         ASSERT_TRUE(day.has_value());
         EXPECT_FALSE(cyclePhaseName(*day, cycle.cycleLengthDays()).isEmpty());
         EXPECT_TRUE(daysUntilNextCycle(anchor, cycle.cycleLengthDays(), clock.now(), cal).has_value());
-        EXPECT_FALSE(cycleMonthPrediction(anchor, cycle.cycleLengthDays(), cycle.cyclePeriodLengthDays(), clock.now(), cal)
+        // The anchor's own month shows its period, however long the cycle.
+        EXPECT_FALSE(cycleMonthPrediction(anchor, cycle.cycleLengthDays(), cycle.cyclePeriodLengthDays(), anchor, cal)
                          .isEmpty());
     }
 }

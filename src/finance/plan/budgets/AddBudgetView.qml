@@ -36,6 +36,7 @@ Item {
                     label: root.labels.name
                     placeholderText: root.labels.name
                     text: root.viewModel.title
+                    shownInPart: root.viewModel.titleShownInPart
                     onTextEdited: root.viewModel.title = text
                 }
                 MoneyTextField {

@@ -17,6 +17,7 @@ AddBudgetViewModel::AddBudgetViewModel(const ScreenEnvironment &env, const QStri
 {
     if (const FlexibleBudget *budget = m_record.get()) {
         m_title = budget->title();
+        m_titleInField = TextFieldEdit(m_title);
         m_amount = OpenedAmount(budget->totalAmount());
         m_amountText = m_amount.text();
         m_spent = OpenedAmount(budget->spentAmount());
@@ -51,8 +52,9 @@ QString AddBudgetViewModel::navigationTitle() const
     return isEditing() ? QStringLiteral("Изменить бюджет") : QStringLiteral("Новый бюджет");
 }
 
-void AddBudgetViewModel::setTitle(const QString &title)
+void AddBudgetViewModel::setTitle(const QString &typed)
 {
+    const QString title = m_titleInField.edited(typed);
     if (title == m_title)
         return;
     m_title = title;

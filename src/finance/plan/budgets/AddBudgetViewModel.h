@@ -3,6 +3,7 @@
 #include "finance/plan/budgets/BudgetsLabels.h"
 #include "platform/Decimal.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/TextFieldEdit.h"
 #include "ui/money/TypedAmount.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
@@ -36,6 +37,8 @@ class AddBudgetViewModel : public QObject {
     Q_PROPERTY(QString navigationTitle READ navigationTitle CONSTANT)
     /// "Название".
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
+    /// The title field shows only the start of the stored title: an edit keeps only that.
+    Q_PROPERTY(bool titleShownInPart READ titleShownInPart NOTIFY changed)
     /// "Сумма", as typed.
     Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY changed)
     /// "Уже потрачено", as typed.
@@ -74,7 +77,8 @@ public:
 
     [[nodiscard]] bool isEditing() const { return m_record.isSet(); }
     [[nodiscard]] QString navigationTitle() const;
-    [[nodiscard]] QString title() const { return m_title; }
+    [[nodiscard]] QString title() const { return TextFieldEdit::shown(m_title); }
+    [[nodiscard]] bool titleShownInPart() const { return m_titleInField.storedShownInPart(); }
     void setTitle(const QString &title);
     [[nodiscard]] QString amountText() const { return m_amountText; }
     void setAmountText(const QString &text);
@@ -116,6 +120,7 @@ private:
     RecordRef<FlexibleBudget> m_record; ///< the budget edited; not set for a new one
 
     QString m_title = QStringLiteral("Еда на неделю");
+    TextFieldEdit m_titleInField; ///< the stored title, for what the field hands back
     OpenedAmount m_amount;
     QString m_amountText;
     OpenedAmount m_spent;

@@ -92,6 +92,8 @@ Item {
                             Layout.fillWidth: true
                             text: budgetRow.title
                             textFormat: Text.PlainText
+                            wrapMode: Text.WordWrap
+                            maximumLineCount: 2
                             elide: Text.ElideRight
                             font.pixelSize: Theme.headline
                             font.weight: Font.DemiBold
@@ -140,16 +142,22 @@ Item {
                     tint: budgetRow.isOverspent ? Theme.appRed : Theme.accent
                 }
 
-                RowLayout {
+                // The two amounts stand side by side while they fit; the second goes under the
+                // first when they do not.
+                GridLayout {
                     Layout.fillWidth: true
+                    columns: width <= 0 || limitCaption.implicitWidth + columnSpacing + spentCaption.implicitWidth <= width ? 2 : 1
+                    columnSpacing: 8
+                    rowSpacing: 2
                     Text {
+                        id: limitCaption
                         Layout.fillWidth: true
                         text: budgetRow.limitText
-                        elide: Text.ElideRight
                         font.pixelSize: Theme.caption
                         color: Theme.secondaryLabel
                     }
                     Text {
+                        id: spentCaption
                         text: budgetRow.spentText
                         font.pixelSize: Theme.caption
                         color: Theme.secondaryLabel

@@ -43,6 +43,7 @@ Item {
                     label: root.labels.name
                     placeholderText: root.labels.namePrompt
                     text: root.viewModel.title
+                    shownInPart: root.viewModel.titleShownInPart
                     onTextEdited: root.viewModel.title = text
                 }
                 MoneyTextField {

@@ -34,6 +34,7 @@ void RecurringEditorViewModel::loadCommon(const Record &record, const QString &t
 {
     m_record = RecordRef<Record>(&record);
     m_title = title;
+    m_titleInField = TextFieldEdit(m_title);
     m_amount = OpenedAmount(amount);
     m_amountText = m_amount.text();
     m_day = dayOfMonth;
@@ -43,8 +44,9 @@ void RecurringEditorViewModel::loadCommon(const Record &record, const QString &t
     m_isActive = isActive;
 }
 
-void RecurringEditorViewModel::setTitle(const QString &title)
+void RecurringEditorViewModel::setTitle(const QString &typed)
 {
+    const QString title = m_titleInField.edited(typed);
     if (title == m_title)
         return;
     m_title = title;

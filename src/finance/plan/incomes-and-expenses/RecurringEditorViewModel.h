@@ -5,6 +5,7 @@
 #include "platform/Decimal.h"
 #include "platform/store/Record.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/TextFieldEdit.h"
 #include "ui/money/TypedAmount.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
@@ -47,6 +48,8 @@ class RecurringEditorViewModel : public QObject {
 
     /// "Название", as typed.
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
+    /// The title field shows only the start of the stored title: an edit keeps only that.
+    Q_PROPERTY(bool titleShownInPart READ titleShownInPart NOTIFY changed)
     /// "Сумма", as typed.
     Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY changed)
     /// The chosen category.
@@ -84,7 +87,8 @@ public:
     [[nodiscard]] QStringList categoryPresets() const { return m_categoryPresets; }
     [[nodiscard]] static QStringList recurrenceLabels();
 
-    [[nodiscard]] QString title() const { return m_title; }
+    [[nodiscard]] QString title() const { return TextFieldEdit::shown(m_title); }
+    [[nodiscard]] bool titleShownInPart() const { return m_titleInField.storedShownInPart(); }
     void setTitle(const QString &title);
     [[nodiscard]] QString amountText() const { return m_amountText; }
     void setAmountText(const QString &text);
@@ -147,6 +151,7 @@ protected:
     EditorBaseline m_baseline; ///< taken last in the derived constructor
 
     QString m_title;
+    TextFieldEdit m_titleInField; ///< the stored title, for what the field hands back
     OpenedAmount m_amount;
     QString m_amountText;
     QString m_category;

@@ -42,6 +42,7 @@ Item {
                     label: root.labels.name
                     placeholderText: root.labels.namePrompt
                     text: root.viewModel.title
+                    shownInPart: root.viewModel.titleShownInPart
                     onTextEdited: root.viewModel.title = text
                 }
                 MoneyTextField {
@@ -104,14 +105,16 @@ Item {
                 Layout.fillWidth: true
                 visible: root.viewModel.showsHistory
                 header: root.labels.historySection
-                Repeater {
+                ListStart {
+                    objectName: "payments"
                     model: root.viewModel.payments
+                    title: root.labels.historySection
                     delegate: SwipeDeleteRow {
                         id: paymentRow
                         required property string key
                         required property string dateText
                         required property string amountText
-                        Layout.fillWidth: true
+                        width: parent ? parent.width : 0
                         deleteText: root.labels.undo
                         onDeleteRequested: root.viewModel.undoPayment(paymentRow.key)
                         Rectangle {

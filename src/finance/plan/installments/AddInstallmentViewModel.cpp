@@ -31,6 +31,7 @@ AddInstallmentViewModel::AddInstallmentViewModel(const ScreenEnvironment &env, c
         m_endDate = now;
     if (const InstallmentPlan *existing = m_plan.get()) {
         m_title = existing->title();
+        m_titleInField = TextFieldEdit(m_title);
         m_monthly = OpenedAmount(existing->monthlyPayment());
         m_monthlyText = m_monthly.text();
         m_total = OpenedAmount(existing->totalAmount());
@@ -58,8 +59,9 @@ QString AddInstallmentViewModel::navigationTitle() const
     return m_plan.isSet() ? QStringLiteral("Изменить") : QStringLiteral("Новая рассрочка");
 }
 
-void AddInstallmentViewModel::setTitle(const QString &title)
+void AddInstallmentViewModel::setTitle(const QString &typed)
 {
+    const QString title = m_titleInField.edited(typed);
     if (title == m_title)
         return;
     m_title = title;

@@ -2,6 +2,7 @@
 
 #include "finance/plan/month-bookings/MonthPlanLabels.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/TextFieldEdit.h"
 #include "ui/money/TypedAmount.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
@@ -38,6 +39,8 @@ class AddInstallmentViewModel : public QObject {
     Q_PROPERTY(QString navigationTitle READ navigationTitle CONSTANT)
     /// "Название", as typed.
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
+    /// The title field shows only the start of the stored title: an edit keeps only that.
+    Q_PROPERTY(bool titleShownInPart READ titleShownInPart NOTIFY changed)
     /// "Платёж в месяц", as typed.
     Q_PROPERTY(QString monthlyText READ monthlyText WRITE setMonthlyText NOTIFY changed)
     /// "Общая сумма", as typed.
@@ -71,7 +74,8 @@ public:
     [[nodiscard]] static AddInstallmentLabels labels() { return {}; }
     [[nodiscard]] bool isEditing() const { return m_plan.isSet(); }
     [[nodiscard]] QString navigationTitle() const;
-    [[nodiscard]] QString title() const { return m_title; }
+    [[nodiscard]] QString title() const { return TextFieldEdit::shown(m_title); }
+    [[nodiscard]] bool titleShownInPart() const { return m_titleInField.storedShownInPart(); }
     void setTitle(const QString &title);
     [[nodiscard]] QString monthlyText() const { return m_monthlyText; }
     void setMonthlyText(const QString &text);
@@ -124,6 +128,7 @@ private:
     InstallmentPaymentsModel *m_payments;
 
     QString m_title;
+    TextFieldEdit m_titleInField; ///< the stored title, for what the field hands back
     OpenedAmount m_monthly;
     QString m_monthlyText;
     OpenedAmount m_total;

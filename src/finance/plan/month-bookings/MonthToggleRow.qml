@@ -90,22 +90,28 @@ SwipeDeleteRow {
                 spacing: 8
 
                 // The second line runs on under the amount: beside a large amount it keeps the
-                // row's whole width.
+                // row's whole width. A title that does not fit beside the amount on one line
+                // takes the whole width, the amount under it.
                 GridLayout {
+                    id: titleGrid
                     Layout.fillWidth: true
-                    columns: 2
+                    columns: width <= 0 || rowTitle.implicitWidth + columnSpacing + rowMonthly.implicitWidth <= width ? 2 : 1
                     columnSpacing: 8
                     rowSpacing: 4
                     Text {
+                        id: rowTitle
                         Layout.fillWidth: true
                         text: row.title
                         textFormat: Text.PlainText
+                        wrapMode: Text.WordWrap
+                        maximumLineCount: 2
                         elide: Text.ElideRight
                         font.pixelSize: Theme.headline
                         font.weight: Font.DemiBold
                         color: Theme.label
                     }
                     Text {
+                        id: rowMonthly
                         Layout.alignment: Qt.AlignTop
                         text: row.monthlyText
                         font.pixelSize: Theme.subheadline
@@ -113,11 +119,11 @@ SwipeDeleteRow {
                         color: row.monthlyRed ? Theme.appRed : Theme.accent
                     }
                     Text {
-                        Layout.columnSpan: 2
+                        Layout.columnSpan: titleGrid.columns
                         Layout.fillWidth: true
                         visible: row.subtitle.length > 0
                         text: row.subtitle
-                        elide: Text.ElideRight
+                        wrapMode: Text.WordWrap
                         font.pixelSize: Theme.caption
                         color: Theme.secondaryLabel
                     }

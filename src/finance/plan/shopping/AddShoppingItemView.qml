@@ -36,6 +36,7 @@ Item {
                     label: root.labels.name
                     placeholderText: root.labels.namePrompt
                     text: root.viewModel.name
+                    shownInPart: root.viewModel.nameShownInPart
                     onTextEdited: root.viewModel.name = text
                 }
                 FormListMenu {

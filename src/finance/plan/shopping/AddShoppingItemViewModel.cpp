@@ -18,6 +18,7 @@ AddShoppingItemViewModel::AddShoppingItemViewModel(const ScreenEnvironment &env,
 {
     if (const ShoppingItem *item = m_record.get()) {
         m_name = item->name();
+        m_nameInField = TextFieldEdit(m_name);
         m_quantity = item->quantity();
         m_unitPrice = OpenedAmount(item->unitPrice());
         m_unitPriceText = m_unitPrice.text();
@@ -61,8 +62,9 @@ QString AddShoppingItemViewModel::totalPricePrompt() const
     return piece ? formatMoneyForEditing(*piece * Decimal(m_quantity)) : QString();
 }
 
-void AddShoppingItemViewModel::setName(const QString &name)
+void AddShoppingItemViewModel::setName(const QString &typed)
 {
+    const QString name = m_nameInField.edited(typed);
     if (name == m_name)
         return;
     m_name = name;

@@ -2,6 +2,7 @@
 
 #include "finance/plan/shopping/ShoppingLabels.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/TextFieldEdit.h"
 #include "ui/money/TypedAmount.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
@@ -35,6 +36,8 @@ class AddShoppingItemViewModel : public QObject {
     Q_PROPERTY(QString navigationTitle READ navigationTitle CONSTANT)
     /// "Название".
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
+    /// The name field shows only the start of the stored name: an edit keeps only that.
+    Q_PROPERTY(bool nameShownInPart READ nameShownInPart NOTIFY changed)
     /// "Количество", 1...999; set through editQuantity().
     Q_PROPERTY(int quantity READ quantity NOTIFY changed)
     /// The range the quantity menu offers.
@@ -75,7 +78,8 @@ public:
 
     [[nodiscard]] bool isEditing() const { return m_record.isSet(); }
     [[nodiscard]] QString navigationTitle() const;
-    [[nodiscard]] QString name() const { return m_name; }
+    [[nodiscard]] QString name() const { return TextFieldEdit::shown(m_name); }
+    [[nodiscard]] bool nameShownInPart() const { return m_nameInField.storedShownInPart(); }
     void setName(const QString &name);
     [[nodiscard]] int quantity() const { return m_quantity; }
     [[nodiscard]] QString unitPriceText() const { return m_unitPriceText; }
@@ -121,6 +125,7 @@ private:
     RecordRef<ShoppingItem> m_record; ///< the item edited; not set for a new one
 
     QString m_name;
+    TextFieldEdit m_nameInField; ///< the stored name, for what the field hands back
     int m_quantity = 1;
     OpenedAmount m_unitPrice;
     QString m_unitPriceText;

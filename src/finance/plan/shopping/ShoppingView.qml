@@ -43,7 +43,7 @@ Item {
         property ShoppingViewModel viewModel
 
         objectName: "item-" + name
-        Layout.fillWidth: true
+        width: parent ? parent.width : 0
         deleteText: viewModel ? viewModel.labels.remove : ""
         onClicked: viewModel.editItem(row.key)
         onDeleteRequested: viewModel.deleteItem(row.key)
@@ -171,25 +171,30 @@ Item {
         description: vm.labels.emptyDescription
     }
 
-    Flickable {
+    // The items to buy are made as they scroll in; today's purchases follow them, their start
+    // and a way to the rest.
+    RowList {
         id: scroll
         objectName: "shoppingList"
         anchors.fill: parent
         visible: !vm.isEmpty
         clip: true
-        contentWidth: width
-        contentHeight: sections.implicitHeight + 20
-
-        ColumnLayout {
-            id: sections
-            x: 16
-            y: 4
+        boundsBehavior: Flickable.StopAtBounds
+        leftMargin: 16
+        rightMargin: 16
+        topMargin: 4
+        bottomMargin: 20
+        spacing: 8
+        model: vm.showsToBuy ? vm.toBuy : null
+        delegate: ItemRow { viewModel: vm }
+        header: Item {
             width: scroll.width - 32
-            spacing: 8
-
+            // The list's spacing below the header, as between the items.
+            height: vm.showsToBuy ? toBuyHeader.implicitHeight + scroll.spacing : 0
             RowLayout {
+                id: toBuyHeader
                 objectName: "toBuyHeader"
-                Layout.fillWidth: true
+                width: parent.width
                 visible: vm.showsToBuy
                 FormSectionHeader {
                     Layout.fillWidth: true
@@ -203,20 +208,22 @@ Item {
                     color: Theme.secondaryLabel
                 }
             }
-            Repeater {
-                model: vm.showsToBuy ? vm.toBuy : null
-                delegate: ItemRow { viewModel: vm }
-            }
-
+        }
+        footer: ColumnLayout {
+            width: scroll.width - 32
+            spacing: 8
             FormSectionHeader {
                 objectName: "boughtHeader"
                 Layout.fillWidth: true
-                Layout.topMargin: vm.showsToBuy ? 20 : 8
+                Layout.topMargin: vm.showsToBuy ? 28 : 8
                 visible: vm.showsBought
                 text: vm.labels.bought
             }
-            Repeater {
+            ListStart {
+                objectName: "bought"
                 model: vm.showsBought ? vm.bought : null
+                title: vm.labels.bought
+                rowSpacing: 8
                 delegate: ItemRow { viewModel: vm }
             }
         }

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Counts the instructions of one recompute of each screen over the generated household, of the
+# pass over the records it reads and of the spending pass, under callgrind: figures that do not
+# move with the machine's load. Takes the screen benchmark of a build folder (default: build)
+# and the years of history (default: ten).
+#   scripts/screen-counts.sh [build-folder] [years]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin="${1:-build}/bench/tarvelo_bench_screen"
+years="${2:-10}"
+[ -x "$bin" ] || { echo "no $bin: build the target tarvelo_bench_screen first" >&2; exit 1; }
+command -v valgrind >/dev/null || { echo "valgrind is not installed (apt-get install valgrind)" >&2; exit 1; }
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+# Each screen's counted recompute and pass run in functions of their own, countedRecompute<index>
+# and countedOwnPass<index>; the spending pass in countedSpendingPass.
+QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*counted*' \
+  --callgrind-out-file="$out/callgrind.out" "$bin" --counts "$years" >"$out/names" 2>"$out/log" \
+  || { cat "$out/log" >&2; exit 1; }
+callgrind_annotate --inclusive=yes --threshold=100 "$out/callgrind.out" >"$out/annotated"
+# The program prints each screen's name and its own pass's name ("-" for none), in their order.
+spending=$(grep -E 'countedSpendingPass' "$out/annotated" | head -1 | awk '{print $1}' | tr -d ,)
+grep -E 'counted(Recompute|OwnPass)<[0-9]+ul>' "$out/annotated" \
+  | sed -E 's/^ *([0-9,]+).*counted(Recompute|OwnPass)<([0-9]+)ul>.*/\3 \2 \1/' | tr -d , \
+  | awk -v spending="$spending" -v years="$years" -v namesfile="$out/names" '
+      BEGIN {
+        n = 0
+        while ((getline line < namesfile) > 0) { split(line, f, " "); name[n] = f[1]; own[n] = substr(line, length(f[1]) + 2); n++ }
+        printf "%d years of history; the spending pass: %d instructions\n", years, spending
+        printf "%-24s %14s %10s %14s %10s  %s\n", "screen", "recompute", "/spending", "own pass", "/own", "own pass reads"
+      }
+      $2 == "Recompute" { recompute[$1] = $3 } $2 == "OwnPass" { pass[$1] = $3 }
+      END {
+        for (i = 0; i < n; ++i) {
+          ownRatio = (i in pass) && pass[i] > 0 ? sprintf("%9.2fx", recompute[i] / pass[i]) : sprintf("%10s", "-")
+          printf "%-24s %14d %9.2fx %14d %s  %s\n", name[i], recompute[i], recompute[i] / spending, pass[i], ownRatio, own[i]
+        }
+        print "(instructions of one recompute and of one pass, all threads; the goals are set on time: scripts/bench.sh screen)"
+      }'
