@@ -19,8 +19,8 @@
 
 #include "model/settings/AppSettingsStore.h"
 #include "contexts/common/ContextMonthCalendarModel.h"
+#include "contexts/common/ContextRecords.h"
 #include "model/ContextEntry.h"
-#include "model/contexts/ContextEntries.h"
 #include "model/contexts/RecordSorts.h"
 #include "model/ImportantDate.h"
 #include "model/NoteEvent.h"
@@ -97,8 +97,8 @@ bench::ShownHousehold &world(int years)
     return *w;
 }
 
-/// What a context's calendar tab recomputes: the context's entries of the shown month, one
-/// mark per day, and the calendar's cells.
+/// What a context's calendar tab recomputes: the context's entries of the days the calendar
+/// can show, read as the screens read them, one mark per day, and the calendar's cells.
 class ContextCalendarTab : public QObject {
 public:
     ContextCalendarTab(const ScreenEnvironment &env, QObject *parent)
@@ -108,13 +108,13 @@ public:
     }
     void recompute()
     {
-        const std::vector<ContextEntry *> month = ContextEntries::contextEntriesInMonth(
-            AppContextID::mood, std::nullopt, m_calendar.displayedMonth(), m_env.store->fetch<ContextEntry>(),
-            m_env.calendar);
+        const auto [first, last] = m_calendar.shownDays();
+        const QString mood = rawValue(AppContextID::mood);
         ContextCalendarMarks marks;
         DayKeyer days(m_env.calendar);
-        for (const ContextEntry *entry : month)
-            marks.dayEmojis.insert(days.dayOf(entry->date()), entry->value());
+        for (const ContextEntry *entry : ContextRecords::entriesOnDays(m_env, first, last))
+            if (entry->contextRaw() == mood)
+                marks.dayEmojis.insert(days.dayOf(entry->date()), entry->value());
         m_calendar.setMarks(std::move(marks));
         m_calendar.recompute();
     }
