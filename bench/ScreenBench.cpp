@@ -394,16 +394,17 @@ void recompute(benchmark::State &state, const ScreenLine &line, int years)
 }
 
 /// One recompute of each screen, one of its own pass and one spending pass, each in a function
-/// of its own so that callgrind counts each apart (`--counts`, scripts/screen-counts.sh).
-template <std::size_t Index> [[gnu::noinline]] void countedRecompute(const std::function<void()> &run)
+/// of its own so that callgrind counts each apart (`--counts`, scripts/screen-counts.sh). Their
+/// bodies are alike: `noipa` keeps g++ from folding them into one.
+template <std::size_t Index> [[gnu::noipa]] void countedRecompute(const std::function<void()> &run)
 {
     run();
 }
-template <std::size_t Index> [[gnu::noinline]] void countedOwnPass(const Pass &pass)
+template <std::size_t Index> [[gnu::noipa]] void countedOwnPass(const Pass &pass)
 {
     benchmark::DoNotOptimize(pass());
 }
-[[gnu::noinline]] void countedSpendingPass(const Pass &pass)
+[[gnu::noipa]] void countedSpendingPass(const Pass &pass)
 {
     benchmark::DoNotOptimize(pass());
 }

@@ -19,7 +19,10 @@ QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --collect-atstart=no --toggl
   || { cat "$out/log" >&2; exit 1; }
 callgrind_annotate --inclusive=yes --threshold=100 "$out/callgrind.out" >"$out/annotated"
 # The program prints each screen's name and its own pass's name ("-" for none), in their order.
-spending=$(grep -E 'countedSpendingPass' "$out/annotated" | head -1 | awk '{print $1}' | tr -d ,)
+# Debug information splits a function into a line for each file its code comes from (the
+# std::function call inlined from its header); the line that holds the call holds the cost, so
+# each function's count is its largest line.
+spending=$(grep -E 'countedSpendingPass' "$out/annotated" | awk '{print $1}' | tr -d , | sort -n | tail -1)
 grep -E 'counted(Recompute|OwnPass)<[0-9]+ul>' "$out/annotated" \
   | sed -E 's/^ *([0-9,]+).*counted(Recompute|OwnPass)<([0-9]+)ul>.*/\3 \2 \1/' | tr -d , \
   | awk -v spending="$spending" -v years="$years" -v namesfile="$out/names" '
@@ -29,7 +32,8 @@ grep -E 'counted(Recompute|OwnPass)<[0-9]+ul>' "$out/annotated" \
         printf "%d years of history; the spending pass: %d instructions\n", years, spending
         printf "%-24s %14s %10s %14s %10s  %s\n", "screen", "recompute", "/spending", "own pass", "/own", "own pass reads"
       }
-      $2 == "Recompute" { recompute[$1] = $3 } $2 == "OwnPass" { pass[$1] = $3 }
+      $2 == "Recompute" && $3 > recompute[$1] { recompute[$1] = $3 }
+      $2 == "OwnPass" && $3 > pass[$1] { pass[$1] = $3 }
       END {
         for (i = 0; i < n; ++i) {
           ownRatio = (i in pass) && pass[i] > 0 ? sprintf("%9.2fx", recompute[i] / pass[i]) : sprintf("%10s", "-")
