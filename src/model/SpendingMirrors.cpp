@@ -110,18 +110,7 @@ std::optional<Mirror> oneTimeMirror(const OneTimeTransaction &transaction, const
         .isPlanned = false,
         .note = tag,
     };
-    if (hasUnplannedMark(transaction.note()))
-        return Mirror { std::move(fields), nullptr };
-
-    const FlexibleBudget *budget = nullptr;
-    const std::optional<QString> name = budgetNameOf(transaction.note());
-    if (name && !name->isEmpty()) {
-        // A named budget that is not running that day is not replaced by the category's.
-        budget = budgetByTitle(*name, day, scope);
-    } else {
-        const QString &category = transaction.category();
-        budget = budgetByCategory(category == u"Покупки" ? QStringLiteral("Еда") : category, day, scope);
-    }
+    const FlexibleBudget *budget = oneTimeBudget(transaction.note(), transaction.category(), day, scope);
     if (budget) {
         fields.budgetCategory = budget->category();
         fields.isPlanned = true;
@@ -222,6 +211,18 @@ void removeShoppingSpending(ShoppingItem &item, const LedgerScope &scope)
     deleteWithCharge(*record, scope);
     item.setPurchasedAt(std::nullopt);
     scope.requestPush();
+}
+
+FlexibleBudget *oneTimeBudget(const QString &note, const QString &category, const QDateTime &day,
+                              const LedgerScope &scope)
+{
+    if (hasUnplannedMark(note))
+        return nullptr;
+    const std::optional<QString> name = budgetNameOf(note);
+    // A named budget that is not running that day is not replaced by the category's.
+    if (name && !name->isEmpty())
+        return budgetByTitle(*name, day, scope);
+    return budgetByCategory(category == u"Покупки" ? QStringLiteral("Еда") : category, day, scope);
 }
 
 void syncOneTimeTransaction(OneTimeTransaction &transaction, const LedgerScope &scope)
