@@ -227,10 +227,19 @@ FlexibleBudget *oneTimeBudget(const QString &note, const QString &category, cons
 
 void syncOneTimeTransaction(OneTimeTransaction &transaction, const LedgerScope &scope)
 {
-    // The mirror is always rebuilt from scratch.
-    if (SpendingRecord *old = linkedOneTimeRecord(transaction, SpendingLinks(scope.context.fetch<SpendingRecord>())))
+    SpendingRecord *old = linkedOneTimeRecord(transaction, SpendingLinks(scope.context.fetch<SpendingRecord>()));
+    if (!old) {
+        writeOneTimeMirror(transaction, scope);
+        return;
+    }
+    // A mirror that stays is written in place: it keeps its identity, and an edit of one field
+    // of the expense changes that field of the mirror alone.
+    if (const std::optional<Mirror> mirror = oneTimeMirror(transaction, scope)) {
+        rewriteMirror(*old, *mirror, scope);
+        scope.requestPush();
+    } else {
         deleteWithCharge(*old, scope);
-    writeOneTimeMirror(transaction, scope);
+    }
 }
 
 void removeOneTimeSpending(OneTimeTransaction &transaction, const LedgerScope &scope)

@@ -29,7 +29,8 @@ void removeShoppingSpending(ShoppingItem &item, const LedgerScope &scope);
 /// when the note marks it unplanned.
 FlexibleBudget *oneTimeBudget(const QString &note, const QString &category, const QDateTime &day,
                               const LedgerScope &scope);
-/// Rebuilds the mirror of a one-time transaction: none for incomes and future dates.
+/// Brings the mirror of a one-time transaction in step with it: written in place while it
+/// keeps one (and a push requested), none for incomes and future dates.
 void syncOneTimeTransaction(OneTimeTransaction &transaction, const LedgerScope &scope);
 /// Removes the mirror of a one-time transaction and gives its amount back. Requests a push.
 void removeOneTimeSpending(OneTimeTransaction &transaction, const LedgerScope &scope);

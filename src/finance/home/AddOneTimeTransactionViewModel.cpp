@@ -301,7 +301,6 @@ bool AddOneTimeTransactionViewModel::save()
         transaction->setIsIncome(m_isIncome);
         transaction->setCategory(m_category);
         transaction->setNote(note);
-        SpendingMirrors::removeOneTimeSpending(*transaction, scope);
     } else {
         transaction = scope.context.insert(OneTimeTransaction::create(
             { .title = title, .amount = *amount, .date = day, .isIncome = m_isIncome, .category = m_category,
