@@ -90,6 +90,8 @@ Item {
                                         Layout.fillWidth: true
                                         text: row.title
                                         textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        maximumLineCount: 2
                                         elide: Text.ElideRight
                                         font.pixelSize: Theme.body
                                         color: Theme.label
@@ -98,6 +100,8 @@ Item {
                                         Layout.fillWidth: true
                                         text: row.caption
                                         textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        maximumLineCount: 2
                                         elide: Text.ElideRight
                                         font.pixelSize: Theme.caption
                                         color: Theme.secondaryLabel
