@@ -110,18 +110,7 @@ std::optional<Mirror> oneTimeMirror(const OneTimeTransaction &transaction, const
         .isPlanned = false,
         .note = tag,
     };
-    if (hasUnplannedMark(transaction.note()))
-        return Mirror { std::move(fields), nullptr };
-
-    const FlexibleBudget *budget = nullptr;
-    const std::optional<QString> name = budgetNameOf(transaction.note());
-    if (name && !name->isEmpty()) {
-        // A named budget that is not running that day is not replaced by the category's.
-        budget = budgetByTitle(*name, day, scope);
-    } else {
-        const QString &category = transaction.category();
-        budget = budgetByCategory(category == u"Покупки" ? QStringLiteral("Еда") : category, day, scope);
-    }
+    const FlexibleBudget *budget = oneTimeBudget(transaction.note(), transaction.category(), day, scope);
     if (budget) {
         fields.budgetCategory = budget->category();
         fields.isPlanned = true;
@@ -224,12 +213,33 @@ void removeShoppingSpending(ShoppingItem &item, const LedgerScope &scope)
     scope.requestPush();
 }
 
+FlexibleBudget *oneTimeBudget(const QString &note, const QString &category, const QDateTime &day,
+                              const LedgerScope &scope)
+{
+    if (hasUnplannedMark(note))
+        return nullptr;
+    const std::optional<QString> name = budgetNameOf(note);
+    // A named budget that is not running that day is not replaced by the category's.
+    if (name && !name->isEmpty())
+        return budgetByTitle(*name, day, scope);
+    return budgetByCategory(category == u"Покупки" ? QStringLiteral("Еда") : category, day, scope);
+}
+
 void syncOneTimeTransaction(OneTimeTransaction &transaction, const LedgerScope &scope)
 {
-    // The mirror is always rebuilt from scratch.
-    if (SpendingRecord *old = linkedOneTimeRecord(transaction, SpendingLinks(scope.context.fetch<SpendingRecord>())))
+    SpendingRecord *old = linkedOneTimeRecord(transaction, SpendingLinks(scope.context.fetch<SpendingRecord>()));
+    if (!old) {
+        writeOneTimeMirror(transaction, scope);
+        return;
+    }
+    // A mirror that stays is written in place: it keeps its identity, and an edit of one field
+    // of the expense changes that field of the mirror alone.
+    if (const std::optional<Mirror> mirror = oneTimeMirror(transaction, scope)) {
+        rewriteMirror(*old, *mirror, scope);
+        scope.requestPush();
+    } else {
         deleteWithCharge(*old, scope);
-    writeOneTimeMirror(transaction, scope);
+    }
 }
 
 void removeOneTimeSpending(OneTimeTransaction &transaction, const LedgerScope &scope)

@@ -10,6 +10,7 @@
 
 namespace tarvelo {
 
+class FlexibleBudget;
 class OneTimeTransaction;
 class ShoppingItem;
 class SpendingRecord;
@@ -23,7 +24,13 @@ namespace SpendingMirrors {
 void recordShoppingPurchase(ShoppingItem &item, const LedgerScope &scope);
 /// Removes the item's purchase record and gives its amount back; clears `purchasedAt`.
 void removeShoppingSpending(ShoppingItem &item, const LedgerScope &scope);
-/// Rebuilds the mirror of a one-time transaction: none for incomes and future dates.
+/// The budget a one-time expense with `note` and `category`, due on `day`, is charged to: the
+/// one its note names (none when that one is not running then), else its category's; none
+/// when the note marks it unplanned.
+FlexibleBudget *oneTimeBudget(const QString &note, const QString &category, const QDateTime &day,
+                              const LedgerScope &scope);
+/// Brings the mirror of a one-time transaction in step with it: written in place while it
+/// keeps one (and a push requested), none for incomes and future dates.
 void syncOneTimeTransaction(OneTimeTransaction &transaction, const LedgerScope &scope);
 /// Removes the mirror of a one-time transaction and gives its amount back. Requests a push.
 void removeOneTimeSpending(OneTimeTransaction &transaction, const LedgerScope &scope);

@@ -56,7 +56,8 @@ Rectangle {
             background: null
         }
         // The title centred while it fits between equal sides; else it takes all the room
-        // between the back button and the right button before it is cut.
+        // between the back button and the right button, goes on to a second line between
+        // words, and is cut only beyond that.
         Text {
             readonly property real leftEdge: back.visible ? back.x + back.width + 4 : Theme.padding
             readonly property real rightEdge: trailing.visible ? trailing.x - 8 : bar.width - Theme.padding
@@ -67,6 +68,8 @@ Rectangle {
             width: centred ? implicitWidth : Math.min(implicitWidth, rightEdge - leftEdge)
             text: page.title
             textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
             font.pixelSize: Theme.headline
             font.bold: true

@@ -794,7 +794,8 @@ private:
             }
             if (QQuickItem *card = cardOf(t.item)) {
                 const QRectF cardRect = sceneRect(card).adjusted(-edgeSlack, -edgeSlack, edgeSlack, edgeSlack);
-                if (!cardRect.contains(t.box)) {
+                // A chip scrolled past its strip's side is judged by the part the strip shows.
+                if (!cardRect.contains(scrollsSideways(t.item) ? t.visible : t.box)) {
                     m_problems << QStringLiteral("outside its card %1: %2").arg(pathOf(card), describe(t));
                     m_toldOutside.push_back(t.item);
                 }
@@ -1099,6 +1100,13 @@ bool insideWord(const QString &text, qsizetype at)
     return at > 0 && at < text.size() && text.at(at - 1).isLetterOrNumber() && text.at(at).isLetterOrNumber();
 }
 
+/// Whether a cut at `at` falls between two characters written together: inside a word, or
+/// between a word and the bracket or sign it stands with ("(|число)", "12|%").
+bool insideJoinedCharacters(const QString &text, qsizetype at)
+{
+    return at > 0 && at < text.size() && !text.at(at - 1).isSpace() && !text.at(at).isSpace();
+}
+
 void collectTextCuts(QQuickItem *item, const QRectF &window, QStringList &cuts)
 {
     if (!item->isVisible() || item->opacity() <= 0)
@@ -1113,15 +1121,23 @@ void collectTextCuts(QQuickItem *item, const QRectF &window, QStringList &cuts)
             const LaidOutText laid = layOut(item, text);
             ShownText shown { item, text, sceneRect(item) };
             static const QRegularExpression amount(QStringLiteral("\\d[\\d\\x{00A0}\\x{202F} ]*(,\\d+)?[\\x{00A0} ]?₽"));
-            for (auto match = amount.globalMatch(text); match.hasNext();) {
+            QString amountCut;
+            for (auto match = amount.globalMatch(text); match.hasNext() && amountCut.isEmpty();) {
                 const auto m = match.next();
-                if (m.capturedEnd() > laid.shown) {
-                    cuts << QStringLiteral("amount cut: \"%1\" shown as \"%2…\" at %3")
-                                .arg(m.captured(), text.left(laid.shown), pathOf(item));
-                    break;
-                }
+                if (m.capturedEnd() > laid.shown)
+                    amountCut = m.captured();
             }
-            if (laid.shown < text.size() && insideWord(text, laid.shown))
+            const QString hidden = text.mid(laid.shown);
+            // What the user loses, the worst first: an amount, a number, what the text says at all,
+            // a word.
+            if (!amountCut.isEmpty())
+                cuts << QStringLiteral("amount cut: \"%1\" shown as \"%2…\" at %3")
+                            .arg(amountCut, text.left(laid.shown), pathOf(item));
+            else if (std::any_of(hidden.begin(), hidden.end(), [](QChar c) { return c.isDigit(); }))
+                cuts << QStringLiteral("number cut: %1 shown as \"%2…\"").arg(describe(shown), text.left(laid.shown));
+            else if (laid.shown == 0 && !text.trimmed().isEmpty())
+                cuts << QStringLiteral("cut to nothing: %1").arg(describe(shown));
+            else if (insideJoinedCharacters(text, laid.shown))
                 cuts << QStringLiteral("cut inside a word: %1 shown as \"%2…\"").arg(describe(shown), text.left(laid.shown));
             for (qsizetype start : laid.lineStarts)
                 if (start < laid.shown && insideWord(text, start))

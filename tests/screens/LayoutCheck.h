@@ -15,8 +15,10 @@ namespace tarvelo::test {
 [[nodiscard]] QStringList layoutProblems(QQuickWindow &window, const QImage &image);
 
 /// Texts cut where the user loses what they say, one line each with the item's path and text:
-/// an amount ("12 500 ₽") cut short, and a text cut, or broken on to its next line, inside a
-/// word. For a narrow window whose texts are short: a long user's text is cut by design.
+/// an amount ("12 500 ₽") cut short, a number cut away ("Число месяца: …"), a text cut so
+/// short that nothing of it shows, and a text cut inside a word or next to the bracket or sign
+/// it stands with ("Раз в месяц (…"), or broken on to its next line inside a word. For a
+/// narrow window whose texts are short: a long user's text is cut by design.
 [[nodiscard]] QStringList textCuts(QQuickWindow &window);
 
 /// The children of `item` a walk of the window's items visits: none below the browser

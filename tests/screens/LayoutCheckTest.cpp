@@ -254,8 +254,9 @@ TEST(LayoutCheckPasses, WhatIsRight)
 
 // What a view scrolls out of sight, or what is hidden on purpose, is no fault: in the shell's
 // clipping screen area, rows of a list scrolled past its top and below its bottom, chips of a
-// strip scrolled past its sides, a switch and a button beyond a clipping card but not visible or
-// fully transparent, a text elided inside a clipping row.
+// strip scrolled past its sides (on a card too, as far as the strip shows them), a switch and a
+// button beyond a clipping card but not visible or fully transparent, a text elided inside a
+// clipping row.
 TEST(LayoutCheckPasses, WhatIsScrolledOutOrHidden)
 {
     ScreenHarness harness;
@@ -278,15 +279,20 @@ TEST(LayoutCheckPasses, WhatIsScrolledOutOrHidden)
                   "  RowLayout { x: 16; y: 660; width: 358; clip: true\n"
                   "    Text { Layout.fillWidth: true; elide: Text.ElideRight; font.pixelSize: 17\n"
                   "      text: 'Склад на Заречной улице, второй этаж, дальняя комната у окна' }\n"
-                  "    Text { text: '12 500 ₽'; font.pixelSize: 17 } } }")),
+                  "    Text { text: '12 500 ₽'; font.pixelSize: 17 } }\n"
+                  "  Rectangle { x: 16; y: 720; width: 358; height: 44; radius: 12; color: '#eeeeee'\n"
+                  "    Flickable { x: 8; width: 350; height: 44; contentWidth: chips.implicitWidth; clip: true\n"
+                  "      Row { id: chips; spacing: 12\n"
+                  "        Repeater { model: 12; delegate: Text { text: 'Тип ' + index; font.pixelSize: 17 } } } } } }")),
               nullptr)
         << harness.warningText();
     harness.render(QStringLiteral("layout-check-scrolled-or-hidden"));
     EXPECT_TRUE(harness.layoutProblems().isEmpty()) << harness.layoutProblems().join(u'\n').toStdString();
 }
 
-// On a narrow window an amount is never cut and no text is cut or broken inside a word: each
-// such text is told; one wrapped between words, cut after a whole word, or whole is not.
+// On a narrow window no amount or number is cut, no text is cut to nothing, and none is cut or
+// broken inside a word: each such text is told; one wrapped between words, cut after a whole
+// word, or whole is not.
 TEST(TextCuts, FindsAmountsAndWordsCutShort)
 {
     const struct {
@@ -306,6 +312,15 @@ TEST(TextCuts, FindsAmountsAndWordsCutShort)
           "Text { x: 16; y: 100; width: 90; wrapMode: Text.WordWrap; maximumLineCount: 2; elide: Text.ElideRight\n"
           "  text: 'Платёж за новый холодильник'; font.pixelSize: 17 }",
           "cut inside a word" },
+        { "number_cut_away",
+          "Text { x: 16; y: 100; width: 150; elide: Text.ElideRight; text: 'Число месяца: 15'; font.pixelSize: 17 }",
+          "number cut" },
+        { "cut_beside_its_bracket",
+          "Text { x: 16; y: 100; width: 140; elide: Text.ElideRight; text: 'Раз в месяц (число)'; font.pixelSize: 17 }",
+          "cut inside a word" },
+        { "cut_to_nothing",
+          "Text { x: 16; y: 100; width: 10; elide: Text.ElideRight; text: 'Продукты'; font.pixelSize: 17 }",
+          "cut to nothing" },
         { "wrapped_between_words",
           "Text { x: 16; y: 100; width: 120; wrapMode: Text.WordWrap; text: 'Была менструация сегодня'; font.pixelSize: 17 }",
           nullptr },

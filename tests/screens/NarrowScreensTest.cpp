@@ -1,3 +1,4 @@
+#include "app/ScreenRoutes.h"
 #include "contexts/common/ContextFrame.h"
 #include "finance/home/CalendarViewModel.h"
 #include "finance/home/HomeViewModel.h"
@@ -6,7 +7,12 @@
 #include "model/Income.h"
 #include "model/InstallmentPlan.h"
 #include "model/OneTimeTransaction.h"
+#include "model/ShoppingItem.h"
+#include "model/SpendingMirrors.h"
+#include "model/SpendingMonths.h"
 #include "model/SpendingRecord.h"
+#include "model/contexts/work/WorkJob.h"
+#include "model/settings/WorkSettings.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/CycleSettings.h"
 #include "platform/Decimal.h"
@@ -17,6 +23,7 @@
 #include "screens/LayoutCheck.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
+#include "ui/theme/Theme.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -27,6 +34,9 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <tuple>
+#include <type_traits>
 
 namespace tarvelo::test {
 namespace {
@@ -36,12 +46,9 @@ constexpr int narrowPhoneWidth = 320;
 
 /// A screen, sheet or question as a user reaches it, on the narrowest phone.
 struct NarrowScreen {
-    const char *name;
+    std::string name;
     /// Shows the screen and opens what is to be seen; the frame is kept for a context view.
     std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> reach;
-    /// The screen's scroll view, seen once more scrolled to its end (the check leaves out what
-    /// is scrolled out of view); none: the first view shows all.
-    const char *scroll = nullptr;
 };
 
 void PrintTo(const NarrowScreen &c, std::ostream *os)
@@ -148,6 +155,180 @@ std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> planScreen
     };
 }
 
+/// A household's everyday plan over fillPlan(): today a purchase from the budget, a one-time
+/// expense, this month's reserve contribution and instalment payment, and a shopping item; a
+/// job paid monthly into the finances; short names.
+void fillEveryday(ScreenHarness &harness)
+{
+    ModelContext &store = harness.store();
+    store.replaceAll({});
+    fillPlan(store);
+    const Calendar calendar = Calendar::system();
+    const LedgerScope scope { store, calendar, Clock::system().now() };
+    const QDateTime today = scope.today();
+    const FlexibleBudget *food = store.fetch<FlexibleBudget>().front();
+    store.insert(Income::create({ .title = QStringLiteral("Зарплата"), .amount = roubles("85000"), .dayOfMonth = 10 },
+                                scope.now));
+    SpendingMirrors::recordSpendToday(QStringLiteral("Продукты"), roubles("2350.50"), QStringLiteral("Еда"),
+                                      QStringLiteral("Еда"), food->title(), true, scope.now, scope);
+    OneTimeTransaction *oneTime = store.insert(OneTimeTransaction::create(
+        { .title = QStringLiteral("Подарок маме"), .amount = roubles("12500"), .date = today,
+          .category = QStringLiteral("Подарки") },
+        scope.now));
+    SpendingMirrors::syncOneTimeTransaction(*oneTime, scope);
+    FixedExpense *insurance = store.fetch<FixedExpense>().front();
+    SpendingMonths::addReserveContribution(*insurance, roubles("3000"), scope);
+    SpendingMonths::addInstallmentPayment(*store.fetch<InstallmentPlan>().front(), std::nullopt, scope);
+    store.insert(ShoppingItem::create({ .name = QStringLiteral("Стиральный порошок"), .quantity = 2,
+                                        .unitPrice = roubles("1249.90"), .budgetCategory = QStringLiteral("Быт") },
+                                      scope.now));
+    WorkJob job = WorkJob::makeDefault(Clock::system(), calendar);
+    job.id = QStringLiteral("JOB");
+    job.name = QStringLiteral("Склад");
+    job.syncPayToFinance = true;
+    job.financeIncomeTitle = QStringLiteral("Зарплата");
+    harness.settings().work().setWorkJobs({ job });
+    harness.settings().work().setActiveWorkJobId(job.id);
+    // The fixture's long type name is cut by design; an everyday one is short.
+    harness.settings().cycle().upsertIntimateType(
+        { .id = QStringLiteral("long-type"), .name = QStringLiteral("Вечер вдвоём"), .isBuiltIn = false });
+}
+
+/// The plan alone, its months not yet booked.
+void fillPlanOnly(ScreenHarness &harness)
+{
+    harness.store().replaceAll({});
+    fillPlan(harness.store());
+}
+
+/// A screen over fillEveryday().
+std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> everydayScreen(const char *file)
+{
+    return [=](ScreenHarness &harness, std::unique_ptr<ContextFrame> &) {
+        fillEveryday(harness);
+        ASSERT_NE(harness.show(QString::fromLatin1(file)), nullptr) << harness.warningText();
+    };
+}
+
+/// The identity of the first record of the kind in the store.
+template <class T> QString firstOf(ScreenHarness &harness)
+{
+    const std::vector<T *> records = harness.store().fetch<T>();
+    return records.empty() ? QString() : records.front()->identity();
+}
+
+/// A finance screen over fillEveryday() whose view-model opens the sheet: `method` of its
+/// view-model is called with the identity of the first record of `T`, or with none.
+template <class T = void>
+std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)>
+financeSheet(const char *file, const char *method, const char *sheet, void (*fill)(ScreenHarness &) = fillEveryday)
+{
+    return [=](ScreenHarness &harness, std::unique_ptr<ContextFrame> &) {
+        fill(harness);
+        QQuickItem *root = harness.show(QString::fromLatin1(file));
+        ASSERT_NE(root, nullptr) << harness.warningText();
+        QObject *vm = ScreenHarness::objectProperty(root, "viewModel");
+        ASSERT_NE(vm, nullptr);
+        if constexpr (std::is_void_v<T>) {
+            ASSERT_TRUE(QMetaObject::invokeMethod(vm, method));
+        } else {
+            ASSERT_TRUE(QMetaObject::invokeMethod(vm, method, Q_ARG(QString, firstOf<T>(harness))));
+        }
+        ASSERT_TRUE(harness.waitForSheet(QString::fromLatin1(sheet), true)) << sheet;
+    };
+}
+
+/// Today's sheet of the finance calendar over fillEveryday(), and what its `method` opens.
+std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> daySheet(const char *method = nullptr,
+                                                                              const char *sheet = nullptr)
+{
+    return [=](ScreenHarness &harness, std::unique_ptr<ContextFrame> &) {
+        fillEveryday(harness);
+        QQuickItem *root = harness.show(QStringLiteral("Finance/Home/CalendarView.qml"));
+        ASSERT_NE(root, nullptr) << harness.warningText();
+        tapEachOnceShown(harness, { todayCell() });
+        ASSERT_TRUE(harness.waitForSheet(QStringLiteral("daySheet"), true));
+        if (!method)
+            return;
+        QObject *vm = ScreenHarness::objectProperty(ScreenHarness::objectProperty(root, "viewModel"), "daySheet");
+        ASSERT_NE(vm, nullptr);
+        if (QString::fromLatin1(method) == u"editOneTime") {
+            ASSERT_TRUE(QMetaObject::invokeMethod(vm, method, Q_ARG(QString, firstOf<OneTimeTransaction>(harness))));
+        } else {
+            ASSERT_TRUE(QMetaObject::invokeMethod(vm, method));
+        }
+        ASSERT_TRUE(harness.waitForSheet(QString::fromLatin1(sheet), true)) << sheet;
+    };
+}
+
+/// A context's tab, and the sheet the items named open one after another.
+std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)>
+contextSheet(AppContextID context, const char *file, const char *tab, QStringList taps, const char *sheet)
+{
+    return [=](ScreenHarness &harness, std::unique_ptr<ContextFrame> &frame) {
+        fillEveryday(harness);
+        ASSERT_NE(showContextTab(harness, frame, context, file, tab), nullptr) << harness.warningText();
+        harness.settle();
+        tapEachOnceShown(harness, taps);
+        ASSERT_TRUE(harness.waitForSheet(QString::fromLatin1(sheet), true)) << sheet;
+    };
+}
+
+/// A page of the settings, or a sheet on it, that the items named open one after another.
+std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> inSettings(QStringList taps,
+                                                                                const char *sheet = nullptr)
+{
+    return [=](ScreenHarness &harness, std::unique_ptr<ContextFrame> &) {
+        fillEveryday(harness);
+        ASSERT_NE(harness.show(QStringLiteral("Settings/SettingsView.qml")), nullptr) << harness.warningText();
+        tapEachOnceShown(harness, taps);
+        if (sheet) {
+            ASSERT_TRUE(harness.waitForSheet(QString::fromLatin1(sheet), true)) << sheet;
+        }
+    };
+}
+
+/// The taps from the settings tab to a settings page ("link-AboutSettingsView.qml").
+QStringList settingsPage(const char *link)
+{
+    return { QStringLiteral("settingsLink"), QString::fromLatin1(link) };
+}
+
+/// The taps from the settings tab to a context's calendar settings.
+QStringList calendarSettingsTaps(const char *context)
+{
+    return settingsPage("link-CalendarsListSettingsView.qml") << QStringLiteral("calendar-") + QString::fromLatin1(context);
+}
+
+/// Every tab of a life context over the fixture's store, its long names made everyday ones.
+std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> contextTab(AppContextID context, const char *tab)
+{
+    return [=](ScreenHarness &harness, std::unique_ptr<ContextFrame> &frame) {
+        WorkJob job = harness.settings().work().workJobs().first();
+        job.name = QStringLiteral("Склад");
+        harness.settings().work().upsertWorkJob(job);
+        harness.settings().cycle().upsertIntimateType(
+            { .id = QStringLiteral("long-type"), .name = QStringLiteral("Вечер вдвоём"), .isBuiltIn = false });
+        const QString file = ScreenRoutes::contextView(context).path().mid(QStringLiteral("/Tarvelo/").size());
+        ASSERT_NE(showContextTab(harness, frame, context, file.toLatin1().constData(), tab), nullptr)
+            << harness.warningText();
+        harness.settle();
+    };
+}
+
+/// The home, calendar and overview of every life context.
+std::vector<NarrowScreen> contextTabs()
+{
+    std::vector<NarrowScreen> tabs;
+    for (AppContextID context : allAppContexts) {
+        if (context == AppContextID::finance)
+            continue;
+        for (const char *tab : { "home", "calendar", "overview" })
+            tabs.push_back({ "tab-" + rawValue(context).toStdString() + "-" + tab, contextTab(context, tab) });
+    }
+    return tabs;
+}
+
 const NarrowScreen narrowScreens[] = {
     { "plan-reserves", planScreen("Finance/Plan/ReservesView.qml") },
     { "plan-installments", planScreen("Finance/Plan/InstallmentsView.qml") },
@@ -161,9 +342,9 @@ const NarrowScreen narrowScreens[] = {
                     nullptr)
               << harness.warningText();
       } },
-    { "finance-home-large-sums", withLargeSums("Finance/Home/HomeView.qml"), "homeScroll" },
-    { "finance-calendar-large-sums", withLargeSums("Finance/Home/CalendarView.qml"), "calendarScroll" },
-    { "finance-overview-large-sums", withLargeSums("Finance/Home/OverviewView.qml"), "overviewScroll" },
+    { "finance-home-large-sums", withLargeSums("Finance/Home/HomeView.qml") },
+    { "finance-calendar-large-sums", withLargeSums("Finance/Home/CalendarView.qml") },
+    { "finance-overview-large-sums", withLargeSums("Finance/Home/OverviewView.qml") },
     // Today's spending, the budgets and the payments, and the quick spending editor.
     { "finance-home",
       [](ScreenHarness &harness, std::unique_ptr<ContextFrame> &) {
@@ -171,8 +352,7 @@ const NarrowScreen narrowScreens[] = {
           ASSERT_TRUE(loadHomeFixture(QStringLiteral("every-block.json"), harness.store(), Calendar::system(),
                                       Clock::system().now()));
           ASSERT_NE(harness.show(QStringLiteral("Finance/Home/HomeView.qml")), nullptr) << harness.warningText();
-      },
-      "homeScroll" },
+      } },
     { "spend-today",
       [](ScreenHarness &harness, std::unique_ptr<ContextFrame> &) {
           QQuickItem *root = harness.show(QStringLiteral("Finance/Home/HomeView.qml"));
@@ -209,6 +389,87 @@ const NarrowScreen narrowScreens[] = {
           harness.tapAt(QPoint(narrowPhoneWidth / 2, 4));
           ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Отменить изменения?")) != nullptr; }));
       } },
+    // The finances and the plan's lists over an everyday household, then every editor sheet.
+    { "finance-home-everyday", everydayScreen("Finance/Home/HomeView.qml") },
+    { "finance-overview-everyday", everydayScreen("Finance/Home/OverviewView.qml") },
+    { "plan-incomes-everyday", everydayScreen("Finance/Plan/IncomesView.qml") },
+    { "plan-expenses-everyday", everydayScreen("Finance/Plan/ExpensesView.qml") },
+    { "plan-shopping-everyday", everydayScreen("Finance/Plan/ShoppingView.qml") },
+    { "savings-everyday", everydayScreen("Finance/Plan/SavingsView.qml") },
+    { "spend-today-from-budget", financeSheet("Finance/Home/HomeView.qml", "newSpending", "spendSheet") },
+    { "spend-today-edit-purchase", financeSheet<SpendingRecord>("Finance/Home/HomeView.qml", "editSpending", "spendSheet") },
+    { "finance-day-sheet-everyday", daySheet() },
+    { "one-time-new", daySheet("addOneTime", "oneTimeSheet") },
+    { "one-time-edit", daySheet("editOneTime", "oneTimeSheet") },
+    { "income-editor", financeSheet<Income>("Finance/Plan/IncomesView.qml", "edit", "incomeSheet") },
+    { "expense-editor", financeSheet<FixedExpense>("Finance/Plan/ExpensesView.qml", "edit", "expenseSheet") },
+    { "installment-editor", financeSheet<InstallmentPlan>("Finance/Plan/InstallmentsView.qml", "editPlan", "installmentSheet") },
+    { "installment-month-amount",
+      financeSheet<InstallmentPlan>("Finance/Plan/InstallmentsView.qml", "openCustomAmount", "customAmountSheet",
+                                    fillPlanOnly) },
+    { "reserve-month-amount", financeSheet<FixedExpense>("Finance/Plan/ReservesView.qml", "openCustomAmount", "customAmountSheet",
+                                 fillPlanOnly) },
+    { "budget-editor", financeSheet<FlexibleBudget>("Finance/Plan/BudgetsView.qml", "editBudget", "budgetSheet") },
+    { "shopping-item-editor", financeSheet<ShoppingItem>("Finance/Plan/ShoppingView.qml", "editItem", "shoppingItemSheet") },
+    { "savings-goal-editor", financeSheet("Finance/Plan/SavingsView.qml", "newGoal", "goalSheet") },
+    // The settings' pages and editors.
+    { "settings", inSettings({}) },
+    { "settings-about", inSettings(settingsPage("link-AboutSettingsView.qml")) },
+    { "settings-notifications", inSettings(settingsPage("link-NotificationsSettingsView.qml")) },
+    { "settings-interface", inSettings(settingsPage("link-InterfaceSettingsView.qml")) },
+    { "settings-context-order", inSettings(settingsPage("link-InterfaceSettingsView.qml") << QStringLiteral("link-contextOrder")) },
+    { "settings-tab-order", inSettings(settingsPage("link-InterfaceSettingsView.qml") << QStringLiteral("link-tabOrder")) },
+    { "settings-plan-order", inSettings(settingsPage("link-InterfaceSettingsView.qml") << QStringLiteral("link-planOrder")) },
+    { "calendar-settings-finance", inSettings(calendarSettingsTaps("finance")) },
+    { "calendar-settings-cycle", inSettings(calendarSettingsTaps("cycle")) },
+    { "calendar-settings-intimate", inSettings(calendarSettingsTaps("intimate")) },
+    { "calendar-settings-work", inSettings(calendarSettingsTaps("work")) },
+    { "calendar-settings-notes", inSettings(calendarSettingsTaps("notes")) },
+    { "calendar-settings-milestones", inSettings(calendarSettingsTaps("milestones")) },
+    { "calendar-settings-mood", inSettings(calendarSettingsTaps("mood")) },
+    { "calendar-settings-lunar", inSettings(calendarSettingsTaps("lunar")) },
+    { "work-job-editor", inSettings(calendarSettingsTaps("work") << QStringLiteral("job-JOB"), "workJobSheet") },
+    { "intimate-type-editor",
+      [](ScreenHarness &harness, std::unique_ptr<ContextFrame> &frame) {
+          inSettings(calendarSettingsTaps("intimate"))(harness, frame);
+          ASSERT_FALSE(::testing::Test::HasFatalFailure());
+          harness.tap(harness.named(harness.named(QStringLiteral("intimateType-solo")), QStringLiteral("editType")));
+          ASSERT_TRUE(harness.waitForSheet(QStringLiteral("intimateTypeSheet"), true));
+      } },
+    { "account-sheet", inSettings({ QStringLiteral("accountRow") }, "accountSheet") },
+    // The contexts' day sheets and editors.
+    { "cycle-day-sheet", contextSheet(AppContextID::cycle, "Contexts/Cycle/CycleContextView.qml", "calendar", { todayCell() }, "cycleDaySheet") },
+    { "cycle-phase-sheet",
+      [](ScreenHarness &harness, std::unique_ptr<ContextFrame> &frame) {
+          const Calendar calendar = Calendar::system();
+          harness.settings().cycle().setCyclePeriodStart(calendar.startOfDay(calendar.addingDays(-11, Clock::system().now())));
+          contextSheet(AppContextID::cycle, "Contexts/Cycle/CycleContextView.qml", "home", { QStringLiteral("phaseInfoButton") },
+                       "cyclePhaseSheet")(harness, frame);
+      } },
+    { "intimate-day-sheet", contextSheet(AppContextID::intimate, "Contexts/Cycle/IntimateContextView.qml", "calendar", { todayCell() }, "intimateDaySheet") },
+    { "lunar-note-sheet", contextSheet(AppContextID::lunar, "Contexts/Mood/LunarContextView.qml", "calendar", { todayCell() }, "lunarNoteSheet") },
+    { "note-editor",
+      [](ScreenHarness &harness, std::unique_ptr<ContextFrame> &frame) {
+          contextSheet(AppContextID::notes, "Contexts/Dates/NotesContextView.qml", "calendar", { todayCell() },
+                       "notesDaySheet")(harness, frame);
+          ASSERT_FALSE(::testing::Test::HasFatalFailure());
+          tapEachOnceShown(harness, { QStringLiteral("addNote") });
+          ASSERT_TRUE(harness.waitForSheet(QStringLiteral("noteEventSheet"), true));
+      } },
+    { "important-date-editor",
+      [](ScreenHarness &harness, std::unique_ptr<ContextFrame> &frame) {
+          fillEveryday(harness);
+          QQuickItem *root = showContextTab(harness, frame, AppContextID::milestones,
+                                            "Contexts/Dates/MilestonesContextView.qml", "home");
+          ASSERT_NE(root, nullptr) << harness.warningText();
+          ASSERT_TRUE(QMetaObject::invokeMethod(ScreenHarness::objectProperty(root, "viewModel"), "addNew",
+                                                Q_ARG(QDateTime, Clock::system().now())));
+          ASSERT_TRUE(harness.waitForSheet(QStringLiteral("importantDateSheet"), true));
+      } },
+    { "notes-day-sheet", contextSheet(AppContextID::notes, "Contexts/Dates/NotesContextView.qml", "calendar", { todayCell() }, "notesDaySheet") },
+    { "milestone-day-sheet", contextSheet(AppContextID::milestones, "Contexts/Dates/MilestonesContextView.qml", "calendar", { todayCell() }, "milestoneDaySheet") },
+    { "work-shift-day-sheet", contextSheet(AppContextID::work, "Contexts/Work/WorkContextView.qml", "calendar", { todayCell() }, "workShiftDaySheet") },
+    { "work-vacation-sheet", contextSheet(AppContextID::work, "Contexts/Work/WorkContextView.qml", "home", { QStringLiteral("addVacation") }, "workVacationSheet") },
     // The scheme tiles and the five accent swatches in one card.
     { "design-settings",
       [](ScreenHarness &harness, std::unique_ptr<ContextFrame> &) {
@@ -218,38 +479,68 @@ const NarrowScreen narrowScreens[] = {
       } },
 };
 
-class NarrowScreenTest : public ::testing::TestWithParam<NarrowScreen> {};
+/// Scrolls every view of the window that scrolls up and down, a sheet's form as well as the
+/// screen under it, to its end; whether any moved.
+bool scrollEveryViewToItsEnd(QQuickWindow &window)
+{
+    bool moved = false;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (!item->isVisible())
+            return;
+        const qreal end = item->property("originY").toReal() + item->property("contentHeight").toReal()
+            - item->height();
+        if (item->inherits("QQuickFlickable") && item->property("contentWidth").toReal() <= item->width() + 1
+            && end > item->property("contentY").toReal() + 1) {
+            item->setProperty("contentY", end);
+            moved = true;
+        }
+        for (QQuickItem *child : walkedChildItems(item))
+            walk(child);
+    };
+    walk(window.contentItem());
+    return moved;
+}
 
-// On the narrowest phone every text and control stays inside the window and its card: the
-// layout check of the render finds no fault (each fails the test); no amount is cut, and no
-// label is cut or broken inside a word.
+class NarrowScreenTest : public ::testing::TestWithParam<std::tuple<NarrowScreen, ColorSchemeOption>> {
+protected:
+    void TearDown() override { Theme::shared()->setDark(false); }
+};
+
+// On the narrowest phone, light and dark, every text and control stays inside the window and
+// its card: the layout check of the render finds no fault (each fails the test); no amount or
+// number is cut, and no label is cut or broken inside a word.
 TEST_P(NarrowScreenTest, FitsTheNarrowestPhone)
 {
-    const NarrowScreen &c = GetParam();
+    const auto &[c, scheme] = GetParam();
+    const QString name = QStringLiteral("narrow-") + QString::fromStdString(c.name) + QLatin1Char('-') + rawValue(scheme);
     ScreenHarness harness;
+    harness.useScheme(scheme);
     harness.window()->resize(narrowPhoneWidth, harness.window()->height());
     std::unique_ptr<ContextFrame> frame;
     c.reach(harness, frame);
     ASSERT_FALSE(HasFatalFailure());
-    harness.render(QStringLiteral("narrow-") + QString::fromLatin1(c.name));
+    harness.render(name);
     EXPECT_EQ(textCuts(*harness.window()).join(u'\n'), QString());
-    if (c.scroll) {
-        QObject *scroll = harness.named(QString::fromLatin1(c.scroll));
-        ASSERT_NE(scroll, nullptr) << c.scroll;
-        QObject *flick = ScreenHarness::objectProperty(scroll, "contentItem");
-        ASSERT_NE(flick, nullptr);
-        flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toReal() - flick->property("height").toReal()));
+    if (scrollEveryViewToItsEnd(*harness.window())) {
         harness.settle();
-        harness.render(QStringLiteral("narrow-") + QString::fromLatin1(c.name) + QStringLiteral("-end"));
+        harness.render(name + QStringLiteral("-end"));
         EXPECT_EQ(textCuts(*harness.window()).join(u'\n'), QString());
     }
     endTurn();
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, NarrowScreenTest, ::testing::ValuesIn(narrowScreens),
-                         [](const ::testing::TestParamInfo<NarrowScreen> &info) {
-                             return QString::fromLatin1(info.param.name).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+INSTANTIATE_TEST_SUITE_P(Screens, NarrowScreenTest,
+                         ::testing::Combine(::testing::ValuesIn([] {
+                                                std::vector<NarrowScreen> all(std::begin(narrowScreens), std::end(narrowScreens));
+                                                const std::vector<NarrowScreen> tabs = contextTabs();
+                                                all.insert(all.end(), tabs.begin(), tabs.end());
+                                                return all;
+                                            }()),
+                                            ::testing::Values(ColorSchemeOption::light, ColorSchemeOption::dark)),
+                         [](const auto &info) {
+                             return QString::fromStdString(std::get<0>(info.param).name).replace(u'-', u'_').toStdString()
+                                 + "_" + rawValue(std::get<1>(info.param)).toStdString();
                          });
 
 } // namespace

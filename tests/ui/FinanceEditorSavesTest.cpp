@@ -167,13 +167,13 @@ struct StoredCase {
     /// Stores what the case needs beside the household and gives the identity to open.
     std::function<QString(Household &)> stored;
     /// A save after only the title changed rewrites more than the title, as the form shows the
-    /// record (a mirror rebuilt, a budget the editor preselected charged, a repeat rule this
-    /// version does not know written as monthly, a date written as the start of its day): the
-    /// title check leaves it out.
+    /// record (a budget the editor preselected charged, a repeat rule this version does not know
+    /// written as monthly, a date written as the start of its day): the title check leaves it out.
     bool moreThanTheTitle = false;
-    /// The owner's title that a title change renames with the record, as the two are one
-    /// ("OneTimeTransaction.title"); none for a record of its own.
-    const char *ownerTitle = nullptr;
+    /// The title of the other record a title change renames with this one, as the two are one:
+    /// the owner's ("OneTimeTransaction.title") or the mirror's ("SpendingRecord.title"); none
+    /// for a record of its own.
+    const char *tiedTitle = nullptr;
 };
 
 SpendingRecord::Init spent(const QString &title, const Decimal &amount, const QDateTime &date, const QString &category,
@@ -255,7 +255,7 @@ std::vector<StoredCase> storedCases()
               SpendingMirrors::syncOneTimeTransaction(*t, w.scope());
               return t->identity();
           },
-          true },
+          false, "SpendingRecord.title" },
         { &oneTime, "income",
           [](Household &w) {
               return w.keep(OneTimeTransaction::create(
@@ -489,9 +489,12 @@ TEST_P(FinanceEditorSavesTest, ChangingTheTitleChangesOnlyTheTitle)
 
         const std::string table = identity.section(u'/', 0, 0).toStdString();
         std::vector<std::string> expected { table + "." + c.editor->titleProperty };
-        if (c.ownerTitle)
-            expected.insert(expected.begin(), c.ownerTitle);
-        EXPECT_EQ(after.changedPlaces(before), expected) << ::testing::PrintToString(after.changes(before));
+        if (c.tiedTitle)
+            expected.push_back(c.tiedTitle);
+        std::vector<std::string> changed = after.changedPlaces(before);
+        std::sort(expected.begin(), expected.end());
+        std::sort(changed.begin(), changed.end());
+        EXPECT_EQ(changed, expected) << ::testing::PrintToString(after.changes(before));
     }
 }
 

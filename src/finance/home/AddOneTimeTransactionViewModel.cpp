@@ -39,9 +39,20 @@ AddOneTimeTransactionViewModel::AddOneTimeTransactionViewModel(const ScreenEnvir
         m_noteInField = TextFieldEdit(m_note);
         m_isPlanned = !m_isIncome && !SpendingTags::hasUnplannedMark(existing->note());
         m_selectedBudgetTitle = SpendingTags::budgetNameOf(existing->note());
+        // A due expense whose note names no budget is charged to its category's: the form shows
+        // that one, or no plan when it is charged to none while others run.
+        if (m_isPlanned && !m_selectedBudgetTitle && showsPlanSection()) {
+            if (const FlexibleBudget *charged = SpendingMirrors::oneTimeBudget(existing->note(), m_category, dayStart(),
+                                                                               m_env.ledgerScope()))
+                m_selectedBudgetTitle = charged->title();
+            else if (!offeredBudgets().empty())
+                m_isPlanned = false;
+        }
     }
     if (!m_selectedBudgetTitle)
         pickBudget();
+    m_openedIsPlanned = m_isPlanned;
+    m_openedBudgetTitle = m_selectedBudgetTitle;
     m_refresh = new LiveRefresh(m_env, { RecordKind::FlexibleBudget, RecordKind::SpendingRecord }, this);
     connect(m_refresh, &LiveRefresh::refreshNeeded, this, &AddOneTimeTransactionViewModel::recompute);
     recompute();
@@ -280,10 +291,7 @@ bool AddOneTimeTransactionViewModel::save()
     const LedgerScope scope = m_env.ledgerScope();
     const QString title = trimmedTitle(m_title);
     const QDateTime day = dayStart();
-    const std::optional<QString> budgetTitle = m_isPlanned ? effectiveBudgetTitle() : std::nullopt;
-    const QString note = m_isIncome || day > scope.today()
-        ? m_note
-        : SpendingTags::composeNote(m_note, budgetTitle, m_isPlanned);
+    const QString note = m_isIncome || day > scope.today() ? m_note : plannedNote(day, scope);
 
     OneTimeTransaction *transaction = m_transaction.get();
     if (transaction) {
@@ -293,7 +301,6 @@ bool AddOneTimeTransactionViewModel::save()
         transaction->setIsIncome(m_isIncome);
         transaction->setCategory(m_category);
         transaction->setNote(note);
-        SpendingMirrors::removeOneTimeSpending(*transaction, scope);
     } else {
         transaction = scope.context.insert(OneTimeTransaction::create(
             { .title = title, .amount = *amount, .date = day, .isIncome = m_isIncome, .category = m_category,
@@ -304,6 +311,26 @@ bool AddOneTimeTransactionViewModel::save()
     scope.requestPush();
     emit closeRequested();
     return true;
+}
+
+QString AddOneTimeTransactionViewModel::plannedNote(const QDateTime &day, const LedgerScope &scope) const
+{
+    const std::optional<QString> budgetTitle = m_isPlanned ? effectiveBudgetTitle() : std::nullopt;
+    const QString chosen = SpendingTags::composeNote(m_note, budgetTitle, m_isPlanned);
+    const OneTimeTransaction *stored = m_transaction.get();
+    if (!stored || m_isPlanned != m_openedIsPlanned || m_selectedBudgetTitle != m_openedBudgetTitle)
+        return chosen;
+    // The plan as opened: the stored plan part stays while it charges what the form shows, so
+    // an edit of another field writes no budget the user did not choose into the note.
+    const QString &storedNote = stored->note();
+    const QString kept = m_note == visibleNote(storedNote)
+        ? storedNote
+        : SpendingTags::composeNote(m_note, SpendingTags::budgetNameOf(storedNote),
+                                    !SpendingTags::hasUnplannedMark(storedNote));
+    return SpendingMirrors::oneTimeBudget(kept, m_category, day, scope)
+            == SpendingMirrors::oneTimeBudget(chosen, m_category, day, scope)
+        ? kept
+        : chosen;
 }
 
 void AddOneTimeTransactionViewModel::deleteTransaction()

@@ -225,6 +225,8 @@ private:
     [[nodiscard]] std::vector<FlexibleBudget *> offeredBudgets() const;
     [[nodiscard]] QDateTime dayStart() const { return m_env.calendar.startOfDay(m_date); }
     void pickBudget();
+    /// The note of a due expense: the user's text and the plan chosen.
+    [[nodiscard]] QString plannedNote(const QDateTime &day, const LedgerScope &scope) const;
     [[nodiscard]] std::optional<Decimal> typedAmount() const { return m_amount.read(m_amountText); }
 
     /// The values the user edits, in a fixed order, for hasChanges().
@@ -247,6 +249,8 @@ private:
     TextFieldEdit m_noteInField; ///< the stored note, for what the field hands back
     bool m_isPlanned = true;
     std::optional<QString> m_selectedBudgetTitle;
+    bool m_openedIsPlanned = true;                 ///< the plan choice the form opened with
+    std::optional<QString> m_openedBudgetTitle;
 
     bool m_showsBudgetPicker = false;
     QString m_chosenLabel;

@@ -93,6 +93,8 @@ Item {
                                         Layout.fillWidth: true
                                         text: row.title
                                         textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        maximumLineCount: 2
                                         elide: Text.ElideRight
                                         font.pixelSize: Theme.body
                                         color: Theme.label
@@ -101,6 +103,8 @@ Item {
                                         Layout.fillWidth: true
                                         text: row.caption
                                         textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        maximumLineCount: 2
                                         elide: Text.ElideRight
                                         font.pixelSize: Theme.caption
                                         color: Theme.secondaryLabel

@@ -222,42 +222,45 @@ Rectangle {
                             required property string amountText
                             objectName: "todayRecord-" + key
                             width: parent ? parent.width : 0
-                            RowLayout {
+                            // The title beside the amount, the source and category under
+                            // both: beside a title of two lines they keep the card's width.
+                            GridLayout {
                                 width: parent.width
-                                ColumnLayout {
+                                columns: 2
+                                rowSpacing: 2
+                                Text {
                                     Layout.fillWidth: true
-                                    spacing: 2
-                                    Text {
-                                        Layout.fillWidth: true
-                                        text: recordCard.title
-                                        textFormat: Text.PlainText
-                                        elide: Text.ElideRight
-                                        font.pixelSize: Theme.subheadline
-                                        font.weight: Font.Medium
-                                        color: Theme.label
-                                    }
-                                    RowLayout {
-                                        Layout.fillWidth: true
-                                        spacing: 4
-                                        Text {
-                                            text: recordCard.sourceText
-                                            font.pixelSize: Theme.caption
-                                            color: Theme.secondaryLabel
-                                        }
-                                        Text {
-                                            Layout.fillWidth: true
-                                            text: recordCard.categoryText
-                                            textFormat: Text.PlainText
-                                            elide: Text.ElideRight
-                                            font.pixelSize: Theme.caption
-                                            color: Theme.secondaryLabel
-                                        }
-                                    }
+                                    text: recordCard.title
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                    font.pixelSize: Theme.subheadline
+                                    font.weight: Font.Medium
+                                    color: Theme.label
                                 }
                                 Text {
                                     text: recordCard.amountText
                                     font.pixelSize: Theme.subheadline
                                     color: Theme.appRed
+                                }
+                                RowLayout {
+                                    Layout.columnSpan: 2
+                                    Layout.fillWidth: true
+                                    spacing: 4
+                                    Text {
+                                        text: recordCard.sourceText
+                                        font.pixelSize: Theme.caption
+                                        color: Theme.secondaryLabel
+                                    }
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: recordCard.categoryText
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        font.pixelSize: Theme.caption
+                                        color: Theme.secondaryLabel
+                                    }
                                 }
                             }
                             RowTapHandler {
@@ -419,6 +422,8 @@ Rectangle {
                                         Layout.fillWidth: true
                                         text: paymentCard.title
                                         textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        maximumLineCount: 2
                                         elide: Text.ElideRight
                                         font.pixelSize: Theme.subheadline
                                         font.weight: Font.Medium

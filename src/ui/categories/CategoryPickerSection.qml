@@ -91,20 +91,35 @@ ColumnLayout {
                 }
             }
         }
-        RowLayout {
+        // The button goes under the field where beside it the field could not show its whole
+        // prompt. Placed by hand, as FormRow.
+        Item {
+            id: addRow
+            readonly property bool oneLine: Math.ceil(prompt.advanceWidth) + 8 + addButton.implicitWidth <= width
             Layout.fillWidth: true
-            spacing: 8
+            implicitHeight: oneLine ? Math.max(draftField.implicitHeight, addButton.implicitHeight)
+                                    : draftField.implicitHeight + 4 + addButton.implicitHeight
             FormTextField {
-                Layout.fillWidth: true
+                id: draftField
+                width: addRow.oneLine ? addRow.width - 8 - addButton.width : addRow.width
+                y: addRow.oneLine ? (addRow.height - height) / 2 : 0
                 placeholderText: picker.draftPlaceholder
                 text: picker.draft
                 onTextEdited: picker.draft = text
             }
             ActionButton {
+                id: addButton
+                x: addRow.width - width
+                y: addRow.oneLine ? (addRow.height - height) / 2 : draftField.height + 4
                 kind: ActionButton.Bordered
                 text: picker.addLabel
                 enabled: picker.canAdd
                 onClicked: picker.add()
+            }
+            TextMetrics {
+                id: prompt
+                font: draftField.font
+                text: draftField.placeholderText
             }
         }
         Text {

@@ -14,8 +14,8 @@ ComboBox {
     id: control
 
     property string label
-    /// Text shown whole after the chosen entry, which alone is cut when the row is short: the
-    /// owner sets `displayText` to the entry's name and this to what follows it (an amount).
+    /// Text shown whole after the chosen entry, or under it when the two do not fit on one line:
+    /// the owner sets `displayText` to the entry's name and this to what follows it (an amount).
     property string detail
 
     implicitWidth: 240
@@ -51,45 +51,81 @@ ComboBox {
         FormLabel {
             id: labelText
             // A short label is never broken inside its word; a long one keeps a quarter of the row,
-            // or its widest word up to half the row, so that the choice keeps room too.
+            // or its widest word as far as the choice keeps room for its own widest word.
             readonly property real floor: visible
                 ? Math.min(Math.ceil(implicitWidth),
-                           Math.max(control.availableWidth / 4, Math.min(widestWord, control.availableWidth / 2)))
+                           Math.max(control.availableWidth / 4,
+                                    Math.min(widestWord, control.availableWidth - chevron.size - 2 * row.spacing
+                                                             - choice.widestWord)))
                 : 0
             Layout.minimumWidth: floor
             visible: control.label.length > 0
             text: control.label
             font.pixelSize: control.font.pixelSize
         }
-        Text {
+        Item {
+            id: choice
+            // The room beside the label's floor and the chevron.
+            readonly property real room: Math.max(0, control.availableWidth - labelText.floor - chevron.size
+                                                      - 2 * row.spacing)
+            readonly property bool hasDetail: control.detail.length > 0 && control.displayText.length > 0
+            readonly property real gap: 4
+            // The width of the entry's widest word, which the label leaves it.
+            readonly property real widestWord: {
+                let widest = 0
+                for (const word of control.displayText.split(/\s+/))
+                    widest = Math.max(widest, entryWords.advanceWidth(word))
+                return Math.ceil(widest)
+            }
+            // The detail stays on the entry's line while both fit, and goes under it otherwise:
+            // the entry's name matters more than what follows it.
+            // Whole pixels: a text given a fraction less than it needs goes on to a second line.
+            readonly property real entryWidth: Math.ceil(entryText.implicitWidth)
+            readonly property real detailWidth: Math.ceil(detailText.implicitWidth)
+            readonly property bool oneLine: !hasDetail || entryWidth + gap + detailWidth <= room
+            implicitWidth: oneLine ? entryWidth + (hasDetail ? gap + detailWidth : 0)
+                                   : Math.min(room, Math.max(entryWidth, detailWidth))
+            implicitHeight: oneLine ? Math.max(entryText.height, detailText.height)
+                                    : entryText.height + detailText.height
             // The chosen entry keeps its whole width beside the label's floor; the label wraps,
             // and only a label that needs more than three lines is cut.
             Layout.fillWidth: control.label.length === 0
             Layout.minimumWidth: Math.min(implicitWidth, room)
-            // A longer entry (a long job name) is cut before the chevron, inside the row.
             Layout.maximumWidth: room
-            readonly property real room: Math.max(0, control.availableWidth - labelText.floor - chevron.size
-                                                        - 2 * row.spacing - detailText.taken)
-            text: control.displayText
-            textFormat: Text.PlainText
-            horizontalAlignment: control.label.length > 0 ? Text.AlignRight : Text.AlignLeft
-            elide: Text.ElideRight
-            font.pixelSize: control.font.pixelSize
-            font.family: Theme.familyFor(text)
-            color: control.enabled ? Theme.accent : Theme.tertiaryLabel
-        }
-        Text {
-            id: detailText
-            // The width it takes from the entry, the row's spacing included.
-            readonly property real taken: visible ? implicitWidth + row.spacing : 0
-            // Right after the entry, as one phrase: the row's spacing is taken back.
-            Layout.leftMargin: -row.spacing + 4
-            visible: control.detail.length > 0 && control.displayText.length > 0
-            text: control.detail
-            textFormat: Text.PlainText
-            font.pixelSize: control.font.pixelSize
-            font.family: Theme.familyFor(text)
-            color: control.enabled ? Theme.accent : Theme.tertiaryLabel
+            FontMetrics {
+                id: entryWords
+                font: entryText.font
+            }
+            Text {
+                id: entryText
+                // A longer entry goes on to a second line, and is cut only after it.
+                width: choice.oneLine && choice.hasDetail ? choice.width - choice.gap - detailText.width
+                                                          : choice.width
+                y: choice.oneLine ? (choice.height - height) / 2 : 0
+                text: control.displayText
+                textFormat: Text.PlainText
+                horizontalAlignment: control.label.length > 0 ? Text.AlignRight : Text.AlignLeft
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font.pixelSize: control.font.pixelSize
+                font.family: Theme.familyFor(text)
+                color: control.enabled ? Theme.accent : Theme.tertiaryLabel
+            }
+            Text {
+                id: detailText
+                visible: choice.hasDetail
+                width: Math.min(choice.detailWidth, choice.width)
+                x: choice.width - width
+                y: choice.oneLine ? (choice.height - height) / 2 : entryText.height
+                text: control.detail
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignRight
+                wrapMode: Text.WordWrap
+                font.pixelSize: control.font.pixelSize
+                font.family: Theme.familyFor(text)
+                color: control.enabled ? Theme.accent : Theme.tertiaryLabel
+            }
         }
         SymbolIcon {
             id: chevron
@@ -121,9 +157,13 @@ ComboBox {
                 opacity: entry.index === control.currentIndex ? 1 : 0
             }
             Text {
+                // An entry wider than the menu (a budget's name and what is left of it) takes
+                // a second line.
                 Layout.fillWidth: true
                 text: entry.entryText
                 textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 font.pixelSize: Theme.body
                 font.family: Theme.familyFor(text)

@@ -10,7 +10,7 @@ import Tarvelo.Kit
 // goes above it, whole.
 //   DateField { title: "Дата"; isoDate: vm.dateIso; minimumIsoDate: vm.todayIso
 //               onPicked: (iso) => vm.dateIso = iso }
-GridLayout {
+Item {
     id: root
 
     property string title
@@ -21,12 +21,15 @@ GridLayout {
     /// The user chose a day.
     signal picked(string isoDate)
 
-    // Side by side while both fit in one line. A wrapped title would keep the height of the
-    // layout's first, narrow pass in sheets; a change of columns lays the rows out again.
-    columns: width <= 0 || label.implicitWidth + columnSpacing + opener.implicitWidth <= width ? 2 : 1
-    columnSpacing: 8
-    rowSpacing: 6
+    readonly property real gap: 8
+    // Side by side while both fit in one line; else the title goes above the day, on up to two
+    // lines. Placed by hand, as FormRow.
+    readonly property bool oneLine: width <= 0 || label.implicitWidth + gap + opener.implicitWidth <= width
+    readonly property real blockHeight: oneLine ? Math.max(label.height, opener.height)
+                                                : label.height + 6 + opener.height
+    implicitWidth: label.implicitWidth + gap + opener.implicitWidth
     // A row's height, as FormRow's: the day's pill keeps clear of the next row and the card edge.
+    implicitHeight: Math.max(44, blockHeight)
     Layout.minimumHeight: 44
 
     DateFieldModel {
@@ -35,14 +38,17 @@ GridLayout {
 
     FormLabel {
         id: label
+        width: root.oneLine ? root.width - root.gap - opener.width : root.width
+        y: root.oneLine ? (root.height - height) / 2 : (root.height - root.blockHeight) / 2
         text: root.title
-        maximumLineCount: 1
+        maximumLineCount: 2
     }
     AbstractButton {
         id: opener
         objectName: "dateButton"
         // The day shows whole.
-        Layout.minimumWidth: implicitWidth
+        x: root.oneLine ? root.width - width : 0
+        y: root.oneLine ? (root.height - height) / 2 : label.y + label.height + 6
         implicitWidth: chosen.implicitWidth + 20
         implicitHeight: chosen.implicitHeight + 12
         onClicked: {

@@ -18,7 +18,9 @@ Text {
 
     Layout.fillWidth: true
     textFormat: Text.PlainText
-    wrapMode: Text.Wrap
+    // One line while narrower than its widest word: a layout's first passes give a row little
+    // width, and a label tall from one of them can leave its section laid out for that height.
+    wrapMode: width >= widestWord ? Text.Wrap : Text.NoWrap
     maximumLineCount: 3
     elide: Text.ElideRight
     font.pixelSize: Theme.body

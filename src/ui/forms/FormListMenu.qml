@@ -7,7 +7,8 @@ import Tarvelo.Kit
 // and a chevron on the right; a tap opens the list. A value outside the range shows unchanged.
 //   FormListMenu { title: "День"; from: 1; to: 31; unit: ""; value: vm.day
 //                  onActivated: (value) => vm.day = value }
-RowLayout {
+// The title wraps beside the value; placed by hand, as FormRow.
+Item {
     id: root
 
     property string title
@@ -19,22 +20,23 @@ RowLayout {
     /// The user chose a number.
     signal activated(int value)
 
-    spacing: 8
+    implicitWidth: label.implicitWidth + 8 + opener.implicitWidth
+    implicitHeight: Math.max(label.height, opener.height)
 
     FormListMenuModel {
         id: numbers
     }
 
-    Text {
-        Layout.fillWidth: true
+    FormLabel {
+        id: label
+        width: Math.max(0, root.width - 8 - opener.width)
+        anchors.verticalCenter: parent.verticalCenter
         text: root.title
-        textFormat: Text.PlainText
-        elide: Text.ElideRight
-        font.pixelSize: Theme.body
-        color: Theme.label
     }
     AbstractButton {
         id: opener
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
         implicitWidth: valueRow.implicitWidth
         implicitHeight: Math.max(valueRow.implicitHeight, 32)
         onClicked: menu.open()

@@ -6,7 +6,9 @@ import Tarvelo.Kit
 // A value too long to stand beside the label goes under it, whole.
 //   FormRow { label: "Дней"; value: vm.previewDaysText }
 //   FormRow { label: "Цвет"; ColorDot { ... } }
-GridLayout {
+// Placed by hand rather than in a grid, which kept the cells of a wider pass on a page pushed at
+// the narrowest width.
+Item {
     id: root
 
     property string label
@@ -16,17 +18,24 @@ GridLayout {
     /// Own content on the right, in place of `value`.
     default property alias trailing: trailingRow.data
 
+    readonly property real gap: 12
+    readonly property Item end: trailingRow.visible ? trailingRow : valueText
+    // One line each, the value beside the label while both fit.
+    readonly property bool oneLine: width <= 0 || trailingRow.visible
+        || labelText.implicitWidth + gap + valueText.implicitWidth <= width
+    // The texts' block, centred in the row.
+    readonly property real blockHeight: oneLine ? Math.max(labelText.height, end.height)
+                                                : labelText.height + 2 + end.height
+
     Layout.fillWidth: true
     Layout.minimumHeight: 44
-    // One line each: a wrapped text would keep the height of the layout's first, narrow pass
-    // in sheets; a change of columns lays the rows out again.
-    columns: width <= 0 || !valueText.visible || labelText.implicitWidth + columnSpacing + valueText.implicitWidth <= width ? 2 : 1
-    columnSpacing: 12
-    rowSpacing: 2
+    implicitWidth: labelText.implicitWidth + gap + end.implicitWidth
+    implicitHeight: Math.max(44, blockHeight)
 
     Text {
         id: labelText
-        Layout.fillWidth: true
+        width: root.oneLine ? Math.max(0, root.width - root.gap - root.end.width) : root.width
+        y: root.oneLine ? (root.height - height) / 2 : (root.height - root.blockHeight) / 2
         text: root.label
         textFormat: Text.PlainText
         elide: Text.ElideRight
@@ -35,6 +44,8 @@ GridLayout {
     }
     Text {
         id: valueText
+        x: root.oneLine ? root.width - width : 0
+        y: root.oneLine ? (root.height - height) / 2 : labelText.y + labelText.height + 2
         visible: trailingRow.children.length === 0
         text: root.value
         textFormat: Text.PlainText
@@ -43,6 +54,8 @@ GridLayout {
     }
     RowLayout {
         id: trailingRow
+        x: root.width - width
+        y: (root.height - height) / 2
         visible: children.length > 0
         spacing: 8
     }

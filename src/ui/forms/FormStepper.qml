@@ -32,13 +32,9 @@ RowLayout {
     spacing: 12
     Accessible.name: label
 
-    Text {
-        Layout.fillWidth: true
+    // A label that reads the value ("Число месяца: 10") wraps rather than losing the number.
+    FormLabel {
         text: root.label
-        textFormat: Text.PlainText
-        elide: Text.ElideRight
-        font.pixelSize: Theme.body
-        color: Theme.label
     }
     Text {
         visible: root.showsValue

@@ -38,7 +38,18 @@ TextField {
     onTextChanged: notice.fit(control)
     // Away from the keyboard a long text shows from its start.
     onActiveFocusChanged: if (!activeFocus) cursorPosition = 0
-    Component.onCompleted: cursorPosition = 0
+    Component.onCompleted: {
+        cursorPosition = 0
+        // A prompt wider than the field (on a narrow phone, beside a button) gets a little
+        // smaller before it is cut.
+        for (let i = 0; i < children.length; ++i) {
+            const child = children[i]
+            if (String(child).startsWith("QQuickPlaceholderText")) {
+                child.fontSizeMode = Text.HorizontalFit
+                child.minimumPixelSize = Theme.subheadline
+            }
+        }
+    }
 
     background: Item {
         implicitHeight: 44

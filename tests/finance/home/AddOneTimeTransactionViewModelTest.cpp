@@ -4,7 +4,11 @@
 #include "finance/home/HomeFixture.h"
 #include "model/OneTimeTransaction.h"
 #include "model/SpendingLedger.h"
+#include "model/SpendingLinks.h"
 #include "model/SpendingMirrors.h"
+#include "model/SpendingRecord.h"
+
+#include <functional>
 
 #include <QSignalSpy>
 
@@ -235,6 +239,65 @@ TEST_P(AddOneTimeTransactionViewModelTest, PreviewGivesBackOnlyToTheChargedBudge
     EXPECT_EQ(food->spentAmount(), Decimal(0));
     EXPECT_EQ(fun->spentAmount(), Decimal(500));
     EXPECT_EQ(dinner->note(), "budget:Досуг");
+}
+
+// An edit of another field keeps the plan part of a stored note and the charge of its mirror:
+// the form opens with the plan the mirror shows, and no budget the user did not choose is
+// written into the note.
+TEST_P(AddOneTimeTransactionViewModelTest, EditOfAnotherFieldKeepsThePlanAsStored)
+{
+    FlexibleBudget *food = budget("Еда", "Еда", 20000, 0, -1, 5);
+    FlexibleBudget *fun = budget("Досуг", "Развлечения", 10000, 0, -1, 5);
+    const struct {
+        const char *name;
+        const char *category;
+        const char *note;
+        bool shownPlanned;
+        FlexibleBudget *charged; ///< and shown as chosen
+        const char *noteAfterTextEdit;
+    } cases[] = {
+        { "no budget named, its category's runs", "Еда", "", true, food, "новое" },
+        { "no budget named, none of its category", "Подарки", "маме", false, nullptr, "новое" },
+        { "a budget named", "Подарки", "маме;budget:Досуг", true, fun, "новое;budget:Досуг" },
+        { "unplanned", "Еда", "unplanned", false, nullptr, "новое;unplanned" },
+    };
+    const struct {
+        const char *name;
+        std::function<void(AddOneTimeTransactionViewModel &)> edit;
+    } edits[] = {
+        { "title", [](AddOneTimeTransactionViewModel &e) { e.setTitle("Другое название"); } },
+        { "amount", [](AddOneTimeTransactionViewModel &e) { e.setAmountText("750"); } },
+        { "note text", [](AddOneTimeTransactionViewModel &e) { e.setNote("новое"); } },
+    };
+    for (const auto &c : cases) {
+        for (const auto &e : edits) {
+            const std::string where = std::string(c.name) + ", " + e.name;
+            OneTimeTransaction *stored = store->insert(OneTimeTransaction::create(
+                { .title = "Покупка", .amount = 500, .date = day(0), .category = c.category, .note = c.note }, created()));
+            SpendingMirrors::syncOneTimeTransaction(*stored, env().ledgerScope());
+            const Decimal foodBefore = food->spentAmount();
+            const Decimal funBefore = fun->spentAmount();
+
+            auto editor = editorFor(stored);
+            EXPECT_EQ(editor->isPlanned(), c.shownPlanned) << where;
+            if (c.charged) {
+                EXPECT_EQ(editor->chosenBudgetKey(), c.charged->identity()) << where;
+            }
+            e.edit(*editor);
+            ASSERT_TRUE(editor->hasChanges()) << where;
+            ASSERT_TRUE(editor->save()) << where;
+
+            const bool textEdited = std::string(e.name) == "note text";
+            EXPECT_EQ(stored->note(), QString::fromUtf8(textEdited ? c.noteAfterTextEdit : c.note)) << where;
+            const SpendingRecord *mirror = SpendingLedger::linkedOneTimeRecord(*stored, SpendingLinks(records()));
+            ASSERT_NE(mirror, nullptr) << where;
+            EXPECT_EQ(mirror->isPlanned(), c.charged != nullptr) << where;
+            // The budget charged before is charged still, by the new amount.
+            const Decimal change = stored->amount() - Decimal(500);
+            EXPECT_EQ(food->spentAmount() - foodBefore, c.charged == food ? change : Decimal(0)) << where;
+            EXPECT_EQ(fun->spentAmount() - funBefore, c.charged == fun ? change : Decimal(0)) << where;
+        }
+    }
 }
 
 TEST_P(AddOneTimeTransactionViewModelTest, ExpenseTurnedIntoIncomeDropsItsMirror)

@@ -93,6 +93,8 @@ Item {
                         Layout.fillWidth: true
                         text: recordRow.title
                         textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
                         elide: Text.ElideRight
                         font.pixelSize: Theme.headline
                         font.weight: Font.DemiBold

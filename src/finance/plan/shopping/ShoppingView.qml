@@ -85,20 +85,30 @@ Item {
                 }
             }
 
-            ColumnLayout {
+            // The name beside the total, the captions under both: beside a name of two lines
+            // they keep the row's whole width.
+            GridLayout {
                 Layout.fillWidth: true
-                spacing: 2
-                // Rows of their own width (not their content's), so a long name is cut instead
-                // of widening the line.
-                Row {
+                columns: 2
+                columnSpacing: 12
+                rowSpacing: 2
+                // Lines of their own width (not their content's), so a long name wraps instead
+                // of widening the line: beside the quantity while it fits there, else on the
+                // whole line with the quantity under it; cut only past two lines.
+                Flow {
                     id: nameLine
+                    Layout.row: 0
+                    Layout.column: 0
                     Layout.fillWidth: true
                     Layout.preferredWidth: 0
                     spacing: 6
                     Text {
-                        width: Math.min(implicitWidth, nameLine.width - (quantity.visible ? quantity.implicitWidth + nameLine.spacing : 0))
+                        id: nameText
+                        width: Math.min(implicitWidth, nameLine.width)
                         text: row.name
                         textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
                         elide: Text.ElideRight
                         font.pixelSize: Theme.body
                         font.strikeout: row.isPurchased
@@ -106,7 +116,9 @@ Item {
                     }
                     Text {
                         id: quantity
-                        anchors.verticalCenter: parent.verticalCenter
+                        // As high as one line of the name, and centred on it.
+                        height: nameText.height / Math.max(1, nameText.lineCount)
+                        verticalAlignment: Text.AlignVCenter
                         visible: row.quantityText.length > 0
                         text: row.quantityText
                         font.pixelSize: Theme.caption
@@ -114,8 +126,19 @@ Item {
                         color: Theme.accent
                     }
                 }
+                Text {
+                    Layout.row: 0
+                    Layout.column: 1
+                    visible: row.totalText.length > 0
+                    text: row.totalText
+                    font.pixelSize: Theme.subheadline
+                    color: Theme.secondaryLabel
+                }
                 Row {
                     id: captionLine
+                    Layout.row: 1
+                    Layout.column: 0
+                    Layout.columnSpan: 2
                     Layout.fillWidth: true
                     Layout.preferredWidth: 0
                     spacing: 4
@@ -143,18 +166,14 @@ Item {
                     }
                 }
                 Text {
+                    Layout.row: 2
+                    Layout.column: 0
+                    Layout.columnSpan: 2
                     visible: row.unitPriceText.length > 0
                     text: row.unitPriceText
                     font.pixelSize: Theme.caption2
                     color: Theme.secondaryLabel
                 }
-            }
-
-            Text {
-                visible: row.totalText.length > 0
-                text: row.totalText
-                font.pixelSize: Theme.subheadline
-                color: Theme.secondaryLabel
             }
         }
     }
