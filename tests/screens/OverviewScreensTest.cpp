@@ -1,13 +1,18 @@
+#include "finance/home/OverviewModels.h"
 #include "finance/home/OverviewViewModel.h"
 #include "finance/plan/savings/AddSavingsGoalViewModel.h"
 #include "finance/plan/savings/SavingsGoalsModel.h"
 #include "finance/plan/savings/SavingsViewModel.h"
 #include "model/SavingsGoal.h"
+#include "model/SpendingRecord.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
 #include "model/settings/FinanceSettings.h"
 #include "model/settings/LookSettings.h"
+#include "platform/Calendar.h"
+#include "platform/Clock.h"
+#include "ui/controls/UiTexts.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -65,6 +70,25 @@ TEST_P(FinanceTabsScreenTest, OverviewShowsEveryCardAndSwitchesPeriod)
     EXPECT_EQ(harness.textItem(QStringLiteral("Прогноз к концу года")), nullptr);
     harness.settings().finance().setShowWeekPulse(true);
     harness.settings().finance().setShowOverviewForecast(true);
+}
+
+// Spending in more categories than the overview lists at first: "Показать все (N)" shows under
+// them, laid out with its column in the screen's first layout without a warning (the button's
+// text once looped on its width there).
+TEST_P(FinanceTabsScreenTest, OverviewWithMoreCategoriesThanItListsShowsAll)
+{
+    const QDateTime day = Calendar::system().startOfDay(Clock::system().now());
+    for (int i = 0; i < 12; ++i)
+        harness.store().insert(SpendingRecord::create({ .title = QStringLiteral("Трата %1").arg(i), .amount = 100 + i,
+                                                        .date = day, .category = QStringLiteral("Категория %1").arg(i) },
+                                                      day));
+    show("Finance/Home/OverviewView.qml");
+    const auto *vm = root->property("viewModel").value<OverviewViewModel *>();
+    ASSERT_NE(vm, nullptr);
+    QQuickItem *showAll = harness.named(harness.named(QStringLiteral("categories")), QStringLiteral("showAllRows"));
+    ASSERT_NE(showAll, nullptr);
+    EXPECT_EQ(showAll->property("text").toString(), UiTexts::showAll(vm->categories()->rowCount()));
+    harness.render(scheme() + QStringLiteral("finance-overview-many-categories"));
 }
 
 // A newcomer opens the savings tab, adds a goal, moves its saved amount and sees the percentage.

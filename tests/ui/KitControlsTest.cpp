@@ -316,6 +316,78 @@ TEST(KitFormRows, LongLabelsWrapAndValuesShowWhole)
     Theme::shared()->setDark(false);
 }
 
+/// A kit control whose text is as wide as it is on one line while that fits, then goes on to a
+/// second line between words and is cut after it.
+struct TwoLineCase {
+    const char *name;
+    const char *body; ///< the control, named "subject", at its full width
+    const char *text; ///< the text item's text
+    int lines;        ///< lines at the full width
+    bool truncated;   ///< cut at the full width
+};
+
+const TwoLineCase twoLineCases[] = {
+    { "ShortButton", R"qml(ActionButton { objectName: "subject"; width: 358; text: "Показать все (20)" })qml",
+      "Показать все (20)", 1, false },
+    { "ButtonWithSymbol",
+      R"qml(ActionButton { objectName: "subject"; kind: ActionButton.Bordered; width: 358; symbol: "plus"
+                        text: "Добавить категорию" })qml",
+      "Добавить категорию", 1, false },
+    { "LongButton",
+      R"qml(ActionButton { objectName: "subject"; kind: ActionButton.Prominent; width: 358
+                        text: "Сохранить изменения и вернуться к списку трат" })qml",
+      "Сохранить изменения и вернуться к списку трат", 2, false },
+    { "OverlongButton",
+      R"qml(ActionButton { objectName: "subject"; width: 358
+                        text: "Сохранить изменения, вернуться к списку трат и показать их за весь прошедший месяц" })qml",
+      "Сохранить изменения, вернуться к списку трат и показать их за весь прошедший месяц", 2, true },
+    { "SheetTitle",
+      R"qml(SheetTitleRow { objectName: "subject"; width: 390; title: "Изменить трату из плана"; confirmText: "Сохранить" })qml",
+      "Изменить трату из плана", 2, false },
+};
+
+// The control keeps its text within its width at every width, and back at its full width lays
+// the text out as before: a short one on one line, centred with its symbol; a long one on two
+// lines, cut only past them. A width below a word once made the text's own width, bound to its
+// implicit width, a binding loop (a word broken inside measures apart from the same word whole),
+// as a list's first layout does with its "Показать все" button.
+TEST(KitTwoLineText, FollowsEveryWidthWithoutABindingLoop)
+{
+    for (const TwoLineCase &c : twoLineCases) {
+        QmlHarness harness;
+        const QByteArray body = QByteArray("Rectangle { anchors.fill: parent; color: Theme.screenBackground\n"
+                                           "  Item { y: 60; width: 390; height: 200\n")
+            + c.body + "\n} }";
+        ASSERT_NE(harness.load(body), nullptr) << harness.warnings().join(u'\n').toStdString();
+        auto *control = qobject_cast<QQuickItem *>(harness.find(QStringLiteral("subject")));
+        ASSERT_NE(control, nullptr) << c.name;
+        QQuickItem *text = findText(control, QString::fromUtf8(c.text));
+        ASSERT_NE(text, nullptr) << c.name;
+        const qreal full = control->width();
+        for (int width = 2; width <= int(full); width += 2) {
+            control->setWidth(width);
+            EXPECT_LE(text->width(), width) << c.name << " at " << width;
+            control->setWidth(full);
+        }
+        EXPECT_TRUE(harness.warnings().isEmpty()) << c.name << "\n" << harness.warnings().join(u'\n').toStdString();
+
+        const QImage picture = harness.render();
+        QDir().mkpath(QStringLiteral(TARVELO_TEST_OUTPUT_DIR "/kit"));
+        picture.save(QStringLiteral(TARVELO_TEST_OUTPUT_DIR "/kit/two-lines-%1.png").arg(QLatin1String(c.name)));
+        EXPECT_EQ(text->property("lineCount").toInt(), c.lines) << c.name;
+        EXPECT_EQ(text->property("truncated").toBool(), c.truncated) << c.name;
+        const QRectF box = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+        QRectF shown = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+        EXPECT_TRUE(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(shown)) << c.name;
+        if (c.lines == 1 && control->inherits("QQuickAbstractButton")) {
+            for (QQuickItem *sibling : text->parentItem()->childItems())
+                if (sibling != text && sibling->isVisible())
+                    shown |= sibling->mapRectToScene(QRectF(0, 0, sibling->width(), sibling->height()));
+            EXPECT_NEAR(shown.center().x(), box.center().x(), 1) << c.name;
+        }
+    }
+}
+
 TEST(KitTheme, TheRoundedFaceIsBundled)
 {
     EXPECT_EQ(Theme::roundedFamily(), "Comfortaa");

@@ -38,7 +38,7 @@ AbstractButton {
     Accessible.name: text
 
     contentItem: Item {
-        implicitWidth: (icon.visible ? icon.width + row.spacing : 0) + label.implicitWidth
+        implicitWidth: (icon.visible ? icon.width + row.spacing : 0) + label.oneLineWidth
         implicitHeight: Math.max(icon.visible ? icon.height : 0, label.implicitHeight)
         Row {
             id: row
@@ -52,16 +52,12 @@ AbstractButton {
                 color: control.foreground
                 size: 18
             }
-            Text {
+            TwoLineText {
                 id: label
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, control.availableWidth - (icon.visible ? icon.width + row.spacing : 0))
+                room: control.availableWidth - (icon.visible ? icon.width + row.spacing : 0)
                 text: control.text
-                textFormat: Text.PlainText
-                wrapMode: Text.WordWrap
-                maximumLineCount: 2
                 horizontalAlignment: Text.AlignHCenter
-                elide: Text.ElideRight
                 font: control.font
                 color: control.foreground
             }

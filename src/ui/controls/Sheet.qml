@@ -176,20 +176,16 @@ Drawer {
             // Every sheet's title in one size, small enough for the longest editor titles:
             // centred on the bar while it fits, else moved into the room between the buttons,
             // where it goes on to a second line between words, and cut only beyond that.
-            Text {
+            TwoLineText {
                 objectName: "sheetTitle"
                 // The room runs from the buttons' texts: their paddings draw nothing.
                 readonly property real roomLeft: cancelButton.x + cancelButton.width - cancelButton.rightPadding + 8
                 readonly property real roomRight: confirmButton.visible ? confirmButton.x + confirmButton.leftPadding - 8
                                                                       : parent.width - roomLeft
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, roomRight - roomLeft)
+                room: roomRight - roomLeft
                 x: Math.max(roomLeft, Math.min(roomRight - width, (parent.width - width) / 2))
-                wrapMode: Text.WordWrap
-                maximumLineCount: 2
                 horizontalAlignment: Text.AlignHCenter
-                elide: Text.ElideRight
-                textFormat: Text.PlainText
                 text: root.title
                 font.pixelSize: Theme.callout
                 font.weight: Font.DemiBold
