@@ -59,6 +59,10 @@ WorkViewModel::WorkViewModel(const ScreenEnvironment &env, AppTab tab, ContextFr
     for (auto signal : { &WorkSettings::workJobsChanged, &WorkSettings::activeWorkJobIdChanged,
                          &WorkSettings::workVacationsChanged })
         connect(&work, signal, this, &WorkViewModel::recompute);
+    connect(this, &ContextViewModel::tabChanged, this, [this] {
+        if (m_tasksStale && this->tab() == AppTab::plan)
+            recompute();
+    });
     attach();
 }
 
@@ -236,9 +240,21 @@ void WorkViewModel::recompute()
     calendarMarks.hint = WorkCalendar::hint();
     calendar()->setMarks(std::move(calendarMarks));
 
-    // Plan: the tasks, each row keeping its switches and dates as picked.
+    // Plan: the tasks, each row keeping its switches and dates as picked. Made only while the
+    // plan shows: a task a week is hundreds of rows in ten years, which no other tab shows.
+    m_tasksStale = tab() != AppTab::plan;
+    if (!m_tasksStale)
+        fillTasks(reading.tasks, now);
+
+    m_daySheet.refresh();
+    emit changed();
+}
+
+void WorkViewModel::fillTasks(const std::vector<const ContextEntry *> &entries, const QDateTime &now)
+{
+    const Calendar &cal = m_env.calendar;
     std::vector<WorkTaskRow> taskRows;
-    const std::vector<const ContextEntry *> tasks = WorkTasks::workTasks(reading.tasks);
+    const std::vector<const ContextEntry *> tasks = WorkTasks::workTasks(entries);
     const std::vector<bool> done = m_taskDone.read(tasks);
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         const ContextEntry *task = tasks[i];
@@ -250,9 +266,6 @@ void WorkViewModel::recompute()
                              row->state.hasDeadline, row->deadlineIso });
     }
     m_tasks->setRows(std::move(taskRows));
-
-    m_daySheet.refresh();
-    emit changed();
 }
 
 // --- appearing, the month, the job -----------------------------------------------------------

@@ -264,6 +264,9 @@ private:
     [[nodiscard]] TaskRowView taskRowView(const WorkTasks::RowState &state) const;
     QHash<QString, TaskRowView> m_taskRows;
     WorkTasks::DoneFlags m_taskDone;
+    /// The task rows were left as they were by a recompute while another tab showed.
+    bool m_tasksStale = false;
+    void fillTasks(const std::vector<const ContextEntry *> &entries, const QDateTime &now);
     ContextDaySheet<WorkShiftDaySheetModel> m_daySheet;
     SheetSlot<WorkVacationSheetModel> m_vacationSheet { this, &WorkViewModel::vacationSheetChanged };
 };

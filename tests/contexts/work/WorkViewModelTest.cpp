@@ -443,6 +443,27 @@ TEST_P(WorkViewModelTest, TaskNotesAreReadOnceUntilTheyChange)
     EXPECT_EQ(notesReadBy([&] { screen(AppTab::plan); }), 12u);
 }
 
+// The task rows are made while the plan shows and when it comes to show: the other tabs, made
+// and recomputed over years of tasks, read none of them.
+TEST_P(WorkViewModelTest, TaskRowsAreMadeForThePlanOnly)
+{
+    for (int i = 0; i < 5; ++i)
+        insertEntry(dayFromToday(-i), QStringLiteral("work_task"), QStringLiteral("Задача %1").arg(i),
+                    QStringLiteral("done=0"));
+    const quint64 before = WorkTasks::notesRead();
+    WorkViewModel &s = screen(AppTab::home);
+    s.recompute();
+    EXPECT_EQ(WorkTasks::notesRead(), before);
+    EXPECT_EQ(s.tasks()->count(), 0);
+
+    s.setTabRaw(QStringLiteral("plan"));
+    EXPECT_EQ(s.tasks()->count(), 5);
+    EXPECT_FALSE(s.showsNoTasks());
+    insertEntry(dayFromToday(0), QStringLiteral("work_task"), QStringLiteral("Новая"), QStringLiteral("done=0"));
+    s.recompute();
+    EXPECT_EQ(s.tasks()->count(), 6);
+}
+
 // Over years of shifts of two jobs, at moments on both sides of the zone's transitions, the
 // calendar marks the days it shows as a walk over every entry would, each shift on the day the
 // zone's own conversion gives.
