@@ -5,16 +5,9 @@
 #   scripts/picture-counts.sh [build-folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin="${1:-build}/bench/tarvelo_bench_picture"
-[ -x "$bin" ] || { echo "no $bin: build the target tarvelo_bench_picture first" >&2; exit 1; }
-command -v valgrind >/dev/null || { echo "valgrind is not installed (apt-get install valgrind)" >&2; exit 1; }
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+. scripts/counts-common.sh
 # Each screen's counted picture runs in a function of its own, countedPicture<index, notes>.
-QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*countedPicture*' \
-  --callgrind-out-file="$out/callgrind.out" "$bin" --counts >"$out/names" 2>"$out/log" \
-  || { cat "$out/log" >&2; exit 1; }
-callgrind_annotate --inclusive=yes --threshold=100 "$out/callgrind.out" >"$out/annotated"
+run_counted "${1:-build}/bench/tarvelo_bench_picture" '*countedPicture*'
 # The program prints the screens' names in their order, every plain one first.
 mapfile -t names <"$out/names"
 half=$(( ${#names[@]} / 2 ))

@@ -6,18 +6,11 @@
 #   scripts/screen-counts.sh [build-folder] [years]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin="${1:-build}/bench/tarvelo_bench_screen"
 years="${2:-10}"
-[ -x "$bin" ] || { echo "no $bin: build the target tarvelo_bench_screen first" >&2; exit 1; }
-command -v valgrind >/dev/null || { echo "valgrind is not installed (apt-get install valgrind)" >&2; exit 1; }
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+. scripts/counts-common.sh
 # Each screen's counted recompute and pass run in functions of their own, countedRecompute<index>
 # and countedOwnPass<index>; the spending pass in countedSpendingPass.
-QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*counted*' \
-  --callgrind-out-file="$out/callgrind.out" "$bin" --counts "$years" >"$out/names" 2>"$out/log" \
-  || { cat "$out/log" >&2; exit 1; }
-callgrind_annotate --inclusive=yes --threshold=100 "$out/callgrind.out" >"$out/annotated"
+run_counted "${1:-build}/bench/tarvelo_bench_screen" '*counted*' "$years"
 # The program prints each screen's name and its own pass's name ("-" for none), in their order.
 # Debug information splits a function into a line for each file its code comes from (the
 # std::function call inlined from its header); the line that holds the call holds the cost, so
