@@ -27,7 +27,8 @@
 // desktop program, its first frame's own cost within 1.5x the window's, its resident memory two
 // seconds after the first frame within 1.1x the figure at the frame, and its own share (minus
 // the window's, the window drawn as the app draws: software, no GL driver) within 2.5x the
-// snapshot size; twice the household within 2.3x the heavy figures.
+// snapshot size; twice the household within 2.3x the heavy figures; an empty store whose settings
+// file holds 20 001 work jobs within 1.1x the empty store with its one job.
 
 #include "support/Household.h"
 
@@ -90,19 +91,31 @@ QString appDataDir(const QTemporaryDir &home)
     return home.filePath(QStringLiteral("data/Tarvelo/Tarvelo"));
 }
 
-/// Settings past the welcome screen; returns the id of their work job.
-QString passWelcome(const QTemporaryDir &home)
+/// Settings past the welcome screen, holding `jobs` work jobs when more than one is asked for;
+/// returns the id of their first work job.
+QString passWelcome(const QTemporaryDir &home, int jobs)
 {
     QDir().mkpath(appDataDir(home));
     Defaults defaults(QDir(appDataDir(home)).filePath(QStringLiteral("tarvelo-defaults.json")));
     AppSettingsStore settings(defaults);
     settings.account().setVeltSessionActive(true);
+    if (jobs > 1) {
+        QList<WorkJob> list;
+        for (int i = 0; i < jobs; ++i) {
+            WorkJob job = settings.work().workJobs().front();
+            job.id = QStringLiteral("J%1").arg(i);
+            job.name = QStringLiteral("Работа %1").arg(i + 1);
+            list << job;
+        }
+        settings.work().setWorkJobs(list);
+    }
     if (!defaults.flush())
         qFatal("cannot write the settings of the start benchmark");
     return settings.work().workJobs().front().id;
 }
 
-std::unique_ptr<Setup> makeSetup(const QString &name, const QString &program, int years, bool onXServer)
+std::unique_ptr<Setup> makeSetup(const QString &name, const QString &program, int years, bool onXServer,
+                                 int jobs = 1)
 {
     auto setup = std::make_unique<Setup>();
     setup->name = name;
@@ -115,7 +128,7 @@ std::unique_ptr<Setup> makeSetup(const QString &name, const QString &program, in
         setup->home.setAutoRemove(false);
         std::fprintf(stderr, "%s: HOME and XDG_DATA_HOME under %s\n", qPrintable(name), qPrintable(setup->home.path()));
     }
-    const QString jobId = passWelcome(setup->home);
+    const QString jobId = passWelcome(setup->home, jobs);
     if (years > 0) {
         // The household ends today, so the home screen has today's records and running budgets.
         const Calendar calendar = Calendar::system();
@@ -471,6 +484,7 @@ public:
         line("empty store / window", m_seconds["empty"], "s", m_seconds["window"], 1.5);
         line("heavy store / empty store", m_seconds["heavy"], "s", m_seconds["empty"], 2.0);
         line("twice the household / heavy", m_seconds["double"], "s", m_seconds["heavy"], 2.3);
+        line("20 001 jobs / empty store", m_seconds["jobs"], "s", m_seconds["empty"], 1.1);
         std::printf("Resident memory at the first frame, offscreen: window %.1f MiB, empty store %.1f MiB, heavy "
                     "%.1f MiB, snapshot %.1f MiB\n",
                     m_rss["window"], m_rss["empty"], m_rss["heavy"], snapshotMiB);
@@ -535,15 +549,17 @@ int main(int argc, char **argv)
         const char *name;
         int years; ///< -1: the bare window
         bool onXServer;
+        int jobs = 1;
     };
+    // "jobs": an empty store whose settings file holds 20 001 work jobs (damaged or made by hand).
     const Run runs[] = { { "window", -1, false },  { "empty", 0, false },         { "heavy", 10, false },
-                         { "double", 20, false },  { "window-x", -1, true },      { "heavy-x", 10, true },
-                         { "window-sw-x", -1, true } };
+                         { "double", 20, false },  { "jobs", 0, false, 20'001 }, { "window-x", -1, true },
+                         { "heavy-x", 10, true },  { "window-sw-x", -1, true } };
     const QString homeBank = QStandardPaths::findExecutable(QStringLiteral("homebank"));
     std::vector<std::string> names;
     for (const Run &run : runs) {
         setups()[run.name] = makeSetup(QString::fromLatin1(run.name), run.years < 0 ? window : tarvelo, run.years,
-                                       run.onXServer);
+                                       run.onXServer, run.jobs);
         names.push_back(run.name);
     }
     // The bare window drawn as the app draws: the floor of the app's own memory share.

@@ -1,5 +1,6 @@
 #include "platform/Defaults.h"
 
+#include "platform/JsonOutline.h"
 #include "platform/Logging.h"
 #include "platform/OwnerOnly.h"
 #include "platform/SmallFile.h"
@@ -24,6 +25,10 @@ namespace {
 // File layout: {"format": 1, "values": {key: tagged value}}. A tagged value is a one-member
 // object whose name is the type, so integers, doubles, dates and data survive a round trip.
 constexpr int fileFormat = 1;
+
+/// A data value's base64 text longer than this is left in the file until it is read: no
+/// setting comes near it, a list grown by damage or by hand does.
+constexpr qsizetype longDataText = qsizetype(64) << 10;
 
 const QString tagBool = QStringLiteral("bool");
 const QString tagInt = QStringLiteral("int");
@@ -164,9 +169,8 @@ QJsonValue tagged(const QVariant &value)
 /// Base64 as the writer makes it; a damaged character counts as zero bits, so only the bytes
 /// it covers are wrong and the rest stay in place (Qt's lenient decoding would skip it and
 /// shift everything after it).
-QByteArray decodeBase64(const QString &text, bool &whole)
+QByteArray decodeBase64(QByteArray latin, bool &whole)
 {
-    QByteArray latin = text.toLatin1();
     auto strict = QByteArray::fromBase64Encoding(latin, QByteArray::AbortOnBase64DecodingErrors);
     if (strict)
         return *strict;
@@ -215,7 +219,7 @@ QVariant untagged(const QJsonValue &json, bool &whole)
         return d.isValid() ? QVariant(d.toUTC()) : unread();
     }
     if (tag == tagData && v.isString())
-        return QVariant(decodeBase64(v.toString(), whole));
+        return QVariant(decodeBase64(v.toString().toLatin1(), whole));
     if (tag == tagArray && v.isArray()) {
         QVariantList list;
         for (const QJsonValue &element : v.toArray())
@@ -270,17 +274,48 @@ Defaults &Defaults::standard()
 
 void Defaults::load()
 {
-    const SmallFile::Read file = SmallFile::read(m_path);
-    if (file.status == SmallFile::Read::Status::Missing)
+    SmallFile::Opened opened = SmallFile::open(m_path);
+    if (opened.verdict.status == SmallFile::Read::Status::Missing)
         return;
-    const QString problem = file.whole() ? readValues(file.bytes) : file.problem;
+    QString problem = opened.verdict.problem;
+    if (opened.file) {
+        if (const std::optional<QString> outlined = readOutline(std::move(opened.file))) {
+            problem = *outlined;
+        } else {
+            const SmallFile::Read file = SmallFile::read(m_path);
+            problem = file.whole() ? readValues(file.bytes) : file.problem;
+        }
+    }
     if (!problem.isEmpty())
         keepAside(problem);
     else if (!m_unreadable.isEmpty())
         copyUnreadable();
 }
 
-QString Defaults::readValues(const QByteArray &bytes)
+std::optional<QString> Defaults::readOutline(std::unique_ptr<QFile> file)
+{
+    const std::optional<JsonOutline> outline = JsonOutline::read(*file, SmallFile::maxBytes, longDataText);
+    if (!outline)
+        return std::nullopt;
+    // Nothing left in the file: its text is the file's own.
+    if (outline->strings.isEmpty())
+        return readValues(outline->text);
+    const QString problem = readValues(outline->text, &*outline);
+    if (!problem.isEmpty() || m_inFile.size() != outline->strings.size()) {
+        // A long string elsewhere than a data value, or damage: read whole, for the values
+        // and for the reason as it stands in the file.
+        m_values.clear();
+        m_asStored.clear();
+        m_unreadable.clear();
+        m_inFile.clear();
+        return std::nullopt;
+    }
+    m_fileSize = file->size();
+    m_file = std::move(file);
+    return problem;
+}
+
+QString Defaults::readValues(const QByteArray &bytes, const JsonOutline *outline)
 {
     QJsonParseError parse {};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
@@ -298,6 +333,14 @@ QString Defaults::readValues(const QByteArray &bytes)
         return QStringLiteral("no values");
     const QJsonObject members = values.toObject();
     for (auto it = members.begin(); it != members.end(); ++it) {
+        if (outline) {
+            const QJsonObject value = it.value().toObject();
+            const auto span = value.size() == 1 ? outline->longString(value.value(tagData).toString()) : std::nullopt;
+            if (span) {
+                m_inFile.insert(it.key(), { span->offset, span->length });
+                continue;
+            }
+        }
         bool whole = true;
         m_values.insert(it.key(), untagged(it.value(), whole));
         if (!whole) {
@@ -306,6 +349,61 @@ QString Defaults::readValues(const QByteArray &bytes)
         }
     }
     return {};
+}
+
+QVariant Defaults::valueOf(const QString &key) const
+{
+    if (m_inFile.contains(key))
+        readFromFile(key);
+    return m_values.value(key);
+}
+
+void Defaults::readFromFile(const QString &key) const
+{
+    const InFile kept = m_inFile.take(key);
+    if (const std::optional<QByteArray> text = fileBytes(kept.offset, kept.length)) {
+        bool whole = true;
+        m_values.insert(key, decodeBase64(*text, whole));
+        if (!whole) {
+            m_asStored.insert(key, QJsonObject { { tagData, QString::fromLatin1(*text) } });
+            m_unreadable.insert(key, QStringLiteral("a part of it has an unknown type or does not parse"));
+            copyUnreadable();
+        }
+    } else {
+        qCWarning(lcSettings).noquote()
+            << QStringLiteral("The setting %1 cannot be read from %2 any more: the file was changed by another "
+                              "program since it was opened; the setting reads as unset")
+                   .arg(key, m_path);
+    }
+    if (m_inFile.isEmpty())
+        m_file.reset();
+}
+
+std::optional<QByteArray> Defaults::fileBytes(qint64 offset, qint64 length) const
+{
+    if (!m_file || m_file->size() != m_fileSize || !m_file->seek(offset))
+        return std::nullopt;
+    QByteArray bytes = m_file->read(length);
+    if (bytes.size() != length)
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<Defaults::DataStart> Defaults::dataStart(const QString &key, qsizetype bytes) const
+{
+    const auto kept = m_inFile.constFind(key);
+    // Whole base64 quads: a clean start decodes on its own.
+    const qint64 chars = (qint64(bytes) + 2) / 3 * 4;
+    if (kept != m_inFile.cend() && chars < kept->length) {
+        if (const std::optional<QByteArray> text = fileBytes(kept->offset, chars))
+            if (const auto start = QByteArray::fromBase64Encoding(*text, QByteArray::AbortOnBase64DecodingErrors))
+                return DataStart { *start, false };
+        // Damaged there, or the file changed: read as a whole.
+    }
+    const std::optional<QByteArray> all = data(key);
+    if (!all)
+        return std::nullopt;
+    return DataStart { *all, true };
 }
 
 void Defaults::keepAside(const QString &problem)
@@ -344,6 +442,9 @@ bool Defaults::flush()
     if (m_fileProtected)
         return writeFailure(QStringLiteral("the unreadable file there is kept"));
 
+    // The new file replaces the one the kept values are read from.
+    for (const QString &key : m_inFile.keys())
+        readFromFile(key);
     QJsonObject values;
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
         values.insert(it.key(), storedForm(it.key()));
@@ -384,6 +485,7 @@ void Defaults::store(const QString &key, const QVariant &value)
     const auto it = m_values.constFind(key);
     if (it != m_values.cend() && tagged(*it) == tagged(value))
         return;
+    forgetInFile(key);
     m_values.insert(key, value);
     m_asStored.remove(key);
     markDirty();
@@ -393,12 +495,12 @@ QJsonValue Defaults::storedForm(const QString &key) const
 {
     // A value read with damage stays byte for byte as it was until it is written anew.
     const auto original = m_asStored.constFind(key);
-    return original != m_asStored.cend() ? *original : tagged(m_values.value(key));
+    return original != m_asStored.cend() ? *original : tagged(valueOf(key));
 }
 
 void Defaults::reportUnreadable(const QString &key, const QString &problem) const
 {
-    if (!m_values.contains(key) || m_unreadable.contains(key))
+    if (!contains(key) || m_unreadable.contains(key))
         return;
     m_unreadable.insert(key, problem);
     copyUnreadable();
@@ -408,7 +510,7 @@ void Defaults::copyUnreadable() const
 {
     QJsonObject values;
     for (auto it = m_unreadable.cbegin(); it != m_unreadable.cend(); ++it)
-        if (m_values.contains(it.key()))
+        if (contains(it.key()))
             values.insert(it.key(), storedForm(it.key()));
 
     // An earlier copy that holds all of these already (the same damage found at a later
@@ -474,19 +576,19 @@ void Defaults::markDirty()
 
 QVariant Defaults::object(const QString &key) const
 {
-    return m_values.value(key);
+    return valueOf(key);
 }
 
 QStringList Defaults::keys() const
 {
-    QStringList list = m_values.keys();
+    QStringList list = m_values.keys() + m_inFile.keys();
     list.sort();
     return list;
 }
 
 std::optional<bool> Defaults::boolValue(const QString &key) const
 {
-    const QVariant v = m_values.value(key);
+    const QVariant v = valueOf(key);
     if (v.typeId() != QMetaType::Bool)
         return std::nullopt;
     return v.toBool();
@@ -494,7 +596,7 @@ std::optional<bool> Defaults::boolValue(const QString &key) const
 
 std::optional<qint64> Defaults::integerValue(const QString &key) const
 {
-    const QVariant v = m_values.value(key);
+    const QVariant v = valueOf(key);
     if (v.typeId() != QMetaType::LongLong)
         return std::nullopt;
     return v.toLongLong();
@@ -502,7 +604,7 @@ std::optional<qint64> Defaults::integerValue(const QString &key) const
 
 std::optional<QDateTime> Defaults::date(const QString &key) const
 {
-    const QVariant v = m_values.value(key);
+    const QVariant v = valueOf(key);
     if (v.typeId() != QMetaType::QDateTime)
         return std::nullopt;
     return v.toDateTime();
@@ -510,7 +612,7 @@ std::optional<QDateTime> Defaults::date(const QString &key) const
 
 std::optional<QByteArray> Defaults::data(const QString &key) const
 {
-    const QVariant v = m_values.value(key);
+    const QVariant v = valueOf(key);
     if (v.typeId() != QMetaType::QByteArray)
         return std::nullopt;
     return v.toByteArray();
@@ -518,7 +620,7 @@ std::optional<QByteArray> Defaults::data(const QString &key) const
 
 std::optional<QString> Defaults::string(const QString &key) const
 {
-    const QVariant v = m_values.value(key);
+    const QVariant v = valueOf(key);
     if (v.typeId() != QMetaType::QString)
         return std::nullopt;
     return v.toString();
@@ -526,7 +628,7 @@ std::optional<QString> Defaults::string(const QString &key) const
 
 std::optional<QStringList> Defaults::stringArray(const QString &key) const
 {
-    const QVariant v = m_values.value(key);
+    const QVariant v = valueOf(key);
     if (v.typeId() != QMetaType::QVariantList)
         return std::nullopt;
     QStringList list;
@@ -540,7 +642,7 @@ std::optional<QStringList> Defaults::stringArray(const QString &key) const
 
 std::optional<QVariantList> Defaults::array(const QString &key) const
 {
-    const QVariant v = m_values.value(key);
+    const QVariant v = valueOf(key);
     if (v.typeId() != QMetaType::QVariantList)
         return std::nullopt;
     return v.toList();
@@ -563,7 +665,7 @@ bool Defaults::textAsBool(const QString &text)
 
 bool Defaults::boolForKey(const QString &key) const
 {
-    const QVariant v = m_values.value(key);
+    const QVariant v = valueOf(key);
     switch (v.typeId()) {
     case QMetaType::Bool:
         return v.toBool();
@@ -638,8 +740,18 @@ bool Defaults::setObject(const QString &key, const QVariant &value)
 void Defaults::remove(const QString &key)
 {
     m_asStored.remove(key);
-    if (m_values.remove(key))
+    const bool inFile = forgetInFile(key);
+    if (m_values.remove(key) || inFile)
         markDirty();
+}
+
+bool Defaults::forgetInFile(const QString &key)
+{
+    if (!m_inFile.remove(key))
+        return false;
+    if (m_inFile.isEmpty())
+        m_file.reset();
+    return true;
 }
 
 } // namespace tarvelo

@@ -12,9 +12,14 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
+class QFile;
+
 namespace tarvelo {
+
+struct JsonOutline;
 
 /// The user-defaults store: typed values under text keys, kept in one JSON file.
 ///
@@ -29,6 +34,10 @@ namespace tarvelo {
 /// unchanged, so no write of another key loses it; reads skip it. Such a value, and one a
 /// reader above reports as unreadable, is logged and copied once beside the file as
 /// "<file>.unreadable-<yyyyMMdd-HHmmss>", a settings file holding only those values.
+///
+/// A data value far longer than any setting (a list grown by damage or by hand) is left in
+/// the opened file until it is first read, so a start reads what it needs of it (dataStart)
+/// rather than all of it; every write reads it in first.
 class Defaults final : public QObject {
     Q_OBJECT
 public:
@@ -52,7 +61,10 @@ public:
     /// bool, qlonglong, double, QString, QDateTime (UTC), QByteArray, QVariantList, QVariantMap,
     /// or QJsonValue for a value (or element) that could not be read, as it is stored.
     [[nodiscard]] QVariant object(const QString &key) const;
-    [[nodiscard]] bool contains(const QString &key) const { return m_values.contains(key); }
+    [[nodiscard]] bool contains(const QString &key) const
+    {
+        return m_values.contains(key) || m_inFile.contains(key);
+    }
     [[nodiscard]] QStringList keys() const;
 
     /// Typed reads: a value only when the stored object has exactly that type.
@@ -66,6 +78,17 @@ public:
     [[nodiscard]] std::optional<QStringList> stringArray(const QString &key) const;
     /// A stored array of any elements.
     [[nodiscard]] std::optional<QVariantList> array(const QString &key) const;
+
+    /// The start of stored data: at least its first `bytes` bytes, or all of it (`whole`).
+    struct DataStart {
+        QByteArray bytes;
+        bool whole = true;
+    };
+    /// The start of the data under `key`, read no further than asked when the value is still
+    /// in the file; none when no data is stored there.
+    [[nodiscard]] std::optional<DataStart> dataStart(const QString &key, qsizetype bytes) const;
+    /// Whether the value under `key` is still in the file, none of it read whole.
+    [[nodiscard]] bool keptInFile(const QString &key) const { return m_inFile.contains(key); }
 
     /// The platform's lenient Boolean reading: a bool as is, a number when non-zero, a text
     /// when, after leading blanks, an optional sign and leading zeros, it starts with
@@ -112,8 +135,21 @@ signals:
 
 private:
     void load();
-    /// Loads the values of the file's content; the reason when it cannot be read.
-    QString readValues(const QByteArray &bytes);
+    /// Loads the values of the opened file through its outline, leaving its long data values
+    /// in it; the reason when it cannot be read, or none when it is to be read whole.
+    std::optional<QString> readOutline(std::unique_ptr<QFile> file);
+    /// Loads the values of the file's content (its outline, when given); the reason when it
+    /// cannot be read.
+    QString readValues(const QByteArray &bytes, const JsonOutline *outline = nullptr);
+    /// The value under `key`, read from the file first when it is still there.
+    [[nodiscard]] QVariant valueOf(const QString &key) const;
+    /// Reads the value under `key` kept in the file into memory.
+    void readFromFile(const QString &key) const;
+    /// Drops the value under `key` kept in the file, unread; whether there was one.
+    bool forgetInFile(const QString &key);
+    /// `length` bytes of the opened file from `offset`; none when it changed size since it was
+    /// opened or cannot be read.
+    [[nodiscard]] std::optional<QByteArray> fileBytes(qint64 offset, qint64 length) const;
     void keepAside(const QString &problem);
     /// The form `key` has in the file: as it was read while it is not written anew.
     [[nodiscard]] QJsonValue storedForm(const QString &key) const;
@@ -125,14 +161,24 @@ private:
     void markDirty();
 
     QString m_path;
-    QHash<QString, QVariant> m_values;
+    /// Filled from the file by reads of values still kept there.
+    mutable QHash<QString, QVariant> m_values;
+    /// Data values kept in the opened file: where their base64 text lies.
+    struct InFile {
+        qint64 offset = 0;
+        qint64 length = 0;
+    };
+    mutable QHash<QString, InFile> m_inFile;
+    /// The file as opened, while values are kept in it, and its size then.
+    mutable std::unique_ptr<QFile> m_file;
+    qint64 m_fileSize = 0;
     QTimer m_flushTimer;
     bool m_dirty = false;
     /// The file on disk could not be read nor moved aside: it is never overwritten.
     bool m_fileProtected = false;
     QString m_keptAside;
     /// The stored form of values that were read with damage, until they are written anew.
-    QHash<QString, QJsonValue> m_asStored;
+    mutable QHash<QString, QJsonValue> m_asStored;
     /// Keys whose value could not be read whole, with the reason; reported by readers too.
     mutable QMap<QString, QString> m_unreadable;
     mutable QSet<QString> m_logged;

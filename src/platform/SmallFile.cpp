@@ -75,40 +75,48 @@ Read look(const QString &path, qint64 limit)
     return judged(st, limit);
 }
 
-Read read(const QString &path, qint64 limit)
+Opened open(const QString &path, qint64 limit)
 {
     Read verdict = look(path, limit);
     if (!verdict.whole())
-        return verdict;
+        return { verdict, nullptr };
     // Without waiting for a writer, should a fifo have been put there since the look.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return failed(errno == ENOENT ? Read::Status::Missing : Read::Status::Failed, qt_error_string(errno));
+        return { failed(errno == ENOENT ? Read::Status::Missing : Read::Status::Failed, qt_error_string(errno)), nullptr };
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int cause = errno;
         ::close(fd);
-        return failed(Read::Status::Failed, qt_error_string(cause));
+        return { failed(Read::Status::Failed, qt_error_string(cause)), nullptr };
     }
     verdict = judged(st, limit);
     if (!verdict.whole()) {
         ::close(fd);
-        return verdict;
+        return { verdict, nullptr };
     }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return failed(Read::Status::Failed, file.errorString());
+        return { failed(Read::Status::Failed, file->errorString()), nullptr };
     }
+    return { verdict, std::move(file) };
+}
+
+Read read(const QString &path, qint64 limit)
+{
+    Opened opened = open(path, limit);
+    if (!opened.file)
+        return opened.verdict;
     QString problem;
-    std::optional<QByteArray> bytes = read(file, &problem, limit);
+    std::optional<QByteArray> bytes = read(*opened.file, &problem, limit);
     if (!bytes) {
         // Grown past the limit since it was measured, or a read error.
-        const bool grown = file.error() == QFileDevice::NoError;
+        const bool grown = opened.file->error() == QFileDevice::NoError;
         return failed(grown ? Read::Status::TooLarge : Read::Status::Failed, problem);
     }
-    verdict.bytes = std::move(*bytes);
-    return verdict;
+    opened.verdict.bytes = std::move(*bytes);
+    return opened.verdict;
 }
 
 std::optional<QByteArray> read(QFile &file, QString *problem, qint64 limit)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
 #include <optional>
 
 class QFile;
@@ -48,6 +49,15 @@ Read look(const QString &path, qint64 limit = maxBytes);
 /// is not. The open never waits (a fifo swapped in after the look), and the opened file is
 /// looked at again before a byte is read.
 Read read(const QString &path, qint64 limit = maxBytes);
+
+/// The file at `path` opened for reading under the checks read() makes, nothing read yet.
+struct Opened {
+    /// As read() would say, without the bytes.
+    Read verdict;
+    /// Set when the verdict is Whole.
+    std::unique_ptr<QFile> file;
+};
+Opened open(const QString &path, qint64 limit = maxBytes);
 
 /// The whole content of `file`, open for reading, when it holds at most `limit` bytes; none
 /// otherwise, with the reason for the log in `problem`. The size is looked at before anything

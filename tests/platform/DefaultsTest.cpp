@@ -328,6 +328,92 @@ QByteArray contentOf(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+/// Data far longer than any setting, as a list grown by damage or by hand stores it.
+QByteArray longData()
+{
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < (1 << 20); ++i)
+        bytes += "{\"id\":\"" + QByteArray::number(i) + "\",\"name\":\"Запись\"},";
+    return bytes;
+}
+
+TEST_F(DefaultsTest, LongDataStaysInTheFileUntilReadAndEveryWriteKeepsIt)
+{
+    const QByteArray data = longData();
+    {
+        Defaults d(path());
+        d.setData("long", data);
+        d.setData("short", "abc");
+        d.setBool("b", true);
+    }
+    {
+        const Defaults d(path());
+        EXPECT_TRUE(d.keptInFile("long"));
+        EXPECT_FALSE(d.keptInFile("short"));
+        EXPECT_TRUE(d.contains("long"));
+        EXPECT_EQ(d.keys(), QStringList({ "b", "long", "short" }));
+        // Its start is read, and no more of it than the start asked.
+        const std::optional<Defaults::DataStart> start = d.dataStart("long", 100);
+        ASSERT_TRUE(start);
+        EXPECT_FALSE(start->whole);
+        EXPECT_GE(start->bytes.size(), 100);
+        EXPECT_LT(start->bytes.size(), 1000);
+        EXPECT_TRUE(data.startsWith(start->bytes));
+        EXPECT_TRUE(d.keptInFile("long"));
+        EXPECT_EQ(d.dataStart("short", 100)->bytes, "abc");
+        EXPECT_TRUE(d.dataStart("short", 100)->whole);
+        EXPECT_FALSE(d.dataStart("b", 100));
+    }
+    {
+        // A write of another key while it is unread keeps it whole.
+        Defaults d(path());
+        d.setBool("b", false);
+        ASSERT_TRUE(d.flush());
+        EXPECT_FALSE(d.keptInFile("long"));
+    }
+    EXPECT_EQ(Defaults(path()).data("long"), data);
+    {
+        Defaults d(path());
+        d.remove("long");
+    }
+    EXPECT_FALSE(Defaults(path()).contains("long"));
+    EXPECT_EQ(Defaults(path()).boolValue("b"), false);
+}
+
+TEST_F(DefaultsTest, LongDataDamagedPastItsStartIsReadAsDamageWhenReadWhole)
+{
+    const QByteArray data = longData();
+    QByteArray text = data.toBase64();
+    text[text.size() - 100] = '*';
+    writeValues(path(), R"({"long":{"data":")" + text + R"("},"b":{"bool":true}})");
+    {
+        Defaults d(path());
+        EXPECT_FALSE(d.hasUnreadable("long"));
+        EXPECT_TRUE(data.startsWith(d.dataStart("long", 100)->bytes));
+        EXPECT_EQ(d.data("long")->size(), data.size());
+        EXPECT_TRUE(d.hasUnreadable("long"));
+        d.setBool("b", false);
+    }
+    // Kept as it was, damaged character included.
+    EXPECT_TRUE(contentOf(path()).contains(R"("long":{"data":")" + text + '"'));
+}
+
+TEST_F(DefaultsTest, LongDataInAFileAnotherProgramCutShortReadsAsUnset)
+{
+    {
+        Defaults d(path());
+        d.setData("long", longData());
+        d.setBool("b", true);
+    }
+    Defaults d(path());
+    ASSERT_TRUE(d.keptInFile("long"));
+    QFile file(path());
+    ASSERT_TRUE(file.resize(100));
+    EXPECT_FALSE(d.data("long"));
+    EXPECT_FALSE(d.contains("long"));
+    EXPECT_EQ(d.boolValue("b"), true);
+}
+
 constexpr char shortWriteVariable[] = "TARVELO_DEFAULTS_SHORT_WRITE_FILE";
 
 // Runs in the child process only: writes a value far larger than the file-size limit allows.

@@ -224,7 +224,11 @@ template <typename Shape>
 std::optional<typename Shape::Value> readParts(const Defaults &d, const QString &key, const Shape &shape = {})
 {
     int skipped = 0;
-    auto value = settingsjson::decodeParts(shape, d.data(key), skipped);
+    std::optional<typename Shape::Value> value;
+    if constexpr (settingsjson::BoundedList<Shape>)
+        value = settingsjson::decodeLeading(shape, [&](qsizetype bytes) { return d.dataStart(key, bytes); }, skipped);
+    else
+        value = settingsjson::decodeParts(shape, d.data(key), skipped);
     if (!value && d.contains(key))
         d.reportUnreadable(key, QStringLiteral("not a list or map of the kind this setting holds"));
     else if (skipped > 0)

@@ -28,8 +28,9 @@ std::optional<QJsonObject> parseObject(const std::optional<QByteArray> &data)
 namespace {
 
 /// The top-level parts of a JSON array or object that does not parse as a whole, split at its
-/// commas, minding strings and nesting; none when the data starts as neither.
-std::optional<QList<QByteArray>> splitTopLevel(const QByteArray &bytes, char &open)
+/// commas, minding strings and nesting; none when the data starts as neither. `closed` tells
+/// whether its closing bracket came.
+std::optional<QList<QByteArray>> splitTopLevel(const QByteArray &bytes, char &open, bool *closed = nullptr)
 {
     qsizetype i = 0;
     while (i < bytes.size() && QChar::isSpace(uchar(bytes[i])))
@@ -64,6 +65,8 @@ std::optional<QList<QByteArray>> splitTopLevel(const QByteArray &bytes, char &op
             --depth;
         } else if (c == close) {
             take(start, i);
+            if (closed)
+                *closed = true;
             return parts;
         } else if (c == ',' && depth == 0) {
             take(start, i);
@@ -119,6 +122,28 @@ std::optional<StoredParts> splitStored(const std::optional<QByteArray> &data)
             object.insert(value->toObject().begin().key(), value->toObject().begin().value());
     }
     stored.parsed = open == '[' ? QJsonValue(array) : QJsonValue(object);
+    return stored;
+}
+
+std::optional<StoredParts> leadingElements(const QByteArray &start)
+{
+    char open = 0;
+    bool closed = false;
+    std::optional<QList<QByteArray>> parts = splitTopLevel(start, open, &closed);
+    if (!parts || open != '[')
+        return std::nullopt;
+    // The last part may go on past the bytes at hand.
+    if (!closed && !parts->isEmpty())
+        parts->removeLast();
+    StoredParts stored;
+    QJsonArray array;
+    for (const QByteArray &part : std::as_const(*parts)) {
+        if (const std::optional<QJsonValue> value = parsePart(part, open))
+            array.append(*value);
+        else
+            stored.unparsed.append(part);
+    }
+    stored.parsed = array;
     return stored;
 }
 

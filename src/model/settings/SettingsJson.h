@@ -159,6 +159,7 @@ inline constexpr qsizetype unbounded = std::numeric_limits<qsizetype>::max();
 template <typename Element, typename Container = QList<typename Element::Value>, qsizetype Bound = unbounded>
 struct ListOf {
     using Value = Container;
+    static constexpr qsizetype bound = Bound;
     Element element {};
 
     std::optional<Value> read(const QJsonValue &json, int &skipped) const
@@ -300,6 +301,37 @@ std::optional<typename Shape::Value> decodeParts(const Shape &shape, const std::
     if (value)
         skipped += int(stored->unparsed.size());
     return value;
+}
+
+/// The complete elements at the start of a JSON array's first bytes, as StoredParts (`parsed`
+/// an array); none when the bytes do not start an array.
+std::optional<StoredParts> leadingElements(const QByteArray &start);
+
+template <typename Shape>
+concept BoundedList = requires { requires Shape::bound != unbounded; };
+
+/// What a list `shape` with a bound reads of stored data, reading no more of it than the
+/// elements it reads need: `fetch(bytes)` gives at least the first `bytes` bytes, or all of
+/// the data (`whole`), as Defaults::dataStart does.
+template <BoundedList Shape, typename Fetch>
+std::optional<typename Shape::Value> decodeLeading(const Shape &shape, Fetch fetch, int &skipped)
+{
+    for (qsizetype want = qsizetype(1) << 16;; want *= 4) {
+        const auto start = fetch(want);
+        if (!start)
+            return std::nullopt;
+        if (start->whole)
+            return decodeParts(shape, start->bytes, skipped);
+        const std::optional<StoredParts> stored = leadingElements(start->bytes);
+        if (!stored)
+            return std::nullopt; // no array, as a whole read would find
+        int skippedHere = 0;
+        auto value = shape.read(stored->parsed, skippedHere);
+        if (value && value->size() == Shape::bound) {
+            skipped += skippedHere + int(stored->unparsed.size());
+            return value;
+        }
+    }
 }
 
 /// The data of `value` with the parts of the `previous` stored value that `shape` cannot read,

@@ -1,6 +1,7 @@
 // Settings files holding far more entries of a list than anyone adds by hand (damaged, or made
-// by hand): a start reads the first ones up to the list's bound, nothing is copied aside as
-// unreadable, and a later write keeps every stored entry in the file.
+// by hand): a start reads the first ones up to the list's bound (a list of records no further
+// into the file), nothing is copied aside as unreadable, and a later write keeps every stored
+// entry in the file.
 
 #include "SettingsTestSupport.h"
 
@@ -39,6 +40,9 @@ struct LongListCase {
     std::function<void(AppSettingsStore &)> change;
     /// The entries the file holds under the key.
     std::function<qsizetype(const Defaults &)> stored;
+    /// A start reads the stored list only as far as its bound (the rest of it stays unread
+    /// in the file); else the list is read whole and its bound applied.
+    bool readAsFarAsItsBound = false;
 };
 
 void PrintTo(const LongListCase &c, std::ostream *os)
@@ -96,7 +100,7 @@ const LongListCase longListCases[] = {
           job.name = QStringLiteral("Склад");
           s.work().upsertWorkJob(job);
       },
-      [](const Defaults &d) { return storedRecords(d, "workJobs"); } },
+      [](const Defaults &d) { return storedRecords(d, "workJobs"); }, true },
     { "vacations", "workVacations", settingform::vacationListBound,
       [](AppSettingsStore &s, int count) {
           const QString job = s.work().workJobs().first().id;
@@ -112,7 +116,7 @@ const LongListCase longListCases[] = {
           return ids;
       },
       [](AppSettingsStore &s) { s.work().removeWorkVacation(entryName(1)); },
-      [](const Defaults &d) { return storedRecords(d, "workVacations"); } },
+      [](const Defaults &d) { return storedRecords(d, "workVacations"); }, true },
     { "intimate_types", "intimateTypes", settingform::handMadeListBound,
       [](AppSettingsStore &s, int count) {
           QList<IntimateTypeItem> types;
@@ -127,7 +131,7 @@ const LongListCase longListCases[] = {
           return ids;
       },
       [](AppSettingsStore &s) { s.cycle().upsertIntimateType({ entryName(0), QStringLiteral("Свой"), false }); },
-      [](const Defaults &d) { return storedRecords(d, "intimateTypes"); } },
+      [](const Defaults &d) { return storedRecords(d, "intimateTypes"); }, true },
     textList("symptoms", "cycleCustomSymptoms", &CycleSettings::cycleCustomSymptoms,
              &CycleSettings::setCycleCustomSymptoms),
     textList("discharge", "cycleCustomDischarge", &CycleSettings::cycleCustomDischarge,
@@ -166,6 +170,7 @@ TEST_P(LongSettingsListTest, ReadsItsBoundAndKeepsTheRestInTheFile)
     ASSERT_EQ(c.names(*store).size(), storedEntries);
 
     const QStringList read = c.names(restart());
+    EXPECT_EQ(defaults->keptInFile(key), c.readAsFarAsItsBound);
     ASSERT_EQ(read.size(), c.bound);
     EXPECT_EQ(read.first(), entryName(0));
     EXPECT_EQ(read.last(), entryName(int(c.bound) - 1));
