@@ -154,9 +154,11 @@ PaySyncResult syncPay(const WorkJob *job, const QDateTime &month, const QList<Wo
         return PaySyncResult::skipped;
     // The figure counts the month's marks alone, so the month is read.
     const std::optional<ContextEntries::MonthBounds> bounds = ContextEntries::monthBounds(month, scope.calendar);
-    const std::vector<const ContextEntry *> entries = WorkCalendar::countedEntries(
-        bounds ? workEntriesBetween(scope.context, bounds->startMs, bounds->endMs) : std::vector<const ContextEntry *>(),
-        job, vacations, scope.calendar);
+    const std::vector<const ContextEntry *> monthEntries = bounds
+        ? workEntriesBetween(scope.context, bounds->startMs, bounds->endMs)
+        : std::vector<const ContextEntry *>();
+    const std::vector<const ContextEntry *> entries =
+        WorkCalendar::countedEntries(monthEntries, job, vacations, scope.calendar);
     return syncPayIncome(job, monthStats(*job, month, entries, scope.calendar).salary, scope);
 }
 

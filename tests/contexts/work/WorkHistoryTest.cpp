@@ -68,9 +68,11 @@ protected:
             insertEntry(moment, WorkShiftMarks::kind, rawValue(kinds[i % 7]),
                         ContextEntries::composeJobNote(jobId, meta.noteText()));
             if (i % 7 == 0)
-                insertEntry(moment, WorkShiftMarks::taskKind, QStringLiteral("Задача %1").arg(i), QStringLiteral("done=0"));
+                insertEntry(moment, WorkShiftMarks::taskKind, QStringLiteral("Задача %1").arg(i),
+                            QStringLiteral("done=0"));
             if (i % 2 == 0)
-                insertEntry(moment, QStringLiteral("mood_daily"), QStringLiteral("🙂"), QString(), QStringLiteral("mood"));
+                insertEntry(moment, QStringLiteral("mood_daily"), QStringLiteral("🙂"), QString(),
+                            QStringLiteral("mood"));
             ++i;
         }
     }
@@ -122,7 +124,8 @@ TEST_P(WorkHistoryTest, TheFiguresAreThoseOfTheWholeHistory)
     };
     for (const auto &p : paydays) {
         for (const AppTab tab : { AppTab::home, AppTab::overview }) {
-            SCOPED_TRACE(QStringLiteral("%1 %2 on %3").arg(rawValue(p.rule)).arg(p.value).arg(rawValue(tab)).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("%1 %2 on %3").arg(rawValue(p.rule)).arg(p.value).arg(rawValue(tab)).toStdString());
             WorkJob paid = job;
             paid.paydayRule = p.rule;
             paid.paydayValue = p.value;
