@@ -338,8 +338,9 @@ const ScreenLine screens[] = {
     screen<CycleTab<AppTab::calendar>>("cycle-calendar", cycleEntries, Shows::span),
     screen<CycleTab<AppTab::overview>>("cycle-overview", cycleEntries, Shows::span),
     screen<IntimateViewModel>("intimate", entriesOf(AppContextID::intimate, "intimate entries"), Shows::allTime),
-    // The screen's one recompute serves every tab.
-    screen<WorkCalendarTab>("work", entriesOf(AppContextID::work, "work entries"), Shows::allTime),
+    // The screen's one recompute serves every tab, each figure reading the days it covers (only
+    // a payday after every N shifts, not the household job's rule, reads the job's whole history).
+    screen<WorkCalendarTab>("work", entriesOf(AppContextID::work, "work entries"), Shows::span),
     // Settings.
     screen<NotificationsSettingsViewModel>("settings-notifications", {}, Shows::settings),
     screen<ContextCalendarSettingsViewModel>("settings-calendar", {}, Shows::settings),

@@ -75,4 +75,9 @@ std::optional<QDateTime> nextPayday(const WorkJob &job, const QDateTime &from,
     return std::nullopt;
 }
 
+bool paydayCountsShifts(const WorkJob &job)
+{
+    return job.paydayRule == WorkPaydayRule::everyNShifts;
+}
+
 } // namespace tarvelo

@@ -27,4 +27,8 @@ struct WorkJob;
                                                   std::span<const ContextEntry *const> entries,
                                                   const Calendar &calendar);
 
+/// Whether the job's next payday reads its shift marks (of all time: `everyNShifts` counts
+/// them all); the other rules read none.
+[[nodiscard]] bool paydayCountsShifts(const WorkJob &job);
+
 } // namespace tarvelo

@@ -1,5 +1,6 @@
 #include "contexts/work/WorkScreenRules.h"
 
+#include "contexts/common/ContextRecords.h"
 #include "contexts/work/WorkCalendarRules.h"
 #include "contexts/work/WorkShiftMarks.h"
 #include "model/ContextEntry.h"
@@ -120,7 +121,9 @@ std::vector<const ContextEntry *> workEntries(ModelContext &store)
 {
     static const QString work = rawValue(AppContextID::work);
     std::vector<const ContextEntry *> out;
-    for (const Record *record : store.records(RecordKind::ContextEntry)) {
+    const std::vector<Record *> &records = store.records(RecordKind::ContextEntry);
+    ContextRecords::countRead(records.size());
+    for (const Record *record : records) {
         const auto *entry = static_cast<const ContextEntry *>(record);
         if (!entry->isDeleted() && entry->contextRaw() == work)
             out.push_back(entry);
@@ -128,24 +131,20 @@ std::vector<const ContextEntry *> workEntries(ModelContext &store)
     return out;
 }
 
-WorkReading readWork(const ModelContext &store, const WorkJob *job)
+std::vector<const ContextEntry *> workEntriesBetween(const ModelContext &store, qint64 fromMs, qint64 endMs)
 {
     static const QString work = rawValue(AppContextID::work);
-    const QString key = jobKey(job);
-    WorkReading out;
-    for (const Record *record : store.records(RecordKind::ContextEntry)) {
-        // Each entry is looked at once, its context, kind and job together.
-        const auto *entry = static_cast<const ContextEntry *>(record);
-        if (entry->isDeleted() || entry->contextRaw() != work)
-            continue;
-        if (entry->kind() == WorkShiftMarks::kind) {
-            if (ContextEntries::jobIDView(*entry) == key)
-                out.marks.push_back(entry);
-        } else if (entry->kind() == WorkShiftMarks::taskKind) {
-            out.tasks.push_back(entry);
-        }
-    }
+    std::vector<const ContextEntry *> out;
+    store.recordsBetween(fromMs, endMs, out);
+    ContextRecords::countRead(out.size());
+    std::erase_if(out, [](const ContextEntry *entry) { return entry->isDeleted() || entry->contextRaw() != work; });
     return out;
+}
+
+std::vector<const ContextEntry *> jobMarksBetween(const ModelContext &store, const WorkJob *job, qint64 fromMs,
+                                                  qint64 endMs)
+{
+    return currentJobShiftEntries(workEntriesBetween(store, fromMs, endMs), job);
 }
 
 PaySyncResult syncPay(const WorkJob *job, const QDateTime &month, const QList<WorkVacation> &vacations,
@@ -153,8 +152,13 @@ PaySyncResult syncPay(const WorkJob *job, const QDateTime &month, const QList<Wo
 {
     if (!job || !job->syncPayToFinance || job->rate.signum() <= 0)
         return PaySyncResult::skipped;
+    // The figure counts the month's marks alone, so the month is read.
+    const std::optional<ContextEntries::MonthBounds> bounds = ContextEntries::monthBounds(month, scope.calendar);
+    const std::vector<const ContextEntry *> monthEntries = bounds
+        ? workEntriesBetween(scope.context, bounds->startMs, bounds->endMs)
+        : std::vector<const ContextEntry *>();
     const std::vector<const ContextEntry *> entries =
-        WorkCalendar::countedEntries(workEntries(scope.context), job, vacations, scope.calendar);
+        WorkCalendar::countedEntries(monthEntries, job, vacations, scope.calendar);
     return syncPayIncome(job, monthStats(*job, month, entries, scope.calendar).salary, scope);
 }
 

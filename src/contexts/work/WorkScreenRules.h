@@ -56,16 +56,18 @@ namespace WorkScreen {
 
 /// The live entries of the store, in store order.
 [[nodiscard]] std::vector<const ContextEntry *> liveEntries(ModelContext &store);
-/// The live entries of the work context, in store order: every entry the work screen reads.
+/// The live entries of the work context of all time, in store order.
 [[nodiscard]] std::vector<const ContextEntry *> workEntries(ModelContext &store);
 
-/// What the work screen's figures read of the store, picked in one walk over the entries: the
-/// marks of the job (`currentJobShiftEntries` of every entry) and the tasks, in store order.
-struct WorkReading {
-    std::vector<const ContextEntry *> marks;
-    std::vector<const ContextEntry *> tasks;
-};
-[[nodiscard]] WorkReading readWork(const ModelContext &store, const WorkJob *job);
+/// The live entries of the work context dated from `fromMs` up to `endMs` (UTC ms, exclusive),
+/// in store order. The store's column of dates is walked, so a month of a long history reads
+/// that month.
+[[nodiscard]] std::vector<const ContextEntry *> workEntriesBetween(const ModelContext &store, qint64 fromMs,
+                                                                   qint64 endMs);
+/// The job's shift marks (as `currentJobShiftEntries`) dated from `fromMs` up to `endMs`, in
+/// store order.
+[[nodiscard]] std::vector<const ContextEntry *> jobMarksBetween(const ModelContext &store, const WorkJob *job,
+                                                                qint64 fromMs, qint64 endMs);
 
 /// Mirrors the job's salary estimate of the month that holds `month` into its finance income;
 /// marks on the job's vacation days do not count.

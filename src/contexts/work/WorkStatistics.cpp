@@ -8,6 +8,12 @@
 
 namespace tarvelo {
 
+namespace {
+
+constexpr int weekCount = 6;
+
+} // namespace
+
 WorkMonthStats monthStats(const WorkJob &job, const QDateTime &month, std::span<const ContextEntry *const> entries,
                           const Calendar &calendar)
 {
@@ -34,9 +40,9 @@ WorkMonthStats monthStats(const WorkJob &job, const QDateTime &month, std::span<
 std::array<double, 6> weeklyShiftHours(const WorkJob &job, std::span<const ContextEntry *const> entries,
                                        const QDateTime &now, const Calendar &calendar)
 {
-    std::array<double, 6> hours {};
-    const RecentWeekWindows windows(static_cast<int>(hours.size()), now, calendar);
-    std::array<qint64, 6> minutes {};
+    std::array<double, weekCount> hours {};
+    const RecentWeekWindows windows(weekCount, now, calendar);
+    std::array<qint64, weekCount> minutes {};
     for (const ContextEntry *entry : entries) {
         // The date first: of years of shifts, six weeks' are counted.
         const int window = windows.windowOf(entry->date());
@@ -47,6 +53,11 @@ std::array<double, 6> weeklyShiftHours(const WorkJob &job, std::span<const Conte
     for (std::size_t i = 0; i < hours.size(); ++i)
         hours[i] = static_cast<double>(minutes[i]) / 60.0;
     return hours;
+}
+
+std::optional<std::pair<qint64, qint64>> weeklyShiftSpan(const QDateTime &now, const Calendar &calendar)
+{
+    return RecentWeekWindows(weekCount, now, calendar).span();
 }
 
 } // namespace tarvelo

@@ -6,7 +6,9 @@
 #include <QDateTime>
 
 #include <array>
+#include <optional>
 #include <span>
+#include <utility>
 
 namespace tarvelo {
 
@@ -33,5 +35,8 @@ struct WorkMonthStats {
 /// window runs from today for seven days, each earlier one seven days before the next.
 [[nodiscard]] std::array<double, 6> weeklyShiftHours(const WorkJob &job, std::span<const ContextEntry *const> entries,
                                                      const QDateTime &now, const Calendar &calendar);
+/// The instants `weeklyShiftHours` counts: from the start of its oldest window to the end of
+/// its last (UTC ms, the end excluded); none when the calendar cannot lay the windows.
+[[nodiscard]] std::optional<std::pair<qint64, qint64>> weeklyShiftSpan(const QDateTime &now, const Calendar &calendar);
 
 } // namespace tarvelo

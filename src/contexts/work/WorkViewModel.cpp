@@ -12,6 +12,7 @@
 #include "contexts/work/WorkShiftMarks.h"
 #include "contexts/work/WorkStatistics.h"
 #include "model/ContextEntry.h"
+#include "model/contexts/ContextEntries.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/LookSettings.h"
 #include "model/settings/WorkSettings.h"
@@ -31,6 +32,21 @@ constexpr std::array quickKinds { WorkShiftKind::day, WorkShiftKind::night, Work
 /// The calendar shows at most the strip's eight months around the month shown; a little more
 /// on each side keeps the vacation walk bounded whatever the mode.
 constexpr int shownMonthsEachSide = 8;
+
+/// Instants from the first up to the second (UTC ms, exclusive).
+using Span = std::pair<qint64, qint64>;
+
+std::optional<Span> daySpan(QDate day, const Calendar &calendar)
+{
+    const std::vector<qint64> starts = calendar.dayStartsMs(day, day.addDays(1));
+    return starts.size() == 2 ? std::optional(Span { starts[0], starts[1] }) : std::nullopt;
+}
+
+std::optional<Span> monthSpan(const QDateTime &month, const Calendar &calendar)
+{
+    const std::optional<ContextEntries::MonthBounds> bounds = ContextEntries::monthBounds(month, calendar);
+    return bounds ? std::optional(Span { bounds->startMs, bounds->endMs }) : std::nullopt;
+}
 
 QString isoDay(const QDateTime &moment, const Calendar &calendar)
 {
@@ -169,20 +185,27 @@ void WorkViewModel::recompute()
     const QDateTime now = m_env.now();
     const bool isDark = dark();
     const WorkJob *job = currentJob();
-    // The job's marks and the tasks, picked once for every figure that reads them; the figures
-    // count a day as the calendar shows it: a vacation day holds no shift.
-    const WorkScreen::WorkReading reading = WorkScreen::readWork(*m_env.store, job);
-    const std::vector<const ContextEntry *> &marks = reading.marks;
-    const std::vector<const ContextEntry *> shifts =
-        job ? WorkCalendar::countedEntries(marks, job, allVacations(), cal) : std::vector<const ContextEntry *>();
+    const QList<WorkVacation> vacations = allVacations();
+    // Each figure reads the job's marks of the days it covers, so years of history cost what a
+    // month does; the figures count a day as the calendar shows it: a vacation day holds no shift.
+    const auto marksBetween = [&](const std::optional<Span> &span) {
+        return span ? WorkScreen::jobMarksBetween(*m_env.store, job, span->first, span->second)
+                    : std::vector<const ContextEntry *>();
+    };
+    const auto counted = [&](const std::vector<const ContextEntry *> &marks) {
+        return WorkCalendar::countedEntries(marks, job, vacations, cal);
+    };
 
     // Home: the today card, salary, quick marks, vacations.
-    const ContextEntry *today = WorkScreen::todayShiftEntry(marks, job, now, cal);
+    const ContextEntry *today =
+        WorkScreen::todayShiftEntry(marksBetween(daySpan(cal.dateOf(now), cal)), job, now, cal);
     const WorkScreen::TodayHeader header = WorkScreen::todayHeader(today, job, now, cal);
     m_todayTitle = header.title;
     m_todayDate = header.dateLine;
     m_todayJobLine = header.jobLine;
-    const WorkMonthStats stats = job ? monthStats(*job, calendarMonth(), shifts, cal) : WorkMonthStats {};
+    const WorkMonthStats stats = job
+        ? monthStats(*job, calendarMonth(), counted(marksBetween(monthSpan(calendarMonth(), cal))), cal)
+        : WorkMonthStats {};
     m_monthSalary = stats.salary;
     m_showsSalary = job && job->rate.signum() > 0;
     m_salaryText = formatMoney(stats.salary, m_env.roundMoney());
@@ -197,7 +220,7 @@ void WorkViewModel::recompute()
     }
     m_quickMarks->setRows(std::move(quickRows));
     std::vector<WorkVacationRow> vacationRows;
-    for (const WorkVacation &vacation : WorkScreen::currentJobVacations(job, allVacations())) {
+    for (const WorkVacation &vacation : WorkScreen::currentJobVacations(job, vacations)) {
         const auto span = WorkCalendar::vacationSpan(vacation, cal);
         const QString days = span ? WorkScreen::dayAndShortMonth(span->first) + QStringLiteral(" – ")
                 + WorkScreen::dayAndShortMonth(span->second)
@@ -212,11 +235,16 @@ void WorkViewModel::recompute()
     m_paydayText.clear();
     m_paydayRuleText.clear();
     if (job) {
+        // Only a payday after every N shifts counts them, and then all of them.
+        const std::vector<const ContextEntry *> shifts = paydayCountsShifts(*job)
+            ? counted(WorkScreen::currentJobShiftEntries(WorkScreen::workEntries(*m_env.store), job))
+            : std::vector<const ContextEntry *>();
         if (const std::optional<QDateTime> payday = nextPayday(*job, now, shifts, cal)) {
             m_paydayText = WorkScreen::dayAndMonth(cal.dateOf(*payday));
             m_paydayRuleText = WorkScreen::paydayRuleText(*job);
         }
-        const std::array<double, 6> weekly = weeklyShiftHours(*job, shifts, now, cal);
+        const std::array<double, 6> weekly =
+            weeklyShiftHours(*job, counted(marksBetween(weeklyShiftSpan(now, cal))), now, cal);
         m_weeks->setValues({ weekly.begin(), weekly.end() });
     } else {
         m_weeks->setValues(std::vector<double>(6, 0.0));
@@ -227,7 +255,7 @@ void WorkViewModel::recompute()
     const QDate month = cal.dateOf(calendarMonth());
     const QDate first = QDate(month.year(), month.month(), 1).addMonths(-shownMonthsEachSide);
     const QDate last = QDate(month.year(), month.month(), 1).addMonths(shownMonthsEachSide + 1).addDays(-1);
-    WorkCalendar::VacationDays vacationDays = WorkCalendar::vacationDays(job, allVacations(), first, last, cal);
+    WorkCalendar::VacationDays vacationDays = WorkCalendar::vacationDays(job, vacations, first, last, cal);
     ContextCalendarMarks calendarMarks;
     const std::vector<ContextEntry *> shown = ContextRecords::entriesOnDays(m_env, first, last);
     calendarMarks.markedDays =
@@ -244,7 +272,7 @@ void WorkViewModel::recompute()
     // plan shows: a task a week is hundreds of rows in ten years, which no other tab shows.
     m_tasksStale = tab() != AppTab::plan;
     if (!m_tasksStale)
-        fillTasks(reading.tasks, now);
+        fillTasks(WorkScreen::workEntries(*m_env.store), now);
 
     m_daySheet.refresh();
     emit changed();
@@ -300,7 +328,11 @@ void WorkViewModel::fillMonth()
 {
     if (!m_env.store)
         return;
-    const std::vector<const ContextEntry *> entries = WorkScreen::workEntries(*m_env.store);
+    // The fill looks for the marks of the month it fills, so it reads that month.
+    const std::optional<Span> month = monthSpan(calendarMonth(), m_env.calendar);
+    const std::vector<const ContextEntry *> entries =
+        month ? WorkScreen::workEntriesBetween(*m_env.store, month->first, month->second)
+              : std::vector<const ContextEntry *>();
     WorkCalendar::autoFillMonth(currentJob(), calendarMonth(), allVacations(), entries, m_env.ledgerScope());
 }
 
