@@ -279,11 +279,16 @@ void Defaults::load()
         return;
     QString problem = opened.verdict.problem;
     if (opened.file) {
-        if (const std::optional<QString> outlined = readOutline(std::move(opened.file))) {
+        if (const std::optional<QString> outlined = readOutline(*opened.file)) {
+            if (!m_inFile.isEmpty()) {
+                m_fileSize = opened.file->size();
+                m_file = std::move(opened.file);
+            }
             problem = *outlined;
-        } else {
-            const SmallFile::Read file = SmallFile::read(m_path);
-            problem = file.whole() ? readValues(file.bytes) : file.problem;
+        } else if (!opened.file->seek(0)) {
+            problem = opened.file->errorString();
+        } else if (const std::optional<QByteArray> bytes = SmallFile::read(*opened.file, &problem)) {
+            problem = readValues(*bytes);
         }
     }
     if (!problem.isEmpty())
@@ -292,9 +297,9 @@ void Defaults::load()
         copyUnreadable();
 }
 
-std::optional<QString> Defaults::readOutline(std::unique_ptr<QFile> file)
+std::optional<QString> Defaults::readOutline(QFile &file)
 {
-    const std::optional<JsonOutline> outline = JsonOutline::read(*file, SmallFile::maxBytes, longDataText);
+    const std::optional<JsonOutline> outline = JsonOutline::read(file, SmallFile::maxBytes, longDataText);
     if (!outline)
         return std::nullopt;
     // Nothing left in the file: its text is the file's own.
@@ -310,8 +315,6 @@ std::optional<QString> Defaults::readOutline(std::unique_ptr<QFile> file)
         m_inFile.clear();
         return std::nullopt;
     }
-    m_fileSize = file->size();
-    m_file = std::move(file);
     return problem;
 }
 

@@ -136,8 +136,8 @@ signals:
 private:
     void load();
     /// Loads the values of the opened file through its outline, leaving its long data values
-    /// in it; the reason when it cannot be read, or none when it is to be read whole.
-    std::optional<QString> readOutline(std::unique_ptr<QFile> file);
+    /// in it (m_inFile); the reason when it cannot be read, or none when it is to be read whole.
+    std::optional<QString> readOutline(QFile &file);
     /// Loads the values of the file's content (its outline, when given); the reason when it
     /// cannot be read.
     QString readValues(const QByteArray &bytes, const JsonOutline *outline = nullptr);

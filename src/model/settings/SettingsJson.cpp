@@ -90,6 +90,25 @@ std::optional<QJsonValue> parsePart(const QByteArray &part, char open)
     return one.object().size() == 1 ? std::optional<QJsonValue>(one.object()) : std::nullopt;
 }
 
+/// The parts that parse put together as one value of their kind, and the bytes of the others.
+StoredParts partsParsed(const QList<QByteArray> &parts, char open)
+{
+    StoredParts stored;
+    QJsonArray array;
+    QJsonObject object;
+    for (const QByteArray &part : parts) {
+        const std::optional<QJsonValue> value = parsePart(part, open);
+        if (!value)
+            stored.unparsed.append(part);
+        else if (open == '[')
+            array.append(*value);
+        else
+            object.insert(value->toObject().begin().key(), value->toObject().begin().value());
+    }
+    stored.parsed = open == '[' ? QJsonValue(array) : QJsonValue(object);
+    return stored;
+}
+
 } // namespace
 
 std::optional<StoredParts> splitStored(const std::optional<QByteArray> &data)
@@ -109,20 +128,7 @@ std::optional<StoredParts> splitStored(const std::optional<QByteArray> &data)
     const auto parts = splitTopLevel(*data, open);
     if (!parts)
         return std::nullopt;
-    StoredParts stored;
-    QJsonArray array;
-    QJsonObject object;
-    for (const QByteArray &part : *parts) {
-        const std::optional<QJsonValue> value = parsePart(part, open);
-        if (!value)
-            stored.unparsed.append(part);
-        else if (open == '[')
-            array.append(*value);
-        else
-            object.insert(value->toObject().begin().key(), value->toObject().begin().value());
-    }
-    stored.parsed = open == '[' ? QJsonValue(array) : QJsonValue(object);
-    return stored;
+    return partsParsed(*parts, open);
 }
 
 std::optional<StoredParts> leadingElements(const QByteArray &start)
@@ -135,16 +141,7 @@ std::optional<StoredParts> leadingElements(const QByteArray &start)
     // The last part may go on past the bytes at hand.
     if (!closed && !parts->isEmpty())
         parts->removeLast();
-    StoredParts stored;
-    QJsonArray array;
-    for (const QByteArray &part : std::as_const(*parts)) {
-        if (const std::optional<QJsonValue> value = parsePart(part, open))
-            array.append(*value);
-        else
-            stored.unparsed.append(part);
-    }
-    stored.parsed = array;
-    return stored;
+    return partsParsed(*parts, open);
 }
 
 std::optional<QList<StoredElement>> splitArray(const std::optional<QByteArray> &data)
