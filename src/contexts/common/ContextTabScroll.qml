@@ -66,8 +66,6 @@ Item {
         RowList {
             id: list
             objectName: "tabList"
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
             leftMargin: Theme.padding
             rightMargin: Theme.padding
             bottomMargin: Theme.padding

@@ -91,8 +91,6 @@ ColumnLayout {
                 topMargin: Theme.padding
                 bottomMargin: Theme.padding
                 spacing: Math.max(root.rowSpacing, 8)
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
                 model: root.model
                 delegate: root.delegate
                 ScrollIndicator.vertical: ScrollIndicator {}

@@ -2,10 +2,13 @@ import QtQuick
 
 // A list whose rows are made as they scroll in, and which keeps its place when its rows are
 // made anew (a recompute that added or removed one resets the model): the row at its top stays
-// there, instead of the list going back to its start.
+// there, instead of the list going back to its start. It is clipped and stops at its ends.
 //   RowList { model: vm.items; delegate: ItemRow { width: parent ? parent.width : 0 } }
 ListView {
     id: list
+
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
 
     property int _topIndex: -1
     property real _topOffset: 0

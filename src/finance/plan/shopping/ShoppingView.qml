@@ -197,8 +197,6 @@ Item {
         objectName: "shoppingList"
         anchors.fill: parent
         visible: !vm.isEmpty
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
         leftMargin: 16
         rightMargin: 16
         topMargin: 4
