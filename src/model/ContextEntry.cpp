@@ -43,15 +43,20 @@ const QString &jobPrefix()
     return prefix;
 }
 
+QStringView jobIDIn(QStringView note)
+{
+    if (!note.startsWith(jobPrefix()))
+        return {};
+    const QStringView tagged = note.mid(jobPrefix().size());
+    const qsizetype feed = tagged.indexOf(QLatin1Char('\n'));
+    return feed < 0 ? tagged : tagged.left(feed);
+}
+
 } // namespace
 
 QString ContextEntry::jobIDOfNote(const QString &note)
 {
-    if (!note.startsWith(jobPrefix()))
-        return {};
-    const qsizetype start = jobPrefix().size();
-    const qsizetype feed = note.indexOf(QLatin1Char('\n'), start);
-    return feed < 0 ? note.mid(start) : note.mid(start, feed - start);
+    return jobIDIn(note).toString();
 }
 
 QString ContextEntry::userNoteOfNote(const QString &note)
@@ -65,6 +70,11 @@ QString ContextEntry::userNoteOfNote(const QString &note)
 QString ContextEntry::jobID() const
 {
     return jobIDOfNote(m_note);
+}
+
+QStringView ContextEntry::jobIDView() const
+{
+    return jobIDIn(m_note);
 }
 
 QString ContextEntry::userNote() const

@@ -36,6 +36,9 @@ public:
 
     /// The job the note is tagged with ("job:<id>" at its start); empty for none.
     [[nodiscard]] QString jobID() const;
+    /// `jobID` as a view into the note, valid while the note stays as it is: for walks that
+    /// compare many entries.
+    [[nodiscard]] QStringView jobIDView() const;
     /// The user's part of the note, without the job tag.
     [[nodiscard]] QString userNote() const;
     /// `userNote` as a view into the note, valid while the note stays as it is.

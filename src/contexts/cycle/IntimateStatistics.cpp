@@ -81,11 +81,6 @@ PlacedDays placeEntries(std::span<const ContextEntry *const> entries, const Cale
     return placed;
 }
 
-std::vector<QDate> entryDays(std::span<const ContextEntry *const> entries, const Calendar &calendar)
-{
-    return placeEntries(entries, calendar).days;
-}
-
 int currentDailyStreak(const std::vector<QDate> &days, QDate today)
 {
     return runEndingAt(days, today, 1);

@@ -35,9 +35,6 @@ inline constexpr int weeklyWindows = 6;
 /// without a valid date.
 [[nodiscard]] QDate entryWeekStart(const ContextEntry &entry, const Calendar &calendar);
 
-/// The distinct local days of the entries, ascending.
-[[nodiscard]] std::vector<QDate> entryDays(std::span<const ContextEntry *const> entries, const Calendar &calendar);
-
 /// Consecutive days with entries ending today, or yesterday while today has none yet; 0
 /// when neither has one. `days` ascending and distinct.
 [[nodiscard]] int currentDailyStreak(const std::vector<QDate> &days, QDate today);

@@ -182,13 +182,7 @@ std::optional<QString> mostFrequentMood(const std::vector<ContextEntry *> &entri
 
 int moodStreakDays(const std::vector<ContextEntry *> &entries, const QDateTime &now, const Calendar &calendar)
 {
-    std::vector<QDate> days;
-    DayKeyer keyer(calendar);
-    for (const ContextEntry *entry : entries)
-        if (MoodEntries::isDaily(*entry))
-            if (const QDate day = keyer.dayOf(entry->date()); day.isValid())
-                days.push_back(day);
-    return streakEndingAt(std::move(days), calendar.dateOf(now));
+    return dailyFigures(entries, now, calendar).streakDays;
 }
 
 DailyFigures dailyFigures(const std::vector<ContextEntry *> &entries, const QDateTime &now, const Calendar &calendar)

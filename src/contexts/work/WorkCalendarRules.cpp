@@ -115,7 +115,7 @@ QHash<QDate, QColor> markedDays(const WorkJob *job, const QList<WorkJob> &jobs,
         const QDate day = first.addDays(index);
         if (vacationDays.contains(day))
             continue;
-        const QStringView jobId = ContextEntries::jobIDView(*entry);
+        const QStringView jobId = entry->jobIDView();
         if (job && jobId != job->id)
             continue;
         const std::optional<WorkShiftKind> kind = workShiftKindFromRaw(entry->value());

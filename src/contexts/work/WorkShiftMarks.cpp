@@ -10,7 +10,7 @@ namespace tarvelo::WorkShiftMarks {
 bool isMarkOf(const ContextEntry &entry, const QString &jobId)
 {
     static const QString work = rawValue(AppContextID::work);
-    return entry.contextRaw() == work && entry.kind() == kind && ContextEntries::jobIDView(entry) == jobId;
+    return entry.contextRaw() == work && entry.kind() == kind && entry.jobIDView() == jobId;
 }
 
 WorkShiftMeta metaOf(const ContextEntry &entry)

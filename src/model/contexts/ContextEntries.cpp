@@ -32,7 +32,7 @@ struct Identity {
         const qint64 ms = date.toMSecsSinceEpoch();
         if (ms < dayStartMs || ms >= dayEndMs)
             return false;
-        return entry.kind() == kind && jobIDView(entry) == jobID;
+        return entry.kind() == kind && entry.jobIDView() == jobID;
     }
 };
 
@@ -48,16 +48,6 @@ std::optional<Identity> identity(AppContextID context, const QDateTime &date, co
 }
 
 } // namespace
-
-QStringView jobIDView(const ContextEntry &entry)
-{
-    const QString &note = entry.note();
-    if (!note.startsWith(jobPrefix()))
-        return {};
-    const QStringView tagged = QStringView(note).mid(jobPrefix().size());
-    const qsizetype feed = tagged.indexOf(QLatin1Char('\n'));
-    return feed < 0 ? tagged : tagged.left(feed);
-}
 
 QString composeJobNote(const QString &jobID, const QString &userNote)
 {

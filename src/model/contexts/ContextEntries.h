@@ -25,9 +25,6 @@ namespace ContextEntries {
 /// "job:" + `jobID`, and a line feed and the note when the note is not blank once trimmed.
 [[nodiscard]] QString composeJobNote(const QString &jobID, const QString &userNote);
 
-/// The job an entry's note is tagged with, as a view into the note (valid while the note stays
-/// as it is): `ContextEntry::jobID` without its copy, for walks that compare many entries.
-[[nodiscard]] QStringView jobIDView(const ContextEntry &entry);
 
 /// The note an entry of `jobID` stores: the tagged note for a job, else the note unchanged.
 [[nodiscard]] QString storedNote(const std::optional<QString> &jobID, const QString &note);

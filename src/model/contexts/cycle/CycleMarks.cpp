@@ -85,11 +85,11 @@ DayMarks marksOn(const QDateTime &day, std::span<const ContextEntry *const> entr
             continue;
         const QString &k = entry->kind();
         if (k == kind::bleeding)
-            marks.bleeding = marks.bleeding || ContextEntries::jobIDView(*entry).isEmpty();
+            marks.bleeding = marks.bleeding || entry->jobIDView().isEmpty();
         else if (k == kind::period)
-            marks.periodStart = marks.periodStart || ContextEntries::jobIDView(*entry).isEmpty();
+            marks.periodStart = marks.periodStart || entry->jobIDView().isEmpty();
         else if (k == kind::ovulation)
-            marks.ovulation = marks.ovulation || ContextEntries::jobIDView(*entry).isEmpty();
+            marks.ovulation = marks.ovulation || entry->jobIDView().isEmpty();
         else if (k == kind::symptom)
             marks.symptoms.insert(entry->value());
         else if (k == kind::discharge)

@@ -89,7 +89,7 @@ ContextEntry *dailyEntryOfDay(const std::vector<ContextEntry *> &entries, const 
     ContextEntry *legacy = nullptr;
     for (ContextEntry *entry : entries) {
         if (!isDaily(*entry) || entry->contextRaw() != moodRaw() || !within(*entry, *bounds)
-            || !ContextEntries::jobIDView(*entry).isEmpty())
+            || !entry->jobIDView().isEmpty())
             continue;
         if (entry->kind() == dailyKind)
             return entry;
