@@ -1,9 +1,21 @@
-// How long the window's thread is held while an 80 MB sync reply arrives and is read, from the
-// request to its outcome, against one copy of the same bytes on that thread in the same run
-// (goal: the longest hold at most 0.25x the copy). Holds are the thread's processor time between
-// two turns of its event loop, so a loaded machine that keeps it waiting reads the same.
+// How long the window's thread is held by the household sync. Holds are the thread's processor
+// time between two turns of its event loop, so a loaded machine that keeps it waiting reads the
+// same.
+//
+// An 80 MB sync reply arriving and being read, from the request to its outcome, against one copy
+// of the same bytes on that thread in the same run (goal: the longest hold at most 0.25x the copy).
+//
+// A push, a conflict and a put-back over a short household (a year), the ten-year one and twice
+// that, against the loopback server in a process of its own (its parsing of what it is sent
+// counts nowhere): the window thread's longest hold and its time in all, and the growth of the
+// resident set at its peak above the figure before, against the snapshot's size. Goals: no hold
+// over 100 ms on the ten-year household, neither figure of the window's thread growing with the
+// household, the peak within 3x the snapshot.
+#include "support/Household.h"
+
 #include "account/AccountResult.h"
 #include "account/SyncCoordinator.h"
+#include "account/SyncRecoveryFile.h"
 #include "account/VeltAPIError.h"
 #include "account/VeltAuthService.h"
 #include "account/VeltEndpoints.h"
@@ -12,6 +24,7 @@
 #include "model/ModelSchema.h"
 #include "model/ShoppingItem.h"
 #include "model/settings/AppSettingsStore.h"
+#include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/network/NetworkMonitor.h"
@@ -20,8 +33,15 @@
 #include "support/MemorySecretStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -29,10 +49,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -209,6 +231,302 @@ BENCHMARK_CAPTURE(BM_LargeSyncReply, pull_compressed, pullCompressed)
     ->UseManualTime()
     ->Iterations(5);
 BENCHMARK_CAPTURE(BM_LargeSyncReply, probe, probe)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// --- A push, a conflict and a put-back of a household ---
+
+/// The loopback server in a process of its own (bench/loopback).
+class ServerProcess {
+public:
+    ServerProcess()
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(TARVELO_LOOPBACK_SERVER), {});
+        if (!m_process.waitForStarted() || !m_process.waitForReadyRead(30000))
+            qFatal("the loopback server did not start");
+        m_origin = QUrl(QString::fromUtf8(m_process.readLine().trimmed()));
+    }
+    ~ServerProcess()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+    }
+    [[nodiscard]] const QUrl &origin() const { return m_origin; }
+
+private:
+    QProcess m_process;
+    QUrl m_origin;
+};
+
+/// `snapshot` with one more shopping item named `name`.
+QByteArray withItem(const QByteArray &snapshot, const QString &name)
+{
+    auto store = ModelContext::openInMemory(modelSchema());
+    store->insert(ShoppingItem::create({ .name = name }, Clock::system().now()));
+    const QByteArray one = SnapshotWriter::makeSnapshotData(*store, Clock::system());
+    const QByteArray list = R"("shopping":[)";
+    const qsizetype from = one.indexOf(list) + list.size();
+    const QByteArray item = one.mid(from, one.indexOf("}]", from) + 1 - from);
+    QByteArray out = snapshot;
+    const qsizetype at = out.indexOf(list);
+    if (at < 0)
+        qFatal("no shopping list in the snapshot");
+    out.insert(at + list.size(), item + (out.at(at + list.size()) == ']' ? "" : ","));
+    return out;
+}
+
+/// The member 8 pushes `snapshot` over `base` from a device of its own; the version it made.
+qint64 memberPush(const QUrl &origin, const QByteArray &snapshot, qint64 base)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(origin.toString() + syncRoute));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setRawHeader("Cookie", "userid=8; auth_token=tok-8");
+    QNetworkReply *reply = network.put(request, R"({"snapshot":)" + snapshot + R"(,"base_version":)"
+                                                    + QByteArray::number(base) + "}");
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    if (!answer.value(QStringLiteral("success")).toBool())
+        qFatal("the member's push was refused");
+    return answer.value(QStringLiteral("version")).toInteger();
+}
+
+/// A /proc/self/status figure, bytes.
+double statusBytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toDouble() * 1024;
+    return 0;
+}
+
+/// The resident set's peak starts again from where it stands.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1)
+        qFatal("the peak resident set cannot be reset");
+}
+
+/// The device that is measured: signed in as 7 with its household in a store file of its own.
+struct HouseholdDevice {
+    QTemporaryDir dir;
+    test::MemorySecretStore secrets;
+    NetworkMonitor network { nullptr };
+    std::unique_ptr<Defaults> defaults;
+    std::unique_ptr<AppSettingsStore> settings;
+    std::unique_ptr<ModelContext> store;
+    std::unique_ptr<VeltAuthService> service;
+    QUrl origin;
+
+    HouseholdDevice(const QUrl &origin, const QString &storeFile) : origin(origin)
+    {
+        if (!QFile::copy(storeFile, storePath()))
+            qFatal("the household could not be copied");
+        open();
+        if (Device::wait([&](AccountDone done) { service->firstPull(*store, std::move(done)); }))
+            qFatal("the device's first pull failed");
+    }
+    [[nodiscard]] QString storePath() const { return dir.filePath(QStringLiteral("default.store")); }
+
+    /// As the app starts: the files read, signed in, the household loaded.
+    void open()
+    {
+        defaults = std::make_unique<Defaults>(dir.filePath(QStringLiteral("defaults.json")));
+        settings = std::make_unique<AppSettingsStore>(*defaults);
+        store = ModelContext::open(storePath(), modelSchema());
+        service = std::make_unique<VeltAuthService>(*defaults, *settings, network, secrets, Clock::system(),
+                                                    VeltEndpoints::at(origin));
+        service->setAuthToken(QStringLiteral("tok-7"));
+        service->setUserID(QStringLiteral("7"));
+        service->setCurrentUser(VeltUser { QStringLiteral("7"), QStringLiteral("user7@example.org"),
+                                           QStringLiteral("Пользователь"), std::nullopt });
+        service->persistSession();
+        if (Device::wait([&](AccountDone done) { service->loadHousehold(std::move(done)); }))
+            qFatal("the device could not load its household");
+    }
+    /// As the app quits.
+    void close()
+    {
+        service.reset();
+        store->save();
+        store.reset();
+        defaults->flush();
+        settings.reset();
+        defaults.reset();
+    }
+
+    void add(const QString &name) { store->insert(ShoppingItem::create({ .name = name }, Clock::system().now())); }
+    std::optional<AccountError> syncNow()
+    {
+        return Device::wait([&](AccountDone done) { service->syncNow(*store, std::move(done)); });
+    }
+};
+
+/// What one operation cost.
+struct Cost {
+    double longestHoldMs = 0;
+    double windowMs = 0; ///< the window thread's processor time from start to outcome
+    double wallMs = 0;
+    double peakBytes = 0; ///< the resident set's peak above the figure before
+};
+
+Cost measure(const std::function<std::optional<AccountError>()> &operation, const char *what)
+{
+    QCoreApplication::processEvents();
+    resetPeak();
+    const double resident = statusBytes("VmRSS:");
+    const double startCpu = threadCpuMs();
+    QElapsedTimer wall;
+    wall.start();
+    Cost cost;
+    std::optional<AccountError> error;
+    {
+        const HoldWatch watch;
+        error = operation();
+        cost.longestHoldMs = watch.longestMs();
+    }
+    cost.windowMs = threadCpuMs() - startCpu;
+    cost.wallMs = double(wall.nsecsElapsed()) / 1e6;
+    cost.peakBytes = statusBytes("VmHWM:") - resident;
+    if (error)
+        qFatal("%s failed: %s", what, qPrintable(errorText(*error)));
+    return cost;
+}
+
+struct HouseholdSize {
+    const char *name;
+    int years;
+};
+
+enum Operation { pushing, conflicting, puttingBack };
+constexpr const char *operationNames[] = { "push", "conflict", "put-back" };
+
+/// The household of `years` years in a store file, made once per size.
+QString householdFile(const QTemporaryDir &dir, int years)
+{
+    const QString path = dir.filePath(QStringLiteral("household-%1y.store").arg(years));
+    if (!QFile::exists(path)) {
+        bench::HouseholdShape shape;
+        shape.years = years;
+        const Calendar calendar = Calendar::system();
+        bench::writeHouseholdFile(path, calendar, calendar.dateOf(Clock::system().now()), shape);
+    }
+    return path;
+}
+
+/// Each operation's costs over the rounds, and the snapshot's size.
+struct SizeFigures {
+    qint64 snapshotBytes = 0;
+    int records = 0;
+    std::vector<Cost> costs[3];
+};
+
+SizeFigures measureHousehold(int years, int rounds)
+{
+    static QTemporaryDir files;
+    SizeFigures figures;
+    const ServerProcess server;
+    HouseholdDevice device(server.origin(), householdFile(files, years));
+    for (const EntitySpec *entity : modelSchema().entities)
+        figures.records += int(device.store->records(entity->kind).size());
+    device.add(QStringLiteral("Первая правка"));
+    if (device.syncNow())
+        qFatal("the first push failed");
+    for (int round = 0; round < rounds; ++round) {
+        device.add(QStringLiteral("Правка %1").arg(round));
+        figures.costs[pushing].push_back(measure([&] { return device.syncNow(); }, "a push"));
+    }
+    for (int round = 0; round < rounds; ++round) {
+        // Another member pushed meanwhile: this device's next push meets a conflict.
+        const QByteArray theirs = withItem(SnapshotWriter::makeSnapshotData(*device.store, Clock::system()),
+                                           QStringLiteral("У другого %1").arg(round));
+        memberPush(server.origin(), theirs, device.service->cloudVersion());
+        device.add(QStringLiteral("Своя правка %1").arg(round));
+        figures.costs[conflicting].push_back(measure([&] { return device.syncNow(); }, "a conflict"));
+    }
+    for (int round = 0; round < rounds; ++round) {
+        // The last run quit before the local data went back into the store, which holds
+        // another version (the server's, as after a conflict).
+        const QByteArray owed = withItem(SnapshotWriter::makeSnapshotData(*device.store, Clock::system()),
+                                         QStringLiteral("Положено назад %1").arg(round));
+        figures.snapshotBytes = owed.size();
+        device.add(QStringLiteral("Только в хранилище %1").arg(round));
+        device.close();
+        if (!SyncRecoveryFile(device.dir.path()).write(QStringLiteral("7"), SyncRecovery { owed, true }))
+            qFatal("the recovery file could not be written");
+        device.open();
+        figures.costs[puttingBack].push_back(measure([&] { return device.syncNow(); }, "a put-back"));
+    }
+    return figures;
+}
+
+template <class F> double largest(const std::vector<Cost> &costs, F field)
+{
+    double most = 0;
+    for (const Cost &c : costs)
+        most = std::max(most, c.*field);
+    return most;
+}
+
+template <class F> double middle(const std::vector<Cost> &costs, F field)
+{
+    std::vector<double> values;
+    for (const Cost &c : costs)
+        values.push_back(c.*field);
+    return median(values);
+}
+
+void BM_HouseholdSync(benchmark::State &state)
+{
+    const HouseholdSize sizes[] = { { "short", 1 }, { "ten-year", 10 }, { "twice the ten-year", 20 } };
+    const int rounds = int(state.range(0));
+    std::vector<SizeFigures> all;
+    for (auto _ : state) {
+        QElapsedTimer wall;
+        wall.start();
+        all.clear();
+        for (const HouseholdSize &size : sizes)
+            all.push_back(measureHousehold(size.years, rounds));
+        state.SetIterationTime(double(wall.nsecsElapsed()) / 1e9);
+    }
+    std::printf("\nA push, a conflict and a put-back, %d rounds each (the longest hold and the peak are the\n"
+                "most of the rounds, the window's time and the wall time their medians):\n",
+                rounds);
+    for (std::size_t s = 0; s < all.size(); ++s) {
+        const SizeFigures &f = all[s];
+        std::printf("\n%s household: %d records, snapshot %.1f MB\n", sizes[s].name, f.records,
+                    double(f.snapshotBytes) / 1e6);
+        for (int op = 0; op < 3; ++op) {
+            const std::vector<Cost> &c = f.costs[op];
+            const double hold = largest(c, &Cost::longestHoldMs);
+            const double peak = largest(c, &Cost::peakBytes);
+            const double ratio = peak / double(f.snapshotBytes);
+            std::printf("  %-9s longest hold %8.1f ms%s  window %8.1f ms  wall %8.1f ms  peak +%7.1f MiB (%.2fx the "
+                        "snapshot%s)\n",
+                        operationNames[op], hold, sizes[s].years == 10 && hold > 100 ? " OVER" : "     ",
+                        middle(c, &Cost::windowMs), middle(c, &Cost::wallMs), peak / 1048576.0, ratio,
+                        ratio > 3 ? ", OVER" : "");
+            const std::string key = std::string(operationNames[op]) + "_" + std::to_string(sizes[s].years) + "y";
+            state.counters[key + "_hold_ms"] = hold;
+            state.counters[key + "_window_ms"] = middle(c, &Cost::windowMs);
+        }
+    }
+    std::printf("\nTwice the ten-year household against the ten-year one (goal: the window's figures flat):\n");
+    for (int op = 0; op < 3; ++op)
+        std::printf("  %-9s longest hold %.2fx, window %.2fx\n", operationNames[op],
+                    largest(all[2].costs[op], &Cost::longestHoldMs) / largest(all[1].costs[op], &Cost::longestHoldMs),
+                    middle(all[2].costs[op], &Cost::windowMs) / middle(all[1].costs[op], &Cost::windowMs));
+    std::printf("\n");
+}
+
+BENCHMARK(BM_HouseholdSync)->Arg(3)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace
 
