@@ -3,10 +3,10 @@
 #include "backup/SnapshotFormat.h"
 #include "model/ModelSchema.h"
 #include "platform/Clock.h"
+#include "platform/store/StoreCopy.h"
 
 #include <algorithm>
 #include <charconv>
-#include <string>
 
 namespace tarvelo::SnapshotWriter {
 
@@ -14,18 +14,18 @@ using namespace SnapshotFormat;
 
 namespace {
 
-void appendInteger(std::string &out, qint64 value)
+void appendInteger(QByteArray &out, qint64 value)
 {
     char buffer[24];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, end);
+    out.append(buffer, end - buffer);
 }
 
-void appendString(std::string &out, const QString &text)
+void appendString(QByteArray &out, const QString &text)
 {
     static constexpr char hex[] = "0123456789abcdef";
     const QByteArray utf8 = text.toUtf8();
-    out.push_back('"');
+    out.append('"');
     for (char c : utf8) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
@@ -53,14 +53,14 @@ void appendString(std::string &out, const QString &text)
         default:
             if (u < 0x20) {
                 out += "\\u00";
-                out.push_back(hex[u >> 4]);
-                out.push_back(hex[u & 0xF]);
+                out.append(hex[u >> 4]);
+                out.append(hex[u & 0xF]);
             } else {
-                out.push_back(c);
+                out.append(c);
             }
         }
     }
-    out.push_back('"');
+    out.append('"');
 }
 
 constexpr int identityMember = -1;
@@ -80,7 +80,7 @@ struct WritePlan {
     }
 };
 
-void appendValue(std::string &out, const FieldValue &value)
+void appendValue(QByteArray &out, const FieldValue &value)
 {
     if (const auto *text = std::get_if<QString>(&value))
         appendString(out, *text);
@@ -94,9 +94,9 @@ void appendValue(std::string &out, const FieldValue &value)
         appendInteger(out, *whole);
 }
 
-void appendRecord(std::string &out, const WritePlan &plan, const Record &record, const QString &identity)
+void appendRecord(QByteArray &out, const WritePlan &plan, const Record &record, const QString &identity)
 {
-    out.push_back('{');
+    out.append('{');
     bool first = true;
     for (const auto &[key, index] : plan.members) {
         FieldValue value;
@@ -110,20 +110,20 @@ void appendRecord(std::string &out, const WritePlan &plan, const Record &record,
                 continue;
         }
         if (!first)
-            out.push_back(',');
+            out.append(',');
         first = false;
-        out.push_back('"');
-        out.append(key.constData(), std::size_t(key.size()));
-        out += "\":";
+        out.append('"').append(key).append("\":");
         appendValue(out, value);
     }
-    out.push_back('}');
+    out.append('}');
 }
 
 // Writes the top-level object: `exportedAt` and every array `has` admits, keys ascending;
 // `each(entity, visit)` calls `visit(record, identity)` for the records of one array, in order.
+// Empty when `stop` is set before the end.
 template <class Has, class Each>
-QByteArray encode(const Schema &schema, const QDateTime &exportedAt, Has &&has, Each &&each)
+QByteArray encode(const Schema &schema, const QDateTime &exportedAt, Has &&has, Each &&each,
+                  const std::atomic<bool> *stop = nullptr)
 {
     std::vector<std::pair<QByteArray, const EntitySpec *>> keys { { QByteArrayLiteral("exportedAt"), nullptr } };
     for (const EntitySpec *entity : schema.entities)
@@ -131,32 +131,39 @@ QByteArray encode(const Schema &schema, const QDateTime &exportedAt, Has &&has, 
             keys.emplace_back(entity->snapshotKey, entity);
     std::sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
 
-    std::string out;
-    out.push_back('{');
+    // Written straight into the bytes handed back: no second copy of a snapshot of any size.
+    QByteArray out;
+    out.append('{');
+    std::size_t written = 0;
     for (std::size_t k = 0; k < keys.size(); ++k) {
         const auto &[key, entity] = keys[k];
         if (k > 0)
-            out.push_back(',');
-        out.push_back('"');
-        out.append(key.constData(), std::size_t(key.size()));
-        out += "\":";
+            out.append(',');
+        out.append('"').append(key).append("\":");
         if (!entity) {
             appendInteger(out, encodeDate(exportedAt));
             continue;
         }
         const WritePlan plan(*entity);
-        out.push_back('[');
+        out.append('[');
         bool first = true;
+        bool stopped = false;
         each(*entity, [&](const Record &record, const QString &identity) {
+            if (stopped || (stop && ++written % 1024 == 0 && stop->load(std::memory_order_relaxed))) {
+                stopped = true;
+                return;
+            }
             if (!first)
-                out.push_back(',');
+                out.append(',');
             first = false;
             appendRecord(out, plan, record, identity);
         });
-        out.push_back(']');
+        if (stopped)
+            return {};
+        out.append(']');
     }
-    out.push_back('}');
-    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+    out.append('}');
+    return out;
 }
 
 } // namespace
@@ -169,6 +176,17 @@ QByteArray makeSnapshotData(const ModelContext &context, const Clock &clock)
             for (const Record *record : context.records(entity.kind))
                 visit(*record, record->identity());
         });
+}
+
+QByteArray encodeCopy(const StoreCopy &copy, const QDateTime &exportedAt, const std::atomic<bool> *stop)
+{
+    return encode(
+        modelSchema(), exportedAt, [](const EntitySpec &) { return true; },
+        [&copy](const EntitySpec &entity, auto &&visit) {
+            for (const Record *record : copy.records(entity.kind))
+                visit(*record, record->identity());
+        },
+        stop);
 }
 
 QByteArray encodeSnapshot(const Snapshot &snapshot)

@@ -94,6 +94,7 @@ private:
     friend class ModelContext;
     friend class RecordBlocks;
     friend class IdentityMap;
+    friend class StoreCopy;
     void touched(int field);
 
     RecordUuid m_uuid;

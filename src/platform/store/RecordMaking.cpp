@@ -4,6 +4,7 @@
 
 #include "platform/store/RecordBlocks.h"
 #include "platform/store/RowReader.h"
+#include "platform/store/StoreCommon.h"
 
 #include <memory>
 #include <string_view>
@@ -12,27 +13,21 @@ namespace tarvelo {
 
 namespace {
 
-// The member a field names, typed by its field (see FieldSpec::offset).
-template <class T> T &memberAt(Record &record, const FieldSpec &f)
-{
-    return *reinterpret_cast<T *>(reinterpret_cast<char *>(&record) + f.offset);
-}
-
 template <class T> void put(Record &record, const FieldSpec &f, T value)
 {
     if (f.optional)
-        memberAt<std::optional<T>>(record, f) = std::move(value);
+        store::memberAt<std::optional<T>>(record, f) = std::move(value);
     else
-        memberAt<T>(record, f) = std::move(value);
+        store::memberAt<T>(record, f) = std::move(value);
 }
 
 // A stored NULL: an optional field absent, any other its type's empty value.
 template <class T> void putAbsent(Record &record, const FieldSpec &f)
 {
     if (f.optional)
-        memberAt<std::optional<T>>(record, f).reset();
+        store::memberAt<std::optional<T>>(record, f).reset();
     else
-        memberAt<T>(record, f) = T {};
+        store::memberAt<T>(record, f) = T {};
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/store/EntitySpec.h"
 #include "platform/store/Record.h"
 
 #include <QString>
@@ -36,6 +37,16 @@ inline bool isDiskFull(sqlite3 *db)
 inline QString quoted(const QString &name)
 {
     return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// The member a field names, typed by its field (see FieldSpec::offset).
+template <class T> T &memberAt(Record &record, const FieldSpec &f)
+{
+    return *reinterpret_cast<T *>(reinterpret_cast<char *>(&record) + f.offset);
+}
+template <class T> const T &memberAt(const Record &record, const FieldSpec &f)
+{
+    return *reinterpret_cast<const T *>(reinterpret_cast<const char *>(&record) + f.offset);
 }
 
 // The bits of `identity` when it is well formed for `className`.

@@ -1,0 +1,63 @@
+#include "platform/store/StoreCopy.h"
+
+#include "platform/store/ModelContext.h"
+#include "platform/store/RecordBlocks.h"
+#include "platform/store/StoreCommon.h"
+
+namespace tarvelo {
+
+namespace {
+
+template <class T> void copyMember(Record &to, const Record &from, const FieldSpec &f)
+{
+    if (f.optional)
+        store::memberAt<std::optional<T>>(to, f) = store::memberAt<std::optional<T>>(from, f);
+    else
+        store::memberAt<T>(to, f) = store::memberAt<T>(from, f);
+}
+
+} // namespace
+
+StoreCopy::StoreCopy(const ModelContext &store)
+{
+    // Side by side in blocks, as a load places records: one walk, no allocation a record.
+    RecordBlocks blocks;
+    for (const EntitySpec *entity : store.schema().entities) {
+        const std::vector<Record *> &originals = store.records(entity->kind);
+        std::vector<const Record *> &copies = m_records[static_cast<std::size_t>(entity->kind)];
+        copies.reserve(originals.size());
+        for (const Record *original : originals) {
+            Record *copy = blocks.make(*entity);
+            for (const FieldSpec &f : entity->fields) {
+                switch (f.type) {
+                case FieldType::Text: copyMember<QString>(*copy, *original, f); break;
+                case FieldType::Decimal: copyMember<Decimal>(*copy, *original, f); break;
+                case FieldType::Date: copyMember<QDateTime>(*copy, *original, f); break;
+                case FieldType::Bool: copyMember<bool>(*copy, *original, f); break;
+                case FieldType::Int: copyMember<int>(*copy, *original, f); break;
+                }
+            }
+            // In no store, yet with the identity of its original.
+            copy->m_uuid = original->m_uuid;
+            copy->m_serial = original->m_serial;
+            copies.push_back(copy);
+        }
+    }
+}
+
+StoreCopy::~StoreCopy()
+{
+    for (std::vector<const Record *> &kind : m_records)
+        for (const Record *record : kind)
+            delete const_cast<Record *>(record);
+}
+
+std::size_t StoreCopy::size() const
+{
+    std::size_t count = 0;
+    for (const std::vector<const Record *> &kind : m_records)
+        count += kind.size();
+    return count;
+}
+
+} // namespace tarvelo

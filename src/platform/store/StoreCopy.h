@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/store/Record.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace tarvelo {
+
+class ModelContext;
+
+/// The store's records as they stood at one moment: copies of their values and identities,
+/// nothing that follows the store afterwards. Made on the store's thread in one walk (texts
+/// shared with the originals, not copied); once made, any thread may read it, so the store's
+/// content can be written out elsewhere while the store goes on.
+class StoreCopy {
+public:
+    explicit StoreCopy(const ModelContext &store);
+    ~StoreCopy();
+    StoreCopy(const StoreCopy &) = delete;
+    StoreCopy &operator=(const StoreCopy &) = delete;
+
+    /// The copies of a kind's records, in the store's order; each answers identity() as its
+    /// original did.
+    [[nodiscard]] const std::vector<const Record *> &records(RecordKind kind) const
+    {
+        return m_records[static_cast<std::size_t>(kind)];
+    }
+    /// How many records it holds.
+    [[nodiscard]] std::size_t size() const;
+
+private:
+    std::array<std::vector<const Record *>, recordKindCount> m_records;
+};
+
+} // namespace tarvelo
