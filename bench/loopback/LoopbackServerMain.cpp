@@ -1,7 +1,8 @@
 // Hosts the tests' loopback account server (tests/support) in a process of its own, for the sync
 // benchmark and for trying the app by hand against it: accounts 7 and 8 (tokens "tok-7" and
-// "tok-8"), 8 a member of 7's household with every right. Prints its origin on a line of its
-// own, then serves until its standard input ends.
+// "tok-8"), 8 a member of 7's household with every right, its replies never compressed (a
+// household's snapshot would take it minutes). Prints its origin on a line of its own, then
+// serves until its standard input ends.
 //
 //   tarvelo_loopback_server [--snapshot <file> [--version <n>]]
 //
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
+#include <QTimer>
 
 #include <cstdio>
 #include <iostream>
@@ -31,6 +33,7 @@ int main(int argc, char **argv)
     parser.process(app);
 
     tarvelo::test::LoopbackAccountServer server;
+    server.setCompression(false);
     for (const char *id : { "7", "8" }) {
         const QString user = QString::fromLatin1(id);
         server.addAccount({ user, QStringLiteral("tok-") + user, QStringLiteral("user%1@example.org").arg(user), {}, {},
@@ -47,6 +50,10 @@ int main(int argc, char **argv)
         }
         server.setSnapshot(QStringLiteral("7"), parser.value(versionOption).toLongLong(), snapshot.object());
     }
+    // Whole snapshots go into its log with each push: it keeps none of them for long.
+    QTimer forget;
+    QObject::connect(&forget, &QTimer::timeout, [&server] { server.clearLog(); });
+    forget.start(5000);
     std::printf("%s\n", server.origin().toString().toUtf8().constData());
     std::fflush(stdout);
 

@@ -2,6 +2,7 @@
 
 #include "account/AccountLogging.h"
 #include "account/SyncRecoveryFile.h"
+#include "account/SyncSnapshotText.h"
 #include "backup/SnapshotFormat.h"
 #include "platform/SmallFile.h"
 
@@ -145,13 +146,25 @@ bool SyncCopies::writeIndex(const QList<SyncCopy> &copies, int dropped) const
 std::optional<SyncCopy> SyncCopies::add(const QString &account, SyncCopy::Reason reason, const QByteArray &snapshot,
                                         const QDateTime &at, const QString &held)
 {
+    const std::optional<Addition> addition = prepare(account, reason, snapshot, at, held);
+    return addition ? settle(*addition) : std::nullopt;
+}
+
+std::optional<SyncCopies::Addition> SyncCopies::prepare(const QString &account, SyncCopy::Reason reason,
+                                                        const QByteArray &snapshot, const QDateTime &at,
+                                                        const QString &held) const
+{
+    Addition addition;
     // The same content kept again just now (a retried replacement) is kept once.
     if (!m_copies.isEmpty()) {
         const SyncCopy &newest = m_copies.first();
-        if (newest.account == account && newest.bytes == snapshot.size() && read(newest.id) == snapshot)
-            return newest;
+        if (newest.account == account && newest.bytes == snapshot.size() && read(newest.id) == snapshot) {
+            addition.copy = newest;
+            addition.alreadyKept = true;
+            return addition;
+        }
     }
-    SyncCopy copy;
+    SyncCopy &copy = addition.copy;
     copy.keptAt = at;
     copy.account = account;
     copy.reason = reason;
@@ -170,22 +183,44 @@ std::optional<SyncCopy> SyncCopies::add(const QString &account, SyncCopy::Reason
     copies.prepend(copy);
     RecordCache records;
     const std::optional<Records> &fresh = records.emplace(copy.id, recordsOf(snapshot)).first->second;
-    QList<SyncCopy> gone;
     // An older copy of this account that the new one holds whole keeps nothing more.
     for (qsizetype i = copies.size() - 1; fresh && i >= 1; --i) {
         if (copies[i].account != account)
             continue;
         const std::optional<Records> &older = recordsOfCopy(copies[i].id, records);
         if (older && covers(*fresh, *older))
-            gone.append(copies.takeAt(i));
+            addition.gone.append(copies.takeAt(i));
     }
+    fitBound(copies, records, held, {}, addition.gone, addition.lost);
+    return addition;
+}
+
+std::optional<SyncCopy> SyncCopies::settle(const Addition &addition)
+{
+    const auto listed = [this](const SyncCopy &c) {
+        return std::any_of(m_copies.cbegin(), m_copies.cend(), [&c](const SyncCopy &l) { return l.id == c.id; });
+    };
+    if (addition.alreadyKept)
+        return listed(addition.copy) ? std::optional(addition.copy) : std::nullopt;
+    // Worked out against the list as it stood: a copy removed since stays removed.
+    QList<SyncCopy> gone;
     QList<SyncCopy> lost;
-    fitBound(copies, records, held, {}, gone, lost);
+    for (const SyncCopy &c : addition.gone)
+        if (listed(c))
+            gone.append(c);
+    for (const SyncCopy &c : addition.lost)
+        if (listed(c))
+            lost.append(c);
+    QList<SyncCopy> copies = m_copies;
+    copies.removeIf([&gone](const SyncCopy &c) {
+        return std::any_of(gone.cbegin(), gone.cend(), [&c](const SyncCopy &g) { return g.id == c.id; });
+    });
+    copies.prepend(addition.copy);
     if (!settle(copies, gone, lost)) {
-        QFile::remove(filePath(copy.id));
+        QFile::remove(filePath(addition.copy.id));
         return std::nullopt;
     }
-    return copy;
+    return addition.copy;
 }
 
 bool SyncCopies::restored(const QString &id)
@@ -283,33 +318,26 @@ bool SyncCopies::remove(QString id)
 int SyncCopies::recordCount(const QByteArray &snapshot)
 {
     int count = 0;
-    const QJsonObject object = QJsonDocument::fromJson(snapshot).object();
-    for (auto it = object.begin(); it != object.end(); ++it)
-        if (it->isArray())
-            count += int(it->toArray().size());
+    if (!SyncSnapshotText::walk(snapshot, {}, [&count](QByteArrayView, QByteArrayView) { ++count; }))
+        return 0;
     return count;
 }
 
 std::optional<SyncCopies::Records> SyncCopies::recordsOf(const QByteArray &snapshot)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(snapshot);
-    if (!document.isObject())
-        return std::nullopt;
+    // Each record's own text: this side writes every snapshot compact with its keys sorted, so
+    // equal records are equal text.
     Records records;
-    const QJsonObject object = document.object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!it->isArray())
-            continue;
-        for (const QJsonValue &record : it->toArray()) {
-            QCryptographicHash hash(QCryptographicHash::Blake2s_128);
-            hash.addData(it.key().toUtf8());
-            hash.addData(QByteArrayView("\n"));
-            hash.addData(QJsonDocument(QJsonArray { record }).toJson(QJsonDocument::Compact));
-            const QByteArray digest = hash.result();
-            records.emplace_back(qFromUnaligned<quint64>(digest.constData()),
-                                 qFromUnaligned<quint64>(digest.constData() + 8));
-        }
-    }
+    const bool read = SyncSnapshotText::walk(snapshot, {}, [&records](QByteArrayView key, QByteArrayView record) {
+        QCryptographicHash hash(QCryptographicHash::Blake2s_128);
+        hash.addData(key);
+        hash.addData(QByteArrayView("\n"));
+        hash.addData(record);
+        const QByteArray digest = hash.result();
+        records.emplace_back(qFromUnaligned<quint64>(digest.constData()), qFromUnaligned<quint64>(digest.constData() + 8));
+    });
+    if (!read)
+        return std::nullopt;
     std::sort(records.begin(), records.end());
     return records;
 }

@@ -58,6 +58,25 @@ public:
     /// The size bound spares `held`, a copy about to be restored (see `restored`).
     std::optional<SyncCopy> add(const QString &account, SyncCopy::Reason reason, const QByteArray &snapshot,
                                 const QDateTime &at, const QString &held = {});
+
+    /// A copy `add` keeps, worked out on any thread against the list as it stood.
+    struct Addition {
+        SyncCopy copy;
+        /// The newest copy holds the same bytes: nothing new was written.
+        bool alreadyKept = false;
+        /// The older copies it makes needless or the size bound takes, and of those the ones
+        /// holding records no newer copy holds.
+        QList<SyncCopy> gone;
+        QList<SyncCopy> lost;
+    };
+    /// The first half of `add`, for another thread (on a copy of this object): writes the
+    /// copy's file and works out what goes. None when the file could not be written.
+    [[nodiscard]] std::optional<Addition> prepare(const QString &account, SyncCopy::Reason reason,
+                                                  const QByteArray &snapshot, const QDateTime &at,
+                                                  const QString &held = {}) const;
+    /// The second half, here: takes the copy into the list (copies removed meanwhile stay
+    /// removed); none when the list could not be written.
+    std::optional<SyncCopy> settle(const Addition &addition);
     /// Copy `id` went into the store: when the size bound asks for it now, it goes without
     /// being counted, as its records are in the store. False when the index could not be written.
     bool restored(const QString &id);

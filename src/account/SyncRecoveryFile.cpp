@@ -1,14 +1,13 @@
 #include "account/SyncRecoveryFile.h"
 
 #include "account/AccountLogging.h"
+#include "account/SyncSnapshotText.h"
 #include "backup/SnapshotFormat.h"
 #include "platform/OwnerOnly.h"
 #include "platform/SmallFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMutex>
 #include <QSaveFile>
 
@@ -16,28 +15,8 @@ namespace tarvelo {
 
 namespace {
 
-const QString unpushedKey = QStringLiteral("unpushed");
-const QString unrestoredKey = QStringLiteral("unrestored");
-
-std::optional<QByteArray> snapshotMember(const QJsonObject &object, const QString &key)
-{
-    const QJsonValue value = object.value(key);
-    if (!value.isObject())
-        return std::nullopt;
-    return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-}
-
-/// Snapshot bytes as an object of the file; false when they are not one.
-bool putSnapshot(QJsonObject &object, const QString &key, const std::optional<QByteArray> &bytes)
-{
-    if (!bytes)
-        return true;
-    const QJsonDocument document = QJsonDocument::fromJson(*bytes);
-    if (!document.isObject())
-        return false;
-    object.insert(key, document.object());
-    return true;
-}
+constexpr QByteArrayView unpushedKey = "unpushed";
+constexpr QByteArrayView unrestoredKey = "unrestored";
 
 QMutex observerMutex;
 std::function<void()> readObserver;
@@ -84,11 +63,21 @@ SyncRecovery SyncRecoveryFile::read(const QString &userId) const
     if (!exists(userId))
         return recovery;
     observeRead();
-    const SmallFile::Read file = SmallFile::read(target, maxFileBytes());
+    SmallFile::Read file = SmallFile::read(target, maxFileBytes());
     if (file.status == SmallFile::Read::Status::Missing)
         return recovery;
-    const QJsonDocument document = file.whole() ? QJsonDocument::fromJson(file.bytes) : QJsonDocument();
-    if (!document.isObject()) {
+    // The snapshot stays where it stands in the file's bytes: found, not parsed into anything.
+    std::optional<std::pair<qsizetype, qsizetype>> unpushed;
+    bool unrestored = false;
+    const bool read = file.whole()
+        && SyncSnapshotText::walk(file.bytes, [&](QByteArrayView key, QByteArrayView value) {
+               if (key == unpushedKey)
+                   unpushed = value.startsWith('{') ? std::optional(std::pair(value.data() - file.bytes.constData(), value.size()))
+                                                    : std::nullopt;
+               else if (key == unrestoredKey)
+                   unrestored = value == "true";
+           });
+    if (!read) {
         // The next write would replace or remove it: whatever local data it still holds is
         // moved out of the way first.
         const QString problem = file.whole() ? QStringLiteral("not a JSON object") : file.problem;
@@ -100,9 +89,14 @@ SyncRecovery SyncRecoveryFile::read(const QString &userId) const
                             .arg(target, problem, error));
         return recovery;
     }
-    const QJsonObject object = document.object();
-    recovery.unpushed = snapshotMember(object, unpushedKey);
-    recovery.unrestored = recovery.unpushed && object.value(unrestoredKey).toBool();
+    if (unpushed) {
+        // Cut down in place: a snapshot as large as the file costs no second copy.
+        QByteArray bytes = std::move(file.bytes);
+        bytes.truncate(unpushed->first + unpushed->second);
+        bytes.remove(0, unpushed->first);
+        recovery.unpushed = std::move(bytes);
+        recovery.unrestored = unrestored;
+    }
     return recovery;
 }
 
@@ -116,14 +110,18 @@ bool SyncRecoveryFile::write(const QString &userId, const SyncRecovery &recovery
         }
         return true;
     }
-    QJsonObject object;
-    if (!putSnapshot(object, unpushedKey, recovery.unpushed)) {
+    // The snapshot's bytes as they stand, never parsed: the file is the object around them.
+    if (recovery.unpushed && !recovery.unpushed->startsWith('{')) {
         qCWarning(lcAccount) << "a snapshot kept for recovery is not a JSON object";
         return false;
     }
-    object.insert(unrestoredKey, recovery.unrestored);
-    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
-
+    const QByteArrayView flag = recovery.unrestored ? QByteArrayView("true") : QByteArrayView("false");
+    QByteArray bytes;
+    bytes.reserve((recovery.unpushed ? recovery.unpushed->size() : 0) + 40);
+    bytes.append('{');
+    if (recovery.unpushed)
+        bytes.append('"').append(unpushedKey).append("\":").append(*recovery.unpushed).append(',');
+    bytes.append('"').append(unrestoredKey).append("\":").append(flag).append('}');
     return writePrivateFile(m_folder, target, bytes);
 }
 

@@ -8,6 +8,7 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -88,6 +89,7 @@ struct LoopbackAccountServer::State {
     QList<Script> scripts;
     QList<LoggedRequest> log;
     QString signInUserId;
+    std::atomic<bool> compress { true };
 
     QString newId() { return QString::number(nextId++); }
 
@@ -508,7 +510,14 @@ LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::dripp
 
 LoopbackAccountServer::LoopbackAccountServer() : d(std::make_unique<State>())
 {
-    const auto handler = [this](const httplib::Request &req, httplib::Response &res) { d->handle(req, res); };
+    const auto handler = [this](const httplib::Request &req, httplib::Response &res) {
+        d->handle(req, res);
+        // httplib compresses only the JSON it knows by its bare type.
+        if (!d->compress && res.get_header_value("Content-Type") == "application/json") {
+            res.headers.erase("Content-Type");
+            res.set_header("Content-Type", "application/json; charset=utf-8");
+        }
+    };
     d->server.Get(".*", handler);
     d->server.Post(".*", handler);
     d->server.Put(".*", handler);
@@ -537,6 +546,11 @@ void LoopbackAccountServer::addAccount(const Account &account)
 {
     std::lock_guard lock(d->mutex);
     d->accounts.insert(account.userId, account);
+}
+
+void LoopbackAccountServer::setCompression(bool compress)
+{
+    d->compress = compress;
 }
 
 void LoopbackAccountServer::signInAs(const QString &userId)

@@ -133,6 +133,9 @@ public:
     void addAccount(const Account &account);
     /// The account the web sign-in page signs in from now on (an unknown id: none).
     void signInAs(const QString &userId);
+    /// Whether JSON replies go compressed when the client accepts it (the default). A
+    /// household's snapshot of tens of megabytes takes the library's brotli over a minute.
+    void setCompression(bool compress);
 
     void script(const QString &method, const QString &path, const ScriptedReply &reply, int times = 1);
     void clearScripts();
