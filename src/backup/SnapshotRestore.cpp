@@ -2,6 +2,7 @@
 
 #include "backup/SnapshotFormat.h"
 #include "backup/SnapshotReader.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 
@@ -35,6 +36,20 @@ void restore(const QByteArray &bytes, ModelContext &context, const Clock &clock)
         if (const auto failure = streamSnapshot(bytes, clock, feed))
             throw SnapshotFormat::makeDecodeError(*failure);
     });
+}
+
+void restoreInBackground(ModelContext &context, std::optional<QByteArray> bytes, const QDateTime &now, quint64 changes,
+                         std::function<bool()> wanted, std::function<void(const ModelContext::BackgroundEnd &end)> done)
+{
+    context.replaceAllInBackground(
+        [bytes = std::move(bytes), now](ModelContext::ReplacementFeed &feed) {
+            if (!bytes)
+                return;
+            const FixedClock clock(now);
+            if (const auto failure = streamSnapshot(*bytes, clock, feed))
+                throw SnapshotFormat::makeDecodeError(*failure);
+        },
+        changes, std::move(wanted), std::move(done));
 }
 
 } // namespace tarvelo::SnapshotRestore

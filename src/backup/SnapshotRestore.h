@@ -3,6 +3,10 @@
 #include "backup/Snapshot.h"
 
 #include <QByteArray>
+#include <QDateTime>
+
+#include <functional>
+#include <optional>
 
 namespace tarvelo {
 class Clock;
@@ -20,5 +24,13 @@ void replaceAllData(ModelContext &context, Snapshot &&snapshot);
 /// still being read. Throws BackupError when they do not decode, StoreError when the store
 /// fails; either way the store, on disk and in memory, keeps its content.
 void restore(const QByteArray &bytes, ModelContext &context, const Clock &clock);
+/// The same without holding this thread (ModelContext::replaceAllInBackground): the bytes
+/// (none: no records at all) are read and written elsewhere, records missing a time of
+/// making dated `now`, and the store takes them here in one turn, all or nothing, unless it
+/// changed after `changes` or `wanted` says no then. `done` gets the end: a BackupError for
+/// bytes that do not decode, a StoreError.
+void restoreInBackground(ModelContext &context, std::optional<QByteArray> bytes, const QDateTime &now, quint64 changes,
+                         std::function<bool()> wanted,
+                         std::function<void(const ModelContext::BackgroundEnd &end)> done);
 
 } // namespace tarvelo::SnapshotRestore

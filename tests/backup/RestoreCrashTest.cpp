@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -22,6 +23,8 @@ namespace {
 
 constexpr char storeVariable[] = "TARVELO_CRASH_CHILD_STORE";
 constexpr char snapshotVariable[] = "TARVELO_CRASH_CHILD_SNAPSHOT";
+/// Set: the child restores in the background, as the household sync does.
+constexpr char backgroundVariable[] = "TARVELO_CRASH_CHILD_BACKGROUND";
 
 // Runs in the child process only: restores the snapshot into the store until killed.
 TEST(RestoreCrashChild, Run)
@@ -34,7 +37,19 @@ TEST(RestoreCrashChild, Run)
     const QByteArray bytes = snapshot.readAll();
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
-    SnapshotRestore::restore(bytes, *store, Clock::system());
+    if (qEnvironmentVariableIsSet(backgroundVariable)) {
+        QEventLoop loop;
+        bool replaced = false;
+        SnapshotRestore::restoreInBackground(*store, bytes, Clock::system().now(), store->changeCount(), {},
+                                             [&](const ModelContext::BackgroundEnd &end) {
+                                                 replaced = end.replaced;
+                                                 loop.quit();
+                                             });
+        loop.exec();
+        ASSERT_TRUE(replaced);
+    } else {
+        SnapshotRestore::restore(bytes, *store, Clock::system());
+    }
     std::fputs("done\n", stdout);
     std::fflush(stdout);
 }
@@ -49,7 +64,9 @@ void copyStore(const QString &from, const QString &to)
     }
 }
 
-TEST(RestoreCrash, AKilledRestoreLeavesTheOldOrTheNewContent)
+class RestoreCrash : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RestoreCrash, AKilledRestoreLeavesTheOldOrTheNewContent)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -78,6 +95,8 @@ TEST(RestoreCrash, AKilledRestoreLeavesTheOldOrTheNewContent)
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QLatin1String(storeVariable), target);
         env.insert(QLatin1String(snapshotVariable), snapshotPath);
+        if (GetParam())
+            env.insert(QLatin1String(backgroundVariable), QStringLiteral("1"));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=RestoreCrashChild.Run") });
         EXPECT_TRUE(child.waitForStarted());
@@ -128,6 +147,10 @@ TEST(RestoreCrash, AKilledRestoreLeavesTheOldOrTheNewContent)
     RecordProperty("restoreMs", static_cast<int>(restoreMs));
     RecordProperty("killsThatFoundTheNewContent", sawNew);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, RestoreCrash, ::testing::Bool(), [](const ::testing::TestParamInfo<bool> &info) {
+    return std::string(info.param ? "in_the_background" : "here");
+});
 
 } // namespace
 } // namespace tarvelo::test

@@ -8,17 +8,69 @@
 
 #include "BackupTestData.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
+#include <optional>
+#include <set>
+#include <stdexcept>
 
 namespace tarvelo::test {
 namespace {
 
 
 const FixedClock restoreClock(utc(2025, 6, 1, 12));
+
+/// Where a restore reads and writes: on this thread, or off it with the store taking the result
+/// in one turn (as the household sync restores).
+enum class Way { Here, InTheBackground };
+
+void PrintTo(Way way, std::ostream *os)
+{
+    *os << (way == Way::Here ? "here" : "in_the_background");
+}
+
+std::string wayName(const ::testing::TestParamInfo<Way> &info)
+{
+    return info.param == Way::Here ? "here" : "in_the_background";
+}
+
+/// The end of a restore in the background, once it has come.
+ModelContext::BackgroundEnd waitForEnd(const std::optional<ModelContext::BackgroundEnd> &end)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&end] { return end.has_value(); }, 120000));
+    return end.value_or(ModelContext::BackgroundEnd {});
+}
+
+/// Restores `bytes` into `store` the way given, and throws what the restore ended with.
+void restoreThe(Way way, const QByteArray &bytes, ModelContext &store)
+{
+    if (way == Way::Here)
+        return SnapshotRestore::restore(bytes, store, restoreClock);
+    std::optional<ModelContext::BackgroundEnd> end;
+    SnapshotRestore::restoreInBackground(store, bytes, restoreClock.now(), store.changeCount(), {},
+                                         [&end](const ModelContext::BackgroundEnd &e) { end = e; });
+    const ModelContext::BackgroundEnd ended = waitForEnd(end);
+    if (ended.error)
+        std::rethrow_exception(ended.error);
+    if (!ended.replaced)
+        throw std::runtime_error("the restore was refused");
+}
+
+/// The files of a replacement left beside the store.
+QStringList leftovers(const QString &storePath)
+{
+    const QFileInfo store(storePath);
+    return store.dir().entryList({ store.fileName() + QStringLiteral(".replacing-*") }, QDir::Files | QDir::Hidden);
+}
 
 TEST(SnapshotRestore, AmountRuleReadsPlainNumbersExactlyAndAnythingElseAsZero)
 {
@@ -169,7 +221,7 @@ TEST(SnapshotRestore, IdentitiesAreKeptWhenWellFormedAndFree)
     EXPECT_EQ(seen.size(), 7);
 }
 
-class RestoreFailure : public ::testing::Test {
+class RestoreFailure : public ::testing::TestWithParam<Way> {
 protected:
     void SetUp() override
     {
@@ -191,6 +243,7 @@ protected:
     void expectUntouched()
     {
         EXPECT_EQ(storeImage(*store), before);
+        EXPECT_EQ(leftovers(path), QStringList {});
         store.reset();
         store = ModelContext::open(path, modelSchema());
         EXPECT_EQ(storeImage(*store), before);
@@ -203,18 +256,18 @@ protected:
     QByteArray incoming;
 };
 
-TEST_F(RestoreFailure, UndecodableBytesTouchNothing)
+TEST_P(RestoreFailure, UndecodableBytesTouchNothing)
 {
     QSignalSpy changes(store.get(), &ModelContext::recordsChanged);
     for (const QByteArray &bad : { QByteArray("not json"), QByteArray(R"({"incomes":[{"anchorDate":0}]})"),
                                    QByteArray(R"({"spending":[{"title":"t","date":true}]})") })
-        EXPECT_THROW(SnapshotRestore::restore(bad, *store, restoreClock), BackupError);
+        EXPECT_THROW(restoreThe(GetParam(), bad, *store), BackupError);
     endTurn();
     EXPECT_EQ(changes.count(), 0);
     expectUntouched();
 }
 
-TEST_F(RestoreFailure, AFailedWriteOrCommitLeavesTheStoreAsItWas)
+TEST_P(RestoreFailure, AFailedWriteOrCommitLeavesTheStoreAsItWas)
 {
     // 11 table deletions, then one insertion per record, then the commit.
     const int writes = 11 + 60;
@@ -222,7 +275,7 @@ TEST_F(RestoreFailure, AFailedWriteOrCommitLeavesTheStoreAsItWas)
         SCOPED_TRACE(failAt);
         store->setFaultHookForTesting([failAt](int index, bool commit) { return failAt < 0 ? commit : index == failAt; });
         QSignalSpy changes(store.get(), &ModelContext::recordsChanged);
-        EXPECT_THROW(SnapshotRestore::restore(incoming, *store, restoreClock), StoreError);
+        EXPECT_THROW(restoreThe(GetParam(), incoming, *store), StoreError);
         endTurn();
         EXPECT_EQ(changes.count(), 0);
         store->setFaultHookForTesting({});
@@ -230,13 +283,13 @@ TEST_F(RestoreFailure, AFailedWriteOrCommitLeavesTheStoreAsItWas)
     }
     // And without a fault the same bytes go in.
     QSignalSpy changes(store.get(), &ModelContext::recordsChanged);
-    SnapshotRestore::restore(incoming, *store, restoreClock);
+    restoreThe(GetParam(), incoming, *store);
     endTurn();
     EXPECT_EQ(changes.count(), recordKindCount);
     EXPECT_EQ(store->records(RecordKind::SpendingRecord).size(), 15U);
 }
 
-TEST_F(RestoreFailure, AWriteFailingWhileTheRestIsStillReadLeavesTheStoreAsItWas)
+TEST_P(RestoreFailure, AWriteFailingWhileTheRestIsStillReadLeavesTheStoreAsItWas)
 {
     // Far more records than the reader hands over at a time, so it is still reading when the
     // early write fails.
@@ -246,11 +299,89 @@ TEST_F(RestoreFailure, AWriteFailingWhileTheRestIsStillReadLeavesTheStoreAsItWas
     for (int failAt : { 11, 300, 5000 }) {
         SCOPED_TRACE(failAt);
         store->setFaultHookForTesting([failAt](int index, bool) { return index == failAt; });
-        EXPECT_THROW(SnapshotRestore::restore(large, *store, restoreClock), StoreError);
+        EXPECT_THROW(restoreThe(GetParam(), large, *store), StoreError);
         store->setFaultHookForTesting({});
         endTurn();
         expectUntouched();
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RestoreFailure, ::testing::Values(Way::Here, Way::InTheBackground), wayName);
+
+// A restore in the background reads and writes on threads of its own; the store takes the
+// records it made in one turn of its own thread, and nothing of them before.
+TEST_F(RestoreFailure, InTheBackgroundItIsReadAndWrittenElsewhereAndTakenInOneTurn)
+{
+    std::mutex mutex;
+    std::set<QThread *> writers;
+    store->setFaultHookForTesting([&](int, bool) {
+        const std::lock_guard lock(mutex);
+        writers.insert(QThread::currentThread());
+        return false;
+    });
+    QSignalSpy changes(store.get(), &ModelContext::recordsChanged);
+    std::optional<ModelContext::BackgroundEnd> end;
+    SnapshotRestore::restoreInBackground(*store, incoming, restoreClock.now(), store->changeCount(), {},
+                                         [&](const ModelContext::BackgroundEnd &e) {
+                                             end = e;
+                                             // Taken already, whole, and reported at the turn's end.
+                                             EXPECT_EQ(store->records(RecordKind::SpendingRecord).size(), 15U);
+                                             EXPECT_EQ(changes.count(), 0);
+                                         });
+    EXPECT_EQ(storeImage(*store), before);
+    ASSERT_TRUE(waitForEnd(end).replaced);
+    endTurn();
+    EXPECT_EQ(changes.count(), recordKindCount);
+    {
+        const std::lock_guard lock(mutex);
+        ASSERT_FALSE(writers.empty());
+        EXPECT_FALSE(writers.contains(QThread::currentThread()));
+    }
+    store->setFaultHookForTesting({});
+    const QStringList restored = storeImage(*store);
+    store.reset();
+    EXPECT_EQ(storeImage(*ModelContext::open(path, modelSchema())), restored);
+    EXPECT_EQ(leftovers(path), QStringList {});
+}
+
+// The records of a restore made elsewhere are refused when the store changed meanwhile (what
+// they were to replace is no longer there) or when whoever asked no longer wants them.
+TEST_F(RestoreFailure, InTheBackgroundAChangeMeanwhileOrAChangeOfMindRefusesIt)
+{
+    for (const bool edit : { false, true }) {
+        SCOPED_TRACE(edit ? "an edit meanwhile" : "no longer wanted");
+        std::optional<ModelContext::BackgroundEnd> end;
+        SnapshotRestore::restoreInBackground(*store, incoming, restoreClock.now(), store->changeCount(),
+                                             [edit] { return edit; },
+                                             [&end](const ModelContext::BackgroundEnd &e) { end = e; });
+        if (edit) {
+            store->fetch<Income>().front()->setTitle(QStringLiteral("Правка"));
+            before = storeImage(*store);
+        }
+        const ModelContext::BackgroundEnd ended = waitForEnd(end);
+        EXPECT_FALSE(ended.replaced);
+        EXPECT_FALSE(ended.error);
+        endTurn();
+        expectUntouched();
+    }
+}
+
+// The store going away stops the work at once; the next open finds the store as it was and
+// nothing the work left.
+TEST_F(RestoreFailure, InTheBackgroundTheStoreGoingAwayStopsIt)
+{
+    auto other = memoryStore();
+    fillMany(*other, 20000);
+    const QByteArray large = SnapshotWriter::makeSnapshotData(*other, restoreClock);
+    bool ended = false;
+    SnapshotRestore::restoreInBackground(*store, large, restoreClock.now(), store->changeCount(), {},
+                                         [&ended](const ModelContext::BackgroundEnd &) { ended = true; });
+    store.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    endTurn();
+    EXPECT_FALSE(ended);
+    store = ModelContext::open(path, modelSchema());
+    expectUntouched();
 }
 
 // The restore writes each record while the rest of the text is still being read: whatever
@@ -279,7 +410,7 @@ QByteArray incomes(int first, int count)
     return out + "]";
 }
 
-class RestoreWhileReading : public ::testing::TestWithParam<StreamCase> {};
+class RestoreWhileReading : public ::testing::TestWithParam<std::tuple<StreamCase, Way>> {};
 
 TEST_P(RestoreWhileReading, EndsAsTheWholeTextReads)
 {
@@ -291,11 +422,12 @@ TEST_P(RestoreWhileReading, EndsAsTheWholeTextReads)
     endTurn();
     const QStringList before = storeImage(*store);
 
-    const QByteArray &bytes = GetParam().json;
+    const QByteArray &bytes = std::get<0>(GetParam()).json;
+    const Way way = std::get<1>(GetParam());
     auto read = SnapshotReader::readSnapshot(bytes, restoreClock);
     if (const auto *f = std::get_if<SnapshotReadFailure>(&read)) {
         try {
-            SnapshotRestore::restore(bytes, *store, restoreClock);
+            restoreThe(way, bytes, *store);
             ADD_FAILURE() << "restored bytes that do not read";
         } catch (const BackupError &e) {
             EXPECT_EQ(e.description(), SnapshotFormat::makeDecodeError(*f).description());
@@ -306,7 +438,7 @@ TEST_P(RestoreWhileReading, EndsAsTheWholeTextReads)
     }
     auto expected = memoryStore();
     SnapshotRestore::replaceAllData(*expected, std::get<Snapshot>(std::move(read)));
-    SnapshotRestore::restore(bytes, *store, restoreClock);
+    restoreThe(way, bytes, *store);
     endTurn();
     EXPECT_EQ(storeImage(*store), storeImage(*expected));
     const QString path = store->path();
@@ -316,7 +448,7 @@ TEST_P(RestoreWhileReading, EndsAsTheWholeTextReads)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, RestoreWhileReading,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         StreamCase { "many_records", "{\"incomes\":" + incomes(1, 1000) + "}" },
         StreamCase { "a_list_met_again_replaces_the_first", "{\"incomes\":" + incomes(1, 1000) + ",\"goals\":[],\"incomes\":"
                                                               + incomes(500, 3) + "}" },
@@ -327,7 +459,11 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase { "a_bad_exported_at_after_many", "{\"incomes\":" + incomes(1, 1000) + ",\"exportedAt\":true}" },
         StreamCase { "broken_text_after_many", "{\"incomes\":" + incomes(1, 1000) + ",\"noteEvents\":[{\"title\":" },
         StreamCase { "text_after_the_value", "{\"incomes\":" + incomes(1, 1000) + "} x" }),
-    [](const ::testing::TestParamInfo<StreamCase> &info) { return std::string(info.param.name); });
+                       ::testing::Values(Way::Here, Way::InTheBackground)),
+    [](const ::testing::TestParamInfo<std::tuple<StreamCase, Way>> &info) {
+        return std::string(std::get<0>(info.param).name)
+            + (std::get<1>(info.param) == Way::Here ? "" : "_in_the_background");
+    });
 
 } // namespace
 } // namespace tarvelo::test

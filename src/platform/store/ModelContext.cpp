@@ -7,6 +7,7 @@
 #include "platform/store/StoreCommon.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -168,6 +169,7 @@ std::vector<int> ModelContext::unsavedFields(const Record &record) const
 
 void ModelContext::markKindChanged(RecordKind kind)
 {
+    ++m_changeCount;
     m_changedKinds[static_cast<std::size_t>(kind)] = true;
     scheduleTurnEnd();
 }
@@ -223,12 +225,18 @@ void ModelContext::endTurn()
     m_turnScheduled = false;
     // Records deleted before this point are freed when the turn is over; ones deleted by a
     // receiver of the signals below wait for the turn their deletion scheduled.
-    const std::vector<std::unique_ptr<Record>> retired = std::exchange(m_retired, {});
+    std::vector<std::unique_ptr<Record>> retired = std::exchange(m_retired, {});
+    std::vector<std::shared_ptr<Image>> replaced = std::exchange(m_replacedImages, {});
     autosave();
     const auto changed = std::exchange(m_changedKinds, {});
     for (std::size_t i = 0; i < changed.size(); ++i)
         if (changed[i])
             emit recordsChanged(static_cast<RecordKind>(i));
+    // The records a replacement left, as many as a household holds, go on another thread;
+    // after the ones deleted here, which may share their blocks.
+    retired.clear();
+    if (!replaced.empty())
+        QThreadPool::globalInstance()->start([replaced = std::move(replaced)]() mutable { replaced.clear(); });
 }
 
 bool ModelContext::hasChanges() const

@@ -14,6 +14,8 @@
 #include <QTimer>
 
 #include <array>
+#include <atomic>
+#include <exception>
 #include <functional>
 #include <future>
 #include <memory>
@@ -170,6 +172,25 @@ public:
     /// store was left as it was.
     void replaceAllFrom(const ReplacementProducer &produce);
 
+    /// How a replacement made in the background ended.
+    struct BackgroundEnd {
+        /// The store holds the new records.
+        bool replaced = false;
+        /// Why not: what the making or the writing threw. None when the new records were
+        /// refused (the store changed meanwhile, or they were no longer wanted).
+        std::exception_ptr error;
+    };
+    /// Replaces every record as replaceAllFrom does, without holding this thread: the records
+    /// are made and written into a new store file beside this one on threads of their own, as
+    /// an open reads a store, and that file and its records take this store's place here in
+    /// one turn, all or nothing. They are refused, the store keeping its content, when the
+    /// store changed after `changes` (see changeCount()) or `wanted` says no at that moment.
+    /// `done` runs here afterwards; if the store goes first, the work stops and nothing runs.
+    void replaceAllInBackground(ReplacementProducer produce, quint64 changes, std::function<bool()> wanted,
+                                std::function<void(const BackgroundEnd &end)> done);
+    /// Counts the changes of the records: each insertion, deletion, assignment and replacement.
+    [[nodiscard]] quint64 changeCount() const { return m_changeCount; }
+
     static QString newIdentity(const QString &className);
     static bool isWellFormedIdentity(const QString &identity, const QString &className);
 
@@ -188,6 +209,9 @@ signals:
 
 private:
     friend class Record;
+    struct Image;
+    /// What the threads of a replacement in the background hand back.
+    struct Built;
     ModelContext(sqlite3 *db, QString path, const Schema &schema);
     /// `open`, with the page check's verdict awaited before it returns or, when `deferCheck`,
     /// before the first write.
@@ -221,6 +245,11 @@ private:
     }
     void adopt(Record *record, const RecordUuid &uuid);
     void markKindChanged(RecordKind kind);
+    /// Hands this store's records and what indexes them to `image`, for `owner`'s store; in
+    /// memory, the connection too.
+    void handOver(Image &image, ModelContext *owner);
+    /// Puts the records and the file of a background replacement in place of this store's.
+    void swapIn(Image &image);
     void scheduleTurnEnd();
     void endTurn();
     void autosave();
@@ -274,6 +303,32 @@ private:
     int m_failedSaves = 0;
     FaultHook m_faultHook;
     int m_commitCount = 0;
+    quint64 m_changeCount = 0;
+    /// Set when the store goes: a replacement in the background stops.
+    std::shared_ptr<std::atomic<bool>> m_goingAway = std::make_shared<std::atomic<bool>>(false);
+    /// While set, the writing of a replacement stops (throws) as soon as it sees it.
+    const std::atomic<bool> *m_stop = nullptr;
+    /// Records a replacement took the place of, freed elsewhere once this turn is over.
+    std::vector<std::shared_ptr<Image>> m_replacedImages;
+};
+
+/// A store's records with what indexes them, made off the store's thread for it to take.
+struct ModelContext::Image {
+    std::array<std::vector<Record *>, recordKindCount> records;
+    std::array<IdentityMap, recordKindCount> byUuid;
+    std::array<InstantColumn, recordKindCount> instants;
+    TextPool texts;
+    quint64 lastSerial = 0;
+    /// The file written for it, in place until the store takes it; none in memory.
+    QString file;
+    /// In memory: the connection holding it.
+    sqlite3 *db = nullptr;
+
+    Image() = default;
+    Image(const Image &) = delete;
+    Image &operator=(const Image &) = delete;
+    /// Frees the records, and the file or connection nobody took.
+    ~Image();
 };
 
 /// The producer's end of a replacement: settles each record's identity and shares its texts

@@ -8,6 +8,7 @@
 #include "platform/SmallFile.h"
 #include "platform/store/StoreCommon.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -96,31 +97,6 @@ sqlite3 *openUntouching(const QByteArray &path)
     return db;
 }
 
-// The connection that writes the store; it has read nothing yet.
-sqlite3 *openWriting(const QString &path)
-{
-    sqlite3 *db = nullptr;
-    // The connection is only ever used by one thread at a time: without SQLite's own mutex a
-    // column read of the load is not a lock and an unlock.
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr)
-        != SQLITE_OK) {
-        QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
-        const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
-        const int system = db ? sqlite3_system_errno(db) : 0;
-        sqlite3_close(db);
-        throw StoreError(QStringLiteral("cannot open %1: %2").arg(path, message),
-                         (code & 0xff) == SQLITE_READONLY ? StoreError::Cause::ReadOnly : StoreError::Cause::Other, code,
-                         system);
-    }
-    if (sqlite3_db_readonly(db, "main") == 1) {
-        sqlite3_close(db);
-        throw StoreError(QStringLiteral("cannot open %1: the file is read-only").arg(path), StoreError::Cause::ReadOnly);
-    }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    return db;
-}
-
 // Whether a first read on `db` goes through; its failure is left in `db` for the caller.
 bool readsNow(sqlite3 *db)
 {
@@ -192,6 +168,36 @@ std::optional<StoreError> refusal(const QString &path, const PageVerdict &verdic
 
 } // namespace
 
+sqlite3 *store::openWriting(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    // The connection is only ever used by one thread at a time: without SQLite's own mutex a
+    // column read of the load is not a lock and an unlock.
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr)
+        != SQLITE_OK) {
+        QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+        const int system = db ? sqlite3_system_errno(db) : 0;
+        sqlite3_close(db);
+        throw StoreError(QStringLiteral("cannot open %1: %2").arg(path, message),
+                         (code & 0xff) == SQLITE_READONLY ? StoreError::Cause::ReadOnly : StoreError::Cause::Other, code,
+                         system);
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close(db);
+        throw StoreError(QStringLiteral("cannot open %1: the file is read-only").arg(path), StoreError::Cause::ReadOnly);
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return db;
+}
+
+void store::removeStoreFiles(const QString &path)
+{
+    for (const char *suffix : { "", "-journal", "-wal", "-shm" })
+        QFile::remove(path + QLatin1String(suffix));
+}
+
 std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Schema &schema)
 {
     return open(path, schema, false);
@@ -208,6 +214,10 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
         if (found.status == SmallFile::Read::Status::NotAFile)
             throw StoreError(QStringLiteral("%1 is not a file (%2)").arg(file, found.problem), StoreError::Cause::NotAStore);
     }
+    // What a replacement that never ended wrote beside the store is of no use to anyone.
+    const QString storeName = info.fileName() + QLatin1String(store::replacingSuffix);
+    for (const QString &left : QDir(info.absolutePath()).entryList({ storeName + u'*' }, QDir::Files | QDir::Hidden))
+        QFile::remove(info.absoluteDir().filePath(left));
     QString error;
     // Only the folders missing on the way are made, owner-only: a folder the store is pointed
     // into keeps its rights.
@@ -224,7 +234,7 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
     if (struct stat st {}; ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & 0222) == 0)
         throw StoreError(QStringLiteral("cannot open %1: the file is read-only").arg(path), StoreError::Cause::ReadOnly);
     const QByteArray utf8 = path.toUtf8();
-    sqlite3 *db = openWriting(path);
+    sqlite3 *db = store::openWriting(path);
     // A write killed before its checkpoint leaves frames in the log. A connection that may write
     // rebuilds their index in -shm as soon as it reads, and folds them into the file (removing
     // the log) when it closes: until the pages are known to be sound, a store with a log is read
@@ -241,7 +251,7 @@ std::unique_ptr<ModelContext> ModelContext::open(const QString &path, const Sche
             throw StoreError(QStringLiteral("cannot read the store %1: the disk holding it is full").arg(path),
                              StoreError::Cause::DiskFull, SQLITE_FULL);
         try {
-            db = openWriting(path);
+            db = store::openWriting(path);
         } catch (const StoreError &) {
             sqlite3_close(reader);
             throw;
@@ -341,6 +351,7 @@ ModelContext::ModelContext(sqlite3 *db, QString path, const Schema &schema)
 
 ModelContext::~ModelContext()
 {
+    m_goingAway->store(true);
     settlePages();
     try {
         save();

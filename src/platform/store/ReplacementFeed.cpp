@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -132,7 +133,13 @@ void ModelContext::replaceAllFrom(const ReplacementProducer &produce)
             FeedQueue::Item item;
             {
                 std::unique_lock lock(queue.mutex);
-                queue.ready.wait(lock, [&queue] { return !queue.items.empty() || queue.done; });
+                // A replacement in the background ends soon after its store goes.
+                while (!queue.ready.wait_for(lock, std::chrono::milliseconds(50),
+                                             [&queue] { return !queue.items.empty() || queue.done; }))
+                    if (m_stop && m_stop->load())
+                        throw StoreError(QStringLiteral("the replacement of %1 was stopped").arg(m_path));
+                if (m_stop && m_stop->load())
+                    throw StoreError(QStringLiteral("the replacement of %1 was stopped").arg(m_path));
                 if (queue.items.empty()) {
                     if (queue.error)
                         std::rethrow_exception(queue.error);
@@ -179,6 +186,7 @@ void ModelContext::replaceAllFrom(const ReplacementProducer &produce)
     }
     m_texts.forgetSingles();
     m_instantsStale.fill(true);
+    ++m_changeCount;
     for (std::size_t i = 0; i < m_changedKinds.size(); ++i)
         m_changedKinds[i] = true;
     scheduleTurnEnd();

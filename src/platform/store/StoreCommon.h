@@ -49,6 +49,16 @@ template <class T> const T &memberAt(const Record &record, const FieldSpec &f)
     return *reinterpret_cast<const T *>(reinterpret_cast<const char *>(&record) + f.offset);
 }
 
+// What the file a replacement writes beside the store adds to the store's name, before a
+// name of its own.
+inline constexpr char replacingSuffix[] = ".replacing-";
+
+// Removes a store file and the files SQLite keeps beside it.
+void removeStoreFiles(const QString &path);
+
+// The connection that writes the store at `path`; it has read nothing yet. Throws StoreError.
+sqlite3 *openWriting(const QString &path);
+
 // The bits of `identity` when it is well formed for `className`.
 std::optional<RecordUuid> uuidOf(const QString &identity, const QString &className);
 
