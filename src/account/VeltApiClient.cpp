@@ -84,7 +84,7 @@ class VeltApiClient::Transport final : public QObject {
 public:
     explicit Transport(std::shared_ptr<Link> link) : m_link(std::move(link)) {}
 
-    void start(quint64 id, QNetworkRequest request, const QByteArray &verb, const std::optional<QJsonObject> &body,
+    void start(quint64 id, QNetworkRequest request, const QByteArray &verb, const std::optional<Body> &body,
                qint64 replyCap, TransferDeadline deadline, const Read &read, bool readAside);
 
 private:
@@ -107,14 +107,15 @@ QNetworkAccessManager &VeltApiClient::Transport::network()
 }
 
 void VeltApiClient::Transport::start(quint64 id, QNetworkRequest request, const QByteArray &verb,
-                                     const std::optional<QJsonObject> &body, qint64 replyCap, TransferDeadline deadline,
+                                     const std::optional<Body> &body, qint64 replyCap, TransferDeadline deadline,
                                      const Read &read, bool readAside)
 {
     QNetworkReply *reply = nullptr;
     qint64 sent = 0;
     if (body) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        const QByteArray bytes = QJsonDocument(*body).toJson(QJsonDocument::Compact);
+        const auto *object = std::get_if<QJsonObject>(&*body);
+        const QByteArray bytes = object ? QJsonDocument(*object).toJson(QJsonDocument::Compact) : std::get<QByteArray>(*body);
         sent = bytes.size();
         reply = network().sendCustomRequest(request, verb, bytes);
     } else if (verb == "GET") {
@@ -229,7 +230,7 @@ bool VeltApiClient::isCookieValue(const QString &value)
     return true;
 }
 
-void VeltApiClient::send(const QUrl &url, const QString &method, const std::optional<QJsonObject> &body,
+void VeltApiClient::send(const QUrl &url, const QString &method, const std::optional<Body> &body,
                          const std::optional<QString> &userID, const std::optional<QString> &authToken,
                          qint64 replyCap, RawDone done)
 {
@@ -244,7 +245,7 @@ void VeltApiClient::send(const QUrl &url, const QString &method, const std::opti
         });
 }
 
-void VeltApiClient::sendErased(const QUrl &url, const QString &method, const std::optional<QJsonObject> &body,
+void VeltApiClient::sendErased(const QUrl &url, const QString &method, const std::optional<Body> &body,
                                const std::optional<QString> &userID, const std::optional<QString> &authToken,
                                qint64 replyCap, Read read, bool readAside, Deliver deliver)
 {
@@ -292,7 +293,7 @@ void VeltApiClient::deliver(quint64 id, const std::shared_ptr<void> &result)
         pending.mapped()(result);
 }
 
-void VeltApiClient::request(const QString &path, const QString &method, const std::optional<QJsonObject> &body,
+void VeltApiClient::request(const QString &path, const QString &method, const std::optional<Body> &body,
                             const std::optional<QString> &userID, const std::optional<QString> &authToken,
                             BodyDone done, qint64 replyCap)
 {

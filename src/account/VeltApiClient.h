@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <variant>
 
 namespace tarvelo {
 
@@ -34,6 +35,10 @@ public:
         /// Whatever comes, a request ends by this, reckoned on all it may send and receive.
         TransferDeadline deadline;
     };
+
+    /// A request's JSON body: an object, written out on the network thread, or JSON text sent
+    /// as it stands (a push's snapshot, which nothing parses on its way out).
+    using Body = std::variant<QJsonObject, QByteArray>;
 
     /// An HTTP reply as it came: its status and its whole body.
     struct RawReply {
@@ -78,14 +83,14 @@ public:
     /// адрес запроса"; transport failures, a cross-origin redirect, a body over `replyCap` and
     /// a request past its deadline fail as network errors; a reply that is not HTTP fails as
     /// "Нет ответа сервера".
-    void send(const QUrl &url, const QString &method, const std::optional<QJsonObject> &body,
+    void send(const QUrl &url, const QString &method, const std::optional<Body> &body,
               const std::optional<QString> &userID, const std::optional<QString> &authToken, qint64 replyCap,
               RawDone done);
 
     /// A request to the app API: the body of a reply below 400; 401 is unauthorized; any
     /// other failure status is a server error with the reply's message, else
     /// "Ошибка сервера (<code>)".
-    void request(const QString &path, const QString &method, const std::optional<QJsonObject> &body,
+    void request(const QString &path, const QString &method, const std::optional<Body> &body,
                  const std::optional<QString> &userID, const std::optional<QString> &authToken, BodyDone done,
                  qint64 replyCap = smallReplyCap);
 
@@ -93,7 +98,7 @@ public:
     /// back to `done`: for replies too large to go through the window's thread. `read` runs on a
     /// worker thread and may use nothing but its argument and what it holds.
     template <class T>
-    void requestRead(const QString &path, const QString &method, const std::optional<QJsonObject> &body,
+    void requestRead(const QString &path, const QString &method, const std::optional<Body> &body,
                      const std::optional<QString> &userID, const std::optional<QString> &authToken, qint64 replyCap,
                      std::function<AccountResult<T>(const QByteArray &body)> read,
                      std::function<void(const AccountResult<T> &result)> done)
@@ -130,7 +135,7 @@ private:
 
     /// send() with the reading of the reply left to `read`: on the network thread itself, or
     /// with `readAside` on the thread pool, for work that would keep other replies waiting.
-    void sendErased(const QUrl &url, const QString &method, const std::optional<QJsonObject> &body,
+    void sendErased(const QUrl &url, const QString &method, const std::optional<Body> &body,
                     const std::optional<QString> &userID, const std::optional<QString> &authToken, qint64 replyCap,
                     Read read, bool readAside, Deliver deliver);
     void deliver(quint64 id, const std::shared_ptr<void> &result);

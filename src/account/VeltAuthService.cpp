@@ -205,7 +205,8 @@ void VeltAuthService::request(const QString &path, const QString &method, const 
     m_client.request(path, method, body, m_userID, m_authToken, std::move(done), replyCap);
 }
 
-void VeltAuthService::requestRaw(const QString &path, const QString &method, const std::optional<QJsonObject> &body,
+void VeltAuthService::requestRaw(const QString &path, const QString &method,
+                                 const std::optional<VeltApiClient::Body> &body,
                                  VeltApiClient::RawDone done, qint64 replyCap)
 {
     m_client.send(m_client.appURL(path), method, body, m_userID, m_authToken, replyCap, std::move(done));

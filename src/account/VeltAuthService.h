@@ -94,7 +94,7 @@ public:
     void request(const QString &path, const QString &method, const std::optional<QJsonObject> &body,
                  VeltApiClient::BodyDone done, qint64 replyCap = VeltApiClient::smallReplyCap);
     /// The same request, handing back the reply whatever its status.
-    void requestRaw(const QString &path, const QString &method, const std::optional<QJsonObject> &body,
+    void requestRaw(const QString &path, const QString &method, const std::optional<VeltApiClient::Body> &body,
                     VeltApiClient::RawDone done, qint64 replyCap = VeltApiClient::smallReplyCap);
     /// The same request with its body read by `read` off the window's thread, only the result
     /// reaching `done` (VeltApiClient::requestRead).
