@@ -14,10 +14,14 @@
 #include "platform/Defaults.h"
 #include "platform/OffThread.h"
 #include "platform/store/ModelContext.h"
+#include "platform/store/StoreCopy.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <algorithm>
 
 namespace tarvelo {
 
@@ -49,6 +53,25 @@ bool storeHoldsRecords(const ModelContext &context)
 SyncCopies::Records recordsOrNone(const QByteArray &snapshot)
 {
     return SyncCopies::recordsOf(snapshot).value_or(SyncCopies::Records());
+}
+
+/// The records of a copy of the store, as its snapshot would hold them.
+SyncCopies::Records recordsOf(const StoreCopy &copy)
+{
+    SyncCopies::Records records;
+    records.reserve(copy.size());
+    SnapshotWriter::eachRecord(copy, [&records](QByteArrayView key, QByteArrayView text) {
+        records.push_back(SyncCopies::digestOf(key, text));
+    });
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+/// Both hold the same: no data, or the very same bytes, with the same flag.
+bool sameRecovery(const SyncRecovery &a, const SyncRecovery &b)
+{
+    return a.unrestored == b.unrestored && a.unpushed.has_value() == b.unpushed.has_value()
+        && (!a.unpushed || a.unpushed->isSharedWith(*b.unpushed) || *a.unpushed == *b.unpushed);
 }
 
 /// The store could not take the data: nothing is wrong with the data itself.
@@ -101,6 +124,10 @@ SyncCoordinator::SyncCoordinator(VeltAuthService &service, Defaults &defaults, c
         m_pending = true;
     }
     connect(&m_service, &VeltAuthService::userIDChanged, this, &SyncCoordinator::onUserChanged);
+    // Quitting stops the work under way (a snapshot made, read or put in place), whatever it
+    // was for: what is owed stays in the recovery file and the store.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [stop = m_stop] { stop->store(true); });
     // Changes left pending by the last run go out once the rights are known.
     connect(&m_service, &VeltAuthService::householdLoadSucceeded, this, [this] {
         ModelContext *context = m_pushContext ? m_pushContext.data() : m_lastContext.data();
@@ -111,7 +138,10 @@ SyncCoordinator::SyncCoordinator(VeltAuthService &service, Defaults &defaults, c
     });
 }
 
-SyncCoordinator::~SyncCoordinator() = default;
+SyncCoordinator::~SyncCoordinator()
+{
+    m_stop->store(true);
+}
 
 // --- Requests ---
 
@@ -167,7 +197,7 @@ bool SyncCoordinator::hasPendingChanges() const
 
 bool SyncCoordinator::isBusy() const
 {
-    return m_current.has_value() || !m_queue.empty() || m_timer.isActive() || m_recoveryReading;
+    return m_current.has_value() || !m_queue.empty() || m_timer.isActive() || m_recoveryReading || m_working;
 }
 
 // --- The queue ---
@@ -188,6 +218,32 @@ void SyncCoordinator::enqueue(Job job)
 SyncCoordinator::Ticket SyncCoordinator::ticket() const
 {
     return { m_service.sessionGeneration(), m_generation };
+}
+
+bool SyncCoordinator::current(const Ticket &t) const
+{
+    return t.session == m_service.sessionGeneration() && t.own == m_generation;
+}
+
+void SyncCoordinator::runWork(Work work)
+{
+    m_work.push_back(std::move(work));
+    if (!m_working)
+        nextWork();
+}
+
+void SyncCoordinator::nextWork()
+{
+    m_working = !m_work.empty();
+    if (!m_working)
+        return;
+    Work work = std::move(m_work.front());
+    m_work.pop_front();
+    runOffThread(this, std::move(work), [this](const std::function<void()> &then) {
+        if (then)
+            then();
+        nextWork();
+    });
 }
 
 bool SyncCoordinator::live(const Ticket &t)
@@ -237,7 +293,7 @@ void SyncCoordinator::runNext()
         runPull(t, *context, false, done);
         break;
     case Kind::Restore:
-        runRestore(*context, m_current->copyId, done);
+        runRestore(t, *context, m_current->copyId, done);
         break;
     case Kind::SyncNow:
     case Kind::Push:
@@ -297,6 +353,7 @@ void SyncCoordinator::onUserChanged()
     m_defaults.remove(pendingKey);
     m_kept.reset();
     m_keptUnrestored = false;
+    m_recoveryWritten.reset();
     m_pushContext.clear();
     // Data kept without an account becomes the first account's; after that the store stays
     // the previous account's until the first pull of the new one.
@@ -318,18 +375,24 @@ void SyncCoordinator::park(const QString &userId, const SyncRecovery &kept)
 {
     if (!kept.unpushed)
         return;
-    if (kept.unrestored && !keepCopy(userId, SyncCopy::Reason::Parked, *kept.unpushed))
-        qCWarning(lcAccount) << "owed local data of the previous account stays in its recovery file only";
-    else if (!m_recovery.write(userId, {}))
-        qCWarning(lcAccount) << "the previous account's recovery file could not be cleared";
+    if (!kept.unrestored)
+        return writeRecovery(userId, {});
+    keepCopy(userId, SyncCopy::Reason::Parked, *kept.unpushed, {}, [this, userId](bool keptCopy) {
+        if (keptCopy)
+            writeRecovery(userId, {});
+        else
+            qCWarning(lcAccount) << "owed local data of the previous account stays in its recovery file only";
+    });
 }
 
 void SyncCoordinator::readRecovery(const QString &userId)
 {
+    // In order with the writes asked for before: it reads what they wrote.
     m_recoveryReading = true;
-    runOffThread(
-        this, [file = m_recovery, userId] { return file.read(userId); },
-        [this, userId](const SyncRecovery &kept) { recoveryRead(userId, kept); });
+    runWork([file = m_recovery, userId, this]() -> std::function<void()> {
+        const SyncRecovery kept = file.read(userId);
+        return [this, userId, kept] { recoveryRead(userId, kept); };
+    });
 }
 
 void SyncCoordinator::recoveryRead(const QString &userId, const SyncRecovery &kept)
@@ -347,6 +410,7 @@ void SyncCoordinator::recoveryRead(const QString &userId, const SyncRecovery &ke
         } else if (kept.unpushed) {
             m_kept = kept.unpushed;
             m_keptUnrestored = kept.unrestored;
+            m_recoveryWritten = kept;
             markPending();
         } else {
             // Owed only when a change since the start says so.
@@ -378,45 +442,52 @@ void SyncCoordinator::runPull(const Ticket &t, ModelContext &context, bool autom
         }
     }
     QPointer<ModelContext> guard(&context);
-    fetch(t, [this, guard, automatic, done = std::move(done)](const AccountResult<PullReply> &result) mutable {
+    fetch(t, [this, t, guard, automatic, done = std::move(done)](const AccountResult<PullReply> &result) mutable {
         if (!result)
             return done(result.error());
         if (!guard)
             return done(VeltAPIError::server(closedStoreText));
         if (m_needsFirstPull)
-            return done(applyFirstPull(*guard, result.value()));
-        bool replaced = false;
-        const std::optional<AccountError> error = applyPull(*guard, automatic, result.value(), &replaced);
-        // What was owed went to a copy with the rest of the store's content.
-        if (replaced)
-            dropPending();
-        done(error);
+            return applyFirstPull(t, *guard, result.value(), std::move(done));
+        applyPull(t, *guard, automatic, result.value(), true,
+                  [this, done = std::move(done)](const std::optional<AccountError> &error, bool replaced) {
+                      // What was owed went to a copy with the rest of the store's content.
+                      if (replaced)
+                          dropPending();
+                      done(error);
+                  });
     });
 }
 
-std::optional<AccountError> SyncCoordinator::applyFirstPull(ModelContext &context, const PullReply &reply)
+void SyncCoordinator::applyFirstPull(const Ticket &t, ModelContext &context, const PullReply &reply, Step done)
 {
-    bool replaced = false;
-    if (!reply.snapshot && m_storeOwner && m_storeOwner != m_activeUser && storeHoldsRecords(context)) {
-        // The new household has nothing yet: the previous account's data must not become its.
-        if (!keepStoreContent(context, m_storeOwner, SyncCopy::Reason::Parked, nullptr))
-            return VeltAPIError::server(QStringLiteral("Не удалось сохранить копию данных перед заменой"));
-        try {
-            SnapshotRestore::replaceAllData(context, Snapshot {});
-        } catch (const StoreError &error) {
-            return storeError(error);
-        }
-        replaced = true;
-    }
-    bool pulled = false;
-    if (std::optional<AccountError> error = applyPull(context, false, reply, &pulled))
-        return error;
-    if (replaced || pulled)
-        dropPending();
-    setStoreOwner(m_activeUser);
-    m_needsFirstPull = false;
-    setFirstPullOwed(false);
-    return std::nullopt;
+    QPointer<ModelContext> guard(&context);
+    auto pull = [this, t, guard, reply, done](bool parked) {
+        if (!guard)
+            return done(VeltAPIError::server(closedStoreText));
+        applyPull(t, *guard, false, reply, true,
+                  [this, parked, done](const std::optional<AccountError> &error, bool pulled) {
+                      if (error)
+                          return done(error);
+                      if (parked || pulled)
+                          dropPending();
+                      setStoreOwner(m_activeUser);
+                      m_needsFirstPull = false;
+                      setFirstPullOwed(false);
+                      done(std::nullopt);
+                  });
+    };
+    if (reply.snapshot || !m_storeOwner || m_storeOwner == m_activeUser || !storeHoldsRecords(context))
+        return pull(false);
+    // The new household has nothing yet: the previous account's data must not become its.
+    Replacement empty;
+    empty.owner = m_storeOwner;
+    empty.reason = SyncCopy::Reason::Parked;
+    replaceStore(t, context, std::move(empty), [pull, done](const std::optional<AccountError> &error, bool) {
+        if (error)
+            return done(error);
+        pull(true);
+    });
 }
 
 template <class T>
@@ -437,10 +508,12 @@ void SyncCoordinator::readSyncReply(const Ticket &t, std::function<AccountResult
 void SyncCoordinator::fetch(const Ticket &t, PullReplyDone done)
 {
     readSyncReply<PullReply>(
-        t, [now = m_clock.now()](const QByteArray &body) { return readPullReply(body, now); }, std::move(done));
+        t, [now = m_clock.now(), stop = m_stop](const QByteArray &body) { return readPullReply(body, now, stop.get()); },
+        std::move(done));
 }
 
-AccountResult<SyncCoordinator::PullReply> SyncCoordinator::readPullReply(const QByteArray &body, const QDateTime &now)
+AccountResult<SyncCoordinator::PullReply> SyncCoordinator::readPullReply(const QByteArray &body, const QDateTime &now,
+                                                                         const std::atomic<bool> *stop)
 {
     std::optional<QByteArrayView> member;
     const AccountResult<TarveloSyncPullResponse> decoded = TarveloSyncPullResponse::decode(body, &member);
@@ -453,25 +526,30 @@ AccountResult<SyncCoordinator::PullReply> SyncCoordinator::readPullReply(const Q
     if (!member)
         return reply;
     const FixedClock clock(now);
+    // Read whole here, so a snapshot that does not read is refused before anything is replaced;
+    // what replaces the store later reads the same text the same way. Only the records'
+    // digests and the text itself are kept.
     try {
         // Within `body`, which outlives the read.
-        const QByteArray bytes = QByteArray::fromRawData(member->data(), member->size());
-        reply.snapshot = std::make_shared<Snapshot>(SnapshotReader::decodeSnapshot(bytes, clock));
+        const Snapshot snapshot
+            = SnapshotReader::decodeSnapshot(QByteArray::fromRawData(member->data(), member->size()), clock, stop);
+        // Only what the reader took counts: members it skips never reach the store.
+        SnapshotWriter::eachRecord(snapshot, [&reply](QByteArrayView key, QByteArrayView text) {
+            reply.records.push_back(SyncCopies::digestOf(key, text));
+        });
+        std::sort(reply.records.begin(), reply.records.end());
     } catch (const BackupError &error) {
         return VeltApiClient::cloudError(PassedOnError { BackupError::domain(), error.description() });
     }
-    // Only what the reader took counts: members it skips never reach the store.
-    reply.records = recordsOrNone(SnapshotWriter::encodeSnapshot(*reply.snapshot));
+    reply.snapshot = QByteArray(member->data(), member->size());
     return reply;
 }
 
-std::optional<AccountError> SyncCoordinator::applyPull(ModelContext &context, bool automatic, const PullReply &reply,
-                                                       bool *replaced, bool copyFirst)
+void SyncCoordinator::applyPull(const Ticket &t, ModelContext &context, bool automatic, const PullReply &reply,
+                                bool copyFirst, PullApplied done)
 {
     const qint64 local = m_service.cloudVersion();
     const qint64 server = reply.version;
-    if (replaced)
-        *replaced = false;
     if (reply.snapshot) {
         QString status;
         if (local < server)
@@ -481,13 +559,17 @@ std::optional<AccountError> SyncCoordinator::applyPull(ModelContext &context, bo
         else if (!automatic)
             status = QStringLiteral("Обновлено");
         if (!status.isEmpty()) {
-            if (std::optional<AccountError> error
-                = replaceStore(context, std::move(*reply.snapshot), reply.records, copyFirst))
-                return error;
-            m_service.recordSync(server, status);
-            if (replaced)
-                *replaced = true;
-            return std::nullopt;
+            Replacement pulled;
+            pulled.bytes = reply.snapshot;
+            pulled.incoming = reply.records;
+            pulled.keepFirst = copyFirst;
+            return replaceStore(t, context, std::move(pulled),
+                                [this, server, status, done](const std::optional<AccountError> &error, bool) {
+                                    if (error)
+                                        return done(error, false);
+                                    m_service.recordSync(server, status);
+                                    done(std::nullopt, true);
+                                });
         }
     }
     if (local < server)
@@ -496,51 +578,92 @@ std::optional<AccountError> SyncCoordinator::applyPull(ModelContext &context, bo
         m_service.recordSync(server, QStringLiteral("Данные актуальны"));
     else if (server == 0 && !automatic)
         m_service.recordSync(0, QStringLiteral("В облаке пока нет данных"));
-    return std::nullopt;
+    done(std::nullopt, false);
 }
 
-std::optional<AccountError> SyncCoordinator::replaceStore(ModelContext &context, Snapshot &&snapshot,
-                                                          const SyncCopies::Records &incoming, bool copyFirst)
+void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Replacement what, Replaced done)
 {
+    QPointer<ModelContext> guard(&context);
     // Without a copy the store is not replaced: an empty or wrong snapshot from the server
     // must never be the only thing left of the household's data.
-    if (copyFirst) {
-        const std::optional<QString> owner = m_storeOwner ? m_storeOwner : m_activeUser;
-        const auto reason = owner != m_activeUser ? SyncCopy::Reason::Parked : SyncCopy::Reason::Replaced;
-        if (!keepStoreContent(context, owner, reason, &incoming))
-            return VeltAPIError::server(QStringLiteral("Не удалось сохранить копию данных перед заменой"));
-    }
-    try {
-        SnapshotRestore::replaceAllData(context, std::move(snapshot));
-    } catch (const StoreError &error) {
-        return storeError(error);
-    }
-    setStoreOwner(m_activeUser);
-    return std::nullopt;
+    const std::optional<QString> owner = what.owner ? *what.owner : (m_storeOwner ? m_storeOwner : m_activeUser);
+    const SyncCopy::Reason reason
+        = what.reason.value_or(owner != m_activeUser ? SyncCopy::Reason::Parked : SyncCopy::Reason::Replaced);
+    // Whatever changes in the store from here on makes its content, kept or not, out of date:
+    // the store then refuses the new one, and all of this begins again.
+    const quint64 changes = context.changeCount();
+    auto replace = [this, t, guard, what, changes, done](bool kept) {
+        if (!live(t))
+            return;
+        if (!kept)
+            return done(VeltAPIError::server(what.keepFailed), false);
+        if (!guard)
+            return done(VeltAPIError::server(closedStoreText), false);
+        SnapshotRestore::restoreInBackground(
+            *guard, what.bytes, m_clock.now(), changes, [this, t] { return current(t); },
+            [this, t, guard, what, done](const ModelContext::BackgroundEnd &end) {
+                if (!live(t))
+                    return;
+                if (end.replaced) {
+                    setStoreOwner(m_activeUser);
+                    return done(std::nullopt, false);
+                }
+                if (!end.error) {
+                    if (!guard)
+                        return done(VeltAPIError::server(closedStoreText), false);
+                    qCDebug(lcAccount) << "the store changed while its content was being replaced: again";
+                    return replaceStore(t, *guard, what, done);
+                }
+                try {
+                    std::rethrow_exception(end.error);
+                } catch (const BackupError &error) {
+                    done(VeltAPIError::server(error.keptCopyDescription()), true);
+                } catch (const StoreError &error) {
+                    done(storeError(error), false);
+                }
+            });
+    };
+    if (!what.keepFirst || !storeHoldsRecords(context))
+        return replace(true);
+    // What must read the store, a copy of its records, is made here; the rest elsewhere.
+    auto content = std::make_shared<const StoreCopy>(context);
+    runWork([content = std::move(content), copies = m_copies, bytes = what.bytes, incoming = what.incoming, owner, reason,
+             held = what.held, at = m_clock.now(), stop = m_stop, this, replace]() mutable -> std::function<void()> {
+        // Every record of the content is also in the new one, as often: replacing loses nothing.
+        if (bytes || incoming) {
+            if (!incoming)
+                incoming = recordsOrNone(*bytes);
+            if (SyncCopies::covers(*incoming, recordsOf(*content)))
+                return [replace] { replace(true); };
+        }
+        const QByteArray snapshot = SnapshotWriter::encodeCopy(*content, at, stop.get());
+        content.reset();
+        if (snapshot.isEmpty())
+            return {};
+        const std::optional<SyncCopies::Addition> addition
+            = copies.prepare(owner.value_or(QString()), reason, snapshot, at, held);
+        return [this, addition, replace] {
+            const bool kept = addition && m_copies.settle(*addition);
+            if (kept)
+                emit copiesChanged();
+            replace(kept);
+        };
+    });
 }
 
-bool SyncCoordinator::keepStoreContent(ModelContext &context, const std::optional<QString> &owner,
-                                       SyncCopy::Reason reason, const SyncCopies::Records *incoming, const QString &held)
+void SyncCoordinator::keepCopy(const std::optional<QString> &owner, SyncCopy::Reason reason, const QByteArray &snapshot,
+                               const QString &held, std::function<void(bool kept)> done)
 {
-    if (!storeHoldsRecords(context))
-        return true;
-    const QByteArray content = SnapshotWriter::makeSnapshotData(context, m_clock);
-    // Every record of the content is also in `incoming`, as often: replacing loses nothing.
-    if (incoming) {
-        const std::optional<SyncCopies::Records> own = SyncCopies::recordsOf(content);
-        if (own && SyncCopies::covers(*incoming, *own))
-            return true;
-    }
-    return keepCopy(owner, reason, content, held);
-}
-
-bool SyncCoordinator::keepCopy(const std::optional<QString> &owner, SyncCopy::Reason reason, const QByteArray &snapshot,
-                               const QString &held)
-{
-    const bool kept = m_copies.add(owner.value_or(QString()), reason, snapshot, m_clock.now(), held).has_value();
-    if (kept)
-        emit copiesChanged();
-    return kept;
+    runWork([copies = m_copies, owner = owner.value_or(QString()), reason, snapshot, at = m_clock.now(), held, this,
+             done]() -> std::function<void()> {
+        const std::optional<SyncCopies::Addition> addition = copies.prepare(owner, reason, snapshot, at, held);
+        return [this, addition, done] {
+            const bool kept = addition && m_copies.settle(*addition);
+            if (kept)
+                emit copiesChanged();
+            done(kept);
+        };
+    });
 }
 
 void SyncCoordinator::setStoreOwner(const std::optional<QString> &owner)
@@ -560,44 +683,55 @@ void SyncCoordinator::setFirstPullOwed(bool owed)
         m_defaults.remove(firstPullKey);
 }
 
-void SyncCoordinator::runRestore(ModelContext &context, const QString &copyId, Step done)
+void SyncCoordinator::runRestore(const Ticket &t, ModelContext &context, const QString &copyId, Step done)
 {
-    const std::optional<QByteArray> bytes = m_copies.read(copyId);
-    if (!bytes)
-        return done(VeltAPIError::server(QStringLiteral("Копия не найдена")));
-    // Read now: keeping the store's content may drop this copy, when that content holds it whole.
-    bool listed = false;
-    std::optional<QString> copyOwner;
-    for (const SyncCopy &copy : m_copies.list()) {
-        if (copy.id != copyId)
-            continue;
-        listed = true;
-        if (!copy.account.isEmpty())
-            copyOwner = copy.account;
-    }
-    const std::optional<QString> owner = m_storeOwner ? m_storeOwner : m_activeUser;
-    // The copy stays until the store holds its records: the restore may still fail.
-    const SyncCopies::Records restoring = recordsOrNone(*bytes);
-    if (!keepStoreContent(context, owner, SyncCopy::Reason::Restored, &restoring, copyId))
-        return done(VeltAPIError::server(QStringLiteral("Не удалось сохранить копию текущих данных")));
-    try {
-        SnapshotRestore::restore(*bytes, context, m_clock);
-    } catch (const BackupError &error) {
-        return done(VeltAPIError::server(error.keptCopyDescription()));
-    } catch (const StoreError &error) {
-        return done(storeError(error));
-    }
-    if (!m_copies.restored(copyId))
-        qCWarning(lcAccount) << "the list of kept copies could not be written after a restore";
-    emit copiesChanged();
-    // The restored data is now this account's local data, owed to its household.
-    if (m_activeUser)
-        setStoreOwner(m_activeUser);
-    else if (listed)
-        setStoreOwner(copyOwner);
-    if (m_activeUser)
-        schedulePush(context);
-    done(std::nullopt);
+    QPointer<ModelContext> guard(&context);
+    runWork([copies = m_copies, copyId, this, t, guard, done]() -> std::function<void()> {
+        std::optional<QByteArray> bytes = copies.read(copyId);
+        return [this, t, guard, copyId, bytes = std::move(bytes), done] {
+            if (!live(t))
+                return;
+            if (!bytes)
+                return done(VeltAPIError::server(QStringLiteral("Копия не найдена")));
+            if (!guard)
+                return done(VeltAPIError::server(closedStoreText));
+            // Read now: keeping the store's content may drop this copy, when that content
+            // holds it whole.
+            bool listed = false;
+            std::optional<QString> copyOwner;
+            for (const SyncCopy &copy : m_copies.list()) {
+                if (copy.id != copyId)
+                    continue;
+                listed = true;
+                if (!copy.account.isEmpty())
+                    copyOwner = copy.account;
+            }
+            // The copy stays until the store holds its records: the restore may still fail.
+            Replacement restoring;
+            restoring.bytes = bytes;
+            restoring.owner = m_storeOwner ? m_storeOwner : m_activeUser;
+            restoring.reason = SyncCopy::Reason::Restored;
+            restoring.held = copyId;
+            restoring.keepFailed = QStringLiteral("Не удалось сохранить копию текущих данных");
+            replaceStore(t, *guard, std::move(restoring),
+                         [this, guard, copyId, listed, copyOwner, done](const std::optional<AccountError> &error, bool) {
+                             if (error)
+                                 return done(error);
+                             if (!m_copies.restored(copyId))
+                                 qCWarning(lcAccount) << "the list of kept copies could not be written after a restore";
+                             emit copiesChanged();
+                             // The restored data is now this account's local data, owed to its
+                             // household.
+                             if (m_activeUser)
+                                 setStoreOwner(m_activeUser);
+                             else if (listed)
+                                 setStoreOwner(copyOwner);
+                             if (m_activeUser && guard)
+                                 schedulePush(*guard);
+                             done(std::nullopt);
+                         });
+        };
+    });
 }
 
 // --- Push ---
@@ -618,17 +752,22 @@ void SyncCoordinator::runSyncNow(const Ticket &t, ModelContext &context, Step do
         });
     }
     if (m_kept && m_keptUnrestored) {
-        if (std::optional<AccountError> error = putBackKept(context)) {
-            m_service.setSyncStatus(errorText(*error));
-            return done(error);
-        }
+        return putBackKept(t, context, [this, t, guard, done](const std::optional<AccountError> &error) {
+            if (error) {
+                m_service.setSyncStatus(errorText(*error));
+                return done(error);
+            }
+            if (!guard)
+                return done(VeltAPIError::server(closedStoreText));
+            runSyncNow(t, *guard, done);
+        });
     }
     auto secondPush = [this, t, guard, done](auto &&) {
         if (!guard)
             return done(VeltAPIError::server(closedStoreText));
         push(t, *guard, [this, done](PushOutcome outcome, const std::optional<AccountError> &error) {
             if (outcome == PushOutcome::Conflict || outcome == PushOutcome::Refused)
-                m_service.setSyncStatus(errorText(*error)); // the local data is back in the store
+                m_service.setSyncStatus(errorText(*error)); // the local data is in the store
             done(error);
         });
     };
@@ -644,7 +783,7 @@ void SyncCoordinator::runSyncNow(const Ticket &t, ModelContext &context, Step do
         const bool newerOnServer = error && errorText(*error).contains(QStringLiteral("новая версия"));
         if (!newerOnServer || !guard)
             return done(error);
-        // A refusal that speaks of a newer version: take it, put the local data back, retry.
+        // A refusal that speaks of a newer version: take it, keep what it held, retry.
         conflictPull(t, *guard, [done, secondPush](const std::optional<AccountError> &pullError) {
             if (pullError)
                 return done(pullError);
@@ -682,7 +821,7 @@ void SyncCoordinator::push(const Ticket &t, ModelContext &context, PushDone done
     if (!m_service.mayWriteHouseholdData())
         return done(PushOutcome::Failed, VeltAPIError::server(QStringLiteral("Нет права сохранять семейные данные")));
     // Belt and braces: the store may still hold another household's data.
-    if (m_needsFirstPull || m_storeOwner != m_activeUser)
+    if (m_needsFirstPull || !m_activeUser || m_storeOwner != m_activeUser)
         return done(PushOutcome::Failed, VeltAPIError::server(QStringLiteral("Данные семьи ещё не получены")));
     QPointer<ModelContext> guard(&context);
     probe(t, [this, t, guard, done = std::move(done)](const std::optional<AccountError> &probeError) {
@@ -690,132 +829,168 @@ void SyncCoordinator::push(const Ticket &t, ModelContext &context, PushDone done
             return done(PushOutcome::Failed, probeError);
         if (!guard)
             return done(PushOutcome::Failed, VeltAPIError::server(closedStoreText));
-        const QByteArray data = SnapshotWriter::makeSnapshotData(*guard, m_clock);
-        const quint64 serial = m_changeSerial;
-        keep(data);
-        const AccountResult<QJsonValue> parsed = parseJson(data);
-        if (!parsed)
-            return done(PushOutcome::Failed, parsed.error());
-        if (!parsed.value().isObject())
-            return done(PushOutcome::Failed, VeltAPIError::server(QStringLiteral("Некорректный снимок данных")));
-        const QJsonObject body { { QStringLiteral("snapshot"), parsed.value().toObject() },
-                                 { QStringLiteral("base_version"), m_service.cloudVersion() } };
-        m_service.requestRaw(
-            syncPath, QStringLiteral("PUT"), body,
-            [this, t, guard, serial, data, done](const AccountResult<VeltApiClient::RawReply> &raw) {
+        // Only what must read the store is done here, a copy of its records: the snapshot is
+        // made of it once, elsewhere, kept as those very bytes and sent inside its request.
+        auto content = std::make_shared<const StoreCopy>(*guard);
+        runWork([content = std::move(content), at = m_clock.now(), base = m_service.cloudVersion(), file = m_recovery,
+                 user = *m_activeUser, serial = m_changeSerial, stop = m_stop, this, t, guard,
+                 done]() mutable -> std::function<void()> {
+            QByteArray data = SnapshotWriter::encodeCopy(*content, at, stop.get());
+            content.reset();
+            if (data.isEmpty())
+                return {};
+            const SyncRecovery recovery { data, false };
+            const bool kept = file.write(user, recovery);
+            const QByteArray body = "{\"snapshot\":" + data + ",\"base_version\":" + QByteArray::number(base) + '}';
+            return [this, t, guard, serial, recovery, kept, body, done] {
                 if (!live(t))
                     return;
-                if (!raw)
-                    return done(PushOutcome::Failed, raw.error());
-                const AccountResult<QByteArray> result = VeltApiClient::mapAppReply(raw.value());
-                if (!result) {
-                    // 403: this account may not write there, however often it asks.
-                    if (raw.value().status == 403)
-                        return refused(data, result.error(), done);
-                    return done(PushOutcome::Failed, result.error());
-                }
-                const AccountResult<QJsonValue> reply = parseJson(result.value());
-                if (!reply)
-                    return done(PushOutcome::Failed, reply.error());
-                if (!reply.value().isObject())
-                    return done(PushOutcome::Failed, VeltAPIError::server(QStringLiteral("Некорректный ответ сервера")));
-                const QJsonObject object = reply.value().toObject();
-                if (looseBool(object.value(QStringLiteral("conflict"))) == true) {
-                    if (!guard)
-                        return done(PushOutcome::Failed, VeltAPIError::server(closedStoreText));
-                    return conflictPull(t, *guard, [done](const std::optional<AccountError> &pullError) {
-                        if (pullError)
-                            return done(PushOutcome::Failed, pullError);
-                        done(PushOutcome::Conflict, VeltAPIError::server(conflictText()));
-                    });
-                }
-                if (looseBool(object.value(QStringLiteral("success"))) != false) {
-                    m_service.recordSync(looseInt(object.value(QStringLiteral("version"))),
-                                         QStringLiteral("Сохранено в облаке"));
-                    accepted(serial);
-                    return done(PushOutcome::Accepted, std::nullopt);
-                }
-                const QJsonValue message = object.value(QStringLiteral("message"));
-                refused(data,
-                        VeltAPIError::server(message.isString() ? message.toString()
-                                                                : QStringLiteral("Не удалось отправить данные")),
-                        done);
-            });
+                m_kept = recovery.unpushed;
+                m_keptUnrestored = false;
+                m_recoveryWritten = kept ? recovery : SyncRecovery {};
+                if (!kept)
+                    qCWarning(lcAccount) << "the local data owed to the server is kept in memory only";
+                if (!guard)
+                    return done(PushOutcome::Failed, VeltAPIError::server(closedStoreText));
+                send(t, *guard, serial, *recovery.unpushed, body, done);
+            };
+        });
     });
 }
 
-void SyncCoordinator::refused(const QByteArray &data, const AccountError &error, const PushDone &done)
+void SyncCoordinator::send(const Ticket &t, ModelContext &context, quint64 serial, const QByteArray &data,
+                           const QByteArray &body, PushDone done)
+{
+    QPointer<ModelContext> guard(&context);
+    m_service.requestRaw(
+        syncPath, QStringLiteral("PUT"), VeltApiClient::Body(body),
+        [this, t, guard, serial, data, done](const AccountResult<VeltApiClient::RawReply> &raw) {
+            if (!live(t))
+                return;
+            if (!raw)
+                return done(PushOutcome::Failed, raw.error());
+            const AccountResult<QByteArray> result = VeltApiClient::mapAppReply(raw.value());
+            if (!result) {
+                // 403: this account may not write there, however often it asks.
+                if (raw.value().status == 403)
+                    return refused(t, data, result.error(), done);
+                return done(PushOutcome::Failed, result.error());
+            }
+            const AccountResult<QJsonValue> reply = parseJson(result.value());
+            if (!reply)
+                return done(PushOutcome::Failed, reply.error());
+            if (!reply.value().isObject())
+                return done(PushOutcome::Failed, VeltAPIError::server(QStringLiteral("Некорректный ответ сервера")));
+            const QJsonObject object = reply.value().toObject();
+            if (looseBool(object.value(QStringLiteral("conflict"))) == true) {
+                if (!guard)
+                    return done(PushOutcome::Failed, VeltAPIError::server(closedStoreText));
+                return conflictPull(t, *guard, [done](const std::optional<AccountError> &pullError) {
+                    if (pullError)
+                        return done(PushOutcome::Failed, pullError);
+                    done(PushOutcome::Conflict, VeltAPIError::server(conflictText()));
+                });
+            }
+            if (looseBool(object.value(QStringLiteral("success"))) != false) {
+                m_service.recordSync(looseInt(object.value(QStringLiteral("version"))), QStringLiteral("Сохранено в облаке"));
+                accepted(serial);
+                return done(PushOutcome::Accepted, std::nullopt);
+            }
+            const QJsonValue message = object.value(QStringLiteral("message"));
+            refused(t, data,
+                    VeltAPIError::server(message.isString() ? message.toString()
+                                                            : QStringLiteral("Не удалось отправить данные")),
+                    done);
+        });
+}
+
+void SyncCoordinator::refused(const Ticket &t, const QByteArray &data, const AccountError &error, PushDone done)
 {
     // Sending it again changes nothing: it is kept as a copy, and the household's own data may
     // come back with the next pull.
-    if (!keepCopy(m_activeUser, SyncCopy::Reason::Refused, data))
-        return done(PushOutcome::Failed, error);
-    dropPending();
-    done(PushOutcome::Refused, error);
+    keepCopy(m_activeUser, SyncCopy::Reason::Refused, data, {}, [this, t, error, done](bool kept) {
+        if (!live(t))
+            return;
+        if (!kept)
+            return done(PushOutcome::Failed, error);
+        dropPending();
+        done(PushOutcome::Refused, error);
+    });
 }
 
 void SyncCoordinator::conflictPull(const Ticket &t, ModelContext &context, Step done)
 {
     QPointer<ModelContext> guard(&context);
-    fetch(t, [this, guard, done = std::move(done)](const AccountResult<PullReply> &result) mutable {
+    fetch(t, [this, t, guard, done = std::move(done)](const AccountResult<PullReply> &result) mutable {
         if (!result)
             return done(result.error());
         if (!guard)
             return done(VeltAPIError::server(closedStoreText));
-        // The local data as it is now, edits made while the push was out included.
-        const bool storeKept = !m_keptUnrestored;
-        if (storeKept)
-            keep(SnapshotWriter::makeSnapshotData(*guard, m_clock));
-        bool replaced = false;
-        // No copy of kept local data: it goes back in this same turn.
-        if (std::optional<AccountError> error = applyPull(*guard, false, result.value(), &replaced, !storeKept))
-            return done(error);
-        // In the same turn: screens never see the server's data in between.
-        if (replaced && m_kept) {
-            m_keptUnrestored = true;
-            if (std::optional<AccountError> error = putBackKept(*guard)) {
-                m_service.setSyncStatus(errorText(*error));
-                return done(error);
-            }
+        const PullReply &reply = result.value();
+        // The pull's version rules, as for a pull that is not automatic; without a snapshot
+        // nothing more happens.
+        if (!reply.snapshot) {
+            return applyPull(t, *guard, false, reply, true,
+                             [done](const std::optional<AccountError> &error, bool) { done(error); });
         }
-        done(std::nullopt);
+        const qint64 local = m_service.cloudVersion();
+        const QString status = local < reply.version ? QStringLiteral("Получено из облака")
+            : reply.version < local                  ? QStringLiteral("Синхронизация восстановлена")
+                                                     : QStringLiteral("Обновлено");
+        // The server's data would take the store's place and the local data go straight back:
+        // the store keeps the local data as it is now, edits made while the push was out
+        // included, and what the server had that it lacks lives on as a copy.
+        auto content = std::make_shared<const StoreCopy>(*guard);
+        runWork([content = std::move(content), copies = m_copies, theirs = *reply.snapshot, records = reply.records,
+                 owner = m_activeUser.value_or(QString()), at = m_clock.now(), this, t, version = reply.version, status,
+                 done]() mutable -> std::function<void()> {
+            const bool covered = SyncCopies::covers(recordsOf(*content), records);
+            content.reset();
+            std::optional<SyncCopies::Addition> addition;
+            if (!covered)
+                addition = copies.prepare(owner, SyncCopy::Reason::Replaced, theirs, at);
+            return [this, t, covered, addition, version, status, done] {
+                if (!live(t))
+                    return;
+                if (!covered) {
+                    if (!addition || !m_copies.settle(*addition))
+                        return done(VeltAPIError::server(QStringLiteral("Не удалось сохранить копию данных перед заменой")));
+                    emit copiesChanged();
+                }
+                // Taken: the next push goes over the server's version.
+                m_service.recordSync(version, status);
+                setStoreOwner(m_activeUser);
+                done(std::nullopt);
+            };
+        });
     });
 }
 
-std::optional<AccountError> SyncCoordinator::putBackKept(ModelContext &context)
+void SyncCoordinator::putBackKept(const Ticket &t, ModelContext &context, Step done, bool retried)
 {
-    std::optional<AccountError> error;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        std::optional<Snapshot> snapshot;
-        try {
-            snapshot = SnapshotReader::decodeSnapshot(*m_kept, m_clock);
-        } catch (const BackupError &decodeError) {
-            error = VeltAPIError::server(decodeError.keptCopyDescription());
-            break; // the same bytes will not read better the second time
-        }
-        // What the server had and the local data lacks lives on as a copy.
-        error = replaceStore(context, std::move(*snapshot), recordsOrNone(*m_kept));
-        if (!error) {
-            m_keptUnrestored = false;
-            saveKept();
-            return std::nullopt;
-        }
-        qCWarning(lcAccount) << "putting the local data back failed:" << errorText(*error);
-    }
-    // Still owed: it goes back before anything else next time.
-    m_keptUnrestored = true;
-    saveKept();
-    return error;
+    QPointer<ModelContext> guard(&context);
+    Replacement back;
+    back.bytes = m_kept;
+    // What the store holds and the local data lacks lives on as a copy.
+    replaceStore(t, context, std::move(back),
+                 [this, t, guard, done, retried](const std::optional<AccountError> &error, bool dataFault) {
+                     if (!error) {
+                         m_keptUnrestored = false;
+                         saveKept();
+                         return done(std::nullopt);
+                     }
+                     qCWarning(lcAccount) << "putting the local data back failed:" << errorText(*error);
+                     // The same bytes will not read better the second time.
+                     if (!retried && !dataFault && guard)
+                         return putBackKept(t, *guard, done, true);
+                     // Still owed: it goes back before anything else next time.
+                     m_keptUnrestored = true;
+                     saveKept();
+                     done(error);
+                 });
 }
 
 // --- Pending changes and recovery ---
-
-void SyncCoordinator::keep(const QByteArray &snapshot)
-{
-    m_kept = snapshot;
-    m_keptUnrestored = false;
-    saveKept();
-}
 
 void SyncCoordinator::accepted(quint64 serial)
 {
@@ -854,9 +1029,28 @@ void SyncCoordinator::saveKept()
 {
     if (!m_activeUser)
         return;
-    // The file was read (a damaged one kept aside) before any operation could get here.
-    if (!m_recovery.write(*m_activeUser, SyncRecovery { m_kept, m_kept && m_keptUnrestored }))
-        qCWarning(lcAccount) << "the local data owed to the server is kept in memory only";
+    const SyncRecovery recovery { m_kept, m_kept && m_keptUnrestored };
+    // The file may be as large as a snapshot: it is written again only when it changes.
+    if (m_recoveryWritten && sameRecovery(recovery, *m_recoveryWritten))
+        return;
+    m_recoveryWritten = recovery;
+    writeRecovery(*m_activeUser, recovery);
+}
+
+void SyncCoordinator::writeRecovery(const QString &userId, const SyncRecovery &recovery)
+{
+    // The file was read (a damaged one kept aside) before any operation could get here. One
+    // that goes is removed at once, unless work asked for before may still write it.
+    if (recovery == SyncRecovery {} && !m_working) {
+        if (!m_recovery.write(userId, recovery))
+            qCWarning(lcAccount) << "the sync recovery file stays, though nothing is owed";
+        return;
+    }
+    runWork([file = m_recovery, userId, recovery]() -> std::function<void()> {
+        if (!file.write(userId, recovery))
+            qCWarning(lcAccount) << "the local data owed to the server is kept in memory only";
+        return {};
+    });
 }
 
 } // namespace tarvelo

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -24,18 +25,19 @@ class Defaults;
 class ModelContext;
 class VeltAuthService;
 
-struct Snapshot;
-
 /// Keeps the store in step with the household's snapshot on the sync server: versioned
 /// pulls, debounced pushes with a version probe, sync-now with its conflict path.
 ///
-/// Everything runs on the GUI thread through one serial queue: a pull, a push and a sync-now
-/// never interleave, and an operation asked for while another runs waits for it. A reply of
-/// GET "sync" (a pull's or a push's version probe), up to the sync cap of JSON, never reaches
-/// that thread: it is received and read on the client's threads, and only what was read of it
-/// comes back. Every operation takes a ticket when it starts; a
-/// reply that comes back after a sign-out, an account switch or a reset of the queue applies
-/// nothing.
+/// Operations run one at a time through one serial queue on the GUI thread: a pull, a push and
+/// a sync-now never interleave, and an operation asked for while another runs waits for it.
+/// What grows with the household never runs on that thread: a reply of GET "sync" is received
+/// and read on the client's threads, and only what was read of it comes back; a push takes
+/// there only a copy of the store's records, and the snapshot is made of it, kept and sent
+/// elsewhere; a store's content is put in place by the store's own threads and swapped in at
+/// once; copies and the recovery file are written off it, in the order asked for. Every
+/// operation takes a ticket when it starts; a reply that comes back after a sign-out, an
+/// account switch or a reset of the queue applies nothing. At the application's quit the
+/// work still going stops.
 ///
 /// Local changes not yet accepted by the server are never dropped: a persisted marker says
 /// they are pending (an automatic pull then pushes them instead of replacing them), and the
@@ -121,15 +123,41 @@ private:
     /// The server's reply to GET "sync", read for a pull.
     struct PullReply {
         qint64 version = 0;
-        std::shared_ptr<Snapshot> snapshot;
-        /// The snapshot's records as the store will hold them, to compare with its content.
+        /// The snapshot's text as it came, read whole; none when there is none.
+        std::optional<QByteArray> snapshot;
+        /// Its records as the store would hold them, to compare with its content.
         SyncCopies::Records records;
     };
     using PullReplyDone = std::function<void(const AccountResult<PullReply> &reply)>;
-    /// A push's outcome: accepted, refused by a conflict (the server's snapshot already taken
-    /// and the local data put back), refused for good (its data kept as a copy), or failed.
+    /// A push's outcome: accepted, refused by a conflict (the server's version taken, what it
+    /// held that the local data lacks kept as a copy), refused for good (its data kept as a
+    /// copy), or failed.
     enum class PushOutcome { Accepted, Conflict, Refused, Failed };
     using PushDone = std::function<void(PushOutcome outcome, const std::optional<AccountError> &error)>;
+    /// How a pull's reply was applied: its failure, and whether the store was replaced.
+    using PullApplied = std::function<void(const std::optional<AccountError> &error, bool replaced)>;
+    /// A replacement of the store's content.
+    struct Replacement {
+        /// The snapshot bytes it puts in the store; none: no records at all.
+        std::optional<QByteArray> bytes;
+        /// Keep the store's content as a copy first when it holds records the new content lacks.
+        bool keepFirst = true;
+        /// The new content's records to compare with; none: compare with `bytes`' own, and
+        /// with none at all when there are no bytes (any record counts).
+        std::optional<SyncCopies::Records> incoming;
+        /// The copy's account, its reason and the copy the size bound spares meanwhile; by
+        /// default the store's owner, parked or replaced.
+        std::optional<std::optional<QString>> owner;
+        std::optional<SyncCopy::Reason> reason;
+        QString held;
+        /// What a copy that could not be kept fails with.
+        QString keepFailed = QStringLiteral("Не удалось сохранить копию данных перед заменой");
+    };
+    /// A replacement's end: its failure, and whether it lay in the data (bytes that do not
+    /// decode) rather than in the store.
+    using Replaced = std::function<void(const std::optional<AccountError> &error, bool dataFault)>;
+    /// Work done off the window's thread, handing back what is then done on it.
+    using Work = std::function<std::function<void()>()>;
 
     void enqueue(Job job);
     void runNext();
@@ -138,6 +166,12 @@ private:
     /// The operation of `ticket` may still apply what it gets back. When it may not and it is
     /// still the current one (the session moved on without a reset), it ends here.
     [[nodiscard]] bool live(const Ticket &ticket);
+    /// The same question, asked without ending anything.
+    [[nodiscard]] bool current(const Ticket &ticket) const;
+    /// Runs `work` on another thread once the work asked for before has ended, then what it
+    /// hands back here (unless this object has gone): in the order asked for.
+    void runWork(Work work);
+    void nextWork();
     /// Ends every operation and the timer: their completions hear "unauthorized".
     void resetQueue();
     void onUserChanged();
@@ -150,49 +184,50 @@ private:
     void readSyncReply(const Ticket &t, std::function<AccountResult<T>(const QByteArray &body)> read,
                        std::function<void(const AccountResult<T> &)> done);
     void fetch(const Ticket &t, PullReplyDone done);
-    /// Reads a pull reply; runs on a thread of its own, dating records by `now`.
-    [[nodiscard]] static AccountResult<PullReply> readPullReply(const QByteArray &body, const QDateTime &now);
-    /// Applies a pull reply by the version rules; returns the failure of a replacement.
-    /// `copyFirst` false: the store's content is kept elsewhere and goes back at once.
-    [[nodiscard]] std::optional<AccountError> applyPull(ModelContext &context, bool automatic, const PullReply &reply,
-                                                        bool *replaced = nullptr, bool copyFirst = true);
+    /// Reads a pull reply; runs on a thread of its own, dating records by `now`, and gives up
+    /// once `stop` is set.
+    [[nodiscard]] static AccountResult<PullReply> readPullReply(const QByteArray &body, const QDateTime &now,
+                                                                const std::atomic<bool> *stop);
+    /// Applies a pull reply by the version rules. `copyFirst` false: the store's content is
+    /// not kept as a copy before it is replaced.
+    void applyPull(const Ticket &t, ModelContext &context, bool automatic, const PullReply &reply, bool copyFirst,
+                   PullApplied done);
     /// The first pull of an account: the server's snapshot replaces the store; without one,
     /// another account's data is parked and the store emptied.
-    [[nodiscard]] std::optional<AccountError> applyFirstPull(ModelContext &context, const PullReply &reply);
-    void runRestore(ModelContext &context, const QString &copyId, Step done);
+    void applyFirstPull(const Ticket &t, ModelContext &context, const PullReply &reply, Step done);
+    void runRestore(const Ticket &t, ModelContext &context, const QString &copyId, Step done);
     void push(const Ticket &t, ModelContext &context, PushDone done);
+    /// Sends the PUT of a push made of `data` (the snapshot) in `body`.
+    void send(const Ticket &t, ModelContext &context, quint64 serial, const QByteArray &data, const QByteArray &body,
+              PushDone done);
     void probe(const Ticket &t, Step done);
     /// The server refused `data` for good: it becomes a copy and nothing is owed any more.
-    void refused(const QByteArray &data, const AccountError &error, const PushDone &done);
-    /// Takes the server's snapshot after a conflict, then puts the local data back, in one turn.
+    void refused(const Ticket &t, const QByteArray &data, const AccountError &error, PushDone done);
+    /// After a conflict: the server's version is taken and what it held that the store lacks
+    /// is kept as a copy; the store keeps the local data, so it goes out with the next push.
     void conflictPull(const Ticket &t, ModelContext &context, Step done);
 
-    /// Replaces the store with a snapshot (`incoming` its records), keeping the previous content
-    /// as a copy first when it holds records the snapshot lacks. StoreError and a failed copy
-    /// come back as errors, with the store untouched.
-    [[nodiscard]] std::optional<AccountError> replaceStore(ModelContext &context, Snapshot &&snapshot,
-                                                           const SyncCopies::Records &incoming, bool copyFirst = true);
-    /// Keeps the store's content as a copy of `owner`'s data when it holds records `incoming`
-    /// lacks (none: any record); false when it could not be written. The copies' size bound
-    /// spares copy `held`.
-    bool keepStoreContent(ModelContext &context, const std::optional<QString> &owner, SyncCopy::Reason reason,
-                          const SyncCopies::Records *incoming, const QString &held = {});
-    bool keepCopy(const std::optional<QString> &owner, SyncCopy::Reason reason, const QByteArray &snapshot,
-                  const QString &held = {});
+    /// Replaces the store's content as `what` says, all or nothing, off the window's thread;
+    /// the store keeps its content on any failure.
+    void replaceStore(const Ticket &t, ModelContext &context, Replacement what, Replaced done);
+    /// Keeps `snapshot` as a copy of `owner`'s data; false to `done` when it could not be written.
+    /// The copies' size bound spares copy `held`.
+    void keepCopy(const std::optional<QString> &owner, SyncCopy::Reason reason, const QByteArray &snapshot,
+                  const QString &held, std::function<void(bool kept)> done);
     void setStoreOwner(const std::optional<QString> &owner);
     void setFirstPullOwed(bool owed);
     /// The local data left the store with a copy kept: nothing is owed to the server any more.
     void dropPending();
     /// Puts the kept local data back into the store; one retry when the first try fails.
-    [[nodiscard]] std::optional<AccountError> putBackKept(ModelContext &context);
-    /// Keeps the local data about to be pushed, in memory and in the recovery file.
-    void keep(const QByteArray &snapshot);
+    void putBackKept(const Ticket &t, ModelContext &context, Step done, bool retried = false);
     /// Accepted by the server: the kept data goes, the marker too when nothing changed since.
     void accepted(quint64 serial);
     void markPending();
     void clearPending();
     /// Keeps the in-memory kept data in the current account's recovery file.
     void saveKept();
+    /// Writes `recovery` as `userId`'s recovery file, in order with the rest of the work.
+    void writeRecovery(const QString &userId, const SyncRecovery &recovery);
     /// Owed data of an account that is not the signed-in one (any more): the part the store
     /// lacked becomes a copy, and the account's recovery file goes.
     void park(const QString &userId, const SyncRecovery &kept);
@@ -236,6 +271,13 @@ private:
     bool m_recoveryReading = false;
     /// A previous account whose owed data is still in its unread file: parked once read.
     std::optional<QString> m_recoveryToPark;
+    /// What the recovery file of the signed-in account holds, as last asked for; none: unknown.
+    std::optional<SyncRecovery> m_recoveryWritten;
+
+    std::deque<Work> m_work;
+    bool m_working = false;
+    /// Set at the application's quit and when this object goes: the work under way stops.
+    std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace tarvelo

@@ -323,18 +323,23 @@ int SyncCopies::recordCount(const QByteArray &snapshot)
     return count;
 }
 
+std::pair<quint64, quint64> SyncCopies::digestOf(QByteArrayView key, QByteArrayView record)
+{
+    QCryptographicHash hash(QCryptographicHash::Blake2s_128);
+    hash.addData(key);
+    hash.addData(QByteArrayView("\n"));
+    hash.addData(record);
+    const QByteArray digest = hash.result();
+    return { qFromUnaligned<quint64>(digest.constData()), qFromUnaligned<quint64>(digest.constData() + 8) };
+}
+
 std::optional<SyncCopies::Records> SyncCopies::recordsOf(const QByteArray &snapshot)
 {
     // Each record's own text: this side writes every snapshot compact with its keys sorted, so
     // equal records are equal text.
     Records records;
     const bool read = SyncSnapshotText::walk(snapshot, {}, [&records](QByteArrayView key, QByteArrayView record) {
-        QCryptographicHash hash(QCryptographicHash::Blake2s_128);
-        hash.addData(key);
-        hash.addData(QByteArrayView("\n"));
-        hash.addData(record);
-        const QByteArray digest = hash.result();
-        records.emplace_back(qFromUnaligned<quint64>(digest.constData()), qFromUnaligned<quint64>(digest.constData() + 8));
+        records.push_back(digestOf(key, record));
     });
     if (!read)
         return std::nullopt;

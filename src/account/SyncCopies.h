@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -97,6 +98,9 @@ public:
     /// The records of snapshot JSON bytes (the elements of its top-level arrays); none when
     /// the bytes are not a JSON object.
     [[nodiscard]] static std::optional<Records> recordsOf(const QByteArray &snapshot);
+    /// One record of Records: its array's key and its own text (compact, keys sorted, as this
+    /// side writes it), digested. A list of them is sorted to be a Records.
+    [[nodiscard]] static std::pair<quint64, quint64> digestOf(QByteArrayView key, QByteArrayView record);
     /// Every record of `part` is in `whole` too, as often.
     [[nodiscard]] static bool covers(const Records &whole, const Records &part);
 

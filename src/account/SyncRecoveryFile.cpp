@@ -5,10 +5,10 @@
 #include "backup/SnapshotFormat.h"
 #include "platform/OwnerOnly.h"
 #include "platform/SmallFile.h"
+#include "platform/TestObserver.h"
 
 #include <QDir>
 #include <QFile>
-#include <QMutex>
 #include <QSaveFile>
 
 namespace tarvelo {
@@ -18,26 +18,19 @@ namespace {
 constexpr QByteArrayView unpushedKey = "unpushed";
 constexpr QByteArrayView unrestoredKey = "unrestored";
 
-QMutex observerMutex;
-std::function<void()> readObserver;
-
-void observeRead()
-{
-    std::function<void()> observer;
-    {
-        const QMutexLocker lock(&observerMutex);
-        observer = readObserver;
-    }
-    if (observer)
-        observer();
-}
+TestObserver reads;
+TestObserver writes;
 
 } // namespace
 
 void SyncRecoveryFile::setReadObserverForTesting(std::function<void()> observer)
 {
-    const QMutexLocker lock(&observerMutex);
-    readObserver = std::move(observer);
+    reads.set(std::move(observer));
+}
+
+void SyncRecoveryFile::setWriteObserverForTesting(std::function<void()> observer)
+{
+    writes.set(std::move(observer));
 }
 
 qint64 SyncRecoveryFile::maxFileBytes()
@@ -62,7 +55,7 @@ SyncRecovery SyncRecoveryFile::read(const QString &userId) const
     const QString target = path(userId);
     if (!exists(userId))
         return recovery;
-    observeRead();
+    reads.notify();
     SmallFile::Read file = SmallFile::read(target, maxFileBytes());
     if (file.status == SmallFile::Read::Status::Missing)
         return recovery;
@@ -110,6 +103,7 @@ bool SyncRecoveryFile::write(const QString &userId, const SyncRecovery &recovery
         }
         return true;
     }
+    writes.notify();
     // The snapshot's bytes as they stand, never parsed: the file is the object around them.
     if (recovery.unpushed && !recovery.unpushed->startsWith('{')) {
         qCWarning(lcAccount) << "a snapshot kept for recovery is not a JSON object";

@@ -42,6 +42,8 @@ public:
 
     /// Called as each read() of a file that is there begins, on the reading thread (tests).
     static void setReadObserverForTesting(std::function<void()> observer);
+    /// Called as each write() of data begins, on the writing thread (tests).
+    static void setWriteObserverForTesting(std::function<void()> observer);
 
 private:
     QString m_folder;

@@ -117,6 +117,7 @@ void VeltApiClient::Transport::start(quint64 id, QNetworkRequest request, const 
         const auto *object = std::get_if<QJsonObject>(&*body);
         const QByteArray bytes = object ? QJsonDocument(*object).toJson(QJsonDocument::Compact) : std::get<QByteArray>(*body);
         sent = bytes.size();
+        m_link->observe(BodyStep::Sent, sent);
         reply = network().sendCustomRequest(request, verb, bytes);
     } else if (verb == "GET") {
         reply = network().get(request);

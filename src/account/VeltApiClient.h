@@ -48,9 +48,9 @@ public:
     using RawDone = std::function<void(const AccountResult<RawReply> &result)>;
     using BodyDone = std::function<void(const AccountResult<QByteArray> &result)>;
 
-    /// Where a reply's body is handled: taken from the network as it arrives, or handed whole to
-    /// the reader of requestRead().
-    enum class BodyStep { Received, Read };
+    /// Where a body is handled: a request's handed to the network, a reply's taken from the
+    /// network as it arrives, or handed whole to the reader of requestRead().
+    enum class BodyStep { Sent, Received, Read };
     /// Told of each piece of a body at each step, on the thread doing it, so it must be
     /// thread-safe. For tests and diagnostics.
     using BodyObserver = std::function<void(BodyStep step, qint64 bytes)>;
@@ -114,7 +114,7 @@ public:
             });
     }
 
-    /// Watches where reply bodies are handled from the next piece on; none stops watching.
+    /// Watches where bodies are handled from the next piece on; none stops watching.
     void setBodyObserver(BodyObserver observer);
 
     /// The status mapping of request(), for a reply already received.

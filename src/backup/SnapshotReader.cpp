@@ -6,6 +6,7 @@
 #include "model/ModelSchema.h"
 #include "model/Recurrence.h"
 #include "platform/Clock.h"
+#include "platform/TestObserver.h"
 
 #include <rapidjson/reader.h>
 
@@ -223,8 +224,9 @@ FieldValue convert(const FieldSpec &field, const JsonValue &v)
 class SnapshotHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, SnapshotHandler> {
 public:
     /// With a feed, each record goes to it as soon as it is built instead of into the snapshot.
-    SnapshotHandler(const Schema &schema, const Clock &clock, ModelContext::ReplacementFeed *feed = nullptr)
-        : m_clock(clock), m_feed(feed)
+    SnapshotHandler(const Schema &schema, const Clock &clock, ModelContext::ReplacementFeed *feed = nullptr,
+                    const std::atomic<bool> *stop = nullptr)
+        : m_clock(clock), m_feed(feed), m_stop(stop)
     {
         for (const EntitySpec *entity : schema.entities)
             m_plans.emplace_back(*entity);
@@ -385,9 +387,12 @@ private:
             --m_depth;
             return true;
         }
-        if (m_depth == 3)
+        if (m_depth == 3) {
             endRecord();
-        else if (m_depth == 2)
+            // Whoever asked has gone: the rest is not read.
+            if (m_stop && m_stop->load(std::memory_order_relaxed))
+                return refuse();
+        } else if (m_depth == 2)
             m_arrayKind = -1;
         --m_depth;
         return !m_refused;
@@ -563,6 +568,7 @@ private:
 
     const Clock &m_clock;
     ModelContext::ReplacementFeed *m_feed = nullptr;
+    const std::atomic<bool> *m_stop = nullptr;
     std::vector<ModelContext::Replacement> m_batch; ///< built, not yet handed to the feed
     std::vector<bool> m_handedOver;                 ///< per array: records went to the feed
     bool m_refused = false;
@@ -588,9 +594,12 @@ private:
 
 namespace {
 
+TestObserver readings;
+
 // Runs the parse; the failure of text that is no JSON (or too large), if so.
 std::optional<SnapshotReadFailure> parse(const QByteArray &bytes, SnapshotHandler &handler)
 {
+    readings.notify();
     if (bytes.size() > maxSnapshotBytes)
         return failure(Kind::CorruptData,
                        QStringLiteral("текст JSON слишком велик: %1 байт, допускается не больше %2")
@@ -624,10 +633,15 @@ std::optional<SnapshotReadFailure> parse(const QByteArray &bytes, SnapshotHandle
 
 } // namespace
 
-std::variant<Snapshot, SnapshotReadFailure> readSnapshot(const QByteArray &bytes, const Clock &clock,
-                                                         const Schema &schema)
+void setReadObserverForTesting(std::function<void()> observer)
 {
-    SnapshotHandler handler(schema, clock);
+    readings.set(std::move(observer));
+}
+
+std::variant<Snapshot, SnapshotReadFailure> readSnapshot(const QByteArray &bytes, const Clock &clock,
+                                                         const Schema &schema, const std::atomic<bool> *stop)
+{
+    SnapshotHandler handler(schema, clock, nullptr, stop);
     if (auto f = parse(bytes, handler))
         return std::move(*f);
     return handler.result();
@@ -647,14 +661,15 @@ std::optional<SnapshotReadFailure> streamSnapshot(const QByteArray &bytes, const
     return std::nullopt;
 }
 
-std::variant<Snapshot, SnapshotReadFailure> readSnapshot(const QByteArray &bytes, const Clock &clock)
+std::variant<Snapshot, SnapshotReadFailure> readSnapshot(const QByteArray &bytes, const Clock &clock,
+                                                         const std::atomic<bool> *stop)
 {
-    return readSnapshot(bytes, clock, modelSchema());
+    return readSnapshot(bytes, clock, modelSchema(), stop);
 }
 
-Snapshot decodeSnapshot(const QByteArray &bytes, const Clock &clock)
+Snapshot decodeSnapshot(const QByteArray &bytes, const Clock &clock, const std::atomic<bool> *stop)
 {
-    auto result = readSnapshot(bytes, clock);
+    auto result = readSnapshot(bytes, clock, stop);
     if (auto *f = std::get_if<SnapshotReadFailure>(&result))
         throw makeDecodeError(*f);
     return std::get<Snapshot>(std::move(result));

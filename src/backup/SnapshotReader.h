@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <atomic>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -18,16 +20,20 @@ namespace tarvelo::SnapshotReader {
 
 /// Reads snapshot bytes by the classes' field tables; `clock` dates a missing `exportedAt`
 /// and a finance record's missing creation time. The first failure in key order is reported.
-std::variant<Snapshot, SnapshotReadFailure> readSnapshot(const QByteArray &bytes, const Clock &clock);
+/// Once `stop` is set the rest is not read, and the read fails.
+std::variant<Snapshot, SnapshotReadFailure> readSnapshot(const QByteArray &bytes, const Clock &clock,
+                                                         const std::atomic<bool> *stop = nullptr);
 /// The same against another schema.
 std::variant<Snapshot, SnapshotReadFailure> readSnapshot(const QByteArray &bytes, const Clock &clock,
-                                                         const Schema &schema);
+                                                         const Schema &schema, const std::atomic<bool> *stop = nullptr);
 /// Reads snapshot bytes as `readSnapshot` does, handing each record to `feed` as soon as it is
 /// built instead of keeping it; a list met again under its key takes the place of the records
 /// handed over before. The first failure in key order, once the whole text has been read.
 std::optional<SnapshotReadFailure> streamSnapshot(const QByteArray &bytes, const Clock &clock,
                                                   ModelContext::ReplacementFeed &feed);
-/// Reads snapshot bytes; throws BackupError when they do not decode.
-Snapshot decodeSnapshot(const QByteArray &bytes, const Clock &clock);
+/// Called as each read of snapshot bytes begins, on the reading thread (tests).
+void setReadObserverForTesting(std::function<void()> observer);
+/// Reads snapshot bytes; throws BackupError when they do not decode (or `stop` was set).
+Snapshot decodeSnapshot(const QByteArray &bytes, const Clock &clock, const std::atomic<bool> *stop = nullptr);
 
 } // namespace tarvelo::SnapshotReader

@@ -3,6 +3,7 @@
 #include "backup/SnapshotFormat.h"
 #include "model/ModelSchema.h"
 #include "platform/Clock.h"
+#include "platform/TestObserver.h"
 #include "platform/store/StoreCopy.h"
 
 #include <algorithm>
@@ -62,6 +63,8 @@ void appendString(QByteArray &out, const QString &text)
     }
     out.append('"');
 }
+
+TestObserver writings;
 
 constexpr int identityMember = -1;
 
@@ -125,6 +128,7 @@ template <class Has, class Each>
 QByteArray encode(const Schema &schema, const QDateTime &exportedAt, Has &&has, Each &&each,
                   const std::atomic<bool> *stop = nullptr)
 {
+    writings.notify();
     std::vector<std::pair<QByteArray, const EntitySpec *>> keys { { QByteArrayLiteral("exportedAt"), nullptr } };
     for (const EntitySpec *entity : schema.entities)
         if (!entity->snapshotKey.isEmpty() && has(*entity))
@@ -166,7 +170,46 @@ QByteArray encode(const Schema &schema, const QDateTime &exportedAt, Has &&has, 
     return out;
 }
 
+// Calls `visit(key, text)` with each record `each` gives (as for encode), written alone.
+template <class Each> void visitRecords(Each &&each, const RecordVisit &visit)
+{
+    QByteArray text;
+    for (const EntitySpec *entity : modelSchema().entities) {
+        if (entity->snapshotKey.isEmpty())
+            continue;
+        const WritePlan plan(*entity);
+        each(*entity, [&](const Record &record, const QString &identity) {
+            text.clear();
+            appendRecord(text, plan, record, identity);
+            visit(entity->snapshotKey, text);
+        });
+    }
+}
+
+// The records of a copy of the store, in order, for encode.
+auto recordsOf(const StoreCopy &copy)
+{
+    return [&copy](const EntitySpec &entity, auto &&visit) {
+        for (const Record *record : copy.records(entity.kind))
+            visit(*record, record->identity());
+    };
+}
+
+// The records of a decoded snapshot, in order, for encode; an absent array has none.
+auto recordsOf(const Snapshot &snapshot)
+{
+    return [&snapshot](const EntitySpec &entity, auto &&visit) {
+        for (const ModelContext::Replacement &r : snapshot.of(entity.kind))
+            visit(*r.record, r.identity);
+    };
+}
+
 } // namespace
+
+void setWriteObserverForTesting(std::function<void()> observer)
+{
+    writings.set(std::move(observer));
+}
 
 QByteArray makeSnapshotData(const ModelContext &context, const Clock &clock)
 {
@@ -180,26 +223,25 @@ QByteArray makeSnapshotData(const ModelContext &context, const Clock &clock)
 
 QByteArray encodeCopy(const StoreCopy &copy, const QDateTime &exportedAt, const std::atomic<bool> *stop)
 {
-    return encode(
-        modelSchema(), exportedAt, [](const EntitySpec &) { return true; },
-        [&copy](const EntitySpec &entity, auto &&visit) {
-            for (const Record *record : copy.records(entity.kind))
-                visit(*record, record->identity());
-        },
-        stop);
+    return encode(modelSchema(), exportedAt, [](const EntitySpec &) { return true; }, recordsOf(copy), stop);
+}
+
+void eachRecord(const Snapshot &snapshot, const RecordVisit &visit)
+{
+    visitRecords(recordsOf(snapshot), visit);
+}
+
+void eachRecord(const StoreCopy &copy, const RecordVisit &visit)
+{
+    visitRecords(recordsOf(copy), visit);
 }
 
 QByteArray encodeSnapshot(const Snapshot &snapshot)
 {
-    const auto listOf = [&snapshot](const EntitySpec &entity) -> const auto & {
-        return snapshot.records[static_cast<std::size_t>(entity.kind)];
-    };
     return encode(
-        modelSchema(), snapshot.exportedAt, [&](const EntitySpec &entity) { return listOf(entity).has_value(); },
-        [&](const EntitySpec &entity, auto &&visit) {
-            for (const ModelContext::Replacement &r : *listOf(entity))
-                visit(*r.record, r.identity);
-        });
+        modelSchema(), snapshot.exportedAt,
+        [&snapshot](const EntitySpec &entity) { return snapshot.records[std::size_t(entity.kind)].has_value(); },
+        recordsOf(snapshot));
 }
 
 } // namespace tarvelo::SnapshotWriter

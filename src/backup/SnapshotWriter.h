@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <atomic>
+#include <functional>
 
 namespace tarvelo {
 class Clock;
@@ -24,5 +25,15 @@ QByteArray makeSnapshotData(const ModelContext &context, const Clock &clock);
 QByteArray encodeCopy(const StoreCopy &copy, const QDateTime &exportedAt, const std::atomic<bool> *stop = nullptr);
 /// The bytes of a decoded snapshot; arrays it lacks stay out.
 QByteArray encodeSnapshot(const Snapshot &snapshot);
+
+/// Told of one record: its array's key and its text as the snapshot writes it.
+using RecordVisit = std::function<void(QByteArrayView key, QByteArrayView text)>;
+/// Each record of a decoded snapshot or of a copy of the store as the bytes would hold it, one
+/// at a time: what records are compared by, without writing them all out at once.
+void eachRecord(const Snapshot &snapshot, const RecordVisit &visit);
+void eachRecord(const StoreCopy &copy, const RecordVisit &visit);
+
+/// Called as the bytes of each snapshot begin to be written, on the writing thread (tests).
+void setWriteObserverForTesting(std::function<void()> observer);
 
 } // namespace tarvelo::SnapshotWriter

@@ -284,30 +284,6 @@ TEST_F(SyncFaults, JunkUnderKeysNoReaderKnowsIsNeitherKeptNorCompared)
     EXPECT_TRUE(device.sync().copies().list().isEmpty());
 }
 
-/// Where the client handled reply bodies: the bytes it took from the network and the bytes it
-/// handed to a reader, in all and on the window's thread.
-struct BodyWhereabouts {
-    std::mutex mutex;
-    qint64 received = 0;
-    qint64 receivedOnWindow = 0;
-    qint64 read = 0;
-    qint64 readOnWindow = 0;
-
-    /// Watches `client` from now on; the watch lives as long as the client needs it.
-    static std::shared_ptr<BodyWhereabouts> watch(VeltApiClient &client)
-    {
-        auto seen = std::make_shared<BodyWhereabouts>();
-        client.setBodyObserver([seen, window = QThread::currentThread()](VeltApiClient::BodyStep step, qint64 bytes) {
-            const std::lock_guard lock(seen->mutex);
-            const bool received = step == VeltApiClient::BodyStep::Received;
-            (received ? seen->received : seen->read) += bytes;
-            if (QThread::currentThread() == window)
-                (received ? seen->receivedOnWindow : seen->readOnWindow) += bytes;
-        });
-        return seen;
-    }
-};
-
 struct LargeSyncReply {
     const char *name;
     bool push;      ///< the reply answers a push's version probe, else a pull
@@ -350,7 +326,7 @@ TEST_P(LargeSyncReplies, AreReceivedAndReadOffTheWindowsThread)
     server.clearLog();
 
     std::optional<SyncOutcome> outcome;
-    const std::shared_ptr<BodyWhereabouts> seen = BodyWhereabouts::watch(device.service->client());
+    const std::shared_ptr<test::BodyWhereabouts> seen = test::BodyWhereabouts::watch(device.service->client());
     if (c.push)
         device.service->syncNow(*device.store, [&](const SyncOutcome &o) { outcome = o; });
     else

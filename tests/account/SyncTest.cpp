@@ -1,10 +1,13 @@
 #include "account/AccountWarnings.h"
 #include "account/SyncWorld.h"
 
+#include "backup/SnapshotReader.h"
+
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -414,9 +417,141 @@ TEST_F(SyncTest, ConflictOnEveryPutKeepsTheLocalDataAndTheMarker)
     EXPECT_FALSE(device->sync().hasPendingChanges());
 }
 
+/// The threads a watched step ran on while it lives.
+class StepThreads {
+public:
+    using Watch = void (*)(std::function<void()> observer);
+
+    explicit StepThreads(Watch watch) : m_watch(watch)
+    {
+        watch([this] {
+            const std::lock_guard lock(m_mutex);
+            m_threads << QThread::currentThread();
+        });
+    }
+    ~StepThreads() { m_watch({}); }
+    StepThreads(const StepThreads &) = delete;
+    StepThreads &operator=(const StepThreads &) = delete;
+
+    [[nodiscard]] qsizetype count() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_threads.size();
+    }
+    /// How often on the window's thread (the one that made this watch).
+    [[nodiscard]] qsizetype onWindow() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_threads.count(m_window);
+    }
+
+private:
+    Watch m_watch;
+    QThread *m_window = QThread::currentThread();
+    mutable std::mutex m_mutex;
+    QList<QThread *> m_threads;
+};
+
+/// The member's text between `prefix` and the last `suffix` of a JSON object's text.
+QByteArray between(const QByteArray &text, QByteArrayView prefix, QByteArrayView suffix)
+{
+    if (!text.startsWith(prefix) || text.lastIndexOf(suffix) < prefix.size())
+        return {};
+    return text.mid(prefix.size(), text.lastIndexOf(suffix) - prefix.size());
+}
+
+// A push copies the store's records and does nothing else on the window's thread: its snapshot
+// is made once, elsewhere, never parsed, and those very bytes are kept in the recovery file and
+// sent inside the request, both off that thread too.
+TEST_F(SyncTest, APushMakesItsSnapshotOnceElsewhereAndKeepsAndSendsThoseVeryBytes)
+{
+    for (int i = 0; i < 50; ++i)
+        test::addItem(*device->store, QStringLiteral("Покупка %1").arg(i), clock);
+    test::endTurn();
+    // Not taken, so the recovery file stays to be looked at.
+    server.script(QStringLiteral("PUT"), syncRoute, Reply::dropped());
+    const StepThreads made(&SnapshotWriter::setWriteObserverForTesting);
+    const StepThreads parsed(&SnapshotReader::setReadObserverForTesting);
+    const StepThreads kept(&SyncRecoveryFile::setWriteObserverForTesting);
+    const std::shared_ptr<test::BodyWhereabouts> seen = test::BodyWhereabouts::watch(device->service->client());
+    EXPECT_TRUE(device->syncNow());
+
+    EXPECT_EQ(made.count(), 1);
+    EXPECT_EQ(made.onWindow(), 0);
+    EXPECT_EQ(parsed.count(), 0);
+    EXPECT_EQ(kept.count(), 1);
+    EXPECT_EQ(kept.onWindow(), 0);
+    const auto log = server.requests();
+    ASSERT_EQ(log.size(), 2);
+    ASSERT_EQ(log[1].method, QStringLiteral("PUT"));
+    {
+        const std::lock_guard lock(seen->mutex);
+        EXPECT_EQ(seen->sent, log[1].body.size());
+        EXPECT_EQ(seen->sentOnWindow, 0);
+    }
+    QFile file(device->sync().recoveryFilePath(QStringLiteral("7")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray sent = between(log[1].body, R"({"snapshot":)", R"(,"base_version":)");
+    EXPECT_EQ(sent, between(file.readAll(), R"({"unpushed":)", R"(,"unrestored":)"));
+    EXPECT_EQ(sent, SnapshotWriter::makeSnapshotData(*device->store, clock));
+}
+
+// A conflict writes nothing to the store: the local data never leaves it and the very records
+// stay (an editor open on one stays open); what only the server had is kept as a copy before
+// the local data goes over it. The server's snapshot is read off the window's thread.
+TEST_F(SyncTest, AConflictLeavesTheStoreAsItIsAndKeepsWhatOnlyTheServerHadAsACopy)
+{
+    serverHolds({ QStringLiteral("peer") }, 3);
+    test::addItem(*device->store, QStringLiteral("mine"), clock);
+    test::endTurn();
+    const ShoppingItem *mine = device->store->fetch<ShoppingItem>().front();
+    const quint64 serial = mine->serial();
+    const int commits = device->store->commitCount();
+    const StepThreads parsed(&SnapshotReader::setReadObserverForTesting);
+    EXPECT_FALSE(device->syncNow());
+
+    EXPECT_EQ(puts(), 2);
+    EXPECT_EQ(device->store->commitCount(), commits);
+    ASSERT_EQ(device->store->fetch<ShoppingItem>(), std::vector<ShoppingItem *> { const_cast<ShoppingItem *>(mine) });
+    EXPECT_EQ(mine->serial(), serial);
+    EXPECT_GE(parsed.count(), 1);
+    EXPECT_EQ(parsed.onWindow(), 0);
+    EXPECT_EQ(test::keptNames(device->sync(), QStringLiteral("7"), SyncCopy::Reason::Replaced),
+              QStringList { QStringLiteral("peer") });
+    EXPECT_EQ(serverNames(), QStringList { QStringLiteral("mine") });
+    EXPECT_EQ(device->service->syncStatus(), saved);
+    EXPECT_EQ(device->service->cloudVersion(), 4);
+    EXPECT_FALSE(device->sync().hasPendingChanges());
+}
+
+class PutBack : public SyncTest {
+protected:
+    /// The last run took the server's "peer" into the store and quit before its own data went
+    /// back: the recovery file holds that data, not in the store. The names of that data.
+    QStringList leaveLocalDataUnrestored()
+    {
+        serverHolds({ QStringLiteral("peer") }, 4);
+        test::addItem(*device->store, QStringLiteral("mine"), clock);
+        test::addItem(*device->store, QStringLiteral("mine 2"), clock);
+        test::endTurn();
+        const QStringList local = device->names();
+        const QByteArray owed = SnapshotWriter::makeSnapshotData(*device->store, clock);
+        EXPECT_FALSE(device->pull(false));
+        EXPECT_EQ(device->names(), QStringList { QStringLiteral("peer") });
+        EXPECT_TRUE(SyncRecoveryFile(device->dir.path()).write(QStringLiteral("7"), { owed, true }));
+        device->restart();
+        return local;
+    }
+    /// What a replacement left beside the store.
+    QStringList leftovers() const
+    {
+        return QDir(device->dir.path()).entryList({ QStringLiteral("default.store.replacing-*") }, QDir::Files);
+    }
+};
+
 struct RestoreFault {
     const char *name;
-    int failingCommits; ///< commits that fail after the server's data went in
+    int failingCommits; ///< commits that fail while the local data goes back
 };
 
 void PrintTo(const RestoreFault &c, std::ostream *os)
@@ -424,28 +559,24 @@ void PrintTo(const RestoreFault &c, std::ostream *os)
     *os << c.name;
 }
 
-class RestoreFailure : public SyncTest, public ::testing::WithParamInterface<RestoreFault> {};
+class RestoreFailure : public PutBack, public ::testing::WithParamInterface<RestoreFault> {};
 
 TEST_P(RestoreFailure, LocalDataIsNeverDropped)
 {
-    serverHolds({ QStringLiteral("peer") }, 4);
-    device->edit(QStringLiteral("mine"));
-    device->edit(QStringLiteral("mine 2"));
-    test::endTurn(); // the edits are saved before the fault goes in
-    const QStringList local = device->names();
+    const QStringList local = leaveLocalDataUnrestored();
     int commits = 0;
     const int failing = GetParam().failingCommits;
-    // Commit 1 takes the server's data; the next ones put the local data back.
     device->store->setFaultHookForTesting([&commits, failing](int, bool commit) {
         if (!commit)
             return false;
         ++commits;
-        return commits >= 2 && commits < 2 + failing;
+        return commits <= failing;
     });
-    ASSERT_TRUE(device->waitIdle());
-    std::cout << "commits tried: " << commits << ", failing: " << std::min(failing, commits - 1) << '\n';
+    const SyncOutcome outcome = device->syncNow();
+    std::cout << "commits tried: " << commits << ", failing: " << std::min(failing, commits) << '\n';
     if (failing == 1) {
         // The second try put it back, and it was pushed.
+        EXPECT_FALSE(outcome) << outcomeText(outcome).toStdString();
         EXPECT_EQ(device->service->syncStatus(), saved);
         EXPECT_EQ(device->names(), local);
         EXPECT_EQ(serverNames(), local);
@@ -453,13 +584,15 @@ TEST_P(RestoreFailure, LocalDataIsNeverDropped)
         return;
     }
     const SyncRecovery kept = device->sync().recovery(QStringLiteral("7"));
-    // The store failed, not the data.
+    // The store failed, not the data; it keeps what it held.
     EXPECT_TRUE(device->service->syncStatus().startsWith(QStringLiteral("Не удалось сохранить данные на устройстве: ")))
         << device->service->syncStatus().toStdString();
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("peer") });
     EXPECT_EQ(test::namesInBytes(kept.unpushed), local);
     EXPECT_TRUE(kept.unrestored);
     EXPECT_TRUE(device->sync().hasPendingChanges());
     EXPECT_EQ(serverNames(), QStringList { QStringLiteral("peer") });
+    EXPECT_EQ(leftovers(), QStringList {});
 
     // The store works again: the local data goes back first, then to the server.
     device->store->setFaultHookForTesting({});
@@ -473,6 +606,43 @@ TEST_P(RestoreFailure, LocalDataIsNeverDropped)
 INSTANTIATE_TEST_SUITE_P(Table, RestoreFailure,
                          ::testing::Values(RestoreFault { "once", 1 }, RestoreFault { "until_repaired", 1000 }),
                          [](const ::testing::TestParamInfo<RestoreFault> &info) { return std::string(info.param.name); });
+
+// A quit while the owed data goes back into the store stops that work, read and written off the
+// window's thread: the store keeps what it held, the recovery file still says the data is owed
+// and not back, and the next start puts it back and pushes it.
+TEST_F(PutBack, AQuitMeanwhileLosesNothingAndTheNextStartPutsItBack)
+{
+    const QStringList local = leaveLocalDataUnrestored();
+    QSemaphore writing;
+    QSemaphore release;
+    device->store->setFaultHookForTesting([&](int index, bool) {
+        if (index == 0) {
+            writing.release();
+            release.acquire();
+        }
+        return false;
+    });
+    const StepThreads parsed(&SnapshotReader::setReadObserverForTesting);
+    device->service->syncNow(*device->store, {});
+    ASSERT_TRUE(test::waitUntil([&] { return writing.available() > 0; }));
+    // The app quits and starts again while the put-back's threads are still at work.
+    device->restart();
+    release.release();
+    QThreadPool::globalInstance()->waitForDone();
+    test::endTurn();
+
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("peer") });
+    const SyncRecovery kept = device->sync().recovery(QStringLiteral("7"));
+    EXPECT_EQ(test::namesInBytes(kept.unpushed), local);
+    EXPECT_TRUE(kept.unrestored);
+    EXPECT_EQ(leftovers(), QStringList {});
+    EXPECT_FALSE(device->syncNow());
+    EXPECT_EQ(device->names(), local);
+    EXPECT_EQ(serverNames(), local);
+    EXPECT_FALSE(device->sync().recovery(QStringLiteral("7")).unpushed);
+    EXPECT_GE(parsed.count(), 2);
+    EXPECT_EQ(parsed.onWindow(), 0);
+}
 
 TEST_F(SyncTest, SyncReplyArrivingAfterAnAccountSwitchLeavesTheStoreAlone)
 {

@@ -10,8 +10,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 
 namespace tarvelo::test {
 
@@ -173,6 +176,44 @@ struct Device {
     bool waitIdle() { return waitUntil([&] { return !sync().isBusy(); }); }
 
     [[nodiscard]] QStringList names() const { return namesIn(*store); }
+};
+
+/// Where the client handled bodies: the bytes of requests it handed to the network, of replies
+/// it took from the network and of replies it handed to a reader, in all and on the window's
+/// thread.
+struct BodyWhereabouts {
+    std::mutex mutex;
+    qint64 sent = 0;
+    qint64 sentOnWindow = 0;
+    qint64 received = 0;
+    qint64 receivedOnWindow = 0;
+    qint64 read = 0;
+    qint64 readOnWindow = 0;
+
+    /// Watches `client` from now on; the watch lives as long as the client needs it.
+    static std::shared_ptr<BodyWhereabouts> watch(VeltApiClient &client)
+    {
+        auto seen = std::make_shared<BodyWhereabouts>();
+        client.setBodyObserver([seen, window = QThread::currentThread()](VeltApiClient::BodyStep step, qint64 bytes) {
+            const std::lock_guard lock(seen->mutex);
+            const bool onWindow = QThread::currentThread() == window;
+            switch (step) {
+            case VeltApiClient::BodyStep::Sent:
+                seen->sent += bytes;
+                seen->sentOnWindow += onWindow ? bytes : 0;
+                break;
+            case VeltApiClient::BodyStep::Received:
+                seen->received += bytes;
+                seen->receivedOnWindow += onWindow ? bytes : 0;
+                break;
+            case VeltApiClient::BodyStep::Read:
+                seen->read += bytes;
+                seen->readOnWindow += onWindow ? bytes : 0;
+                break;
+            }
+        });
+        return seen;
+    }
 };
 
 inline int countRequests(const LoopbackAccountServer &server, const QString &method, const QString &path)
