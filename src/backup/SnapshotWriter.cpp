@@ -4,7 +4,7 @@
 #include "model/ModelSchema.h"
 #include "platform/Clock.h"
 #include "platform/TestObserver.h"
-#include "platform/store/StoreCopy.h"
+#include "platform/store/RecordSource.h"
 
 #include <algorithm>
 #include <charconv>
@@ -170,6 +170,18 @@ QByteArray encode(const Schema &schema, const QDateTime &exportedAt, Has &&has, 
     return out;
 }
 
+// The plan of each class of the model, made once.
+const WritePlan &planOf(RecordKind kind)
+{
+    static const std::vector<WritePlan> plans = [] {
+        std::vector<WritePlan> all;
+        for (const EntitySpec *entity : modelSchema().entities)
+            all.emplace_back(*entity);
+        return all;
+    }();
+    return plans[std::size_t(kind)];
+}
+
 // Calls `visit(key, text)` with each record `each` gives (as for encode), written alone.
 template <class Each> void visitRecords(Each &&each, const RecordVisit &visit)
 {
@@ -186,12 +198,11 @@ template <class Each> void visitRecords(Each &&each, const RecordVisit &visit)
     }
 }
 
-// The records of a copy of the store, in order, for encode.
-auto recordsOf(const StoreCopy &copy)
+// The records of a source, in order, for encode.
+auto recordsOf(const RecordSource &source)
 {
-    return [&copy](const EntitySpec &entity, auto &&visit) {
-        for (const Record *record : copy.records(entity.kind))
-            visit(*record, record->identity());
+    return [&source](const EntitySpec &entity, auto &&visit) {
+        source.forEach(entity.kind, [&visit](const Record &record) { visit(record, record.identity()); });
     };
 }
 
@@ -221,9 +232,9 @@ QByteArray makeSnapshotData(const ModelContext &context, const Clock &clock)
         });
 }
 
-QByteArray encodeCopy(const StoreCopy &copy, const QDateTime &exportedAt, const std::atomic<bool> *stop)
+QByteArray encodeCopy(const RecordSource &source, const QDateTime &exportedAt, const std::atomic<bool> *stop)
 {
-    return encode(modelSchema(), exportedAt, [](const EntitySpec &) { return true; }, recordsOf(copy), stop);
+    return encode(modelSchema(), exportedAt, [](const EntitySpec &) { return true; }, recordsOf(source), stop);
 }
 
 void eachRecord(const Snapshot &snapshot, const RecordVisit &visit)
@@ -231,9 +242,20 @@ void eachRecord(const Snapshot &snapshot, const RecordVisit &visit)
     visitRecords(recordsOf(snapshot), visit);
 }
 
-void eachRecord(const StoreCopy &copy, const RecordVisit &visit)
+void eachRecord(const RecordSource &source, const RecordVisit &visit)
 {
-    visitRecords(recordsOf(copy), visit);
+    visitRecords(recordsOf(source), visit);
+}
+
+void eachRecord(const std::vector<ModelContext::Replacement> &records, const RecordVisit &visit)
+{
+    QByteArray text;
+    for (const ModelContext::Replacement &r : records) {
+        const WritePlan &plan = planOf(r.record->recordKind());
+        text.clear();
+        appendRecord(text, plan, *r.record, r.identity);
+        visit(plan.entity->snapshotKey, text);
+    }
 }
 
 QByteArray encodeSnapshot(const Snapshot &snapshot)

@@ -11,7 +11,7 @@
 namespace tarvelo {
 class Clock;
 class ModelContext;
-class StoreCopy;
+class RecordSource;
 }
 
 /// Writes snapshots: compact JSON, keys sorted, absent fields left out.
@@ -20,18 +20,20 @@ namespace tarvelo::SnapshotWriter {
 /// The snapshot bytes of the whole store, dated by `clock`: the backup file's content and the
 /// sync payload. Every array is written, empty ones too.
 QByteArray makeSnapshotData(const ModelContext &context, const Clock &clock);
-/// The same bytes for a copy of the store's records, dated `exportedAt`, on any thread; empty
-/// when `stop` is set before they are done.
-QByteArray encodeCopy(const StoreCopy &copy, const QDateTime &exportedAt, const std::atomic<bool> *stop = nullptr);
+/// The same bytes for the store's records read from `source` (a copy of them, or the saved
+/// store), dated `exportedAt`, on any thread; empty when `stop` is set before they are done.
+QByteArray encodeCopy(const RecordSource &source, const QDateTime &exportedAt, const std::atomic<bool> *stop = nullptr);
 /// The bytes of a decoded snapshot; arrays it lacks stay out.
 QByteArray encodeSnapshot(const Snapshot &snapshot);
 
 /// Told of one record: its array's key and its text as the snapshot writes it.
 using RecordVisit = std::function<void(QByteArrayView key, QByteArrayView text)>;
-/// Each record of a decoded snapshot or of a copy of the store as the bytes would hold it, one
+/// Each record of a decoded snapshot or of the store's records as the bytes would hold it, one
 /// at a time: what records are compared by, without writing them all out at once.
 void eachRecord(const Snapshot &snapshot, const RecordVisit &visit);
-void eachRecord(const StoreCopy &copy, const RecordVisit &visit);
+void eachRecord(const RecordSource &source, const RecordVisit &visit);
+/// The same for records as a reader hands them out (SnapshotReader::streamSnapshot).
+void eachRecord(const std::vector<ModelContext::Replacement> &records, const RecordVisit &visit);
 
 /// Called as the bytes of each snapshot begin to be written, on the writing thread (tests).
 void setWriteObserverForTesting(std::function<void()> observer);

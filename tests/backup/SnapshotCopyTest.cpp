@@ -1,9 +1,12 @@
 #include "backup/SnapshotWriter.h"
 #include "platform/Clock.h"
+#include "platform/store/SavedRecords.h"
 #include "platform/store/StoreCopy.h"
 #include "support/TestSupport.h"
 
 #include "BackupTestData.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,43 @@ TEST(SnapshotCopy, AStopMeanwhileEndsTheWritingWithNothing)
     const std::atomic<bool> go { false };
     EXPECT_EQ(SnapshotWriter::encodeCopy(copy, utc(2025, 3, 1), &go),
               SnapshotWriter::makeSnapshotData(*store, FixedClock(utc(2025, 3, 1))));
+}
+
+// The records read back from the store file on another thread are the store's own, in its order,
+// as saved: what a push, a conflict or a replacement writes out of the store when nothing is
+// left unsaved. What is saved after the reading began is not in them.
+TEST(SnapshotCopy, TheSavedRecordsReadFromTheFileAreTheStoresOwn)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("store.sqlite"));
+    auto store = ModelContext::open(path, modelSchema());
+    fillEveryKind(*store);
+    fillMany(*store, 300);
+    store->save();
+    // Deletions and insertions after the first save keep the order the store has.
+    const std::vector<SpendingRecord *> spending = store->fetch<SpendingRecord>();
+    store->remove(std::vector<Record *>(spending.begin(), spending.begin() + 20));
+    store->remove(store->fetch<Income>().back());
+    store->insert(ShoppingItem::create({ .name = QStringLiteral("После") }, utc(2025, 2, 1)));
+    store->fetch<NoteEvent>().front()->setTitle(QStringLiteral("Исправлено"));
+    test::endTurn();
+    const FixedClock clock(utc(2025, 3, 1, 10));
+    const QByteArray saved = SnapshotWriter::makeSnapshotData(*store, clock);
+
+    // Read on another thread; the store's own connection saves more once the reading began.
+    store->insert(ShoppingItem::create({ .name = QStringLiteral("Не сохранено") }, utc(2025, 2, 2)));
+    std::promise<void> began;
+    std::promise<void> savedMore;
+    auto reading = std::async(std::launch::async, [&] {
+        const SavedRecords records(path, modelSchema());
+        began.set_value();
+        savedMore.get_future().wait();
+        return SnapshotWriter::encodeCopy(records, clock.now());
+    });
+    began.get_future().wait();
+    test::endTurn();
+    savedMore.set_value();
+    EXPECT_EQ(reading.get(), saved);
 }
 
 } // namespace

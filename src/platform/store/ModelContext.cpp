@@ -3,6 +3,7 @@
 
 #include "platform/store/ModelContext.h"
 
+#include "platform/FreedMemory.h"
 #include "platform/Logging.h"
 #include "platform/store/StoreCommon.h"
 
@@ -236,7 +237,10 @@ void ModelContext::endTurn()
     // after the ones deleted here, which may share their blocks.
     retired.clear();
     if (!replaced.empty())
-        QThreadPool::globalInstance()->start([replaced = std::move(replaced)]() mutable { replaced.clear(); });
+        QThreadPool::globalInstance()->start([replaced = std::move(replaced)]() mutable {
+            replaced.clear();
+            giveBackFreedMemory();
+        });
 }
 
 bool ModelContext::hasChanges() const

@@ -308,6 +308,8 @@ private:
     std::shared_ptr<std::atomic<bool>> m_goingAway = std::make_shared<std::atomic<bool>>(false);
     /// While set, the writing of a replacement stops (throws) as soon as it sees it.
     const std::atomic<bool> *m_stop = nullptr;
+    /// A new, empty store made to be written once by a replacement in the background.
+    bool m_madeForReplacement = false;
     /// Records a replacement took the place of, freed elsewhere once this turn is over.
     std::vector<std::shared_ptr<Image>> m_replacedImages;
 };

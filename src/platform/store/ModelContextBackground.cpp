@@ -3,17 +3,22 @@
 
 #include "platform/store/ModelContext.h"
 
+#include "platform/FreedMemory.h"
 #include "platform/Logging.h"
 #include "platform/OffThread.h"
 #include "platform/store/StoreCommon.h"
 
 #include <QFile>
+#include <QThreadPool>
 
 #include <sqlite3.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tarvelo {
 
@@ -72,12 +77,14 @@ void ModelContext::replaceAllInBackground(ReplacementProducer produce, quint64 c
                 fresh->m_faultHook = hook;
                 fresh->m_lastSerial = serial;
                 fresh->m_stop = stop.get();
+                fresh->m_madeForReplacement = true;
                 fresh->replaceAllFrom(produce);
                 fresh->handOver(*built.image, owner);
             } catch (...) {
                 built.error = std::current_exception();
                 built.image.reset();
             }
+            giveBackFreedMemory();
             return built;
         },
         [this, changes, wanted = std::move(wanted), done = std::move(done)](const Built &built) {
@@ -137,6 +144,9 @@ void ModelContext::swapIn(Image &image)
         sqlite3_close(m_db);
         m_db = std::exchange(image.db, nullptr);
     } else {
+        // The old file's last reference goes elsewhere: dropping a file of a household's size
+        // from the system's cache takes time in proportion.
+        const int oldFile = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
         // Closed first, so its log is folded into the old file and goes: nothing of it may
         // meet the new one. A kill at any point finds the old file or the new one whole.
         sqlite3_close(m_db);
@@ -146,6 +156,8 @@ void ModelContext::swapIn(Image &image)
         const int error = errno;
         if (moved)
             image.file.clear();
+        if (oldFile >= 0)
+            QThreadPool::globalInstance()->start([oldFile] { ::close(oldFile); });
         m_db = store::openWriting(m_path);
         if (!moved)
             throw StoreError(QStringLiteral("cannot put the replacement of %1 in place: %2")

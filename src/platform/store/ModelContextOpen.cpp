@@ -29,8 +29,7 @@ namespace tarvelo {
 namespace {
 
 constexpr const char *kMetaTable = "store_meta";
-// How long a write waits for another connection (a backup tool reading the file) to let go.
-constexpr int kBusyTimeoutMs = 5000;
+using store::kBusyTimeoutMs;
 
 QString sqlType(FieldType type)
 {

@@ -95,6 +95,7 @@ private:
     friend class RecordBlocks;
     friend class IdentityMap;
     friend class StoreCopy;
+    friend class SavedRecords;
     void touched(int field);
 
     RecordUuid m_uuid;

@@ -22,6 +22,9 @@ namespace {
 
 // The page cache a restore may fill (KiB): the whole file of a large household.
 constexpr int kRestoreCacheKiB = 256 * 1024;
+// The page cache of a restore into a new file (KiB): its tables only grow at their ends, and the
+// identity index, the one written all over, fits.
+constexpr int kFreshRestoreCacheKiB = 24 * 1024;
 
 } // namespace
 
@@ -112,7 +115,7 @@ void ModelContext::replaceAllFrom(const ReplacementProducer &produce)
     // index grows in random order): with the default page cache of a couple of megabytes SQLite
     // reads them back from the file again and again. The larger cache lasts for this
     // transaction only and is handed back afterwards.
-    const auto restoreCache = cacheSizeUntilDone(-kRestoreCacheKiB);
+    const auto restoreCache = cacheSizeUntilDone(-(m_madeForReplacement ? kFreshRestoreCacheKiB : kRestoreCacheKiB));
     // Through the write-ahead log every new page would be written twice: into the log at the
     // commit, then into the file at the checkpoint. The rollback journal keeps only the old
     // pages a crash needs to undo the transaction, and the new ones go into the file once. When

@@ -52,6 +52,12 @@ StoreCopy::~StoreCopy()
             delete const_cast<Record *>(record);
 }
 
+void StoreCopy::forEach(RecordKind kind, const Visit &visit) const
+{
+    for (const Record *record : records(kind))
+        visit(*record);
+}
+
 std::size_t StoreCopy::size() const
 {
     std::size_t count = 0;

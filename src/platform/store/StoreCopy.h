@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/store/Record.h"
+#include "platform/store/RecordSource.h"
 
 #include <array>
 #include <cstddef>
@@ -14,10 +14,10 @@ class ModelContext;
 /// nothing that follows the store afterwards. Made on the store's thread in one walk (texts
 /// shared with the originals, not copied); once made, any thread may read it, so the store's
 /// content can be written out elsewhere while the store goes on.
-class StoreCopy {
+class StoreCopy final : public RecordSource {
 public:
     explicit StoreCopy(const ModelContext &store);
-    ~StoreCopy();
+    ~StoreCopy() override;
     StoreCopy(const StoreCopy &) = delete;
     StoreCopy &operator=(const StoreCopy &) = delete;
 
@@ -29,6 +29,7 @@ public:
     }
     /// How many records it holds.
     [[nodiscard]] std::size_t size() const;
+    void forEach(RecordKind kind, const Visit &visit) const override;
 
 private:
     std::array<std::vector<const Record *>, recordKindCount> m_records;
