@@ -2,24 +2,29 @@
 
 #include "account/AccountLogging.h"
 #include "account/LooseJson.h"
+#include "account/SyncSnapshotText.h"
 #include "account/VeltApiClient.h"
 #include "account/VeltAuthService.h"
 #include "account/VeltReplies.h"
 #include "backup/BackupError.h"
 #include "backup/Snapshot.h"
+#include "backup/SnapshotFormat.h"
 #include "backup/SnapshotReader.h"
 #include "backup/SnapshotRestore.h"
 #include "backup/SnapshotWriter.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/FreedMemory.h"
 #include "platform/OffThread.h"
 #include "platform/store/ModelContext.h"
+#include "platform/store/SavedRecords.h"
 #include "platform/store/StoreCopy.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -55,16 +60,82 @@ SyncCopies::Records recordsOrNone(const QByteArray &snapshot)
     return SyncCopies::recordsOf(snapshot).value_or(SyncCopies::Records());
 }
 
-/// The records of a copy of the store, as its snapshot would hold them.
-SyncCopies::Records recordsOf(const StoreCopy &copy)
+/// The store's records as its snapshot would hold them, one at a time.
+SyncCopies::Records recordsOf(const RecordSource &source)
 {
     SyncCopies::Records records;
-    records.reserve(copy.size());
-    SnapshotWriter::eachRecord(copy, [&records](QByteArrayView key, QByteArrayView text) {
+    SnapshotWriter::eachRecord(source, [&records](QByteArrayView key, QByteArrayView text) {
         records.push_back(SyncCopies::digestOf(key, text));
     });
     std::sort(records.begin(), records.end());
     return records;
+}
+
+/// A reply of GET "sync" looked into in one pass that copies nothing: its small members as an
+/// object of their own, to be read strictly, and where its snapshot stands.
+struct SyncReplyParts {
+    QByteArray head;
+    /// The snapshot's offset and size within the body; none when it is missing or null.
+    std::optional<std::pair<qsizetype, qsizetype>> snapshot;
+};
+
+/// None when the body is not one JSON object (its reader then says why).
+std::optional<SyncReplyParts> partsOf(const QByteArray &body)
+{
+    static constexpr std::array<QByteArrayView, 3> small { "success", "version", "message" };
+    std::array<std::optional<QByteArrayView>, small.size()> values;
+    std::optional<QByteArrayView> snapshot;
+    // The last of a key that comes again counts, as for the reader of the whole body.
+    const bool read = SyncSnapshotText::walk(body, [&](QByteArrayView key, QByteArrayView value) {
+        if (key == "snapshot")
+            snapshot = value;
+        for (std::size_t i = 0; i < small.size(); ++i)
+            if (key == small[i])
+                values[i] = value;
+    });
+    if (!read)
+        return std::nullopt;
+    SyncReplyParts parts;
+    parts.head.append('{');
+    for (std::size_t i = 0; i < small.size(); ++i)
+        if (values[i])
+            parts.head.append(parts.head.size() > 1 ? ",\"" : "\"").append(small[i]).append("\":").append(*values[i]);
+    parts.head.append('}');
+    if (snapshot && *snapshot != QByteArrayView("null"))
+        parts.snapshot = std::pair(snapshot->data() - body.constData(), snapshot->size());
+    return parts;
+}
+
+/// Where work off the window's thread reads the store's records: the store file as saved, read
+/// there one record at a time, when nothing is left unsaved; else a copy of them made here in
+/// one walk.
+using Capture = std::function<std::shared_ptr<const RecordSource>()>;
+
+Capture captureOf(ModelContext &context)
+{
+    if (context.path() != QLatin1String(":memory:") && context.saveNow())
+        return [path = context.path(), schema = context.schema()] {
+            return std::shared_ptr<const RecordSource>(std::make_shared<SavedRecords>(path, schema));
+        };
+    std::shared_ptr<const RecordSource> copy = std::make_shared<StoreCopy>(context);
+    return [copy] { return copy; };
+}
+
+/// Lets `bytes` go on another thread: a snapshot's worth of memory handed back to the system
+/// costs time in proportion.
+void releaseElsewhere(std::optional<QByteArray> &bytes)
+{
+    if (bytes && bytes->size() > (qint64(1) << 20))
+        QThreadPool::globalInstance()->start([going = std::move(*bytes)] {});
+    bytes.reset();
+}
+
+/// Sets what the recovery file holds, the bytes it held before let go on another thread.
+void setRecovery(std::optional<SyncRecovery> &written, std::optional<SyncRecovery> recovery)
+{
+    if (written)
+        releaseElsewhere(written->unpushed);
+    written = std::move(recovery);
 }
 
 /// Both hold the same: no data, or the very same bytes, with the same flag.
@@ -234,12 +305,23 @@ void SyncCoordinator::runWork(Work work)
 
 void SyncCoordinator::nextWork()
 {
+    // Quitting: what has not begun is left; what is owed stays in the store and the file.
+    if (m_stop->load())
+        m_work.clear();
     m_working = !m_work.empty();
     if (!m_working)
         return;
     Work work = std::move(m_work.front());
     m_work.pop_front();
-    runOffThread(this, std::move(work), [this](const std::function<void()> &then) {
+    runOffThread(
+        this,
+        [work = std::move(work)]() mutable {
+            const std::function<void()> then = work();
+            work = nullptr; // what it held goes, and then back to the system
+            giveBackFreedMemory();
+            return then;
+        },
+        [this](const std::function<void()> &then) {
         if (then)
             then();
         nextWork();
@@ -351,9 +433,9 @@ void SyncCoordinator::onUserChanged()
     resetQueue();
     m_pending = false;
     m_defaults.remove(pendingKey);
-    m_kept.reset();
+    releaseElsewhere(m_kept);
     m_keptUnrestored = false;
-    m_recoveryWritten.reset();
+    setRecovery(m_recoveryWritten, std::nullopt);
     m_pushContext.clear();
     // Data kept without an account becomes the first account's; after that the store stays
     // the previous account's until the first pull of the new one.
@@ -491,7 +573,7 @@ void SyncCoordinator::applyFirstPull(const Ticket &t, ModelContext &context, con
 }
 
 template <class T>
-void SyncCoordinator::readSyncReply(const Ticket &t, std::function<AccountResult<T>(const QByteArray &body)> read,
+void SyncCoordinator::readSyncReply(const Ticket &t, std::function<AccountResult<T>(QByteArray body)> read,
                                     std::function<void(const AccountResult<T> &)> done)
 {
     // Read off the window's thread, an error reply's text too: a reply may be as large as the
@@ -508,40 +590,64 @@ void SyncCoordinator::readSyncReply(const Ticket &t, std::function<AccountResult
 void SyncCoordinator::fetch(const Ticket &t, PullReplyDone done)
 {
     readSyncReply<PullReply>(
-        t, [now = m_clock.now(), stop = m_stop](const QByteArray &body) { return readPullReply(body, now, stop.get()); },
+        t,
+        [now = m_clock.now(), stop = m_stop](QByteArray body) { return readPullReply(std::move(body), now, stop.get()); },
         std::move(done));
 }
 
-AccountResult<SyncCoordinator::PullReply> SyncCoordinator::readPullReply(const QByteArray &body, const QDateTime &now,
+AccountResult<SyncCoordinator::PullReply> SyncCoordinator::readPullReply(QByteArray body, const QDateTime &now,
                                                                          const std::atomic<bool> *stop)
 {
+    // The members around the snapshot are read strictly on their own; a body that is not one
+    // JSON object is read whole, for its reader to say why.
+    const std::optional<SyncReplyParts> parts = partsOf(body);
     std::optional<QByteArrayView> member;
-    const AccountResult<TarveloSyncPullResponse> decoded = TarveloSyncPullResponse::decode(body, &member);
+    const AccountResult<TarveloSyncPullResponse> decoded
+        = parts ? TarveloSyncPullResponse::decode(parts->head) : TarveloSyncPullResponse::decode(body, &member);
     if (!decoded)
         return VeltAPIError::server(QStringLiteral("Некорректный ответ сервера: ") + errorText(decoded.error()));
     if (decoded.value().success == false)
         return VeltAPIError::server(decoded.value().message.value_or(QStringLiteral("Не удалось получить данные")));
     PullReply reply;
     reply.version = decoded.value().version.value_or(0);
-    if (!member)
+    std::optional<std::pair<qsizetype, qsizetype>> span = parts ? parts->snapshot : std::nullopt;
+    if (!parts && member)
+        span = std::pair(member->data() - body.constData(), member->size());
+    if (!span)
         return reply;
     const FixedClock clock(now);
     // Read whole here, so a snapshot that does not read is refused before anything is replaced;
-    // what replaces the store later reads the same text the same way. Only the records'
-    // digests and the text itself are kept.
-    try {
-        // Within `body`, which outlives the read.
-        const Snapshot snapshot
-            = SnapshotReader::decodeSnapshot(QByteArray::fromRawData(member->data(), member->size()), clock, stop);
-        // Only what the reader took counts: members it skips never reach the store.
-        SnapshotWriter::eachRecord(snapshot, [&reply](QByteArrayView key, QByteArrayView text) {
-            reply.records.push_back(SyncCopies::digestOf(key, text));
-        });
-        std::sort(reply.records.begin(), reply.records.end());
-    } catch (const BackupError &error) {
-        return VeltApiClient::cloudError(PassedOnError { BackupError::domain(), error.description() });
-    }
-    reply.snapshot = QByteArray(member->data(), member->size());
+    // what replaces the store later reads the same text the same way. Only its records'
+    // digests are kept of the reading, one record at a time, and its text.
+    struct Digests final : SnapshotReader::RecordSink {
+        std::array<SyncCopies::Records, recordKindCount> byKind;
+        bool put(std::vector<ModelContext::Replacement> &&batch) override
+        {
+            // Only what the reader took counts: members it skips never reach the store.
+            SnapshotWriter::eachRecord(batch, [this, &batch, i = std::size_t(0)](QByteArrayView key,
+                                                                                    QByteArrayView text) mutable {
+                byKind[std::size_t(batch[i++].record->recordKind())].push_back(SyncCopies::digestOf(key, text));
+            });
+            return true;
+        }
+        bool restart(RecordKind kind) override
+        {
+            byKind[std::size_t(kind)].clear();
+            return true;
+        }
+    } digests;
+    if (const std::optional<SnapshotReadFailure> failure = SnapshotReader::streamSnapshot(
+            QByteArray::fromRawData(body.constData() + span->first, span->second), clock, digests, stop))
+        return VeltApiClient::cloudError(
+            PassedOnError { BackupError::domain(), SnapshotFormat::makeDecodeError(*failure).description() });
+    for (const SyncCopies::Records &kind : digests.byKind)
+        reply.records.insert(reply.records.end(), kind.begin(), kind.end());
+    std::sort(reply.records.begin(), reply.records.end());
+    // Cut down to the snapshot in place: no second copy of it.
+    body.truncate(span->first + span->second);
+    body.remove(0, span->first);
+    reply.snapshot = std::move(body);
+    giveBackFreedMemory();
     return reply;
 }
 
@@ -625,10 +731,19 @@ void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Repla
     };
     if (!what.keepFirst || !storeHoldsRecords(context))
         return replace(true);
-    // What must read the store, a copy of its records, is made here; the rest elsewhere.
-    auto content = std::make_shared<const StoreCopy>(context);
-    runWork([content = std::move(content), copies = m_copies, bytes = what.bytes, incoming = what.incoming, owner, reason,
-             held = what.held, at = m_clock.now(), stop = m_stop, this, replace]() mutable -> std::function<void()> {
+    // Its content is read elsewhere, and kept there when it must be.
+    runWork([capture = captureOf(context), copies = m_copies, bytes = what.bytes, incoming = what.incoming, owner,
+             reason, held = what.held, at = m_clock.now(), stop = m_stop, this, t, done,
+             replace]() mutable -> std::function<void()> {
+        std::shared_ptr<const RecordSource> content;
+        try {
+            content = capture();
+        } catch (const StoreError &error) {
+            return [this, t, done, error] {
+                if (live(t))
+                    done(storeError(error), false);
+            };
+        }
         // Every record of the content is also in the new one, as often: replacing loses nothing.
         if (bytes || incoming) {
             if (!incoming)
@@ -636,12 +751,12 @@ void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Repla
             if (SyncCopies::covers(*incoming, recordsOf(*content)))
                 return [replace] { replace(true); };
         }
-        const QByteArray snapshot = SnapshotWriter::encodeCopy(*content, at, stop.get());
+        QByteArray snapshot = SnapshotWriter::encodeCopy(*content, at, stop.get());
         content.reset();
         if (snapshot.isEmpty())
             return {};
         const std::optional<SyncCopies::Addition> addition
-            = copies.prepare(owner.value_or(QString()), reason, snapshot, at, held);
+            = copies.prepare(owner.value_or(QString()), reason, std::move(snapshot), at, held, stop.get());
         return [this, addition, replace] {
             const bool kept = addition && m_copies.settle(*addition);
             if (kept)
@@ -654,9 +769,10 @@ void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Repla
 void SyncCoordinator::keepCopy(const std::optional<QString> &owner, SyncCopy::Reason reason, const QByteArray &snapshot,
                                const QString &held, std::function<void(bool kept)> done)
 {
-    runWork([copies = m_copies, owner = owner.value_or(QString()), reason, snapshot, at = m_clock.now(), held, this,
-             done]() -> std::function<void()> {
-        const std::optional<SyncCopies::Addition> addition = copies.prepare(owner, reason, snapshot, at, held);
+    runWork([copies = m_copies, owner = owner.value_or(QString()), reason, snapshot, at = m_clock.now(), held,
+             stop = m_stop, this, done]() -> std::function<void()> {
+        const std::optional<SyncCopies::Addition> addition
+            = copies.prepare(owner, reason, snapshot, at, held, stop.get());
         return [this, addition, done] {
             const bool kept = addition && m_copies.settle(*addition);
             if (kept)
@@ -796,9 +912,10 @@ void SyncCoordinator::probe(const Ticket &t, Step done)
 {
     readSyncReply<std::optional<qint64>>(
         t,
-        [](const QByteArray &body) -> AccountResult<std::optional<qint64>> {
-            // Only the version: the rest of the reply is passed over, not built.
-            const AccountResult<SyncReplyHead> head = SyncReplyHead::read(body);
+        [](QByteArray body) -> AccountResult<std::optional<qint64>> {
+            // Only the version: the rest of the reply is passed over, neither built nor copied.
+            const std::optional<SyncReplyParts> parts = partsOf(body);
+            const AccountResult<SyncReplyHead> head = SyncReplyHead::read(parts ? parts->head : body);
             if (!head)
                 return head.error();
             if (!head.value().isObject)
@@ -829,25 +946,35 @@ void SyncCoordinator::push(const Ticket &t, ModelContext &context, PushDone done
             return done(PushOutcome::Failed, probeError);
         if (!guard)
             return done(PushOutcome::Failed, VeltAPIError::server(closedStoreText));
-        // Only what must read the store is done here, a copy of its records: the snapshot is
-        // made of it once, elsewhere, kept as those very bytes and sent inside its request.
-        auto content = std::make_shared<const StoreCopy>(*guard);
-        runWork([content = std::move(content), at = m_clock.now(), base = m_service.cloudVersion(), file = m_recovery,
+        // The snapshot is made once, elsewhere (of the saved store, or of a copy of its records
+        // made here when something is unsaved), kept as those very bytes and sent inside its
+        // request.
+        runWork([capture = captureOf(*guard), at = m_clock.now(), base = m_service.cloudVersion(), file = m_recovery,
                  user = *m_activeUser, serial = m_changeSerial, stop = m_stop, this, t, guard,
                  done]() mutable -> std::function<void()> {
-            QByteArray data = SnapshotWriter::encodeCopy(*content, at, stop.get());
-            content.reset();
-            if (data.isEmpty())
+            QByteArray data;
+            try {
+                data = SnapshotWriter::encodeCopy(*capture(), at, stop.get());
+            } catch (const StoreError &error) {
+                return [this, t, done, error] {
+                    if (live(t))
+                        done(PushOutcome::Failed, storeError(error));
+                };
+            }
+            capture = nullptr;
+            if (data.isEmpty() || stop->load())
                 return {};
             const SyncRecovery recovery { data, false };
             const bool kept = file.write(user, recovery);
-            const QByteArray body = "{\"snapshot\":" + data + ",\"base_version\":" + QByteArray::number(base) + '}';
+            const QByteArrayList body { QByteArrayLiteral("{\"snapshot\":"), data,
+                                        ",\"base_version\":" + QByteArray::number(base) + '}' };
             return [this, t, guard, serial, recovery, kept, body, done] {
                 if (!live(t))
                     return;
+                releaseElsewhere(m_kept);
                 m_kept = recovery.unpushed;
                 m_keptUnrestored = false;
-                m_recoveryWritten = kept ? recovery : SyncRecovery {};
+                setRecovery(m_recoveryWritten, kept ? recovery : SyncRecovery {});
                 if (!kept)
                     qCWarning(lcAccount) << "the local data owed to the server is kept in memory only";
                 if (!guard)
@@ -859,7 +986,7 @@ void SyncCoordinator::push(const Ticket &t, ModelContext &context, PushDone done
 }
 
 void SyncCoordinator::send(const Ticket &t, ModelContext &context, quint64 serial, const QByteArray &data,
-                           const QByteArray &body, PushDone done)
+                           const QByteArrayList &body, PushDone done)
 {
     QPointer<ModelContext> guard(&context);
     m_service.requestRaw(
@@ -940,15 +1067,21 @@ void SyncCoordinator::conflictPull(const Ticket &t, ModelContext &context, Step 
         // The server's data would take the store's place and the local data go straight back:
         // the store keeps the local data as it is now, edits made while the push was out
         // included, and what the server had that it lacks lives on as a copy.
-        auto content = std::make_shared<const StoreCopy>(*guard);
-        runWork([content = std::move(content), copies = m_copies, theirs = *reply.snapshot, records = reply.records,
-                 owner = m_activeUser.value_or(QString()), at = m_clock.now(), this, t, version = reply.version, status,
-                 done]() mutable -> std::function<void()> {
-            const bool covered = SyncCopies::covers(recordsOf(*content), records);
-            content.reset();
+        runWork([capture = captureOf(*guard), copies = m_copies, theirs = *reply.snapshot, records = reply.records,
+                 owner = m_activeUser.value_or(QString()), at = m_clock.now(), stop = m_stop, this, t,
+                 version = reply.version, status, done]() mutable -> std::function<void()> {
+            bool covered = false;
+            try {
+                covered = SyncCopies::covers(recordsOf(*capture()), records);
+            } catch (const StoreError &error) {
+                return [this, t, done, error] {
+                    if (live(t))
+                        done(storeError(error));
+                };
+            }
             std::optional<SyncCopies::Addition> addition;
             if (!covered)
-                addition = copies.prepare(owner, SyncCopy::Reason::Replaced, theirs, at);
+                addition = copies.prepare(owner, SyncCopy::Reason::Replaced, std::move(theirs), at, {}, stop.get());
             return [this, t, covered, addition, version, status, done] {
                 if (!live(t))
                     return;
@@ -994,7 +1127,7 @@ void SyncCoordinator::putBackKept(const Ticket &t, ModelContext &context, Step d
 
 void SyncCoordinator::accepted(quint64 serial)
 {
-    m_kept.reset();
+    releaseElsewhere(m_kept);
     m_keptUnrestored = false;
     saveKept();
     if (serial == m_changeSerial)
@@ -1019,7 +1152,7 @@ void SyncCoordinator::clearPending()
 
 void SyncCoordinator::dropPending()
 {
-    m_kept.reset();
+    releaseElsewhere(m_kept);
     m_keptUnrestored = false;
     saveKept();
     clearPending();
@@ -1033,7 +1166,7 @@ void SyncCoordinator::saveKept()
     // The file may be as large as a snapshot: it is written again only when it changes.
     if (m_recoveryWritten && sameRecovery(recovery, *m_recoveryWritten))
         return;
-    m_recoveryWritten = recovery;
+    setRecovery(m_recoveryWritten, recovery);
     writeRecovery(*m_activeUser, recovery);
 }
 

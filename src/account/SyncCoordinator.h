@@ -181,12 +181,12 @@ private:
     /// Asks for GET "sync" and reads the reply with `read` on a thread of its own, its status
     /// mapped there too; `done` runs on this object's thread, only while `t` is live.
     template <class T>
-    void readSyncReply(const Ticket &t, std::function<AccountResult<T>(const QByteArray &body)> read,
+    void readSyncReply(const Ticket &t, std::function<AccountResult<T>(QByteArray body)> read,
                        std::function<void(const AccountResult<T> &)> done);
     void fetch(const Ticket &t, PullReplyDone done);
     /// Reads a pull reply; runs on a thread of its own, dating records by `now`, and gives up
     /// once `stop` is set.
-    [[nodiscard]] static AccountResult<PullReply> readPullReply(const QByteArray &body, const QDateTime &now,
+    [[nodiscard]] static AccountResult<PullReply> readPullReply(QByteArray body, const QDateTime &now,
                                                                 const std::atomic<bool> *stop);
     /// Applies a pull reply by the version rules. `copyFirst` false: the store's content is
     /// not kept as a copy before it is replaced.
@@ -198,7 +198,7 @@ private:
     void runRestore(const Ticket &t, ModelContext &context, const QString &copyId, Step done);
     void push(const Ticket &t, ModelContext &context, PushDone done);
     /// Sends the PUT of a push made of `data` (the snapshot) in `body`.
-    void send(const Ticket &t, ModelContext &context, quint64 serial, const QByteArray &data, const QByteArray &body,
+    void send(const Ticket &t, ModelContext &context, quint64 serial, const QByteArray &data, const QByteArrayList &body,
               PushDone done);
     void probe(const Ticket &t, Step done);
     /// The server refused `data` for good: it becomes a copy and nothing is owed any more.

@@ -151,8 +151,8 @@ std::optional<SyncCopy> SyncCopies::add(const QString &account, SyncCopy::Reason
 }
 
 std::optional<SyncCopies::Addition> SyncCopies::prepare(const QString &account, SyncCopy::Reason reason,
-                                                        const QByteArray &snapshot, const QDateTime &at,
-                                                        const QString &held) const
+                                                        QByteArray snapshot, const QDateTime &at, const QString &held,
+                                                        const std::atomic<bool> *stop) const
 {
     Addition addition;
     // The same content kept again just now (a retried replacement) is kept once.
@@ -183,8 +183,14 @@ std::optional<SyncCopies::Addition> SyncCopies::prepare(const QString &account, 
     copies.prepend(copy);
     RecordCache records;
     const std::optional<Records> &fresh = records.emplace(copy.id, recordsOf(snapshot)).first->second;
+    // In its file now; the older copies are read one by one without it.
+    snapshot = QByteArray();
     // An older copy of this account that the new one holds whole keeps nothing more.
     for (qsizetype i = copies.size() - 1; fresh && i >= 1; --i) {
+        if (stop && stop->load()) {
+            QFile::remove(filePath(copy.id));
+            return std::nullopt;
+        }
         if (copies[i].account != account)
             continue;
         const std::optional<Records> &older = recordsOfCopy(copies[i].id, records);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <map>
 #include <optional>
 #include <utility>
@@ -71,10 +72,11 @@ public:
         QList<SyncCopy> lost;
     };
     /// The first half of `add`, for another thread (on a copy of this object): writes the
-    /// copy's file and works out what goes. None when the file could not be written.
-    [[nodiscard]] std::optional<Addition> prepare(const QString &account, SyncCopy::Reason reason,
-                                                  const QByteArray &snapshot, const QDateTime &at,
-                                                  const QString &held = {}) const;
+    /// copy's file and works out what goes. None when the file could not be written, or when
+    /// `stop` was set meanwhile (the file then goes again).
+    [[nodiscard]] std::optional<Addition> prepare(const QString &account, SyncCopy::Reason reason, QByteArray snapshot,
+                                                  const QDateTime &at, const QString &held = {},
+                                                  const std::atomic<bool> *stop = nullptr) const;
     /// The second half, here: takes the copy into the list (copies removed meanwhile stay
     /// removed); none when the list could not be written.
     std::optional<SyncCopy> settle(const Addition &addition);

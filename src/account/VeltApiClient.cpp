@@ -15,6 +15,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace tarvelo {
@@ -37,6 +38,44 @@ bool isTransportError(QNetworkReply::NetworkError error)
     const int code = int(error);
     return (code >= 1 && code < 200) || error == QNetworkReply::ProtocolFailure;
 }
+
+/// JSON text in pieces, read as one body: sent without a copy that joins them.
+class JoinedBytes final : public QIODevice {
+public:
+    explicit JoinedBytes(QByteArrayList pieces) : m_pieces(std::move(pieces))
+    {
+        for (const QByteArray &piece : m_pieces)
+            m_size += piece.size();
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    [[nodiscard]] bool isSequential() const override { return false; }
+    [[nodiscard]] qint64 size() const override { return m_size; }
+
+protected:
+    qint64 readData(char *data, qint64 most) override
+    {
+        qint64 skip = pos();
+        qint64 copied = 0;
+        for (const QByteArray &piece : m_pieces) {
+            if (copied == most)
+                break;
+            if (skip >= piece.size()) {
+                skip -= piece.size();
+                continue;
+            }
+            const qint64 n = std::min(piece.size() - skip, most - copied);
+            std::memcpy(data + copied, piece.constData() + skip, std::size_t(n));
+            copied += n;
+            skip = 0;
+        }
+        return copied;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArrayList m_pieces;
+    qint64 m_size = 0;
+};
 
 /// An empty, "." or ".." segment below the origin: the server would not read the path as meant.
 bool hasAmbiguousSegment(const QUrl &url)
@@ -89,7 +128,7 @@ public:
 
 private:
     QNetworkAccessManager &network();
-    void finish(quint64 id, const AccountResult<RawReply> &raw, const Read &read, bool readAside);
+    void finish(quint64 id, AccountResult<RawReply> raw, const Read &read, bool readAside);
 
     std::shared_ptr<Link> m_link;
     /// Made on first use, on this thread; a child, so the replies' connections to this object
@@ -114,11 +153,17 @@ void VeltApiClient::Transport::start(quint64 id, QNetworkRequest request, const 
     qint64 sent = 0;
     if (body) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        const auto *object = std::get_if<QJsonObject>(&*body);
-        const QByteArray bytes = object ? QJsonDocument(*object).toJson(QJsonDocument::Compact) : std::get<QByteArray>(*body);
-        sent = bytes.size();
+        if (const auto *object = std::get_if<QJsonObject>(&*body)) {
+            const QByteArray bytes = QJsonDocument(*object).toJson(QJsonDocument::Compact);
+            sent = bytes.size();
+            reply = network().sendCustomRequest(request, verb, bytes);
+        } else {
+            auto *pieces = new JoinedBytes(std::get<QByteArrayList>(*body));
+            sent = pieces->size();
+            reply = network().sendCustomRequest(request, verb, pieces);
+            pieces->setParent(reply);
+        }
         m_link->observe(BodyStep::Sent, sent);
-        reply = network().sendCustomRequest(request, verb, bytes);
     } else if (verb == "GET") {
         reply = network().get(request);
     } else if (verb == "DELETE") {
@@ -128,7 +173,9 @@ void VeltApiClient::Transport::start(quint64 id, QNetworkRequest request, const 
         reply = network().sendCustomRequest(request, verb, QByteArray());
     }
 
-    const auto end = [this, id, read, readAside](const AccountResult<RawReply> &raw) { finish(id, raw, read, readAside); };
+    const auto end = [this, id, read, readAside](AccountResult<RawReply> raw) {
+        finish(id, std::move(raw), read, readAside);
+    };
     BoundedReply::receive(
         reply, replyCap, deadline.forBytes(sent + replyCap),
         [verb, end](QNetworkReply &reply, BoundedReply::Receipt &receipt) {
@@ -155,12 +202,12 @@ void VeltApiClient::Transport::start(quint64 id, QNetworkRequest request, const 
         [link = m_link](qint64 piece) { link->observe(BodyStep::Received, piece); });
 }
 
-void VeltApiClient::Transport::finish(quint64 id, const AccountResult<RawReply> &raw, const Read &read, bool readAside)
+void VeltApiClient::Transport::finish(quint64 id, AccountResult<RawReply> raw, const Read &read, bool readAside)
 {
     if (!readAside)
         return m_link->post(id, read(raw));
     // The body goes with the job, and is freed there once read.
-    QThreadPool::globalInstance()->start([link = m_link, id, raw, read] {
+    QThreadPool::globalInstance()->start([link = m_link, id, raw = std::move(raw), read]() mutable {
         if (raw)
             link->observe(BodyStep::Read, raw.value().body.size());
         link->post(id, read(raw));
@@ -237,8 +284,8 @@ void VeltApiClient::send(const QUrl &url, const QString &method, const std::opti
 {
     sendErased(
         url, method, body, userID, authToken, replyCap,
-        [](const AccountResult<RawReply> &raw) -> std::shared_ptr<void> {
-            return std::make_shared<AccountResult<RawReply>>(raw);
+        [](AccountResult<RawReply> &raw) -> std::shared_ptr<void> {
+            return std::make_shared<AccountResult<RawReply>>(std::move(raw));
         },
         false,
         [done = std::move(done)](const std::shared_ptr<void> &result) {
@@ -252,8 +299,9 @@ void VeltApiClient::sendErased(const QUrl &url, const QString &method, const std
 {
     // Refused before anything is sent: the reading sees only the error, never a body.
     const auto failLater = [&](const VeltAPIError &error) {
+        AccountResult<RawReply> failed(error);
         QMetaObject::invokeMethod(
-            this, [deliver = std::move(deliver), result = read(error)] { deliver(result); }, Qt::QueuedConnection);
+            this, [deliver = std::move(deliver), result = read(failed)] { deliver(result); }, Qt::QueuedConnection);
     };
     if (!userID || !authToken || !isCookieValue(*userID) || !isCookieValue(*authToken)) {
         qCDebug(lcAccount) << method << url.path() << "not sent: no usable session";

@@ -5,6 +5,7 @@
 #include "platform/network/BoundedReply.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -37,8 +38,9 @@ public:
     };
 
     /// A request's JSON body: an object, written out on the network thread, or JSON text sent
-    /// as it stands (a push's snapshot, which nothing parses on its way out).
-    using Body = std::variant<QJsonObject, QByteArray>;
+    /// as it stands, in pieces sent one after another (a push's snapshot inside the object
+    /// around it, never parsed, never joined into another copy).
+    using Body = std::variant<QJsonObject, QByteArrayList>;
 
     /// An HTTP reply as it came: its status and its whole body.
     struct RawReply {
@@ -96,18 +98,22 @@ public:
 
     /// request() whose body is read by `read` off this object's thread, only its result coming
     /// back to `done`: for replies too large to go through the window's thread. `read` runs on a
-    /// worker thread and may use nothing but its argument and what it holds.
+    /// worker thread, gets the body as the only holder of its bytes (to cut down in place) and
+    /// may use nothing but its argument and what it holds.
     template <class T>
     void requestRead(const QString &path, const QString &method, const std::optional<Body> &body,
                      const std::optional<QString> &userID, const std::optional<QString> &authToken, qint64 replyCap,
-                     std::function<AccountResult<T>(const QByteArray &body)> read,
+                     std::function<AccountResult<T>(QByteArray body)> read,
                      std::function<void(const AccountResult<T> &result)> done)
     {
         sendErased(
             appURL(path), method, body, userID, authToken, replyCap,
-            [read = std::move(read)](const AccountResult<RawReply> &raw) -> std::shared_ptr<void> {
-                const AccountResult<QByteArray> mapped = raw ? mapAppReply(raw.value()) : AccountResult<QByteArray>(raw.error());
-                return std::make_shared<AccountResult<T>>(mapped ? read(mapped.value()) : AccountResult<T>(mapped.error()));
+            [read = std::move(read)](AccountResult<RawReply> &raw) -> std::shared_ptr<void> {
+                AccountResult<QByteArray> mapped = raw ? mapAppReply(raw.value()) : AccountResult<QByteArray>(raw.error());
+                if (!mapped)
+                    return std::make_shared<AccountResult<T>>(mapped.error());
+                raw.value().body = QByteArray();
+                return std::make_shared<AccountResult<T>>(read(std::move(mapped.value())));
             },
             true, [done = std::move(done)](const std::shared_ptr<void> &result) {
                 done(*static_cast<const AccountResult<T> *>(result.get()));
@@ -130,7 +136,7 @@ private:
     struct Link;
     /// Runs on a worker thread with the reply as it came; what it returns goes to the matching
     /// Deliver on this object's thread.
-    using Read = std::function<std::shared_ptr<void>(const AccountResult<RawReply> &raw)>;
+    using Read = std::function<std::shared_ptr<void>(AccountResult<RawReply> &raw)>;
     using Deliver = std::function<void(const std::shared_ptr<void> &result)>;
 
     /// send() with the reading of the reply left to `read`: on the network thread itself, or

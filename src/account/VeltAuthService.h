@@ -100,7 +100,7 @@ public:
     /// reaching `done` (VeltApiClient::requestRead).
     template <class T>
     void requestRead(const QString &path, const QString &method, const std::optional<QJsonObject> &body,
-                     std::function<AccountResult<T>(const QByteArray &body)> read,
+                     std::function<AccountResult<T>(QByteArray body)> read,
                      std::function<void(const AccountResult<T> &result)> done, qint64 replyCap)
     {
         m_client.requestRead<T>(path, method, body, m_userID, m_authToken, replyCap, std::move(read), std::move(done));

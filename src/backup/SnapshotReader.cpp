@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/TestObserver.h"
 
+#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <algorithm>
@@ -224,7 +225,7 @@ FieldValue convert(const FieldSpec &field, const JsonValue &v)
 class SnapshotHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, SnapshotHandler> {
 public:
     /// With a feed, each record goes to it as soon as it is built instead of into the snapshot.
-    SnapshotHandler(const Schema &schema, const Clock &clock, ModelContext::ReplacementFeed *feed = nullptr,
+    SnapshotHandler(const Schema &schema, const Clock &clock, RecordSink *feed = nullptr,
                     const std::atomic<bool> *stop = nullptr)
         : m_clock(clock), m_feed(feed), m_stop(stop)
     {
@@ -567,7 +568,7 @@ private:
     }
 
     const Clock &m_clock;
-    ModelContext::ReplacementFeed *m_feed = nullptr;
+    RecordSink *m_feed = nullptr;
     const std::atomic<bool> *m_stop = nullptr;
     std::vector<ModelContext::Replacement> m_batch; ///< built, not yet handed to the feed
     std::vector<bool> m_handedOver;                 ///< per array: records went to the feed
@@ -605,16 +606,11 @@ std::optional<SnapshotReadFailure> parse(const QByteArray &bytes, SnapshotHandle
                        QStringLiteral("текст JSON слишком велик: %1 байт, допускается не больше %2")
                            .arg(bytes.size())
                            .arg(maxSnapshotBytes));
-    // Parsed in place in a copy: strings decode into their own bytes and numbers stay where
-    // they are, so nothing is copied to the parser's side stack. The UTF-8 check takes up to
-    // three bytes after a lead byte without looking for the end: zero padding keeps it inside.
-    QByteArray text(bytes.size() + 4, Qt::Uninitialized);
-    std::memcpy(text.data(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    std::memset(text.data() + bytes.size(), 0, 4);
-    rapidjson::InsituStringStream stream(text.data());
+    // Read where they stand: a copy of a snapshot of any size would double what it costs.
+    rapidjson::MemoryStream stream(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     rapidjson::Reader reader;
-    const rapidjson::ParseResult parsed = reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag
-                                                       | rapidjson::kParseNumbersAsStringsFlag>(stream, handler);
+    const rapidjson::ParseResult parsed
+        = reader.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag>(stream, handler);
     QString error;
     if (parsed.IsError()) {
         const QString what = parsed.Code() == rapidjson::kParseErrorTermination && handler.stopReason()
@@ -650,7 +646,20 @@ std::variant<Snapshot, SnapshotReadFailure> readSnapshot(const QByteArray &bytes
 std::optional<SnapshotReadFailure> streamSnapshot(const QByteArray &bytes, const Clock &clock,
                                                   ModelContext::ReplacementFeed &feed)
 {
-    SnapshotHandler handler(modelSchema(), clock, &feed);
+    // The store's end of a replacement, as a sink.
+    struct Feed final : RecordSink {
+        ModelContext::ReplacementFeed &feed;
+        explicit Feed(ModelContext::ReplacementFeed &f) : feed(f) {}
+        bool put(std::vector<ModelContext::Replacement> &&batch) override { return feed.put(std::move(batch)); }
+        bool restart(RecordKind kind) override { return feed.restart(kind); }
+    } sink(feed);
+    return streamSnapshot(bytes, clock, sink);
+}
+
+std::optional<SnapshotReadFailure> streamSnapshot(const QByteArray &bytes, const Clock &clock, RecordSink &sink,
+                                                  const std::atomic<bool> *stop)
+{
+    SnapshotHandler handler(modelSchema(), clock, &sink, stop);
     if (auto f = parse(bytes, handler))
         return f;
     if (!handler.flush())
