@@ -60,13 +60,14 @@ SyncCopies::Records recordsOrNone(const QByteArray &snapshot)
     return SyncCopies::recordsOf(snapshot).value_or(SyncCopies::Records());
 }
 
-/// The store's records as its snapshot would hold them, one at a time.
-SyncCopies::Records recordsOf(const RecordSource &source)
+/// The store's records as its snapshot would hold them, one at a time; some of them only once
+/// `stop` is set.
+SyncCopies::Records recordsOf(const RecordSource &source, const std::atomic<bool> *stop)
 {
     SyncCopies::Records records;
-    SnapshotWriter::eachRecord(source, [&records](QByteArrayView key, QByteArrayView text) {
-        records.push_back(SyncCopies::digestOf(key, text));
-    });
+    SnapshotWriter::eachRecord(
+        source, [&records](QByteArrayView key, QByteArrayView text) { records.push_back(SyncCopies::digestOf(key, text)); },
+        stop);
     std::sort(records.begin(), records.end());
     return records;
 }
@@ -748,7 +749,10 @@ void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Repla
         if (bytes || incoming) {
             if (!incoming)
                 incoming = recordsOrNone(*bytes);
-            if (SyncCopies::covers(*incoming, recordsOf(*content)))
+            const bool covered = SyncCopies::covers(*incoming, recordsOf(*content, stop.get()));
+            if (stop->load())
+                return {};
+            if (covered)
                 return [replace] { replace(true); };
         }
         QByteArray snapshot = SnapshotWriter::encodeCopy(*content, at, stop.get());
@@ -979,28 +983,31 @@ void SyncCoordinator::push(const Ticket &t, ModelContext &context, PushDone done
                     qCWarning(lcAccount) << "the local data owed to the server is kept in memory only";
                 if (!guard)
                     return done(PushOutcome::Failed, VeltAPIError::server(closedStoreText));
-                send(t, *guard, serial, *recovery.unpushed, body, done);
+                send(t, *guard, serial, body, done);
             };
         });
     });
 }
 
-void SyncCoordinator::send(const Ticket &t, ModelContext &context, quint64 serial, const QByteArray &data,
-                           const QByteArrayList &body, PushDone done)
+void SyncCoordinator::send(const Ticket &t, ModelContext &context, quint64 serial, const QByteArrayList &body,
+                           PushDone done)
 {
     QPointer<ModelContext> guard(&context);
+    // The data sent is the kept data: nothing else is sent or kept until the reply comes.
     m_service.requestRaw(
         syncPath, QStringLiteral("PUT"), VeltApiClient::Body(body),
-        [this, t, guard, serial, data, done](const AccountResult<VeltApiClient::RawReply> &raw) {
+        [this, t, guard, serial, done](const AccountResult<VeltApiClient::RawReply> &raw) {
             if (!live(t))
                 return;
+            if (!m_kept)
+                return done(PushOutcome::Failed, VeltAPIError::server(closedStoreText));
             if (!raw)
                 return done(PushOutcome::Failed, raw.error());
             const AccountResult<QByteArray> result = VeltApiClient::mapAppReply(raw.value());
             if (!result) {
                 // 403: this account may not write there, however often it asks.
                 if (raw.value().status == 403)
-                    return refused(t, data, result.error(), done);
+                    return refused(t, *m_kept, result.error(), done);
                 return done(PushOutcome::Failed, result.error());
             }
             const AccountResult<QJsonValue> reply = parseJson(result.value());
@@ -1024,7 +1031,7 @@ void SyncCoordinator::send(const Ticket &t, ModelContext &context, quint64 seria
                 return done(PushOutcome::Accepted, std::nullopt);
             }
             const QJsonValue message = object.value(QStringLiteral("message"));
-            refused(t, data,
+            refused(t, *m_kept,
                     VeltAPIError::server(message.isString() ? message.toString()
                                                             : QStringLiteral("Не удалось отправить данные")),
                     done);
@@ -1072,7 +1079,9 @@ void SyncCoordinator::conflictPull(const Ticket &t, ModelContext &context, Step 
                  version = reply.version, status, done]() mutable -> std::function<void()> {
             bool covered = false;
             try {
-                covered = SyncCopies::covers(recordsOf(*capture()), records);
+                covered = SyncCopies::covers(recordsOf(*capture(), stop.get()), records);
+                if (stop->load())
+                    return {};
             } catch (const StoreError &error) {
                 return [this, t, done, error] {
                     if (live(t))

@@ -197,9 +197,8 @@ private:
     void applyFirstPull(const Ticket &t, ModelContext &context, const PullReply &reply, Step done);
     void runRestore(const Ticket &t, ModelContext &context, const QString &copyId, Step done);
     void push(const Ticket &t, ModelContext &context, PushDone done);
-    /// Sends the PUT of a push made of `data` (the snapshot) in `body`.
-    void send(const Ticket &t, ModelContext &context, quint64 serial, const QByteArray &data, const QByteArrayList &body,
-              PushDone done);
+    /// Sends the PUT of a push, its snapshot the kept data, inside `body`.
+    void send(const Ticket &t, ModelContext &context, quint64 serial, const QByteArrayList &body, PushDone done);
     void probe(const Ticket &t, Step done);
     /// The server refused `data` for good: it becomes a copy and nothing is owed any more.
     void refused(const Ticket &t, const QByteArray &data, const AccountError &error, PushDone done);

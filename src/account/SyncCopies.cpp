@@ -188,7 +188,7 @@ std::optional<SyncCopies::Addition> SyncCopies::prepare(const QString &account, 
     // An older copy of this account that the new one holds whole keeps nothing more.
     for (qsizetype i = copies.size() - 1; fresh && i >= 1; --i) {
         if (stop && stop->load()) {
-            QFile::remove(filePath(copy.id));
+            removeSyncFile(filePath(copy.id));
             return std::nullopt;
         }
         if (copies[i].account != account)
@@ -223,7 +223,7 @@ std::optional<SyncCopy> SyncCopies::settle(const Addition &addition)
     });
     copies.prepend(addition.copy);
     if (!settle(copies, gone, lost)) {
-        QFile::remove(filePath(addition.copy.id));
+        removeSyncFile(filePath(addition.copy.id));
         return std::nullopt;
     }
     return addition.copy;
@@ -267,7 +267,7 @@ bool SyncCopies::settle(const QList<SyncCopy> &copies, const QList<SyncCopy> &go
                                        << " bytes) went beyond the " << m_maxBytes
                                        << " bytes the copies may take; no newer copy holds all its records";
     for (const SyncCopy &c : gone)
-        QFile::remove(filePath(c.id));
+        removeSyncFile(filePath(c.id));
     return true;
 }
 
@@ -317,7 +317,7 @@ bool SyncCopies::remove(QString id)
     if (!writeIndex(copies, m_dropped))
         return false;
     m_copies = copies;
-    QFile::remove(filePath(id));
+    removeSyncFile(filePath(id));
     return true;
 }
 

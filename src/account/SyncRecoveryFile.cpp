@@ -10,6 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QThreadPool>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tarvelo {
 
@@ -97,7 +101,7 @@ bool SyncRecoveryFile::write(const QString &userId, const SyncRecovery &recovery
 {
     const QString target = path(userId);
     if (recovery == SyncRecovery {}) {
-        if (QFile::exists(target) && !QFile::remove(target)) {
+        if (QFile::exists(target) && !removeSyncFile(target)) {
             qCWarning(lcAccount) << "the sync recovery file could not be removed";
             return false;
         }
@@ -117,6 +121,15 @@ bool SyncRecoveryFile::write(const QString &userId, const SyncRecovery &recovery
         bytes.append('"').append(unpushedKey).append("\":").append(*recovery.unpushed).append(',');
     bytes.append('"').append(unrestoredKey).append("\":").append(flag).append('}');
     return writePrivateFile(m_folder, target, bytes);
+}
+
+bool removeSyncFile(const QString &path)
+{
+    const int held = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    const bool removed = QFile::remove(path);
+    if (held >= 0)
+        QThreadPool::globalInstance()->start([held] { ::close(held); });
+    return removed;
 }
 
 bool writePrivateFile(const QString &folder, const QString &path, const QByteArray &bytes)

@@ -53,4 +53,8 @@ private:
 /// it could not be written completely (the previous file stays).
 bool writePrivateFile(const QString &folder, const QString &path, const QByteArray &bytes);
 
+/// Removes a sync file, which may be as large as a snapshot: the system drops its pages from
+/// its cache on another thread, where the file's last reference goes. False when it stays.
+bool removeSyncFile(const QString &path);
+
 } // namespace tarvelo

@@ -182,15 +182,19 @@ const WritePlan &planOf(RecordKind kind)
     return plans[std::size_t(kind)];
 }
 
-// Calls `visit(key, text)` with each record `each` gives (as for encode), written alone.
-template <class Each> void visitRecords(Each &&each, const RecordVisit &visit)
+// Calls `visit(key, text)` with each record `each` gives (as for encode), written alone, until
+// `stop` is set.
+template <class Each> void visitRecords(Each &&each, const RecordVisit &visit, const std::atomic<bool> *stop = nullptr)
 {
     QByteArray text;
+    std::size_t visited = 0;
     for (const EntitySpec *entity : modelSchema().entities) {
         if (entity->snapshotKey.isEmpty())
             continue;
         const WritePlan plan(*entity);
         each(*entity, [&](const Record &record, const QString &identity) {
+            if (stop && ++visited % 1024 == 0 && stop->load(std::memory_order_relaxed))
+                return;
             text.clear();
             appendRecord(text, plan, record, identity);
             visit(entity->snapshotKey, text);
@@ -242,9 +246,9 @@ void eachRecord(const Snapshot &snapshot, const RecordVisit &visit)
     visitRecords(recordsOf(snapshot), visit);
 }
 
-void eachRecord(const RecordSource &source, const RecordVisit &visit)
+void eachRecord(const RecordSource &source, const RecordVisit &visit, const std::atomic<bool> *stop)
 {
-    visitRecords(recordsOf(source), visit);
+    visitRecords(recordsOf(source), visit, stop);
 }
 
 void eachRecord(const std::vector<ModelContext::Replacement> &records, const RecordVisit &visit)

@@ -496,6 +496,19 @@ TEST_F(SyncTest, APushMakesItsSnapshotOnceElsewhereAndKeepsAndSendsThoseVeryByte
     EXPECT_EQ(sent, SnapshotWriter::makeSnapshotData(*device->store, clock));
 }
 
+// While the store cannot save, the push still sends what the store holds: the records, saved or
+// not, are copied on the window's thread for it then.
+TEST_F(SyncTest, APushWhileTheStoreCannotSaveSendsWhatTheStoreHolds)
+{
+    test::addItem(*device->store, QStringLiteral("сохранено"), clock);
+    test::endTurn();
+    device->store->setFaultHookForTesting([](int, bool commit) { return commit; });
+    test::addItem(*device->store, QStringLiteral("не сохранено"), clock);
+    EXPECT_FALSE(device->syncNow());
+    EXPECT_EQ(serverNames(), (QStringList { QStringLiteral("не сохранено"), QStringLiteral("сохранено") }));
+    device->store->setFaultHookForTesting({});
+}
+
 // A conflict writes nothing to the store: the local data never leaves it and the very records
 // stay (an editor open on one stays open); what only the server had is kept as a copy before
 // the local data goes over it. The server's snapshot is read off the window's thread.
