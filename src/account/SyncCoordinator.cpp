@@ -644,10 +644,8 @@ AccountResult<SyncCoordinator::PullReply> SyncCoordinator::readPullReply(QByteAr
     for (const SyncCopies::Records &kind : digests.byKind)
         reply.records.insert(reply.records.end(), kind.begin(), kind.end());
     std::sort(reply.records.begin(), reply.records.end());
-    // Cut down to the snapshot in place: no second copy of it.
-    body.truncate(span->first + span->second);
-    body.remove(0, span->first);
-    reply.snapshot = std::move(body);
+    // Cut down to the snapshot, the rest let go here.
+    reply.snapshot = SyncSnapshotText::cutOut(std::move(body), span->first, span->second);
     giveBackFreedMemory();
     return reply;
 }

@@ -88,10 +88,7 @@ SyncRecovery SyncRecoveryFile::read(const QString &userId) const
     }
     if (unpushed) {
         // Cut down in place: a snapshot as large as the file costs no second copy.
-        QByteArray bytes = std::move(file.bytes);
-        bytes.truncate(unpushed->first + unpushed->second);
-        bytes.remove(0, unpushed->first);
-        recovery.unpushed = std::move(bytes);
+        recovery.unpushed = SyncSnapshotText::cutOut(std::move(file.bytes), unpushed->first, unpushed->second);
         recovery.unrestored = unrestored;
     }
     return recovery;

@@ -37,12 +37,16 @@ public:
     {
         if (m_depth == 0)
             m_object = true;
+        if (m_depth == 1)
+            m_inArray = false;
         return ++m_depth <= maxDepth;
     }
     bool StartArray()
     {
-        if (m_depth == 1)
+        if (m_depth == 1) {
+            m_inArray = true;
             m_elementFrom = tell();
+        }
         return ++m_depth <= maxDepth;
     }
     bool EndObject(rapidjson::SizeType)
@@ -75,7 +79,8 @@ private:
     {
         if (m_depth == 1 && m_member)
             m_member(keyView(), valueIn(m_text, m_valueFrom, tell()));
-        if (m_depth == 2 && m_element) {
+        // Below a member that is an object, its own members are no elements.
+        if (m_depth == 2 && m_inArray && m_element) {
             m_element(keyView(), valueIn(m_text, m_elementFrom, tell()));
             m_elementFrom = tell();
         }
@@ -92,6 +97,8 @@ private:
     std::size_t m_elementFrom = 0;
     int m_depth = 0;
     bool m_object = false;
+    /// Whether the member being read is an array.
+    bool m_inArray = false;
 };
 
 } // namespace
@@ -113,6 +120,17 @@ bool walk(QByteArrayView json, const Visit &member, const Visit &element)
         if (!isBlank(json[i]))
             return false;
     return true;
+}
+
+QByteArray cutOut(QByteArray text, qsizetype at, qsizetype size)
+{
+    Q_ASSERT(at >= 0 && size >= 0 && at + size <= text.size());
+    // Cut in place, the part keeps the whole of the text's memory.
+    if (size < text.size() / 2)
+        return QByteArray(text.constData() + at, size);
+    text.truncate(at + size);
+    text.remove(0, at);
+    return text;
 }
 
 } // namespace tarvelo::SyncSnapshotText

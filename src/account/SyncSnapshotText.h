@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 
 #include <functional>
@@ -15,5 +16,10 @@ using Visit = std::function<void(QByteArrayView key, QByteArrayView text)>;
 /// are arrays. False when `json` is not one JSON object; what was visited before the fault was
 /// found is to be dropped then.
 bool walk(QByteArrayView json, const Visit &member, const Visit &element = {});
+
+/// The `size` bytes of `text` from `at`. When they are most of it they are cut out in place,
+/// with no second copy; else they are copied, and the rest of `text` is let go with it where
+/// this runs, not later wherever the part is let go.
+[[nodiscard]] QByteArray cutOut(QByteArray text, qsizetype at, qsizetype size);
 
 } // namespace tarvelo::SyncSnapshotText

@@ -26,7 +26,9 @@ QByteArray snapshotWith(int records, int padding = 0)
     QByteArray items;
     for (int i = 0; i < records; ++i)
         items += (i ? "," : "") + QByteArray(R"({"name":"x)") + QByteArray::number(i) + "\"}";
-    return R"({"version":1,"pad":")" + QByteArray(padding, 'p') + R"(","shopping":[)" + items + R"(],"notes":[{}]})";
+    // A member that is an object holds no records, whatever it holds.
+    return R"({"version":1,"pad":")" + QByteArray(padding, 'p') + R"(","shopping":[)" + items
+        + R"(],"notes":[{}],"shown":{"tab":1,"marks":[{}]}})";
 }
 
 class SyncCopiesTest : public ::testing::Test {
