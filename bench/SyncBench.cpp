@@ -30,6 +30,11 @@
 #include "platform/network/NetworkMonitor.h"
 #include "platform/store/ModelContext.h"
 #include "support/LoopbackAccountServer.h"
+// Run on the code before the sync copied the store's records, the copy's line is left out.
+#if __has_include("platform/store/StoreCopy.h")
+#include "platform/store/StoreCopy.h"
+#define TARVELO_BENCH_STORE_COPY 1
+#endif
 #include "support/MemorySecretStore.h"
 
 #include <QCoreApplication>
@@ -82,15 +87,18 @@ public:
             const double now = threadCpuMs();
             m_longest = std::max(m_longest, now - m_last);
             m_last = now;
+            ++m_ticks;
         });
         m_timer.start(1);
     }
     [[nodiscard]] double longestMs() const { return std::max(m_longest, threadCpuMs() - m_last); }
+    [[nodiscard]] int ticks() const { return m_ticks; }
 
 private:
     QTimer m_timer;
     double m_last = threadCpuMs();
     double m_longest = 0;
+    int m_ticks = 0;
 };
 
 /// One signed-in device with its household loaded and its first pull made, against a loopback
@@ -371,13 +379,15 @@ struct HouseholdDevice {
 
 /// What one operation cost.
 struct Cost {
+    /// Rounds watched for holds (the watch's own ticks cost the window's thread time).
     double longestHoldMs = 0;
-    double windowMs = 0; ///< the window thread's processor time from start to outcome
-    double wallMs = 0;
     double peakBytes = 0; ///< the resident set's peak above the figure before
+    /// Rounds not watched: the window thread's processor time from start to outcome.
+    double windowMs = 0;
+    double wallMs = 0;
 };
 
-Cost measure(const std::function<std::optional<AccountError>()> &operation, const char *what)
+Cost measure(const std::function<std::optional<AccountError>()> &operation, const char *what, bool watched)
 {
     QCoreApplication::processEvents();
     resetPeak();
@@ -387,10 +397,12 @@ Cost measure(const std::function<std::optional<AccountError>()> &operation, cons
     wall.start();
     Cost cost;
     std::optional<AccountError> error;
-    {
+    if (watched) {
         const HoldWatch watch;
         error = operation();
         cost.longestHoldMs = watch.longestMs();
+    } else {
+        error = operation();
     }
     cost.windowMs = threadCpuMs() - startCpu;
     cost.wallMs = double(wall.nsecsElapsed()) / 1e6;
@@ -425,6 +437,8 @@ QString householdFile(const QTemporaryDir &dir, int years)
 struct SizeFigures {
     qint64 snapshotBytes = 0;
     int records = 0;
+    /// This thread's time for one copy of the store's records (what a push takes of it here).
+    double copyMs = 0;
     std::vector<Cost> costs[3];
 };
 
@@ -436,22 +450,32 @@ SizeFigures measureHousehold(int years, int rounds)
     HouseholdDevice device(server.origin(), householdFile(files, years));
     for (const EntitySpec *entity : modelSchema().entities)
         figures.records += int(device.store->records(entity->kind).size());
+#ifdef TARVELO_BENCH_STORE_COPY
+    std::vector<double> copies;
+    for (int i = 0; i < 3; ++i) {
+        const double start = threadCpuMs();
+        const StoreCopy copy(*device.store);
+        copies.push_back(threadCpuMs() - start);
+    }
+    figures.copyMs = median(copies);
+#endif
     device.add(QStringLiteral("Первая правка"));
     if (device.syncNow())
         qFatal("the first push failed");
-    for (int round = 0; round < rounds; ++round) {
+    // Rounds watched for holds, then as many not watched for the window's time.
+    for (int round = 0; round < 2 * rounds; ++round) {
         device.add(QStringLiteral("Правка %1").arg(round));
-        figures.costs[pushing].push_back(measure([&] { return device.syncNow(); }, "a push"));
+        figures.costs[pushing].push_back(measure([&] { return device.syncNow(); }, "a push", round < rounds));
     }
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < 2 * rounds; ++round) {
         // Another member pushed meanwhile: this device's next push meets a conflict.
         const QByteArray theirs = withItem(SnapshotWriter::makeSnapshotData(*device.store, Clock::system()),
                                            QStringLiteral("У другого %1").arg(round));
         memberPush(server.origin(), theirs, device.service->cloudVersion());
         device.add(QStringLiteral("Своя правка %1").arg(round));
-        figures.costs[conflicting].push_back(measure([&] { return device.syncNow(); }, "a conflict"));
+        figures.costs[conflicting].push_back(measure([&] { return device.syncNow(); }, "a conflict", round < rounds));
     }
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < 2 * rounds; ++round) {
         // The last run quit before the local data went back into the store, which holds
         // another version (the server's, as after a conflict).
         const QByteArray owed = withItem(SnapshotWriter::makeSnapshotData(*device.store, Clock::system()),
@@ -462,24 +486,26 @@ SizeFigures measureHousehold(int years, int rounds)
         if (!SyncRecoveryFile(device.dir.path()).write(QStringLiteral("7"), SyncRecovery { owed, true }))
             qFatal("the recovery file could not be written");
         device.open();
-        figures.costs[puttingBack].push_back(measure([&] { return device.syncNow(); }, "a put-back"));
+        figures.costs[puttingBack].push_back(measure([&] { return device.syncNow(); }, "a put-back", round < rounds));
     }
     return figures;
 }
 
-template <class F> double largest(const std::vector<Cost> &costs, F field)
+/// The most of the watched rounds (the first half), or of all of them.
+template <class F> double largest(const std::vector<Cost> &costs, F field, bool all = false)
 {
     double most = 0;
-    for (const Cost &c : costs)
-        most = std::max(most, c.*field);
+    for (std::size_t i = 0; i < (all ? costs.size() : costs.size() / 2); ++i)
+        most = std::max(most, costs[i].*field);
     return most;
 }
 
+/// The median of the rounds not watched (the second half).
 template <class F> double middle(const std::vector<Cost> &costs, F field)
 {
     std::vector<double> values;
-    for (const Cost &c : costs)
-        values.push_back(c.*field);
+    for (std::size_t i = costs.size() / 2; i < costs.size(); ++i)
+        values.push_back(costs[i].*field);
     return median(values);
 }
 
@@ -496,17 +522,18 @@ void BM_HouseholdSync(benchmark::State &state)
             all.push_back(measureHousehold(size.years, rounds));
         state.SetIterationTime(double(wall.nsecsElapsed()) / 1e9);
     }
-    std::printf("\nA push, a conflict and a put-back, %d rounds each (the longest hold and the peak are the\n"
-                "most of the rounds, the window's time and the wall time their medians):\n",
-                rounds);
+    std::printf("\nA push, a conflict and a put-back, %d rounds each watched for the window thread's holds (the\n"
+                "longest hold is the most of them), then %d not watched (the window's time in all and the wall\n"
+                "time are their medians; the peak is the most of all rounds):\n",
+                rounds, rounds);
     for (std::size_t s = 0; s < all.size(); ++s) {
         const SizeFigures &f = all[s];
-        std::printf("\n%s household: %d records, snapshot %.1f MB\n", sizes[s].name, f.records,
-                    double(f.snapshotBytes) / 1e6);
+        std::printf("\n%s household: %d records, snapshot %.1f MB, a copy of the records %.1f ms\n", sizes[s].name,
+                    f.records, double(f.snapshotBytes) / 1e6, f.copyMs);
         for (int op = 0; op < 3; ++op) {
             const std::vector<Cost> &c = f.costs[op];
             const double hold = largest(c, &Cost::longestHoldMs);
-            const double peak = largest(c, &Cost::peakBytes);
+            const double peak = largest(c, &Cost::peakBytes, true);
             const double ratio = peak / double(f.snapshotBytes);
             std::printf("  %-9s longest hold %8.1f ms%s  window %8.1f ms  wall %8.1f ms  peak +%7.1f MiB (%.2fx the "
                         "snapshot%s)\n",

@@ -5,9 +5,16 @@
 // serves until its standard input ends.
 //
 //   tarvelo_loopback_server [--snapshot <file> [--version <n>]]
+//   tarvelo_loopback_server --household <store file> [--years <n>]
 //
 // --snapshot puts the snapshot in that file into 7's household at version n (default 1).
+// --household writes the generated household of n years (default 10) ending today into a new
+// store file, as the benchmarks make it, and ends.
+#include "support/Household.h"
 #include "support/LoopbackAccountServer.h"
+
+#include "platform/Calendar.h"
+#include "platform/Clock.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -28,9 +35,22 @@ int main(int argc, char **argv)
                                             QStringLiteral("file"));
     const QCommandLineOption versionOption(QStringLiteral("version"), QStringLiteral("Its version."),
                                            QStringLiteral("n"), QStringLiteral("1"));
-    parser.addOptions({ snapshotOption, versionOption });
+    const QCommandLineOption householdOption(QStringLiteral("household"), QStringLiteral("Writes a household."),
+                                             QStringLiteral("store file"));
+    const QCommandLineOption yearsOption(QStringLiteral("years"), QStringLiteral("Its years."), QStringLiteral("n"),
+                                         QStringLiteral("10"));
+    parser.addOptions({ snapshotOption, versionOption, householdOption, yearsOption });
     parser.addHelpOption();
     parser.process(app);
+    if (parser.isSet(householdOption)) {
+        tarvelo::bench::HouseholdShape shape;
+        shape.years = parser.value(yearsOption).toInt();
+        const tarvelo::Calendar calendar = tarvelo::Calendar::system();
+        const tarvelo::bench::HouseholdCounts counts = tarvelo::bench::writeHouseholdFile(
+            parser.value(householdOption), calendar, calendar.dateOf(tarvelo::Clock::system().now()), shape);
+        std::printf("%d records\n", counts.total);
+        return 0;
+    }
 
     tarvelo::test::LoopbackAccountServer server;
     server.setCompression(false);

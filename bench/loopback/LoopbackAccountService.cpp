@@ -1,0 +1,37 @@
+// The application itself (src/app/main.cpp) with its account service pointed at the tests'
+// loopback server, to try the household sync by hand (docs/benchmarks.md). This definition of
+// the default service stands in for the app's own: the environment's TARVELO_ACCOUNT_ORIGIN names
+// the server, and TARVELO_ACCOUNT_SIGN_IN=<user id> signs that account in (token "tok-<id>")
+// when no session is kept yet.
+#include "account/DefaultAccountService.h"
+
+#include "account/SecretStore.h"
+#include "account/VeltAuthService.h"
+#include "account/VeltUser.h"
+#include "model/settings/AppSettingsStore.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/network/NetworkMonitor.h"
+
+#include <QUrl>
+
+namespace tarvelo {
+
+std::unique_ptr<AccountService> makeDefaultAccountService()
+{
+    static SecretStore *const secrets = makeSecretStore().release();
+    auto service = std::make_unique<VeltAuthService>(Defaults::standard(), AppSettingsStore::shared(),
+                                                     *NetworkMonitor::shared(), *secrets, Clock::system(),
+                                                     VeltEndpoints::at(QUrl(qEnvironmentVariable("TARVELO_ACCOUNT_ORIGIN"))));
+    const QString user = qEnvironmentVariable("TARVELO_ACCOUNT_SIGN_IN");
+    if (!user.isEmpty() && !service->userID()) {
+        service->setAuthToken(QStringLiteral("tok-") + user);
+        service->setUserID(user);
+        service->setCurrentUser(VeltUser { user, QStringLiteral("user%1@example.org").arg(user),
+                                           QStringLiteral("Пользователь"), std::nullopt });
+        service->persistSession();
+    }
+    return service;
+}
+
+} // namespace tarvelo
