@@ -36,7 +36,7 @@ void PrintTo(const EditorText &c, std::ostream *os)
 QQuickItem *openEditor(ScreenHarness &h, std::unique_ptr<ContextFrame> &frame, const EditorText &c)
 {
     c.open(h, frame);
-    if (::testing::Test::HasFatalFailure() || !h.waitForSheet(QString::fromLatin1(c.sheet), true))
+    if (::testing::Test::HasFatalFailure() || (c.sheet && !h.waitForSheet(QString::fromLatin1(c.sheet), true)))
         return nullptr;
     h.settle();
     return h.named(QString::fromLatin1(c.field));
@@ -276,6 +276,22 @@ const std::vector<EditorText> &fieldsOverStoredTexts()
       },
       editWith<ImportantDate>("Contexts/Dates/MilestonesContextView.qml", "edit", AppContextID::milestones),
       [](ScreenHarness &h) { return onlyRecord<ImportantDate>(h)->title(); } },
+    { "note_emoji", "noteEventSheet", "noteEmojiField",
+      [](ScreenHarness &h, const QString &text) {
+          h.store().insert(NoteEvent::create({ .title = QStringLiteral("Врач"), .date = Clock::system().now(), .emoji = text },
+                                             Clock::system().now()));
+      },
+      editWith<NoteEvent>("Contexts/Dates/NotesContextView.qml", "openEditor", AppContextID::notes, "calendar"),
+      [](ScreenHarness &h) { return onlyRecord<NoteEvent>(h)->emoji(); } },
+    { "important_date_emoji", "importantDateSheet", "emojiField",
+      [](ScreenHarness &h, const QString &text) {
+          const Calendar calendar = Calendar::system();
+          h.store().insert(ImportantDate::create({ .title = QStringLiteral("Юбилей"),
+                                                   .date = calendar.addingDays(5, Clock::system().now()), .emoji = text },
+                                                 Clock::system().now()));
+      },
+      editWith<ImportantDate>("Contexts/Dates/MilestonesContextView.qml", "edit", AppContextID::milestones),
+      [](ScreenHarness &h) { return onlyRecord<ImportantDate>(h)->emoji(); } },
     { "shift_cover_for", "workShiftDaySheet", "shiftCoverFor",
       [](ScreenHarness &h, const QString &text) {
           plantJob(h, QStringLiteral("Склад"), QStringLiteral("Зарплата"));

@@ -21,7 +21,7 @@ namespace tarvelo::test {
 /// editor is opened over it, and where what the editor keeps goes.
 struct EditorText {
     const char *name;
-    const char *sheet; ///< the editor's sheet
+    const char *sheet; ///< the editor's sheet; none for a field on a screen
     const char *field; ///< its field or area
     /// Stores `text` where the field's editor reads it.
     std::function<void(ScreenHarness &, const QString &text)> plant;

@@ -1,7 +1,16 @@
+#include "contexts/cycle/IntimateStatistics.h"
+#include "contexts/work/WorkShiftMarks.h"
+#include "model/ContextEntry.h"
+#include "model/SavingsGoal.h"
+#include "model/contexts/cycle/CycleMarks.h"
+#include "model/contexts/mood/MoodEntries.h"
 #include "model/settings/ColorSchemeOption.h"
+#include "model/settings/CycleSettings.h"
+#include "model/settings/WorkSettings.h"
 #include "screens/EditorTexts.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
+#include "ui/categories/CustomCategories.h"
 #include "ui/forms/TextAreaEdit.h"
 #include "ui/forms/TextFieldEdit.h"
 
@@ -26,7 +35,8 @@ struct BoundField {
     /// A text area (else a single-line field).
     bool area = false;
     /// The editor opens over a stored text, of which the field shows the start; else the field
-    /// opens empty or short and the long text is pasted into it.
+    /// opens over nothing stored (its editor's `plant`, if any, is given an empty text) and the
+    /// long text is pasted into it.
     bool overStoredText = true;
     /// Keeps what the field holds; none: the sheet's confirm button.
     std::function<void(ScreenHarness &)> keep = {};
@@ -37,6 +47,70 @@ void PrintTo(const BoundField &c, std::ostream *os)
     *os << c.editor.name;
 }
 
+/// Taps the item named, scrolled into view, and lets the store save.
+std::function<void(ScreenHarness &)> tapping(const char *name)
+{
+    return [=](ScreenHarness &h) {
+        h.tap(h.named(QString::fromLatin1(name)));
+        endTurn();
+    };
+}
+
+/// Shows `file` and taps the items named, one after another.
+std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> tappingOn(const char *file, QStringList names)
+{
+    return [=](ScreenHarness &h, std::unique_ptr<ContextFrame> &) {
+        ASSERT_NE(h.show(QString::fromLatin1(file)), nullptr) << h.warningText();
+        h.settle();
+        tapOneByOne(h, names);
+    };
+}
+
+/// Shows a context's view on `tab` and taps the items named, one after another.
+std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> tappingOnContext(AppContextID context, const char *file,
+                                                                                        const char *tab, QStringList names)
+{
+    return [=](ScreenHarness &h, std::unique_ptr<ContextFrame> &frame) {
+        ASSERT_NE(showContext(h, frame, context, file, tab), nullptr) << h.warningText();
+        tapOneByOne(h, names);
+    };
+}
+
+/// The quick spending editor over a new spending, its category block open on "Другое".
+void openNewSpendingOnOther(ScreenHarness &h, std::unique_ptr<ContextFrame> &)
+{
+    QQuickItem *root = h.show(QStringLiteral("Finance/Home/HomeView.qml"));
+    ASSERT_NE(root, nullptr) << h.warningText();
+    QMetaObject::invokeMethod(ScreenHarness::objectProperty(root, "viewModel"), "newSpending");
+    ASSERT_TRUE(h.waitForSheet(QStringLiteral("spendSheet"), true));
+    tapOneByOne(h, { QStringLiteral("categoryPicker") });
+    h.tapText(QStringLiteral("Другое"));
+    h.settle();
+}
+
+QStringList ownCategories(ScreenHarness &h)
+{
+    return customcategories::list(h.settings(), CustomCategoryKind::spend);
+}
+
+/// The one own category of spending: the fixture's give way.
+void plantOwnCategory(ScreenHarness &h, const QString &name)
+{
+    for (const QString &own : ownCategories(h))
+        customcategories::remove(h.settings(), own, CustomCategoryKind::spend);
+    if (!name.isEmpty())
+        customcategories::add(h.settings(), name, CustomCategoryKind::spend);
+}
+
+/// The note of the only context entry of `kind`.
+QString entryNote(ScreenHarness &h, const QString &kind)
+{
+    for (const ContextEntry *e : h.store().fetch<ContextEntry>())
+        if (e->kind() == kind)
+            return e->note();
+    return QStringLiteral("<none>");
+}
+
 std::vector<BoundField> boundFields()
 {
     std::vector<BoundField> fields;
@@ -44,6 +118,66 @@ std::vector<BoundField> boundFields()
         fields.push_back({ field });
     for (const EditorText &area : areasOverStoredNotes())
         fields.push_back({ area, true });
+    const std::nullptr_t none = nullptr;
+    const std::vector<BoundField> more = {
+        { { "category_new_name", "spendSheet", "categoryNewName",
+            plantOwnCategory,
+            [](ScreenHarness &h, std::unique_ptr<ContextFrame> &frame) {
+                openNewSpendingOnOther(h, frame);
+                tapOneByOne(h, { QStringLiteral("renameCategory") });
+            },
+            [](ScreenHarness &h) { return ownCategories(h).value(0); } },
+          false, true, tapping("saveCategoryName") },
+        { { "category_draft", "spendSheet", "categoryDraft", plantOwnCategory, openNewSpendingOnOther,
+            [](ScreenHarness &h) { return ownCategories(h).value(0); } },
+          false, false, tapping("addCategory") },
+        { { "savings_goal_title", "goalSheet", "goalTitleField", none,
+            tappingOn("Finance/Plan/SavingsView.qml", { QStringLiteral("plusButton") }),
+            [](ScreenHarness &h) { return onlyRecord<SavingsGoal>(h) ? onlyRecord<SavingsGoal>(h)->title() : QString(); } },
+          false, false,
+          [](ScreenHarness &h) {
+              h.typeInto(QStringLiteral("targetField"), QStringLiteral("1234"));
+              confirmSheet(h, { "savings_goal_title", "goalSheet" });
+          } },
+        { { "new_intimate_type", nullptr, "newIntimateName", none,
+            tappingOn("Settings/SettingsView.qml", { QStringLiteral("settingsLink"), QStringLiteral("link-CalendarsListSettingsView.qml"),
+                                                     QStringLiteral("calendar-intimate") }),
+            [](ScreenHarness &h) { return h.settings().cycle().intimateTypes().value(h.settings().cycle().intimateTypes().size() - 1).name; } },
+          false, false, tapping("addIntimateType") },
+        { { "intimate_day_note", "intimateDaySheet", "intimateNote", none,
+            tappingOnContext(AppContextID::intimate, "Contexts/Cycle/IntimateContextView.qml", "calendar",
+                             { QStringLiteral("day-") + todayKey() }),
+            [](ScreenHarness &h) { return entryNote(h, IntimateStatistics::intimateKind); } },
+          false, false, tapping("addIntimate") },
+        { { "mood_moment_note", nullptr, "momentNote", none,
+            tappingOnContext(AppContextID::mood, "Contexts/Mood/MoodContextView.qml", "home", {}),
+            [](ScreenHarness &h) { return entryNote(h, MoodEntries::momentKind); } },
+          false, false, tapping("momentPicker-3") },
+        { { "mood_day_note", "moodDaySheet", "dayMomentNote", none,
+            tappingOnContext(AppContextID::mood, "Contexts/Mood/MoodContextView.qml", "calendar",
+                             { QStringLiteral("day-") + todayKey() }),
+            [](ScreenHarness &h) { return entryNote(h, MoodEntries::momentKind); } },
+          false, false, tapping("dayMomentPicker-3") },
+        { { "work_task", nullptr, "newTaskField", none,
+            tappingOnContext(AppContextID::work, "Contexts/Work/WorkContextView.qml", "plan", {}),
+            [](ScreenHarness &h) {
+                for (const ContextEntry *e : h.store().fetch<ContextEntry>())
+                    if (e->kind() == WorkShiftMarks::taskKind)
+                        return e->value();
+                return QStringLiteral("<none>");
+            } },
+          false, false, tapping("addTask") },
+        { { "vacation_emoji", "workVacationSheet", "vacationEmoji", none,
+            tappingOnContext(AppContextID::work, "Contexts/Work/WorkContextView.qml", "home", { QStringLiteral("addVacation") }),
+            [](ScreenHarness &h) { return h.settings().work().workVacations().value(0).emoji; } },
+          false, false },
+        { { "cycle_note", "cycleDaySheet", "cycleNoteField", none,
+            tappingOnContext(AppContextID::cycle, "Contexts/Cycle/CycleContextView.qml", "calendar",
+                             { QStringLiteral("day-") + todayKey() }),
+            [](ScreenHarness &h) { return entryNote(h, CycleMarks::kind::note); } },
+          true, false, tapping("addCycleNote") },
+    };
+    fields.insert(fields.end(), more.begin(), more.end());
     return fields;
 }
 
@@ -92,8 +226,8 @@ TEST_P(FieldAtItsBound, KeepsWhatItShowsAndSaysWhatItLeftOut)
     const qsizetype limit = c.area ? textAreaLimit : textFieldLimit;
     const QString text = longText(c.area);
     harness.store().replaceAll({});
-    if (c.overStoredText)
-        c.editor.plant(harness, text);
+    if (c.editor.plant)
+        c.editor.plant(harness, c.overStoredText ? text : QString());
     harness.store().save();
     QQuickItem *field = openEditor(harness, frame, c.editor);
     ASSERT_NE(field, nullptr) << harness.warningText();
@@ -136,6 +270,7 @@ TEST_P(FieldAtItsBound, KeepsWhatItShowsAndSaysWhatItLeftOut)
         c.keep(harness);
     else
         confirmSheet(harness, c.editor);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(sameText(c.editor.stored(harness), kept));
 }
 
