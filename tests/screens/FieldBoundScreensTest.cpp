@@ -187,13 +187,15 @@ QString longText(bool area)
     return (area ? QStringLiteral("Строка-заметки\n") : QStringLiteral("Длинное-название/")).repeated(400).first(5000);
 }
 
-/// Sends `text` key by key, as an on-screen keyboard sends it.
+/// Sends `text` key by key, a key a letter (an emoji is one key), as an on-screen keyboard
+/// sends it.
 void typeKeys(ScreenHarness &h, const QString &text)
 {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    for (const char32_t letter : text.toUcs4()) {
+        const QString key = QString::fromUcs4(&letter, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
         QGuiApplication::sendEvent(h.window(), &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
         QGuiApplication::sendEvent(h.window(), &release);
     }
 }
@@ -272,6 +274,35 @@ TEST_P(FieldAtItsBound, KeepsWhatItShowsAndSaysWhatItLeftOut)
         confirmSheet(harness, c.editor);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(sameText(c.editor.stored(harness), kept));
+}
+
+// A letter of two UTF-16 units (an emoji) typed with one place left goes out whole, from a
+// field and from an area alike: half of it would be a broken letter, shown and saved.
+TEST(FieldBound, AnEmojiWithOnePlaceLeftIsLeftOutWhole)
+{
+    const struct {
+        const char *qml;
+        qsizetype limit;
+    } inputs[] = {
+        { "import Tarvelo.Kit\nFormTextField { objectName: \"input\"; width: 300 }", textFieldLimit },
+        { "import Tarvelo.Kit\nFormTextArea { objectName: \"input\"; width: 300 }", textAreaLimit },
+    };
+    for (const auto &c : inputs) {
+        SCOPED_TRACE(c.qml);
+        ScreenHarness harness;
+        QQuickItem *input = harness.showInline(c.qml);
+        ASSERT_NE(input, nullptr) << harness.warningText();
+        const QString start(c.limit - 1, u'а');
+        input->setProperty("text", start);
+        input->forceActiveFocus();
+        input->setProperty("cursorPosition", start.size());
+        typeKeys(harness, QStringLiteral("😀"));
+        EXPECT_TRUE(sameText(input->property("text").toString(), start));
+        EXPECT_TRUE(seen(harness, harness.named(input, QStringLiteral("textOverflowNotice"))));
+        typeKeys(harness, QStringLiteral("б"));
+        EXPECT_TRUE(sameText(input->property("text").toString(), start + u'б'));
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, FieldAtItsBound, ::testing::ValuesIn(boundFields()),
