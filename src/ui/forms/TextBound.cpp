@@ -1,5 +1,7 @@
 #include "ui/forms/TextBound.h"
 
+#include <algorithm>
+
 namespace tarvelo {
 
 TextCut overflowCut(const QString &text, qsizetype cursor, qsizetype limit, qsizetype grown)

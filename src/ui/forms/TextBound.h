@@ -14,7 +14,6 @@ struct TextCut {
     qsizetype from = 0;
     qsizetype to = 0;
     [[nodiscard]] bool isEmpty() const { return from >= to; }
-    bool operator==(const TextCut &) const = default;
 };
 
 /// What of `text` is left out to keep it to `limit` characters, after a change that made it
