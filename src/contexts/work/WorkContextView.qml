@@ -330,11 +330,13 @@ Rectangle {
                     spacing: 8
                     Rectangle {
                         Layout.fillWidth: true
-                        implicitHeight: 40
+                        // Grows with the lines the field puts above its text.
+                        implicitHeight: Math.max(40, taskField.implicitHeight)
                         radius: 8
                         color: Theme.cardBackground
                         border.color: Theme.separator
                         FormTextField {
+                            id: taskField
                             objectName: "newTaskField"
                             anchors.fill: parent
                             anchors.leftMargin: 10
