@@ -113,7 +113,7 @@ class ValueCounts {
 public:
     void add(const QString &value)
     {
-        // Compared as views: equal or not is all that counts, not their order.
+        // As views they are tested for equality alone; QString's == orders them first.
         const auto found = std::find_if(m_counts.begin(), m_counts.end(), [&value](const Count &c) {
             return (c.value->constData() == value.constData() && c.value->size() == value.size())
                 || QStringView(*c.value) == QStringView(value);
