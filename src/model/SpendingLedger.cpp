@@ -275,7 +275,12 @@ void deleteLinkedOneTimeTransaction(const SpendingRecord &record, const LedgerSc
 
 void reconcileShoppingPurchases(const std::vector<ShoppingItem *> &items, const LedgerScope &scope)
 {
-    const SpendingLinks links(scope.context.fetch<SpendingRecord>());
+    reconcileShoppingPurchases(items, SpendingLinks(scope.context.fetch<SpendingRecord>()), scope);
+}
+
+void reconcileShoppingPurchases(const std::vector<ShoppingItem *> &items, const SpendingLinks &links,
+                                const LedgerScope &scope)
+{
     const DayGrid today = DayGrid::between(scope.calendar, scope.now, scope.now);
     for (ShoppingItem *item : items) {
         if (!item->isPurchased())

@@ -123,6 +123,9 @@ void deleteLinkedOneTimeTransaction(const SpendingRecord &record, const LedgerSc
 /// Unticks the items which were ticked on an earlier day, and those with a positive total whose
 /// purchase record is gone. Never touches spending records; requests no push.
 void reconcileShoppingPurchases(const std::vector<ShoppingItem *> &items, const LedgerScope &scope);
+/// The same over `links`, an index of the spending made before.
+void reconcileShoppingPurchases(const std::vector<ShoppingItem *> &items, const SpendingLinks &links,
+                                const LedgerScope &scope);
 
 } // namespace SpendingLedger
 

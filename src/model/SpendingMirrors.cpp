@@ -251,7 +251,11 @@ void removeOneTimeSpending(OneTimeTransaction &transaction, const LedgerScope &s
 
 void syncDueOneTimeMirrors(const LedgerScope &scope)
 {
-    const SpendingLinks links(scope.context.fetch<SpendingRecord>());
+    syncDueOneTimeMirrors(SpendingLinks(scope.context.fetch<SpendingRecord>()), scope);
+}
+
+void syncDueOneTimeMirrors(const SpendingLinks &links, const LedgerScope &scope)
+{
     // Due means dated before tomorrow starts; an undated one is left to the writer's own check.
     const qint64 tomorrow = DayGrid::between(scope.calendar, scope.now, scope.now).endMs();
     for (OneTimeTransaction *transaction : scope.context.fetch<OneTimeTransaction>()) {

@@ -13,6 +13,7 @@ namespace tarvelo {
 class FlexibleBudget;
 class OneTimeTransaction;
 class ShoppingItem;
+class SpendingLinks;
 class SpendingRecord;
 
 /// Writers that keep one spending record in step with a shopping purchase, a one-time
@@ -37,6 +38,9 @@ void removeOneTimeSpending(OneTimeTransaction &transaction, const LedgerScope &s
 /// Gives mirrors to the one-time expenses dated today or earlier that have none (those saved
 /// while their day was still ahead).
 void syncDueOneTimeMirrors(const LedgerScope &scope);
+/// The same over `links`, an index of the spending made before: the mirrors written here
+/// each belong to an expense of their own, so the index stays good for the others.
+void syncDueOneTimeMirrors(const SpendingLinks &links, const LedgerScope &scope);
 /// Applies an edit of the quick spending sheet to an existing record, moving its charge
 /// between budgets.
 void saveSpendToday(SpendingRecord &record, const QString &title, const Decimal &amount, const QString &category,
