@@ -23,6 +23,21 @@ struct NoteCase {
     const char *visible;
 };
 
+/// An edit of one field of the form other than the plan.
+struct FieldEdit {
+    const char *name;
+    std::function<void(AddOneTimeTransactionViewModel &)> edit;
+};
+/// The title, the amount (to 750) and the note's text (to "новое").
+std::vector<FieldEdit> fieldEdits()
+{
+    return {
+        { "title", [](AddOneTimeTransactionViewModel &e) { e.setTitle("Другое название"); } },
+        { "amount", [](AddOneTimeTransactionViewModel &e) { e.setAmountText("750"); } },
+        { "note text", [](AddOneTimeTransactionViewModel &e) { e.setNote("новое"); } },
+    };
+}
+
 class AddOneTimeTransactionViewModelTest : public HomeFixture {
 protected:
     std::unique_ptr<AddOneTimeTransactionViewModel> editorFor(const OneTimeTransaction *existing = nullptr,
@@ -262,16 +277,8 @@ TEST_P(AddOneTimeTransactionViewModelTest, EditOfAnotherFieldKeepsThePlanAsStore
         { "a budget named", "Подарки", "маме;budget:Досуг", true, fun, "новое;budget:Досуг" },
         { "unplanned", "Еда", "unplanned", false, nullptr, "новое;unplanned" },
     };
-    const struct {
-        const char *name;
-        std::function<void(AddOneTimeTransactionViewModel &)> edit;
-    } edits[] = {
-        { "title", [](AddOneTimeTransactionViewModel &e) { e.setTitle("Другое название"); } },
-        { "amount", [](AddOneTimeTransactionViewModel &e) { e.setAmountText("750"); } },
-        { "note text", [](AddOneTimeTransactionViewModel &e) { e.setNote("новое"); } },
-    };
     for (const auto &c : cases) {
-        for (const auto &e : edits) {
+        for (const FieldEdit &e : fieldEdits()) {
             const std::string where = std::string(c.name) + ", " + e.name;
             OneTimeTransaction *stored = store->insert(OneTimeTransaction::create(
                 { .title = "Покупка", .amount = 500, .date = day(0), .category = c.category, .note = c.note }, created()));
@@ -321,19 +328,12 @@ TEST_P(AddOneTimeTransactionViewModelTest, AnExpenseAheadKeepsItsPlanThroughAnEd
         { "text, unplanned", "Такси;unplanned", "новое;unplanned", nullptr },
         { "no plan part: its category's budget", "маме", "новое", food },
     };
-    const struct {
-        const char *name;
-        std::function<void(AddOneTimeTransactionViewModel &)> edit;
-    } edits[] = {
-        { "title", [](AddOneTimeTransactionViewModel &e) { e.setTitle("Другое название"); } },
-        { "amount", [](AddOneTimeTransactionViewModel &e) { e.setAmountText("700"); } },
-        { "note text", [](AddOneTimeTransactionViewModel &e) { e.setNote("новое"); } },
-        { "category", [](AddOneTimeTransactionViewModel &e) { e.setCategory("Здоровье"); } },
-    };
+    std::vector<FieldEdit> edits = fieldEdits();
+    edits.push_back({ "category", [](AddOneTimeTransactionViewModel &e) { e.setCategory("Здоровье"); } });
     const QDateTime opened = clock.now();
     const QDateTime ahead = day(2);
     for (const auto &c : cases) {
-        for (const auto &e : edits) {
+        for (const FieldEdit &e : edits) {
             const std::string where = std::string(c.name) + ", " + e.name;
             clock.set(opened);
             OneTimeTransaction *stored = store->insert(OneTimeTransaction::create(
