@@ -455,7 +455,8 @@ bool Defaults::flush()
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
 
     QString error;
-    if (!OwnerOnly::makeFolder(QFileInfo(m_path).absolutePath(), &error))
+    if (!OwnerOnly::makeFolder(QFileInfo(m_path).absolutePath(), &error)
+        || !SmallFile::clearForWriting(m_path, lcSettings(), &error))
         return writeFailure(error);
     // The new content goes to a temporary file that replaces the old one only when complete.
     QSaveFile file(m_path);
@@ -547,7 +548,8 @@ void Defaults::copyUnreadable() const
         QJsonDocument(QJsonObject { { QStringLiteral("format"), fileFormat }, { QStringLiteral("values"), values } })
             .toJson(QJsonDocument::Compact);
     QSaveFile file(m_unreadableCopy);
-    m_copyWritten = file.open(QIODevice::WriteOnly) && file.setPermissions(OwnerOnly::filePermissions)
+    m_copyWritten = SmallFile::clearForWriting(m_unreadableCopy, lcSettings()) && file.open(QIODevice::WriteOnly)
+        && file.setPermissions(OwnerOnly::filePermissions)
         && file.write(bytes) == bytes.size() && file.commit();
     if (!m_copyWritten) {
         qCWarning(lcSettings).noquote() << QStringLiteral("Cannot keep a copy of unreadable settings in %1: %2")

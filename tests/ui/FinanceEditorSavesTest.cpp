@@ -769,8 +769,9 @@ std::vector<ChangedCase> changedCases()
 
         { &reserveContribution, "quick editor from home, amount", &fromHome, amount("3 000") },
         { &reserveContribution, "quick editor from home, beyond what is left", &fromHome, amount("30 000"), false },
-        { &reserveContribution, "calendar, all that is left", &fromCalendar, amount("24 000") },
-        { &reserveContribution, "calendar, beyond what is left", &fromCalendar, amount("24 000,01"), false },
+        // The calendar's day sheet leaves a contribution out: money put aside is not spent.
+        { &reserveContribution, "quick editor from home, all that is left", &fromHome, amount("24 000") },
+        { &reserveContribution, "quick editor from home, just beyond what is left", &fromHome, amount("24 000,01"), false },
         { &reserveContribution, "month sheet", &inMonthSheet<CustomMonthAmountViewModel::Kind::reserve>, {} },
 
         { &installmentPayment, "quick editor from home, amount", &fromHome, amount("4 000") },

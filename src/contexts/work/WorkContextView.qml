@@ -55,14 +55,35 @@ Rectangle {
         }
     }
 
-    component JobPicker: SegmentedControl {
+    // A segment per job while they all fit; past that, the jobs in a menu.
+    component JobPicker: Item {
         objectName: "workJobPicker"
         Layout.fillWidth: true
         visible: vm.showsJobPicker
-        Accessible.name: vm.labels.jobPicker
-        model: vm.jobNames
-        currentIndex: vm.jobIndex
-        onActivated: (index) => vm.selectJob(index)
+        implicitHeight: jobSegments.crowded ? jobMenu.implicitHeight : jobSegments.implicitHeight
+        SegmentedControl {
+            id: jobSegments
+            objectName: "workJobSegments"
+            width: parent.width
+            visible: !crowded
+            Accessible.name: vm.labels.jobPicker
+            model: vm.jobNames
+            currentIndex: vm.jobIndex
+            onActivated: (index) => vm.selectJob(index)
+        }
+        FormSection {
+            id: jobMenu
+            width: parent.width
+            visible: jobSegments.crowded
+            MenuPicker {
+                objectName: "workJobMenu"
+                Layout.fillWidth: true
+                label: vm.labels.jobPicker
+                model: vm.jobNames
+                currentIndex: vm.jobIndex
+                onActivated: (index) => vm.selectJob(index)
+            }
+        }
     }
 
     component Caption: Text {

@@ -87,10 +87,10 @@ void DayDetailViewModel::recompute()
         const auto byCreation = [](const auto *a, const auto *b) { return a->createdAt() < b->createdAt(); };
 
         std::vector<const SpendingRecord *> spending;
-        CalendarMonth::listedSpending(store, days, spending);
+        CalendarMonth::shownSpending(store, days, spending);
         std::stable_sort(spending.begin(), spending.end(), byCreation);
         for (const SpendingRecord *record : spending) {
-            // A month's contribution or payment is drawn from no budget, as its editor says.
+            // A month's installment payment is drawn from no budget, as its editor says.
             const QString source = SpendingTags::parseMonthKey(record->note()) ? QStringLiteral("не из бюджета · ")
                 : record->isPlanned()                                       ? QStringLiteral("из бюджета · ")
                                                                             : QStringLiteral("вне плана · ");

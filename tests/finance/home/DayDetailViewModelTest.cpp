@@ -67,11 +67,11 @@ TEST_P(DayDetailViewModelTest, ThreeGroupsWithTheirCaptionsAndOrder)
     EXPECT_EQ(vm->titleText(), "10 марта 2025 г.");
     EXPECT_FALSE(vm->isEmpty());
 
-    // The contribution was written first; the one-time expense's mirror is listed as the expense.
-    EXPECT_EQ(titles(vm->spending()), QStringList({ "Отпуск", "Раньше создана", "Позже создана" }));
-    EXPECT_EQ(vm->spending()->row(1).caption, "вне плана · Еда");
-    EXPECT_EQ(vm->spending()->row(2).caption, "из бюджета · Еда");
-    EXPECT_EQ(vm->spending()->row(2).amountText, "-100\u00A0₽");
+    // Neither the reserve contribution nor the one-time expense's mirror (listed as the expense).
+    EXPECT_EQ(titles(vm->spending()), QStringList({ "Раньше создана", "Позже создана" }));
+    EXPECT_EQ(vm->spending()->row(0).caption, "вне плана · Еда");
+    EXPECT_EQ(vm->spending()->row(1).caption, "из бюджета · Еда");
+    EXPECT_EQ(vm->spending()->row(1).amountText, "-100\u00A0₽");
 
     EXPECT_EQ(titles(vm->oneTime()), QStringList({ "Наушники", "Премия" }));
     EXPECT_EQ(vm->oneTime()->row(0).key, gadget->identity());
@@ -87,28 +87,31 @@ TEST_P(DayDetailViewModelTest, ThreeGroupsWithTheirCaptionsAndOrder)
     EXPECT_EQ(vm->planned()->row(1).caption, "Другое");
 }
 
-// A month's reserve contribution and installment payment are the day's outflows too, listed
-// with the others and labelled as what they are: drawn from no budget, as their editor says.
-TEST_P(DayDetailViewModelTest, AMonthsContributionAndPaymentAreListedAsNotFromABudget)
+// Money put aside is not spent: every record of the category "Накопление" (a reserve
+// contribution, reached from the reserves) is left out, so a day holding only one is empty. An
+// installment payment is listed, drawn from no budget, as its editor says.
+TEST_P(DayDetailViewModelTest, AReserveContributionIsLeftOutAndAnInstallmentPaymentIsNotFromABudget)
 {
     spending("Отпуск", 3000, "Накопление", true, "reserve-FixedExpense/x-2025-3");
-    spending("Ноутбук", 5000, "Рассрочка", true, "installment-InstallmentPlan/y-2025-3");
     spendingCreated("Следующий день", day(1), now());
+    auto onlyContribution = sheetFor();
+    EXPECT_TRUE(onlyContribution->isEmpty());
+    EXPECT_EQ(onlyContribution->emptyTitle(), "Пустой день");
+    EXPECT_EQ(onlyContribution->emptyDescription(), "Добавь разовую операцию кнопкой +");
+
+    // Left out by its category alone, tagged or not; the name is compared exactly.
+    spending("Копилка", 200, "Накопление", false);
+    spending("Конверт", 300, "накопление", false);
+    spending("Ноутбук", 5000, "Рассрочка", true, "installment-InstallmentPlan/y-2025-3");
     auto vm = sheetFor();
-    EXPECT_FALSE(vm->isEmpty());
-    ASSERT_EQ(titles(vm->spending()), QStringList({ "Отпуск", "Ноутбук" }));
-    EXPECT_EQ(vm->spending()->row(0).caption, "не из бюджета · Накопление");
-    EXPECT_EQ(vm->spending()->row(0).amountText, "-3\u00A0000\u00A0₽");
+    ASSERT_EQ(titles(vm->spending()), QStringList({ "Конверт", "Ноутбук" }));
+    EXPECT_EQ(vm->spending()->row(0).caption, "вне плана · накопление");
     EXPECT_EQ(vm->spending()->row(1).caption, "не из бюджета · Рассрочка");
+    EXPECT_EQ(vm->spending()->row(1).amountText, "-5\u00A0000\u00A0₽");
 
     vm->editSpending(vm->spending()->row(1).key);
     ASSERT_NE(vm->spendEditor(), nullptr);
     EXPECT_TRUE(vm->spendEditor()->tieText().endsWith(u"— не из бюджета"));
-
-    auto empty = sheetFor(2);
-    EXPECT_TRUE(empty->isEmpty());
-    EXPECT_EQ(empty->emptyTitle(), "Пустой день");
-    EXPECT_EQ(empty->emptyDescription(), "Добавь разовую операцию кнопкой +");
 }
 
 TEST_P(DayDetailViewModelTest, SwipingAOneTimeExpenseRemovesItsMirrorAndRelievesItsBudget)
