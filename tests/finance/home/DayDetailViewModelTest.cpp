@@ -36,7 +36,9 @@ protected:
                                     bool planned = true)
     {
         return store->insert(SpendingRecord::create(
-            { .title = title, .amount = 100, .date = date, .category = "Еда", .isPlanned = planned }, createdAt));
+            { .title = title, .amount = 100, .date = date, .category = "Еда",
+              .budgetCategory = planned ? std::optional<QString>("Еда") : std::nullopt, .isPlanned = planned },
+            createdAt));
     }
     static QStringList titles(const DayEntriesModel *model)
     {
@@ -52,6 +54,7 @@ protected:
 TEST_P(DayDetailViewModelTest, ThreeGroupsWithTheirCaptionsAndOrder)
 {
     const QDateTime today = day(0);
+    budget("Продукты", "Еда", 5000, 100, -5, 5);
     spendingCreated("Позже создана", today.addSecs(3600), cal.date(2025, 3, 10, 10));
     spendingCreated("Раньше создана", today.addSecs(7200), cal.date(2025, 3, 10, 9), false);
     spendingCreated("Завтрашняя", day(1), cal.date(2025, 3, 10, 8));
@@ -85,6 +88,32 @@ TEST_P(DayDetailViewModelTest, ThreeGroupsWithTheirCaptionsAndOrder)
     EXPECT_EQ(vm->planned()->row(0).amountText, "+90\u00A0000\u00A0₽");
     EXPECT_EQ(vm->planned()->row(1).amountText, "-30\u00A0000\u00A0₽");
     EXPECT_EQ(vm->planned()->row(1).caption, "Другое");
+}
+
+// A record stored planned is "из бюджета" only when a budget took it: one running on its day,
+// made no later than the record. One saved planned while no budget ran reads as outside the plan,
+// as on the home screen, also once a budget of its category is made over its day.
+TEST_P(DayDetailViewModelTest, APlannedRecordNoBudgetTookIsOutsideThePlan)
+{
+    struct Case {
+        const char *name;
+        int budgetFirstDay; ///< the budget's first day from today; none when past the last
+        bool budgetMadeFirst;
+        const char *caption;
+    };
+    for (const Case &c : { Case { "budget made before", -3, true, "из бюджета · Еда" },
+                           Case { "budget made after", -3, false, "вне плана · Еда" },
+                           Case { "budget not running that day", 1, true, "вне плана · Еда" } }) {
+        SCOPED_TRACE(c.name);
+        store = memoryStore();
+        if (c.budgetMadeFirst)
+            budget("Еда", "Еда", 5000, 0, c.budgetFirstDay, 5);
+        spending("Обед", 500, "Еда", true, "budget:Еда", QString("Еда"));
+        if (!c.budgetMadeFirst)
+            budget("Еда", "Еда", 5000, 0, c.budgetFirstDay, 5);
+        const auto vm = sheetFor();
+        EXPECT_EQ(vm->spending()->row(0).caption, c.caption);
+    }
 }
 
 // Money put aside is not spent: every record of the category "Накопление" (a reserve
