@@ -715,7 +715,9 @@ void Defaults::settleWrite() const
 {
     if (!m_inFlight || m_inFlight->applied)
         return;
-    m_writer->waitForDone();
+    // Once done, what it made is all here; the pool's own ending of its task is not waited for.
+    if (!m_inFlight->done)
+        m_writer->waitForDone();
     m_inFlight->applied = true;
     apply(m_inFlight->write, m_inFlight->written);
 }
