@@ -40,9 +40,9 @@ struct JsonOutline {
     /// The string that stands for the long string numbered `index` in a text given to write().
     [[nodiscard]] static QString marker(qsizetype index);
 
-    /// The first `length` characters (all of them, when it is longer) of the long string at
-    /// `span` in the file open at `fd`, read without moving the file's position. None when the
-    /// file no longer holds a plain string there (its quotes, its characters), or a read fails.
+    /// The first `length` characters of the long string at `span` in the file open at `fd` (all
+    /// of it when it holds no more), read without moving the file's position. None when the file
+    /// no longer holds a plain string there (its quotes, its characters), or a read fails.
     [[nodiscard]] static std::optional<QByteArray> readString(int fd, Span span, qint64 length);
 
     /// What write() made of a text.
