@@ -31,14 +31,11 @@
 // file holds 20 001 work jobs within 1.1x the empty store with its one job.
 
 #include "support/Household.h"
+#include "support/SettingsFile.h"
 
 #include "backup/SnapshotWriter.h"
 #include "model/ModelSchema.h"
-#include "model/settings/AccountSettings.h"
-#include "model/settings/AppSettingsStore.h"
-#include "model/settings/WorkSettings.h"
 #include "platform/Clock.h"
-#include "platform/Defaults.h"
 #include "platform/store/ModelContext.h"
 
 #include <benchmark/benchmark.h>
@@ -96,22 +93,7 @@ QString appDataDir(const QTemporaryDir &home)
 QString passWelcome(const QTemporaryDir &home, int jobs)
 {
     QDir().mkpath(appDataDir(home));
-    Defaults defaults(QDir(appDataDir(home)).filePath(QStringLiteral("tarvelo-defaults.json")));
-    AppSettingsStore settings(defaults);
-    settings.account().setVeltSessionActive(true);
-    if (jobs > 1) {
-        QList<WorkJob> list;
-        for (int i = 0; i < jobs; ++i) {
-            WorkJob job = settings.work().workJobs().front();
-            job.id = QStringLiteral("J%1").arg(i);
-            job.name = QStringLiteral("Работа %1").arg(i + 1);
-            list << job;
-        }
-        settings.work().setWorkJobs(list);
-    }
-    if (!defaults.flush())
-        qFatal("cannot write the settings of the start benchmark");
-    return settings.work().workJobs().front().id;
+    return bench::writeSettingsFile(QDir(appDataDir(home)).filePath(QStringLiteral("tarvelo-defaults.json")), jobs);
 }
 
 std::unique_ptr<Setup> makeSetup(const QString &name, const QString &program, int years, bool onXServer,
