@@ -236,15 +236,15 @@ struct LoopbackAccountServer::State {
             return;
         }
         if (!scripted.announceLength) {
-            res.set_chunked_content_provider(scripted.contentType.toStdString(),
-                                             [body = scripted.body](std::size_t offset, httplib::DataSink &sink) {
-                                                 const auto n = std::min<std::size_t>(64 * 1024, std::size_t(body.size()) - offset);
-                                                 if (n == 0) {
-                                                     sink.done();
-                                                     return true;
-                                                 }
-                                                 return sink.write(body.constData() + offset, n);
-                                             });
+            auto writeBody = [body = scripted.body](std::size_t offset, httplib::DataSink &sink) {
+                const auto n = std::min<std::size_t>(64 * 1024, std::size_t(body.size()) - offset);
+                if (n == 0) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write(body.constData() + offset, n);
+            };
+            res.set_chunked_content_provider(scripted.contentType.toStdString(), writeBody);
             return;
         }
         res.set_content(scripted.body.toStdString(), scripted.contentType.toStdString());

@@ -47,7 +47,8 @@ namespace tarvelo::test {
 /// method and decoded path (e.g. "/tarvelo/v1/sync") get the scripted reply instead of the
 /// modelled one (times < 0: every one). A reply sets the status, headers and body (any bytes:
 /// wrong types, invalid JSON), and may be delayed, dropped after its headers, oversized, endless,
-/// dripped a byte at a time, a small compressed body that unpacks to a huge one, or a redirect. Scripts skip the cookie check, except asModelled() ones (the modelled reply, delayed).
+/// dripped a byte at a time, a small compressed body that unpacks to a huge one, or a redirect.
+/// Scripts skip the cookie check, except asModelled() ones (the modelled reply, delayed).
 ///
 /// Request log: every request as it arrived (method, raw target, decoded path, headers with
 /// lower-case names, body), in arrival order, also those that were scripted.

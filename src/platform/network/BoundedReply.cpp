@@ -272,7 +272,8 @@ QNetworkReply *BoundedReply::start(QNetworkRequest request, const Send &send, qi
     watch->pace->start(floor.grace);
 
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [watch] { watch->headers(); });
-    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [watch](qint64 sent, qint64) { watch->uploaded(sent); });
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
+                     [watch](qint64 sent, qint64) { watch->uploaded(sent); });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
                      [watch](qint64 received, qint64 total) { watch->downloaded(received, total); });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [watch] { watch->take(); });

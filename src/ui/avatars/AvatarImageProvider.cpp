@@ -42,7 +42,8 @@ private:
     QString m_error;
 };
 
-/// Downloads one picture in the thread that asked for it, within the size cap and above a floor rate.
+/// Downloads one picture in the thread that asked for it, within the size cap and above a floor
+/// rate.
 class DownloadResponse : public QQuickImageResponse {
 public:
     DownloadResponse(const QUrl &url, int side, qreal radius, TransferFloor floor, BoundedReply::Observer observe)

@@ -9,9 +9,9 @@
 namespace tarvelo {
 
 /// Serves the account avatar: "image://avatar/<px>/<radius px>/<percent-encoded http(s) address>"
-/// downloads the picture (at most maxBytes unpacked, read as it arrives, above a floor rate), fills the
-/// square with it and rounds the corners; "image://avatar/<px>/<radius px>/logo" draws the app
-/// logo fitted into the square instead.
+/// downloads the picture (at most maxBytes unpacked, read as it arrives, above a floor rate),
+/// fills the square with it and rounds the corners; "image://avatar/<px>/<radius px>/logo" draws
+/// the app logo fitted into the square instead.
 class AvatarImageProvider : public QQuickAsyncImageProvider {
 public:
     static constexpr qint64 maxBytes = 5 * 1024 * 1024;
