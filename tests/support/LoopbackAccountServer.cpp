@@ -499,6 +499,16 @@ LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::endle
     return r;
 }
 
+LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::encoded(const QByteArray &body,
+                                                                                  const QByteArray &encoding)
+{
+    ScriptedReply r = raw(200, body);
+    // A type the server never packs again.
+    r.contentType = QByteArrayLiteral("application/octet-stream");
+    r.headers.append({ QByteArrayLiteral("Content-Encoding"), encoding });
+    return r;
+}
+
 LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::compressed(qint64 unpackedMiB,
                                                                                      bool announceLength)
 {
@@ -517,10 +527,9 @@ LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::compr
         out.resize(out.size() - qsizetype(z.avail_out));
         return out;
     };
-    ScriptedReply r;
-    r.body = pack(); // the gzip header and the first MiB
+    QByteArray body = pack(); // the gzip header and the first MiB
     if (unpackedMiB > 1)
-        r.body += pack().repeated(unpackedMiB - 1);
+        body += pack().repeated(unpackedMiB - 1);
     deflateEnd(&z);
     // An empty last block, then the gzip trailer: the CRC and the length (mod 2^32), little-endian.
     const uLong mibCrc = crc32(0, reinterpret_cast<const Bytef *>(spaces.constData()), uInt(spaces.size()));
@@ -528,10 +537,8 @@ LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::compr
     for (qint64 i = 0; i < unpackedMiB; ++i)
         crc = crc32_combine(crc, mibCrc, spaces.size());
     const quint32 trailer[] = { qToLittleEndian(quint32(crc)), qToLittleEndian(quint32(quint64(unpackedMiB) << 20)) };
-    r.body += QByteArray("\x03\x00", 2) + QByteArray(reinterpret_cast<const char *>(trailer), sizeof trailer);
-    // A type the server never packs again.
-    r.contentType = QByteArrayLiteral("application/octet-stream");
-    r.headers.append({ QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("gzip") });
+    body += QByteArray("\x03\x00", 2) + QByteArray(reinterpret_cast<const char *>(trailer), sizeof trailer);
+    ScriptedReply r = encoded(body, QByteArrayLiteral("gzip"));
     r.announceLength = announceLength;
     return r;
 }

@@ -92,6 +92,9 @@ public:
         [[nodiscard]] static ScriptedReply oversized(qint64 bytes, bool announceLength = true);
         /// A 200 whose body never ends.
         [[nodiscard]] static ScriptedReply endless();
+        /// A 200 whose body goes out as it is, saying it is packed with `encoding` ("gzip",
+        /// "deflate", …), as a type the server never packs again.
+        [[nodiscard]] static ScriptedReply encoded(const QByteArray &body, const QByteArray &encoding);
         /// A 200 of `unpackedMiB` MiB of spaces, gzip-packed about a thousand to one ("Content-
         /// Encoding: gzip"): a GiB of them is about 1 MB on the wire.
         [[nodiscard]] static ScriptedReply compressed(qint64 unpackedMiB, bool announceLength = true);

@@ -35,16 +35,6 @@ QByteArray packed(const QByteArray &bytes, bool zlibHeader = false)
     return out;
 }
 
-/// A reply whose body goes out as it is, saying it is packed with `encoding`.
-Reply saidPacked(const QByteArray &body, const QByteArray &encoding)
-{
-    Reply reply = Reply::raw(200, body);
-    // A type the server never packs again.
-    reply.contentType = QByteArrayLiteral("application/octet-stream");
-    reply.headers.append({ QByteArrayLiteral("Content-Encoding"), encoding });
-    return reply;
-}
-
 struct Outcome {
     Stop stop = Stop::None;
     QByteArray body;
@@ -99,22 +89,22 @@ std::vector<PackedCase> packedCases()
     static_assert(cap == 2 << 20, "compressed() packs whole MiB");
     const QByteArray zlibStream = packed(text, true);
     return {
-        { "plain", saidPacked(text, "identity"), Stop::None, text },
+        { "plain", Reply::encoded(text, "identity"), Stop::None, text },
         // The server packs JSON itself for a client that asks for it.
         { "json_packed_by_the_server", Reply::raw(200, text), Stop::None, text },
-        { "gzip", saidPacked(packed(text), "gzip"), Stop::None, text },
-        { "deflate", saidPacked(zlibStream, "deflate"), Stop::None, text },
-        { "two_gzip_members", saidPacked(packed(text) + packed("tail"), "gzip"), Stop::None, text + "tail" },
+        { "gzip", Reply::encoded(packed(text), "gzip"), Stop::None, text },
+        { "deflate", Reply::encoded(zlibStream, "deflate"), Stop::None, text },
+        { "two_gzip_members", Reply::encoded(packed(text) + packed("tail"), "gzip"), Stop::None, text + "tail" },
         { "exactly_the_cap", Reply::compressed(2), Stop::None, atCap },
-        { "a_byte_past_the_cap", saidPacked(packed(atCap + ' '), "gzip"), Stop::TooLarge, {} },
+        { "a_byte_past_the_cap", Reply::encoded(packed(atCap + ' '), "gzip"), Stop::TooLarge, {} },
         { "a_gib_of_spaces", Reply::compressed(1024), Stop::TooLarge, {} },
         { "a_gib_of_spaces_chunked", Reply::compressed(1024, false), Stop::TooLarge, {} },
         // Empty members unpack to nothing however many come: the packed bytes are capped too.
-        { "empty_members_without_end", saidPacked(packed({}).repeated(cap / 16), "gzip"), Stop::TooLarge, {} },
-        { "cut_short", saidPacked(packed(text).chopped(6), "gzip"), Stop::Unreadable, {} },
-        { "not_packed_as_said", saidPacked(text, "gzip"), Stop::Unreadable, {} },
-        { "junk_after_the_end", saidPacked(zlibStream + "junk", "deflate"), Stop::Unreadable, {} },
-        { "an_encoding_never_asked_for", saidPacked(text, "br"), Stop::Unreadable, {} },
+        { "empty_members_without_end", Reply::encoded(packed({}).repeated(cap / 16), "gzip"), Stop::TooLarge, {} },
+        { "cut_short", Reply::encoded(packed(text).chopped(6), "gzip"), Stop::Unreadable, {} },
+        { "not_packed_as_said", Reply::encoded(text, "gzip"), Stop::Unreadable, {} },
+        { "junk_after_the_end", Reply::encoded(zlibStream + "junk", "deflate"), Stop::Unreadable, {} },
+        { "an_encoding_never_asked_for", Reply::encoded(text, "br"), Stop::Unreadable, {} },
     };
 }
 
