@@ -30,8 +30,7 @@ QUrl below(const QUrl &base, const QString &path)
 }
 
 /// Failures of the connection itself (refused, dropped, timed out, a redirect refused) and of
-/// the protocol (a body that does not decompress), as opposed to the HTTP statuses Qt also
-/// reports as errors.
+/// the protocol, as opposed to the HTTP statuses Qt also reports as errors.
 bool isTransportError(QNetworkReply::NetworkError error)
 {
     const int code = int(error);
@@ -85,7 +84,7 @@ public:
     explicit Transport(std::shared_ptr<Link> link) : m_link(std::move(link)) {}
 
     void start(quint64 id, QNetworkRequest request, const QByteArray &verb, const std::optional<QJsonObject> &body,
-               qint64 replyCap, TransferDeadline deadline, const Read &read, bool readAside);
+               qint64 replyCap, TransferFloor floor, const Read &read, bool readAside);
 
 private:
     QNetworkAccessManager &network();
@@ -107,28 +106,28 @@ QNetworkAccessManager &VeltApiClient::Transport::network()
 }
 
 void VeltApiClient::Transport::start(quint64 id, QNetworkRequest request, const QByteArray &verb,
-                                     const std::optional<QJsonObject> &body, qint64 replyCap, TransferDeadline deadline,
+                                     const std::optional<QJsonObject> &body, qint64 replyCap, TransferFloor floor,
                                      const Read &read, bool readAside)
 {
-    QNetworkReply *reply = nullptr;
-    qint64 sent = 0;
+    QByteArray bytes;
     if (body) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        const QByteArray bytes = QJsonDocument(*body).toJson(QJsonDocument::Compact);
-        sent = bytes.size();
-        reply = network().sendCustomRequest(request, verb, bytes);
-    } else if (verb == "GET") {
-        reply = network().get(request);
-    } else if (verb == "DELETE") {
-        reply = network().deleteResource(request);
-    } else {
-        // An empty body, so POST and PUT still say "Content-Length: 0".
-        reply = network().sendCustomRequest(request, verb, QByteArray());
+        bytes = QJsonDocument(*body).toJson(QJsonDocument::Compact);
     }
+    const auto send = [this, verb, hasBody = body.has_value(), &bytes](const QNetworkRequest &prepared) {
+        if (hasBody)
+            return network().sendCustomRequest(prepared, verb, bytes);
+        if (verb == "GET")
+            return network().get(prepared);
+        if (verb == "DELETE")
+            return network().deleteResource(prepared);
+        // An empty body, so POST and PUT still say "Content-Length: 0".
+        return network().sendCustomRequest(prepared, verb, QByteArray());
+    };
 
     const auto end = [this, id, read, readAside](const AccountResult<RawReply> &raw) { finish(id, raw, read, readAside); };
-    BoundedReply::receive(
-        reply, replyCap, deadline.forBytes(sent + replyCap),
+    BoundedReply::start(
+        request, send, replyCap, floor,
         [verb, end](QNetworkReply &reply, BoundedReply::Receipt &receipt) {
             reply.deleteLater();
             const QString path = reply.url().path();
@@ -150,7 +149,7 @@ void VeltApiClient::Transport::start(quint64 id, QNetworkRequest request, const 
             qCDebug(lcAccount) << verb << path << status.toInt() << receipt.body.size() << "bytes";
             end(RawReply { status.toInt(), std::exchange(receipt.body, QByteArray()) });
         },
-        [link = m_link](qint64 piece) { link->observe(BodyStep::Received, piece); });
+        [link = m_link](qint64 piece, qint64) { link->observe(BodyStep::Received, piece); });
 }
 
 void VeltApiClient::Transport::finish(quint64 id, const AccountResult<RawReply> &raw, const Read &read, bool readAside)
@@ -264,9 +263,6 @@ void VeltApiClient::sendErased(const QUrl &url, const QString &method, const std
 
     QNetworkRequest request(url);
     request.setTransferTimeout(int(m_options.timeout.count()));
-    // The reply cap bounds the decompressed body; Qt's own ratio check would refuse a large,
-    // very regular snapshot the cap allows.
-    request.setDecompressedSafetyCheckThreshold(-1);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     // The session travels only in the header below: no stored cookie goes out, none is kept.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -280,8 +276,8 @@ void VeltApiClient::sendErased(const QUrl &url, const QString &method, const std
     // The body is written to JSON there too: a push carries the whole snapshot.
     QMetaObject::invokeMethod(
         m_transport,
-        [transport = m_transport, id, request, verb = method.toLatin1(), body, replyCap, deadline = m_options.deadline,
-         read = std::move(read), readAside] { transport->start(id, request, verb, body, replyCap, deadline, read, readAside); },
+        [transport = m_transport, id, request, verb = method.toLatin1(), body, replyCap, floor = m_options.floor,
+         read = std::move(read), readAside] { transport->start(id, request, verb, body, replyCap, floor, read, readAside); },
         Qt::QueuedConnection);
 }
 
