@@ -74,8 +74,9 @@ void rewrite(const QString &path, const QByteArray &text, How how)
     ASSERT_EQ(file.write(text), text.size());
     ASSERT_TRUE(file.resize(text.size()));
     file.close();
-    if (how == How::Renamed)
+    if (how == How::Renamed) {
         ASSERT_EQ(std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()), 0);
+    }
     EXPECT_EQ(inodeOf(path) == inode, how != How::Renamed) << "the rewrite is not the kind it says";
 }
 
@@ -184,8 +185,9 @@ TEST_P(RewrittenFileTest, AValueKeptInTheFileIsTheStoresOrTheOtherProgramsWhole)
     if (first == First::Read) {
         const std::optional<Defaults::DataStart> start = d.dataStart(QStringLiteral("long"), 64);
         ASSERT_EQ(start.has_value(), c.longValue.has_value());
-        if (start)
+        if (start) {
             EXPECT_TRUE(c.longValue->startsWith(start->bytes));
+        }
     }
     d.setInteger(QStringLiteral("n"), 5);
     ASSERT_TRUE(d.flush());
