@@ -83,6 +83,14 @@
 #include <utility>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+constexpr bool countable = true;
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+constexpr bool countable = false;
+#endif
+
 using namespace tarvelo;
 
 namespace {
@@ -395,17 +403,19 @@ void recompute(benchmark::State &state, const ScreenLine &line, int years)
 }
 
 /// One recompute of each screen, one of its own pass and one spending pass, each in a function
-/// of its own so that callgrind counts each apart (`--counts`, scripts/screen-counts.sh). Their
-/// bodies are alike: `noipa` keeps g++ from folding them into one.
-template <std::size_t Index> [[gnu::noipa]] void countedRecompute(const std::function<void()> &run)
+/// of its own so that callgrind counts each apart (`--counts`, scripts/screen-counts.sh). Each
+/// body holds its index, so that neither g++ nor clang folds two of them into one.
+template <std::size_t Index> [[gnu::noinline]] void countedRecompute(const std::function<void()> &run)
 {
+    benchmark::DoNotOptimize(Index);
     run();
 }
-template <std::size_t Index> [[gnu::noipa]] void countedOwnPass(const Pass &pass)
+template <std::size_t Index> [[gnu::noinline]] void countedOwnPass(const Pass &pass)
 {
+    benchmark::DoNotOptimize(Index);
     benchmark::DoNotOptimize(pass());
 }
-[[gnu::noipa]] void countedSpendingPass(const Pass &pass)
+[[gnu::noinline]] void countedSpendingPass(const Pass &pass)
 {
     benchmark::DoNotOptimize(pass());
 }
@@ -415,6 +425,9 @@ template <std::size_t Index> [[gnu::noipa]] void countedOwnPass(const Pass &pass
 template <std::size_t... Index> void countEachOnce(int years, std::index_sequence<Index...>)
 {
     bench::ShownHousehold &w = world(years);
+    // The household is made without instrumentation (the script starts valgrind so): under
+    // callgrind's full instrumentation its making took over half an hour.
+    CALLGRIND_START_INSTRUMENTATION;
     const Pass spending = spendingPass(w);
     spending();
     countedSpendingPass(spending);
@@ -519,6 +532,11 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     // `--counts [years]`: each screen counted once under callgrind (scripts/screen-counts.sh).
     if (argc > 1 && std::string(argv[1]) == "--counts") {
+        if (!countable) {
+            std::fprintf(stderr, "--counts needs valgrind's headers (valgrind/callgrind.h) when the benchmark is "
+                                 "built: install valgrind, then build it again\n");
+            return 1;
+        }
         std::setvbuf(stdout, nullptr, _IOLBF, 0);
         countEachOnce(argc > 2 ? std::atoi(argv[2]) : heavyYears, std::make_index_sequence<std::size(screens)>());
         return 0;

@@ -31,14 +31,11 @@
 // file holds 20 001 work jobs within 1.1x the empty store with its one job.
 
 #include "support/Household.h"
+#include "support/SettingsFile.h"
 
 #include "backup/SnapshotWriter.h"
 #include "model/ModelSchema.h"
-#include "model/settings/AccountSettings.h"
-#include "model/settings/AppSettingsStore.h"
-#include "model/settings/WorkSettings.h"
 #include "platform/Clock.h"
-#include "platform/Defaults.h"
 #include "platform/store/ModelContext.h"
 
 #include <benchmark/benchmark.h>
@@ -59,6 +56,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -96,22 +94,7 @@ QString appDataDir(const QTemporaryDir &home)
 QString passWelcome(const QTemporaryDir &home, int jobs)
 {
     QDir().mkpath(appDataDir(home));
-    Defaults defaults(QDir(appDataDir(home)).filePath(QStringLiteral("tarvelo-defaults.json")));
-    AppSettingsStore settings(defaults);
-    settings.account().setVeltSessionActive(true);
-    if (jobs > 1) {
-        QList<WorkJob> list;
-        for (int i = 0; i < jobs; ++i) {
-            WorkJob job = settings.work().workJobs().front();
-            job.id = QStringLiteral("J%1").arg(i);
-            job.name = QStringLiteral("Работа %1").arg(i + 1);
-            list << job;
-        }
-        settings.work().setWorkJobs(list);
-    }
-    if (!defaults.flush())
-        qFatal("cannot write the settings of the start benchmark");
-    return settings.work().workJobs().front().id;
+    return bench::writeSettingsFile(QDir(appDataDir(home)).filePath(QStringLiteral("tarvelo-defaults.json")), jobs);
 }
 
 std::unique_ptr<Setup> makeSetup(const QString &name, const QString &program, int years, bool onXServer,
@@ -194,7 +177,8 @@ public:
     XServer()
     {
         int fds[2];
-        if (::pipe(fds) != 0)
+        // Close-on-exec, so the app's runs inherit neither end; the server's end is opened to it alone.
+        if (::pipe2(fds, O_CLOEXEC) != 0)
             qFatal("no pipe for the X server's display number");
         m_server.setProgram(QStringLiteral("Xvfb"));
         m_server.setArguments({ QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"),
@@ -204,12 +188,21 @@ public:
         m_server.setChildProcessModifier([fd = fds[1]] { ::fcntl(fd, F_SETFD, 0); });
         m_server.start();
         ::close(fds[1]);
-        char number[16] = {};
-        const ssize_t n = ::read(fds[0], number, sizeof number - 1);
-        ::close(fds[0]);
-        if (n <= 0)
+        // The server writes the number and its newline apart, and ends when a write fails: the
+        // number is read to the newline, and the pipe stays open while the server runs.
+        m_displayPipe = fds[0];
+        QByteArray line;
+        while (!line.endsWith('\n') && line.size() < 16) {
+            char c = 0;
+            const ssize_t n = ::read(m_displayPipe, &c, 1);
+            if (n == 1)
+                line += c;
+            else if (n == 0 || errno != EINTR)
+                break;
+        }
+        if (!line.endsWith('\n') || line.size() < 2)
             qFatal("Xvfb did not start");
-        m_display = QStringLiteral(":") + QString::fromLatin1(number, int(n)).trimmed();
+        m_display = QStringLiteral(":") + QString::fromLatin1(line.trimmed());
         m_connection = xcb_connect(m_display.toLatin1().constData(), nullptr);
         if (xcb_connection_has_error(m_connection))
             qFatal("cannot connect to the benchmark's X server");
@@ -223,6 +216,7 @@ public:
         xcb_disconnect(m_connection);
         m_server.terminate();
         m_server.waitForFinished(5000);
+        ::close(m_displayPipe);
     }
     [[nodiscard]] QString display() const { return m_display; }
 
@@ -289,6 +283,8 @@ private:
     }
 
     QProcess m_server;
+    /// Where the server wrote its display number; open while it runs.
+    int m_displayPipe = -1;
     QString m_display;
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = 0;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Counts the instructions of one recompute of each screen over the generated household, of the
 # pass over the records it reads and of the spending pass, under callgrind: figures that do not
-# move with the machine's load. Takes the screen benchmark of a build folder (default: build)
-# and the years of history (default: ten).
+# move with the machine's load. Takes the screen benchmark of a build folder (default: build,
+# the default preset's, the one that builds the benchmarks) and the years of history (default:
+# ten). Needs valgrind, installed before the benchmark is built (its headers let the program
+# start callgrind's instrumentation once the household is made). A few minutes.
 #   scripts/screen-counts.sh [build-folder] [years]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +12,7 @@ years="${2:-10}"
 . scripts/counts-common.sh
 # Each screen's counted recompute and pass run in functions of their own, countedRecompute<index>
 # and countedOwnPass<index>; the spending pass in countedSpendingPass.
+valgrind_options=(--instr-atstart=no)
 run_counted "${1:-build}/bench/tarvelo_bench_screen" '*counted*' "$years"
 # The program prints each screen's name and its own pass's name ("-" for none), in their order.
 # Debug information splits a function into a line for each file its code comes from (the

@@ -68,6 +68,10 @@ bool FileSecretStore::save(const QHash<QString, QString> &secrets)
         qCWarning(lcAccount) << "cannot create the folder of the secrets file:" << error;
         return false;
     }
+    if (!SmallFile::clearForWriting(m_path, lcAccount(), &error)) {
+        qCWarning(lcAccount).noquote() << "cannot write the secrets file:" << error;
+        return false;
+    }
     QJsonObject json;
     for (auto it = secrets.cbegin(); it != secrets.cend(); ++it)
         json.insert(it.key(), it.value());

@@ -132,8 +132,8 @@ bool removeSyncFile(const QString &path)
 bool writePrivateFile(const QString &folder, const QString &path, const QByteArray &bytes)
 {
     QString error;
-    if (!OwnerOnly::makeFolder(folder, &error)) {
-        qCWarning(lcAccount) << "no folder for a sync file:" << error;
+    if (!OwnerOnly::makeFolder(folder, &error) || !SmallFile::clearForWriting(path, lcAccount(), &error)) {
+        qCWarning(lcAccount) << "a sync file cannot be written there:" << error;
         return false;
     }
     QSaveFile file(path);

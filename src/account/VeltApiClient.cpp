@@ -31,8 +31,7 @@ QUrl below(const QUrl &base, const QString &path)
 }
 
 /// Failures of the connection itself (refused, dropped, timed out, a redirect refused) and of
-/// the protocol (a body that does not decompress), as opposed to the HTTP statuses Qt also
-/// reports as errors.
+/// the protocol, as opposed to the HTTP statuses Qt also reports as errors.
 bool isTransportError(QNetworkReply::NetworkError error)
 {
     const int code = int(error);
@@ -124,7 +123,7 @@ public:
     explicit Transport(std::shared_ptr<Link> link) : m_link(std::move(link)) {}
 
     void start(quint64 id, QNetworkRequest request, const QByteArray &verb, const std::optional<Body> &body,
-               qint64 replyCap, TransferDeadline deadline, const Read &read, bool readAside);
+               qint64 replyCap, TransferFloor floor, const Read &read, bool readAside);
 
 private:
     QNetworkAccessManager &network();
@@ -146,38 +145,37 @@ QNetworkAccessManager &VeltApiClient::Transport::network()
 }
 
 void VeltApiClient::Transport::start(quint64 id, QNetworkRequest request, const QByteArray &verb,
-                                     const std::optional<Body> &body, qint64 replyCap, TransferDeadline deadline,
+                                     const std::optional<Body> &body, qint64 replyCap, TransferFloor floor,
                                      const Read &read, bool readAside)
 {
-    QNetworkReply *reply = nullptr;
-    qint64 sent = 0;
-    if (body) {
+    if (body)
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    const auto send = [this, verb, &body](const QNetworkRequest &prepared) -> QNetworkReply * {
+        if (!body) {
+            if (verb == "GET")
+                return network().get(prepared);
+            if (verb == "DELETE")
+                return network().deleteResource(prepared);
+            // An empty body, so POST and PUT still say "Content-Length: 0".
+            return network().sendCustomRequest(prepared, verb, QByteArray());
+        }
         if (const auto *object = std::get_if<QJsonObject>(&*body)) {
             const QByteArray bytes = QJsonDocument(*object).toJson(QJsonDocument::Compact);
-            sent = bytes.size();
-            reply = network().sendCustomRequest(request, verb, bytes);
-        } else {
-            auto *pieces = new JoinedBytes(std::get<QByteArrayList>(*body));
-            sent = pieces->size();
-            reply = network().sendCustomRequest(request, verb, pieces);
-            pieces->setParent(reply);
+            m_link->observe(BodyStep::Sent, bytes.size());
+            return network().sendCustomRequest(prepared, verb, bytes);
         }
-        m_link->observe(BodyStep::Sent, sent);
-    } else if (verb == "GET") {
-        reply = network().get(request);
-    } else if (verb == "DELETE") {
-        reply = network().deleteResource(request);
-    } else {
-        // An empty body, so POST and PUT still say "Content-Length: 0".
-        reply = network().sendCustomRequest(request, verb, QByteArray());
-    }
+        auto *pieces = new JoinedBytes(std::get<QByteArrayList>(*body));
+        m_link->observe(BodyStep::Sent, pieces->size());
+        QNetworkReply *reply = network().sendCustomRequest(prepared, verb, pieces);
+        pieces->setParent(reply);
+        return reply;
+    };
 
     const auto end = [this, id, read, readAside](AccountResult<RawReply> raw) {
         finish(id, std::move(raw), read, readAside);
     };
-    BoundedReply::receive(
-        reply, replyCap, deadline.forBytes(sent + replyCap),
+    BoundedReply::start(
+        request, send, replyCap, floor,
         [verb, end](QNetworkReply &reply, BoundedReply::Receipt &receipt) {
             reply.deleteLater();
             const QString path = reply.url().path();
@@ -199,7 +197,7 @@ void VeltApiClient::Transport::start(quint64 id, QNetworkRequest request, const 
             qCDebug(lcAccount) << verb << path << status.toInt() << receipt.body.size() << "bytes";
             end(RawReply { status.toInt(), std::exchange(receipt.body, QByteArray()) });
         },
-        [link = m_link](qint64 piece) { link->observe(BodyStep::Received, piece); });
+        [link = m_link](qint64 piece, qint64) { link->observe(BodyStep::Received, piece); });
 }
 
 void VeltApiClient::Transport::finish(quint64 id, AccountResult<RawReply> raw, const Read &read, bool readAside)
@@ -314,9 +312,6 @@ void VeltApiClient::sendErased(const QUrl &url, const QString &method, const std
 
     QNetworkRequest request(url);
     request.setTransferTimeout(int(m_options.timeout.count()));
-    // The reply cap bounds the decompressed body; Qt's own ratio check would refuse a large,
-    // very regular snapshot the cap allows.
-    request.setDecompressedSafetyCheckThreshold(-1);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     // The session travels only in the header below: no stored cookie goes out, none is kept.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -330,8 +325,8 @@ void VeltApiClient::sendErased(const QUrl &url, const QString &method, const std
     // The body is written to JSON there too: a push carries the whole snapshot.
     QMetaObject::invokeMethod(
         m_transport,
-        [transport = m_transport, id, request, verb = method.toLatin1(), body, replyCap, deadline = m_options.deadline,
-         read = std::move(read), readAside] { transport->start(id, request, verb, body, replyCap, deadline, read, readAside); },
+        [transport = m_transport, id, request, verb = method.toLatin1(), body, replyCap, floor = m_options.floor,
+         read = std::move(read), readAside] { transport->start(id, request, verb, body, replyCap, floor, read, readAside); },
         Qt::QueuedConnection);
 }
 

@@ -22,7 +22,7 @@ namespace tarvelo {
 
 /// The HTTP side of the accounts API and the app API: the session cookie on every request, no
 /// cookie jar, TLS checked by Qt and never waived, redirects followed only within the origin,
-/// reply bodies capped as they arrive, every request within a deadline.
+/// reply bodies capped on what they unpack to as they arrive, every request above a floor rate.
 ///
 /// The network manager lives on a thread of the client's own: replies arrive, are unpacked and
 /// are read there, so a large one never holds the window. Completions run on the thread that
@@ -33,8 +33,8 @@ public:
     struct Options {
         /// No data for this long ends a request.
         std::chrono::milliseconds timeout { 60000 };
-        /// Whatever comes, a request ends by this, reckoned on all it may send and receive.
-        TransferDeadline deadline;
+        /// However steadily data comes, a request falling this far behind this rate ends.
+        TransferFloor floor;
     };
 
     /// A request's JSON body: an object, written out on the network thread, or JSON text sent
@@ -82,9 +82,9 @@ public:
     /// Sends one request with the cookies "userid" and "auth_token" and hands back the HTTP
     /// reply whatever its status. A missing or malformed session value fails as unauthorized
     /// before anything is built, a path with an empty, "." or ".." segment as "Некорректный
-    /// адрес запроса"; transport failures, a cross-origin redirect, a body over `replyCap` and
-    /// a request past its deadline fail as network errors; a reply that is not HTTP fails as
-    /// "Нет ответа сервера".
+    /// адрес запроса"; transport failures, a cross-origin redirect, a body unpacking to more
+    /// than `replyCap` or not unpacking, and a request below the floor rate fail as network
+    /// errors; a reply that is not HTTP fails as "Нет ответа сервера".
     void send(const QUrl &url, const QString &method, const std::optional<Body> &body,
               const std::optional<QString> &userID, const std::optional<QString> &authToken, qint64 replyCap,
               RawDone done);

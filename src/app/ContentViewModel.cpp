@@ -9,7 +9,9 @@
 #include "model/settings/LookSettings.h"
 #include "model/ShoppingItem.h"
 #include "model/SpendingLedger.h"
+#include "model/SpendingLinks.h"
 #include "model/SpendingMirrors.h"
+#include "model/SpendingRecord.h"
 #include "notifications/AppUpdateService.h"
 #include "notifications/NotificationService.h"
 #include "platform/network/NetworkMonitor.h"
@@ -288,9 +290,11 @@ void ContentViewModel::reconcile()
     if (!m_context)
         return;
     const LedgerScope scope { *m_context, m_services.calendar, m_services.clock->now() };
-    SpendingLedger::reconcileShoppingPurchases(m_context->fetch<ShoppingItem>(), scope);
+    // One index of the spending serves both steps: the first writes no spending record.
+    const SpendingLinks links(m_context->fetch<SpendingRecord>());
+    SpendingLedger::reconcileShoppingPurchases(m_context->fetch<ShoppingItem>(), links, scope);
     // One-time expenses whose day has come since they were saved get their mirrors now.
-    SpendingMirrors::syncDueOneTimeMirrors(scope);
+    SpendingMirrors::syncDueOneTimeMirrors(links, scope);
 }
 
 void ContentViewModel::startUpdateAndReschedule(bool askPermission)

@@ -80,8 +80,12 @@ QString inPlaceWords(const QString &path)
     struct stat st {};
     if (::lstat(name.constData(), &st) != 0)
         return {};
-    if (S_ISLNK(st.st_mode) && ::stat(name.constData(), &st) != 0)
+    // A link is never followed, whatever it points at.
+    if (S_ISLNK(st.st_mode)) {
+        if (::stat(name.constData(), &st) == 0)
+            return QStringLiteral("на месте файла находится ссылка");
         return errno == ENOENT ? QStringLiteral("на месте файла находится ссылка на то, чего нет") : ofErrno(errno);
+    }
     switch (st.st_mode & S_IFMT) {
     case S_IFREG:
         return {};

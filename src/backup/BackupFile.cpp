@@ -3,6 +3,8 @@
 #include "backup/BackupFileError.h"
 #include "backup/SnapshotWriter.h"
 #include "platform/Clock.h"
+#include "platform/Logging.h"
+#include "platform/SmallFile.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -21,6 +23,8 @@ QString writeBackupFile(const ModelContext &context, const Clock &clock,
     if (documents.isEmpty() || !QDir().mkpath(documents))
         throw BackupFileError(QStringLiteral("No documents folder to write the backup to"));
     const QString path = QDir(documents).filePath(backupFileName());
+    if (QString error; !SmallFile::clearForWriting(path, lcBackup(), &error))
+        throw BackupFileError(error);
 
     // The new content goes to a temporary file that then replaces the old one.
     QSaveFile file(path);

@@ -74,26 +74,19 @@ private:
     std::size_t m_pos = 0;
 };
 
-// What the text notations look like, for a failure that met none of them.
-const char *const notationWords = "ожидался текст вида ГГГГ-ММ-ДД чч:мм:сс с часовым поясом или число миллисекунд";
-
 // The text notations: "yyyy-MM-ddTHH:mm:ss[.fff…]<zone>" and "yyyy-MM-dd HH:mm:ss<zone>", the
-// zone being "Z", "±HH:MM" or "±HHMM". Without a date, `why` says what is wrong with the text.
-std::optional<qint64> parseDateText(std::string_view text, QString &why)
+// zone being "Z", "±HH:MM" or "±HHMM".
+std::optional<qint64> parseDateText(std::string_view text)
 {
-    const auto refused = [&why](const char *words) {
-        why = QString::fromUtf8(words);
-        return std::nullopt;
-    };
     DateText t(text);
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     if (!t.digits(4, year) || !t.literal('-') || !t.digits(2, month) || !t.literal('-') || !t.digits(2, day))
-        return refused(notationWords);
+        return std::nullopt;
     const bool internet = t.literal('T');
     if (!internet && !t.literal(' '))
-        return refused(notationWords);
+        return std::nullopt;
     if (!t.digits(2, hour) || !t.literal(':') || !t.digits(2, minute) || !t.literal(':') || !t.digits(2, second))
-        return refused(notationWords);
+        return std::nullopt;
     int millis = 0;
     if (internet && t.literal('.')) {
         int digit = 0;
@@ -105,32 +98,30 @@ std::optional<qint64> parseDateText(std::string_view text, QString &why)
             ++count;
         }
         if (count == 0)
-            return refused("после точки в дате нет долей секунды");
+            return std::nullopt;
         for (; count < 3; ++count)
             millis *= 10;
     }
     int offsetMinutes = 0;
-    if (t.atEnd())
-        return refused("у даты нет часового пояса");
     if (t.literal('Z')) {
         offsetMinutes = 0;
     } else {
         const char sign = t.peek();
         if (!t.literal('+') && !t.literal('-'))
-            return refused(notationWords);
+            return std::nullopt;
         int oh = 0, om = 0;
         if (!t.digits(2, oh))
-            return refused("неверный часовой пояс даты");
+            return std::nullopt;
         t.literal(':');
         if (!t.digits(2, om) || oh > 23 || om > 59)
-            return refused("неверный часовой пояс даты");
+            return std::nullopt;
         offsetMinutes = (oh * 60 + om) * (sign == '-' ? -1 : 1);
     }
     if (!t.atEnd())
-        return refused("после даты есть лишний текст");
+        return std::nullopt;
     if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59
         || second > 59)
-        return refused("такого дня или времени не бывает");
+        return std::nullopt;
     const qint64 seconds = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second
         - qint64(offsetMinutes) * 60;
     return seconds * 1000 + millis;
@@ -196,84 +187,51 @@ qint64 encodeDate(const QDateTime &date)
 
 std::variant<QDateTime, SnapshotReadFailure> decodeDate(const JsonValue &value)
 {
-    static const QString expected = QStringLiteral("ожидалась дата");
     // Every whole count of milliseconds is a valid UTC date, so whatever the writer wrote reads back.
     std::optional<qint64> ms;
-    QString why;
+    bool text = false;
     switch (value.type) {
     case JsonValue::Type::Null:
-        return failure(Kind::EmptyValue, expected);
+        return failure(Kind::EmptyValue, QStringLiteral("Date is null"));
     case JsonValue::Type::Number:
         // Sub-millisecond parts cannot be held; they are cut toward zero, as the writer does.
         ms = JsonNumber(value.text).truncatedValue();
-        if (!ms)
-            why = QStringLiteral("число миллисекунд даты слишком велико");
         break;
-    case JsonValue::Type::String:
-        if (value.text.empty()) {
-            why = expected + QStringLiteral(", а строка пуста");
-        } else if (value.text.find_first_not_of("0123456789") == std::string_view::npos) {
-            ms = integerFromText(value.text);
-            if (!ms)
-                why = QStringLiteral("число миллисекунд даты слишком велико");
-        } else {
-            ms = parseDateText(value.text, why);
-            if (ms && (*ms < minTextDateMs || *ms > maxTextDateMs)) {
-                ms.reset();
-                why = QStringLiteral("год даты вне 1–9999");
-            }
-        }
+    case JsonValue::Type::String: {
+        const bool allDigits = !value.text.empty()
+            && value.text.find_first_not_of("0123456789") == std::string_view::npos;
+        text = !allDigits;
+        ms = allDigits ? integerFromText(value.text) : parseDateText(value.text);
         break;
+    }
     default:
-        why = expectedNot(expected, value.type);
         break;
     }
-    if (ms)
+    if (ms && (!text || (*ms >= minTextDateMs && *ms <= maxTextDateMs)))
         return QDateTime::fromMSecsSinceEpoch(*ms, Qt::UTC);
-    return failure(Kind::CorruptData, why);
-}
-
-QString typeWords(JsonValue::Type type)
-{
-    switch (type) {
-    case JsonValue::Type::Null: return QStringLiteral("пустое значение");
-    case JsonValue::Type::Bool: return QStringLiteral("логическое значение");
-    case JsonValue::Type::Number: return QStringLiteral("число");
-    case JsonValue::Type::String: return QStringLiteral("строка");
-    case JsonValue::Type::Array: return QStringLiteral("массив");
-    case JsonValue::Type::Object: return QStringLiteral("объект");
-    }
-    return QStringLiteral("значение");
-}
-
-QString expectedNot(const QString &expected, JsonValue::Type found)
-{
-    return expected + QStringLiteral(", а не ") + typeWords(found);
+    return failure(Kind::CorruptData, QStringLiteral("Unsupported date format"));
 }
 
 BackupError makeDecodeError(const SnapshotReadFailure &failure)
 {
-    const QString where = failure.path.isEmpty()
-        ? QString()
-        : QStringLiteral(" в «") + failure.path.join(QLatin1Char('.')) + QStringLiteral("»");
+    const QString path = failure.path.join(QLatin1Char('.'));
     QString detail;
     switch (failure.kind) {
     case Kind::WrongType:
-        detail = QStringLiteral("неверный тип") + where;
-        break;
     case Kind::EmptyValue:
-        detail = QStringLiteral("пустое значение") + where;
+        detail = failure.kind == Kind::WrongType ? QStringLiteral("неверный тип") : QStringLiteral("пустое значение");
+        if (!path.isEmpty())
+            detail += QStringLiteral(" в ") + path;
         break;
     case Kind::MissingKey:
-        detail = QStringLiteral("нет поля «") + failure.key + QStringLiteral("»") + where;
+        detail = QStringLiteral("нет поля ") + failure.key;
+        if (!path.isEmpty())
+            detail += QStringLiteral(" (") + path + QLatin1Char(')');
         break;
     case Kind::CorruptData:
-        // Text that is no JSON has no path: its description says where, by byte.
-        detail = where.isEmpty() ? QString() : QStringLiteral("неверное значение") + where;
+        detail = failure.description;
         break;
     }
-    if (!failure.description.isEmpty())
-        detail += (detail.isEmpty() ? QString() : QStringLiteral(": ")) + failure.description;
     return BackupError(QStringLiteral("Неверный формат данных из облака: ") + detail);
 }
 

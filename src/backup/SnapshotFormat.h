@@ -35,18 +35,12 @@ std::optional<qint64> integerFromText(std::string_view text);
 qint64 encodeDate(const QDateTime &date);
 /// The lenient date rule: milliseconds as a number or digit text (every count the writer can
 /// write), or one of four ISO-style notations within the years 1...9999. Fails for null, other
-/// types and unknown notations, saying which it met.
+/// types and unknown notations.
 std::variant<QDateTime, SnapshotReadFailure> decodeDate(const JsonValue &value);
 
-/// What a value of this JSON type is called where a failure names what it found ("число").
-QString typeWords(JsonValue::Type type);
-/// "<expected>, а не <what was found>", for a value of a type the rule does not take:
-/// "ожидалась строка, а не число".
-QString expectedNot(const QString &expected, JsonValue::Type found);
-
-/// The backup error of a reading failure: what is wrong and where, in Russian. Key names and
-/// paths are quoted as «incomes.0.title» (positions counted from 0), the only Latin words in it
-/// besides the format's name.
+/// The backup error of a reading failure: "неверный тип" or "пустое значение", with " в " and
+/// the path where there is one; "нет поля <key>", with " (<path>)"; for corrupt data the
+/// failure's description alone. The path joins keys and positions (from 0) with ".".
 BackupError makeDecodeError(const SnapshotReadFailure &failure);
 /// The backup error of any other failure, carrying its description.
 BackupError makeDecodeError(const std::exception &error);

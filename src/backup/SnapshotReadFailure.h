@@ -11,8 +11,8 @@ struct SnapshotReadFailure {
     Kind kind = Kind::CorruptData;
     QStringList path; ///< key names and array positions ("incomes", "0", "title")
     QString key;      ///< the missing key, for a missing-key failure
-    /// What is wrong with the value, in Russian words the user reads: what was expected and
-    /// what was found ("ожидалась строка, а не число"); empty for a missing key.
+    /// The value rule's or the JSON parser's own words ("Expected bool"); the backup error
+    /// shows them for corrupt data only.
     QString description;
 };
 

@@ -1,6 +1,5 @@
 #include "backup/SnapshotReader.h"
 
-#include "backup/JsonErrorText.h"
 #include "backup/JsonNumber.h"
 #include "backup/SnapshotFormat.h"
 #include "model/ModelSchema.h"
@@ -8,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/TestObserver.h"
 
+#include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
@@ -46,36 +46,9 @@ struct FieldFailure {
     SnapshotReadFailure failure;
 };
 
-[[noreturn]] void fail(const QString &description)
+[[noreturn]] void fail(Kind kind, const char *description)
 {
-    throw FieldFailure { failure(Kind::CorruptData, description) };
-}
-
-// What a field of this rule takes, in the words of a failure.
-QString expectedOf(SnapshotLeniency leniency)
-{
-    switch (leniency) {
-    case SnapshotLeniency::Text:
-    case SnapshotLeniency::Recurrence: return QStringLiteral("ожидалась строка");
-    case SnapshotLeniency::Amount: return QStringLiteral("ожидалась сумма числом или строкой");
-    case SnapshotLeniency::Flag: return QStringLiteral("ожидалось логическое значение");
-    case SnapshotLeniency::Whole:
-    case SnapshotLeniency::DayOfMonth:
-    case SnapshotLeniency::Count: return QStringLiteral("ожидалось целое число");
-    case SnapshotLeniency::Date: return QStringLiteral("ожидалась дата");
-    }
-    return QStringLiteral("неизвестное правило чтения поля");
-}
-
-// Why integer text did not read: empty, beyond 64 bits, or not an integer at all.
-QString integerTextFault(std::string_view text)
-{
-    if (text.empty())
-        return expectedOf(SnapshotLeniency::Whole) + QStringLiteral(", а строка пуста");
-    const std::string_view digits = text.front() == '+' || text.front() == '-' ? text.substr(1) : text;
-    if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos)
-        return QStringLiteral("целое число слишком велико");
-    return expectedOf(SnapshotLeniency::Whole) + QStringLiteral(", а в строке не только цифры со знаком");
+    throw FieldFailure { failure(kind, QString::fromLatin1(description)) };
 }
 
 // How one record class is read: its fields in key order and its keys.
@@ -149,12 +122,11 @@ QString textOf(const JsonValue &v)
 // Turns one present, non-null member value into the field's stored value by its leniency.
 FieldValue convert(const FieldSpec &field, const JsonValue &v)
 {
-    const auto wrongType = [&field, &v] { return expectedNot(expectedOf(field.leniency), v.type); };
     switch (field.leniency) {
     case SnapshotLeniency::Text:
     case SnapshotLeniency::Recurrence: {
         if (v.type != Type::String)
-            throw FieldFailure { failure(Kind::WrongType, wrongType()) };
+            throw FieldFailure { failure(Kind::WrongType) };
         QString text = textOf(v);
         if (field.leniency == SnapshotLeniency::Recurrence)
             return rawValue(readRecurrence(text));
@@ -163,42 +135,34 @@ FieldValue convert(const FieldSpec &field, const JsonValue &v)
     case SnapshotLeniency::Amount:
         if (v.type == Type::String)
             return parseAmount(v.text);
-        if (v.type != Type::Number)
-            fail(wrongType());
-        if (auto text = JsonNumber(v.text).plainText(maxAmountTextLength))
-            return parseAmount(*text);
-        fail(QStringLiteral("сумма в обычной записи длиннее %1 знаков").arg(maxAmountTextLength));
+        if (v.type == Type::Number)
+            if (auto text = JsonNumber(v.text).plainText(maxAmountTextLength))
+                return parseAmount(*text);
+        fail(Kind::CorruptData, "Expected string or number");
     case SnapshotLeniency::Flag:
         switch (v.type) {
         case Type::Bool:
             return v.boolean;
-        case Type::Number: {
-            const JsonNumber number(v.text);
-            if (auto whole = number.wholeValue())
+        case Type::Number:
+            if (auto whole = JsonNumber(v.text).wholeValue())
                 return *whole != 0;
-            fail(number.isWhole() ? QStringLiteral("число слишком велико для логического значения")
-                                  : expectedOf(field.leniency) + QStringLiteral(", а не дробное число"));
-        }
+            break;
         case Type::String:
             return v.text == "true" || v.text == "1";
         default:
-            fail(wrongType());
+            break;
         }
+        fail(Kind::CorruptData, "Expected bool");
     case SnapshotLeniency::Whole:
     case SnapshotLeniency::DayOfMonth:
     case SnapshotLeniency::Count: {
         std::optional<qint64> value;
-        if (v.type == Type::Number) {
+        if (v.type == Type::Number)
             value = JsonNumber(v.text).truncatedValue();
-            if (!value)
-                fail(QStringLiteral("целое число слишком велико"));
-        } else if (v.type == Type::String) {
+        else if (v.type == Type::String)
             value = integerFromText(v.text);
-            if (!value)
-                fail(integerTextFault(v.text));
-        } else {
-            fail(wrongType());
-        }
+        if (!value)
+            fail(Kind::CorruptData, "Expected int");
         qint64 low = std::numeric_limits<int>::min();
         qint64 high = std::numeric_limits<int>::max();
         if (field.leniency == SnapshotLeniency::DayOfMonth) {
@@ -216,7 +180,7 @@ FieldValue convert(const FieldSpec &field, const JsonValue &v)
         return std::get<QDateTime>(std::move(date));
     }
     }
-    fail(expectedOf(field.leniency));
+    fail(Kind::CorruptData, "Unknown field rule");
 }
 
 // The SAX side of the reader: RapidJSON tokenises, validates UTF-8 and the grammar; this
@@ -286,7 +250,7 @@ public:
     std::variant<Snapshot, SnapshotReadFailure> result()
     {
         if (m_rootType != Type::Object)
-            return objectExpected(m_rootType);
+            return failure(m_rootType == Type::Null ? Kind::EmptyValue : Kind::WrongType);
         Snapshot snapshot;
         if (m_exportedAt) {
             const JsonValue v { m_exportedAt->type, m_exportedAt->boolean, m_exportedText };
@@ -319,14 +283,6 @@ public:
 private:
     static constexpr int exportedAtKey = -2;
 
-    // The failure of a value where a JSON object should be (the snapshot, a record).
-    static SnapshotReadFailure objectExpected(Type found)
-    {
-        const QString expected = QStringLiteral("ожидался объект");
-        return found == Type::Null ? failure(Kind::EmptyValue, expected)
-                                   : failure(Kind::WrongType, expectedNot(expected, found));
-    }
-
     // RapidJSON lets a lone low surrogate escape ("\udc00") through as its 3-byte form.
     bool wellFormed(const char *s, rapidjson::SizeType n)
     {
@@ -334,7 +290,7 @@ private:
         for (const char *p = s; (p = static_cast<const char *>(std::memchr(p, '\xED', std::size_t(end - p))));) {
             ++p;
             if (p < end && static_cast<unsigned char>(*p) >= 0xA0) {
-                m_stopReason = "одиночный суррогат в строке";
+                m_stopReason = "lone surrogate";
                 return false;
             }
         }
@@ -364,7 +320,7 @@ private:
     bool refuse()
     {
         m_refused = true;
-        m_stopReason = "восстановление прервано";
+        m_stopReason = "the restore has stopped";
         return false;
     }
 
@@ -372,7 +328,7 @@ private:
     {
         const int at = m_depth++;
         if (m_depth > maxDepth) {
-            m_stopReason = "вложенность слишком глубока";
+            m_stopReason = "nesting too deep";
             return false;
         }
         if (m_skipFrom == 0 && !land(JsonValue { type, false, {} }, at))
@@ -446,7 +402,7 @@ private:
         if (v.type == Type::Null)
             return false;
         if (v.type != Type::Array) {
-            SnapshotReadFailure f = failure(Kind::WrongType, expectedNot(QStringLiteral("ожидался массив"), v.type));
+            SnapshotReadFailure f = failure(Kind::WrongType);
             f.path = QStringList { keyText(m_plans[std::size_t(m_topKey)].entity->snapshotKey) };
             array.failure = std::move(f);
             return false;
@@ -472,7 +428,7 @@ private:
             m_identity = Slot {};
             return true;
         }
-        array.failure = at(index, objectExpected(v.type));
+        array.failure = at(index, failure(v.type == Type::Null ? Kind::EmptyValue : Kind::WrongType));
         return false;
     }
 
@@ -522,8 +478,7 @@ private:
             switch (field.whenMissing) {
             case SnapshotDefault::Required: {
                 if (slot.present) {
-                    array.failure = at(m_recordIndex, failure(Kind::EmptyValue, expectedOf(field.leniency)),
-                                       field.snapshotKey);
+                    array.failure = at(m_recordIndex, failure(Kind::EmptyValue), field.snapshotKey);
                 } else {
                     SnapshotReadFailure f = at(m_recordIndex, failure(Kind::MissingKey));
                     f.key = keyText(field.snapshotKey);
@@ -602,10 +557,9 @@ std::optional<SnapshotReadFailure> parse(const QByteArray &bytes, SnapshotHandle
 {
     readings.notify();
     if (bytes.size() > maxSnapshotBytes)
-        return failure(Kind::CorruptData,
-                       QStringLiteral("текст JSON слишком велик: %1 байт, допускается не больше %2")
-                           .arg(bytes.size())
-                           .arg(maxSnapshotBytes));
+        return failure(Kind::CorruptData, QStringLiteral("JSON text too large (%1 bytes, at most %2)")
+                                              .arg(bytes.size())
+                                              .arg(maxSnapshotBytes));
     // Read where they stand: a copy of a snapshot of any size would double what it costs.
     rapidjson::MemoryStream stream(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     rapidjson::Reader reader;
@@ -613,14 +567,13 @@ std::optional<SnapshotReadFailure> parse(const QByteArray &bytes, SnapshotHandle
         = reader.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag>(stream, handler);
     QString error;
     if (parsed.IsError()) {
-        const QString what = parsed.Code() == rapidjson::kParseErrorTermination && handler.stopReason()
-            ? QString::fromUtf8(handler.stopReason())
-            : JsonErrorText::of(parsed.Code());
-        error = JsonErrorText::at(qint64(parsed.Offset()), what);
+        const char *what = parsed.Code() == rapidjson::kParseErrorTermination && handler.stopReason()
+            ? handler.stopReason()
+            : rapidjson::GetParseError_En(parsed.Code());
+        error = QStringLiteral("Invalid JSON at byte %1: %2").arg(parsed.Offset()).arg(QLatin1String(what));
     } else if (stream.Tell() != static_cast<std::size_t>(bytes.size())) {
         // A NUL byte reads as the end of the text to the parser.
-        error = JsonErrorText::at(qint64(stream.Tell()),
-                                  JsonErrorText::of(rapidjson::kParseErrorDocumentRootNotSingular));
+        error = QStringLiteral("Invalid JSON at byte %1: unexpected text after the value").arg(stream.Tell());
     }
     if (!error.isEmpty())
         return failure(Kind::CorruptData, error);
@@ -663,7 +616,7 @@ std::optional<SnapshotReadFailure> streamSnapshot(const QByteArray &bytes, const
     if (auto f = parse(bytes, handler))
         return f;
     if (!handler.flush())
-        return failure(Kind::CorruptData, QStringLiteral("восстановление прервано"));
+        return failure(Kind::CorruptData, QStringLiteral("the restore has stopped"));
     auto result = handler.result();
     if (auto *f = std::get_if<SnapshotReadFailure>(&result))
         return std::move(*f);

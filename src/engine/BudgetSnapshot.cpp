@@ -92,19 +92,29 @@ BudgetSnapshot BudgetSnapshot::compute(std::span<const Income *const> incomes,
         if (todayOnly.overlaps(budget->startDate(), budget->endDate()))
             running.push_back(budget);
 
-    // One walk for the window's unplanned spending and what today's planned records charged to
-    // each running budget. Unplanned records are charged to no budget: the free balance takes them.
+    // One walk for the window's spending outside the plan and what today's records charged to
+    // each running budget. Spending no budget took is outside the plan, however it is stored: the
+    // free balance takes it.
     Decimal unplanned;
     std::vector<Decimal> spentToday(running.size());
+    std::vector<const FlexibleBudget *> runningThen;
     for (const SpendingRecord *record : spending) {
-        if (!record->isPlanned()) {
-            if (window.contains(record->date()))
-                unplanned += record->amount();
-        } else if (todayOnly.contains(record->date())) {
-            if (const FlexibleBudget *charged = SpendingLedger::chargedBudget(*record, running))
-                spentToday[std::size_t(std::find(running.begin(), running.end(), charged) - running.begin())]
-                    += record->amount();
+        const QDateTime &date = record->date();
+        if (!window.contains(date))
+            continue;
+        const bool today = todayOnly.contains(date);
+        if (!today) {
+            runningThen.clear();
+            for (const FlexibleBudget *budget : budgets)
+                if (budget->runsOn(date, calendar))
+                    runningThen.push_back(budget);
         }
+        const FlexibleBudget *charged = SpendingLedger::chargedBudget(*record, today ? running : runningThen);
+        if (!SpendingLedger::countsInPlan(*record, charged))
+            unplanned += record->amount();
+        else if (charged && today)
+            spentToday[std::size_t(std::find(running.begin(), running.end(), charged) - running.begin())]
+                += record->amount();
     }
     s.freeBalance = incomeSum - expenseSum - budgetSum - unplanned;
 

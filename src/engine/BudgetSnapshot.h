@@ -19,7 +19,8 @@ class SpendingRecord;
 /// before it and what the running budgets still allow per day.
 struct BudgetSnapshot {
     /// Incomes due today through payday, less the payments and later one-time expenses due
-    /// in that window, the budgets running in it and the unplanned spending of it.
+    /// in that window, the budgets running in it and its spending outside the plan (what no
+    /// budget took, as SpendingLedger::countsInPlan reads it).
     Decimal freeBalance;
     int daysUntilPayday = 0;
     QString nextIncomeTitle; ///< "Зарплата" when no income is due within 60 days

@@ -10,10 +10,12 @@ namespace tarvelo {
 class ModelContext;
 
 /// What the spending ledger's store operations work in: the main store context, the
-/// device calendar, the current moment and where push requests go.
+/// device calendar, the current moment and where push requests go. It holds its own copy of
+/// the calendar (which shares the zone's spans), so a scope kept after what it was made from
+/// has gone (a screen environment made for one call) still has one.
 struct LedgerScope {
     ModelContext &context;                         ///< the main store context
-    const Calendar &calendar;                      ///< the device calendar
+    Calendar calendar;                             ///< the device calendar
     QDateTime now;                                 ///< the current moment
     PushScheduler &push = PushScheduler::shared(); ///< taken when the scope is made
 

@@ -198,18 +198,49 @@ std::vector<FlexibleBudget *> budgetsRunningOn(std::span<FlexibleBudget *const> 
     return out;
 }
 
+namespace {
+
+/// chargedBudget over either kind of pointer.
+template <class Pointer> Pointer takenAmong(const SpendingRecord &record, std::span<const Pointer> running)
+{
+    if (!record.isPlanned())
+        return nullptr;
+    const QDateTime &made = record.createdAt();
+    const auto firstWhere = [&](auto matches) -> Pointer {
+        for (Pointer budget : running) {
+            const QDateTime &budgetMade = budget->createdAt();
+            const bool before = !made.isValid() || !budgetMade.isValid() || budgetMade <= made;
+            if (before && matches(*budget))
+                return budget;
+        }
+        return nullptr;
+    };
+    Pointer budget = nullptr;
+    if (const std::optional<QString> name = budgetNameOf(record.note()))
+        budget = firstWhere([&name](const FlexibleBudget &b) { return b.title() == *name; });
+    if (const std::optional<QString> &category = record.budgetCategory(); !budget && category)
+        budget = firstWhere([&category](const FlexibleBudget &b) { return b.category() == *category; });
+    return budget;
+}
+
+} // namespace
+
 const FlexibleBudget *chargedBudget(const SpendingRecord &record, std::span<const FlexibleBudget *const> running)
 {
-    const auto firstWhere = [running](auto matches) -> const FlexibleBudget * {
-        const auto found = std::find_if(running.begin(), running.end(), matches);
-        return found != running.end() ? *found : nullptr;
-    };
-    const FlexibleBudget *budget = nullptr;
-    if (const std::optional<QString> name = budgetNameOf(record.note()))
-        budget = firstWhere([&name](const FlexibleBudget *b) { return b->title() == *name; });
-    if (const std::optional<QString> &category = record.budgetCategory(); !budget && category)
-        budget = firstWhere([&category](const FlexibleBudget *b) { return b->category() == *category; });
-    return budget;
+    return takenAmong(record, running);
+}
+
+FlexibleBudget *takingBudget(const SpendingRecord &record, const LedgerScope &scope)
+{
+    const std::vector<FlexibleBudget *> running
+        = budgetsRunningOn(scope.context.fetch<FlexibleBudget>(), record.date(), scope.calendar);
+    return takenAmong<FlexibleBudget *>(record, running);
+}
+
+bool countsInPlan(const SpendingRecord &record, const FlexibleBudget *taken)
+{
+    return record.isPlanned()
+        && (taken || record.note().startsWith(QStringLiteral("shopping-")) || parseMonthKey(record.note()));
 }
 
 FlexibleBudget *activeBudgetMatching(const QString &value, const QDateTime &date, BudgetField field,
@@ -242,10 +273,9 @@ FlexibleBudget *budgetByTitleOrCategory(const std::optional<QString> &title, con
     return budget;
 }
 
-void adjustTaggedBudget(const Decimal &delta, const SpendingRecord &record, const QDateTime &date,
-                        const LedgerScope &scope)
+void adjustTaggedBudget(const Decimal &delta, const SpendingRecord &record, const LedgerScope &scope)
 {
-    if (FlexibleBudget *budget = budgetByTitleOrCategory(budgetNameOf(record.note()), record.budgetCategory(), date, scope))
+    if (FlexibleBudget *budget = takingBudget(record, scope))
         budget->setSpentAmount(positivePart(budget->spentAmount() + delta));
 }
 
@@ -253,7 +283,7 @@ void deleteSpending(SpendingRecord &record, const LedgerScope &scope)
 {
     clearLinkedShoppingPurchase(record, scope);
     deleteLinkedOneTimeTransaction(record, scope);
-    adjustTaggedBudget(-record.amount(), record, record.date(), scope);
+    adjustTaggedBudget(-record.amount(), record, scope);
     lowerMonthlyTotal(record, scope);
     scope.context.remove(&record);
     scope.requestPush();
@@ -275,7 +305,12 @@ void deleteLinkedOneTimeTransaction(const SpendingRecord &record, const LedgerSc
 
 void reconcileShoppingPurchases(const std::vector<ShoppingItem *> &items, const LedgerScope &scope)
 {
-    const SpendingLinks links(scope.context.fetch<SpendingRecord>());
+    reconcileShoppingPurchases(items, SpendingLinks(scope.context.fetch<SpendingRecord>()), scope);
+}
+
+void reconcileShoppingPurchases(const std::vector<ShoppingItem *> &items, const SpendingLinks &links,
+                                const LedgerScope &scope)
+{
     const DayGrid today = DayGrid::between(scope.calendar, scope.now, scope.now);
     for (ShoppingItem *item : items) {
         if (!item->isPurchased())

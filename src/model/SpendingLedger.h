@@ -89,9 +89,17 @@ std::vector<FlexibleBudget *> budgetsRunningOn(std::span<FlexibleBudget *const> 
                                                const Calendar &calendar);
 
 /// The budget among `running` (the budgets running on the record's day, in store order) that
-/// the record is charged to, as the lookups below find it: the first titled as its budget tag
-/// names, else the first of its budget category; none when neither matches.
+/// took the record's amount: of those made no later than the record, the first titled as its
+/// budget tag names, else the first of its budget category. None for a record outside the plan,
+/// and none when neither matches: a budget made after the record never took it, whatever the
+/// record names (one saved planned while no budget ran names its category all the same).
 const FlexibleBudget *chargedBudget(const SpendingRecord &record, std::span<const FlexibleBudget *const> running);
+/// The budget that took the record's amount, among the store's budgets running on its day.
+FlexibleBudget *takingBudget(const SpendingRecord &record, const LedgerScope &scope);
+/// The record counts against the plan: a budget took it, or it is a purchase from the shopping
+/// list or a month's contribution or payment, which their list, expense or plan cover. Other
+/// spending no budget took is outside the plan, however it is stored (`taken`: chargedBudget).
+bool countsInPlan(const SpendingRecord &record, const FlexibleBudget *taken);
 
 /// Which text of a budget a lookup compares.
 enum class BudgetField { title, category };
@@ -109,10 +117,9 @@ FlexibleBudget *budgetByTitleOrCategory(const std::optional<QString> &title, con
 
 // ---- Store operations ----
 
-/// Moves the spent amount of the record's budget (named in its note, else of its budget
-/// category, running on the day of `date`) by `delta`, never below 0.
-void adjustTaggedBudget(const Decimal &delta, const SpendingRecord &record, const QDateTime &date,
-                        const LedgerScope &scope);
+/// Moves the spent amount of the budget that took the record (takingBudget) by `delta`, never
+/// below 0; a record no budget took moves none.
+void adjustTaggedBudget(const Decimal &delta, const SpendingRecord &record, const LedgerScope &scope);
 /// Deletes a spending record with everything tied to it: the item's tick, the one-time
 /// expense, the budget charge, a reserve's or installment's running total. Requests a push.
 void deleteSpending(SpendingRecord &record, const LedgerScope &scope);
@@ -123,6 +130,9 @@ void deleteLinkedOneTimeTransaction(const SpendingRecord &record, const LedgerSc
 /// Unticks the items which were ticked on an earlier day, and those with a positive total whose
 /// purchase record is gone. Never touches spending records; requests no push.
 void reconcileShoppingPurchases(const std::vector<ShoppingItem *> &items, const LedgerScope &scope);
+/// The same over `links`, an index of the spending made before.
+void reconcileShoppingPurchases(const std::vector<ShoppingItem *> &items, const SpendingLinks &links,
+                                const LedgerScope &scope);
 
 } // namespace SpendingLedger
 

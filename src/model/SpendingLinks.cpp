@@ -6,6 +6,8 @@ namespace tarvelo {
 
 namespace {
 
+thread_local quint64 builtCount = 0;
+
 const QString shoppingPrefix = QStringLiteral("shopping-");
 const QString oneTimePrefix = QStringLiteral("onetime-");
 const QString reservePrefix = QStringLiteral("reserve-");
@@ -45,11 +47,17 @@ QString monthKeyOwner(const QString &key)
 
 SpendingLinks::SpendingLinks(std::span<SpendingRecord *const> records)
 {
+    ++builtCount;
     for (SpendingRecord *record : records) {
         QString key = indexKey(record->note());
         if (!key.isNull())
             m_byTag[std::move(key)].push_back(record);
     }
+}
+
+quint64 SpendingLinks::built()
+{
+    return builtCount;
 }
 
 std::span<SpendingRecord *const> SpendingLinks::bucket(const QString &key) const

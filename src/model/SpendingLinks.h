@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QtGlobal>
 #include <QString>
 
 #include <span>
@@ -21,6 +22,10 @@ class SpendingRecord;
 class SpendingLinks {
 public:
     explicit SpendingLinks(std::span<SpendingRecord *const> records);
+
+    /// How many indexes this thread has built so far: tests compare it before and after a
+    /// step to see how often the step walks the spending.
+    [[nodiscard]] static quint64 built();
 
     /// Records whose note links to `tag` ("shopping-<id>" or "onetime-<id>"): the note is the
     /// tag, or starts with the tag followed by ";".

@@ -34,8 +34,28 @@ void charge(const std::optional<QString> &title, const std::optional<QString> &c
 
 void deleteWithCharge(SpendingRecord &record, const LedgerScope &scope)
 {
-    adjustTaggedBudget(-record.amount(), record, record.date(), scope);
+    adjustTaggedBudget(-record.amount(), record, scope);
     scope.context.remove(&record);
+}
+
+/// Moves a kept record's charge from the budget that took it to `to` (none: to no budget), for
+/// `amount`; a budget that stays is moved by the difference alone, so an unchanged amount of
+/// many places leaves it exactly as it was. Call it before the record's fields change.
+void moveCharge(SpendingRecord &record, FlexibleBudget *to, const Decimal &amount, const LedgerScope &scope)
+{
+    FlexibleBudget *was = takingBudget(record, scope);
+    if (was && was == to) {
+        if (const Decimal change = amount - record.amount(); !change.isZero())
+            was->setSpentAmount(positivePart(was->spentAmount() + change));
+        return;
+    }
+    adjustTaggedBudget(-record.amount(), record, scope);
+    if (!to)
+        return;
+    to->setSpentAmount(to->spentAmount() + amount);
+    // A budget made after the record reads as never having taken it; from now on it has.
+    if (to->createdAt() > record.createdAt())
+        record.setCreatedAt(std::max(scope.now, to->createdAt()));
 }
 
 /// Sets a field only when it differs, so an edit that keeps it writes nothing there.
@@ -64,23 +84,14 @@ void insertMirror(const Mirror &mirror, const LedgerScope &scope)
     chargeMirror(mirror, scope);
 }
 
-/// Writes the mirror onto the record that holds it now: the record keeps its identity and
-/// creation, its old charge is given back and the new one taken. Only what differs is written;
-/// a budget that stays is moved by the difference alone, so an unchanged amount of many places
-/// leaves it exactly as it was.
+/// Writes the mirror onto the record that holds it now: the record keeps its identity, its old
+/// charge is given back and the new one taken (moveCharge). Only what differs is written.
 void rewriteMirror(SpendingRecord &record, const Mirror &mirror, const LedgerScope &scope)
 {
-    FlexibleBudget *was = budgetByTitleOrCategory(budgetNameOf(record.note()), record.budgetCategory(), record.date(), scope);
     FlexibleBudget *will = mirror.budget ? budgetByTitleOrCategory(mirror.budget->title(), mirror.budget->category(),
                                                                    mirror.fields.date, scope)
                                          : nullptr;
-    if (was && was == will) {
-        if (const Decimal change = mirror.fields.amount - record.amount(); !change.isZero())
-            was->setSpentAmount(positivePart(was->spentAmount() + change));
-    } else {
-        adjustTaggedBudget(-record.amount(), record, record.date(), scope);
-        chargeMirror(mirror, scope);
-    }
+    moveCharge(record, will, mirror.fields.amount, scope);
     const SpendingRecord::Init &f = mirror.fields;
     update(record, &SpendingRecord::title, &SpendingRecord::setTitle, f.title);
     update(record, &SpendingRecord::amount, &SpendingRecord::setAmount, f.amount);
@@ -147,8 +158,8 @@ void writeOneTimeMirror(OneTimeTransaction &transaction, const LedgerScope &scop
 }
 
 /// An edit of a one-time expense's mirror, made on the expense: the mirror is then written
-/// from it in place. The plan part of the expense's note is rewritten only when the choice
-/// differs from the one the mirror shows.
+/// from it in place. The plan part of the expense's note is rewritten only when it would charge
+/// another budget than the choice (none for a choice outside the plan).
 void editMirroredExpense(SpendingRecord &record, OneTimeTransaction &transaction, const QString &title,
                          const Decimal &amount, const QString &category, const std::optional<QString> &budgetTitle,
                          bool isPlanned, const LedgerScope &scope)
@@ -156,9 +167,10 @@ void editMirroredExpense(SpendingRecord &record, OneTimeTransaction &transaction
     update(transaction, &OneTimeTransaction::title, &OneTimeTransaction::setTitle, title);
     update(transaction, &OneTimeTransaction::amount, &OneTimeTransaction::setAmount, amount);
     update(transaction, &OneTimeTransaction::category, &OneTimeTransaction::setCategory, category);
-    const bool samePlan = isPlanned == record.isPlanned() && (!isPlanned || budgetTitle == budgetNameOf(record.note()));
-    if (!samePlan)
-        transaction.setNote(composeNote(storedNoteBase(transaction.note()), budgetTitle, isPlanned));
+    const QString chosen = composeNote(storedNoteBase(transaction.note()), budgetTitle, isPlanned);
+    const QDateTime day = scope.calendar.startOfDay(transaction.date());
+    if (oneTimeBudget(transaction.note(), category, day, scope) != oneTimeBudget(chosen, category, day, scope))
+        transaction.setNote(chosen);
     if (const std::optional<Mirror> mirror = oneTimeMirror(transaction, scope))
         rewriteMirror(record, *mirror, scope);
     else
@@ -251,7 +263,11 @@ void removeOneTimeSpending(OneTimeTransaction &transaction, const LedgerScope &s
 
 void syncDueOneTimeMirrors(const LedgerScope &scope)
 {
-    const SpendingLinks links(scope.context.fetch<SpendingRecord>());
+    syncDueOneTimeMirrors(SpendingLinks(scope.context.fetch<SpendingRecord>()), scope);
+}
+
+void syncDueOneTimeMirrors(const SpendingLinks &links, const LedgerScope &scope)
+{
     // Due means dated before tomorrow starts; an undated one is left to the writer's own check.
     const qint64 tomorrow = DayGrid::between(scope.calendar, scope.now, scope.now).endMs();
     for (OneTimeTransaction *transaction : scope.context.fetch<OneTimeTransaction>()) {
@@ -283,25 +299,21 @@ void saveSpendToday(SpendingRecord &record, const QString &title, const Decimal 
 
     const QDateTime day = scope.calendar.startOfDay(record.date());
     const bool wasPlanned = record.isPlanned();
-    if (wasPlanned)
-        adjustTaggedBudget(-record.amount(), record, day, scope);
     const QString clean = storedNoteBase(record.note());
+    // Only a budget that takes the amount is named, and spending no budget takes is outside the
+    // plan: one made later over the day must not count it, nor be relieved of it when it goes.
     FlexibleBudget *charged = isPlanned ? budgetByTitleOrCategory(budgetTitle, budgetCategory, day, scope) : nullptr;
+    moveCharge(record, charged, amount, scope);
 
     record.setTitle(title);
     record.setAmount(amount);
     record.setCategory(category);
-    // Only a budget that takes the amount is named: one made later over the day must not
-    // count it, nor be relieved of it when the record goes.
     record.setBudgetCategory(charged ? budgetCategory : std::nullopt);
-    record.setIsPlanned(isPlanned);
-    if (isPlanned) {
-        record.setNote(appendBudgetTag(clean, charged ? budgetTitle : std::nullopt));
-        if (charged)
-            charged->setSpentAmount(charged->spentAmount() + amount);
-    } else if (wasPlanned) {
+    record.setIsPlanned(charged != nullptr);
+    if (charged)
+        record.setNote(appendBudgetTag(clean, budgetTitle));
+    else if (wasPlanned)
         record.setNote(composeNote(clean, std::nullopt, false));
-    }
     // A spending that was outside the plan already keeps its note as written.
     scope.requestPush();
 }
@@ -320,7 +332,7 @@ SpendingRecord *recordSpendToday(const QString &title, const Decimal &amount, co
             .date = day,
             .category = category,
             .budgetCategory = charged ? budgetCategory : std::nullopt,
-            .isPlanned = isPlanned,
+            .isPlanned = charged != nullptr, // no budget takes it: outside the plan
             .note = appendBudgetTag(QString(), charged ? budgetTitle : std::nullopt),
         },
         scope.now));

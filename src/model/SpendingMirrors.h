@@ -13,6 +13,7 @@ namespace tarvelo {
 class FlexibleBudget;
 class OneTimeTransaction;
 class ShoppingItem;
+class SpendingLinks;
 class SpendingRecord;
 
 /// Writers that keep one spending record in step with a shopping purchase, a one-time
@@ -37,13 +38,18 @@ void removeOneTimeSpending(OneTimeTransaction &transaction, const LedgerScope &s
 /// Gives mirrors to the one-time expenses dated today or earlier that have none (those saved
 /// while their day was still ahead).
 void syncDueOneTimeMirrors(const LedgerScope &scope);
-/// Applies an edit of the quick spending sheet to an existing record, moving its charge
-/// between budgets.
+/// The same over `links`, an index of the spending made before: the mirrors written here
+/// each belong to an expense of their own, so the index stays good for the others.
+void syncDueOneTimeMirrors(const SpendingLinks &links, const LedgerScope &scope);
+/// Applies an edit of the quick spending sheet to an existing record, moving its charge from
+/// the budget that took it to the one chosen; a planned choice no budget takes is stored
+/// outside the plan.
 void saveSpendToday(SpendingRecord &record, const QString &title, const Decimal &amount, const QString &category,
                     const std::optional<QString> &budgetCategory, const std::optional<QString> &budgetTitle,
                     bool isPlanned, const LedgerScope &scope);
 /// Records a new spending of the quick spending sheet on the day of `date`, charged to the
-/// budget named by `budgetTitle` (else of `budgetCategory`) running that day. Requests a push.
+/// budget named by `budgetTitle` (else of `budgetCategory`) running that day, or outside the
+/// plan when it is not planned or no such budget runs. Requests a push.
 SpendingRecord *recordSpendToday(const QString &title, const Decimal &amount, const QString &category,
                                  const std::optional<QString> &budgetCategory,
                                  const std::optional<QString> &budgetTitle, bool isPlanned, const QDateTime &date,

@@ -368,7 +368,8 @@ bool NotificationCenter::flush()
     };
     // Every folder it makes is owner-only from the start; one that exists is left as it is.
     QString folderError;
-    if (!OwnerOnly::makeFolder(QFileInfo(m_path).absolutePath(), &folderError))
+    if (!OwnerOnly::makeFolder(QFileInfo(m_path).absolutePath(), &folderError)
+        || !SmallFile::clearForWriting(m_path, lcNotifications(), &folderError))
         return fail(folderError);
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

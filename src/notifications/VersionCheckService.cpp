@@ -74,8 +74,8 @@ void VersionCheckService::check(std::function<void()> done)
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     // The reply is the network manager's child, so it goes with this object.
-    BoundedReply::receive(
-        m_network.get(request), maxManifestBytes, m_deadline.forBytes(maxManifestBytes),
+    BoundedReply::start(
+        request, [this](const QNetworkRequest &prepared) { return m_network.get(prepared); }, maxManifestBytes, m_floor,
         [this](QNetworkReply &reply, BoundedReply::Receipt &receipt) { handleReply(reply, receipt); }, m_observer);
 }
 

@@ -23,8 +23,8 @@ class NotificationCenter;
 /// the screens and announces each newer build once by a notification.
 ///
 /// Checks are single-flight: a check asked for while one runs finishes with it. The manifest is
-/// read as it arrives, never past its cap, and a check ends by its deadline however the host
-/// answers.
+/// read (and unpacked) as it arrives, never past its cap, and a check falling behind the floor
+/// rate ends however steadily the host answers.
 class VersionCheckService final : public AppUpdateService {
     Q_OBJECT
 public:
@@ -52,7 +52,7 @@ public:
     /// The connection the manifest is loaded over (tests put cookies in its jar).
     [[nodiscard]] QNetworkAccessManager &network() { return m_network; }
     void setTimeoutForTesting(int ms) { m_timeoutMs = ms; }
-    void setDeadlineForTesting(TransferDeadline deadline) { m_deadline = deadline; }
+    void setFloorForTesting(TransferFloor floor) { m_floor = floor; }
     /// Watches the manifest's pieces as they are taken, from the next check on.
     void setBodyObserverForTesting(BoundedReply::Observer observer) { m_observer = std::move(observer); }
     /// Why the last check that ended changed nothing, in the user's words; empty when it read
@@ -77,7 +77,7 @@ private:
     std::vector<std::function<void()>> m_waiting;
     bool m_inFlight = false;
     int m_timeoutMs = timeoutMs;
-    TransferDeadline m_deadline;
+    TransferFloor m_floor;
     BoundedReply::Observer m_observer;
     QString m_lastFailure;
     /// Last, so its replies go before anything they use.

@@ -13,10 +13,14 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThreadPool>
 
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
 
 namespace tarvelo {
 
@@ -238,11 +242,47 @@ QVariant untagged(const QJsonValue &json, bool &whole)
 
 } // namespace
 
-Defaults::Defaults(QString filePath, QObject *parent) : QObject(parent), m_path(std::move(filePath))
+struct Defaults::Write {
+    QString path;
+    /// The file's JSON, each value kept in the file standing as a JsonOutline marker.
+    QByteArray text;
+    /// Where the kept values lie in `source`, by their markers' numbers, and their keys.
+    QList<JsonOutline::Span> kept;
+    QStringList keptKeys;
+    std::shared_ptr<QFile> source;
+    /// The file the path should still hold; another one was changed by another program.
+    Stamp expected;
+    /// The number of the latest change it holds.
+    quint64 upTo = 0;
+};
+
+struct Defaults::Written {
+    enum class Outcome { Done, Failed, Changed };
+    Outcome outcome = Outcome::Done;
+    /// Why it failed, for the log.
+    QString reason;
+    /// The new file's stamp.
+    Stamp stamp;
+    /// The new file, open, and where the kept values lie in it, when it keeps any.
+    std::shared_ptr<QFile> file;
+    QList<JsonOutline::Span> kept;
+};
+
+struct Defaults::InFlight {
+    Write write;
+    Written written;
+    std::atomic<bool> done = false;
+    /// Taken in by the window's thread (a read waited for it), not yet told.
+    bool applied = false;
+};
+
+Defaults::Defaults(QString filePath, QObject *parent)
+    : QObject(parent), m_path(std::move(filePath)), m_writer(std::make_unique<QThreadPool>())
 {
+    m_writer->setMaxThreadCount(1);
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setInterval(0);
-    connect(&m_flushTimer, &QTimer::timeout, this, [this] { flush(); });
+    connect(&m_flushTimer, &QTimer::timeout, this, &Defaults::writeAtTurnEnd);
     if (auto *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this] { flush(); });
     load();
@@ -272,32 +312,54 @@ Defaults &Defaults::standard()
     return *instance;
 }
 
+Defaults::Stamp Defaults::stampOf(const QString &path, int fd)
+{
+    struct stat st {};
+    if ((fd >= 0 ? ::fstat(fd, &st) : ::stat(QFile::encodeName(path).constData(), &st)) != 0)
+        return Stamp { .size = errno == ENOENT || errno == ENOTDIR ? -1 : -2 };
+    const auto nanoseconds = [](const timespec &t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    return Stamp { quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), nanoseconds(st.st_mtim),
+                   nanoseconds(st.st_ctim) };
+}
+
+bool Defaults::changedSince(const Stamp &was, const Stamp &now)
+{
+    return now.size != -2 && now != was;
+}
+
 void Defaults::load()
 {
-    SmallFile::Opened opened = SmallFile::open(m_path);
-    if (opened.verdict.status == SmallFile::Read::Status::Missing)
-        return;
-    QString problem = opened.verdict.problem;
-    if (opened.file) {
-        if (const std::optional<QString> outlined = readOutline(*opened.file)) {
-            if (!m_inFile.isEmpty()) {
-                m_fileSize = opened.file->size();
-                m_file = std::move(opened.file);
-            }
-            problem = *outlined;
-        } else if (!opened.file->seek(0)) {
-            problem = opened.file->errorString();
-        } else if (const std::optional<QByteArray> bytes = SmallFile::read(*opened.file, &problem)) {
-            problem = readValues(*bytes);
-        }
-    }
+    const QString problem = readFile();
     if (!problem.isEmpty())
-        keepAside(problem);
+        keepAside(problem, QStringLiteral("starting with default settings"));
     else if (!m_unreadable.isEmpty())
         copyUnreadable();
 }
 
-std::optional<QString> Defaults::readOutline(QFile &file)
+QString Defaults::readFile() const
+{
+    SmallFile::Opened opened = SmallFile::open(m_path);
+    if (opened.verdict.status == SmallFile::Read::Status::Missing) {
+        m_stamp = Stamp {};
+        return {};
+    }
+    if (!opened.file)
+        return opened.verdict.problem;
+    m_stamp = stampOf(m_path, opened.file->handle());
+    if (const std::optional<QString> outlined = readOutline(*opened.file)) {
+        if (!m_inFile.isEmpty())
+            m_file = std::move(opened.file);
+        return *outlined;
+    }
+    if (!opened.file->seek(0))
+        return opened.file->errorString();
+    QString problem;
+    if (const std::optional<QByteArray> bytes = SmallFile::read(*opened.file, &problem))
+        return readValues(*bytes);
+    return problem;
+}
+
+std::optional<QString> Defaults::readOutline(QFile &file) const
 {
     const std::optional<JsonOutline> outline = JsonOutline::read(file, SmallFile::maxBytes, longDataText);
     if (!outline)
@@ -318,7 +380,7 @@ std::optional<QString> Defaults::readOutline(QFile &file)
     return problem;
 }
 
-QString Defaults::readValues(const QByteArray &bytes, const JsonOutline *outline)
+QString Defaults::readValues(const QByteArray &bytes, const JsonOutline *outline) const
 {
     QJsonParseError parse {};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
@@ -354,6 +416,57 @@ QString Defaults::readValues(const QByteArray &bytes, const JsonOutline *outline
     return {};
 }
 
+void Defaults::readAgain() const
+{
+    // The values as they are here, should the file now there not read.
+    QHash<QString, QVariant> values = std::exchange(m_values, {});
+    QHash<QString, InFile> inFile = std::exchange(m_inFile, {});
+    std::shared_ptr<QFile> file = std::exchange(m_file, {});
+    QHash<QString, QJsonValue> asStored = std::exchange(m_asStored, {});
+    QMap<QString, QString> unreadable = std::exchange(m_unreadable, {});
+    const Stamp stamp = m_stamp;
+    const QString problem = readFile();
+    if (problem.isEmpty()) {
+        qCWarning(lcSettings).noquote()
+            << QStringLiteral("The settings file %1 was changed by another program: it is read again, and the %2 "
+                              "setting(s) changed here since the last write stay over it")
+                   .arg(m_path)
+                   .arg(m_changed.size());
+        for (auto it = m_changed.cbegin(); it != m_changed.cend(); ++it) {
+            m_inFile.remove(it.key());
+            m_asStored.remove(it.key());
+            if (const auto mine = values.constFind(it.key()); mine != values.cend())
+                m_values.insert(it.key(), *mine);
+            else
+                m_values.remove(it.key());
+        }
+        if (m_inFile.isEmpty())
+            m_file.reset();
+        if (!m_unreadable.isEmpty())
+            copyUnreadable();
+        return;
+    }
+    m_values = std::move(values);
+    m_asStored = std::move(asStored);
+    m_unreadable = std::move(unreadable);
+    // Values kept in the file read on from it while it stands as it stood: a file another
+    // program put in its place leaves it whole, one written over it in place does not.
+    const Stamp now = file ? stampOf(QString(), file->handle()) : Stamp {};
+    const bool intact = file && now.device == stamp.device && now.inode == stamp.inode && now.size == stamp.size
+        && now.modified == stamp.modified;
+    if (intact) {
+        m_file = std::move(file);
+        m_inFile = std::move(inFile);
+    } else {
+        for (auto it = inFile.cbegin(); it != inFile.cend(); ++it)
+            qCWarning(lcSettings).noquote()
+                << QStringLiteral("The setting %1 was still in the settings file %2, which another program wrote over: "
+                                  "it is no longer here; the file as it was left is kept aside")
+                       .arg(it.key(), m_path);
+    }
+    keepAside(problem, QStringLiteral("the settings go on as they were here"));
+}
+
 QVariant Defaults::valueOf(const QString &key) const
 {
     if (m_inFile.contains(key))
@@ -363,45 +476,52 @@ QVariant Defaults::valueOf(const QString &key) const
 
 void Defaults::readFromFile(const QString &key) const
 {
-    const InFile kept = m_inFile.take(key);
-    if (const std::optional<QByteArray> text = fileBytes(kept.offset, kept.length)) {
-        bool whole = true;
-        m_values.insert(key, decodeBase64(*text, whole));
-        if (!whole) {
-            m_asStored.insert(key, QJsonObject { { tagData, QString::fromLatin1(*text) } });
-            m_unreadable.insert(key, QStringLiteral("a part of it has an unknown type or does not parse"));
-            copyUnreadable();
-        }
-    } else {
-        qCWarning(lcSettings).noquote()
-            << QStringLiteral("The setting %1 cannot be read from %2 any more: the file was changed by another "
-                              "program since it was opened; the setting reads as unset")
-                   .arg(key, m_path);
+    const std::optional<KeptText> kept = keptText(key, std::numeric_limits<qint64>::max());
+    // No longer kept there: the file read again holds it with the other values, or not at all.
+    if (!kept)
+        return;
+    m_inFile.remove(key);
+    bool whole = true;
+    m_values.insert(key, decodeBase64(kept->text, whole));
+    if (!whole) {
+        m_asStored.insert(key, QJsonObject { { tagData, QString::fromLatin1(kept->text) } });
+        m_unreadable.insert(key, QStringLiteral("a part of it has an unknown type or does not parse"));
+        copyUnreadable();
     }
     if (m_inFile.isEmpty())
         m_file.reset();
 }
 
-std::optional<QByteArray> Defaults::fileBytes(qint64 offset, qint64 length) const
+std::optional<Defaults::KeptText> Defaults::keptText(const QString &key, qint64 length) const
 {
-    if (!m_file || m_file->size() != m_fileSize || !m_file->seek(offset))
-        return std::nullopt;
-    QByteArray bytes = m_file->read(length);
-    if (bytes.size() != length)
-        return std::nullopt;
-    return bytes;
+    settleWrite();
+    // The file another program changed is read again first; so is one whose characters moved
+    // under a stamp that did not (two changes within the clock's tick).
+    for (int look = 0; look < 3; ++look) {
+        if (look > 0 || changedSince(m_stamp, stampOf(m_path)))
+            readAgain();
+        const auto kept = m_inFile.constFind(key);
+        if (kept == m_inFile.cend())
+            return std::nullopt;
+        if (std::optional<QByteArray> text =
+                JsonOutline::readString(m_file->handle(), { kept->offset, kept->length }, length))
+            return KeptText { *std::move(text), length >= kept->length };
+    }
+    qCWarning(lcSettings).noquote()
+        << QStringLiteral("The setting %1 cannot be read from %2 now: another program keeps changing the file")
+               .arg(key, m_path);
+    return std::nullopt;
 }
 
 std::optional<Defaults::DataStart> Defaults::dataStart(const QString &key, qsizetype bytes) const
 {
-    const auto kept = m_inFile.constFind(key);
     // Whole base64 quads: a clean start decodes on its own.
     const qint64 chars = (qint64(bytes) + 2) / 3 * 4;
-    if (kept != m_inFile.cend() && chars < kept->length) {
-        if (const std::optional<QByteArray> text = fileBytes(kept->offset, chars))
-            if (const auto start = QByteArray::fromBase64Encoding(*text, QByteArray::AbortOnBase64DecodingErrors))
+    if (m_inFile.contains(key)) {
+        if (const std::optional<KeptText> kept = keptText(key, chars); kept && !kept->whole)
+            if (const auto start = QByteArray::fromBase64Encoding(kept->text, QByteArray::AbortOnBase64DecodingErrors))
                 return DataStart { *start, false };
-        // Damaged there, or the file changed: read as a whole.
+        // Damaged there, no longer than asked, or no longer in the file: read as a whole.
     }
     const std::optional<QByteArray> all = data(key);
     if (!all)
@@ -409,16 +529,17 @@ std::optional<Defaults::DataStart> Defaults::dataStart(const QString &key, qsize
     return DataStart { *all, true };
 }
 
-void Defaults::keepAside(const QString &problem)
+void Defaults::keepAside(const QString &problem, const QString &then) const
 {
     // Starting afresh would overwrite the file at the first write: move it out of the way so
     // whatever it holds can still be recovered.
     QString error;
     if (const std::optional<QString> aside = SmallFile::keepAside(m_path, &error)) {
         m_keptAside = *aside;
+        m_stamp = stampOf(m_path);
         qCWarning(lcSettings).noquote()
-            << QStringLiteral("The settings file %1 cannot be read (%2): kept as %3, starting with default settings")
-                   .arg(m_path, problem, *aside);
+            << QStringLiteral("The settings file %1 cannot be read (%2): kept as %3, %4")
+                   .arg(m_path, problem, *aside, then);
         return;
     }
     m_fileProtected = true;
@@ -439,46 +560,184 @@ bool Defaults::writeFailure(const QString &reason)
 
 bool Defaults::flush()
 {
-    if (!m_dirty)
-        return true;
-    m_flushTimer.stop();
-    if (m_fileProtected)
-        return writeFailure(QStringLiteral("the unreadable file there is kept"));
+    writeSettled();
+    // A file another program changed is read again and the write made anew; one it changes
+    // at every try is left to it.
+    for (int attempt = 0; m_dirty; ++attempt) {
+        m_flushTimer.stop();
+        if (m_fileProtected)
+            return writeFailure(QStringLiteral("the unreadable file there is kept"));
+        if (attempt == 3)
+            return writeFailure(QStringLiteral("another program changes it at every try"));
+        const Write write = prepareWrite();
+        const Written outcome = writeFile(write);
+        apply(write, outcome);
+        if (outcome.outcome == Written::Outcome::Failed)
+            return writeFailure(outcome.reason);
+        if (outcome.outcome == Written::Outcome::Done) {
+            emit written();
+            return true;
+        }
+    }
+    return true;
+}
 
-    // The new file replaces the one the kept values are read from.
-    for (const QString &key : m_inFile.keys())
-        readFromFile(key);
+void Defaults::writeAtTurnEnd()
+{
+    if (m_inFlight) {
+        if (!m_inFlight->done) {
+            m_writeAgain = true;
+            return;
+        }
+        writeSettled();
+    }
+    // A short file is written here; one that keeps long values costs what their bytes do, so
+    // it is written on the writer's thread.
+    if (m_inFile.isEmpty() || !m_dirty || m_fileProtected) {
+        flush();
+        return;
+    }
+    auto flight = std::make_shared<InFlight>();
+    flight->write = prepareWrite();
+    m_inFlight = flight;
+    m_writer->start([this, flight] {
+        flight->written = writeFile(flight->write);
+        flight->done = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, flight] {
+                if (m_inFlight == flight)
+                    writeSettled();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+Defaults::Write Defaults::prepareWrite()
+{
+    Write write { .path = m_path, .source = m_file, .expected = m_stamp, .upTo = m_changes };
     QJsonObject values;
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
         values.insert(it.key(), storedForm(it.key()));
+    // A value kept in the file stands as a marker: its characters are copied from the file.
+    for (auto it = m_inFile.cbegin(); it != m_inFile.cend(); ++it) {
+        values.insert(it.key(), QJsonObject { { tagData, JsonOutline::marker(write.kept.size()) } });
+        write.kept.append({ it->offset, it->length });
+        write.keptKeys.append(it.key());
+    }
     const QJsonObject root { { QStringLiteral("format"), fileFormat }, { QStringLiteral("values"), values } };
-    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
+    write.text = QJsonDocument(root).toJson(QJsonDocument::Compact);
+    m_dirty = false;
+    return write;
+}
 
+Defaults::Written Defaults::writeFile(const Write &write)
+{
+    const auto failed = [](const QString &reason) {
+        return Written { .outcome = Written::Outcome::Failed, .reason = reason };
+    };
+    const Written changed { .outcome = Written::Outcome::Changed };
+    // Another program's file is never written over unread.
+    if (changedSince(write.expected, stampOf(write.path)))
+        return changed;
     QString error;
-    if (!OwnerOnly::makeFolder(QFileInfo(m_path).absolutePath(), &error))
-        return writeFailure(error);
+    if (!OwnerOnly::makeFolder(QFileInfo(write.path).absolutePath(), &error)
+        || !SmallFile::clearForWriting(write.path, lcSettings(), &error))
+        return failed(error);
     // The new content goes to a temporary file that replaces the old one only when complete.
-    QSaveFile file(m_path);
+    QSaveFile file(write.path);
     // Unbuffered: a short write (disk full, size limit) shows in write()'s count; through the
     // buffer it could be lost and a truncated file committed.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return writeFailure(file.errorString());
+        return failed(file.errorString());
     // Owner-only before the first byte is written.
     if (!file.setPermissions(OwnerOnly::filePermissions)) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return writeFailure(reason);
+        return failed(reason);
     }
-    if (file.write(bytes) != bytes.size()) {
+    const JsonOutline::Written copied =
+        JsonOutline::write(file, write.text, write.source ? write.source->handle() : -1, write.kept);
+    // Nor is a file changed while its values were copied.
+    if (copied.status != JsonOutline::Written::Status::Done || changedSince(write.expected, stampOf(write.path))) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return writeFailure(reason);
+        return copied.status == JsonOutline::Written::Status::Failed ? failed(reason) : changed;
     }
+    const Stamp ours = stampOf(QString(), file.handle());
     if (!file.commit())
-        return writeFailure(file.errorString());
-    m_dirty = false;
-    emit written();
-    return true;
+        return failed(file.errorString());
+    // Opened again for the values kept in it; a file another program put there at once is
+    // read at the next look.
+    Written done { .stamp = Stamp { .size = -2 } };
+    SmallFile::Opened opened = SmallFile::open(write.path);
+    const Stamp now = opened.file ? stampOf(QString(), opened.file->handle()) : Stamp {};
+    if (opened.file && now.device == ours.device && now.inode == ours.inode) {
+        done.stamp = now;
+        if (!copied.strings.isEmpty()) {
+            done.file = std::move(opened.file);
+            done.kept = copied.strings;
+            // Nothing reads the replaced file any more. Closing it here: with no name left, its
+            // blocks are freed as it closes, in a time that grows with its size.
+            write.source->close();
+        }
+    }
+    return done;
+}
+
+void Defaults::apply(const Write &write, const Written &written) const
+{
+    switch (written.outcome) {
+    case Written::Outcome::Done:
+        m_stamp = written.stamp;
+        for (auto it = m_changed.begin(); it != m_changed.end();)
+            it = it.value() <= write.upTo ? m_changed.erase(it) : std::next(it);
+        // The kept values not changed meanwhile now lie in the new file.
+        if (written.file) {
+            for (qsizetype i = 0; i < write.keptKeys.size(); ++i)
+                if (const auto kept = m_inFile.find(write.keptKeys.at(i)); kept != m_inFile.end())
+                    *kept = { written.kept.at(i).offset, written.kept.at(i).length };
+            m_file = written.file;
+        }
+        if (m_inFile.isEmpty())
+            m_file.reset();
+        break;
+    case Written::Outcome::Failed:
+        m_dirty = true;
+        break;
+    case Written::Outcome::Changed:
+        readAgain();
+        m_dirty = !m_changed.isEmpty();
+        break;
+    }
+}
+
+void Defaults::settleWrite() const
+{
+    if (!m_inFlight || m_inFlight->applied)
+        return;
+    // Once done, what it made is all here; the pool's own ending of its task is not waited for.
+    if (!m_inFlight->done)
+        m_writer->waitForDone();
+    m_inFlight->applied = true;
+    apply(m_inFlight->write, m_inFlight->written);
+}
+
+void Defaults::writeSettled()
+{
+    if (!m_inFlight)
+        return;
+    settleWrite();
+    const std::shared_ptr<InFlight> flight = std::exchange(m_inFlight, {});
+    const Written::Outcome outcome = flight->written.outcome;
+    if (outcome == Written::Outcome::Done)
+        emit written();
+    else if (outcome == Written::Outcome::Failed)
+        writeFailure(flight->written.reason);
+    // Changes made meanwhile go next, as does what stays pending over a file read again.
+    const bool again = std::exchange(m_writeAgain, false) || outcome == Written::Outcome::Changed;
+    if (m_dirty && again)
+        markDirty();
 }
 
 void Defaults::store(const QString &key, const QVariant &value)
@@ -491,6 +750,12 @@ void Defaults::store(const QString &key, const QVariant &value)
     forgetInFile(key);
     m_values.insert(key, value);
     m_asStored.remove(key);
+    changed(key);
+}
+
+void Defaults::changed(const QString &key)
+{
+    m_changed.insert(key, ++m_changes);
     markDirty();
 }
 
@@ -547,7 +812,8 @@ void Defaults::copyUnreadable() const
         QJsonDocument(QJsonObject { { QStringLiteral("format"), fileFormat }, { QStringLiteral("values"), values } })
             .toJson(QJsonDocument::Compact);
     QSaveFile file(m_unreadableCopy);
-    m_copyWritten = file.open(QIODevice::WriteOnly) && file.setPermissions(OwnerOnly::filePermissions)
+    m_copyWritten = SmallFile::clearForWriting(m_unreadableCopy, lcSettings()) && file.open(QIODevice::WriteOnly)
+        && file.setPermissions(OwnerOnly::filePermissions)
         && file.write(bytes) == bytes.size() && file.commit();
     if (!m_copyWritten) {
         qCWarning(lcSettings).noquote() << QStringLiteral("Cannot keep a copy of unreadable settings in %1: %2")
@@ -745,7 +1011,7 @@ void Defaults::remove(const QString &key)
     m_asStored.remove(key);
     const bool inFile = forgetInFile(key);
     if (m_values.remove(key) || inFile)
-        markDirty();
+        changed(key);
 }
 
 bool Defaults::forgetInFile(const QString &key)

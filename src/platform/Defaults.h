@@ -16,6 +16,7 @@
 #include <optional>
 
 class QFile;
+class QThreadPool;
 
 namespace tarvelo {
 
@@ -37,7 +38,14 @@ struct JsonOutline;
 ///
 /// A data value far longer than any setting (a list grown by damage or by hand) is left in
 /// the opened file until it is first read, so a start reads what it needs of it (dataStart)
-/// rather than all of it; every write reads it in first.
+/// rather than all of it; a write copies its characters from the file as they stand, and a
+/// file that keeps such values is written on a thread of its own, as its write costs what its
+/// bytes do.
+///
+/// Another program's change of the file (written in place, replaced, removed) is noticed
+/// before the next read of a value left in it and before the next write: the file is read
+/// again and its values stand, with the ones changed here since the last write over them. One
+/// that cannot be read then is kept aside as at a start, and the values go on as they were.
 class Defaults final : public QObject {
     Q_OBJECT
 public:
@@ -111,9 +119,9 @@ public:
     bool setObject(const QString &key, const QVariant &value);
     void remove(const QString &key);
 
-    /// Writes pending changes to the file now. Returns false when the file could not be written
-    /// completely: the old file is kept as it was, the failure is logged and writeFailed
-    /// emitted, and the changes stay pending for the next write.
+    /// Writes pending changes to the file now, after the write on its way, if any. Returns false
+    /// when the file could not be written completely: the old file is kept as it was, the
+    /// failure is logged and writeFailed emitted, and the changes stay pending for the next write.
     bool flush();
 
     /// Where an unreadable file was moved on opening, or empty.
@@ -134,23 +142,57 @@ signals:
     void written();
 
 private:
+    /// What the file at the path was when this store last read or wrote it: any change by
+    /// another program shows in one of these.
+    struct Stamp {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1; ///< -1: nothing there; -2: not known, taken for a change
+        qint64 modified = 0; ///< nanoseconds
+        /// The inode's status change, nanoseconds: moved by every write and by no program's
+        /// wish, as the modification time may be set back.
+        qint64 changed = 0;
+        bool operator==(const Stamp &) const = default;
+    };
+    /// The stamp of the file open at `fd`, else of what is at `path`.
+    static Stamp stampOf(const QString &path, int fd = -1);
+    /// Whether `now` shows another file than `was`; a look that failed shows none.
+    static bool changedSince(const Stamp &was, const Stamp &now);
+    /// One write of the file, taken on the window's thread, and what came of it.
+    struct Write;
+    struct Written;
+    struct InFlight;
+    static Written writeFile(const Write &write);
+
     void load();
+    /// Reads the file at the path into the (empty) values; the reason when it cannot be read.
+    QString readFile() const;
     /// Loads the values of the opened file through its outline, leaving its long data values
     /// in it (m_inFile); the reason when it cannot be read, or none when it is to be read whole.
-    std::optional<QString> readOutline(QFile &file);
+    std::optional<QString> readOutline(QFile &file) const;
     /// Loads the values of the file's content (its outline, when given); the reason when it
     /// cannot be read.
-    QString readValues(const QByteArray &bytes, const JsonOutline *outline = nullptr);
+    QString readValues(const QByteArray &bytes, const JsonOutline *outline = nullptr) const;
+    /// The file was changed by another program: reads it again, the values changed here since
+    /// the last write over it; one that cannot be read is kept aside.
+    void readAgain() const;
     /// The value under `key`, read from the file first when it is still there.
     [[nodiscard]] QVariant valueOf(const QString &key) const;
     /// Reads the value under `key` kept in the file into memory.
     void readFromFile(const QString &key) const;
     /// Drops the value under `key` kept in the file, unread; whether there was one.
     bool forgetInFile(const QString &key);
-    /// `length` bytes of the opened file from `offset`; none when it changed size since it was
-    /// opened or cannot be read.
-    [[nodiscard]] std::optional<QByteArray> fileBytes(qint64 offset, qint64 length) const;
-    void keepAside(const QString &problem);
+    /// The start of a value kept in the file, or all of it (`whole`).
+    struct KeptText {
+        QByteArray text;
+        bool whole = true;
+    };
+    /// The first `length` characters of the value under `key` kept in the file (all of them
+    /// when it holds no more), read from the file as it now is; none when the key is no longer
+    /// kept there (the file read again does not keep it) or it cannot be read.
+    [[nodiscard]] std::optional<KeptText> keptText(const QString &key, qint64 length) const;
+    /// Moves the file that cannot be read (`problem`) aside; `then` says what the store goes on with.
+    void keepAside(const QString &problem, const QString &then) const;
     /// The form `key` has in the file: as it was read while it is not written anew.
     [[nodiscard]] QJsonValue storedForm(const QString &key) const;
     void copyUnreadable() const;
@@ -158,7 +200,18 @@ private:
     bool writeFailure(const QString &reason);
     /// Sets `key` and marks the file for writing, unless it already holds exactly `value`.
     void store(const QString &key, const QVariant &value);
+    void changed(const QString &key);
     void markDirty();
+    /// The write the end of a turn asks for: here for a short file, else on the writer's thread.
+    void writeAtTurnEnd();
+    /// The pending changes as a write of the file.
+    Write prepareWrite();
+    /// Takes in what came of a write: where the file and its kept values now are.
+    void apply(const Write &write, const Written &written) const;
+    /// Waits for the write on the writer's thread, if any, and takes in what came of it.
+    void settleWrite() const;
+    /// settleWrite(), then tells what came of it and writes what is still pending.
+    void writeSettled();
 
     QString m_path;
     /// Filled from the file by reads of values still kept there.
@@ -169,14 +222,19 @@ private:
         qint64 length = 0;
     };
     mutable QHash<QString, InFile> m_inFile;
-    /// The file as opened, while values are kept in it, and its size then.
-    mutable std::unique_ptr<QFile> m_file;
-    qint64 m_fileSize = 0;
+    /// The file as opened or last written, while values are kept in it.
+    mutable std::shared_ptr<QFile> m_file;
+    /// The file at the path as last read or written here.
+    mutable Stamp m_stamp;
+    /// Keys changed here since the last write that reached the file, with the number of their
+    /// latest change.
+    mutable QHash<QString, quint64> m_changed;
+    quint64 m_changes = 0;
     QTimer m_flushTimer;
-    bool m_dirty = false;
+    mutable bool m_dirty = false;
     /// The file on disk could not be read nor moved aside: it is never overwritten.
-    bool m_fileProtected = false;
-    QString m_keptAside;
+    mutable bool m_fileProtected = false;
+    mutable QString m_keptAside;
     /// The stored form of values that were read with damage, until they are written anew.
     mutable QHash<QString, QJsonValue> m_asStored;
     /// Keys whose value could not be read whole, with the reason; reported by readers too.
@@ -185,6 +243,13 @@ private:
     mutable QString m_unreadableCopy;
     /// m_unreadableCopy was written by this store (else it is an earlier copy, left alone).
     mutable bool m_copyWritten = false;
+    /// The write on the writer's thread, until what came of it is told.
+    mutable std::shared_ptr<InFlight> m_inFlight;
+    /// Changes came while a write was on its way: another one follows it.
+    bool m_writeAgain = false;
+    /// One thread, so writes reach the file in the order they were made. Last, so it ends
+    /// first, before anything its task may touch.
+    std::unique_ptr<QThreadPool> m_writer;
 };
 
 } // namespace tarvelo

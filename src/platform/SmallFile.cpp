@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,14 +64,18 @@ Read look(const QString &path, qint64 limit)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
-    if (::stat(name.constData(), &st) != 0) {
+    if (::lstat(name.constData(), &st) != 0) {
         const int cause = errno;
-        struct stat link {};
-        if (::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode))
-            return failed(Read::Status::NotAFile, QStringLiteral("a link to nothing"));
         if (cause == ENOENT || cause == ENOTDIR)
             return failed(Read::Status::Missing, {});
         return failed(Read::Status::Failed, qt_error_string(cause));
+    }
+    if (S_ISLNK(st.st_mode)) {
+        struct stat target {};
+        return failed(Read::Status::NotAFile,
+                      ::stat(name.constData(), &target) == 0
+                          ? QStringLiteral("a link to %1, not a file").arg(QFileInfo(path).symLinkTarget())
+                          : QStringLiteral("a link to nothing"));
     }
     return judged(st, limit);
 }
@@ -80,10 +85,17 @@ Opened open(const QString &path, qint64 limit)
     Read verdict = look(path, limit);
     if (!verdict.whole())
         return { verdict, nullptr };
-    // Without waiting for a writer, should a fifo have been put there since the look.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return { failed(errno == ENOENT ? Read::Status::Missing : Read::Status::Failed, qt_error_string(errno)), nullptr };
+    // Without waiting for a writer, should a fifo have been put there since the look, and
+    // without following a link put there since.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        const int cause = errno;
+        return { failed(cause == ENOENT ? Read::Status::Missing
+                            : cause == ELOOP ? Read::Status::NotAFile
+                                             : Read::Status::Failed,
+                        qt_error_string(cause)),
+                 nullptr };
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int cause = errno;
@@ -179,6 +191,22 @@ std::optional<QString> keepAside(const QString &path, QString *error)
     }
     OwnerOnly::restrictFile(aside);
     return aside;
+}
+
+bool clearForWriting(const QString &path, const QLoggingCategory &log, QString *error)
+{
+    const Read found = look(path, std::numeric_limits<qint64>::max());
+    if (found.status != Read::Status::NotAFile)
+        return true;
+    QString reason;
+    if (const std::optional<QString> aside = keepAside(path, &reason)) {
+        qCWarning(log).noquote() << QStringLiteral("%1 is %2: kept as %3, and a file of its own written in its place")
+                                        .arg(path, found.problem, *aside);
+        return true;
+    }
+    if (error)
+        *error = QStringLiteral("%1 is %2 and cannot be moved aside: %3").arg(path, found.problem, reason);
+    return false;
 }
 
 } // namespace tarvelo::SmallFile

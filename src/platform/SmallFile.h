@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLoggingCategory>
 #include <QString>
 #include <QtGlobal>
 
@@ -14,7 +15,8 @@ namespace tarvelo {
 /// The files the app keeps for itself beside the store (settings, secrets, reminders, the
 /// sync's copies and recovery data, the lock) are read whole before they are parsed; one far
 /// larger than any the app writes, or something else put in its place (a fifo, a device, a
-/// folder), is damage, and reading it would stall or abort every start.
+/// folder, a link), is damage, and reading it would stall or abort every start. A link is
+/// never followed, to read or to write: what it points at is some other file, elsewhere.
 namespace SmallFile {
 
 /// A few kilobytes in real use; thousands of long category names or reminder texts stay far
@@ -26,7 +28,7 @@ struct Read {
     enum class Status {
         Whole,    ///< a file of at most the limit, read whole (a look: one that may be read)
         Missing,  ///< nothing at the path
-        NotAFile, ///< a fifo, device, socket or folder, or a link to nothing
+        NotAFile, ///< a fifo, device, socket or folder, or a link (to whatever it points at)
         TooLarge, ///< a file over the limit
         Failed,   ///< the system refused the look, open or read
     };
@@ -41,7 +43,8 @@ struct Read {
     [[nodiscard]] bool unreadable() const { return status != Status::Whole && status != Status::Missing; }
 };
 
-/// The kind and size of what is at `path` (a link followed), nothing opened or read.
+/// The kind and size of what is at `path` itself (a link is not followed), nothing opened or
+/// read.
 Read look(const QString &path, qint64 limit = maxBytes);
 
 /// The whole content of the file at `path` when it is a regular file of at most `limit`
@@ -73,6 +76,13 @@ std::optional<QByteArray> read(QFile &file, QString *problem, qint64 limit = max
 /// file, so that a write starting afresh never overwrites what it holds. Its new path, or
 /// none with the reason in `error`.
 std::optional<QString> keepAside(const QString &path, QString *error);
+
+/// Called by every writer of the app's files just before it replaces `path`: anything there
+/// but a plain file (a link, whatever it points at; a fifo, device, socket or folder) is kept
+/// aside as keepAside() does and logged in `log`, so the write makes a plain file of its own
+/// and never goes through a link to a file elsewhere. False, with the reason in `error`, when
+/// such a thing is there and cannot be moved: nothing may be written then.
+bool clearForWriting(const QString &path, const QLoggingCategory &log, QString *error = nullptr);
 
 } // namespace SmallFile
 

@@ -292,13 +292,13 @@ TEST_F(ApiClientTest, DroppedConnectionAndTimeoutAreNetworkErrors)
 
 class LongReplies : public ApiClientTest, public ::testing::WithParamInterface<test::LongReply> {};
 
-// A server that keeps sending, a byte at a time or as fast as it can, never keeps a request
-// past its deadline nor has the client hold more of the body than the cap. The idle timeout
-// stays long: a byte comes well within it.
+// A server that keeps sending, a byte at a time, as fast as it can or packed a thousand to one,
+// never keeps a request once it falls behind the floor rate nor has the client hold more of the
+// body than the cap. The idle timeout stays long: a byte comes well within it.
 TEST_P(LongReplies, EndTheRequestWithItsErrorHoldingNoMoreThanTheCap)
 {
     constexpr qint64 cap = VeltApiClient::smallReplyCap;
-    auto quick = world.makeService({ std::chrono::seconds(60), { GetParam().deadline, {} } });
+    auto quick = world.makeService({ std::chrono::seconds(60), GetParam().floor });
     quick->setUserID(QStringLiteral("7"));
     quick->setAuthToken(QStringLiteral("tok-7"));
     auto tally = std::make_shared<test::BodyTally>();

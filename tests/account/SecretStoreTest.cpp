@@ -104,10 +104,11 @@ TEST(FileSecretStore, SecretsSurviveReopeningAndRemovalSticks)
 TEST(FileSecretStore, FailedWriteKeepsNothingAndReportsIt)
 {
     QTemporaryDir dir;
-    // The file's place is taken by a folder, so no write can land.
-    const QString path = dir.filePath(QStringLiteral("taken"));
-    ASSERT_TRUE(QDir().mkpath(path));
-    FileSecretStore store(path);
+    // A file stands where its folder should be, so no write can land.
+    QFile taken(dir.filePath(QStringLiteral("taken")));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    FileSecretStore store(QDir(taken.fileName()).filePath(QStringLiteral("secrets.json")));
     EXPECT_FALSE(store.write(QStringLiteral("a"), QStringLiteral("1")));
     EXPECT_FALSE(store.read(QStringLiteral("a")));
 }

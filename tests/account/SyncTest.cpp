@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         PullCase { "success_false", 1, true, R"({"success":false,"version":9})", Served::Data, false, "Не удалось получить данные", 1, true },
         PullCase { "success_false_with_message", 1, true, R"({"success":false,"message":"Сервер занят"})", Served::None, false, "Сервер занят", 1, true },
         PullCase { "string_version", 1, true, R"({"version":"9"})", Served::Data, false, "Некорректный ответ сервера: ", 1, true },
-        PullCase { "snapshot_not_an_object", 1, true, R"({"version":9})", Served::Array, false, "Неверный формат данных из облака: ", 1, true }),
+        PullCase { "snapshot_not_an_object", 1, true, R"({"version":9})", Served::Array, false, "Неверный формат данных из облака: неверный тип", 1, true }),
     [](const ::testing::TestParamInfo<PullCase> &info) { return std::string(info.param.name); });
 
 TEST_F(SyncTest, PullWithoutSessionIsUnauthorizedAndSendsNothing)

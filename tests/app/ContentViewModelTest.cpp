@@ -3,6 +3,8 @@
 #include "app/ContentViewModel.h"
 #include "app/ShellFakes.h"
 #include "model/OneTimeTransaction.h"
+#include "model/ShoppingItem.h"
+#include "model/SpendingLinks.h"
 #include "model/settings/AccountSettings.h"
 #include "model/settings/LookSettings.h"
 #include "model/settings/NotificationSettings.h"
@@ -13,6 +15,7 @@
 
 #include <QQuickWindow>
 #include <algorithm>
+#include <functional>
 #include <QTest>
 
 namespace tarvelo::test {
@@ -69,6 +72,41 @@ TEST_F(ContentViewModelTest, TheStoreIsReconciledOnceAfterTheFirstFrameAndAgainO
     shell->handleApplicationStateChange(Qt::ApplicationInactive);
     shell->handleApplicationStateChange(Qt::ApplicationActive);
     EXPECT_EQ(mirrors(), 1u) << "a later activation reconciles";
+}
+
+// The reconciliation unticks a purchase of an earlier day and mirrors a due expense from one
+// index of the spending: on a long history each index is a walk over every spending record.
+TEST_F(ContentViewModelTest, AReconciliationIndexesTheSpendingOnce)
+{
+    const QDateTime now = Clock::system().now();
+    ShoppingItem *bread = store->insert(ShoppingItem::create(
+        { .name = QStringLiteral("Хлеб"), .isPurchased = true, .purchasedAt = now.addDays(-2) }, now));
+    addDueExpense();
+    makeShell();
+    shell->handleApplicationStateChange(Qt::ApplicationInactive);
+    shell->appeared();
+    const auto indexesOf = [](const std::function<void()> &step) {
+        const quint64 before = SpendingLinks::built();
+        step();
+        return SpendingLinks::built() - before;
+    };
+
+    EXPECT_EQ(indexesOf([&] { shell->firstFrameShown(); }), 1u);
+    EXPECT_EQ(mirrors(), 1u);
+    EXPECT_FALSE(bread->isPurchased());
+
+    deleteMirrors();
+    bread->setIsPurchased(true);
+    bread->setPurchasedAt(now.addDays(-2));
+    EXPECT_EQ(indexesOf([&] {
+                  shell->handleApplicationStateChange(Qt::ApplicationActive);
+                  shell->handleApplicationStateChange(Qt::ApplicationInactive);
+                  shell->handleApplicationStateChange(Qt::ApplicationActive);
+              }),
+              1u)
+        << "only the later activation reconciles";
+    EXPECT_EQ(mirrors(), 1u);
+    EXPECT_FALSE(bread->isPurchased());
 }
 
 TEST_F(ContentViewModelTest, TheStartsActivationAfterTheFirstFrameAddsNoReconciliation)

@@ -11,9 +11,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <set>
 
@@ -170,79 +172,54 @@ TEST_P(SnapshotFailures, NameTheKindAndThePath)
     EXPECT_EQ(detailOf(GetParam().json), GetParam().detail);
 }
 
-const QString wrongAmount = QStringLiteral("ожидалась сумма числом или строкой");
-
 INSTANTIATE_TEST_SUITE_P(
     Reading, SnapshotFailures,
     ::testing::Values(
-        FailureCase { "MissingTitle", R"({"incomes":[{"anchorDate":0}]})", QStringLiteral("нет поля «title» в «incomes.0»") },
+        FailureCase { "MissingTitle", R"({"incomes":[{"anchorDate":0}]})", QStringLiteral("нет поля title (incomes.0)") },
         FailureCase { "FirstMissingInTableOrder", R"({"incomes":[{"amount":"1"}]})",
-                      QStringLiteral("нет поля «title» в «incomes.0»") },
+                      QStringLiteral("нет поля title (incomes.0)") },
         FailureCase { "MissingInLaterElement", R"({"goals":[{"title":"a"},{"savedAmount":"1"}]})",
-                      QStringLiteral("нет поля «title» в «goals.1»") },
-        FailureCase { "MissingDate", R"({"spending":[{"title":"a"}]})", QStringLiteral("нет поля «date» в «spending.0»") },
-        FailureCase { "CategoryNumber", incomeWith(R"("category":5)"),
-                      QStringLiteral("неверный тип в «incomes.0.category»: ожидалась строка, а не число") },
+                      QStringLiteral("нет поля title (goals.1)") },
+        FailureCase { "MissingDate", R"({"spending":[{"title":"a"}]})", QStringLiteral("нет поля date (spending.0)") },
+        FailureCase { "CategoryNumber", incomeWith(R"("category":5)"), QStringLiteral("неверный тип в incomes.0.category") },
         FailureCase { "RecurrenceArray", incomeWith(R"("recurrenceRaw":[])"),
-                      QStringLiteral("неверный тип в «incomes.0.recurrenceRaw»: ожидалась строка, а не массив") },
+                      QStringLiteral("неверный тип в incomes.0.recurrenceRaw") },
         FailureCase { "RequiredNull", R"({"incomes":[{"title":null,"anchorDate":0}]})",
-                      QStringLiteral("пустое значение в «incomes.0.title»: ожидалась строка") },
+                      QStringLiteral("пустое значение в incomes.0.title") },
+        // The date rule's own "Date is null" gives way to the empty value and its path.
         FailureCase { "DateNull", R"({"incomes":[{"title":"t","anchorDate":null}]})",
-                      QStringLiteral("пустое значение в «incomes.0.anchorDate»: ожидалась дата") },
-        FailureCase { "ElementNotObject", R"({"incomes":[1]})",
-                      QStringLiteral("неверный тип в «incomes.0»: ожидался объект, а не число") },
-        FailureCase { "ElementNull", R"({"noteEvents":[null]})",
-                      QStringLiteral("пустое значение в «noteEvents.0»: ожидался объект") },
-        FailureCase { "ArrayNotArray", R"({"budgets":{}})",
-                      QStringLiteral("неверный тип в «budgets»: ожидался массив, а не объект") },
-        FailureCase { "TopLevelArray", "[]", QStringLiteral("неверный тип: ожидался объект, а не массив") },
-        FailureCase { "TopLevelNull", "null", QStringLiteral("пустое значение: ожидался объект") },
-        FailureCase { "TopLevelString", R"("x")", QStringLiteral("неверный тип: ожидался объект, а не строка") },
-        FailureCase { "AmountBool", incomeWith(R"("amount":true)"),
-                      QStringLiteral("неверное значение в «incomes.0.amount»: ") + wrongAmount
-                          + QStringLiteral(", а не логическое значение") },
-        FailureCase { "AmountObject", incomeWith(R"("amount":{})"),
-                      QStringLiteral("неверное значение в «incomes.0.amount»: ") + wrongAmount
-                          + QStringLiteral(", а не объект") },
+                      QStringLiteral("пустое значение в incomes.0.anchorDate") },
+        FailureCase { "ElementNotObject", R"({"incomes":[1]})", QStringLiteral("неверный тип в incomes.0") },
+        FailureCase { "ElementNull", R"({"noteEvents":[null]})", QStringLiteral("пустое значение в noteEvents.0") },
+        FailureCase { "ArrayNotArray", R"({"budgets":{}})", QStringLiteral("неверный тип в budgets") },
+        FailureCase { "TopLevelArray", "[]", QStringLiteral("неверный тип") },
+        FailureCase { "TopLevelNull", "null", QStringLiteral("пустое значение") },
+        FailureCase { "TopLevelString", R"("x")", QStringLiteral("неверный тип") },
+        FailureCase { "AmountBool", incomeWith(R"("amount":true)"), QStringLiteral("Expected string or number") },
+        FailureCase { "AmountObject", incomeWith(R"("amount":{})"), QStringLiteral("Expected string or number") },
         FailureCase { "AmountTooLongInPlainNotation", incomeWith(R"("amount":1e-400)"),
-                      QStringLiteral("неверное значение в «incomes.0.amount»: сумма в обычной записи длиннее 400 знаков") },
+                      QStringLiteral("Expected string or number") },
         FailureCase { "ArraysInKeyOrderNotTextOrder", R"({"budgets":[{}],"incomes":[{}]})",
-                      QStringLiteral("нет поля «title» в «incomes.0»") },
+                      QStringLiteral("нет поля title (incomes.0)") },
         FailureCase { "ExportedAtBeforeArrays", R"({"incomes":[1],"exportedAt":true})",
-                      QStringLiteral("неверное значение в «exportedAt»: ожидалась дата, а не логическое значение") },
+                      QStringLiteral("Unsupported date format") },
         FailureCase { "CreationTimeIsReadLast", R"({"expenses":[{"title":"e","anchorDate":0,"createdAt":true,)"
                                                 R"("reservedAmount":true}]})",
-                      QStringLiteral("неверное значение в «expenses.0.reservedAmount»: ") + wrongAmount
-                          + QStringLiteral(", а не логическое значение") },
+                      QStringLiteral("Expected string or number") },
         FailureCase { "RepeatedArrayTakesTheLast", R"({"goals":[1],"goals":[{"title":"g"}],"shopping":[{}]})",
-                      QStringLiteral("нет поля «name» в «shopping.0»") },
+                      QStringLiteral("нет поля name (shopping.0)") },
         FailureCase { "FailureInNestedUnknownIgnored", incomeWith(R"("extra":[{"title":null}])"), QStringLiteral("ok") },
-        FailureCase { "FlagFraction", shoppingWith(R"("isPurchased":0.5)"),
-                      QStringLiteral("неверное значение в «shopping.0.isPurchased»: ожидалось логическое значение, а не "
-                                     "дробное число") },
-        FailureCase { "FlagBeyond64Bits", shoppingWith(R"("isPurchased":1e30)"),
-                      QStringLiteral("неверное значение в «shopping.0.isPurchased»: число слишком велико для логического "
-                                     "значения") },
-        FailureCase { "FlagArray", shoppingWith(R"("isPurchased":[])"),
-                      QStringLiteral("неверное значение в «shopping.0.isPurchased»: ожидалось логическое значение, а не "
-                                     "массив") },
-        FailureCase { "IntLeadingBlank", shoppingWith(R"("quantity":" 12")"),
-                      QStringLiteral("неверное значение в «shopping.0.quantity»: ожидалось целое число, а в строке не "
-                                     "только цифры со знаком") },
-        FailureCase { "IntEmpty", shoppingWith(R"("quantity":"")"),
-                      QStringLiteral("неверное значение в «shopping.0.quantity»: ожидалось целое число, а строка пуста") },
-        FailureCase { "IntBool", shoppingWith(R"("quantity":true)"),
-                      QStringLiteral("неверное значение в «shopping.0.quantity»: ожидалось целое число, а не логическое "
-                                     "значение") },
+        FailureCase { "FlagFraction", shoppingWith(R"("isPurchased":0.5)"), QStringLiteral("Expected bool") },
+        FailureCase { "FlagBeyond64Bits", shoppingWith(R"("isPurchased":1e30)"), QStringLiteral("Expected bool") },
+        FailureCase { "FlagArray", shoppingWith(R"("isPurchased":[])"), QStringLiteral("Expected bool") },
+        FailureCase { "IntLeadingBlank", shoppingWith(R"("quantity":" 12")"), QStringLiteral("Expected int") },
+        FailureCase { "IntEmpty", shoppingWith(R"("quantity":"")"), QStringLiteral("Expected int") },
+        FailureCase { "IntBool", shoppingWith(R"("quantity":true)"), QStringLiteral("Expected int") },
         FailureCase { "IntTextBeyond64Bits", shoppingWith(R"("quantity":"9223372036854775808")"),
-                      QStringLiteral("неверное значение в «shopping.0.quantity»: целое число слишком велико") },
-        FailureCase { "IntBeyond64Bits", shoppingWith(R"("quantity":1e19)"),
-                      QStringLiteral("неверное значение в «shopping.0.quantity»: целое число слишком велико") },
-        FailureCase { "IntDoubleSign", shoppingWith(R"("quantity":"+-1")"),
-                      QStringLiteral("неверное значение в «shopping.0.quantity»: ожидалось целое число, а в строке не "
-                                     "только цифры со знаком") },
-        FailureCase { "DayOfMonthObject", incomeWith(R"("dayOfMonth":{})"),
-                      QStringLiteral("неверное значение в «incomes.0.dayOfMonth»: ожидалось целое число, а не объект") },
+                      QStringLiteral("Expected int") },
+        FailureCase { "IntBeyond64Bits", shoppingWith(R"("quantity":1e19)"), QStringLiteral("Expected int") },
+        FailureCase { "IntDoubleSign", shoppingWith(R"("quantity":"+-1")"), QStringLiteral("Expected int") },
+        FailureCase { "DayOfMonthObject", incomeWith(R"("dayOfMonth":{})"), QStringLiteral("Expected int") },
         FailureCase { "TextIdentityIsNotRequired", incomeWith(R"("id":5)"), QStringLiteral("ok") }),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -261,10 +238,9 @@ TEST(SnapshotFormat, MalformedTextIsCorruptDataWithoutPath)
         auto result = read(json);
         ASSERT_TRUE(std::holds_alternative<SnapshotReadFailure>(result)) << json.toStdString();
         EXPECT_EQ(std::get<SnapshotReadFailure>(result).kind, SnapshotReadFailure::Kind::CorruptData);
-        EXPECT_TRUE(errorOf(json).startsWith(QStringLiteral("Неверный формат данных из облака: ошибка JSON у байта ")))
+        // The parser's own description, without a path.
+        EXPECT_TRUE(errorOf(json).startsWith(QStringLiteral("Неверный формат данных из облака: Invalid JSON at byte ")))
             << errorOf(json).toStdString();
-        // The parser's own texts are English: the user reads ours.
-        EXPECT_TRUE(readsInRussian(errorOf(json))) << errorOf(json).toStdString();
     }
 }
 
@@ -276,15 +252,13 @@ TEST(SnapshotFormat, NestingUpToTheCapReads)
     EXPECT_EQ(errorOf(deep), QStringLiteral("ok"));
     const QByteArray deeper = R"({"incomes":[{"title":"t","anchorDate":0,"x":)" + QByteArray(62, '[')
         + QByteArray(62, ']') + "}]}";
-    EXPECT_TRUE(errorOf(deeper).endsWith(QStringLiteral(": вложенность слишком глубока")))
-        << errorOf(deeper).toStdString();
+    EXPECT_TRUE(errorOf(deeper).endsWith(QStringLiteral(": nesting too deep"))) << errorOf(deeper).toStdString();
 }
 
 TEST(SnapshotFormat, OversizedInputIsRefusedBeforeParsing)
 {
     const QByteArray huge(SnapshotFormat::maxSnapshotBytes + 1, ' ');
-    EXPECT_TRUE(errorOf(huge).contains(QStringLiteral("слишком велик"))) << errorOf(huge).toStdString();
-    EXPECT_TRUE(readsInRussian(errorOf(huge))) << errorOf(huge).toStdString();
+    EXPECT_TRUE(errorOf(huge).contains(QStringLiteral("too large"))) << errorOf(huge).toStdString();
 }
 
 TEST(SnapshotFormat, BackupErrorHasItsDomainCodeAndPrefix)
@@ -295,8 +269,7 @@ TEST(SnapshotFormat, BackupErrorHasItsDomainCodeAndPrefix)
     } catch (const BackupError &e) {
         EXPECT_EQ(e.domain(), QStringLiteral("TarveloBackup"));
         EXPECT_EQ(e.code(), 1);
-        EXPECT_EQ(e.description(),
-                  QStringLiteral("Неверный формат данных из облака: неверный тип: ожидался объект, а не массив"));
+        EXPECT_EQ(e.description(), QStringLiteral("Неверный формат данных из облака: неверный тип"));
     }
     const std::runtime_error other("disk on fire");
     EXPECT_EQ(SnapshotFormat::makeDecodeError(other).description(), QStringLiteral("Неверный формат данных из облака: disk on fire"));
@@ -380,38 +353,27 @@ TEST(SnapshotFormat, DatesInEveryNotationReadAsTheSameInstant)
               utc(2024, 5, 1, 0, 0, 0, 123));
 }
 
-// Each unreadable date says what is wrong with it.
-TEST(SnapshotFormat, UnreadableDatesSayWhy)
+// A date that reads in none of the accepted forms is corrupt data, named by the date rule alone.
+TEST(SnapshotFormat, UnreadableDatesAreAnUnsupportedFormat)
 {
-    const QString notation = QStringLiteral("ожидался текст вида ГГГГ-ММ-ДД чч:мм:сс с часовым поясом или число миллисекунд");
-    const QString tooLarge = QStringLiteral("число миллисекунд даты слишком велико");
-    const QString noSuchDay = QStringLiteral("такого дня или времени не бывает");
-    const std::pair<QByteArray, QString> bad[] = {
-        { "\"\"", QStringLiteral("ожидалась дата, а строка пуста") },
-        { "true", QStringLiteral("ожидалась дата, а не логическое значение") },
-        { "{}", QStringLiteral("ожидалась дата, а не объект") },
-        { "[0]", QStringLiteral("ожидалась дата, а не массив") },
-        { "\"99999999999999999999\"", tooLarge },
-        { "\"2024-02-30T00:00:00Z\"", noSuchDay },
-        { "\"2024-05-01T00:00:00\"", QStringLiteral("у даты нет часового пояса") },
-        { "\"2024-05-01T24:00:00Z\"", noSuchDay },
-        { "\"2024-05-01T00:00:00.Z\"", QStringLiteral("после точки в дате нет долей секунды") },
-        { "\"2024-05-01T00:00:00+25:00\"", QStringLiteral("неверный часовой пояс даты") },
-        { "\"2024-05-01T00:00:00Z!\"", QStringLiteral("после даты есть лишний текст") },
-        { "\"2024-5-1T00:00:00Z\"", notation },
-        { "\" 1714521600000\"", notation },
-        { "\"первое мая\"", notation },
-        { "1e300", tooLarge },
-        { "9223372036854775808", tooLarge },
-        { "\"9223372036854775808\"", tooLarge },
+    const QByteArray bad[] = {
+        "\"\"", "true", "{}", "[0]", "\"99999999999999999999\"", "\"2024-02-30T00:00:00Z\"",
+        "\"2024-05-01T00:00:00\"", "\"2024-05-01T24:00:00Z\"", "\"2024-05-01T00:00:00.Z\"",
+        "\"2024-05-01T00:00:00+25:00\"", "\"2024-05-01T00:00:00Z!\"", "\"2024-5-1T00:00:00Z\"",
+        "\" 1714521600000\"", "\"первое мая\"", "1e300", "9223372036854775808", "\"9223372036854775808\"",
         // Text notations have four-digit years and stay within the years 1...9999.
-        { "\"10000-01-01T00:00:00Z\"", notation },
-        { "\"0001-01-01T00:00:00+01:00\"", QStringLiteral("год даты вне 1–9999") },
+        "\"10000-01-01T00:00:00Z\"", "\"0001-01-01T00:00:00+01:00\"",
     };
-    for (const auto &[value, why] : bad)
-        EXPECT_EQ(detailOf(R"({"incomes":[{"title":"t","anchorDate":)" + value + "}]}"),
-                  QStringLiteral("неверное значение в «incomes.0.anchorDate»: ") + why)
-            << value.toStdString();
+    for (const QByteArray &value : bad) {
+        const QByteArray json = R"({"incomes":[{"title":"t","anchorDate":)" + value + "}]}";
+        EXPECT_EQ(detailOf(json), QStringLiteral("Unsupported date format")) << value.toStdString();
+        auto result = read(json);
+        ASSERT_TRUE(std::holds_alternative<SnapshotReadFailure>(result));
+        EXPECT_EQ(std::get<SnapshotReadFailure>(result).kind, SnapshotReadFailure::Kind::CorruptData);
+        // The path is kept for the log; the error text leaves it out.
+        EXPECT_EQ(std::get<SnapshotReadFailure>(result).path,
+                  QStringList({ QStringLiteral("incomes"), QStringLiteral("0"), QStringLiteral("anchorDate") }));
+    }
 }
 
 TEST(SnapshotFormat, DatesKeepTheirMillisecond)
@@ -551,11 +513,22 @@ QByteArray damaged(const QByteArray &sound, std::mt19937 &random)
 }
 
 // A few hundred snapshots damaged at random, as a cloud copy or a kept file may come: every
-// refusal says in Russian what is wrong and where, for the sync and for the kept copies alike.
-TEST(SnapshotFormat, EveryRefusalOfADamagedSnapshotReadsInRussian)
+// refusal is one of the backup error's forms, for the sync and for the kept copies alike.
+TEST(SnapshotFormat, EveryRefusalOfADamagedSnapshotIsOneOfTheBackupErrorsForms)
 {
     const QByteArray sound = fixture("every-kind.json");
     ASSERT_EQ(errorOf(sound), QStringLiteral("ok"));
+    // A path: an array's key, then a position and a field's key.
+    const QString path = QStringLiteral("[A-Za-z]+(\\.[0-9]+(\\.[A-Za-z]+)?)?");
+    const std::map<SnapshotReadFailure::Kind, QRegularExpression> forms = {
+        { SnapshotReadFailure::Kind::WrongType, QRegularExpression(QStringLiteral("^неверный тип( в %1)?$").arg(path)) },
+        { SnapshotReadFailure::Kind::EmptyValue, QRegularExpression(QStringLiteral("^пустое значение( в %1)?$").arg(path)) },
+        { SnapshotReadFailure::Kind::MissingKey,
+          QRegularExpression(QStringLiteral("^нет поля [A-Za-z]+ \\([A-Za-z]+\\.[0-9]+\\)$")) },
+        { SnapshotReadFailure::Kind::CorruptData,
+          QRegularExpression(QStringLiteral("^(Expected string or number|Expected bool|Expected int|Unsupported date "
+                                            "format|Invalid JSON at byte [0-9]+: .+)$")) },
+    };
     std::mt19937 random(20250301);
     std::set<SnapshotReadFailure::Kind> kinds;
     int refused = 0;
@@ -567,15 +540,13 @@ TEST(SnapshotFormat, EveryRefusalOfADamagedSnapshotReadsInRussian)
             continue;
         ++refused;
         kinds.insert(failure->kind);
+        SCOPED_TRACE(json.toStdString());
         const BackupError error = SnapshotFormat::makeDecodeError(*failure);
-        for (const QString &text : { error.description(), error.keptCopyDescription() }) {
-            SCOPED_TRACE(json.toStdString());
-            EXPECT_TRUE(readsInRussian(text)) << text.toStdString();
-            // What is wrong follows the prefix, never an empty or dangling detail.
-            EXPECT_FALSE(text.endsWith(QStringLiteral(": "))) << text.toStdString();
-        }
-        EXPECT_FALSE(failure->description.isEmpty() && failure->kind != SnapshotReadFailure::Kind::MissingKey)
-            << error.description().toStdString();
+        const QString cloud = QStringLiteral("Неверный формат данных из облака: ");
+        ASSERT_TRUE(error.description().startsWith(cloud)) << error.description().toStdString();
+        const QString detail = error.description().mid(cloud.size());
+        EXPECT_TRUE(forms.at(failure->kind).match(detail).hasMatch()) << detail.toStdString();
+        EXPECT_EQ(error.keptCopyDescription(), QStringLiteral("Неверный формат сохранённой копии: ") + detail);
     }
     // The batch reaches every kind of refusal.
     EXPECT_EQ(kinds.size(), 4u);

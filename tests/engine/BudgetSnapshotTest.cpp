@@ -27,7 +27,7 @@ TEST_P(BudgetSnapshotTest, WholeHomeFigures)
                 budget(8000, 0, at(2025, 3, 25), at(2025, 4, 5), "Поездка"),
                 budget(600, 0, at(2025, 3, 20, 23), at(2025, 3, 22), "С зарплаты") };
     spending = { spend(300, at(2025, 3, 10, 0, 5)), spend(200, at(2025, 3, 20, 23, 59)), spend(999, at(2025, 3, 21)),
-                 spend(888, at(2025, 3, 9, 23, 59)), spend(1000, at(2025, 3, 11), "Еда", true) };
+                 spend(888, at(2025, 3, 9, 23, 59)), spend(1000, at(2025, 3, 11), "Еда", true, "budget:Еда") };
 
     const BudgetSnapshot s = compute(now);
     EXPECT_EQ(s.nextIncomeTitle, "Зарплата");
@@ -140,6 +140,59 @@ TEST_P(BudgetSnapshotTest, TodaysLimitsAreThoseOfTheDaysStart)
     // Spending beyond the day's limits leaves nothing, never less.
     spending.push_back(spend(2000, at(2025, 3, 10, 20), "Кино", true, "budget:Кино"));
     EXPECT_EQ(compute(now).allowance, Decimal(0));
+}
+
+// The free money takes the spending of its days that no budget took, however it is stored: a
+// record saved planned while no budget ran, or before the budget it names was made, is in no
+// budget's total and would fall out of every figure. The shopping list and a month's booking
+// plan their records themselves.
+TEST_P(BudgetSnapshotTest, SpendingNoBudgetTookIsOutsideThePlan)
+{
+    struct Case {
+        const char *name;
+        const char *note;
+        const char *budgetCategory; ///< null: none
+        bool planned;
+        int dayOffset;
+        bool budgetMadeAfter; ///< «Еда» made after the record
+        int free;
+        int allowance;
+    };
+    const char *installment = "installment-InstallmentPlan/00000000000000000000000000000001-2025-3";
+    const Case cases[] = {
+        { "taken by the budget it names", "budget:Еда", "Еда", true, 0, false, 47000, 200 },
+        { "taken by its category's budget", "", "Еда", true, 0, false, 47000, 200 },
+        { "naming a budget made after it", "budget:Еда", "Еда", true, 0, true, 46900, 300 },
+        { "of a category whose budget was made after it", "", "Еда", true, 0, true, 46900, 300 },
+        { "planned while no budget ran", "", nullptr, true, 0, false, 46900, 300 },
+        { "naming a budget that ended yesterday", "budget:Подарки", "Подарки", true, 0, false, 46900, 300 },
+        { "outside the plan", "", nullptr, false, 0, false, 46900, 300 },
+        { "a purchase no budget took", "shopping-ShoppingItem/00000000000000000000000000000002", "Быт", true, 0,
+          false, 47000, 300 },
+        { "an installment payment", installment, nullptr, true, 0, false, 47000, 300 },
+        { "tomorrow, taken", "budget:Еда", "Еда", true, 1, false, 47000, 300 },
+        { "tomorrow, planned while no budget ran", "", nullptr, true, 1, false, 46900, 300 },
+        { "yesterday, outside the window", "", nullptr, false, -1, false, 47000, 300 },
+    };
+    const QDateTime now = at(2025, 3, 10, 14); // payday is the 20th
+    incomes = { income("Зарплата", 50000, 20) };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // 50 000 - 3 000 held by «Еда» (300 a day); «Подарки» ended before the window.
+        const auto food = [this] { return budget(3000, 0, at(2025, 3, 10), at(2025, 3, 19), "Еда", "Еда"); };
+        const FlexibleBudget *gifts = budget(1000, 0, at(2025, 3, 1), at(2025, 3, 9), "Подарки", "Подарки");
+        const FlexibleBudget *madeBefore = c.budgetMadeAfter ? nullptr : food();
+        const SpendingRecord *record
+            = spend(100, cal.addingDays(c.dayOffset, dayStart(2025, 3, 10)), "Еда", c.planned,
+                    QString::fromUtf8(c.note),
+                    c.budgetCategory ? std::optional<QString>(QString::fromUtf8(c.budgetCategory)) : std::nullopt);
+        created = created.addSecs(60);
+        budgets = { gifts, madeBefore ? madeBefore : food() };
+        spending = { record };
+        const BudgetSnapshot s = compute(now);
+        EXPECT_EQ(s.freeBalance, Decimal(c.free));
+        EXPECT_EQ(s.allowance, Decimal(c.allowance));
+    }
 }
 
 TEST_P(BudgetSnapshotTest, AcrossTheSummerTimeChange)

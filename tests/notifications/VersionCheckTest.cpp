@@ -234,9 +234,9 @@ TEST_F(VersionCheckTest, FailuresLeaveEverythingAsItWas)
     }
 }
 
-// A host that keeps sending, a byte at a time or as fast as it can, ends the check by its
-// deadline or its cap, holding no more of the manifest than the cap; the check asked for
-// meanwhile ends with it, after it, and the next one asks the host anew.
+// A host that keeps sending, a byte at a time, as fast as it can or packed a thousand to one,
+// ends the check by its floor rate or its cap, holding no more of the manifest than the cap; the
+// check asked for meanwhile ends with it, after it, and the next one asks the host anew.
 TEST_F(VersionCheckTest, ASlowOrEndlessManifestEndsTheCheckAndTheOneWaitingOnIt)
 {
     LoopbackAccountServer host;
@@ -246,9 +246,9 @@ TEST_F(VersionCheckTest, ASlowOrEndlessManifestEndsTheCheckAndTheOneWaitingOnIt)
         host.clearLog();
         auto service = std::make_unique<VersionCheckService>(host.origin().resolved(QUrl(path)), QStringLiteral("27"),
                                                              defaults, &center);
-        service->setDeadlineForTesting({ c.deadline, {} });
+        service->setFloorForTesting(c.floor);
         BodyTally tally;
-        service->setBodyObserverForTesting([&tally](qint64 piece) { tally.add(piece); });
+        service->setBodyObserverForTesting([&tally](qint64 piece, qint64 held) { tally.add(piece, held); });
         host.script(QStringLiteral("GET"), path, c.reply);
         QStringList ended;
         service->check([&] { ended << QStringLiteral("first"); });
@@ -258,6 +258,7 @@ TEST_F(VersionCheckTest, ASlowOrEndlessManifestEndsTheCheckAndTheOneWaitingOnIt)
         EXPECT_EQ(service->lastFailure(), c.error);
         EXPECT_FALSE(service->hasUpdate());
         EXPECT_LE(tally.taken, VersionCheckService::maxManifestBytes);
+        EXPECT_LE(tally.mostHeld, VersionCheckService::maxManifestBytes);
         EXPECT_LE(tally.largest, BoundedReply::chunkBytes);
 
         host.script(QStringLiteral("GET"), path, LoopbackAccountServer::ScriptedReply::raw(200, manifest(28)));

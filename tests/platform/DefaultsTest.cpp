@@ -365,11 +365,12 @@ TEST_F(DefaultsTest, LongDataStaysInTheFileUntilReadAndEveryWriteKeepsIt)
         EXPECT_FALSE(d.dataStart("b", 100));
     }
     {
-        // A write of another key while it is unread keeps it whole.
+        // A write of another key while it is unread keeps it whole, and still unread.
         Defaults d(path());
         d.setBool("b", false);
         ASSERT_TRUE(d.flush());
-        EXPECT_FALSE(d.keptInFile("long"));
+        EXPECT_TRUE(d.keptInFile("long"));
+        EXPECT_EQ(d.data("long"), data);
     }
     EXPECT_EQ(Defaults(path()).data("long"), data);
     {

@@ -3,6 +3,7 @@
 
 #include "platform/JsonOutline.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -137,6 +138,16 @@ TEST_P(JsonOutlineTest, ItsTextWithTheStringsPutBackIsTheFile)
     const QJsonDocument parsed = QJsonDocument::fromJson(outline->text, &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << outline->text.constData();
     EXPECT_EQ(restored(*outline, c.file, parsed.object()), QJsonDocument::fromJson(c.file).object());
+
+    // Written out with its strings copied back from the file, it is the file byte for byte.
+    QBuffer out;
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    const JsonOutline::Written written = JsonOutline::write(out, outline->text, file.handle(), outline->strings);
+    ASSERT_EQ(written.status, JsonOutline::Written::Status::Done);
+    EXPECT_EQ(out.data(), c.file);
+    for (qsizetype i = 0; i < outline->strings.size(); ++i)
+        EXPECT_EQ(out.data().mid(written.strings[i].offset, written.strings[i].length),
+                  c.file.mid(outline->strings[i].offset, outline->strings[i].length));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, JsonOutlineTest, ::testing::ValuesIn(cases),
@@ -162,6 +173,70 @@ TEST(JsonOutline, AFileOverItsLimitOrACutShortTextGivesNoneOrItsOwnBytes)
     ASSERT_TRUE(outline);
     EXPECT_EQ(outline->text, cut);
 }
+
+struct ChangeCase {
+    const char *name;
+    /// What another program did to the file after its outline was read.
+    std::function<void(QByteArray &file, JsonOutline::Span span)> change;
+    /// Whether the long string still reads where it was.
+    bool stands;
+};
+
+void PrintTo(const ChangeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const ChangeCase changeCases[] = {
+    { "untouched", [](QByteArray &, JsonOutline::Span) {}, true },
+    { "a_quote_within_it", [](QByteArray &f, JsonOutline::Span s) { f[s.offset + s.length / 2] = '"'; }, false },
+    { "a_backslash_at_its_end", [](QByteArray &f, JsonOutline::Span s) { f[s.offset + s.length - 1] = '\\'; }, false },
+    { "a_letter_in_place_of_its_closing_quote",
+      [](QByteArray &f, JsonOutline::Span s) { f[s.offset + s.length] = 'A'; }, false },
+    { "shifted_by_a_byte", [](QByteArray &f, JsonOutline::Span) { f.prepend(' '); }, false },
+    { "cut_short_within_it", [](QByteArray &f, JsonOutline::Span s) { f.truncate(s.offset + s.length - 10); }, false },
+};
+
+class JsonOutlineChangeTest : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(JsonOutlineChangeTest, AStringThatNoLongerStandsWhereItStoodIsNeitherReadNorCopied)
+{
+    const ChangeCase &c = GetParam();
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("f.json")));
+    QByteArray text = object(R"("a":{"data":")" + plainText(3 * step) + R"("},"b":{"int":"1"})");
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.write(text) == text.size() && file.seek(0));
+    const std::optional<JsonOutline> outline = JsonOutline::read(file, text.size(), longString);
+    ASSERT_TRUE(outline);
+    ASSERT_EQ(outline->strings.size(), 1);
+    const JsonOutline::Span span = outline->strings.first();
+
+    c.change(text, span);
+    ASSERT_TRUE(file.resize(0) && file.seek(0) && file.write(text) == text.size() && file.flush());
+    const QByteArray original = plainText(3 * step);
+    const std::optional<QByteArray> start = JsonOutline::readString(file.handle(), span, 100);
+    const std::optional<QByteArray> whole = JsonOutline::readString(file.handle(), span, span.length);
+    QBuffer out;
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    const JsonOutline::Written written = JsonOutline::write(out, outline->text, file.handle(), outline->strings);
+    if (c.stands) {
+        EXPECT_EQ(start, original.left(100));
+        EXPECT_EQ(whole, original);
+        EXPECT_EQ(written.status, JsonOutline::Written::Status::Done);
+        // A device that takes nothing is told from a file that changed.
+        QBuffer closed;
+        EXPECT_EQ(JsonOutline::write(closed, outline->text, file.handle(), outline->strings).status,
+                  JsonOutline::Written::Status::Failed);
+    } else {
+        // Its start may still read; never all of it, and never a copy of it.
+        EXPECT_TRUE(!start || *start == original.left(100));
+        EXPECT_FALSE(whole);
+        EXPECT_EQ(written.status, JsonOutline::Written::Status::Changed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, JsonOutlineChangeTest, ::testing::ValuesIn(changeCases),
+                         [](const ::testing::TestParamInfo<ChangeCase> &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tarvelo::test

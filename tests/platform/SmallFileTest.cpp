@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 
 namespace tarvelo::test {
 namespace {
+
+Q_LOGGING_CATEGORY(lcSmallFileTest, "tarvelo.test.smallfile")
 
 struct SmallFileCase {
     const char *name;
@@ -100,8 +103,9 @@ const PathCase pathCases[] = {
     { "missing", [](const QDir &d) { return fileIn(d); }, Status::Missing, {} },
     { "a_file", [](const QDir &d) { return withContent(fileIn(d), "{\"a\":1}"); }, Status::Whole, "{\"a\":1}" },
     { "empty", [](const QDir &d) { return withContent(fileIn(d), {}); }, Status::Whole, {} },
+    // A link is never followed, even to a plain file: that file is some other one, elsewhere.
     { "a_link_to_a_file", [](const QDir &d) { return linkedTo(withContent(d.filePath(QStringLiteral("real")), "kept"), d); },
-      Status::Whole, "kept" },
+      Status::NotAFile, {} },
     { "one_byte_past", [](const QDir &d) { return withContent(fileIn(d), QByteArray(17, 'x')); }, Status::TooLarge, {} },
     { "sparse_forty_gigabytes", [](const QDir &d) { return madeAt(fileIn(d), makeSparseFile(fileIn(d), hugeFileBytes)); },
       Status::TooLarge, {} },
@@ -137,6 +141,38 @@ TEST_P(SmallFileByPathTest, LooksAtTheKindAndSizeBeforeReading)
     EXPECT_EQ(read.unreadable(), read.status != Status::Whole && read.status != Status::Missing);
     EXPECT_LT(peakResidentBytes() - peakBefore, qint64(16) << 20);
     EXPECT_EQ(SmallFile::look(path, 16).status, GetParam().status);
+}
+
+// Before a write, what is there and is not a plain file is moved aside whole, a link as itself,
+// so the write makes a plain file of its own; a plain file, however large, is left for the
+// write to replace, and nothing else in the folder is touched.
+TEST_P(SmallFileByPathTest, ClearsTheWayForAPlainFileBeforeAWrite)
+{
+    QTemporaryDir dir;
+    const QString path = GetParam().make(QDir(dir.path()));
+    ASSERT_FALSE(path.isEmpty());
+    const auto entries = [&dir] {
+        QStringList names = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+        names.sort();
+        return names;
+    };
+    const QStringList before = entries();
+    const bool isLink = QFileInfo(path).isSymLink();
+    QString error;
+    ASSERT_TRUE(SmallFile::clearForWriting(path, lcSmallFileTest(), &error)) << error.toStdString();
+    if (GetParam().status != Status::NotAFile) {
+        EXPECT_EQ(entries(), before);
+        return;
+    }
+    EXPECT_EQ(SmallFile::look(path).status, Status::Missing);
+    const QStringList after = entries();
+    ASSERT_EQ(after.size(), before.size());
+    const QStringList aside = after.filter(QStringLiteral("file.unreadable-"));
+    ASSERT_EQ(aside.size(), 1) << after.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(QFileInfo(dir.filePath(aside.first())).isSymLink(), isLink);
+    if (QFile::exists(dir.filePath(QStringLiteral("real")))) {
+        EXPECT_EQ(SmallFile::read(dir.filePath(QStringLiteral("real"))).bytes, QByteArray("kept"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SmallFileByPathTest, ::testing::ValuesIn(pathCases),

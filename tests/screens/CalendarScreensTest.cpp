@@ -126,6 +126,46 @@ TEST_P(CalendarScreenTest, MonthAndDaySheetWithEveryGroup)
     EXPECT_EQ(vm().daySheet(), nullptr);
 }
 
+// Past its first rows, each group of a busy day opens all of them in a sheet named for the
+// group, not for what its heading asks of the user.
+TEST_P(CalendarScreenTest, EachGroupOfABusyDayShowsAllItsRowsUnderItsName)
+{
+    const QDateTime now = Clock::system().now();
+    for (int i = 0; i < 12; ++i) {
+        store().insert(SpendingRecord::create({ .title = QStringLiteral("Трата %1").arg(i), .amount = 100,
+                                                .date = todayStart(), .category = "Еда", .isPlanned = false },
+                                              now));
+        store().insert(OneTimeTransaction::create({ .title = QStringLiteral("Разовая %1").arg(i), .amount = 200,
+                                                    .date = todayStart(), .category = "Подарки" },
+                                                  now));
+        store().insert(Income::create({ .title = QStringLiteral("Доход %1").arg(i), .amount = 1000,
+                                        .dayOfMonth = today().day(), .anchorDate = todayStart().addDays(-60) },
+                                      now));
+    }
+    show();
+    vm().selectDay(today().toString(Qt::ISODate));
+    waitForSheet("daySheet", true);
+    const std::pair<const char *, const char *> groups[] = {
+        { "spendingRows", "Траты" }, { "oneTimeRows", "Разовые" }, { "plannedRows", "Из Плана" }
+    };
+    for (const auto &[rows, title] : groups) {
+        SCOPED_TRACE(rows);
+        QQuickItem *showAll = harness.named(harness.named(QString::fromLatin1(rows)), QStringLiteral("showAllRows"));
+        ASSERT_NE(showAll, nullptr);
+        EXPECT_EQ(showAll->property("text").toString(), QStringLiteral("Показать все (12)"));
+        harness.tap(showAll);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return harness.named(QStringLiteral("allRowsList")) != nullptr; }));
+        QQuickItem *shownTitle = harness.textItem(QString::fromUtf8(title));
+        ASSERT_NE(shownTitle, nullptr);
+        EXPECT_EQ(shownTitle->objectName(), QStringLiteral("sheetTitle"));
+        render(QStringLiteral("calendar-day-all-") + QString::fromLatin1(rows));
+        // Escape closes the sheet on top, the day's stays.
+        QTest::keyClick(harness.window(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return harness.named(QStringLiteral("allRowsList")) == nullptr; }));
+        waitForSheet("daySheet", true);
+    }
+}
+
 TEST_P(CalendarScreenTest, EmptyDay)
 {
     show();

@@ -1,6 +1,8 @@
 // Lists that grow with the user's history or with a reply, each with thousands of entries: the
 // rows alive stay about a screenful, the first entry is shown, and the whole list, in the tab's
-// own list or in the sheet "Показать все" opens, is built as it scrolls in.
+// own list or in the sheet "Показать все" opens, is built as it scrolls in. Each list is first
+// tried with a few more entries than a screenful: a list that makes every row at once fails
+// there in seconds, before thousands of rows are made one by one.
 
 #include "account/AccountService.h"
 #include "account/AccountSheetModel.h"
@@ -37,6 +39,8 @@ namespace {
 /// What a phone shows of a list of short rows at once, with the rows a list keeps ready beyond
 /// its edges (and, under a sheet of them all, the list's start).
 constexpr int aScreenful = 60;
+/// Entries of the first try: more rows than a screenful, few enough to be made at once quickly.
+constexpr int probeEntries = aScreenful + 20;
 
 /// A screen in the harness, with what its case needs besides: a context's frame, or a real
 /// account service against the loopback server.
@@ -77,11 +81,11 @@ QString numbered(const char *text, int i)
 /// One list that grows.
 struct GrowingList {
     const char *name;
-    /// Entries the case makes, and the ones the list holds of them.
+    /// Entries the case makes, and the most the list holds of them.
     int entries;
     int kept;
-    /// Fills the store, the settings or the server with the entries.
-    std::function<void(Scene &)> fill;
+    /// Fills the store, the settings or the server with this many entries.
+    std::function<void(Scene &, int count)> fill;
     /// Shows the screen; null on failure.
     std::function<QQuickItem *(Scene &)> open;
     /// The view-model's property holding the whole list, and the role of the text a row shows.
@@ -118,25 +122,26 @@ void contextEntries(Scene &s, const QString &context, const QString &kind, const
 }
 
 const GrowingList growingLists[] = {
-    { "work_tasks", 2000, 2000, [](Scene &s) { contextEntries(s, QStringLiteral("work"), WorkShiftMarks::taskKind, {}, "Задача", 2000); },
+    { "work_tasks", 2000, 2000,
+      [](Scene &s, int count) { contextEntries(s, QStringLiteral("work"), WorkShiftMarks::taskKind, {}, "Задача", count); },
       [](Scene &s) { return s.onTab("Contexts/Work/WorkContextView.qml", AppContextID::work, "plan"); },
       "tasks", "title", "task-", "", "tabList" },
     { "todays_notes", 2000, 2000,
-      [](Scene &s) {
-          for (int i = 0; i < 2000; ++i)
+      [](Scene &s, int count) {
+          for (int i = 0; i < count; ++i)
               s.harness.store().insert(NoteEvent::create({ .title = numbered("Заметка", i), .date = now() }, now()));
       },
       [](Scene &s) { return s.onTab("Contexts/Dates/NotesContextView.qml", AppContextID::notes, "home"); },
       "today", "title", "note-", "", "tabList" },
-    { "intimate_month", 2000, 2000, [](Scene &s) {
-          contextEntries(s, QStringLiteral("intimate"), QStringLiteral("intimate"), QStringLiteral("solo"), "Запись", 2000);
+    { "intimate_month", 2000, 2000, [](Scene &s, int count) {
+          contextEntries(s, QStringLiteral("intimate"), QStringLiteral("intimate"), QStringLiteral("solo"), "Запись", count);
       },
       [](Scene &s) { return s.onTab("Contexts/Cycle/IntimateContextView.qml", AppContextID::intimate, "home"); },
       "monthEntries", "noteText", "monthEntry-", "", "tabList" },
     { "finished_timers", 2000, 2000,
-      [](Scene &s) {
+      [](Scene &s, int count) {
           const Calendar calendar = Calendar::system();
-          for (int i = 0; i < 2000; ++i) {
+          for (int i = 0; i < count; ++i) {
               ImportantDate *timer = s.harness.store().insert(ImportantDate::create(
                   { .title = numbered("Таймер", i), .date = calendar.addingDays(-3000 + i, now()), .emoji = QStringLiteral("⏱") },
                   now()));
@@ -146,35 +151,35 @@ const GrowingList growingLists[] = {
       [](Scene &s) { return s.onTab("Contexts/Dates/MilestonesContextView.qml", AppContextID::milestones, "overview"); },
       "finishedTimers", "title", "finished-", "", "tabList" },
     { "shopping", 2000, 2000,
-      [](Scene &s) {
-          for (int i = 0; i < 2000; ++i)
+      [](Scene &s, int count) {
+          for (int i = 0; i < count; ++i)
               s.harness.store().insert(ShoppingItem::create({ .name = numbered("Покупка", i), .quantity = 1 }, now().addSecs(i)));
       },
       [](Scene &s) { return s.harness.show(QStringLiteral("Finance/Plan/ShoppingView.qml")); },
       "toBuy", "name", "item-", "", "shoppingList" },
     { "todays_spending", 2000, 2000,
-      [](Scene &s) {
+      [](Scene &s, int count) {
           const QDateTime day = Calendar::system().startOfDay(now());
-          for (int i = 0; i < 2000; ++i)
+          for (int i = 0; i < count; ++i)
               s.harness.store().insert(SpendingRecord::create({ .title = numbered("Трата", i), .amount = 100, .date = day,
                                                                 .category = QStringLiteral("Еда"), .isPlanned = false },
                                                               now().addSecs(-i)));
       },
       [](Scene &s) { return s.harness.show(QStringLiteral("Finance/Home/HomeView.qml")); },
       "todayRecords", "title", "todayRecord-", "todayRecords", "allRowsList" },
-    { "mood_moments", 2000, 2000, [](Scene &s) {
-          contextEntries(s, QStringLiteral("mood"), QStringLiteral("mood_moment"), QStringLiteral("😐"), "Момент", 2000);
+    { "mood_moments", 2000, 2000, [](Scene &s, int count) {
+          contextEntries(s, QStringLiteral("mood"), QStringLiteral("mood_moment"), QStringLiteral("😐"), "Момент", count);
       },
       [](Scene &s) { return s.onTab("Contexts/Mood/MoodContextView.qml", AppContextID::mood, "home"); },
       "todayMoments", "note", "moodMoment-", "todayMoments", "allRowsList" },
     { "work_vacations", 2000, 2000,
-      [](Scene &s) {
+      [](Scene &s, int count) {
           WorkSettings &work = s.harness.settings().work();
           const QString job = work.workJobs().first().id;
           work.setActiveWorkJobId(job);
           QList<WorkVacation> vacations;
           const double start = double(now().toSecsSinceEpoch());
-          for (int i = 0; i < 2000; ++i)
+          for (int i = 0; i < count; ++i)
               vacations << WorkVacation { numbered("V", i), job, start + i * 86400.0, start + i * 86400.0, numbered("Отпуск", i) };
           work.setWorkVacations(vacations);
       },
@@ -182,7 +187,7 @@ const GrowingList growingLists[] = {
       "vacations", "text", "vacation-", "vacations", "allRowsList" },
     // A household reply naming 5 000 members: the service keeps a thousand.
     { "household_members", 5000, 1000,
-      [](Scene &s) {
+      [](Scene &s, int count) {
           s.world = std::make_unique<AccountWorld>();
           s.service = std::make_unique<VeltAuthService>(*s.world->defaults, s.harness.settings(), s.world->network,
                                                         s.world->secrets, s.world->clock,
@@ -190,7 +195,7 @@ const GrowingList growingLists[] = {
           AccountService::setShared(s.service.get());
           AccountWorld::signIn(*s.service, QStringLiteral("7"));
           QJsonArray members;
-          for (int i = 0; i < 5000; ++i)
+          for (int i = 0; i < count; ++i)
               members.append(QJsonObject { { "id", QStringLiteral("m%1").arg(i) },
                                            { "user_id", QStringLiteral("u%1").arg(i) },
                                            { "display_name", numbered("Участник", i) },
@@ -214,18 +219,42 @@ const GrowingList growingLists[] = {
       "members", "name", "member-", "members", "allRowsList", "household reply names 5000 members" },
 };
 
+/// The rows made and alive in the window, the sheets above the screen included.
+int rowsAlive(QQuickItem *item, const QString &prefix)
+{
+    int rows = item->objectName().startsWith(prefix) ? 1 : 0;
+    for (QQuickItem *child : item->childItems())
+        rows += rowsAlive(child, prefix);
+    return rows;
+}
+
+/// The list over a few more entries than a screenful, on its screen and in the sheet of them
+/// all: a fatal failure when it makes more rows than a screenful holds, so that a list made
+/// whole fails here, before the case makes thousands of its rows one by one.
+void probe(const GrowingList &c, ColorSchemeOption scheme)
+{
+    Scene s;
+    s.harness.useScheme(scheme);
+    c.fill(s, probeEntries);
+    endTurn();
+    QQuickItem *root = c.open(s);
+    ASSERT_NE(root, nullptr) << s.harness.warningText();
+    s.harness.settle();
+    QQuickItem *window = s.harness.window()->contentItem();
+    const QString prefix = QString::fromLatin1(c.rowPrefix);
+    ASSERT_LE(rowsAlive(window, prefix), aScreenful) << "the list's rows are all made at once";
+    if (*c.start) {
+        QQuickItem *showAll = s.harness.named(s.harness.named(QString::fromLatin1(c.start)), QStringLiteral("showAllRows"));
+        ASSERT_NE(showAll, nullptr);
+        s.harness.tap(showAll);
+        ASSERT_TRUE(s.harness.waitForSheet(QStringLiteral("allRowsSheet"), true));
+        ASSERT_LE(rowsAlive(window, prefix), aScreenful) << "the sheet makes all its rows at once";
+    }
+}
+
 class GrowingListTest : public ::testing::TestWithParam<std::tuple<GrowingList, ColorSchemeOption>> {
 protected:
     void TearDown() override { Theme::shared()->setDark(false); }
-
-    /// The rows made and alive in the window, the sheets above the screen included.
-    [[nodiscard]] static int rowsAlive(QQuickItem *item, const QString &prefix)
-    {
-        int rows = item->objectName().startsWith(prefix) ? 1 : 0;
-        for (QQuickItem *child : item->childItems())
-            rows += rowsAlive(child, prefix);
-        return rows;
-    }
 
     /// The row showing `text` is drawn in the window, once scrolled to.
     void expectShown(Scene &s, const QString &text)
@@ -240,9 +269,10 @@ protected:
 TEST_P(GrowingListTest, KeepsAScreenfulOfRowsAliveAndShowsTheFirst)
 {
     const auto &[c, scheme] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(probe(c, scheme));
     Scene s;
     s.harness.useScheme(scheme);
-    c.fill(s);
+    c.fill(s, c.entries);
     endTurn();
     QQuickItem *root = c.open(s);
     ASSERT_NE(root, nullptr) << s.harness.warningText();
@@ -293,8 +323,9 @@ TEST_P(GrowingListTest, KeepsAScreenfulOfRowsAliveAndShowsTheFirst)
 TEST(GrowingListPlaceTest, ARowDeletedFarDownKeepsTheListInPlace)
 {
     const GrowingList &tasks = growingLists[0];
+    ASSERT_NO_FATAL_FAILURE(probe(tasks, ColorSchemeOption::light));
     Scene s;
-    tasks.fill(s);
+    tasks.fill(s, tasks.entries);
     endTurn();
     QQuickItem *root = tasks.open(s);
     ASSERT_NE(root, nullptr) << s.harness.warningText();

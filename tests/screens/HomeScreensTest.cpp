@@ -175,7 +175,7 @@ TEST_F(HomeScreenTest, AContributionSavedUntouchedLeavesTheAllowance)
                                                                    .startDate = today,
                                                                    .endDate = calendar.addingDays(9, today),
                                                                    .category = QStringLiteral("Еда") },
-                                                                 now));
+                                                                 now.addSecs(-120)));
     store().insert(SpendingRecord::create({ .title = QStringLiteral("Продукты"), .amount = 500, .date = today,
                                             .category = QStringLiteral("Еда"), .budgetCategory = QStringLiteral("Еда"),
                                             .isPlanned = true, .note = QStringLiteral("budget:Еда на неделю") },

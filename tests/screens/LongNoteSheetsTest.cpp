@@ -1,13 +1,7 @@
 #include "contexts/common/ContextFrame.h"
-#include "contexts/work/WorkShiftMarks.h"
-#include "model/ContextEntry.h"
-#include "model/NoteEvent.h"
-#include "model/contexts/work/WorkJob.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/ColorSchemeOption.h"
-#include "model/settings/WorkSettings.h"
-#include "platform/Calendar.h"
-#include "platform/Clock.h"
+#include "screens/EditorTexts.h"
 #include "screens/ScreenHarness.h"
 #include "support/StoredContent.h"
 #include "support/TestSupport.h"
@@ -37,94 +31,10 @@ const QString &megabyteNote()
     return text;
 }
 
-QString todaysCell()
-{
-    return QStringLiteral("day-") + Calendar::system().dateOf(Clock::system().now()).toString(Qt::ISODate);
-}
-
-/// A day sheet whose text area edits a stored note.
-struct NoteSheet {
-    const char *name;
-    const char *file;
-    AppContextID context;
-    QStringList open; ///< tapped one after another on the calendar tab
-    const char *sheet;
-    const char *field;
-    /// Stores `note` as the one the sheet opens with.
-    std::function<void(ScreenHarness &, const QString &note)> plant;
-    /// The note the store holds now.
-    std::function<QString(ScreenHarness &)> stored;
-};
-
-void PrintTo(const NoteSheet &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-QDateTime noonToday()
-{
-    const Calendar cal = Calendar::system();
-    const QDate day = cal.dateOf(Clock::system().now());
-    return cal.date(day.year(), day.month(), day.day(), 12, 0);
-}
-
-void plantEntry(ScreenHarness &h, const char *context, const char *kind, const QString &value, const QString &note)
-{
-    h.store().insert(ContextEntry::create({ .contextRaw = QString::fromLatin1(context), .date = noonToday(),
-                                            .kind = QString::fromLatin1(kind), .value = value, .note = note },
-                                          noonToday()));
-    h.store().save();
-}
-
-QString onlyEntry(ScreenHarness &h, const char *kind)
-{
-    for (const ContextEntry *e : h.store().fetch<ContextEntry>())
-        if (e->kind() == QLatin1String(kind))
-            return e->value();
-    return QStringLiteral("<none>");
-}
-
-const QString shiftPrefix = QStringLiteral("job:JOB\n");
-
-const NoteSheet noteSheets[] = {
-    { "NoteEvent", "Contexts/Dates/NotesContextView.qml", AppContextID::notes, { todaysCell(), QStringLiteral("dayNote-Врач") },
-      "noteEventSheet", "noteTextField",
-      [](ScreenHarness &h, const QString &note) {
-          h.store().insert(NoteEvent::create({ .title = QStringLiteral("Врач"), .date = noonToday(), .note = note,
-                                               .emoji = QStringLiteral("📝") },
-                                             noonToday()));
-          h.store().save();
-      },
-      [](ScreenHarness &h) {
-          for (const NoteEvent *event : h.store().fetch<NoteEvent>())
-              if (event->title() == QStringLiteral("Врач"))
-                  return event->note();
-          return QStringLiteral("<none>");
-      } },
-    { "WorkShift", "Contexts/Work/WorkContextView.qml", AppContextID::work, { todaysCell() }, "workShiftDaySheet", "shiftNote",
-      [](ScreenHarness &h, const QString &note) {
-          WorkJob job = WorkJob::makeDefault(Clock::system(), Calendar::system());
-          job.id = QStringLiteral("JOB");
-          job.name = QStringLiteral("Склад");
-          h.settings().work().setWorkJobs({ job });
-          h.settings().work().setActiveWorkJobId(job.id);
-          plantEntry(h, "work", "shift", QStringLiteral("day"), shiftPrefix + note);
-      },
-      [](ScreenHarness &h) {
-          for (const ContextEntry *e : h.store().fetch<ContextEntry>())
-              if (e->kind() == QLatin1String("shift"))
-                  return WorkShiftMarks::metaOf(*e).note;
-          return QStringLiteral("<none>");
-      } },
-    { "LunarNote", "Contexts/Mood/LunarContextView.qml", AppContextID::lunar, { todaysCell() }, "lunarNoteSheet",
-      "lunarNoteField", [](ScreenHarness &h, const QString &note) { plantEntry(h, "lunar", "lunar_note", note, {}); },
-      [](ScreenHarness &h) { return onlyEntry(h, "lunar_note"); } },
-};
-
 /// A note longer than a text area holds, in each sheet that edits one: the area is given its
 /// start and says so, a save without a change keeps the note whole, and an edit saves what the
 /// area shows.
-class LongNoteSheet : public ::testing::TestWithParam<NoteSheet> {
+class LongNoteSheet : public ::testing::TestWithParam<EditorText> {
 protected:
     void TearDown() override
     {
@@ -132,32 +42,8 @@ protected:
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
     }
 
-    /// Opens the sheet over the stored note; null when it did not open.
-    QQuickItem *openSheet()
-    {
-        const NoteSheet &c = GetParam();
-        frame = std::make_unique<ContextFrame>(c.context, AppTab::calendar, Clock::system());
-        if (!harness.showOnFrame(QString::fromLatin1(c.file), "calendar", frame.get()))
-            return nullptr;
-        harness.settle();
-        for (const QString &name : c.open) {
-            // A sheet slides in: its rows are tapped once in place.
-            if (!QTest::qWaitFor([&] { return harness.named(name) && harness.inWindow(harness.named(name)); }))
-                return nullptr;
-            harness.tap(harness.named(name));
-            harness.settle();
-        }
-        if (!harness.waitForSheet(QString::fromLatin1(c.sheet), true))
-            return nullptr;
-        return harness.named(QString::fromLatin1(c.field));
-    }
-
-    void save()
-    {
-        harness.tap(harness.named(QStringLiteral("sheetConfirm")));
-        ASSERT_TRUE(harness.waitForSheet(QString::fromLatin1(GetParam().sheet), false));
-        endTurn();
-    }
+    QQuickItem *openSheet() { return openEditor(harness, frame, GetParam()); }
+    void save() { confirmSheet(harness, GetParam()); }
 
     ScreenHarness harness { { .storeInFile = true } };
     std::unique_ptr<ContextFrame> frame;
@@ -165,7 +51,7 @@ protected:
 
 TEST_P(LongNoteSheet, ShowsTheStartAndKeepsTheWholeNoteUnlessEdited)
 {
-    const NoteSheet &c = GetParam();
+    const EditorText &c = GetParam();
     c.plant(harness, megabyteNote());
     QQuickItem *field = openSheet();
     ASSERT_NE(field, nullptr) << harness.warningText();
@@ -183,7 +69,7 @@ TEST_P(LongNoteSheet, ShowsTheStartAndKeepsTheWholeNoteUnlessEdited)
     harness.useScheme(ColorSchemeOption::dark);
     harness.render(QStringLiteral("long-note-dark-") + QString::fromLatin1(c.name));
     QQuickItem *notice = harness.named(QStringLiteral("textShownInPartNotice"));
-    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(seen(harness, notice));
     EXPECT_TRUE(notice->property("text").toString().startsWith(QStringLiteral("Показаны первые 3\u00A0000 знаков")))
         << notice->property("text").toString().toStdString();
     EXPECT_EQ(harness.named(QStringLiteral("textOverflowNotice")), nullptr);
@@ -201,18 +87,18 @@ TEST_P(LongNoteSheet, ShowsTheStartAndKeepsTheWholeNoteUnlessEdited)
     QKeyEvent letter(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ж"));
     QGuiApplication::sendEvent(harness.window(), &letter);
     EXPECT_EQ(field->property("text").toString(), megabyteNote().first(textAreaLimit));
-    EXPECT_NE(harness.named(QStringLiteral("textShownInPartNotice")), nullptr);
-    EXPECT_NE(harness.named(QStringLiteral("textOverflowNotice")), nullptr);
+    EXPECT_TRUE(seen(harness, harness.named(QStringLiteral("textShownInPartNotice"))));
+    EXPECT_TRUE(seen(harness, harness.named(QStringLiteral("textOverflowNotice"))));
     harness.render(QStringLiteral("long-note-refused-") + QString::fromLatin1(c.name));
     QTest::keyClick(harness.window(), Qt::Key_Backspace);
     harness.render(QStringLiteral("long-note-edited-") + QString::fromLatin1(c.name));
-    EXPECT_NE(harness.named(QStringLiteral("textShownInPartNotice")), nullptr);
+    EXPECT_TRUE(seen(harness, harness.named(QStringLiteral("textShownInPartNotice"))));
     EXPECT_EQ(harness.named(QStringLiteral("textOverflowNotice")), nullptr);
     save();
     EXPECT_EQ(c.stored(harness), megabyteNote().first(textAreaLimit - 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sheets, LongNoteSheet, ::testing::ValuesIn(noteSheets),
+INSTANTIATE_TEST_SUITE_P(Sheets, LongNoteSheet, ::testing::ValuesIn(areasOverStoredNotes()),
                          [](const auto &info) { return std::string(info.param.name); });
 
 /// A form's input that holds a bounded number of characters.

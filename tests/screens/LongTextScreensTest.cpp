@@ -13,9 +13,6 @@
 #include "model/ShoppingItem.h"
 #include "model/SpendingRecord.h"
 #include "model/contexts/mood/MoodEntries.h"
-#include "contexts/work/WorkShiftMeta.h"
-#include "model/SpendingTags.h"
-#include "model/contexts/cycle/IntimateTypeItem.h"
 #include "model/settings/AccountSettings.h"
 #include "model/settings/AppTab.h"
 #include "model/settings/ColorSchemeOption.h"
@@ -24,6 +21,7 @@
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/store/ModelContext.h"
+#include "screens/EditorTexts.h"
 #include "screens/ScreenHarness.h"
 #include "support/StoredContent.h"
 #include "support/TestSupport.h"
@@ -226,246 +224,10 @@ const QString &megabyteTitle()
     return text;
 }
 
-/// A single-line field of an editor over a stored text.
-struct LongField {
-    const char *name;
-    const char *sheet;
-    const char *field;
-    /// Stores `text` where the field's editor reads it.
-    std::function<void(ScreenHarness &, const QString &text)> plant;
-    /// Shows the screen and opens the editor over the stored text.
-    std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> open;
-    /// The text the store or the settings hold now.
-    std::function<QString(ScreenHarness &)> stored;
-};
-
-void PrintTo(const LongField &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-/// `actual` is `expected`; told by their lengths and where they part, never whole.
-::testing::AssertionResult sameText(const QString &actual, const QString &expected)
-{
-    if (actual == expected)
-        return ::testing::AssertionSuccess();
-    qsizetype at = 0;
-    while (at < actual.size() && at < expected.size() && actual.at(at) == expected.at(at))
-        ++at;
-    return ::testing::AssertionFailure() << actual.size() << " characters where " << expected.size()
-                                         << " were expected, parting at " << at << ": \""
-                                         << actual.mid(at, 20).toStdString() << "\"";
-}
-
-template <class T>
-T *onlyRecord(ScreenHarness &h)
-{
-    const std::vector<T *> records = h.store().fetch<T>();
-    return records.empty() ? nullptr : records.front();
-}
-
-/// Shows `file` and calls the method of its view-model (and of the objects named after it in
-/// `path`, each a property of the one before) with the identity of the only `T`.
-template <class T>
-std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> editWith(const char *file, const char *method,
-                                                                                  std::optional<AppContextID> context = {},
-                                                                                  const char *tab = "home")
-{
-    return [=](ScreenHarness &h, std::unique_ptr<ContextFrame> &frame) {
-        T *record = onlyRecord<T>(h);
-        ASSERT_NE(record, nullptr);
-        QQuickItem *root = nullptr;
-        if (context) {
-            frame = std::make_unique<ContextFrame>(*context, *appTabFromRaw(QString::fromLatin1(tab)), Clock::system());
-            root = h.showOnFrame(QString::fromLatin1(file), tab, frame.get());
-        } else {
-            root = h.show(QString::fromLatin1(file));
-        }
-        ASSERT_NE(root, nullptr) << h.warningText();
-        QObject *vm = ScreenHarness::objectProperty(root, "viewModel");
-        ASSERT_NE(vm, nullptr);
-        ASSERT_TRUE(QMetaObject::invokeMethod(vm, method, Q_ARG(QString, record->identity())));
-    };
-}
-
-/// Taps the items named, one after another, each once it shows.
-void tapOneByOne(ScreenHarness &h, const QStringList &names)
-{
-    for (const QString &name : names) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return h.named(name) && h.inWindow(h.named(name)); })) << name.toStdString();
-        h.tap(h.named(name));
-        h.settle();
-    }
-}
-
-QString todayKey()
-{
-    return Calendar::system().dateOf(Clock::system().now()).toString(Qt::ISODate);
-}
-
-WorkJob settingsJob(ScreenHarness &h)
-{
-    for (const WorkJob &job : h.settings().work().workJobs())
-        if (job.id == QStringLiteral("JOB"))
-            return job;
-    return {};
-}
-
-/// A job "JOB" named `name`, paid into the finances as `incomeTitle`, active.
-void plantJob(ScreenHarness &h, const QString &name, const QString &incomeTitle)
-{
-    WorkJob job = WorkJob::makeDefault(Clock::system(), Calendar::system());
-    job.id = QStringLiteral("JOB");
-    job.name = name;
-    job.syncPayToFinance = true;
-    job.financeIncomeTitle = incomeTitle;
-    h.settings().work().setWorkJobs({ job });
-    h.settings().work().setActiveWorkJobId(job.id);
-}
-
-/// The one-time transaction's editor, from today's sheet of the finance calendar.
-void openOneTimeEditor(ScreenHarness &h, std::unique_ptr<ContextFrame> &)
-{
-    QQuickItem *root = h.show(QStringLiteral("Finance/Home/CalendarView.qml"));
-    ASSERT_NE(root, nullptr) << h.warningText();
-    QObject *calendar = ScreenHarness::objectProperty(root, "viewModel");
-    QMetaObject::invokeMethod(calendar, "selectDay", Q_ARG(QString, todayKey()));
-    QObject *day = ScreenHarness::objectProperty(calendar, "daySheet");
-    ASSERT_NE(day, nullptr);
-    QMetaObject::invokeMethod(day, "editOneTime", Q_ARG(QString, onlyRecord<OneTimeTransaction>(h)->identity()));
-}
-
-void openJobEditor(ScreenHarness &h, std::unique_ptr<ContextFrame> &)
-{
-    ASSERT_NE(h.show(QStringLiteral("Settings/SettingsView.qml")), nullptr) << h.warningText();
-    tapOneByOne(h, { QStringLiteral("settingsLink"), QStringLiteral("link-CalendarsListSettingsView.qml"),
-                   QStringLiteral("calendar-work"), QStringLiteral("job-JOB") });
-}
-
-const LongField longFields[] = {
-    { "quick_spending_title", "spendSheet", "titleField",
-      [](ScreenHarness &h, const QString &text) {
-          h.store().insert(SpendingRecord::create({ .title = text, .amount = Decimal(500), .date = Clock::system().now(),
-                                                    .category = QStringLiteral("Еда"), .isPlanned = false },
-                                                  Clock::system().now()));
-      },
-      editWith<SpendingRecord>("Finance/Home/HomeView.qml", "editSpending"),
-      [](ScreenHarness &h) { return onlyRecord<SpendingRecord>(h)->title(); } },
-    { "one_time_title", "oneTimeSheet", "titleField",
-      [](ScreenHarness &h, const QString &text) {
-          h.store().insert(OneTimeTransaction::create({ .title = text, .amount = Decimal(700), .date = Clock::system().now(),
-                                                        .category = QStringLiteral("Дом") },
-                                                      Clock::system().now()));
-      },
-      openOneTimeEditor,
-      [](ScreenHarness &h) { return onlyRecord<OneTimeTransaction>(h)->title(); } },
-    { "one_time_note", "oneTimeSheet", "noteField",
-      [](ScreenHarness &h, const QString &text) {
-          h.store().insert(OneTimeTransaction::create({ .title = QStringLiteral("Ремонт"), .amount = Decimal(700),
-                                                        .date = Clock::system().now(), .category = QStringLiteral("Дом"),
-                                                        .note = text },
-                                                      Clock::system().now()));
-      },
-      openOneTimeEditor,
-      [](ScreenHarness &h) { return SpendingTags::storedNoteBase(onlyRecord<OneTimeTransaction>(h)->note()); } },
-    { "recurring_title", "incomeSheet", "titleField",
-      [](ScreenHarness &h, const QString &text) {
-          h.store().insert(Income::create({ .title = text, .amount = Decimal(90000), .dayOfMonth = 10 }, Clock::system().now()));
-      },
-      editWith<Income>("Finance/Plan/IncomesView.qml", "edit"),
-      [](ScreenHarness &h) { return onlyRecord<Income>(h)->title(); } },
-    { "installment_title", "installmentSheet", "installmentTitleField",
-      [](ScreenHarness &h, const QString &text) {
-          const Calendar calendar = Calendar::system();
-          const QDateTime today = calendar.startOfDay(Clock::system().now());
-          h.store().insert(InstallmentPlan::create({ .title = text, .monthlyPayment = Decimal(5000),
-                                                     .totalAmount = Decimal(60000),
-                                                     .startDate = calendar.addingMonths(-1, today),
-                                                     .endDate = calendar.addingMonths(11, today) },
-                                                   Clock::system().now()));
-      },
-      editWith<InstallmentPlan>("Finance/Plan/InstallmentsView.qml", "editPlan"),
-      [](ScreenHarness &h) { return onlyRecord<InstallmentPlan>(h)->title(); } },
-    { "budget_title", "budgetSheet", "budgetTitleField",
-      [](ScreenHarness &h, const QString &text) {
-          const Calendar calendar = Calendar::system();
-          const QDateTime today = calendar.startOfDay(Clock::system().now());
-          h.store().insert(FlexibleBudget::create({ .title = text, .totalAmount = Decimal(10000), .startDate = today,
-                                                    .endDate = calendar.addingDays(10, today),
-                                                    .category = QStringLiteral("Еда") },
-                                                  Clock::system().now()));
-      },
-      editWith<FlexibleBudget>("Finance/Plan/BudgetsView.qml", "editBudget"),
-      [](ScreenHarness &h) { return onlyRecord<FlexibleBudget>(h)->title(); } },
-    { "shopping_name", "shoppingItemSheet", "itemNameField",
-      [](ScreenHarness &h, const QString &text) {
-          h.store().insert(ShoppingItem::create({ .name = text, .totalPrice = Decimal(300) }, Clock::system().now()));
-      },
-      editWith<ShoppingItem>("Finance/Plan/ShoppingView.qml", "editItem"),
-      [](ScreenHarness &h) { return onlyRecord<ShoppingItem>(h)->name(); } },
-    { "note_title", "noteEventSheet", "noteTitleField",
-      [](ScreenHarness &h, const QString &text) {
-          h.store().insert(NoteEvent::create({ .title = text, .date = Clock::system().now(), .note = QStringLiteral("Взять полис"),
-                                               .emoji = QStringLiteral("📝") },
-                                             Clock::system().now()));
-      },
-      editWith<NoteEvent>("Contexts/Dates/NotesContextView.qml", "openEditor", AppContextID::notes, "calendar"),
-      [](ScreenHarness &h) { return onlyRecord<NoteEvent>(h)->title(); } },
-    { "important_date_title", "importantDateSheet", "titleField",
-      [](ScreenHarness &h, const QString &text) {
-          const Calendar calendar = Calendar::system();
-          h.store().insert(ImportantDate::create({ .title = text, .date = calendar.addingDays(5, Clock::system().now()),
-                                                   .emoji = QStringLiteral("🎂") },
-                                                 Clock::system().now()));
-      },
-      editWith<ImportantDate>("Contexts/Dates/MilestonesContextView.qml", "edit", AppContextID::milestones),
-      [](ScreenHarness &h) { return onlyRecord<ImportantDate>(h)->title(); } },
-    { "shift_cover_for", "workShiftDaySheet", "shiftCoverFor",
-      [](ScreenHarness &h, const QString &text) {
-          plantJob(h, QStringLiteral("Склад"), QStringLiteral("Зарплата"));
-          const QDateTime now = Clock::system().now();
-          h.store().insert(ContextEntry::create({ .contextRaw = QStringLiteral("work"), .date = now,
-                                                  .kind = QStringLiteral("shift"), .value = QStringLiteral("cover"),
-                                                  .note = QStringLiteral("job:JOB\n") + WorkShiftMeta { .coverFor = text }.noteText() },
-                                                now));
-      },
-      [](ScreenHarness &h, std::unique_ptr<ContextFrame> &frame) {
-          frame = std::make_unique<ContextFrame>(AppContextID::work, AppTab::calendar, Clock::system());
-          ASSERT_NE(h.showOnFrame(QStringLiteral("Contexts/Work/WorkContextView.qml"), "calendar", frame.get()), nullptr)
-              << h.warningText();
-          h.settle();
-          tapOneByOne(h, { QStringLiteral("day-") + todayKey() });
-      },
-      [](ScreenHarness &h) { return WorkShiftMarks::metaOf(*onlyRecord<ContextEntry>(h)).coverFor; } },
-    { "job_name", "workJobSheet", "jobName",
-      [](ScreenHarness &h, const QString &text) { plantJob(h, text, QStringLiteral("Зарплата")); }, openJobEditor,
-      [](ScreenHarness &h) { return settingsJob(h).name; } },
-    { "job_income_title", "workJobSheet", "incomeTitle",
-      [](ScreenHarness &h, const QString &text) { plantJob(h, QStringLiteral("Склад"), text); }, openJobEditor,
-      [](ScreenHarness &h) { return settingsJob(h).financeIncomeTitle; } },
-    { "intimate_type_name", "intimateTypeSheet", "intimateTypeName",
-      [](ScreenHarness &h, const QString &text) {
-          h.settings().cycle().upsertIntimateType({ .id = QStringLiteral("OWN"), .name = text, .isBuiltIn = false });
-      },
-      [](ScreenHarness &h, std::unique_ptr<ContextFrame> &) {
-          ASSERT_NE(h.show(QStringLiteral("Settings/SettingsView.qml")), nullptr) << h.warningText();
-          tapOneByOne(h, { QStringLiteral("settingsLink"), QStringLiteral("link-CalendarsListSettingsView.qml"),
-                         QStringLiteral("calendar-intimate") });
-          ASSERT_TRUE(QTest::qWaitFor([&] { return h.named(QStringLiteral("intimateType-OWN")) != nullptr; }));
-          h.tap(h.named(h.named(QStringLiteral("intimateType-OWN")), QStringLiteral("editType")));
-      },
-      [](ScreenHarness &h) {
-          for (const IntimateTypeItem &type : h.settings().cycle().intimateTypes())
-              if (type.id == QStringLiteral("OWN"))
-                  return type.name;
-          return QStringLiteral("<none>");
-      } },
-};
-
 /// Each editor's single-line field over a megabyte of stored text: the field holds its start
 /// and says, before the first keystroke, what a save keeps; a save without a change writes
 /// nothing, and an edit saves the start as the field shows it, never with a mark of a cut.
-class LongFieldEditor : public ::testing::TestWithParam<LongField> {
+class LongFieldEditor : public ::testing::TestWithParam<EditorText> {
 protected:
     void TearDown() override
     {
@@ -473,23 +235,8 @@ protected:
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
     }
 
-    /// Opens the editor; its field, or null when it did not open.
-    QQuickItem *open()
-    {
-        const LongField &c = GetParam();
-        c.open(harness, frame);
-        if (::testing::Test::HasFatalFailure() || !harness.waitForSheet(QString::fromLatin1(c.sheet), true))
-            return nullptr;
-        harness.settle();
-        return harness.named(QString::fromLatin1(c.field));
-    }
-
-    void save()
-    {
-        harness.tap(harness.named(QStringLiteral("sheetConfirm")));
-        ASSERT_TRUE(harness.waitForSheet(QString::fromLatin1(GetParam().sheet), false));
-        endTurn();
-    }
+    QQuickItem *open() { return openEditor(harness, frame, GetParam()); }
+    void save() { confirmSheet(harness, GetParam()); }
 
     ScreenHarness harness { { .storeInFile = true } };
     std::unique_ptr<ContextFrame> frame;
@@ -497,7 +244,7 @@ protected:
 
 TEST_P(LongFieldEditor, SaysWhatASaveKeepsAndKeepsIt)
 {
-    const LongField &c = GetParam();
+    const EditorText &c = GetParam();
     const QString &text = megabyteTitle();
     harness.store().replaceAll({});
     c.plant(harness, text);
@@ -508,7 +255,7 @@ TEST_P(LongFieldEditor, SaysWhatASaveKeepsAndKeepsIt)
     EXPECT_TRUE(sameText(field->property("text").toString(), text.first(textFieldLimit)));
     EXPECT_TRUE(field->property("shownInPart").toBool());
     QQuickItem *notice = harness.named(field, QStringLiteral("textShownInPartNotice"));
-    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(seen(harness, notice));
     EXPECT_TRUE(notice->property("text").toString().startsWith(QStringLiteral("Показаны первые 1\u00A0000 знаков")));
     EXPECT_LE(harness.longestText(), textFieldLimit);
     harness.render(QStringLiteral("long-field-") + QString::fromLatin1(c.name));
@@ -527,14 +274,14 @@ TEST_P(LongFieldEditor, SaysWhatASaveKeepsAndKeepsIt)
     field->forceActiveFocus();
     QTest::keyClick(harness.window(), Qt::Key_End);
     QTest::keyClick(harness.window(), Qt::Key_Backspace);
-    EXPECT_NE(harness.named(field, QStringLiteral("textShownInPartNotice")), nullptr);
+    EXPECT_TRUE(seen(harness, harness.named(field, QStringLiteral("textShownInPartNotice"))));
     save();
     const QString saved = c.stored(harness);
     EXPECT_TRUE(sameText(saved, text.first(textFieldLimit - 1)));
     EXPECT_FALSE(saved.contains(u'…'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Editors, LongFieldEditor, ::testing::ValuesIn(longFields),
+INSTANTIATE_TEST_SUITE_P(Editors, LongFieldEditor, ::testing::ValuesIn(fieldsOverStoredTexts()),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

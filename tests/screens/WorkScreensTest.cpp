@@ -156,6 +156,49 @@ TEST_F(WorkScreenTest, EveryTabAndSheetInLightAndDark)
     }
 }
 
+// Jobs are picked on segments while they all fit; a hand-made settings file with the hundred jobs
+// the reader takes gets a menu in their place, whose pick sticks, on every tab, light and dark.
+TEST_F(WorkScreenTest, PastWhatTheSegmentsHoldTheJobIsPickedFromAMenu)
+{
+    const WorkJob first = harness.settings().work().workJobs().front();
+    const auto jobsNamed = [&first](int count) {
+        QList<WorkJob> jobs;
+        for (int i = 0; i < count; ++i) {
+            WorkJob job = first;
+            job.id = QStringLiteral("JOB%1").arg(i + 1);
+            job.name = QStringLiteral("Работа %1").arg(i + 1);
+            jobs << job;
+        }
+        return jobs;
+    };
+    harness.settings().work().setWorkJobs(jobsNamed(3));
+    show("home");
+    EXPECT_NE(harness.named(QStringLiteral("workJobSegments")), nullptr);
+    EXPECT_EQ(harness.named(QStringLiteral("workJobMenu")), nullptr);
+
+    harness.settings().work().setWorkJobs(jobsNamed(100));
+    for (const bool dark : { false, true }) {
+        Theme::shared()->setDark(dark);
+        const QString scheme = dark ? QStringLiteral("-dark") : QString();
+        harness.settings().work().setActiveWorkJobId(QStringLiteral("JOB1"));
+        for (const char *tab : { "calendar", "home" }) {
+            show(tab);
+            harness.settle();
+            EXPECT_EQ(harness.named(QStringLiteral("workJobSegments")), nullptr) << tab;
+            ASSERT_NE(harness.named(QStringLiteral("workJobMenu")), nullptr) << tab;
+            harness.render(QStringLiteral("work-100-jobs-") + QString::fromLatin1(tab) + scheme);
+        }
+        harness.tap(harness.named(QStringLiteral("workJobMenu")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(QStringLiteral("Работа 7")) != nullptr; }));
+        harness.render(QStringLiteral("work-100-jobs-menu") + scheme);
+        harness.tapText(QStringLiteral("Работа 7"));
+        harness.settle();
+        EXPECT_EQ(vm().jobName(), QStringLiteral("Работа 7"));
+        EXPECT_EQ(harness.settings().work().activeWorkJobId(), QStringLiteral("JOB7"));
+        EXPECT_NE(harness.textItem(QStringLiteral("Работа 7")), nullptr);
+    }
+}
+
 // A newcomer marks today, sees the estimate and the finance income, marks tomorrow a night
 // shift from the calendar, adds a vacation and a task and completes it, by taps and keys.
 TEST_F(WorkScreenTest, NewcomerMarksShiftsAddsAVacationAndATask)

@@ -1,10 +1,12 @@
 #include "support/LoopbackAccountServer.h"
 
 #include <httplib.h>
+#include <zlib.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -233,6 +235,18 @@ struct LoopbackAccountServer::State {
                                                  [writeFiller](std::size_t offset, httplib::DataSink &sink) {
                                                      return writeFiller(offset, sink);
                                                  });
+            return;
+        }
+        if (!scripted.announceLength) {
+            auto writeBody = [body = scripted.body](std::size_t offset, httplib::DataSink &sink) {
+                const auto n = std::min<std::size_t>(64 * 1024, std::size_t(body.size()) - offset);
+                if (n == 0) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write(body.constData() + offset, n);
+            };
+            res.set_chunked_content_provider(scripted.contentType.toStdString(), writeBody);
             return;
         }
         res.set_content(scripted.body.toStdString(), scripted.contentType.toStdString());
@@ -484,6 +498,50 @@ LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::endle
 {
     ScriptedReply r;
     r.neverEnds = true;
+    return r;
+}
+
+LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::encoded(const QByteArray &body,
+                                                                                  const QByteArray &encoding)
+{
+    ScriptedReply r = raw(200, body);
+    // A type the server never packs again.
+    r.contentType = QByteArrayLiteral("application/octet-stream");
+    r.headers.append({ QByteArrayLiteral("Content-Encoding"), encoding });
+    return r;
+}
+
+LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::compressed(qint64 unpackedMiB,
+                                                                                     bool announceLength)
+{
+    // Each MiB of spaces packed after a full flush packs to the same bytes, so one is packed and
+    // repeated: a GiB costs a few ms to make, not seconds.
+    const QByteArray spaces(1 << 20, ' ');
+    z_stream z {};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    const auto pack = [&z, &spaces] {
+        QByteArray out(qsizetype(deflateBound(&z, uLong(spaces.size()))) + 64, '\0');
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(spaces.constData()));
+        z.avail_in = uInt(spaces.size());
+        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.avail_out = uInt(out.size());
+        deflate(&z, Z_FULL_FLUSH);
+        out.resize(out.size() - qsizetype(z.avail_out));
+        return out;
+    };
+    QByteArray body = pack(); // the gzip header and the first MiB
+    if (unpackedMiB > 1)
+        body += pack().repeated(unpackedMiB - 1);
+    deflateEnd(&z);
+    // An empty last block, then the gzip trailer: the CRC and the length (mod 2^32), little-endian.
+    const uLong mibCrc = crc32(0, reinterpret_cast<const Bytef *>(spaces.constData()), uInt(spaces.size()));
+    uLong crc = 0;
+    for (qint64 i = 0; i < unpackedMiB; ++i)
+        crc = crc32_combine(crc, mibCrc, spaces.size());
+    const quint32 trailer[] = { qToLittleEndian(quint32(crc)), qToLittleEndian(quint32(quint64(unpackedMiB) << 20)) };
+    body += QByteArray("\x03\x00", 2) + QByteArray(reinterpret_cast<const char *>(trailer), sizeof trailer);
+    ScriptedReply r = encoded(body, QByteArrayLiteral("gzip"));
+    r.announceLength = announceLength;
     return r;
 }
 

@@ -47,7 +47,8 @@ namespace tarvelo::test {
 /// method and decoded path (e.g. "/tarvelo/v1/sync") get the scripted reply instead of the
 /// modelled one (times < 0: every one). A reply sets the status, headers and body (any bytes:
 /// wrong types, invalid JSON), and may be delayed, dropped after its headers, oversized, endless,
-/// dripped a byte at a time or a redirect. Scripts skip the cookie check, except asModelled() ones (the modelled reply, delayed).
+/// dripped a byte at a time, a small compressed body that unpacks to a huge one, or a redirect.
+/// Scripts skip the cookie check, except asModelled() ones (the modelled reply, delayed).
 ///
 /// Request log: every request as it arrived (method, raw target, decoded path, headers with
 /// lower-case names, body), in arrival order, also those that were scripted.
@@ -73,7 +74,7 @@ public:
         bool dropAfterHeaders = false;
         /// Sends this many bytes of filler in place of the body.
         qint64 oversizedBytes = 0;
-        /// With oversizedBytes: announce the length (else the body is chunked).
+        /// Announce the length of the body, or of the oversized filler (else it goes chunked).
         bool announceLength = true;
         /// Sends filler in place of the body that never ends (chunked), until the client goes.
         bool neverEnds = false;
@@ -91,6 +92,12 @@ public:
         [[nodiscard]] static ScriptedReply oversized(qint64 bytes, bool announceLength = true);
         /// A 200 whose body never ends.
         [[nodiscard]] static ScriptedReply endless();
+        /// A 200 whose body goes out as it is, saying it is packed with `encoding` ("gzip",
+        /// "deflate", …), as a type the server never packs again.
+        [[nodiscard]] static ScriptedReply encoded(const QByteArray &body, const QByteArray &encoding);
+        /// A 200 of `unpackedMiB` MiB of spaces, gzip-packed about a thousand to one ("Content-
+        /// Encoding: gzip"): a GiB of them is about 1 MB on the wire.
+        [[nodiscard]] static ScriptedReply compressed(qint64 unpackedMiB, bool announceLength = true);
         /// The modelled reply; with after(), a slow server that still does its work.
         [[nodiscard]] static ScriptedReply asModelled();
         [[nodiscard]] ScriptedReply after(std::chrono::milliseconds wait) const;

@@ -149,8 +149,8 @@ TEST_F(VeltProfileAvatarTest, FailedOrOversizedPictureFallsBackToTheLogo)
     }
 }
 
-// A host that keeps sending, a byte at a time or as fast as it can, ends the download by its
-// deadline or the cap, holding no more of the picture than the cap.
+// A host that keeps sending, a byte at a time, as fast as it can or packed a thousand to one,
+// ends the download by its floor rate or the cap, holding no more of the picture than the cap.
 TEST(AvatarImageProvider, ASlowOrEndlessPictureEndsWithItsError)
 {
     test::LoopbackAccountServer host;
@@ -158,7 +158,7 @@ TEST(AvatarImageProvider, ASlowOrEndlessPictureEndsWithItsError)
     for (const test::LongReply &c : test::longReplies(widePng().left(150))) {
         SCOPED_TRACE(c.name);
         test::BodyTally tally;
-        AvatarImageProvider provider({ c.deadline, {} }, [&tally](qint64 piece) { tally.add(piece); });
+        AvatarImageProvider provider(c.floor, [&tally](qint64 piece, qint64 held) { tally.add(piece, held); });
         host.script(QStringLiteral("GET"), address.path(), c.reply);
         std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(
             QStringLiteral("56/14/") + QString::fromLatin1(QUrl::toPercentEncoding(address.toString())), QSize()));
@@ -167,6 +167,7 @@ TEST(AvatarImageProvider, ASlowOrEndlessPictureEndsWithItsError)
         ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 20000));
         EXPECT_EQ(response->errorString(), c.error);
         EXPECT_LE(tally.taken, AvatarImageProvider::maxBytes);
+        EXPECT_LE(tally.mostHeld, AvatarImageProvider::maxBytes);
         EXPECT_LE(tally.largest, BoundedReply::chunkBytes);
     }
 }

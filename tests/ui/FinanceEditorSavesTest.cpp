@@ -18,6 +18,7 @@
 #include "model/OneTimeTransaction.h"
 #include "model/ShoppingItem.h"
 #include "model/SpendingLedger.h"
+#include "model/SpendingLinks.h"
 #include "model/SpendingMirrors.h"
 #include "model/SpendingMonths.h"
 #include "model/SpendingRecord.h"
@@ -682,10 +683,10 @@ void confirm(QObject &editor, const Editor &kind, bool takes)
 }
 
 /// How the user reaches an editor for the record and saves a change in it.
-using Route = std::function<void(Household &, const Tied &, const Change &, bool takes)>;
+using Route = std::function<void(StoreWorld &, const Tied &, const Change &, bool takes)>;
 
 // The home's list of today's spending: a tap opens the quick editor.
-const Route fromHome = [](Household &w, const Tied &tied, const Change &change, bool takes) {
+const Route fromHome = [](StoreWorld &w, const Tied &tied, const Change &change, bool takes) {
     HomeViewModel home(screenEnvironment(w));
     const std::vector<TodaySpendingRow> &rows = home.todayRecords()->rows();
     ASSERT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const TodaySpendingRow &r) { return r.key == tied.record; }))
@@ -698,7 +699,7 @@ const Route fromHome = [](Household &w, const Tied &tied, const Change &change, 
 
 // The calendar's day sheet: a spending row opens the quick editor, a one-time row the one-time
 // editor; the record is found in the group that lists it.
-const Route fromCalendar = [](Household &w, const Tied &tied, const Change &change, bool takes) {
+const Route fromCalendar = [](StoreWorld &w, const Tied &tied, const Change &change, bool takes) {
     DayDetailViewModel sheet(screenEnvironment(w), tied.day);
     const auto lists = [](const DayEntriesModel *group, const QString &key) {
         return !key.isEmpty() && std::any_of(group->rows().begin(), group->rows().end(),
@@ -721,25 +722,25 @@ const Route fromCalendar = [](Household &w, const Tied &tied, const Change &chan
 };
 
 // The owner's own editors.
-const Route inShoppingEditor = [](Household &w, const Tied &tied, const Change &, bool) {
+const Route inShoppingEditor = [](StoreWorld &w, const Tied &tied, const Change &, bool) {
     AddShoppingItemViewModel editor(screenEnvironment(w), tied.owner);
     editor.editTotalPrice(QStringLiteral("120"));
     EXPECT_TRUE(editor.save());
 };
-const Route inOneTimeEditor = [](Household &w, const Tied &tied, const Change &change, bool takes) {
+const Route inOneTimeEditor = [](StoreWorld &w, const Tied &tied, const Change &change, bool takes) {
     AddOneTimeTransactionViewModel editor(screenEnvironment(w), tied.owner, w.now());
     change(editor);
     confirm(editor, oneTime, takes);
 };
 // The month sheet of the plan screen books a month once: for a booked month it writes nothing.
 template <CustomMonthAmountViewModel::Kind kind>
-const Route inMonthSheet = [](Household &w, const Tied &tied, const Change &, bool) {
+const Route inMonthSheet = [](StoreWorld &w, const Tied &tied, const Change &, bool) {
     CustomMonthAmountViewModel sheet(screenEnvironment(w), kind, tied.owner);
     sheet.setAmountText(QStringLiteral("1 000"));
     EXPECT_FALSE(sheet.canSubmit());
     EXPECT_FALSE(sheet.submit());
 };
-const Route inInstallmentHistory = [](Household &w, const Tied &tied, const Change &, bool) {
+const Route inInstallmentHistory = [](StoreWorld &w, const Tied &tied, const Change &, bool) {
     AddInstallmentViewModel editor(screenEnvironment(w), tied.owner);
     editor.undoPayment(tied.record);
     EXPECT_EQ(w.store->find<SpendingRecord>(tied.record), nullptr);
@@ -768,8 +769,9 @@ std::vector<ChangedCase> changedCases()
 
         { &reserveContribution, "quick editor from home, amount", &fromHome, amount("3 000") },
         { &reserveContribution, "quick editor from home, beyond what is left", &fromHome, amount("30 000"), false },
-        { &reserveContribution, "calendar, all that is left", &fromCalendar, amount("24 000") },
-        { &reserveContribution, "calendar, beyond what is left", &fromCalendar, amount("24 000,01"), false },
+        // The calendar's day sheet leaves a contribution out: money put aside is not spent.
+        { &reserveContribution, "quick editor from home, all that is left", &fromHome, amount("24 000") },
+        { &reserveContribution, "quick editor from home, just beyond what is left", &fromHome, amount("24 000,01"), false },
         { &reserveContribution, "month sheet", &inMonthSheet<CustomMonthAmountViewModel::Kind::reserve>, {} },
 
         { &installmentPayment, "quick editor from home, amount", &fromHome, amount("4 000") },
@@ -798,6 +800,285 @@ TEST_P(FinanceEditorSavesTest, AChangedSaveKeepsARecordAndItsOwnerInStep)
         const Tied tied = c.kind->make(world);
         (*c.route)(world, tied, c.change, c.takes);
         c.kind->agree(world, tied);
+    }
+}
+
+// ---- Which budget pays, through every editor that reaches a record ----
+
+/// A household of a salary of 100 000 on the 25th, rent of 30 000 on the 20th and, unless it
+/// has none, two budgets from yesterday over ten days: «Продукты» (Еда) of 9 000 and «Подарки»
+/// of 1 800. With nothing spent: free 100 000 - 30 000 - 10 800 = 59 200, and today, with nine
+/// days left, 1 000 + 200 = 1 200 may be spent.
+class PlanHousehold : public StoreWorld {
+public:
+    PlanHousehold(const QByteArray &zone, bool withBudgets) : StoreWorld(zone, 2026, 12, 10, 12)
+    {
+        store = ModelContext::open(dir.filePath(QStringLiteral("finance.store")), modelSchema());
+        store->insert(Income::create({ .title = "Зарплата", .amount = 100000, .dayOfMonth = 25,
+                                       .anchorDate = today(-100) },
+                                     now()));
+        store->insert(FixedExpense::create({ .title = "Квартира", .amount = 30000, .dayOfMonth = 20,
+                                             .anchorDate = today(-100) },
+                                           now()));
+        if (!withBudgets)
+            return;
+        food = store->insert(FlexibleBudget::create({ .title = "Продукты", .totalAmount = 9000, .startDate = today(-1),
+                                                      .endDate = today(8), .category = "Еда" },
+                                                    now()));
+        gifts = store->insert(FlexibleBudget::create({ .title = "Подарки", .totalAmount = 1800, .startDate = today(-1),
+                                                       .endDate = today(8), .category = "Подарки" },
+                                                     now()));
+    }
+    [[nodiscard]] QDateTime today(int offset = 0) const { return cal.addingDays(offset, cal.startOfDay(now())); }
+
+    FlexibleBudget *food = nullptr;
+    FlexibleBudget *gifts = nullptr;
+};
+
+/// What the budgets and the home show: spent of «Продукты» and «Подарки», «Свободно после
+/// обязательного» and «Сегодня осталось» (written "1 166,67": the no-break spaces as plain ones).
+struct Figures {
+    int food;
+    int gifts;
+    int free;
+    const char *allowance;
+};
+
+void expectFigures(PlanHousehold &w, const Figures &f, const char *when)
+{
+    if (w.food) {
+        EXPECT_EQ(w.food->spentAmount(), Decimal(f.food)) << when << ": «Продукты» spent";
+        EXPECT_EQ(w.gifts->spentAmount(), Decimal(f.gifts)) << when << ": «Подарки» spent";
+    }
+    HomeViewModel home(screenEnvironment(w));
+    EXPECT_EQ(home.freeBalanceText(), formatMoney(Decimal(f.free), false)) << when << ": «Свободно»";
+    const QString allowance = QString::fromUtf8(f.allowance).replace(u' ', QChar(0xA0)) + QStringLiteral("\u00A0₽");
+    EXPECT_EQ(home.allowanceText(), allowance) << when << ": «Сегодня осталось»";
+}
+
+/// The subjects of the table: a spending of its own of 450 and a one-time expense of 700 in
+/// "Покупки" (which its category's budget «Продукты» takes), dated `offset` days from today.
+Tied ownSpending(PlanHousehold &w, int offset, bool planned, const std::optional<QString> &budgetTitle = {})
+{
+    const SpendingRecord *r = SpendingMirrors::recordSpendToday("Рынок", 450, "Еда", QStringLiteral("Еда"), budgetTitle,
+                                                                planned, w.today(offset), w.scope());
+    return { r->identity(), {}, w.cal.dateOf(r->date()), {} };
+}
+/// A spending stored as every one saved before was: "Из бюджета" naming «Продукты», saved while no
+/// budget ran (before «Продукты» was made, which has spent 300 since), or with no budget at all.
+Tied spendingSavedWithoutBudget(PlanHousehold &w, const QString &note, std::optional<QString> budgetCategory)
+{
+    if (w.food)
+        w.food->setSpentAmount(300);
+    const SpendingRecord *r = w.store->insert(SpendingRecord::create(
+        { .title = "Рынок", .amount = 450, .date = w.today(), .category = "Еда",
+          .budgetCategory = std::move(budgetCategory), .isPlanned = true, .note = note },
+        w.now().addSecs(-3600)));
+    return { r->identity(), {}, w.cal.dateOf(w.today()), {} };
+}
+Tied oneTimeExpense(PlanHousehold &w, int offset, const QString &note)
+{
+    OneTimeTransaction *t = w.store->insert(OneTimeTransaction::create(
+        { .title = "Ваза", .amount = 700, .date = w.today(offset), .category = "Покупки", .note = note }, w.now()));
+    SpendingMirrors::syncOneTimeTransaction(*t, w.scope());
+    const SpendingLinks links(w.store->fetch<SpendingRecord>());
+    const SpendingRecord *mirror = SpendingLedger::linkedOneTimeRecord(*t, links);
+    return { mirror ? mirror->identity() : QString(), t->identity(), w.cal.dateOf(t->date()), {} };
+}
+
+Change retitled()
+{
+    return [](QObject &e) { ASSERT_TRUE(e.setProperty("title", QStringLiteral("Новое название"))); };
+}
+Change movedTo(const char *isoDate)
+{
+    return [isoDate](QObject &e) { ASSERT_TRUE(e.setProperty("isoDate", QString::fromUtf8(isoDate))); };
+}
+
+// The new spending sheet of the home.
+const Route newFromHome = [](StoreWorld &w, const Tied &, const Change &change, bool takes) {
+    HomeViewModel home(screenEnvironment(w));
+    home.newSpending();
+    ASSERT_NE(home.editor(), nullptr);
+    change(*home.editor());
+    confirm(*home.editor(), quickSpending, takes);
+};
+// Deletions: the home list's menu, the quick editor's button, the day sheet's swipe (of a
+// spending row, or of the one-time row the expense is listed by), the one-time editor's button.
+const Route deletedFromHome = [](StoreWorld &w, const Tied &tied, const Change &, bool) {
+    HomeViewModel home(screenEnvironment(w));
+    home.deleteRecord(tied.record);
+};
+const Route deletedInQuickEditor = [](StoreWorld &w, const Tied &tied, const Change &, bool) {
+    HomeViewModel home(screenEnvironment(w));
+    home.editSpending(tied.record);
+    ASSERT_NE(home.editor(), nullptr);
+    home.editor()->deleteRecord();
+};
+const Route swipedInCalendar = [](StoreWorld &w, const Tied &tied, const Change &, bool) {
+    DayDetailViewModel sheet(screenEnvironment(w), tied.day);
+    const auto lists = [](const DayEntriesModel *group, const QString &key) {
+        return !key.isEmpty() && std::any_of(group->rows().begin(), group->rows().end(),
+                                             [&](const DayEntryRow &r) { return r.key == key; });
+    };
+    if (lists(sheet.spending(), tied.record))
+        sheet.deleteSpending(tied.record);
+    else if (lists(sheet.oneTime(), tied.owner))
+        sheet.deleteOneTime(tied.owner);
+    else
+        ADD_FAILURE() << "listed on the day sheet";
+};
+const Route deletedInOneTimeEditor = [](StoreWorld &w, const Tied &tied, const Change &, bool) {
+    AddOneTimeTransactionViewModel editor(screenEnvironment(w), tied.owner, w.now());
+    editor.deleteTransaction();
+};
+
+struct PlanCase {
+    const char *name; ///< the record, its stored plan part and day × the editor and the field
+    bool withBudgets;
+    std::function<Tied(PlanHousehold &)> make;
+    const Route *route;
+    Change change;
+    Figures before;
+    Figures after;
+    /// An expense dated ahead: the budget that takes it when its day comes ("": none).
+    const char *paysOnItsDay = nullptr;
+};
+
+std::vector<PlanCase> planCases()
+{
+    const auto named = [](int offset) {
+        return [offset](PlanHousehold &w) { return ownSpending(w, offset, true, QStringLiteral("Продукты")); };
+    };
+    const auto byCategory = [](PlanHousehold &w) { return ownSpending(w, 0, true); };
+    const auto outside = [](int offset) {
+        return [offset](PlanHousehold &w) { return ownSpending(w, offset, false); };
+    };
+    const auto beforeTheBudget = [](PlanHousehold &w) {
+        return spendingSavedWithoutBudget(w, "budget:Продукты", QStringLiteral("Еда"));
+    };
+    const auto withNoBudget = [](PlanHousehold &w) { return spendingSavedWithoutBudget(w, "", std::nullopt); };
+    const auto oneTime = [](int offset, const char *note) {
+        return [offset, note](PlanHousehold &w) { return oneTimeExpense(w, offset, QString::fromUtf8(note)); };
+    };
+    const auto nothing = [](PlanHousehold &) { return Tied {}; };
+    const Change test100 = [](QObject &e) {
+        ASSERT_TRUE(e.setProperty("title", QStringLiteral("Test")));
+        ASSERT_TRUE(e.setProperty("amountText", QStringLiteral("100")));
+        ASSERT_TRUE(e.setProperty("isPlanned", true));
+    };
+    // Today 450 charged: 1 200 - 450. Yesterday's or tomorrow's 450: (9 000 - 450) / 9 + 200.
+    const Figures charged { 450, 0, 59200, "750" };
+    const Figures chargedOtherDay { 450, 0, 59200, "1 150" };
+    const Figures untouched { 0, 0, 59200, "1 200" };
+    const Figures outsideToday { 0, 0, 58750, "1 200" };
+    // «Продукты» made after the spending, 300 spent since: (9 000 - 300) / 9 + 200.
+    const Figures notTaken { 300, 0, 58750, "1 166,67" };
+    const Figures expenseAhead { 0, 0, 58500, "1 200" };
+    return {
+        // Spending of its own, «Продукты» named.
+        { "named, today × quick editor from home, title", true, named(0), &fromHome, retitled(), charged, charged },
+        { "named, today × quick editor from home, amount", true, named(0), &fromHome, amount("600"), charged,
+          { 600, 0, 59200, "600" } },
+        { "named, today × quick editor from home, outside the plan", true, named(0), &fromHome, outsideThePlan(),
+          charged, outsideToday },
+        { "named, yesterday × day sheet, amount", true, named(-1), &fromCalendar, amount("900"), chargedOtherDay,
+          { 900, 0, 59200, "1 100" } },
+        { "named, tomorrow × day sheet, outside the plan", true, named(1), &fromCalendar, outsideThePlan(),
+          chargedOtherDay, outsideToday },
+        { "named, today × home delete", true, named(0), &deletedFromHome, {}, charged, untouched },
+        { "named, today × quick editor delete", true, named(0), &deletedInQuickEditor, {}, charged, untouched },
+        { "named, yesterday × day sheet delete", true, named(-1), &swipedInCalendar, {}, chargedOtherDay, untouched },
+        // Charged by its category, no budget named.
+        { "none named, today × quick editor from home, title", true, byCategory, &fromHome, retitled(), charged,
+          charged },
+        // Outside the plan.
+        { "outside, today × quick editor from home, title", true, outside(0), &fromHome, retitled(), outsideToday,
+          outsideToday },
+        { "outside, today × quick editor from home, from a budget", true, outside(0), &fromHome, fromABudget(),
+          outsideToday, charged },
+        { "outside, tomorrow × day sheet, from a budget", true, outside(1), &fromCalendar, fromABudget(), outsideToday,
+          chargedOtherDay },
+        { "outside, today × day sheet delete", true, outside(0), &swipedInCalendar, {}, outsideToday, untouched },
+        // Saved "Из бюджета" naming «Продукты» before it was made: «Продукты» never took it.
+        { "saved before its budget, today × quick editor from home, title", true, beforeTheBudget, &fromHome,
+          retitled(), notTaken, notTaken },
+        { "saved before its budget, today × quick editor from home, amount", true, beforeTheBudget, &fromHome,
+          amount("600"), notTaken, { 300, 0, 58600, "1 166,67" } },
+        { "saved before its budget, today × home delete", true, beforeTheBudget, &deletedFromHome, {}, notTaken,
+          { 300, 0, 59200, "1 166,67" } },
+        { "saved before its budget, today × day sheet delete", true, beforeTheBudget, &swipedInCalendar, {}, notTaken,
+          { 300, 0, 59200, "1 166,67" } },
+        // Moved into it now: taken whole; (9 000 - 300) / 9 - 450 + 200.
+        { "saved before its budget, today × quick editor from home, from a budget", true, beforeTheBudget, &fromHome,
+          fromABudget(), notTaken, { 750, 0, 59200, "716,67" } },
+        // No budget runs: free 100 000 - 30 000 = 70 000, nothing may be spent from a budget.
+        { "new spending «Из бюджета» Test 100, no budget", false, nothing, &newFromHome, test100,
+          { 0, 0, 70000, "0" }, { 0, 0, 69900, "0" } },
+        { "outside, today, no budget × quick editor from home, from a budget", false, outside(0), &fromHome,
+          fromABudget(), { 0, 0, 69550, "0" }, { 0, 0, 69550, "0" } },
+        { "saved «Из бюджета» with no budget, today × quick editor from home, title", false, withNoBudget, &fromHome,
+          retitled(), { 0, 0, 69550, "0" }, { 0, 0, 69550, "0" } },
+        { "saved «Из бюджета» with no budget, today × day sheet delete", false, withNoBudget, &swipedInCalendar, {},
+          { 0, 0, 69550, "0" }, { 0, 0, 70000, "0" } },
+
+        // A one-time expense of 700: ahead it is among the payments (59 200 - 700), when due its
+        // mirror is charged or counted outside the plan.
+        { "one-time «Подарки» named, in 2 days × one-time editor, title", true, oneTime(2, "budget:Подарки"),
+          &inOneTimeEditor, retitled(), expenseAhead, expenseAhead, "Подарки" },
+        { "one-time outside, in 2 days × one-time editor, title", true, oneTime(2, "unplanned"), &inOneTimeEditor,
+          retitled(), expenseAhead, expenseAhead, "" },
+        { "one-time none named, in 2 days × one-time editor, amount", true, oneTime(2, ""), &inOneTimeEditor,
+          amount("900"), expenseAhead, { 0, 0, 58300, "1 200" }, "Продукты" },
+        { "one-time outside, today × one-time editor, moved 2 days ahead", true, oneTime(0, "unplanned"),
+          &inOneTimeEditor, movedTo("2026-12-12"), { 0, 0, 58500, "1 200" }, expenseAhead, "" },
+        { "one-time «Подарки» named, today × one-time editor, title", true, oneTime(0, "budget:Подарки"),
+          &inOneTimeEditor, retitled(), { 0, 700, 59200, "500" }, { 0, 700, 59200, "500" } },
+        { "one-time «Подарки» named, today × quick editor from home, amount", true, oneTime(0, "budget:Подарки"),
+          &fromHome, amount("900"), { 0, 700, 59200, "500" }, { 0, 900, 59200, "300" } },
+        { "one-time none named, today × day sheet, amount", true, oneTime(0, ""), &fromCalendar, amount("900"),
+          { 700, 0, 59200, "500" }, { 900, 0, 59200, "300" } },
+        // Yesterday's 700: (9 000 - 700) / 9 + 200.
+        { "one-time none named, yesterday × day sheet, title", true, oneTime(-1, ""), &fromCalendar, retitled(),
+          { 700, 0, 59200, "1 122,22" }, { 700, 0, 59200, "1 122,22" } },
+        { "one-time outside, today × quick editor from home, from a budget", true, oneTime(0, "unplanned"), &fromHome,
+          fromABudget(), { 0, 0, 58500, "1 200" }, { 700, 0, 59200, "500" } },
+        { "one-time «Подарки» named, today × day sheet delete", true, oneTime(0, "budget:Подарки"), &swipedInCalendar,
+          {}, { 0, 700, 59200, "500" }, untouched },
+        { "one-time none named, today × home delete of its mirror", true, oneTime(0, ""), &deletedFromHome, {},
+          { 700, 0, 59200, "500" }, untouched },
+        { "one-time «Подарки» named, in 2 days × one-time editor delete", true, oneTime(2, "budget:Подарки"),
+          &deletedInOneTimeEditor, {}, expenseAhead, untouched },
+    };
+}
+
+// Every editor that reaches a record, for each plan part it may be stored with (a budget
+// named, outside the plan, none) and each day (past, today, ahead): which budget pays before
+// and after the change, and what the home shows. A budget pays only what it took; spending no
+// budget took counts in the free money; an expense ahead keeps the plan it was saved with.
+TEST_P(FinanceEditorSavesTest, AChangedSaveChargesOnlyTheBudgetThatTookTheRecord)
+{
+    for (const PlanCase &c : planCases()) {
+        SCOPED_TRACE(c.name);
+        PlanHousehold world(GetParam(), c.withBudgets);
+        const Tied tied = c.make(world);
+        endTurn();
+        expectFigures(world, c.before, "before");
+        (*c.route)(world, tied, c.change, true);
+        endTurn();
+        expectFigures(world, c.after, "after");
+        if (!c.paysOnItsDay)
+            continue;
+        OneTimeTransaction *expense = world.store->find<OneTimeTransaction>(tied.owner);
+        ASSERT_NE(expense, nullptr);
+        const Decimal food = world.food->spentAmount();
+        const Decimal gifts = world.gifts->spentAmount();
+        world.clock.set(world.at(2026, 12, 12, 9));
+        SpendingMirrors::syncDueOneTimeMirrors(world.scope());
+        const QString payer = QString::fromUtf8(c.paysOnItsDay);
+        const Decimal &taken = expense->amount();
+        EXPECT_EQ(world.food->spentAmount() - food, payer == u"Продукты" ? taken : Decimal()) << "on its day";
+        EXPECT_EQ(world.gifts->spentAmount() - gifts, payer == u"Подарки" ? taken : Decimal()) << "on its day";
     }
 }
 

@@ -118,5 +118,43 @@ INSTANTIATE_TEST_SUITE_P(Shared, QmlComponentsTest, ::testing::ValuesIn(inBothSc
                              return std::string(info.param.snippet.name) + (info.param.dark ? "_dark" : "_light");
                          });
 
+struct SegmentsCase {
+    const char *name;
+    const char *labels; ///< a JavaScript array
+    int width;
+    bool crowded;
+};
+
+// Segments are made while each keeps a finger's width or its whole label, however small the
+// labels have to shrink; past that the control is crowded and makes none, for its owner to
+// offer a menu in its place.
+TEST(SegmentedControlFit, IsCrowdedOnlyWhenASegmentWouldBeNarrowerThanAFingerAndItsLabel)
+{
+    const SegmentsCase cases[] = {
+        { "two", R"(["Из бюджета", "Вне плана"])", 300, false },
+        { "four kinds shrunk to fit", R"(["Дневная", "Ночная", "Своё время", "Замена"])", 240, false },
+        { "ten letters, each whole", R"("АБВГДЕЖЗИК".split(""))", 300, false },
+        { "seven jobs", R"(Array.from({ length: 7 }, (_, i) => "Работа " + (i + 1)))", 300, true },
+        { "a hundred jobs", R"(Array.from({ length: 100 }, (_, i) => "Работа " + (i + 1)))", 300, true },
+    };
+    for (const SegmentsCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QmlHarness harness;
+        ASSERT_NE(harness.load(QByteArray("SegmentedControl { objectName: \"subject\"; width: ")
+                               + QByteArray::number(c.width) + "; currentIndex: 0; model: " + c.labels + " }"),
+                  nullptr)
+            << harness.warnings().join(u'\n').toStdString();
+        QObject *control = harness.find(QStringLiteral("subject"));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->property("crowded").toBool(), c.crowded);
+        int segments = 0;
+        for (QObject *child : control->findChildren<QObject *>())
+            if (child->inherits("QQuickRepeater"))
+                segments += child->property("count").toInt();
+        EXPECT_EQ(segments > 0, !c.crowded) << segments;
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+    }
+}
+
 } // namespace
 } // namespace tarvelo::test

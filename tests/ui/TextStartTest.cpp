@@ -1,7 +1,9 @@
 #include "ui/forms/TextAreaEdit.h"
+#include "ui/forms/TextBound.h"
 #include "ui/forms/TextFieldEdit.h"
 #include "ui/screen/TextStart.h"
 
+#include <QSignalSpy>
 #include <QTextBoundaryFinder>
 
 #include <gtest/gtest.h>
@@ -109,6 +111,65 @@ TEST(TextFieldEdit, TheStartHandedBackIsTheWholeTextAndAnEditKeepsWhatWasShown)
         EXPECT_EQ(edit.edited(c.shown.chopped(1)), c.shown.chopped(1));
         EXPECT_EQ(edit.edited(QStringLiteral("Чай")), QStringLiteral("Чай"));
     }
+}
+
+// What does not fit is the tail of what was just typed or pasted, which ends at the cursor; a
+// text given whole loses its end; a surrogate pair is left out whole or kept whole.
+TEST(TextBound, LeavesOutTheTailOfWhatWasJustTypedOrTheEndOfATextGivenWhole)
+{
+    constexpr qsizetype limit = 10;
+    const QString emoji = QStringLiteral("😀");
+    const struct {
+        const char *name;
+        QString text;
+        qsizetype cursor;
+        qsizetype grown;
+        TextCut cut;
+    } cases[] = {
+        { "fits", QStringLiteral("abcdefghij"), 10, 1, {} },
+        { "a_letter_typed_at_the_end", QStringLiteral("abcdefghijk"), 11, 1, { 10, 11 } },
+        { "a_letter_typed_in_the_middle", QStringLiteral("abXcdefghij"), 3, 1, { 2, 3 } },
+        { "a_paste_in_the_middle", QStringLiteral("ab12345cdef"), 7, 5, { 6, 7 } },
+        { "a_paste_over_a_selection", QStringLiteral("a123456efghij"), 7, 3, { 4, 7 } },
+        { "given_whole", QStringLiteral("abcdefghijklmn"), 14, 14, { 10, 14 } },
+        { "given_with_the_cursor_at_its_start", QStringLiteral("abcdefghijklmn"), 0, 14, { 10, 14 } },
+        { "grown_by_less_than_it_runs_over", QStringLiteral("abcdefghijklmn"), 5, 1, { 10, 14 } },
+        { "an_emoji_typed_with_one_place_left", QStringLiteral("abcdefghi") + emoji, 11, 2, { 9, 11 } },
+        { "an_emoji_across_the_end_of_a_text_given_whole", QStringLiteral("abcdefghi") + emoji + u'x', 12, 12, { 9, 12 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextCut cut = overflowCut(c.text, c.cursor, limit, c.grown);
+        EXPECT_EQ(cut.from, c.cut.from);
+        EXPECT_EQ(cut.to, c.cut.to);
+    }
+}
+
+// As a field's validator the bound changes the text before the field takes it, puts the
+// cursor where the cut was, and says so; a text that fits passes untouched and unsaid.
+TEST(TextBound, AsAValidatorCutsTheTextBeforeTheFieldTakesIt)
+{
+    TextBound bound;
+    QSignalSpy refused(&bound, &TextBound::refused);
+    QString text = QStringLiteral("без конца");
+    int cursor = 3;
+    EXPECT_EQ(bound.validate(text, cursor), QValidator::Acceptable) << "no bound until one is given";
+    EXPECT_EQ(text, QStringLiteral("без конца"));
+
+    bound.setLimit(8);
+    text = QStringLiteral("безЖ конц");
+    cursor = 4;
+    EXPECT_EQ(bound.validate(text, cursor), QValidator::Acceptable);
+    EXPECT_EQ(text, QStringLiteral("без конц"));
+    EXPECT_EQ(cursor, 3);
+    EXPECT_EQ(refused.count(), 1);
+
+    text = QStringLiteral("коротко");
+    cursor = 7;
+    EXPECT_EQ(bound.validate(text, cursor), QValidator::Acceptable);
+    EXPECT_EQ(text, QStringLiteral("коротко"));
+    EXPECT_EQ(cursor, 7);
+    EXPECT_EQ(refused.count(), 1);
 }
 
 } // namespace

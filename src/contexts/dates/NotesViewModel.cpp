@@ -102,38 +102,39 @@ std::vector<HolidayOnDate> NotesViewModel::holidaysOn(const QDateTime &day) cons
     return DayHolidays::on(day, m_env);
 }
 
-void NotesViewModel::computeMarks(const std::vector<NoteEvent *> &notes, const std::vector<ImportantDate *> &dates)
+void NotesViewModel::computeMarks(const std::vector<NoteEvent *> &notes, const std::vector<ImportantDate *> &dates,
+                                  int year, QDate first, QDate last)
 {
     const Calendar &cal = m_env.calendar;
     const AppSettingsStore &settings = m_env.settingsStore();
-    const int year = cal.component(Calendar::Component::Year, calendarMonth());
     // The marks take the calendar's appearance: the system colours differ in the dark.
     const bool dark = calendar()->dark();
     const QColor orange = systemColor(SystemColor::orange, dark);
+    const QColor accent = settings.look().accentColor();
     // Later writes win: notes, then important dates, then holidays.
     m_marks.clear();
+    const auto mark = [&](QDate day, const QColor &colour) {
+        if (day.isValid() && day >= first && day <= last)
+            m_marks[day] = colour;
+    };
     DayKeyer days(cal); // the notes come in stored-date order
     for (const NoteEvent *note : notes) {
-        if (note->isYearly()) {
-            const QDate day = yearlyDay(*note, year, cal);
-            if (day.isValid())
-                m_marks[day] = orange;
-        } else if (const QDate day = days.dayOf(note->date()); day.isValid()) {
-            m_marks[day] = note->isReminder() ? orange : settings.look().accentColor();
-        }
+        if (note->isYearly())
+            mark(yearlyDay(*note, year, cal), orange);
+        else
+            mark(days.dayOf(note->date()), note->isReminder() ? orange : accent);
     }
     const QColor teal = systemColor(SystemColor::teal, dark);
     DayKeyer dateDays(cal);
     for (const ImportantDate *date : dates)
-        if (const QDate day = dateDays.dayOf(date->date()); day.isValid())
-            m_marks[day] = teal;
+        mark(dateDays.dayOf(date->date()), teal);
     if (!settings.dates().holidaysMasterEnabled())
         return;
     QColor pink = systemColor(SystemColor::pink, dark);
     pink.setAlphaF(0.7);
     const QStringList &disabled = settings.dates().disabledHolidayIds();
     for (const auto &[holiday, day] : holidaysInYear(year, QSet<QString>(disabled.begin(), disabled.end()), cal))
-        m_marks[cal.dateOf(day)] = pink;
+        mark(cal.dateOf(day), pink);
 }
 
 void NotesViewModel::feedCalendar()
@@ -157,29 +158,51 @@ void NotesViewModel::recompute()
 {
     const QDateTime now = m_env.now();
     const Calendar &cal = m_env.calendar;
-    const std::vector<NoteEvent *> notes = notesInQueryOrder();
-    const std::vector<ImportantDate *> dates = ContextRecords::importantDates(m_env);
     // Today's bounds once; every note is then two comparisons of milliseconds.
-    const QDateTime todayStart = cal.startOfDay(now);
-    const qint64 startMs = todayStart.toMSecsSinceEpoch();
+    const qint64 startMs = cal.startOfDay(now).toMSecsSinceEpoch();
     const qint64 endMs = cal.startOfDay(cal.dateOf(now).addDays(1)).toMSecsSinceEpoch();
-    const auto isToday = [&](const QDateTime &moment) {
-        const qint64 ms = RecordSorts::sortMs(moment);
-        return ms >= startMs && ms < endMs;
-    };
+    const auto isToday = [&](qint64 ms) { return ms >= startMs && ms < endMs; };
+    // The marked days: those of the shown month's year, in which yearly notes and holidays are
+    // marked, and the others the calendar can show. Marks of other days are never drawn.
+    auto [first, last] = calendar()->shownDays();
+    const int year = cal.component(Calendar::Component::Year, calendarMonth());
+    const bool shows = first.isValid() && last.isValid();
+    if (shows) {
+        first = std::min(first, QDate(year, 1, 1));
+        last = std::max(last, QDate(year, 12, 31));
+    }
+    const qint64 shownFromMs = shows ? cal.startOfDay(first).toMSecsSinceEpoch() : 0;
+    const qint64 shownEndMs = shows ? cal.startOfDay(last.addDays(1)).toMSecsSinceEpoch() : 0;
+    const auto isShown = [&](qint64 ms) { return shows && ms >= shownFromMs && ms < shownEndMs; };
+
+    // One walk over years of notes in store order keeps today's, the upcoming and the shown
+    // ones; only those are put in stored-date order, which a stable sort of a part gives as the
+    // sort of the whole would.
+    std::vector<NoteEvent *> todays;
+    std::vector<NoteEvent *> upcoming;
+    std::vector<NoteEvent *> shown;
+    for (NoteEvent *note : ContextRecords::all<NoteEvent>(m_env)) {
+        const qint64 dateMs = RecordSorts::sortMs(note->date());
+        // A one-off note's next occurrence is its date.
+        const qint64 nextMs = note->isYearly() ? RecordSorts::sortMs(note->nextOccurrence(now, cal)) : dateMs;
+        if (isToday(dateMs) || isToday(nextMs))
+            todays.push_back(note);
+        if (nextMs >= startMs)
+            upcoming.push_back(note);
+        // A yearly note is marked in the shown month's year, whatever its date.
+        if (note->isYearly() || isShown(dateMs))
+            shown.push_back(note);
+    }
 
     // Today's notes keep the stored-date order: yearly ones of earlier years come first.
+    RecordSorts::sortNoteEventsByDate(todays);
     std::vector<NoteEventRow> todayRows;
-    std::vector<NoteEvent *> upcoming;
-    for (NoteEvent *note : notes) {
-        const QDateTime next = note->nextOccurrence(now, cal);
-        if (isToday(note->date()) || (note->isYearly() && isToday(next)))
-            todayRows.push_back(NoteEventRow::of(*note, now, cal));
-        if (RecordSorts::sortMs(next) >= startMs)
-            upcoming.push_back(note);
-    }
+    todayRows.reserve(todays.size());
+    for (const NoteEvent *note : todays)
+        todayRows.push_back(NoteEventRow::of(*note, now, cal));
     m_today->setRows(std::move(todayRows));
 
+    RecordSorts::sortNoteEventsByDate(upcoming);
     RecordSorts::sortNoteEventsByNextOccurrence(upcoming, now, cal);
     m_upcomingCount = int(upcoming.size());
     m_upcomingDetail = upcoming.empty() ? QStringLiteral("добавь первое событие")
@@ -189,7 +212,10 @@ void NotesViewModel::recompute()
         upcomingRows.push_back(NoteEventRow::of(*upcoming[i], now, cal));
     m_upcoming->setRows(std::move(upcomingRows));
 
-    computeMarks(notes, dates);
+    RecordSorts::sortNoteEventsByDate(shown);
+    std::vector<ImportantDate *> dates = ContextRecords::all<ImportantDate>(m_env);
+    std::erase_if(dates, [&](const ImportantDate *date) { return !isShown(RecordSorts::sortMs(date->date())); });
+    computeMarks(shown, dates, year, first, last);
     feedCalendar();
     m_daySheet.refresh();
     emit changed();

@@ -63,7 +63,8 @@ class NotesViewModel : public ContextViewModel {
     /// The first 8 upcoming notes.
     Q_PROPERTY(NoteEventListModel *upcoming READ upcoming CONSTANT)
 
-    /// The marked days of the shown month's year: "yyyy-MM-dd" to colour.
+    /// The marked days of the shown month's year and of the others the calendar can show:
+    /// "yyyy-MM-dd" to colour.
     Q_PROPERTY(QVariantMap markedDays READ markedDays NOTIFY changed)
 
     /// The open day sheet; null while none is open.
@@ -88,7 +89,7 @@ public:
     [[nodiscard]] QString upcomingDetail() const { return m_upcomingDetail; }
     [[nodiscard]] NoteEventListModel *upcoming() const { return m_upcoming; }
     [[nodiscard]] QVariantMap markedDays() const;
-    /// The marks by day, as the calendar draws them.
+    /// The marks by day, as the calendar draws them (the days of `markedDays`).
     [[nodiscard]] const std::map<QDate, QColor> &marks() const { return m_marks; }
     [[nodiscard]] NotesDaySheetModel *daySheet() const { return m_daySheet.get(); }
 
@@ -120,7 +121,10 @@ private:
     void addRequested(const QDateTime &day) override { openSheet(day, {}); }
     void dayOpened(const QDateTime &day) override { openSheet(day, {}); }
     void openSheet(const QDateTime &day, const QString &editing);
-    void computeMarks(const std::vector<NoteEvent *> &notes, const std::vector<ImportantDate *> &dates);
+    /// The marks of the days `first` to `last`, yearly notes and holidays in `year`: the notes
+    /// in stored-date order, then the dates, then the holidays.
+    void computeMarks(const std::vector<NoteEvent *> &notes, const std::vector<ImportantDate *> &dates, int year,
+                      QDate first, QDate last);
     void feedCalendar();
     void fillDaySheet(NotesDaySheetModel &sheet, const QDateTime &day) const;
     [[nodiscard]] std::vector<NoteEvent *> notesInQueryOrder() const;

@@ -113,8 +113,10 @@ class ValueCounts {
 public:
     void add(const QString &value)
     {
+        // As views they are tested for equality alone; QString's == orders them first.
         const auto found = std::find_if(m_counts.begin(), m_counts.end(), [&value](const Count &c) {
-            return (c.value->constData() == value.constData() && c.value->size() == value.size()) || *c.value == value;
+            return (c.value->constData() == value.constData() && c.value->size() == value.size())
+                || QStringView(*c.value) == QStringView(value);
         });
         if (found != m_counts.end())
             ++found->count;
@@ -139,35 +141,34 @@ private:
     std::vector<Count> m_counts;
 };
 
-/// Days in a row among `days` counted back from `today`, or from the day before when today
-/// is not among them. `days` in any order, repeats allowed.
-int streakEndingAt(std::vector<QDate> days, QDate today)
-{
-    std::sort(days.begin(), days.end());
-    days.erase(std::unique(days.begin(), days.end()), days.end());
-    if (!today.isValid() || days.empty())
-        return 0;
-    // The last recorded day not after today, and whether it is today itself.
-    auto at = std::upper_bound(days.begin(), days.end(), today);
-    if (at == days.begin())
-        return 0;
-    --at;
-    QDate day = today;
-    if (*at != day) {
-        day = day.addDays(-1);
-        if (*at != day)
-            return 0;
+/// Which of the last days up to today have a record. A streak ends today or yesterday and is
+/// no longer than the records are many, so it lies among the `records` + 1 days up to today:
+/// only those are kept, and years of days are never sorted.
+class RecentDays {
+public:
+    RecentDays(QDate today, std::size_t records) : m_today(today), m_recorded(records + 1) {}
+    void add(QDate day)
+    {
+        if (!m_today.isValid() || !day.isValid())
+            return;
+        const qint64 back = day.daysTo(m_today);
+        if (back >= 0 && quint64(back) < m_recorded.size())
+            m_recorded[std::size_t(back)] = true;
     }
-    int count = 0;
-    while (*at == day) {
-        ++count;
-        if (at == days.begin())
-            break;
-        --at;
-        day = day.addDays(-1);
+    /// Days in a row counted back from today, or from yesterday when today has no record.
+    [[nodiscard]] int streak() const
+    {
+        std::size_t back = m_recorded.front() ? 0 : 1;
+        int count = 0;
+        for (; back < m_recorded.size() && m_recorded[back]; ++back)
+            ++count;
+        return count;
     }
-    return count;
-}
+
+private:
+    QDate m_today;
+    std::vector<bool> m_recorded; ///< by the days before today, today first
+};
 
 } // namespace
 
@@ -188,18 +189,16 @@ int moodStreakDays(const std::vector<ContextEntry *> &entries, const QDateTime &
 DailyFigures dailyFigures(const std::vector<ContextEntry *> &entries, const QDateTime &now, const Calendar &calendar)
 {
     // Years of entries: each is read once, its day and its value together.
-    std::vector<QDate> days;
+    RecentDays days(calendar.dateOf(now), entries.size());
     ValueCounts counts;
     DayKeyer keyer(calendar);
     for (const ContextEntry *entry : entries) {
         if (!MoodEntries::isDaily(*entry))
             continue;
-        if (const QDate day = keyer.dayOf(entry->date()); day.isValid())
-            days.push_back(day);
+        days.add(keyer.dayOf(entry->date()));
         counts.add(entry->value());
     }
-    return { .streakDays = streakEndingAt(std::move(days), calendar.dateOf(now)),
-             .mostFrequent = counts.mostFrequent() };
+    return { .streakDays = days.streak(), .mostFrequent = counts.mostFrequent() };
 }
 
 QString momentTimeText(const QDateTime &moment, const Calendar &calendar)

@@ -55,14 +55,35 @@ Rectangle {
         }
     }
 
-    component JobPicker: SegmentedControl {
+    // A segment per job while they all fit; past that, the jobs in a menu.
+    component JobPicker: Item {
         objectName: "workJobPicker"
         Layout.fillWidth: true
         visible: vm.showsJobPicker
-        Accessible.name: vm.labels.jobPicker
-        model: vm.jobNames
-        currentIndex: vm.jobIndex
-        onActivated: (index) => vm.selectJob(index)
+        implicitHeight: jobSegments.crowded ? jobMenu.implicitHeight : jobSegments.implicitHeight
+        SegmentedControl {
+            id: jobSegments
+            objectName: "workJobSegments"
+            width: parent.width
+            visible: !crowded
+            Accessible.name: vm.labels.jobPicker
+            model: vm.jobNames
+            currentIndex: vm.jobIndex
+            onActivated: (index) => vm.selectJob(index)
+        }
+        FormSection {
+            id: jobMenu
+            width: parent.width
+            visible: jobSegments.crowded
+            MenuPicker {
+                objectName: "workJobMenu"
+                Layout.fillWidth: true
+                label: vm.labels.jobPicker
+                model: vm.jobNames
+                currentIndex: vm.jobIndex
+                onActivated: (index) => vm.selectJob(index)
+            }
+        }
     }
 
     component Caption: Text {
@@ -330,11 +351,13 @@ Rectangle {
                     spacing: 8
                     Rectangle {
                         Layout.fillWidth: true
-                        implicitHeight: 40
+                        // Grows with the lines the field puts above its text.
+                        implicitHeight: Math.max(40, taskField.implicitHeight)
                         radius: 8
                         color: Theme.cardBackground
                         border.color: Theme.separator
                         FormTextField {
+                            id: taskField
                             objectName: "newTaskField"
                             anchors.fill: parent
                             anchors.leftMargin: 10

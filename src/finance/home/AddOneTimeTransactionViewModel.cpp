@@ -39,13 +39,19 @@ AddOneTimeTransactionViewModel::AddOneTimeTransactionViewModel(const ScreenEnvir
         m_noteInField = TextFieldEdit(m_note);
         m_isPlanned = !m_isIncome && !SpendingTags::hasUnplannedMark(existing->note());
         m_selectedBudgetTitle = SpendingTags::budgetNameOf(existing->note());
-        // A due expense whose note names no budget is charged to its category's: the form shows
-        // that one, or no plan when it is charged to none while others run.
-        if (m_isPlanned && !m_selectedBudgetTitle && showsPlanSection()) {
-            if (const FlexibleBudget *charged = SpendingMirrors::oneTimeBudget(existing->note(), m_category, dayStart(),
-                                                                               m_env.ledgerScope()))
+        // A due expense opens with the plan its mirror shows, as the quick editor opens that:
+        // the budget that took it, else outside the plan (none runs, the one named does not, or
+        // the one of its category was made after it). Without a mirror yet, what a save charges.
+        if (m_isPlanned && showsPlanSection()) {
+            const LedgerScope scope = m_env.ledgerScope();
+            const std::vector<SpendingRecord *> spending = m_env.store->fetch<SpendingRecord>();
+            const SpendingRecord *mirror = SpendingLedger::linkedOneTimeRecord(*existing, SpendingLinks(spending));
+            const FlexibleBudget *charged = mirror ? SpendingLedger::takingBudget(*mirror, scope)
+                                                   : SpendingMirrors::oneTimeBudget(existing->note(), m_category,
+                                                                                    dayStart(), scope);
+            if (charged)
                 m_selectedBudgetTitle = charged->title();
-            else if (!offeredBudgets().empty())
+            else
                 m_isPlanned = false;
         }
     }
@@ -165,6 +171,7 @@ void AddOneTimeTransactionViewModel::setIsPlanned(bool planned)
     if (planned == m_isPlanned)
         return;
     m_isPlanned = planned;
+    m_planChosen = true;
     recompute();
 }
 
@@ -219,6 +226,7 @@ void AddOneTimeTransactionViewModel::chooseBudget(const QString &identity)
     if (!row)
         return;
     m_selectedBudgetTitle = row->title;
+    m_planChosen = true;
     recompute();
 }
 
@@ -258,15 +266,11 @@ void AddOneTimeTransactionViewModel::recompute()
     m_showsPreview = planSection && m_isPlanned && chosen && amount;
     if (m_showsPreview) {
         Decimal remaining = chosen->remaining() - *amount;
-        // The edited expense's old amount comes back only to the budget its mirror is charged to.
+        // The edited expense's old amount comes back only to the budget that took its mirror.
         if (const OneTimeTransaction *transaction = m_transaction.get()) {
             const std::vector<SpendingRecord *> spending = m_env.store->fetch<SpendingRecord>();
             const SpendingRecord *mirror = SpendingLedger::linkedOneTimeRecord(*transaction, SpendingLinks(spending));
-            const std::optional<QString> charged = mirror ? SpendingTags::budgetNameOf(mirror->note()) : std::nullopt;
-            if (charged
-                && SpendingLedger::budgetByTitle(*charged, m_env.calendar.startOfDay(mirror->date()),
-                                                 m_env.ledgerScope())
-                    == chosen)
+            if (mirror && SpendingLedger::takingBudget(*mirror, m_env.ledgerScope()) == chosen)
                 remaining += mirror->amount();
         }
         m_previewRemainingText = money(positivePart(remaining));
@@ -291,7 +295,7 @@ bool AddOneTimeTransactionViewModel::save()
     const LedgerScope scope = m_env.ledgerScope();
     const QString title = trimmedTitle(m_title);
     const QDateTime day = dayStart();
-    const QString note = m_isIncome || day > scope.today() ? m_note : plannedNote(day, scope);
+    const QString note = m_isIncome ? m_note : day > scope.today() ? aheadNote() : plannedNote(day, scope);
 
     OneTimeTransaction *transaction = m_transaction.get();
     if (transaction) {
@@ -331,6 +335,21 @@ QString AddOneTimeTransactionViewModel::plannedNote(const QDateTime &day, const 
             == SpendingMirrors::oneTimeBudget(chosen, m_category, day, scope)
         ? kept
         : chosen;
+}
+
+QString AddOneTimeTransactionViewModel::aheadNote() const
+{
+    if (m_planChosen)
+        return SpendingTags::composeNote(m_note, m_isPlanned ? effectiveBudgetTitle() : std::nullopt, m_isPlanned);
+    // The plan section is hidden for a day ahead: the plan part stored stays, for the mirror
+    // made when the day comes.
+    const OneTimeTransaction *stored = m_transaction.get();
+    const QString storedNote = stored ? stored->note() : QString();
+    const std::optional<QString> budgetTitle = SpendingTags::budgetNameOf(storedNote);
+    const bool unplanned = SpendingTags::hasUnplannedMark(storedNote);
+    if (!budgetTitle && !unplanned)
+        return m_note;
+    return SpendingTags::composeNote(m_note, budgetTitle, !unplanned);
 }
 
 void AddOneTimeTransactionViewModel::deleteTransaction()

@@ -227,6 +227,9 @@ private:
     void pickBudget();
     /// The note of a due expense: the user's text and the plan chosen.
     [[nodiscard]] QString plannedNote(const QDateTime &day, const LedgerScope &scope) const;
+    /// The note of an expense dated ahead: the user's text, the stored plan part kept (a new
+    /// one's note as typed) unless a plan was chosen in the form.
+    [[nodiscard]] QString aheadNote() const;
     [[nodiscard]] std::optional<Decimal> typedAmount() const { return m_amount.read(m_amountText); }
 
     /// The values the user edits, in a fixed order, for hasChanges().
@@ -251,6 +254,7 @@ private:
     std::optional<QString> m_selectedBudgetTitle;
     bool m_openedIsPlanned = true;                 ///< the plan choice the form opened with
     std::optional<QString> m_openedBudgetTitle;
+    bool m_planChosen = false; ///< the plan choice or the budget was picked in the form
 
     bool m_showsBudgetPicker = false;
     QString m_chosenLabel;

@@ -39,17 +39,13 @@ CalendarEvent spendingEvent(const QString &identity, const QDateTime &dayStart, 
     };
 }
 
-void listedSpending(const ModelContext &store, const DayGrid &days, std::vector<const SpendingRecord *> &out)
+void shownSpending(const ModelContext &store, const DayGrid &days, std::vector<const SpendingRecord *> &out)
 {
     static const QString mirrorPrefix = QStringLiteral("onetime-");
     SpendingLedger::recordsBetween(store, days.startMs(), days.endMs(), out);
-    std::erase_if(out, [](const SpendingRecord *record) { return record->note().startsWith(mirrorPrefix); });
-}
-
-void shownSpending(const ModelContext &store, const DayGrid &days, std::vector<const SpendingRecord *> &out)
-{
-    listedSpending(store, days, out);
-    std::erase_if(out, [](const SpendingRecord *record) { return record->category() == SpendingTags::reserveCategory; });
+    std::erase_if(out, [](const SpendingRecord *record) {
+        return record->note().startsWith(mirrorPrefix) || record->category() == SpendingTags::reserveCategory;
+    });
 }
 
 std::vector<CalendarEvent> events(const ModelContext &store, const Interval &month, const Calendar &calendar)

@@ -59,11 +59,9 @@ struct MonthSums {
 /// spending records in between; one kept across calls spares the allocation.
 [[nodiscard]] MonthSums sums(const ModelContext &store, const Interval &month, const Calendar &calendar,
                              std::vector<const SpendingRecord *> &buffer);
-/// The spending records the day sheet lists on the days of `days`: all but the one-time
-/// mirrors (listed as their one-time transactions), in store order, into `out` (cleared first).
-void listedSpending(const ModelContext &store, const DayGrid &days, std::vector<const SpendingRecord *> &out);
-/// The spending records the calendar's events and sums count: those listed, without reserve
-/// contributions (money put aside, not spent).
+/// The spending records the calendar and its day sheet show on the days of `days`: neither
+/// one-time mirrors (shown as their one-time transactions) nor reserve contributions (money put
+/// aside, not spent), in store order, into `out` (cleared first).
 void shownSpending(const ModelContext &store, const DayGrid &days, std::vector<const SpendingRecord *> &out);
 /// The spending event of one record, dated at the start of its day.
 [[nodiscard]] CalendarEvent spendingEvent(const QString &identity, const QDateTime &dayStart, const QString &title,

@@ -35,9 +35,12 @@ Item {
 
             Repeater {
                 model: [
-                    { header: root.viewModel.spendingHeader, rows: root.viewModel.spending, kind: "spending" },
-                    { header: root.viewModel.oneTimeHeader, rows: root.viewModel.oneTime, kind: "oneTime" },
-                    { header: root.viewModel.plannedHeader, rows: root.viewModel.planned, kind: "planned" }
+                    { header: root.viewModel.spendingHeader, title: root.viewModel.spendingTitle,
+                      rows: root.viewModel.spending, kind: "spending" },
+                    { header: root.viewModel.oneTimeHeader, title: root.viewModel.oneTimeTitle,
+                      rows: root.viewModel.oneTime, kind: "oneTime" },
+                    { header: root.viewModel.plannedHeader, title: root.viewModel.plannedTitle,
+                      rows: root.viewModel.planned, kind: "planned" }
                 ]
                 delegate: ColumnLayout {
                     id: group
@@ -50,7 +53,7 @@ Item {
                     ListStart {
                         objectName: group.modelData.kind + "Rows"
                         model: group.modelData.rows
-                        title: group.modelData.header
+                        title: group.modelData.title
                         rowSpacing: 8
                         delegate: SwipeDeleteRow {
                             id: row

@@ -9,6 +9,7 @@
 #include "finance/home/SpendTodayViewModel.h"
 #include "model/RecordViews.h"
 #include "model/FixedExpense.h"
+#include "model/FlexibleBudget.h"
 #include "model/Income.h"
 #include "model/OneTimeTransaction.h"
 #include "model/RussianWords.h"
@@ -17,7 +18,6 @@
 #include "model/SpendingRecord.h"
 #include "model/SpendingTags.h"
 #include "platform/store/ModelContext.h"
-#include "ui/money/MoneyFormatting.h"
 #include "ui/money/MoneyFormatting.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/TextStart.h"
@@ -87,13 +87,19 @@ void DayDetailViewModel::recompute()
         const auto byCreation = [](const auto *a, const auto *b) { return a->createdAt() < b->createdAt(); };
 
         std::vector<const SpendingRecord *> spending;
-        CalendarMonth::listedSpending(store, days, spending);
+        CalendarMonth::shownSpending(store, days, spending);
         std::stable_sort(spending.begin(), spending.end(), byCreation);
+        // Read as the home screen reads it: spending no budget took is outside the plan.
+        std::vector<const FlexibleBudget *> running;
+        for (const FlexibleBudget *budget : store.fetch<FlexibleBudget>())
+            if (days.overlaps(budget->startDate(), budget->endDate()))
+                running.push_back(budget);
         for (const SpendingRecord *record : spending) {
-            // A month's contribution or payment is drawn from no budget, as its editor says.
+            // A month's installment payment is drawn from no budget, as its editor says.
             const QString source = SpendingTags::parseMonthKey(record->note()) ? QStringLiteral("не из бюджета · ")
-                : record->isPlanned()                                       ? QStringLiteral("из бюджета · ")
-                                                                            : QStringLiteral("вне плана · ");
+                : SpendingLedger::countsInPlan(*record, SpendingLedger::chargedBudget(*record, running))
+                ? QStringLiteral("из бюджета · ")
+                : QStringLiteral("вне плана · ");
             spendingRows.push_back({ record->identity(), textStart(record->title()),
                                      source + textStart(record->category()), signedMoney(record->amount(), false),
                                      false });

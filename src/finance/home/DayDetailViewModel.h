@@ -35,12 +35,17 @@ class DayDetailViewModel : public QObject {
     Q_PROPERTY(QString oneTimeHeader READ oneTimeHeader CONSTANT)
     /// "Из Плана — нажми, чтобы изменить".
     Q_PROPERTY(QString plannedHeader READ plannedHeader CONSTANT)
+    /// The groups' names, the titles of the sheets of all their rows: "Траты", "Разовые",
+    /// "Из Плана".
+    Q_PROPERTY(QString spendingTitle READ spendingTitle CONSTANT)
+    Q_PROPERTY(QString oneTimeTitle READ oneTimeTitle CONSTANT)
+    Q_PROPERTY(QString plannedTitle READ plannedTitle CONSTANT)
     /// "Пустой день".
     Q_PROPERTY(QString emptyTitle READ emptyTitle CONSTANT)
     /// "Добавь разовую операцию кнопкой +".
     Q_PROPERTY(QString emptyDescription READ emptyDescription CONSTANT)
-    /// The day's spending records, reserve contributions and installment payments among them,
-    /// oldest first; one-time mirrors left out (their transactions are listed).
+    /// The day's spending records, installment payments among them, oldest first; one-time
+    /// mirrors (their transactions are listed) and reserve contributions left out.
     Q_PROPERTY(DayEntriesModel *spending READ spending CONSTANT)
     /// The day's one-time transactions, oldest first.
     Q_PROPERTY(DayEntriesModel *oneTime READ oneTime CONSTANT)
@@ -62,6 +67,9 @@ public:
     [[nodiscard]] static QString spendingHeader() { return QStringLiteral("Траты — нажми, чтобы изменить"); }
     [[nodiscard]] static QString oneTimeHeader() { return QStringLiteral("Разовые — нажми, чтобы изменить"); }
     [[nodiscard]] static QString plannedHeader() { return QStringLiteral("Из Плана — нажми, чтобы изменить"); }
+    [[nodiscard]] static QString spendingTitle() { return QStringLiteral("Траты"); }
+    [[nodiscard]] static QString oneTimeTitle() { return QStringLiteral("Разовые"); }
+    [[nodiscard]] static QString plannedTitle() { return QStringLiteral("Из Плана"); }
     [[nodiscard]] static QString emptyTitle() { return QStringLiteral("Пустой день"); }
     [[nodiscard]] static QString emptyDescription() { return QStringLiteral("Добавь разовую операцию кнопкой +"); }
 

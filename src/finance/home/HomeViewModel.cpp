@@ -47,7 +47,7 @@ HomeViewModel::HomeViewModel(const ScreenEnvironment &env, QObject *parent)
 
 HomeViewModel::~HomeViewModel() = default;
 
-QString HomeViewModel::sourceLabel(const SpendingRecord &record)
+QString HomeViewModel::sourceLabel(const SpendingRecord &record, const FlexibleBudget *taken)
 {
     const QString &note = record.note();
     if (note.startsWith(QStringLiteral("shopping-")))
@@ -58,7 +58,7 @@ QString HomeViewModel::sourceLabel(const SpendingRecord &record)
         return QStringLiteral("рассрочка");
     if (record.category() == SpendingTags::reserveCategory)
         return QStringLiteral("накопление");
-    if (record.isPlanned())
+    if (SpendingLedger::countsInPlan(record, taken))
         return QStringLiteral("из бюджета");
     return QStringLiteral("вне плана");
 }
@@ -123,12 +123,16 @@ void HomeViewModel::recompute()
     m_paydayDaysText = QStringLiteral("%1 дн.").arg(snapshot.daysUntilPayday);
     m_expectedAmountText = money(snapshot.nextIncomeAmount);
 
+    std::vector<const FlexibleBudget *> runningToday;
+    for (const FlexibleBudget *budget : budgets)
+        if (budget->runsOn(now, calendar))
+            runningToday.push_back(budget);
     std::vector<TodaySpendingRow> todayRows;
     for (const SpendingRecord *record : today.records) {
         todayRows.push_back({
             .key = record->identity(),
             .title = textStart(record->title()),
-            .sourceText = sourceLabel(*record),
+            .sourceText = sourceLabel(*record, SpendingLedger::chargedBudget(*record, runningToday)),
             .categoryText = QStringLiteral("· ") + textStart(record->budgetCategory().value_or(record->category())),
             .amountText = QStringLiteral("-") + money(record->amount()),
         });

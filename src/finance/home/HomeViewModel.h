@@ -14,6 +14,7 @@
 namespace tarvelo {
 
 class ActiveBudgetsModel;
+class FlexibleBudget;
 class SpendTodayViewModel;
 class TodaySpendingModel;
 class UpcomingPaymentsModel;
@@ -89,8 +90,9 @@ public:
     [[nodiscard]] bool freeBalanceIsNegative() const { return m_freeBalanceIsNegative; }
     [[nodiscard]] SpendTodayViewModel *editor() const { return m_editor.get(); }
 
-    /// The word that tells where a spending record comes from.
-    [[nodiscard]] static QString sourceLabel(const SpendingRecord &record);
+    /// The word that tells where a spending record comes from; `taken` is the budget that took
+    /// it (SpendingLedger::chargedBudget), as "из бюджета" says only of spending in the plan.
+    [[nodiscard]] static QString sourceLabel(const SpendingRecord &record, const FlexibleBudget *taken);
     /// "Сегодня", "Завтра" or "Через N дн.".
     [[nodiscard]] static QString dueCaption(int daysUntil);
 

@@ -59,8 +59,19 @@ SpendTodayViewModel::SpendTodayViewModel(const ScreenEnvironment &env, const QSt
     }
     m_openedCategory = m_category;
     // A purchase is drawn from its category's budget, a month's booking from none.
-    if (!isTied())
+    if (!isTied()) {
+        // The plan as the budgets took it: a record no budget took (saved planned while none
+        // ran, or a budget made after it) opens outside the plan, the one that took it chosen.
+        if (const SpendingRecord *record = m_record.get()) {
+            const FlexibleBudget *taken = SpendingLedger::takingBudget(*record, m_env.ledgerScope());
+            m_isPlanned = taken != nullptr;
+            m_selectedBudgetTitle = taken ? std::optional<QString>(taken->title()) : std::nullopt;
+        }
         preselectBudget();
+        // With no budget running on the day, spending is outside the plan: the form says so.
+        if (activeBudgets().empty())
+            m_isPlanned = false;
+    }
     // The owners too: what a contribution may still hold follows its expense or plan.
     m_refresh = new LiveRefresh(m_env,
                                 { RecordKind::FlexibleBudget, RecordKind::SpendingRecord, RecordKind::FixedExpense,
@@ -245,6 +256,8 @@ void SpendTodayViewModel::recompute()
     m_showsBudgetPicker = m_isPlanned && !active.empty();
     if (isTied())
         m_hintText.clear();
+    else if (!m_isPlanned && active.empty())
+        m_hintText = QStringLiteral("Нет активных бюджетов — трата спишется из «Свободных» денег на главном экране");
     else if (!m_isPlanned)
         m_hintText = QStringLiteral("Спишется из «Свободных» денег на главном экране");
     else if (active.empty())
@@ -256,14 +269,10 @@ void SpendTodayViewModel::recompute()
     if (m_showsPreview) {
         Decimal remaining = chosen->remaining() - typedAmount().value_or(Decimal());
         // The edited amount is given back before the new one is drawn, but only by the
-        // budget the record is charged to now.
-        if (const SpendingRecord *record = m_record.get(); record && record->isPlanned()) {
-            const FlexibleBudget *charged = SpendingLedger::budgetByTitleOrCategory(
-                SpendingTags::budgetNameOf(record->note()), record->budgetCategory(),
-                m_env.calendar.startOfDay(record->date()), m_env.ledgerScope());
-            if (charged == chosen)
-                remaining += record->amount();
-        }
+        // budget that took it.
+        if (const SpendingRecord *record = m_record.get();
+            record && SpendingLedger::takingBudget(*record, m_env.ledgerScope()) == chosen)
+            remaining += record->amount();
         const int days = std::max(
             m_env.calendar.daysBetween(m_env.calendar.startOfDay(m_initialDate), chosen->endDate()) + 1, 1);
         m_previewRemainingText = money(positivePart(remaining));

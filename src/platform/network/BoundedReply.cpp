@@ -1,79 +1,284 @@
 #include "platform/network/BoundedReply.h"
 
+#include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QTimer>
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace tarvelo {
 
-std::chrono::milliseconds TransferDeadline::forBytes(qint64 bytes) const
+namespace {
+
+/// Unpacks a gzip or deflate body piece by piece onto the body, never past the cap.
+class Unpacker {
+public:
+    enum class Result { Taken, TooLarge, Unreadable };
+
+    // MAX_WBITS + 32: a gzip or a zlib header, whichever the server sent.
+    Unpacker() { m_ready = inflateInit2(&m_stream, MAX_WBITS + 32) == Z_OK; }
+    ~Unpacker()
+    {
+        if (m_ready)
+            inflateEnd(&m_stream);
+    }
+    Unpacker(const Unpacker &) = delete;
+    Unpacker &operator=(const Unpacker &) = delete;
+
+    Result feed(const QByteArray &packed, QByteArray &body, qint64 cap);
+    /// Whether all that was fed ends where a packed stream ends.
+    [[nodiscard]] bool complete() const { return m_ended || !m_fed; }
+
+private:
+    z_stream m_stream {};
+    bool m_ready = false;
+    bool m_fed = false;
+    bool m_ended = false;
+};
+
+Unpacker::Result Unpacker::feed(const QByteArray &packed, QByteArray &body, qint64 cap)
 {
-    constexpr qint64 mib = qint64(1) << 20;
-    const qint64 more = (perMiB.count() * std::max<qint64>(bytes, 0) + mib - 1) / mib;
-    return base + std::chrono::milliseconds(more);
+    if (packed.isEmpty())
+        return Result::Taken;
+    if (!m_ready)
+        return Result::Unreadable;
+    m_fed = true;
+    // A piece is at most a chunk: it fits zlib's 32-bit counts.
+    m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
+    m_stream.avail_in = uInt(packed.size());
+    constexpr qint64 step = 64 * 1024;
+    // The last pass filled all the room it had: more may come of what was fed already.
+    bool filled = false;
+    while (m_stream.avail_in > 0 || filled) {
+        if (m_ended) {
+            // Another gzip member follows the one that ended.
+            if (inflateReset(&m_stream) != Z_OK)
+                return Result::Unreadable;
+            m_ended = false;
+        }
+        const qint64 room = std::min(cap - qint64(body.size()), step);
+        const qsizetype before = body.size();
+        char probe = 0;
+        if (room > 0) {
+            body.resize(before + room);
+            m_stream.next_out = reinterpret_cast<Bytef *>(body.data() + before);
+            m_stream.avail_out = uInt(room);
+        } else {
+            // At the cap, a single byte more is too large.
+            m_stream.next_out = reinterpret_cast<Bytef *>(&probe);
+            m_stream.avail_out = 1;
+        }
+        const int state = inflate(&m_stream, Z_NO_FLUSH);
+        if (room > 0)
+            body.resize(before + room - m_stream.avail_out);
+        else if (m_stream.avail_out == 0)
+            return Result::TooLarge;
+        filled = m_stream.avail_out == 0;
+        if (state == Z_STREAM_END) {
+            m_ended = true;
+            filled = false;
+        } else if (state == Z_BUF_ERROR) {
+            break; // all that was fed is out
+        } else if (state != Z_OK) {
+            return Result::Unreadable;
+        }
+    }
+    return Result::Taken;
 }
 
-void BoundedReply::receive(QNetworkReply *reply, qint64 cap, std::chrono::milliseconds deadline, Done done,
-                           Observer observe)
+/// A failure of the connection, which may cut a body short; any other reply came whole.
+bool isConnectionFailure(QNetworkReply::NetworkError error)
 {
-    auto receipt = std::make_shared<Receipt>();
-    // Qt stops reading from the connection while this much waits to be taken.
-    reply->setReadBufferSize(std::min(cap + 1, chunkBytes));
-    auto stop = [reply, receipt](Stop why) {
-        if (receipt->stop != Stop::None)
+    return int(error) > 0 && int(error) < 200;
+}
+
+/// One reply being watched: its body as it is taken and unpacked, and its pace.
+struct Watch {
+    QNetworkReply *reply = nullptr;
+    qint64 cap = 0;
+    TransferFloor floor;
+    BoundedReply::Done done;
+    BoundedReply::Observer observe;
+    BoundedReply::Receipt receipt;
+    /// Set while the body comes packed.
+    std::unique_ptr<Unpacker> unpacker;
+    /// What was taken from Qt's buffer, packed or not: the one copy, reused.
+    QByteArray piece;
+    qint64 taken = 0;
+    QElapsedTimer clock;
+    /// When (on the clock, ms) the request will have fallen its grace behind the floor: a
+    /// fraction, as a byte may earn less than a ms.
+    double due = 0;
+    qint64 sent = 0;
+    qint64 received = 0;
+    /// When (on the clock, ms) the reply's headers came; -1 before.
+    qint64 headersAt = -1;
+    QTimer *pace = nullptr;
+
+    void stop(BoundedReply::Stop why)
+    {
+        if (receipt.stop != BoundedReply::Stop::None)
             return;
         // Set first: aborting finishes the reply at once.
-        receipt->stop = why;
+        receipt.stop = why;
         reply->abort();
-    };
-    // True when the body is refused: past the cap, it is not read any further.
-    auto beyondCap = [receipt, cap, stop](qint64 size) {
-        if (size > cap)
-            stop(Stop::TooLarge);
-        return receipt->stop != Stop::None;
-    };
-    // Moves what has arrived into the body: the one copy of it, made here.
-    auto take = [reply, receipt, observe = std::move(observe)] {
-        const qint64 available = reply->bytesAvailable();
-        if (available <= 0)
-            return;
-        if (observe)
-            observe(available);
-        QByteArray &bytes = receipt->body;
-        const qsizetype before = bytes.size();
-        bytes.resize(before + available);
-        bytes.resize(before + std::max<qint64>(reply->read(bytes.data() + before, available), 0));
-    };
+    }
 
-    auto *timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, reply, [stop] { stop(Stop::PastDeadline); });
-    timer->start(deadline);
+    /// The most the body may take on the wire: a packed body may be a little longer than it
+    /// unpacks to (zlib's bound, and room for a gzip header's name and comment).
+    [[nodiscard]] qint64 wireCap() const
+    {
+        return unpacker ? qint64(compressBound(uLong(cap))) + 1024 : cap;
+    }
 
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, receipt, beyondCap, cap] {
+    void headers()
+    {
+        // A redirect's headers may come first; the body comes with the last ones.
+        if (taken == 0) {
+            unpacker.reset();
+            const QByteArray encoding = reply->rawHeader(QByteArrayLiteral("Content-Encoding")).trimmed().toLower();
+            if (encoding == "gzip" || encoding == "x-gzip" || encoding == "deflate")
+                unpacker = std::make_unique<Unpacker>();
+            else if (!encoding.isEmpty() && encoding != "identity")
+                return stop(BoundedReply::Stop::Unreadable);
+        }
+        headersAt = clock.elapsed();
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && !beyondCap(length.toLongLong()) && receipt->body.isEmpty())
-            receipt->body.reserve(qsizetype(std::min(length.toLongLong(), cap)));
-    });
+        if (!length.isValid())
+            return;
+        if (length.toLongLong() > wireCap())
+            stop(BoundedReply::Stop::TooLarge);
+        else if (!unpacker && receipt.body.isEmpty())
+            receipt.body.reserve(qsizetype(length.toLongLong()));
+    }
+
+    [[nodiscard]] double msPerByte() const { return 1000.0 / double(std::max<qint64>(floor.bytesPerSecond, 1)); }
+
+    /// Counts bytes sent or received towards the floor.
+    void moved(qint64 bytes)
+    {
+        const double now = double(clock.elapsed());
+        due = std::min(due + double(bytes) * msPerByte(), now + double(floor.grace.count()));
+    }
+
+    void checkPace()
+    {
+        const double left = due - double(clock.elapsed());
+        if (left <= 0)
+            return stop(BoundedReply::Stop::TooSlow);
+        pace->start(int(std::min(std::ceil(left), double(std::numeric_limits<int>::max()))));
+    }
+
+    void uploaded(qint64 bytes)
+    {
+        moved(std::max<qint64>(bytes - sent, 0));
+        sent = std::max(sent, bytes);
+    }
+
+    void downloaded(qint64 bytes, qint64 total)
+    {
+        moved(std::max<qint64>(bytes - received, 0));
+        received = std::max(received, bytes);
+        if (received > wireCap())
+            return stop(BoundedReply::Stop::TooLarge);
+        // An announced length it cannot reach in its time (the grace, and the length at the
+        // floor) at its pace since the headers: judged once the grace has passed since them, as
+        // a pace over less says little.
+        if (total <= 0 || headersAt < 0)
+            return;
+        const double elapsed = double(clock.elapsed() - headersAt);
+        const double grace = double(floor.grace.count());
+        if (elapsed < grace)
+            return;
+        const double time = grace + double(total) * msPerByte();
+        if (double(received) * time < double(total) * elapsed)
+            stop(BoundedReply::Stop::TooSlow);
+    }
+
+    /// Moves what has arrived into the body, unpacking it if it is packed.
+    void take()
+    {
+        const qint64 available = reply->bytesAvailable();
+        if (available <= 0 || receipt.stop != BoundedReply::Stop::None)
+            return;
+        QByteArray &body = receipt.body;
+        Unpacker::Result result = Unpacker::Result::Taken;
+        qint64 read = 0;
+        if (!unpacker) {
+            if (body.size() + available > cap)
+                return stop(BoundedReply::Stop::TooLarge);
+            const qsizetype before = body.size();
+            body.resize(before + available);
+            read = std::max<qint64>(reply->read(body.data() + before, available), 0);
+            body.resize(before + read);
+        } else {
+            piece.resize(available);
+            read = std::max<qint64>(reply->read(piece.data(), available), 0);
+            piece.resize(read);
+            result = unpacker->feed(piece, body, cap);
+        }
+        taken += read;
+        if (observe)
+            observe(read, body.size());
+        if (result == Unpacker::Result::TooLarge)
+            stop(BoundedReply::Stop::TooLarge);
+        else if (result == Unpacker::Result::Unreadable)
+            stop(BoundedReply::Stop::Unreadable);
+    }
+
+    void finish()
+    {
+        pace->stop();
+        take();
+        if (receipt.stop == BoundedReply::Stop::None && unpacker && !unpacker->complete()
+            && !isConnectionFailure(reply->error()))
+            receipt.stop = BoundedReply::Stop::Unreadable;
+        if (receipt.stop != BoundedReply::Stop::None)
+            receipt.body.clear();
+        piece.clear();
+        done(*reply, receipt);
+    }
+};
+
+} // namespace
+
+QNetworkReply *BoundedReply::start(QNetworkRequest request, const Send &send, qint64 cap, TransferFloor floor,
+                                   Done done, Observer observe)
+{
+    // Qt unpacks only what it asked for itself, and then a whole piece at once, however far
+    // past the cap: asked for here, the body comes as it was packed and is unpacked below.
+    request.setRawHeader(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("gzip, deflate"));
+    QNetworkReply *reply = send(request);
+
+    auto watch = std::make_shared<Watch>();
+    watch->reply = reply;
+    watch->cap = cap;
+    watch->floor = floor;
+    watch->done = std::move(done);
+    watch->observe = std::move(observe);
+    watch->clock.start();
+    watch->due = double(floor.grace.count());
+    // Qt stops reading from the connection while this much waits to be taken.
+    reply->setReadBufferSize(std::min(watch->wireCap() + 1, chunkBytes));
+
+    watch->pace = new QTimer(reply);
+    watch->pace->setSingleShot(true);
+    QObject::connect(watch->pace, &QTimer::timeout, reply, [watch] { watch->checkPace(); });
+    watch->pace->start(floor.grace);
+
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [watch] { watch->headers(); });
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
+                     [watch](qint64 sent, qint64) { watch->uploaded(sent); });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [beyondCap](qint64 received, qint64) { beyondCap(received); });
-    // A chunked body may be all there before its progress is told: what is buffered counts too.
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, receipt, beyondCap, take] {
-        if (!beyondCap(receipt->body.size() + reply->bytesAvailable()))
-            take();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, receipt, take, cap, timer, done = std::move(done)] {
-        timer->stop();
-        if (receipt->stop == Stop::None && receipt->body.size() + reply->bytesAvailable() > cap)
-            receipt->stop = Stop::TooLarge;
-        if (receipt->stop == Stop::None)
-            take();
-        else
-            receipt->body.clear();
-        done(*reply, *receipt);
-    });
+                     [watch](qint64 received, qint64 total) { watch->downloaded(received, total); });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [watch] { watch->take(); });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [watch] { watch->finish(); });
+    return reply;
 }
 
 QString BoundedReply::stopText(Stop stop)
@@ -81,8 +286,10 @@ QString BoundedReply::stopText(Stop stop)
     switch (stop) {
     case Stop::TooLarge:
         return QStringLiteral("Ответ сервера слишком большой.");
-    case Stop::PastDeadline:
-        return errorText(QNetworkReply::TimeoutError);
+    case Stop::TooSlow:
+        return QStringLiteral("Ответ сервера приходит слишком медленно.");
+    case Stop::Unreadable:
+        return QStringLiteral("Не удалось распаковать ответ сервера.");
     case Stop::None:
         break;
     }

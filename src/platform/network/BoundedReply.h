@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QString>
 
 #include <chrono>
@@ -9,48 +10,51 @@
 
 namespace tarvelo {
 
-/// How long a request may take in all, however steadily data comes: long enough for a slow
-/// phone network to carry all the request may carry, short enough that a server keeping it
-/// open a byte at a time lets go. (Qt's transfer timeout only ends a reply with no data at all.)
-struct TransferDeadline {
-    /// What every request may take, whatever it carries.
-    std::chrono::milliseconds base { 120'000 };
-    /// What it may take more for each MiB it may carry, sent or received: 32 KiB/s.
-    std::chrono::milliseconds perMiB { 32'000 };
-
-    /// The deadline of a request that may carry `bytes` in all.
-    [[nodiscard]] std::chrono::milliseconds forBytes(qint64 bytes) const;
+/// The slowest a request may go on: whatever it may carry, it is ended once what it has sent and
+/// received falls `grace` behind `bytesPerSecond`. Running ahead earns at most `grace` to spend
+/// later, so a burst never buys a long trickle after it. (Qt's transfer timeout only ends a
+/// request with no data at all.)
+struct TransferFloor {
+    /// A tenth of a slow phone link's 20 KiB/s.
+    qint64 bytesPerSecond = 2 * 1024;
+    /// How far behind the floor a request may fall: its start, a server's thinking, a link's
+    /// pause. As long as Qt's transfer timeout of the account client and the version check.
+    std::chrono::milliseconds grace { 60'000 };
 };
 
-/// Takes a reply's body as it arrives, within a cap and a deadline. Qt keeps at most a chunk
-/// of it waiting, since it reads no further from the connection until that is taken; the body
-/// taken never passes the cap. Past the cap or the deadline the reply is aborted and
-/// nothing more is taken.
+/// Takes a reply's body as it arrives, unpacking it (gzip or deflate) itself, within a cap on
+/// what the body unpacks to and above a floor rate. Qt keeps at most a chunk of the packed body
+/// waiting, since it reads no further from the connection until that is taken, and the body
+/// taken never passes the cap. Past the cap, below the floor or on a body that does not unpack,
+/// the reply is aborted and nothing more is taken.
 class BoundedReply {
 public:
     /// Why the reply was cut short, if it was.
-    enum class Stop { None, TooLarge, PastDeadline };
+    enum class Stop { None, TooLarge, TooSlow, Unreadable };
     struct Receipt {
         QByteArray body;
         Stop stop = Stop::None;
     };
-    /// Told of each piece taken from Qt's buffer (how much was waiting there), on the reply's
-    /// thread.
-    using Observer = std::function<void(qint64 piece)>;
+    /// Told of each piece taken from Qt's buffer (how much was waiting there) and of the body
+    /// held once it is unpacked, on the reply's thread.
+    using Observer = std::function<void(qint64 piece, qint64 held)>;
     /// Runs once as the reply finishes, stopped or not, on the reply's thread; the body is the
     /// whole of it unless the reply was stopped. The reply is the caller's to delete.
     using Done = std::function<void(QNetworkReply &reply, Receipt &receipt)>;
+    /// Makes the request on its network manager (get, post, a custom verb…).
+    using Send = std::function<QNetworkReply *(const QNetworkRequest &request)>;
 
     /// Qt's buffer for a reply: it reads no further from the connection while this much waits
     /// to be taken.
     static constexpr qint64 chunkBytes = 256 * 1024;
 
-    /// Watches `reply` from now on; call it right after the request is made, on its thread.
-    static void receive(QNetworkReply *reply, qint64 cap, std::chrono::milliseconds deadline, Done done,
-                        Observer observe = {});
+    /// Makes `request` through `send`, asking for the body packed so that Qt leaves it packed,
+    /// and watches its reply from then on, on the calling thread. Returns the reply.
+    static QNetworkReply *start(QNetworkRequest request, const Send &send, qint64 cap, TransferFloor floor,
+                                Done done, Observer observe = {});
 
-    /// What the user reads of a stop: "Время ожидания запроса истекло." or "Ответ сервера
-    /// слишком большой.".
+    /// What the user reads of a stop: "Ответ сервера слишком большой.", "Ответ сервера
+    /// приходит слишком медленно." or "Не удалось распаковать ответ сервера.".
     [[nodiscard]] static QString stopText(Stop stop);
     /// What the user reads of a failure of the connection (refused, dropped, timed out, …).
     [[nodiscard]] static QString errorText(QNetworkReply::NetworkError error);

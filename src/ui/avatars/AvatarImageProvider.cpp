@@ -42,18 +42,19 @@ private:
     QString m_error;
 };
 
-/// Downloads one picture in the thread that asked for it, within the size cap and a deadline.
+/// Downloads one picture in the thread that asked for it, within the size cap and above a floor
+/// rate.
 class DownloadResponse : public QQuickImageResponse {
 public:
-    DownloadResponse(const QUrl &url, int side, qreal radius, TransferDeadline deadline, BoundedReply::Observer observe)
+    DownloadResponse(const QUrl &url, int side, qreal radius, TransferFloor floor, BoundedReply::Observer observe)
         : m_side(side), m_radius(radius)
     {
         QNetworkRequest request(url);
         request.setTransferTimeout(AvatarImageProvider::idleTimeoutMs);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        m_reply = m_network.get(request);
-        BoundedReply::receive(
-            m_reply, AvatarImageProvider::maxBytes, deadline.forBytes(AvatarImageProvider::maxBytes),
+        m_reply = BoundedReply::start(
+            request, [this](const QNetworkRequest &prepared) { return m_network.get(prepared); },
+            AvatarImageProvider::maxBytes, floor,
             [this](QNetworkReply &reply, BoundedReply::Receipt &receipt) { finish(reply, receipt); }, std::move(observe));
     }
 
@@ -154,7 +155,7 @@ QQuickImageResponse *AvatarImageProvider::requestImageResponse(const QString &id
     const QUrl url(QUrl::fromPercentEncoding(target.toUtf8()));
     if (!isLoadable(url))
         return new FinishedResponse({}, QStringLiteral("Avatar address is not http or https"));
-    return new DownloadResponse(url, side, radius, m_deadline, m_observe);
+    return new DownloadResponse(url, side, radius, m_floor, m_observe);
 }
 
 } // namespace tarvelo

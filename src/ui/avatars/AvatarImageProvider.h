@@ -9,9 +9,9 @@
 namespace tarvelo {
 
 /// Serves the account avatar: "image://avatar/<px>/<radius px>/<percent-encoded http(s) address>"
-/// downloads the picture (at most maxBytes, read as it arrives, within a deadline), fills the
-/// square with it and rounds the corners; "image://avatar/<px>/<radius px>/logo" draws the app
-/// logo fitted into the square instead.
+/// downloads the picture (at most maxBytes unpacked, read as it arrives, above a floor rate),
+/// fills the square with it and rounds the corners; "image://avatar/<px>/<radius px>/logo" draws
+/// the app logo fitted into the square instead.
 class AvatarImageProvider : public QQuickAsyncImageProvider {
 public:
     static constexpr qint64 maxBytes = 5 * 1024 * 1024;
@@ -19,8 +19,8 @@ public:
     static constexpr int idleTimeoutMs = 15'000;
 
     /// `observe` watches the pieces of each download as they are taken (tests).
-    explicit AvatarImageProvider(TransferDeadline deadline = {}, BoundedReply::Observer observe = {})
-        : m_deadline(deadline), m_observe(std::move(observe))
+    explicit AvatarImageProvider(TransferFloor floor = {}, BoundedReply::Observer observe = {})
+        : m_floor(floor), m_observe(std::move(observe))
     {
     }
 
@@ -34,7 +34,7 @@ public:
     [[nodiscard]] static QImage logo(int side, qreal radius);
 
 private:
-    TransferDeadline m_deadline;
+    TransferFloor m_floor;
     BoundedReply::Observer m_observe;
 };
 

@@ -80,6 +80,7 @@ ColumnLayout {
                     }
                 }
                 ToolButton {
+                    objectName: "renameCategory"
                     onClicked: picker.startRename(row.modelData)
                     background: Item {}
                     contentItem: SymbolIcon { name: "pencil"; color: Theme.secondaryLabel }
@@ -101,6 +102,7 @@ ColumnLayout {
                                     : draftField.implicitHeight + 4 + addButton.implicitHeight
             FormTextField {
                 id: draftField
+                objectName: "categoryDraft"
                 width: addRow.oneLine ? addRow.width - 8 - addButton.width : addRow.width
                 y: addRow.oneLine ? (addRow.height - height) / 2 : 0
                 placeholderText: picker.draftPlaceholder
@@ -109,6 +111,7 @@ ColumnLayout {
             }
             ActionButton {
                 id: addButton
+                objectName: "addCategory"
                 x: addRow.width - width
                 y: addRow.oneLine ? (addRow.height - height) / 2 : draftField.height + 4
                 kind: ActionButton.Bordered
@@ -156,6 +159,7 @@ ColumnLayout {
                 color: Theme.label
             }
             FormTextField {
+                objectName: "categoryNewName"
                 Layout.fillWidth: true
                 placeholderText: picker.renamePlaceholder
                 text: picker.renameText
@@ -171,6 +175,7 @@ ColumnLayout {
                     onClicked: picker.cancelRename()
                 }
                 ActionButton {
+                    objectName: "saveCategoryName"
                     Layout.fillWidth: true
                     kind: ActionButton.Prominent
                     text: picker.saveLabel

@@ -12,8 +12,15 @@ Rectangle {
     property var model: []
     /// Index of the selected segment; -1 for none.
     property int currentIndex: -1
+    /// The narrowest a segment is cut to: a finger's width, and a few letters of a label.
+    property real minimumSegmentWidth: 44
+    /// More segments than the width holds: one would be cut below both its label's width and
+    /// `minimumSegmentWidth`. No segment is made then; the owner offers a menu in its place.
+    readonly property bool crowded: _crowded
     /// The user chose a segment.
     signal activated(int index)
+
+    property bool _crowded: false
 
     // Equal segments while every label fits in one; else each short label keeps its own width
     // and the long ones share the rest, so that a long name is cut only when the whole track
@@ -51,6 +58,8 @@ Rectangle {
         let ratio = 1
         for (let i = 0; i < n; ++i)
             ratio = Math.min(ratio, (widths[i] - padding) / (natural[i] - padding))
+        // Before the first layout the track has no width: nothing is known to be crowded yet.
+        _crowded = total > 0 && widths.some((w, i) => w < Math.min(natural[i], minimumSegmentWidth))
         segmentWidths = widths
         labelSize = ratio >= 1 || !(ratio > 0) ? Theme.subheadline
                   : Math.max(Math.round(Theme.subheadline * 0.8), Math.floor(Theme.subheadline * ratio))
@@ -87,7 +96,7 @@ Rectangle {
 
         Repeater {
             id: segments
-            model: root.model
+            model: root.crowded ? [] : root.model
             delegate: AbstractButton {
                 id: segment
                 required property int index

@@ -5,8 +5,9 @@ import Tarvelo.Kit
 // A single-line text field of a form row. Its label stays above the input once something is
 // typed (the prompt only shows while it is empty); text and background follow the theme.
 // A text input lays out its whole text, so the field holds at most `limit` characters: what is
-// typed or pasted past that is left out, and a line above the text says so. A field given the
-// start of a longer stored text says what a save keeps.
+// typed or pasted past that is left out before the field tells of the change, so its text,
+// textChanged and textEdited only ever carry what it shows, and a line above the text says so.
+// A field given the start of a longer stored text says what a save keeps.
 //   FormTextField { label: "На что"; placeholderText: "Продукты в Пятёрочке"
 //                   text: vm.title; shownInPart: vm.titleShownInPart; onTextEdited: vm.title = text }
 TextField {
@@ -23,8 +24,10 @@ TextField {
 
     Accessible.name: label
     implicitWidth: 200
-    // One past the bound, so a letter typed into a full field is seen, left out and told.
+    // One past the bound, so a letter typed into a full field reaches the validator, which
+    // leaves it out and tells.
     maximumLength: limit + 1
+    validator: notice.bound
     leftPadding: 0
     rightPadding: 0
     topPadding: (label.length > 0 ? caption.implicitHeight + 8 : 10) + (notice.visible ? notice.implicitHeight + 6 : 0)

@@ -5,7 +5,8 @@ import Tarvelo.Kit
 // it keeps to them: the text given is the start of a longer one (what a save keeps), and
 // something typed or pasted did not fit. Both show when both hold.
 //   FormTextNotice { id: notice; limit: 1000; shownInPart: control.shownInPart }
-//   onTextChanged: if (notice.fit(control)) edited()
+//   a field:  validator: notice.bound;  onTextChanged: notice.fit(control)
+//   an area:  onTextChanged: if (notice.fit(control)) edited()
 Column {
     id: notice
 
@@ -15,26 +16,30 @@ Column {
     property bool shownInPart: false
     /// Something typed or pasted did not fit.
     readonly property bool overflowed: d.overflowed
+    /// Leaves out what does not fit: a field's validator, and what fit() asks of an area's text.
+    readonly property TextBound bound: TextBound {
+        limit: notice.limit
+        onRefused: d.refused = true
+    }
 
     visible: shownInPart || overflowed
     spacing: 2
 
-    /// Called on each change of `input`'s text: leaves out what is past the bound, and tells
-    /// whether the text as it stands fits (a cut changes the text again, which is told then).
+    /// Called on each change of `input`'s text: leaves out what is past the bound (a field's
+    /// validator has done so already), and tells whether the text as it stands fits (a cut
+    /// changes the text again, which is told then).
     function fit(input) {
-        if (input.length > limit) {
-            // What was just typed or pasted ends at the cursor: its tail is what does not fit.
-            const extra = input.length - limit
-            const end = input.cursorPosition
-            if (end - extra >= 0 && end - extra >= end - (input.length - d.length))
-                input.remove(end - extra, end)
-            else
-                input.remove(limit, input.length)
-            d.overflowed = true
+        const cut = bound.cut(input.text, input.cursorPosition, input.length - d.length)
+        if (cut[0] < cut[1]) {
+            d.refused = true
+            input.remove(cut[0], cut[1])
             return false
         }
-        if (input.length < limit)
+        if (d.refused)
+            d.overflowed = true
+        else if (input.length < limit)
             d.overflowed = false
+        d.refused = false
         d.length = input.length
         return true
     }
@@ -43,6 +48,8 @@ Column {
         id: d
         property int length: 0
         property bool overflowed: false
+        /// Something was left out of the change being told.
+        property bool refused: false
     }
 
     Text {

@@ -19,7 +19,8 @@ ColumnLayout {
     property alias limit: start.limit
     /// One row, made from the list's roles.
     property Component delegate
-    /// The sheet's title: the section's heading.
+    /// The sheet's title: the section's name (not a hint on what its rows do, which a
+    /// section's heading may add).
     property string title
     /// Room between two rows, here and in the sheet.
     property real rowSpacing: 0

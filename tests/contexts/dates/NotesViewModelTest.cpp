@@ -145,6 +145,34 @@ TEST_P(NotesViewModelTest, AHolidayWinsOverADateAndADateOverANote)
     EXPECT_FALSE(markOn(2025, 1, 1).isValid());
 }
 
+// Years of notes behind add no marks: the calendar gets those of the shown month's year and
+// of the strip around it, the same over a year of weekly notes as over five.
+TEST_P(NotesViewModelTest, TheMarksAreThoseOfTheShownYearWhateverTheYearsBehind)
+{
+    settings.dates().setHolidaysMasterEnabled(false);
+    const auto weekly = [this](QDate from, QDate to) {
+        for (QDate d = from; d <= to; d = d.addDays(7))
+            note(QStringLiteral("Заметка"), at(d.year(), d.month(), d.day(), 10));
+    };
+    weekly(QDate(2024, 6, 2), QDate(2026, 1, 25));
+    NotesViewModel &s = screen(AppTab::calendar);
+    const std::map<QDate, QColor> year = s.marks();
+    ASSERT_FALSE(year.empty());
+    EXPECT_EQ(year.begin()->first, QDate(2025, 1, 5));
+    EXPECT_EQ(year.rbegin()->first, QDate(2025, 12, 28));
+
+    weekly(QDate(2019, 6, 2), QDate(2024, 5, 26));
+    screen(AppTab::calendar);
+    EXPECT_EQ(vm->marks(), year);
+    EXPECT_EQ(vm->upcoming()->count(), 8) << "the upcoming notes still come from every year";
+    EXPECT_EQ(vm->upcomingCountText(), "46");
+
+    // The strip of a January reaches back into the year before.
+    vm->showMonth(at(2023, 1, 15, 12));
+    EXPECT_EQ(vm->marks().begin()->first, QDate(2022, 11, 6));
+    EXPECT_EQ(vm->marks().rbegin()->first, QDate(2023, 12, 31));
+}
+
 TEST_P(NotesViewModelTest, ATapOnAYearlyNoteOpensItsStoredDayWithTheEditor)
 {
     NoteEvent *yearly = note(QStringLiteral("Годовщина"), at(2020, 3, 10, 18), true);

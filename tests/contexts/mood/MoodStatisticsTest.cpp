@@ -127,6 +127,8 @@ TEST_P(MoodStatisticsTest, StreakCountsDaysWithAResultBackFromTodayOrYesterday)
         { "nothing", {}, {}, 0 },
         { "the day before yesterday only", { -2 }, { -1 }, 0 },
         { "a future result does not help", { 1, -1 }, {}, 1 },
+        { "every result a day of its own up to yesterday", { -1, -2, -3, -4 }, {}, 4 },
+        { "a result long before the others", { 0, -1, -30 }, {}, 2 },
     };
     for (const auto &c : cases) {
         store = test::memoryStore();

@@ -2,6 +2,7 @@
 
 #include "finance/home/BudgetOptionsModel.h"
 #include "finance/home/HomeFixture.h"
+#include "finance/home/SpendTodayViewModel.h"
 #include "model/OneTimeTransaction.h"
 #include "model/SpendingLedger.h"
 #include "model/SpendingLinks.h"
@@ -21,6 +22,21 @@ struct NoteCase {
     const char *stored;
     const char *visible;
 };
+
+/// An edit of one field of the form other than the plan.
+struct FieldEdit {
+    const char *name;
+    std::function<void(AddOneTimeTransactionViewModel &)> edit;
+};
+/// The title, the amount (to 750) and the note's text (to "новое").
+std::vector<FieldEdit> fieldEdits()
+{
+    return {
+        { "title", [](AddOneTimeTransactionViewModel &e) { e.setTitle("Другое название"); } },
+        { "amount", [](AddOneTimeTransactionViewModel &e) { e.setAmountText("750"); } },
+        { "note text", [](AddOneTimeTransactionViewModel &e) { e.setNote("новое"); } },
+    };
+}
 
 class AddOneTimeTransactionViewModelTest : public HomeFixture {
 protected:
@@ -261,16 +277,8 @@ TEST_P(AddOneTimeTransactionViewModelTest, EditOfAnotherFieldKeepsThePlanAsStore
         { "a budget named", "Подарки", "маме;budget:Досуг", true, fun, "новое;budget:Досуг" },
         { "unplanned", "Еда", "unplanned", false, nullptr, "новое;unplanned" },
     };
-    const struct {
-        const char *name;
-        std::function<void(AddOneTimeTransactionViewModel &)> edit;
-    } edits[] = {
-        { "title", [](AddOneTimeTransactionViewModel &e) { e.setTitle("Другое название"); } },
-        { "amount", [](AddOneTimeTransactionViewModel &e) { e.setAmountText("750"); } },
-        { "note text", [](AddOneTimeTransactionViewModel &e) { e.setNote("новое"); } },
-    };
     for (const auto &c : cases) {
-        for (const auto &e : edits) {
+        for (const FieldEdit &e : fieldEdits()) {
             const std::string where = std::string(c.name) + ", " + e.name;
             OneTimeTransaction *stored = store->insert(OneTimeTransaction::create(
                 { .title = "Покупка", .amount = 500, .date = day(0), .category = c.category, .note = c.note }, created()));
@@ -297,6 +305,159 @@ TEST_P(AddOneTimeTransactionViewModelTest, EditOfAnotherFieldKeepsThePlanAsStore
             EXPECT_EQ(food->spentAmount() - foodBefore, c.charged == food ? change : Decimal(0)) << where;
             EXPECT_EQ(fun->spentAmount() - funBefore, c.charged == fun ? change : Decimal(0)) << where;
         }
+    }
+}
+
+// An expense dated ahead shows no plan section, so an edit cannot put its plan back: the plan
+// part of its stored note stays through an edit of any other field, and when its day comes it
+// is charged as it was saved, not to its category's budget. A note with no plan part is kept as
+// typed.
+TEST_P(AddOneTimeTransactionViewModelTest, AnExpenseAheadKeepsItsPlanThroughAnEdit)
+{
+    FlexibleBudget *food = budget("Еда", "Еда", 10000, 0, -1, 5);
+    FlexibleBudget *gifts = budget("Подарки", "Подарки", 5000, 0, -1, 5);
+    const struct {
+        const char *name;
+        const char *note;
+        const char *noteAfterTextEdit;
+        FlexibleBudget *charged; ///< on its day; none: outside the plan
+    } cases[] = {
+        { "a budget named", "budget:Подарки", "новое;budget:Подарки", gifts },
+        { "text and a budget named", "маме;budget:Подарки", "новое;budget:Подарки", gifts },
+        { "unplanned", "unplanned", "новое;unplanned", nullptr },
+        { "text, unplanned", "Такси;unplanned", "новое;unplanned", nullptr },
+        { "no plan part: its category's budget", "маме", "новое", food },
+    };
+    std::vector<FieldEdit> edits = fieldEdits();
+    edits.push_back({ "category", [](AddOneTimeTransactionViewModel &e) { e.setCategory("Здоровье"); } });
+    const QDateTime opened = clock.now();
+    const QDateTime ahead = day(2);
+    for (const auto &c : cases) {
+        for (const FieldEdit &e : edits) {
+            const std::string where = std::string(c.name) + ", " + e.name;
+            clock.set(opened);
+            OneTimeTransaction *stored = store->insert(OneTimeTransaction::create(
+                { .title = "Подарок", .amount = 700, .date = ahead, .category = "Покупки", .note = c.note }, created()));
+            auto editor = editorFor(stored);
+            ASSERT_FALSE(editor->showsPlanSection()) << where;
+            e.edit(*editor);
+            ASSERT_TRUE(editor->save()) << where;
+            const bool textEdited = std::string(e.name) == "note text";
+            EXPECT_EQ(stored->note(), QString::fromUtf8(textEdited ? c.noteAfterTextEdit : c.note)) << where;
+
+            // Its day comes: the app gives it its mirror.
+            const Decimal foodBefore = food->spentAmount();
+            const Decimal giftsBefore = gifts->spentAmount();
+            clock.set(ahead.addSecs(9 * 3600));
+            SpendingMirrors::syncDueOneTimeMirrors(scope());
+            const SpendingRecord *mirror = SpendingLedger::linkedOneTimeRecord(*stored, SpendingLinks(records()));
+            ASSERT_NE(mirror, nullptr) << where;
+            // "Покупки" are charged to «Еда»; no budget runs for "Здоровье".
+            const bool categoryMoved = stored->category() != "Покупки";
+            const FlexibleBudget *charged = c.charged == food && categoryMoved ? nullptr : c.charged;
+            EXPECT_EQ(mirror->isPlanned(), charged != nullptr) << where;
+            EXPECT_EQ(food->spentAmount() - foodBefore, charged == food ? stored->amount() : Decimal()) << where;
+            EXPECT_EQ(gifts->spentAmount() - giftsBefore, charged == gifts ? stored->amount() : Decimal()) << where;
+        }
+    }
+}
+
+// An expense of today saved outside the plan, or from a chosen budget, then moved to a later
+// day (where the plan section hides) keeps that choice for its day.
+TEST_P(AddOneTimeTransactionViewModelTest, AnExpenseMovedAheadKeepsItsChoice)
+{
+    FlexibleBudget *food = budget("Еда", "Еда", 10000, 0, -1, 5);
+    FlexibleBudget *gifts = budget("Подарки", "Подарки", 5000, 0, -1, 5);
+    const struct {
+        const char *name;
+        std::function<void(AddOneTimeTransactionViewModel &)> choose;
+        const char *note;
+        FlexibleBudget *charged;
+    } cases[] = {
+        { "outside the plan", [](AddOneTimeTransactionViewModel &e) { e.setIsPlanned(false); }, "unplanned", nullptr },
+        { "a chosen budget",
+          [gifts](AddOneTimeTransactionViewModel &e) { e.chooseBudget(gifts->identity()); }, "budget:Подарки",
+          gifts },
+    };
+    const QDateTime opened = clock.now();
+    const QDateTime ahead = day(2);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.set(opened);
+        auto editor = editorFor();
+        editor->setTitle("Ваза");
+        editor->setAmountText("700");
+        editor->setCategory("Покупки");
+        c.choose(*editor);
+        ASSERT_TRUE(editor->save());
+        OneTimeTransaction *vase = transactions().back();
+        ASSERT_EQ(vase->note(), c.note);
+
+        auto moving = editorFor(vase);
+        moving->setDate(cal.dateOf(ahead));
+        EXPECT_FALSE(moving->showsPlanSection());
+        ASSERT_TRUE(moving->save());
+        EXPECT_EQ(vase->note(), c.note);
+        EXPECT_EQ(SpendingLedger::linkedOneTimeRecord(*vase, SpendingLinks(records())), nullptr);
+
+        const Decimal foodBefore = food->spentAmount();
+        clock.set(ahead.addSecs(9 * 3600));
+        SpendingMirrors::syncDueOneTimeMirrors(scope());
+        EXPECT_EQ(food->spentAmount(), foodBefore) << "never its category's budget";
+        EXPECT_EQ(gifts->spentAmount(), c.charged == gifts ? Decimal(700) : Decimal());
+        gifts->setSpentAmount(Decimal());
+    }
+}
+
+// An expense of a day gone by opens with the plan its mirror shows, as the quick editor opens on
+// that mirror: outside the plan when no budget took it, whatever its note names.
+TEST_P(AddOneTimeTransactionViewModelTest, OpensWithThePlanItsMirrorShows)
+{
+    enum class Food { madeBefore, madeAfter, none }; ///< «Еда» beside the mirror
+    const struct {
+        const char *name;
+        const char *note;
+        Food food;
+        bool planned;
+    } cases[] = {
+        { "named budget over another day", "budget:Отпуск", Food::madeBefore, false },
+        { "no budget runs", "", Food::none, false },
+        { "its category's budget made after it", "", Food::madeAfter, false },
+        { "its category's budget", "", Food::madeBefore, true },
+        { "unplanned", "unplanned", Food::madeBefore, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        budget("Отпуск", "Отдых", 10000, 0, -20, -10);
+        FlexibleBudget *food = c.food == Food::madeBefore ? budget("Еда", "Еда", 10000, 0, -3, 5) : nullptr;
+        OneTimeTransaction *stored = store->insert(OneTimeTransaction::create(
+            { .title = "Рынок", .amount = 400, .date = day(-1), .category = "Покупки", .note = c.note }, created()));
+        SpendingMirrors::syncOneTimeTransaction(*stored, scope());
+        const SpendingRecord *mirror = SpendingLedger::linkedOneTimeRecord(*stored, SpendingLinks(records()));
+        ASSERT_NE(mirror, nullptr);
+        if (c.food == Food::madeAfter) {
+            clock.set(clock.now().addSecs(60));
+            food = budget("Еда", "Еда", 10000, 300, -3, 5);
+            food->setCreatedAt(clock.now());
+        }
+        const Decimal foodBefore = food ? food->spentAmount() : Decimal();
+
+        auto editor = editorFor(stored);
+        SpendTodayViewModel quick(env(), mirror->identity(), now());
+        EXPECT_EQ(editor->isPlanned(), c.planned);
+        EXPECT_EQ(quick.isPlanned(), c.planned);
+        if (c.planned) {
+            EXPECT_EQ(editor->chosenBudgetKey(), food->identity());
+        }
+
+        // A title edit keeps what the mirror shows; a budget made later takes nothing.
+        editor->setTitle("Рынок у дома");
+        ASSERT_TRUE(editor->save());
+        EXPECT_EQ(mirror->isPlanned(), c.planned);
+        if (food) {
+            EXPECT_EQ(food->spentAmount(), foodBefore);
+        }
+        store->remove(store->records(RecordKind::FlexibleBudget));
     }
 }
 

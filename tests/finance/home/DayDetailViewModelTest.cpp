@@ -36,7 +36,9 @@ protected:
                                     bool planned = true)
     {
         return store->insert(SpendingRecord::create(
-            { .title = title, .amount = 100, .date = date, .category = "Еда", .isPlanned = planned }, createdAt));
+            { .title = title, .amount = 100, .date = date, .category = "Еда",
+              .budgetCategory = planned ? std::optional<QString>("Еда") : std::nullopt, .isPlanned = planned },
+            createdAt));
     }
     static QStringList titles(const DayEntriesModel *model)
     {
@@ -52,6 +54,7 @@ protected:
 TEST_P(DayDetailViewModelTest, ThreeGroupsWithTheirCaptionsAndOrder)
 {
     const QDateTime today = day(0);
+    budget("Продукты", "Еда", 5000, 100, -5, 5);
     spendingCreated("Позже создана", today.addSecs(3600), cal.date(2025, 3, 10, 10));
     spendingCreated("Раньше создана", today.addSecs(7200), cal.date(2025, 3, 10, 9), false);
     spendingCreated("Завтрашняя", day(1), cal.date(2025, 3, 10, 8));
@@ -67,11 +70,11 @@ TEST_P(DayDetailViewModelTest, ThreeGroupsWithTheirCaptionsAndOrder)
     EXPECT_EQ(vm->titleText(), "10 марта 2025 г.");
     EXPECT_FALSE(vm->isEmpty());
 
-    // The contribution was written first; the one-time expense's mirror is listed as the expense.
-    EXPECT_EQ(titles(vm->spending()), QStringList({ "Отпуск", "Раньше создана", "Позже создана" }));
-    EXPECT_EQ(vm->spending()->row(1).caption, "вне плана · Еда");
-    EXPECT_EQ(vm->spending()->row(2).caption, "из бюджета · Еда");
-    EXPECT_EQ(vm->spending()->row(2).amountText, "-100\u00A0₽");
+    // Neither the reserve contribution nor the one-time expense's mirror (listed as the expense).
+    EXPECT_EQ(titles(vm->spending()), QStringList({ "Раньше создана", "Позже создана" }));
+    EXPECT_EQ(vm->spending()->row(0).caption, "вне плана · Еда");
+    EXPECT_EQ(vm->spending()->row(1).caption, "из бюджета · Еда");
+    EXPECT_EQ(vm->spending()->row(1).amountText, "-100\u00A0₽");
 
     EXPECT_EQ(titles(vm->oneTime()), QStringList({ "Наушники", "Премия" }));
     EXPECT_EQ(vm->oneTime()->row(0).key, gadget->identity());
@@ -87,28 +90,57 @@ TEST_P(DayDetailViewModelTest, ThreeGroupsWithTheirCaptionsAndOrder)
     EXPECT_EQ(vm->planned()->row(1).caption, "Другое");
 }
 
-// A month's reserve contribution and installment payment are the day's outflows too, listed
-// with the others and labelled as what they are: drawn from no budget, as their editor says.
-TEST_P(DayDetailViewModelTest, AMonthsContributionAndPaymentAreListedAsNotFromABudget)
+// A record stored planned is "из бюджета" only when a budget took it: one running on its day,
+// made no later than the record. One saved planned while no budget ran reads as outside the plan,
+// as on the home screen, also once a budget of its category is made over its day.
+TEST_P(DayDetailViewModelTest, APlannedRecordNoBudgetTookIsOutsideThePlan)
+{
+    struct Case {
+        const char *name;
+        int budgetFirstDay; ///< the budget's first day from today; none when past the last
+        bool budgetMadeFirst;
+        const char *caption;
+    };
+    for (const Case &c : { Case { "budget made before", -3, true, "из бюджета · Еда" },
+                           Case { "budget made after", -3, false, "вне плана · Еда" },
+                           Case { "budget not running that day", 1, true, "вне плана · Еда" } }) {
+        SCOPED_TRACE(c.name);
+        store = memoryStore();
+        if (c.budgetMadeFirst)
+            budget("Еда", "Еда", 5000, 0, c.budgetFirstDay, 5);
+        spending("Обед", 500, "Еда", true, "budget:Еда", QString("Еда"));
+        if (!c.budgetMadeFirst)
+            budget("Еда", "Еда", 5000, 0, c.budgetFirstDay, 5);
+        const auto vm = sheetFor();
+        EXPECT_EQ(vm->spending()->row(0).caption, c.caption);
+    }
+}
+
+// Money put aside is not spent: every record of the category "Накопление" (a reserve
+// contribution, reached from the reserves) is left out, so a day holding only one is empty. An
+// installment payment is listed, drawn from no budget, as its editor says.
+TEST_P(DayDetailViewModelTest, AReserveContributionIsLeftOutAndAnInstallmentPaymentIsNotFromABudget)
 {
     spending("Отпуск", 3000, "Накопление", true, "reserve-FixedExpense/x-2025-3");
-    spending("Ноутбук", 5000, "Рассрочка", true, "installment-InstallmentPlan/y-2025-3");
     spendingCreated("Следующий день", day(1), now());
+    auto onlyContribution = sheetFor();
+    EXPECT_TRUE(onlyContribution->isEmpty());
+    EXPECT_EQ(onlyContribution->emptyTitle(), "Пустой день");
+    EXPECT_EQ(onlyContribution->emptyDescription(), "Добавь разовую операцию кнопкой +");
+
+    // Left out by its category alone, tagged or not; the name is compared exactly.
+    spending("Копилка", 200, "Накопление", false);
+    spending("Конверт", 300, "накопление", false);
+    spending("Ноутбук", 5000, "Рассрочка", true, "installment-InstallmentPlan/y-2025-3");
     auto vm = sheetFor();
-    EXPECT_FALSE(vm->isEmpty());
-    ASSERT_EQ(titles(vm->spending()), QStringList({ "Отпуск", "Ноутбук" }));
-    EXPECT_EQ(vm->spending()->row(0).caption, "не из бюджета · Накопление");
-    EXPECT_EQ(vm->spending()->row(0).amountText, "-3\u00A0000\u00A0₽");
+    ASSERT_EQ(titles(vm->spending()), QStringList({ "Конверт", "Ноутбук" }));
+    EXPECT_EQ(vm->spending()->row(0).caption, "вне плана · накопление");
     EXPECT_EQ(vm->spending()->row(1).caption, "не из бюджета · Рассрочка");
+    EXPECT_EQ(vm->spending()->row(1).amountText, "-5\u00A0000\u00A0₽");
 
     vm->editSpending(vm->spending()->row(1).key);
     ASSERT_NE(vm->spendEditor(), nullptr);
     EXPECT_TRUE(vm->spendEditor()->tieText().endsWith(u"— не из бюджета"));
-
-    auto empty = sheetFor(2);
-    EXPECT_TRUE(empty->isEmpty());
-    EXPECT_EQ(empty->emptyTitle(), "Пустой день");
-    EXPECT_EQ(empty->emptyDescription(), "Добавь разовую операцию кнопкой +");
 }
 
 TEST_P(DayDetailViewModelTest, SwipingAOneTimeExpenseRemovesItsMirrorAndRelievesItsBudget)

@@ -219,6 +219,7 @@ TEST_P(HomeViewModelTest, NegativeFreeBalanceIsFlagged)
 
 TEST_P(HomeViewModelTest, CaptionPrefersTheBudgetCategory)
 {
+    budget("Еда на неделю", "Еда", 7000, 300, 0, 6);
     spending("Сыр", 300, "Продукты", true, "budget:Еда на неделю", QStringLiteral("Еда"));
     HomeViewModel &h = home();
     EXPECT_EQ(h.todayRecords()->row(0).sourceText, "из бюджета");
@@ -279,23 +280,28 @@ TEST_P(HomeViewModelTest, SourceWords)
         const char *note;
         const char *category;
         bool planned;
+        bool taken; ///< a budget took it
         const char *word;
     };
     const Case cases[] = {
-        { "shopping-ShoppingItem/1", "Еда", false, "покупка" },
-        { "shopping-ShoppingItem/1;budget:Еда", "Еда", true, "покупка" },
-        { "onetime-OneTimeTransaction/1", "Еда", true, "календарь" },
-        { "installment-InstallmentPlan/1-2025-3", "Рассрочка", true, "рассрочка" },
-        { "reserve-FixedExpense/1-2025-3", "Накопление", true, "накопление" },
-        { "budget:Еда", "Еда", true, "из бюджета" },
-        { "budget:Еда;shopping-ShoppingItem/1", "Еда", true, "из бюджета" },
-        { "unplanned;shopping-ShoppingItem/1", "Еда", false, "вне плана" },
-        { "Shopping-ShoppingItem/1", "Еда", false, "вне плана" },
-        { "", "Еда", false, "вне плана" },
+        { "shopping-ShoppingItem/1", "Еда", false, false, "покупка" },
+        { "shopping-ShoppingItem/1;budget:Еда", "Еда", true, true, "покупка" },
+        { "onetime-OneTimeTransaction/1", "Еда", true, false, "календарь" },
+        { "installment-InstallmentPlan/1-2025-3", "Рассрочка", true, false, "рассрочка" },
+        { "reserve-FixedExpense/1-2025-3", "Накопление", true, false, "накопление" },
+        { "budget:Еда", "Еда", true, true, "из бюджета" },
+        // Saved planned while no budget ran, or before the budget it names was made.
+        { "budget:Еда", "Еда", true, false, "вне плана" },
+        { "", "Еда", true, false, "вне плана" },
+        { "budget:Еда;shopping-ShoppingItem/1", "Еда", true, true, "из бюджета" },
+        { "unplanned;shopping-ShoppingItem/1", "Еда", false, false, "вне плана" },
+        { "Shopping-ShoppingItem/1", "Еда", false, false, "вне плана" },
+        { "", "Еда", false, false, "вне плана" },
     };
+    FlexibleBudget *food = budget("Еда", "Еда", 1000, 0, 0, 9);
     for (const Case &c : cases) {
         SpendingRecord *record = spending("x", 1, QString::fromUtf8(c.category), c.planned, QString::fromUtf8(c.note));
-        EXPECT_EQ(HomeViewModel::sourceLabel(*record), QString::fromUtf8(c.word)) << c.note;
+        EXPECT_EQ(HomeViewModel::sourceLabel(*record, c.taken ? food : nullptr), QString::fromUtf8(c.word)) << c.note;
     }
 }
 

@@ -97,23 +97,32 @@ TEST_P(SpendTodayViewModelTest, UnplannedRecordTouchesNoBudget)
     EXPECT_EQ(food->spentAmount(), Decimal(0));
 }
 
-// Planned while no budget runs: the record stays planned, but names no budget it was not
-// charged to, so one made later over the day neither counts it nor is relieved of it.
-TEST_P(SpendTodayViewModelTest, PlannedWithoutBudgetNamesNone)
+// With no budget running on the day the editor opens outside the plan and says why. Spending
+// saved "Из бюджета" all the same is stored outside the plan, naming no budget, so the free
+// money counts it and a budget made later over the day neither counts it nor is relieved of it.
+TEST_P(SpendTodayViewModelTest, WithNoBudgetRunningItOpensOutsideThePlanAndSaysWhy)
 {
     budget("Прошлый", "Еда", 2000, 0, -9, -1);
     auto editor = editorFor();
+    EXPECT_FALSE(editor->isPlanned());
     EXPECT_FALSE(editor->showsBudgetPicker());
     EXPECT_FALSE(editor->showsPreview());
+    EXPECT_EQ(editor->hintText(), "Нет активных бюджетов — трата спишется из «Свободных» денег на главном экране");
+    EXPECT_FALSE(editor->hasChanges());
+    editor->setIsPlanned(true);
     EXPECT_EQ(editor->hintText(), "Нет активных бюджетов — создай в Плане → Бюджеты");
     editor->setTitle("Хлеб");
     editor->setCategory("Быт");
     editor->setAmountText("50");
     ASSERT_TRUE(editor->save());
     const SpendingRecord *r = records().front();
-    EXPECT_TRUE(r->isPlanned());
+    EXPECT_FALSE(r->isPlanned());
     EXPECT_EQ(r->budgetCategory(), std::nullopt);
     EXPECT_EQ(r->note(), "");
+
+    auto reopened = editorFor(r);
+    EXPECT_FALSE(reopened->isPlanned());
+    EXPECT_EQ(reopened->hintText(), "Нет активных бюджетов — трата спишется из «Свободных» денег на главном экране");
 }
 
 TEST_P(SpendTodayViewModelTest, InvalidAmountsDisableSaveAndCountAsZeroInThePreview)
@@ -273,6 +282,10 @@ TEST_P(SpendTodayViewModelTest, FollowsBudgetChangesWhileOpen)
     EXPECT_FALSE(editor->showsBudgetPicker());
     budget("Продукты", "Еда", 1000, 0, 0, 9);
     endTurn();
+    // The choice made at opening stays; the caption no longer says no budget runs.
+    EXPECT_FALSE(editor->isPlanned());
+    EXPECT_EQ(editor->hintText(), "Спишется из «Свободных» денег на главном экране");
+    editor->setIsPlanned(true);
     EXPECT_TRUE(editor->showsBudgetPicker());
     EXPECT_EQ(editor->chosenBudgetIndex(), 0);
 }

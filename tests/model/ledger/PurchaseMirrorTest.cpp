@@ -337,9 +337,10 @@ TEST_P(QuickSpending, ANewSpendingFallsBackToTheCategoryOrChargesNothing)
                                              QStringLiteral("Апрель"), true, now, scope());
     EXPECT_EQ(april->spentAmount(), dec("0"));
     // Nor named: a budget of that title or category made later over the day would count it.
+    // Spending no budget takes is outside the plan, so the free money counts it.
     EXPECT_EQ(early->note(), "");
     EXPECT_EQ(early->budgetCategory(), std::nullopt);
-    EXPECT_TRUE(early->isPlanned());
+    EXPECT_FALSE(early->isPlanned());
     // Unplanned: no tag, no charge.
     SpendingRecord *taxi = recordSpendToday("такси", dec("100"), "Транспорт", std::nullopt, std::nullopt, false, now,
                                             scope());

@@ -13,21 +13,62 @@ TEST_P(SpendingDeletion, GivingBackNeverGoesBelowZeroAndFallsBackToTheCategory)
     FlexibleBudget *tagged = marchBudget("B", "Дом", "300");
     FlexibleBudget *food = marchBudget("Продукты", "Еда", "1000");
     SpendingRecord *record = spending("x", "500", at(2025, 3, 12), "budget:B", true, "Еда", QStringLiteral("Еда"));
-    adjustTaggedBudget(-record->amount(), *record, record->date(), scope());
+    adjustTaggedBudget(-record->amount(), *record, scope());
     EXPECT_EQ(tagged->spentAmount(), Decimal());
     EXPECT_EQ(food->spentAmount(), dec("1000"));
 
     // The tagged budget is not running in April: the category's budget takes the give-back.
     FlexibleBudget *aprilFood = budget("Апрель", "Еда", { 2025, 4, 1 }, { 2025, 4, 30 }, "800");
     SpendingRecord *april = spending("y", "200", at(2025, 4, 2), "budget:B", true, "Еда", QStringLiteral("Еда"));
-    adjustTaggedBudget(-april->amount(), *april, april->date(), scope());
+    adjustTaggedBudget(-april->amount(), *april, scope());
     EXPECT_EQ(aprilFood->spentAmount(), dec("600"));
 
     // No tag and no category: the amount goes back nowhere.
     SpendingRecord *bare = spending("z", "200", at(2025, 3, 12), "");
-    adjustTaggedBudget(-bare->amount(), *bare, bare->date(), scope());
+    adjustTaggedBudget(-bare->amount(), *bare, scope());
     EXPECT_EQ(food->spentAmount(), dec("1000"));
     EXPECT_EQ(push.requests, 0);
+}
+
+// A budget gives back only what it took: nothing of a record saved planned while no budget ran
+// (it names its category all the same, as every such record saved before names it) when a
+// budget of that category is made afterwards over its day. Once the record is moved into that
+// budget, the budget has taken it, and gives it back when it goes.
+TEST_P(SpendingDeletion, ABudgetMadeAfterARecordGivesBackOnlyWhatItTook)
+{
+    struct Case {
+        const char *name;
+        const char *note;
+        const char *budgetCategory; ///< null: none
+        bool planned;
+    };
+    const Case cases[] = {
+        { "naming the budget", "budget:Еда", "Еда", true },
+        { "naming its category", "", "Еда", true },
+        { "outside the plan", "unplanned", nullptr, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        now = at(2025, 3, 12, 9);
+        SpendingRecord *old = spending("Рынок", "500", at(2025, 3, 12), QString::fromUtf8(c.note), c.planned, "Еда",
+                                       c.budgetCategory ? std::optional<QString>(c.budgetCategory) : std::nullopt);
+        now = at(2025, 3, 12, 10);
+        FlexibleBudget *food = marchBudget("Еда", "Еда", "300");
+        const FlexibleBudget *running[] = { food };
+        EXPECT_EQ(chargedBudget(*old, running), nullptr);
+        EXPECT_EQ(takingBudget(*old, scope()), nullptr);
+        EXPECT_FALSE(countsInPlan(*old, nullptr));
+
+        now = at(2025, 3, 12, 11);
+        SpendingMirrors::saveSpendToday(*old, "Рынок", dec("600"), "Еда", QStringLiteral("Еда"), QStringLiteral("Еда"),
+                                        true, scope());
+        EXPECT_EQ(food->spentAmount(), dec("900")) << "taken whole, nothing given back first";
+        EXPECT_EQ(takingBudget(*old, scope()), food);
+        EXPECT_EQ(old->createdAt(), now) << "made no earlier than the budget that took it";
+        deleteSpending(*old, scope());
+        EXPECT_EQ(food->spentAmount(), dec("300"));
+        store->remove(food);
+    }
 }
 
 TEST_P(SpendingDeletion, DeletingAPurchaseUnticksTheItemAndRelievesTheBudget)

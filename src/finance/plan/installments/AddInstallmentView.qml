@@ -108,7 +108,7 @@ Item {
                 ListStart {
                     objectName: "payments"
                     model: root.viewModel.payments
-                    title: root.labels.historySection
+                    title: root.labels.historyTitle
                     delegate: SwipeDeleteRow {
                         id: paymentRow
                         required property string key

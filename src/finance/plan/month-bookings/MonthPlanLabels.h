@@ -62,6 +62,7 @@ struct AddInstallmentLabels {
     Q_PROPERTY(QString previewSection MEMBER previewSection CONSTANT)
     Q_PROPERTY(QString remaining MEMBER remaining CONSTANT)
     Q_PROPERTY(QString historySection MEMBER historySection CONSTANT)
+    Q_PROPERTY(QString historyTitle MEMBER historyTitle CONSTANT)
     Q_PROPERTY(QString undo MEMBER undo CONSTANT)
     Q_PROPERTY(QString deleteButton MEMBER deleteButton CONSTANT)
     Q_PROPERTY(QString deleteQuestion MEMBER deleteQuestion CONSTANT)
@@ -83,6 +84,7 @@ public:
     QString previewSection = QStringLiteral("Расчёт");
     QString remaining = QStringLiteral("Осталось");
     QString historySection = QStringLiteral("История платежей — свайп, чтобы отменить");
+    QString historyTitle = QStringLiteral("История платежей"); ///< the whole history's sheet
     QString undo = QStringLiteral("Удалить"); ///< the swipe action on a payment
     QString deleteButton = QStringLiteral("Удалить рассрочку");
     QString deleteQuestion = QStringLiteral("Удалить рассрочку?");

@@ -1,0 +1,191 @@
+#include "platform/network/BoundedReply.h"
+#include "support/LongReplies.h"
+#include "support/LoopbackAccountServer.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <optional>
+
+namespace tarvelo {
+namespace {
+
+using namespace std::chrono_literals;
+using Reply = test::LoopbackAccountServer::ScriptedReply;
+using Stop = BoundedReply::Stop;
+
+/// `bytes` packed with a gzip (or, with `zlibHeader`, a zlib) wrapper.
+QByteArray packed(const QByteArray &bytes, bool zlibHeader = false)
+{
+    z_stream z {};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, zlibHeader ? MAX_WBITS : 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&z, uLong(bytes.size()))) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    z.avail_in = uInt(bytes.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+struct Outcome {
+    Stop stop = Stop::None;
+    QByteArray body;
+    /// The pieces taken from Qt's buffer: in all and the largest; and the most of the body held.
+    qint64 taken = 0;
+    qint64 largest = 0;
+    qint64 mostHeld = 0;
+};
+
+/// Fetches what the host answers at "/reply" through BoundedReply, and waits for its end.
+std::optional<Outcome> fetch(test::LoopbackAccountServer &host, const Reply &reply, qint64 cap, TransferFloor floor)
+{
+    const QString path = QStringLiteral("/reply");
+    host.script(QStringLiteral("GET"), path, reply);
+    QNetworkRequest request(host.origin().resolved(QUrl(path)));
+    request.setTransferTimeout(60'000);
+    test::BodyTally tally;
+    std::optional<Outcome> outcome;
+    // Last, so a reply still running goes before what it reports to.
+    QNetworkAccessManager network;
+    BoundedReply::start(
+        request, [&network](const QNetworkRequest &prepared) { return network.get(prepared); }, cap, floor,
+        [&](QNetworkReply &finished, BoundedReply::Receipt &receipt) {
+            finished.deleteLater();
+            outcome = Outcome { receipt.stop, receipt.body, tally.taken, tally.largest, tally.mostHeld };
+        },
+        [&tally](qint64 piece, qint64 held) { tally.add(piece, held); });
+    if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 120'000))
+        return std::nullopt;
+    return outcome;
+}
+
+struct PackedCase {
+    const char *name;
+    Reply reply;
+    Stop stop;
+    /// The body taken, when the reply is not stopped.
+    QByteArray body;
+};
+
+void PrintTo(const PackedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+constexpr qint64 cap = 2 << 20;
+
+std::vector<PackedCase> packedCases()
+{
+    const QByteArray text = QByteArrayLiteral("{\"ios\":{\"version\":\"1.4\"}}").repeated(40);
+    const QByteArray atCap(cap, ' ');
+    static_assert(cap == 2 << 20, "compressed() packs whole MiB");
+    const QByteArray zlibStream = packed(text, true);
+    return {
+        { "plain", Reply::encoded(text, "identity"), Stop::None, text },
+        // The server packs JSON itself for a client that asks for it.
+        { "json_packed_by_the_server", Reply::raw(200, text), Stop::None, text },
+        { "gzip", Reply::encoded(packed(text), "gzip"), Stop::None, text },
+        { "deflate", Reply::encoded(zlibStream, "deflate"), Stop::None, text },
+        { "two_gzip_members", Reply::encoded(packed(text) + packed("tail"), "gzip"), Stop::None, text + "tail" },
+        { "exactly_the_cap", Reply::compressed(2), Stop::None, atCap },
+        { "a_byte_past_the_cap", Reply::encoded(packed(atCap + ' '), "gzip"), Stop::TooLarge, {} },
+        { "a_gib_of_spaces", Reply::compressed(1024), Stop::TooLarge, {} },
+        { "a_gib_of_spaces_chunked", Reply::compressed(1024, false), Stop::TooLarge, {} },
+        // Empty members unpack to nothing however many come: the packed bytes are capped too.
+        { "empty_members_without_end", Reply::encoded(packed({}).repeated(cap / 16), "gzip"), Stop::TooLarge, {} },
+        { "cut_short", Reply::encoded(packed(text).chopped(6), "gzip"), Stop::Unreadable, {} },
+        { "not_packed_as_said", Reply::encoded(text, "gzip"), Stop::Unreadable, {} },
+        { "junk_after_the_end", Reply::encoded(zlibStream + "junk", "deflate"), Stop::Unreadable, {} },
+        { "an_encoding_never_asked_for", Reply::encoded(text, "br"), Stop::Unreadable, {} },
+    };
+}
+
+class PackedBodies : public ::testing::TestWithParam<PackedCase> {
+protected:
+    test::LoopbackAccountServer host;
+};
+
+// A packed body is unpacked as it arrives and taken whole up to the cap; one that unpacks past
+// it, or does not unpack, ends with its reason and nothing of it. Qt never holds more than a
+// chunk of the packed bytes, the body never more than the cap, and a body unpacking far past
+// the cap ends within its first chunk.
+TEST_P(PackedBodies, AreUnpackedWithinTheCap)
+{
+    const PackedCase &c = GetParam();
+    const std::optional<Outcome> outcome = fetch(host, c.reply, cap, {});
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->stop, c.stop);
+    if (c.stop == Stop::None)
+        EXPECT_EQ(outcome->body, c.body);
+    else
+        EXPECT_TRUE(outcome->body.isEmpty());
+    EXPECT_LE(outcome->mostHeld, cap);
+    EXPECT_LE(outcome->largest, BoundedReply::chunkBytes);
+    EXPECT_LE(outcome->taken, BoundedReply::chunkBytes);
+    // Asked for packed bodies, so Qt leaves them to this reading.
+    EXPECT_EQ(host.requests().constLast().header("Accept-Encoding"), QByteArrayLiteral("gzip, deflate"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PackedBodies, ::testing::ValuesIn(packedCases()),
+                         [](const ::testing::TestParamInfo<PackedCase> &info) { return std::string(info.param.name); });
+
+struct PaceCase {
+    const char *name;
+    Reply reply;
+    Stop stop;
+};
+
+void PrintTo(const PaceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const QByteArray paceBody = QByteArray("{\"success\":true}").leftJustified(150, ' ');
+
+std::vector<PaceCase> paceCases()
+{
+    return {
+        // A byte every 0.2 s, its length announced: whole only after half a minute.
+        { "a_byte_every_fifth_of_a_second", Reply::raw(200, paceBody).dripping(200ms), Stop::TooSlow },
+        { "a_byte_every_fifth_of_a_second_for_ever", Reply::endless().dripping(200ms), Stop::TooSlow },
+        { "a_byte_every_two_ms", Reply::raw(200, paceBody).dripping(2ms), Stop::None },
+        { "after_a_pause_within_the_grace", Reply::raw(200, paceBody).after(500ms), Stop::None },
+    };
+}
+
+class Pace : public ::testing::TestWithParam<PaceCase> {
+protected:
+    test::LoopbackAccountServer host;
+};
+
+// Against a floor of 50 bytes a second with a grace of 2 s, a reply dripping at 5 bytes a
+// second ends as too slow, with part of its body come and none of it kept, however steadily
+// its bytes come and whatever the cap would allow; one at 500 bytes a second, or one after a
+// pause shorter than the grace, is taken whole.
+TEST_P(Pace, EndsARequestFallingBehindTheFloor)
+{
+    const PaceCase &c = GetParam();
+    const std::optional<Outcome> outcome = fetch(host, c.reply, cap, { .bytesPerSecond = 50, .grace = 2s });
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->stop, c.stop);
+    if (c.stop == Stop::None) {
+        EXPECT_EQ(outcome->body, paceBody);
+    } else {
+        EXPECT_TRUE(outcome->body.isEmpty());
+        EXPECT_LT(outcome->taken, paceBody.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Pace, ::testing::ValuesIn(paceCases()),
+                         [](const ::testing::TestParamInfo<PaceCase> &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tarvelo
