@@ -133,6 +133,19 @@ TEST(SyncRecoveryFileTest, FilesOfEarlierBuildsReadAsBefore)
     }
 }
 
+// AddressSanitizer pads every allocation and holds freed memory back a while, so the resident
+// set says little of what the code itself keeps.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVELO_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TARVELO_ASAN)
+constexpr bool underAddressSanitizer = true;
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+
 // A recovery file may be as large as a snapshot: reading it costs about its own size, not a
 // document built of it.
 TEST(SyncRecoveryFileTest, ALargeFileIsReadAtAboutItsOwnSize)
@@ -154,7 +167,8 @@ TEST(SyncRecoveryFileTest, ALargeFileIsReadAtAboutItsOwnSize)
     EXPECT_TRUE(read.unrestored);
     std::cout << "reading a " << size / 1048576 << " MiB recovery file grew the resident set by " << growth / 1048576
               << " MiB\n";
-    EXPECT_LT(growth, 2 * size);
+    if (!underAddressSanitizer)
+        EXPECT_LT(growth, 2 * size);
 }
 
 } // namespace
