@@ -167,8 +167,9 @@ TEST(SyncRecoveryFileTest, ALargeFileIsReadAtAboutItsOwnSize)
     EXPECT_TRUE(read.unrestored);
     std::cout << "reading a " << size / 1048576 << " MiB recovery file grew the resident set by " << growth / 1048576
               << " MiB\n";
-    if (!underAddressSanitizer)
+    if (!underAddressSanitizer) {
         EXPECT_LT(growth, 2 * size);
+    }
 }
 
 } // namespace
