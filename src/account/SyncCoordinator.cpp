@@ -7,7 +7,6 @@
 #include "account/VeltAuthService.h"
 #include "account/VeltReplies.h"
 #include "backup/BackupError.h"
-#include "backup/Snapshot.h"
 #include "backup/SnapshotFormat.h"
 #include "backup/SnapshotReader.h"
 #include "backup/SnapshotRestore.h"
@@ -40,6 +39,17 @@ const QString storeOwnerKey = QStringLiteral("veltStoreOwner");
 /// The user id that still owes its first pull.
 const QString firstPullKey = QStringLiteral("veltFirstPullOwed");
 const QString closedStoreText = QStringLiteral("Хранилище данных закрыто");
+
+/// The status of a pull that replaces the store, by the versions; empty when it does not
+/// replace it (an automatic pull at the same version).
+QString replacingStatus(qint64 local, qint64 server, bool automatic)
+{
+    if (local < server)
+        return QStringLiteral("Получено из облака");
+    if (server < local)
+        return QStringLiteral("Синхронизация восстановлена");
+    return automatic ? QString() : QStringLiteral("Обновлено");
+}
 
 QString conflictText()
 {
@@ -331,7 +341,7 @@ void SyncCoordinator::nextWork()
 
 bool SyncCoordinator::live(const Ticket &t)
 {
-    if (t.session == m_service.sessionGeneration() && t.own == m_generation)
+    if (current(t))
         return true;
     if (m_current && m_currentTicket.session == t.session && m_currentTicket.own == t.own) {
         qCDebug(lcAccount) << "sync reply dropped: the session changed meanwhile";
@@ -532,7 +542,7 @@ void SyncCoordinator::runPull(const Ticket &t, ModelContext &context, bool autom
             return done(VeltAPIError::server(closedStoreText));
         if (m_needsFirstPull)
             return applyFirstPull(t, *guard, result.value(), std::move(done));
-        applyPull(t, *guard, automatic, result.value(), true,
+        applyPull(t, *guard, automatic, result.value(),
                   [this, done = std::move(done)](const std::optional<AccountError> &error, bool replaced) {
                       // What was owed went to a copy with the rest of the store's content.
                       if (replaced)
@@ -548,7 +558,7 @@ void SyncCoordinator::applyFirstPull(const Ticket &t, ModelContext &context, con
     auto pull = [this, t, guard, reply, done](bool parked) {
         if (!guard)
             return done(VeltAPIError::server(closedStoreText));
-        applyPull(t, *guard, false, reply, true,
+        applyPull(t, *guard, false, reply,
                   [this, parked, done](const std::optional<AccountError> &error, bool pulled) {
                       if (error)
                           return done(error);
@@ -564,8 +574,6 @@ void SyncCoordinator::applyFirstPull(const Ticket &t, ModelContext &context, con
         return pull(false);
     // The new household has nothing yet: the previous account's data must not become its.
     Replacement empty;
-    empty.owner = m_storeOwner;
-    empty.reason = SyncCopy::Reason::Parked;
     replaceStore(t, context, std::move(empty), [pull, done](const std::optional<AccountError> &error, bool) {
         if (error)
             return done(error);
@@ -651,23 +659,15 @@ AccountResult<SyncCoordinator::PullReply> SyncCoordinator::readPullReply(QByteAr
 }
 
 void SyncCoordinator::applyPull(const Ticket &t, ModelContext &context, bool automatic, const PullReply &reply,
-                                bool copyFirst, PullApplied done)
+                                PullApplied done)
 {
     const qint64 local = m_service.cloudVersion();
     const qint64 server = reply.version;
     if (reply.snapshot) {
-        QString status;
-        if (local < server)
-            status = QStringLiteral("Получено из облака");
-        else if (server < local)
-            status = QStringLiteral("Синхронизация восстановлена");
-        else if (!automatic)
-            status = QStringLiteral("Обновлено");
-        if (!status.isEmpty()) {
+        if (const QString status = replacingStatus(local, server, automatic); !status.isEmpty()) {
             Replacement pulled;
             pulled.bytes = reply.snapshot;
             pulled.incoming = reply.records;
-            pulled.keepFirst = copyFirst;
             return replaceStore(t, context, std::move(pulled),
                                 [this, server, status, done](const std::optional<AccountError> &error, bool) {
                                     if (error)
@@ -691,7 +691,7 @@ void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Repla
     QPointer<ModelContext> guard(&context);
     // Without a copy the store is not replaced: an empty or wrong snapshot from the server
     // must never be the only thing left of the household's data.
-    const std::optional<QString> owner = what.owner ? *what.owner : (m_storeOwner ? m_storeOwner : m_activeUser);
+    const std::optional<QString> owner = m_storeOwner ? m_storeOwner : m_activeUser;
     const SyncCopy::Reason reason
         = what.reason.value_or(owner != m_activeUser ? SyncCopy::Reason::Parked : SyncCopy::Reason::Replaced);
     // Whatever changes in the store from here on makes its content, kept or not, out of date:
@@ -728,7 +728,7 @@ void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Repla
                 }
             });
     };
-    if (!what.keepFirst || !storeHoldsRecords(context))
+    if (!storeHoldsRecords(context))
         return replace(true);
     // Its content is read elsewhere, and kept there when it must be.
     runWork([capture = captureOf(context), copies = m_copies, bytes = what.bytes, incoming = what.incoming, owner,
@@ -759,12 +759,7 @@ void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Repla
             return {};
         const std::optional<SyncCopies::Addition> addition
             = copies.prepare(owner.value_or(QString()), reason, std::move(snapshot), at, held, stop.get());
-        return [this, addition, replace] {
-            const bool kept = addition && m_copies.settle(*addition);
-            if (kept)
-                emit copiesChanged();
-            replace(kept);
-        };
+        return [this, addition, replace] { replace(settleCopy(addition)); };
     });
 }
 
@@ -775,13 +770,16 @@ void SyncCoordinator::keepCopy(const std::optional<QString> &owner, SyncCopy::Re
              stop = m_stop, this, done]() -> std::function<void()> {
         const std::optional<SyncCopies::Addition> addition
             = copies.prepare(owner, reason, snapshot, at, held, stop.get());
-        return [this, addition, done] {
-            const bool kept = addition && m_copies.settle(*addition);
-            if (kept)
-                emit copiesChanged();
-            done(kept);
-        };
+        return [this, addition, done] { done(settleCopy(addition)); };
     });
+}
+
+bool SyncCoordinator::settleCopy(const std::optional<SyncCopies::Addition> &addition)
+{
+    const bool kept = addition && m_copies.settle(*addition);
+    if (kept)
+        emit copiesChanged();
+    return kept;
 }
 
 void SyncCoordinator::setStoreOwner(const std::optional<QString> &owner)
@@ -827,7 +825,6 @@ void SyncCoordinator::runRestore(const Ticket &t, ModelContext &context, const Q
             // The copy stays until the store holds its records: the restore may still fail.
             Replacement restoring;
             restoring.bytes = bytes;
-            restoring.owner = m_storeOwner ? m_storeOwner : m_activeUser;
             restoring.reason = SyncCopy::Reason::Restored;
             restoring.held = copyId;
             restoring.keepFailed = QStringLiteral("Не удалось сохранить копию текущих данных");
@@ -1062,13 +1059,10 @@ void SyncCoordinator::conflictPull(const Ticket &t, ModelContext &context, Step 
         // The pull's version rules, as for a pull that is not automatic; without a snapshot
         // nothing more happens.
         if (!reply.snapshot) {
-            return applyPull(t, *guard, false, reply, true,
+            return applyPull(t, *guard, false, reply,
                              [done](const std::optional<AccountError> &error, bool) { done(error); });
         }
-        const qint64 local = m_service.cloudVersion();
-        const QString status = local < reply.version ? QStringLiteral("Получено из облака")
-            : reply.version < local                  ? QStringLiteral("Синхронизация восстановлена")
-                                                     : QStringLiteral("Обновлено");
+        const QString status = replacingStatus(m_service.cloudVersion(), reply.version, false);
         // The server's data would take the store's place and the local data go straight back:
         // the store keeps the local data as it is now, edits made while the push was out
         // included, and what the server had that it lacks lives on as a copy.
@@ -1092,11 +1086,8 @@ void SyncCoordinator::conflictPull(const Ticket &t, ModelContext &context, Step 
             return [this, t, covered, addition, version, status, done] {
                 if (!live(t))
                     return;
-                if (!covered) {
-                    if (!addition || !m_copies.settle(*addition))
-                        return done(VeltAPIError::server(QStringLiteral("Не удалось сохранить копию данных перед заменой")));
-                    emit copiesChanged();
-                }
+                if (!covered && !settleCopy(addition))
+                    return done(VeltAPIError::server(keepFailedText()));
                 // Taken: the next push goes over the server's version.
                 m_service.recordSync(version, status);
                 setStoreOwner(m_activeUser);

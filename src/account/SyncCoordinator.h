@@ -67,8 +67,8 @@ public:
     /// Pulls the household snapshot. An automatic pull while local changes are pending runs
     /// sync-now instead, so they are pushed, not replaced.
     void pullSnapshot(ModelContext &context, bool automatic, AccountDone done);
-    /// Pushes the store now; on a conflict takes the server's version, puts the local data
-    /// back and pushes it once more.
+    /// Pushes the store now; on a conflict takes the server's version, keeps what only it held
+    /// as a copy and pushes once more.
     void syncNow(ModelContext &context, AccountDone done);
     /// The first pull for a newly signed-in account: the server's snapshot replaces the store
     /// whatever the versions. Also runs on its own before anything else after a change of account.
@@ -136,22 +136,21 @@ private:
     using PushDone = std::function<void(PushOutcome outcome, const std::optional<AccountError> &error)>;
     /// How a pull's reply was applied: its failure, and whether the store was replaced.
     using PullApplied = std::function<void(const std::optional<AccountError> &error, bool replaced)>;
+    /// What a replacement fails with when the content it replaces could not be kept.
+    [[nodiscard]] static QString keepFailedText() { return QStringLiteral("Не удалось сохранить копию данных перед заменой"); }
     /// A replacement of the store's content.
     struct Replacement {
         /// The snapshot bytes it puts in the store; none: no records at all.
         std::optional<QByteArray> bytes;
-        /// Keep the store's content as a copy first when it holds records the new content lacks.
-        bool keepFirst = true;
         /// The new content's records to compare with; none: compare with `bytes`' own, and
         /// with none at all when there are no bytes (any record counts).
         std::optional<SyncCopies::Records> incoming;
-        /// The copy's account, its reason and the copy the size bound spares meanwhile; by
-        /// default the store's owner, parked or replaced.
-        std::optional<std::optional<QString>> owner;
+        /// The copy's reason and the copy the size bound spares meanwhile; by default parked
+        /// or replaced, as the store's owner is another account or this one.
         std::optional<SyncCopy::Reason> reason;
         QString held;
         /// What a copy that could not be kept fails with.
-        QString keepFailed = QStringLiteral("Не удалось сохранить копию данных перед заменой");
+        QString keepFailed = keepFailedText();
     };
     /// A replacement's end: its failure, and whether it lay in the data (bytes that do not
     /// decode) rather than in the store.
@@ -188,10 +187,8 @@ private:
     /// once `stop` is set.
     [[nodiscard]] static AccountResult<PullReply> readPullReply(QByteArray body, const QDateTime &now,
                                                                 const std::atomic<bool> *stop);
-    /// Applies a pull reply by the version rules. `copyFirst` false: the store's content is
-    /// not kept as a copy before it is replaced.
-    void applyPull(const Ticket &t, ModelContext &context, bool automatic, const PullReply &reply, bool copyFirst,
-                   PullApplied done);
+    /// Applies a pull reply by the version rules.
+    void applyPull(const Ticket &t, ModelContext &context, bool automatic, const PullReply &reply, PullApplied done);
     /// The first pull of an account: the server's snapshot replaces the store; without one,
     /// another account's data is parked and the store emptied.
     void applyFirstPull(const Ticket &t, ModelContext &context, const PullReply &reply, Step done);
@@ -213,6 +210,8 @@ private:
     /// The copies' size bound spares copy `held`.
     void keepCopy(const std::optional<QString> &owner, SyncCopy::Reason reason, const QByteArray &snapshot,
                   const QString &held, std::function<void(bool kept)> done);
+    /// Settles a copy prepared elsewhere and tells of it; false when there is none to keep.
+    bool settleCopy(const std::optional<SyncCopies::Addition> &addition);
     void setStoreOwner(const std::optional<QString> &owner);
     void setFirstPullOwed(bool owed);
     /// The local data left the store with a copy kept: nothing is owed to the server any more.

@@ -55,9 +55,4 @@ QString of(QJsonParseError::ParseError error)
     return QStringLiteral("синтаксическая ошибка");
 }
 
-QString at(qint64 offset, const QString &what)
-{
-    return QStringLiteral("ошибка JSON у байта %1: %2").arg(offset).arg(what);
-}
-
 } // namespace tarvelo::JsonErrorText

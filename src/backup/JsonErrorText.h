@@ -13,7 +13,5 @@ namespace tarvelo::JsonErrorText {
 QString of(rapidjson::ParseErrorCode code);
 /// What a Qt JSON parse failed on.
 QString of(QJsonParseError::ParseError error);
-/// "ошибка JSON у байта <offset>: <what>".
-QString at(qint64 offset, const QString &what);
 
 } // namespace tarvelo::JsonErrorText

@@ -191,7 +191,7 @@ template <class Each> void visitRecords(Each &&each, const RecordVisit &visit, c
     for (const EntitySpec *entity : modelSchema().entities) {
         if (entity->snapshotKey.isEmpty())
             continue;
-        const WritePlan plan(*entity);
+        const WritePlan &plan = planOf(entity->kind);
         each(*entity, [&](const Record &record, const QString &identity) {
             if (stop && ++visited % 1024 == 0 && stop->load(std::memory_order_relaxed))
                 return;
@@ -239,11 +239,6 @@ QByteArray makeSnapshotData(const ModelContext &context, const Clock &clock)
 QByteArray encodeCopy(const RecordSource &source, const QDateTime &exportedAt, const std::atomic<bool> *stop)
 {
     return encode(modelSchema(), exportedAt, [](const EntitySpec &) { return true; }, recordsOf(source), stop);
-}
-
-void eachRecord(const Snapshot &snapshot, const RecordVisit &visit)
-{
-    visitRecords(recordsOf(snapshot), visit);
 }
 
 void eachRecord(const RecordSource &source, const RecordVisit &visit, const std::atomic<bool> *stop)

@@ -28,10 +28,9 @@ QByteArray encodeSnapshot(const Snapshot &snapshot);
 
 /// Told of one record: its array's key and its text as the snapshot writes it.
 using RecordVisit = std::function<void(QByteArrayView key, QByteArrayView text)>;
-/// Each record of a decoded snapshot or of the store's records as the bytes would hold it, one
-/// at a time: what records are compared by, without writing them all out at once. Once `stop`
-/// is set, the rest is passed over.
-void eachRecord(const Snapshot &snapshot, const RecordVisit &visit);
+/// Each record of a record source as the bytes would hold it, one at a time: what records are
+/// compared by, without writing them all out at once. Once `stop` is set, the rest is passed
+/// over.
 void eachRecord(const RecordSource &source, const RecordVisit &visit, const std::atomic<bool> *stop = nullptr);
 /// The same for records as a reader hands them out (SnapshotReader::streamSnapshot).
 void eachRecord(const std::vector<ModelContext::Replacement> &records, const RecordVisit &visit);

@@ -3,7 +3,6 @@
 #include "account/VeltApiClient.h"
 #include "backup/SnapshotFormat.h"
 
-#include <QThread>
 
 #include <gtest/gtest.h>
 

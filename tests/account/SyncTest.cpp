@@ -2,6 +2,7 @@
 #include "account/SyncWorld.h"
 
 #include "backup/SnapshotReader.h"
+#include "support/StoreFixture.h"
 
 #include <QElapsedTimer>
 #include <QDir>
@@ -556,10 +557,7 @@ protected:
         return local;
     }
     /// What a replacement left beside the store.
-    QStringList leftovers() const
-    {
-        return QDir(device->dir.path()).entryList({ QStringLiteral("default.store.replacing-*") }, QDir::Files);
-    }
+    QStringList leftovers() const { return test::leftovers(device->store->path()); }
 };
 
 struct RestoreFault {

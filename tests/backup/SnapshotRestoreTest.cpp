@@ -4,6 +4,7 @@
 #include "backup/SnapshotRestore.h"
 #include "backup/SnapshotWriter.h"
 #include "platform/Clock.h"
+#include "support/StoreFixture.h"
 #include "support/TestSupport.h"
 
 #include "BackupTestData.h"
@@ -63,13 +64,6 @@ void restoreThe(Way way, const QByteArray &bytes, ModelContext &store)
         std::rethrow_exception(ended.error);
     if (!ended.replaced)
         throw std::runtime_error("the restore was refused");
-}
-
-/// The files of a replacement left beside the store.
-QStringList leftovers(const QString &storePath)
-{
-    const QFileInfo store(storePath);
-    return store.dir().entryList({ store.fileName() + QStringLiteral(".replacing-*") }, QDir::Files | QDir::Hidden);
 }
 
 TEST(SnapshotRestore, AmountRuleReadsPlainNumbersExactlyAndAnythingElseAsZero)

@@ -10,6 +10,7 @@
 #include "platform/store/ModelContext.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -22,6 +23,13 @@
 #include <sqlite3.h>
 
 namespace tarvelo::test {
+
+/// The files of a replacement left beside the store at `storePath`.
+inline QStringList leftovers(const QString &storePath)
+{
+    const QFileInfo store(storePath);
+    return store.dir().entryList({ store.fileName() + QStringLiteral(".replacing-*") }, QDir::Files | QDir::Hidden);
+}
 
 /// Zeroes the top page of the index of `table`'s identities in the closed store file at `path`:
 /// damage that reading the table's rows never meets, only a check of every page.

@@ -61,14 +61,8 @@ struct ModelContext::RowReader {
             widest = std::max(widest, entity->fields.size() + 1);
         for (Batch &b : batches)
             spare.push_back(&b);
-        for (const EntitySpec *entity : schema.entities) {
-            QStringList columns { QStringLiteral("uid") };
-            for (const FieldSpec &f : entity->fields)
-                columns << store::quoted(f.name);
-            queries.push_back(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                                  .arg(columns.join(QStringLiteral(", ")), store::quoted(entity->className))
-                                  .toUtf8());
-        }
+        for (const EntitySpec *entity : schema.entities)
+            queries.push_back(store::selectAll(*entity));
     }
 
     // On the reader's thread: the only user of the connection until it returns.
@@ -97,7 +91,7 @@ struct ModelContext::RowReader {
                     // A column's value is asked for in the type it is stored in; only a missing
                     // text or a zero number may be a NULL, so only then is its type asked for.
                     // A text missing from a column that is not NULL is one SQLite had no memory for.
-                    if (col == 0 || isText(entity.fields[std::size_t(col - 1)].type)) {
+                    if (col == 0 || store::isTextColumn(entity.fields[std::size_t(col - 1)].type)) {
                         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
                         cell.size = sqlite3_column_bytes(s, col);
                         cell.null = false;
@@ -128,7 +122,6 @@ struct ModelContext::RowReader {
         finish(batch, QString());
     }
 
-    static bool isText(FieldType type) { return type == FieldType::Text || type == FieldType::Decimal; }
 
     // An empty batch for table `t`; null when the load gave up.
     Batch *take(std::size_t t)

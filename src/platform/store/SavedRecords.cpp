@@ -46,12 +46,7 @@ void SavedRecords::fail(const QString &what) const
 void SavedRecords::forEach(RecordKind kind, const Visit &visit) const
 {
     const EntitySpec &entity = m_schema.entity(kind);
-    QStringList columns { QStringLiteral("uid") };
-    for (const FieldSpec &f : entity.fields)
-        columns << store::quoted(f.name);
-    const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                               .arg(columns.join(QStringLiteral(", ")), store::quoted(entity.className))
-                               .toUtf8();
+    const QByteArray sql = store::selectAll(entity);
     sqlite3_stmt *s = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) {
         sqlite3_finalize(s);
@@ -71,7 +66,7 @@ void SavedRecords::forEach(RecordKind kind, const Visit &visit) const
             const FieldSpec &f = entity.fields[i];
             const int col = int(i) + 1;
             const bool null = sqlite3_column_type(s, col) == SQLITE_NULL;
-            const bool isText = f.type == FieldType::Text || f.type == FieldType::Decimal;
+            const bool isText = store::isTextColumn(f.type);
             const auto *text = isText ? reinterpret_cast<const char *>(sqlite3_column_text(s, col)) : nullptr;
             store::putColumn(*record, f, null, isText ? 0 : sqlite3_column_int64(s, col),
                              QByteArrayView(text, text ? sqlite3_column_bytes(s, col) : 0),

@@ -5,6 +5,7 @@
 #include "platform/store/Record.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -43,6 +44,20 @@ inline QString quoted(const QString &name)
 {
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
+
+/// The query that reads every row of an entity's table in order: its identity, then its fields.
+inline QByteArray selectAll(const EntitySpec &entity)
+{
+    QStringList columns { QStringLiteral("uid") };
+    for (const FieldSpec &f : entity.fields)
+        columns << quoted(f.name);
+    return QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+        .arg(columns.join(QStringLiteral(", ")), quoted(entity.className))
+        .toUtf8();
+}
+
+/// The field is stored as text (a decimal is kept as its digits).
+inline bool isTextColumn(FieldType type) { return type == FieldType::Text || type == FieldType::Decimal; }
 
 // The member a field names, typed by its field (see FieldSpec::offset).
 template <class T> T &memberAt(Record &record, const FieldSpec &f)
