@@ -49,7 +49,8 @@ void moveCharge(SpendingRecord &record, FlexibleBudget *to, const Decimal &amoun
             was->setSpentAmount(positivePart(was->spentAmount() + change));
         return;
     }
-    adjustTaggedBudget(-record.amount(), record, scope);
+    if (was)
+        was->setSpentAmount(positivePart(was->spentAmount() - record.amount()));
     if (!to)
         return;
     to->setSpentAmount(to->spentAmount() + amount);
@@ -169,8 +170,8 @@ void editMirroredExpense(SpendingRecord &record, OneTimeTransaction &transaction
     update(transaction, &OneTimeTransaction::category, &OneTimeTransaction::setCategory, category);
     const QString chosen = composeNote(storedNoteBase(transaction.note()), budgetTitle, isPlanned);
     const QDateTime day = scope.calendar.startOfDay(transaction.date());
-    if (oneTimeBudget(transaction.note(), category, day, scope) != oneTimeBudget(chosen, category, day, scope))
-        transaction.setNote(chosen);
+    update(transaction, &OneTimeTransaction::note, &OneTimeTransaction::setNote,
+           keptPlanNote(transaction.note(), chosen, category, day, scope));
     if (const std::optional<Mirror> mirror = oneTimeMirror(transaction, scope))
         rewriteMirror(record, *mirror, scope);
     else
@@ -235,6 +236,12 @@ FlexibleBudget *oneTimeBudget(const QString &note, const QString &category, cons
     if (name && !name->isEmpty())
         return budgetByTitle(*name, day, scope);
     return budgetByCategory(category == u"Покупки" ? QStringLiteral("Еда") : category, day, scope);
+}
+
+QString keptPlanNote(const QString &stored, const QString &chosen, const QString &category, const QDateTime &day,
+                     const LedgerScope &scope)
+{
+    return oneTimeBudget(stored, category, day, scope) == oneTimeBudget(chosen, category, day, scope) ? stored : chosen;
 }
 
 void syncOneTimeTransaction(OneTimeTransaction &transaction, const LedgerScope &scope)

@@ -30,6 +30,10 @@ void removeShoppingSpending(ShoppingItem &item, const LedgerScope &scope);
 /// when the note marks it unplanned.
 FlexibleBudget *oneTimeBudget(const QString &note, const QString &category, const QDateTime &day,
                               const LedgerScope &scope);
+/// The note an edit of a one-time expense writes: the `stored` one while it charges the same
+/// budget as the `chosen` one, so an edit writes no budget the user did not choose.
+QString keptPlanNote(const QString &stored, const QString &chosen, const QString &category, const QDateTime &day,
+                     const LedgerScope &scope);
 /// Brings the mirror of a one-time transaction in step with it: written in place while it
 /// keeps one (and a push requested), none for incomes and future dates.
 void syncOneTimeTransaction(OneTimeTransaction &transaction, const LedgerScope &scope);

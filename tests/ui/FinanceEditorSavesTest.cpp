@@ -676,6 +676,13 @@ Change fromABudget()
 
 /// Saves, and checks whether the editor took the change: an amount its owner does not take
 /// keeps the confirm button disabled and the sheet open, with nothing written.
+/// Whether a group of the day sheet lists the record of `key`.
+bool lists(const DayEntriesModel *group, const QString &key)
+{
+    return !key.isEmpty() && std::any_of(group->rows().begin(), group->rows().end(),
+                                         [&](const DayEntryRow &r) { return r.key == key; });
+}
+
 void confirm(QObject &editor, const Editor &kind, bool takes)
 {
     EXPECT_EQ(editor.property(kind.confirmEnabled).toBool(), takes);
@@ -701,10 +708,6 @@ const Route fromHome = [](StoreWorld &w, const Tied &tied, const Change &change,
 // editor; the record is found in the group that lists it.
 const Route fromCalendar = [](StoreWorld &w, const Tied &tied, const Change &change, bool takes) {
     DayDetailViewModel sheet(screenEnvironment(w), tied.day);
-    const auto lists = [](const DayEntriesModel *group, const QString &key) {
-        return !key.isEmpty() && std::any_of(group->rows().begin(), group->rows().end(),
-                                             [&](const DayEntryRow &r) { return r.key == key; });
-    };
     QObject *editor = nullptr;
     const Editor *kind = nullptr;
     if (lists(sheet.spending(), tied.record)) {
@@ -917,10 +920,6 @@ const Route deletedInQuickEditor = [](StoreWorld &w, const Tied &tied, const Cha
 };
 const Route swipedInCalendar = [](StoreWorld &w, const Tied &tied, const Change &, bool) {
     DayDetailViewModel sheet(screenEnvironment(w), tied.day);
-    const auto lists = [](const DayEntriesModel *group, const QString &key) {
-        return !key.isEmpty() && std::any_of(group->rows().begin(), group->rows().end(),
-                                             [&](const DayEntryRow &r) { return r.key == key; });
-    };
     if (lists(sheet.spending(), tied.record))
         sheet.deleteSpending(tied.record);
     else if (lists(sheet.oneTime(), tied.owner))

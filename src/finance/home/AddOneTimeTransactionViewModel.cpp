@@ -317,10 +317,14 @@ bool AddOneTimeTransactionViewModel::save()
     return true;
 }
 
+QString AddOneTimeTransactionViewModel::chosenNote() const
+{
+    return SpendingTags::composeNote(m_note, m_isPlanned ? effectiveBudgetTitle() : std::nullopt, m_isPlanned);
+}
+
 QString AddOneTimeTransactionViewModel::plannedNote(const QDateTime &day, const LedgerScope &scope) const
 {
-    const std::optional<QString> budgetTitle = m_isPlanned ? effectiveBudgetTitle() : std::nullopt;
-    const QString chosen = SpendingTags::composeNote(m_note, budgetTitle, m_isPlanned);
+    const QString chosen = chosenNote();
     const OneTimeTransaction *stored = m_transaction.get();
     if (!stored || m_isPlanned != m_openedIsPlanned || m_selectedBudgetTitle != m_openedBudgetTitle)
         return chosen;
@@ -331,16 +335,13 @@ QString AddOneTimeTransactionViewModel::plannedNote(const QDateTime &day, const 
         ? storedNote
         : SpendingTags::composeNote(m_note, SpendingTags::budgetNameOf(storedNote),
                                     !SpendingTags::hasUnplannedMark(storedNote));
-    return SpendingMirrors::oneTimeBudget(kept, m_category, day, scope)
-            == SpendingMirrors::oneTimeBudget(chosen, m_category, day, scope)
-        ? kept
-        : chosen;
+    return SpendingMirrors::keptPlanNote(kept, chosen, m_category, day, scope);
 }
 
 QString AddOneTimeTransactionViewModel::aheadNote() const
 {
     if (m_planChosen)
-        return SpendingTags::composeNote(m_note, m_isPlanned ? effectiveBudgetTitle() : std::nullopt, m_isPlanned);
+        return chosenNote();
     // The plan section is hidden for a day ahead: the plan part stored stays, for the mirror
     // made when the day comes.
     const OneTimeTransaction *stored = m_transaction.get();

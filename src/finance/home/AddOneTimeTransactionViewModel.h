@@ -225,6 +225,8 @@ private:
     [[nodiscard]] std::vector<FlexibleBudget *> offeredBudgets() const;
     [[nodiscard]] QDateTime dayStart() const { return m_env.calendar.startOfDay(m_date); }
     void pickBudget();
+    /// The user's text and the plan the form shows.
+    [[nodiscard]] QString chosenNote() const;
     /// The note of a due expense: the user's text and the plan chosen.
     [[nodiscard]] QString plannedNote(const QDateTime &day, const LedgerScope &scope) const;
     /// The note of an expense dated ahead: the user's text, the stored plan part kept (a new
