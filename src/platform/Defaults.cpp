@@ -585,10 +585,9 @@ bool Defaults::flush()
 void Defaults::writeAtTurnEnd()
 {
     if (m_inFlight) {
-        if (!m_inFlight->done) {
-            m_writeAgain = true;
+        // Changes made meanwhile go once it is settled.
+        if (!m_inFlight->done)
             return;
-        }
         writeSettled();
     }
     // A short file is written here; one that keeps long values costs what their bytes do, so
@@ -735,7 +734,7 @@ void Defaults::writeSettled()
     else if (outcome == Written::Outcome::Failed)
         writeFailure(flight->written.reason);
     // Changes made meanwhile go next, as does what stays pending over a file read again.
-    const bool again = std::exchange(m_writeAgain, false) || outcome == Written::Outcome::Changed;
+    const bool again = m_changes > flight->write.upTo || outcome == Written::Outcome::Changed;
     if (m_dirty && again)
         markDirty();
 }

@@ -245,8 +245,6 @@ private:
     mutable bool m_copyWritten = false;
     /// The write on the writer's thread, until what came of it is told.
     mutable std::shared_ptr<InFlight> m_inFlight;
-    /// Changes came while a write was on its way: another one follows it.
-    bool m_writeAgain = false;
     /// One thread, so writes reach the file in the order they were made. Last, so it ends
     /// first, before anything its task may touch.
     std::unique_ptr<QThreadPool> m_writer;
