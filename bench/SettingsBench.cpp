@@ -5,6 +5,7 @@
 // disk counts, and in processor time; goal: the long file's hold (wall clock) within 1.5x the
 // short one's. The whole write, from the change until the file is in place, is given too.
 #include "support/SettingsFile.h"
+#include "support/Timing.h"
 
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/LookSettings.h"
@@ -21,28 +22,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <vector>
 
 namespace {
 
+using tarvelo::bench::median;
+using tarvelo::bench::threadCpuMs;
+
 using namespace tarvelo;
 
 constexpr int kJobs = 20'001;
-
-double threadCpuMs()
-{
-    timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 /// A settings file as the app leaves it, opened again as a start opens it.
 struct OpenedSettings {

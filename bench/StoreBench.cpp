@@ -3,6 +3,7 @@
 // household against a raw SQLite scan of the same file, the two timed by turns: the open
 // (every record made, its texts shared, the page check) within 1.6x the scan.
 #include "support/Household.h"
+#include "support/Timing.h"
 
 #include "model/ContextEntry.h"
 #include "model/Income.h"
@@ -25,6 +26,8 @@
 #include <vector>
 
 namespace {
+
+using tarvelo::bench::median;
 
 using namespace tarvelo;
 
@@ -126,12 +129,6 @@ qint64 rawScan(const QByteArray &path)
     }
     sqlite3_close(db);
     return touched;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 /// The ten-year household's open against the raw scan, in turns so that the machine's load

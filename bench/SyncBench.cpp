@@ -12,6 +12,7 @@
 // over 100 ms on the ten-year household, neither figure of the window's thread growing with the
 // household, the peak within 3x the snapshot.
 #include "support/Household.h"
+#include "support/Timing.h"
 
 #include "account/AccountResult.h"
 #include "account/SyncCoordinator.h"
@@ -55,7 +56,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,17 +64,13 @@
 
 namespace {
 
+using tarvelo::bench::median;
+using tarvelo::bench::threadCpuMs;
+
 using namespace tarvelo;
 using Reply = test::LoopbackAccountServer::ScriptedReply;
 
 const QString syncRoute = QStringLiteral("/tarvelo/v1/sync");
-
-double threadCpuMs()
-{
-    timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 
 /// Ticks every millisecond while it lives and keeps the most processor time this thread spent
 /// between two ticks: its longest hold of the event loop.
@@ -87,18 +83,15 @@ public:
             const double now = threadCpuMs();
             m_longest = std::max(m_longest, now - m_last);
             m_last = now;
-            ++m_ticks;
         });
         m_timer.start(1);
     }
     [[nodiscard]] double longestMs() const { return std::max(m_longest, threadCpuMs() - m_last); }
-    [[nodiscard]] int ticks() const { return m_ticks; }
 
 private:
     QTimer m_timer;
     double m_last = threadCpuMs();
     double m_longest = 0;
-    int m_ticks = 0;
 };
 
 /// One signed-in device with its household loaded and its first pull made, against a loopback
@@ -167,12 +160,6 @@ double copyMs(const QByteArray &bytes)
     QByteArray copy(bytes.constData(), bytes.size());
     benchmark::DoNotOptimize(copy.data());
     return threadCpuMs() - start;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 struct Case {
