@@ -19,15 +19,22 @@ namespace tarvelo {
 
 namespace {
 
+/// The significant digits of a remaining / monthly ratio that can hold a part of a month. A
+/// deadline plan stores remaining / months, rounded at its last digit; dividing the remaining
+/// by that share again lands a unit or so off the whole months in the last digits. Those are
+/// rounding, not a month more.
+constexpr int monthRatioDigits = Decimal::maxDigits - 8;
+
 /// The whole months a saving of `ratio` monthly amounts takes: the ratio rounded up, at least
 /// 1, exact over the whole 64-bit range (a double is not past 2^53) and saturating beyond it.
 qint64 monthsToSave(const Decimal &ratio)
 {
     static const Decimal largest(std::numeric_limits<qint64>::max());
-    if (ratio.signum() <= 0)
+    if (ratio <= Decimal(1))
         return 1;
     Decimal whole = ratio.rounded(0, Decimal::Rounding::Down);
-    if (whole < ratio)
+    const int wholeDigits = int(whole.toStdString().size());
+    if (whole < ratio.rounded(monthRatioDigits - wholeDigits, Decimal::Rounding::HalfUp))
         whole += Decimal(1);
     if (whole >= largest)
         return std::numeric_limits<qint64>::max();

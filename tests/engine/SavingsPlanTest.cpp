@@ -96,6 +96,10 @@ TEST_P(SavingsPlanTest, MonthsNeededIsExactOverSixtyFourBitsAndSaturatesOnlyBeyo
     };
     const Case cases[] = {
         { "10", "3", 4 },
+        // 150 000 / 7 as stored: 7 and a unit in the last digit are 7 months, a real excess is not
+        { "150000", "21428.571428571428571428571428571428571", 7 },
+        { "150000.00000000000000000001", "21428.571428571428571428571428571428571", 8 },
+        { "200000", "66666.666666666666666666666666666666667", 3 },
         { "9007199254740993", "1", 9007199254740993 }, // 2^53 + 1: a double says 2^53
         { "9223372036854775806", "1", largest - 1 },
         { "9223372036854775806.5", "1", largest },

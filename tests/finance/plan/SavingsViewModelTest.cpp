@@ -5,6 +5,7 @@
 
 #include "finance/home/HomeFixture.h"
 #include "model/SavingsGoal.h"
+#include "support/StoredContent.h"
 
 namespace tarvelo::test {
 namespace {
@@ -234,6 +235,60 @@ TEST_P(SavingsViewModelTest, SaveFillsBothOptionalFieldsAndPushes)
     EXPECT_EQ(cal.dateOf(*byMonth.targetDate()), QDate(2025, 12, 10));
     EXPECT_EQ(push.requests, 2);
     EXPECT_EQ(vm.goals()->rows().size(), 2u);
+}
+
+struct SameMonthsCase {
+    const char *name;
+    QDate today;
+    const char *target;
+    const char *saved;
+    QDate date; ///< by deadline; none: by the monthly amount
+    const char *monthly;
+    const char *months;
+};
+
+// The editor plans a goal and the list counts the months again from what the store kept: the
+// monthly share a deadline gave, read back from the file.
+TEST_P(SavingsViewModelTest, ListCountsTheMonthsTheEditorPlanned)
+{
+    const SameMonthsCase cases[] = {
+        { "150 000 in 182 days", { 2026, 12, 17 }, "150 000", "", { 2027, 6, 17 }, "", "7 мес." },
+        { "135 000 left in 184 days", { 2025, 3, 10 }, "150 000", "15 000", { 2025, 9, 10 }, "", "7 мес." },
+        { "a third of 100 000", { 2025, 3, 10 }, "100 000", "", { 2025, 6, 8 }, "", "3 мес." },
+        { "two thirds of 200 000", { 2025, 3, 10 }, "200 000", "", { 2025, 6, 8 }, "", "3 мес." },
+        { "kopecks over eleven months", { 2025, 1, 31 }, "99 999,99", "0,02", { 2025, 12, 25 }, "", "11 мес." },
+        { "over the spring clock change", { 2025, 2, 27 }, "1 000", "", { 2025, 3, 30 }, "", "2 мес." },
+        { "over the autumn clock change", { 2025, 10, 1 }, "1 000", "", { 2025, 11, 30 }, "", "2 мес." },
+        { "due today", { 2025, 3, 10 }, "1 000", "1", { 2025, 3, 10 }, "", "1 мес." },
+        { "15 000 a month", { 2026, 12, 17 }, "150 000", "", {}, "15 000", "10 мес." },
+        { "a kopeck short of three months", { 2025, 3, 10 }, "1 000", "", {}, "333,33", "4 мес." },
+    };
+    const QString path = dir.filePath(QStringLiteral("goals.store"));
+    for (const SameMonthsCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.set(at(c.today.year(), c.today.month(), c.today.day(), 14));
+        reopenEmpty(store, path);
+        QString planned;
+        {
+            AddSavingsGoalViewModel editor(env());
+            editor.setTitle(QStringLiteral("Цель"));
+            editor.setTargetText(QString::fromUtf8(c.target));
+            editor.setSavedText(QString::fromUtf8(c.saved));
+            editor.setPlanMode(c.date.isValid() ? 0 : 1);
+            editor.setMonthlyText(QString::fromUtf8(c.monthly));
+            if (c.date.isValid())
+                editor.setTargetDateIso(c.date.toString(Qt::ISODate));
+            planned = editor.previewMonthsText();
+            ASSERT_TRUE(editor.save());
+            endTurn();
+        }
+        EXPECT_EQ(planned, QString::fromUtf8(c.months));
+        store.reset();
+        store = ModelContext::open(path, modelSchema());
+        SavingsViewModel list(env());
+        ASSERT_EQ(list.goals()->rows().size(), 1u);
+        EXPECT_EQ(list.goals()->rows()[0].monthsText, QStringLiteral("Накопишь за ") + planned);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, SavingsViewModelTest, ::testing::ValuesIn(testZones()), ZoneName());
