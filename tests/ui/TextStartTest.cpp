@@ -172,5 +172,48 @@ TEST(TextBound, AsAValidatorCutsTheTextBeforeTheFieldTakesIt)
     EXPECT_EQ(refused.count(), 1);
 }
 
+// A single-line field's validator puts a pasted text on one line as the field shows it, one
+// space a line break, a CR LF pair included, before it counts against the bound; the cursor
+// stays before the same character.
+TEST(TextBound, AsAValidatorPutsLinesOnOneLineBeforeItCounts)
+{
+    const struct {
+        const char *name;
+        QString text;
+        int cursor;
+        int limit;
+        QString kept;
+        int keptCursor;
+        bool refused;
+    } cases[] = {
+        { "lf", QStringLiteral("a\nb"), 3, 10, QStringLiteral("a b"), 3, false },
+        { "cr", QStringLiteral("a\rb"), 3, 10, QStringLiteral("a b"), 3, false },
+        { "cr_lf_is_one_space", QStringLiteral("a\r\nb"), 4, 10, QStringLiteral("a b"), 3, false },
+        { "lf_cr_is_two", QStringLiteral("a\n\rb"), 4, 10, QStringLiteral("a  b"), 4, false },
+        { "blank_lines_stay_spaces", QStringLiteral("a\r\n\r\nb"), 6, 10, QStringLiteral("a  b"), 4, false },
+        { "separators_and_page_breaks", QStringLiteral("a\u2028b\u2029c\vd\fe\u0085f"), 11, 20,
+          QStringLiteral("a b c d e f"), 11, false },
+        { "cursor_before_a_pair_stays", QStringLiteral("ab\r\ncd"), 1, 10, QStringLiteral("ab cd"), 1, false },
+        { "cursor_inside_a_pair_goes_after_its_space", QStringLiteral("ab\r\ncd"), 3, 10, QStringLiteral("ab cd"), 3,
+          false },
+        { "pairs_counted_as_one_fit", QStringLiteral("abc\r\ndef\r\ngh"), 12, 10, QStringLiteral("abc def gh"), 10,
+          false },
+        { "cut_after_joining", QStringLiteral("abc\r\ndef\r\nghijk"), 15, 10, QStringLiteral("abc def gh"), 10, true },
+        { "tabs_are_no_line_breaks", QStringLiteral("a\tb"), 3, 10, QStringLiteral("a\tb"), 3, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextBound bound;
+        bound.setLimit(c.limit);
+        QSignalSpy refused(&bound, &TextBound::refused);
+        QString text = c.text;
+        int cursor = c.cursor;
+        EXPECT_EQ(bound.validate(text, cursor), QValidator::Acceptable);
+        EXPECT_EQ(text, c.kept);
+        EXPECT_EQ(cursor, c.keptCursor);
+        EXPECT_EQ(refused.count(), c.refused ? 1 : 0);
+    }
+}
+
 } // namespace
 } // namespace tarvelo

@@ -4,9 +4,10 @@ import Tarvelo.Kit
 
 // A single-line text field of a form row. Its label stays above the input once something is
 // typed (the prompt only shows while it is empty); text and background follow the theme.
-// A text input lays out its whole text, so the field holds at most `limit` characters: what is
-// typed or pasted past that is left out before the field tells of the change, so its text,
-// textChanged and textEdited only ever carry what it shows, and a line above the text says so.
+// A text input lays out its whole text, so the field holds at most `limit` characters on one
+// line: pasted line breaks become spaces and what is typed or pasted past the bound is left out
+// before the field tells of the change, so its text, textChanged and textEdited only ever carry
+// what it shows, and a line above the text says when something was left out.
 // A field given the start of a longer stored text says what a save keeps.
 //   FormTextField { label: "На что"; placeholderText: "Продукты в Пятёрочке"
 //                   text: vm.title; shownInPart: vm.titleShownInPart; onTextEdited: vm.title = text }
@@ -24,9 +25,9 @@ TextField {
 
     Accessible.name: label
     implicitWidth: 200
-    // One past the bound, so a letter typed into a full field reaches the validator, which
-    // leaves it out and tells.
-    maximumLength: limit + 1
+    // Past the bound, so a letter typed into a full field reaches the validator, which leaves
+    // it out and tells; twice it, as a pasted CR LF pair ends up one space.
+    maximumLength: 2 * limit + 1
     validator: notice.bound
     leftPadding: 0
     rightPadding: 0

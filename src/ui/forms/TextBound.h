@@ -22,10 +22,16 @@ struct TextCut {
 /// over was given whole, and loses its end. A surrogate pair is never split.
 [[nodiscard]] TextCut overflowCut(const QString &text, qsizetype cursor, qsizetype limit, qsizetype grown);
 
-/// Keeps a form's single-line input to `limit` characters. As its validator it leaves out what
-/// does not fit before the input tells anyone of the change, so the input's text, textChanged
-/// and textEdited only ever carry what it shows; `refused` says that something was left out.
-/// A multi-line input has no validator and asks `cut` after each change instead.
+/// `text` on one line: each line break (LF, CR, a CR LF pair, VT, FF, NEL, U+2028, U+2029)
+/// becomes one space, and `cursor` stays before the same character.
+void joinLines(QString &text, qsizetype &cursor);
+
+/// Keeps a form's single-line input on one line and to `limit` characters. As its validator it
+/// turns pasted line breaks into spaces, which is how the input shows them, and then leaves out
+/// what does not fit, before the input tells anyone of the change, so the input's text,
+/// textChanged and textEdited only ever carry what it shows; `refused` says that something was
+/// left out. A multi-line input has no validator, keeps its lines and asks `cut` after each
+/// change instead.
 class TextBound : public QValidator {
     Q_OBJECT
     QML_ELEMENT
