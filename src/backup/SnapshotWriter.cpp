@@ -97,6 +97,16 @@ void appendValue(QByteArray &out, const FieldValue &value)
         appendInteger(out, *whole);
 }
 
+// An absent optional, or a date not known where a missing key reads as one: written as 0, it
+// would read back as a time in 1970.
+bool leftOut(const FieldSpec &field, const FieldValue &value)
+{
+    if (std::holds_alternative<std::monostate>(value))
+        return true;
+    const auto *date = std::get_if<QDateTime>(&value);
+    return date && !date->isValid() && field.whenMissing == SnapshotDefault::Absent;
+}
+
 void appendRecord(QByteArray &out, const WritePlan &plan, const Record &record, const QString &identity)
 {
     out.append('{');
@@ -108,8 +118,9 @@ void appendRecord(QByteArray &out, const WritePlan &plan, const Record &record, 
                 continue;
             value = identity;
         } else {
-            value = plan.entity->fields[std::size_t(index)].read(record);
-            if (std::holds_alternative<std::monostate>(value))
+            const FieldSpec &field = plan.entity->fields[std::size_t(index)];
+            value = field.read(record);
+            if (leftOut(field, value))
                 continue;
         }
         if (!first)

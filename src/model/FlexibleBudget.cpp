@@ -18,7 +18,9 @@ const EntitySpec &FlexibleBudget::spec()
             EntitySpecBuilder::field(&FlexibleBudget::m_startDate, "startDate").inSnapshot(SnapshotDefault::Required),
             EntitySpecBuilder::field(&FlexibleBudget::m_endDate, "endDate").inSnapshot(SnapshotDefault::Required),
             EntitySpecBuilder::field(&FlexibleBudget::m_category, "category").inSnapshot(SnapshotDefault::Value, QString()),
-            EntitySpecBuilder::field(&FlexibleBudget::m_createdAt, "createdAt").inSnapshot(SnapshotDefault::Now),
+            // Snapshots of other clients carry none: it stays unknown rather than the time of
+            // reading, so the budget takes the spending made before that moment.
+            EntitySpecBuilder::field(&FlexibleBudget::m_createdAt, "createdAt").inSnapshot(SnapshotDefault::Absent),
         }).inSnapshot("budgets", 3);
     return s;
 }

@@ -54,8 +54,9 @@ void moveCharge(SpendingRecord &record, FlexibleBudget *to, const Decimal &amoun
     if (!to)
         return;
     to->setSpentAmount(to->spentAmount() + amount);
-    // A budget made after the record reads as never having taken it; from now on it has.
-    if (to->createdAt() > record.createdAt())
+    // A budget made after the record reads as never having taken it; from now on it has. A
+    // record whose making is not known is held to no order and keeps it so.
+    if (record.createdAt().isValid() && to->createdAt() > record.createdAt())
         record.setCreatedAt(std::max(scope.now, to->createdAt()));
 }
 

@@ -18,7 +18,8 @@ const EntitySpec &SpendingRecord::spec()
             EntitySpecBuilder::field(&SpendingRecord::m_budgetCategory, "budgetCategory").inSnapshot(SnapshotDefault::Absent),
             EntitySpecBuilder::field(&SpendingRecord::m_isPlanned, "isPlanned").inSnapshot(SnapshotDefault::Value, false),
             EntitySpecBuilder::field(&SpendingRecord::m_note, "note").inSnapshot(SnapshotDefault::Value, QString()),
-            EntitySpecBuilder::field(&SpendingRecord::m_createdAt, "createdAt").inSnapshot(SnapshotDefault::SameAsDate),
+            // Read without one, it stays unknown, and no budget is held to have been made after it.
+            EntitySpecBuilder::field(&SpendingRecord::m_createdAt, "createdAt").inSnapshot(SnapshotDefault::Absent),
         }).inSnapshot("spending", 7, true), &SpendingRecord::m_date, "date");
     return s;
 }

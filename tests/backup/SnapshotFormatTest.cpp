@@ -146,11 +146,15 @@ TEST(SnapshotFormat, NullOnDefaultedKeysReadsAsMissing)
     EXPECT_FALSE(note.isYearly() || note.linkedToMilestones() || note.isReminder());
 }
 
-TEST(SnapshotFormat, CreatedAtDefaultsToTheRecordsDate)
+// A budget's or a spending's creation time orders which budget took the spending: one not
+// carried stays unknown, neither the time of reading nor the record's date.
+TEST(SnapshotFormat, CreatedAtDefaultsToTheRecordsDateOrStaysUnknown)
 {
     const Snapshot s = snapshotOf(R"({"spending":[{"title":"t","date":1714521600000}],)"
+                                     R"("budgets":[{"title":"b","startDate":0,"endDate":0,"createdAt":null}],)"
                                      R"("contextEntries":[{"contextRaw":"mood","date":1000,"kind":"k"}]})");
-    EXPECT_EQ(first<SpendingRecord>(s).createdAt(), utc(2024, 5, 1));
+    EXPECT_FALSE(first<SpendingRecord>(s).createdAt().isValid());
+    EXPECT_FALSE(first<FlexibleBudget>(s).createdAt().isValid());
     EXPECT_EQ(first<ContextEntry>(s).createdAt(), QDateTime::fromMSecsSinceEpoch(1000, Qt::UTC));
 }
 

@@ -161,7 +161,8 @@ TEST(SnapshotRestore, OlderSnapshotsTakeTheConversionRulesAndDefaults)
     const auto spending = store->fetch<SpendingRecord>();
     EXPECT_EQ(spending[0]->note(), QStringLiteral("shopping-ShoppingItem/77777777777777777777777777777777;budget:Еда"));
     EXPECT_EQ(spending[0]->createdAt(), utc(2024, 5, 1, 1));
-    EXPECT_EQ(spending[1]->createdAt(), utc(2024, 5, 1));
+    EXPECT_FALSE(spending[1]->createdAt().isValid());
+    EXPECT_FALSE(store->fetch<FlexibleBudget>().at(0)->createdAt().isValid());
     EXPECT_EQ(spending[1]->budgetCategory(), std::nullopt);
     EXPECT_EQ(store->fetch<ContextEntry>().at(0)->createdAt(), utc(2024, 5, 1, 1));
 

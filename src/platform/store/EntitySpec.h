@@ -35,7 +35,7 @@ enum class SnapshotLeniency : std::uint8_t {
 enum class SnapshotDefault : std::uint8_t {
     Required,          ///< fails the read
     Value,             ///< the field's `snapshotDefault`
-    Absent,            ///< the optional field stays absent
+    Absent,            ///< the optional field stays absent; a date stays invalid (a time not known)
     Now,               ///< the time of reading
     SameAsDate,        ///< the value read for the record's "date"
     UnitTimesQuantity, ///< unit price times quantity when there is a unit price, else absent
