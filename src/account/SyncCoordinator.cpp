@@ -14,7 +14,9 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/FreedMemory.h"
+#include "platform/Logging.h"
 #include "platform/OffThread.h"
+#include "platform/SystemErrorText.h"
 #include "platform/store/ModelContext.h"
 #include "platform/store/SavedRecords.h"
 #include "platform/store/StoreCopy.h"
@@ -156,10 +158,13 @@ bool sameRecovery(const SyncRecovery &a, const SyncRecovery &b)
         && (!a.unpushed || a.unpushed->isSharedWith(*b.unpushed) || *a.unpushed == *b.unpushed);
 }
 
-/// The store could not take the data: nothing is wrong with the data itself.
+/// The store could not take the data: nothing is wrong with the data itself. The user reads
+/// why in words; the store's own message, with its files' paths, goes to the log.
 AccountError storeError(const StoreError &error)
 {
-    return VeltAPIError::server(QStringLiteral("Не удалось сохранить данные на устройстве: ") + error.message());
+    qCWarning(lcStore).noquote() << "Saving the household's data on the device failed:" << error.message();
+    return VeltAPIError::server(QStringLiteral("Не удалось сохранить данные на устройстве: ")
+                                + SystemErrorText::ofStore(error));
 }
 
 } // namespace

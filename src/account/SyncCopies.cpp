@@ -9,12 +9,15 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace tarvelo {
 
@@ -65,6 +68,41 @@ SyncCopies::SyncCopies(QString folder, qint64 maxBytes)
     reload();
 }
 
+bool SyncCopies::ownFolder() const
+{
+    // Looked at on each use: a link put there while the app runs would take the copies, the
+    // whole household each, out of the data folder, and a removal would delete files there.
+    const QByteArray name = QFile::encodeName(m_folder);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return errno == ENOENT; // none yet: the first write makes it
+    if (S_ISDIR(st.st_mode))
+        return true;
+    const QString found = !S_ISLNK(st.st_mode) ? QStringLiteral("not a folder")
+        : QFileInfo::exists(m_folder)       ? QStringLiteral("a link to %1").arg(QFileInfo(m_folder).symLinkTarget())
+                                            : QStringLiteral("a link to nothing");
+    QString error;
+    if (const std::optional<QString> aside = SmallFile::keepAside(m_folder, &error)) {
+        qCWarning(lcAccount).noquote()
+            << QStringLiteral("The kept copies' folder %1 is %2: kept as %3; the copies go into a folder of the app's own in its place")
+                   .arg(m_folder, found, *aside);
+        return true;
+    }
+    // Another thread may have moved it just now.
+    if (::lstat(name.constData(), &st) != 0 ? errno == ENOENT : S_ISDIR(st.st_mode))
+        return true;
+    qCWarning(lcAccount).noquote()
+        << QStringLiteral("The kept copies' folder %1 is %2 and cannot be moved aside (%3): no copy is read, kept or removed")
+               .arg(m_folder, found, error);
+    return false;
+}
+
+void SyncCopies::removeFile(const QString &id) const
+{
+    if (ownFolder())
+        removeSyncFile(filePath(id));
+}
+
 QString SyncCopies::indexPath() const
 {
     return QDir(m_folder).filePath(indexName);
@@ -80,6 +118,8 @@ void SyncCopies::reload()
     m_copies.clear();
     m_dropped = 0;
     m_indexKept = false;
+    if (!ownFolder())
+        return;
     const SmallFile::Read file = SmallFile::read(indexPath());
     if (file.status == SmallFile::Read::Status::Missing)
         return;
@@ -140,7 +180,7 @@ bool SyncCopies::writeIndex(const QList<SyncCopy> &copies, int dropped) const
     const QByteArray bytes
         = QJsonDocument(QJsonObject { { QStringLiteral("copies"), entries }, { QStringLiteral("dropped"), dropped } })
               .toJson(QJsonDocument::Compact);
-    return writePrivateFile(m_folder, indexPath(), bytes);
+    return ownFolder() && writePrivateFile(m_folder, indexPath(), bytes);
 }
 
 std::optional<SyncCopy> SyncCopies::add(const QString &account, SyncCopy::Reason reason, const QByteArray &snapshot,
@@ -170,6 +210,8 @@ std::optional<SyncCopies::Addition> SyncCopies::prepare(const QString &account, 
     copy.reason = reason;
     copy.records = recordCount(snapshot);
     copy.bytes = snapshot.size();
+    if (!ownFolder())
+        return std::nullopt;
     const QString stem = QString::number(at.toMSecsSinceEpoch());
     copy.id = stem;
     for (int n = 1; QFile::exists(filePath(copy.id)) || std::any_of(m_copies.cbegin(), m_copies.cend(),
@@ -188,7 +230,7 @@ std::optional<SyncCopies::Addition> SyncCopies::prepare(const QString &account, 
     // An older copy of this account that the new one holds whole keeps nothing more.
     for (qsizetype i = copies.size() - 1; fresh && i >= 1; --i) {
         if (stop && stop->load()) {
-            removeSyncFile(filePath(copy.id));
+            removeFile(copy.id);
             return std::nullopt;
         }
         if (copies[i].account != account)
@@ -223,7 +265,7 @@ std::optional<SyncCopy> SyncCopies::settle(const Addition &addition)
     });
     copies.prepend(addition.copy);
     if (!settle(copies, gone, lost)) {
-        removeSyncFile(filePath(addition.copy.id));
+        removeFile(addition.copy.id);
         return std::nullopt;
     }
     return addition.copy;
@@ -267,7 +309,7 @@ bool SyncCopies::settle(const QList<SyncCopy> &copies, const QList<SyncCopy> &go
                                        << " bytes) went beyond the " << m_maxBytes
                                        << " bytes the copies may take; no newer copy holds all its records";
     for (const SyncCopy &c : gone)
-        removeSyncFile(filePath(c.id));
+        removeFile(c.id);
     return true;
 }
 
@@ -298,7 +340,7 @@ bool SyncCopies::coveredByNewer(const QList<SyncCopy> &copies, qsizetype index, 
 
 std::optional<QByteArray> SyncCopies::read(const QString &id) const
 {
-    if (!isCopyId(id))
+    if (!isCopyId(id) || !ownFolder())
         return std::nullopt;
     const SmallFile::Read file = SmallFile::read(filePath(id), SnapshotFormat::maxSnapshotBytes);
     if (file.unreadable())
@@ -317,7 +359,7 @@ bool SyncCopies::remove(QString id)
     if (!writeIndex(copies, m_dropped))
         return false;
     m_copies = copies;
-    removeSyncFile(filePath(id));
+    removeFile(id);
     return true;
 }
 

@@ -42,7 +42,9 @@ struct SyncCopy {
 /// holds is logged and counted in `droppedCount`. A copy whose file cannot be read as a
 /// snapshot (damaged, larger than any snapshot read, or not a file) counts as holding records
 /// of its own. An index that cannot be read is kept aside as "<index>.unreadable-<stamp>",
-/// and the list starts empty.
+/// and the list starts empty. The folder is the app's own: a link (wherever it leads), a file
+/// or anything else but a plain folder at its path is kept aside the same way whenever it is
+/// found there, and the copies go into a folder made afresh, never through a link.
 class SyncCopies {
 public:
     static constexpr qint64 defaultMaxBytes = qint64(256) << 20;
@@ -107,6 +109,12 @@ public:
     [[nodiscard]] static bool covers(const Records &whole, const Records &part);
 
 private:
+    /// The folder's path holds a plain folder, or nothing yet, once anything else there has
+    /// been kept aside; false, and logged, when such a thing cannot be moved: nothing is read,
+    /// written or removed then.
+    [[nodiscard]] bool ownFolder() const;
+    /// Deletes the file of copy `id`, in the app's own folder only.
+    void removeFile(const QString &id) const;
     [[nodiscard]] QString indexPath() const;
     [[nodiscard]] QString filePath(const QString &id) const;
     /// Moves an index that cannot be read out of the way (or, when it cannot be moved, keeps

@@ -189,7 +189,11 @@ std::optional<QString> keepAside(const QString &path, QString *error)
             *error = qt_error_string(errno);
         return std::nullopt;
     }
-    OwnerOnly::restrictFile(aside);
+    // A file with a second name is not only the app's: narrowing it would narrow that other
+    // name too, wherever it stands.
+    struct stat st {};
+    if (::lstat(to.constData(), &st) == 0 && st.st_nlink == 1)
+        OwnerOnly::restrictFile(aside);
     return aside;
 }
 

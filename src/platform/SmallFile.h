@@ -73,8 +73,9 @@ std::optional<QByteArray> read(QFile &file, QString *problem, qint64 limit = max
 [[nodiscard]] QString asidePath(const QString &path);
 
 /// Moves what is at `path` out of the way, to asidePath(path), made owner-only when it is a
-/// file, so that a write starting afresh never overwrites what it holds. Its new path, or
-/// none with the reason in `error`.
+/// file of this one name (a file with more names, a hard link's, is left as it is), so that a
+/// write starting afresh never overwrites what it holds. Its new path, or none with the
+/// reason in `error`.
 std::optional<QString> keepAside(const QString &path, QString *error);
 
 /// Called by every writer of the app's files just before it replaces `path`: anything there

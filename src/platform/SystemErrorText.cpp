@@ -1,5 +1,7 @@
 #include "platform/SystemErrorText.h"
 
+#include "platform/store/ModelContext.h"
+
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -61,6 +63,25 @@ QString ofSqlite(int code, int systemError)
     default: break;
     }
     return QStringLiteral("ошибка базы данных № %1").arg(code);
+}
+
+QString ofStore(const StoreError &error)
+{
+    // SQLite says a full disk in more ways than one: a failed write, a log that cannot grow.
+    if (error.cause() == StoreError::Cause::DiskFull)
+        return ofErrno(error.systemError() == EDQUOT ? EDQUOT : ENOSPC);
+    if (error.code() != 0)
+        return ofSqlite(error.code(), error.systemError());
+    if (error.systemError() != 0)
+        return ofErrno(error.systemError());
+    switch (error.cause()) {
+    case StoreError::Cause::DiskFull: break;
+    case StoreError::Cause::ReadOnly: return ofSqlite(SQLITE_READONLY, 0);
+    case StoreError::Cause::Damaged: return ofSqlite(SQLITE_CORRUPT, 0);
+    case StoreError::Cause::NotAStore: return QStringLiteral("на месте файла данных находится что-то другое");
+    case StoreError::Cause::Other: break;
+    }
+    return QStringLiteral("ошибка чтения или записи файла данных");
 }
 
 QString sentence(const QString &reason)

@@ -9,14 +9,21 @@
 #include <QFileInfo>
 #include <QSemaphore>
 #include <QThread>
+#include <QScopeGuard>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <iostream>
 #include <mutex>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tarvelo {
 namespace {
@@ -738,10 +745,18 @@ TEST_F(SyncTest, PullIsRefusedWhenTheOldContentCannotBeKept)
     test::addItem(*device->store, QStringLiteral("x"), clock);
     test::endTurn();
     serverHolds({}, 3);
-    // A file where the copies' folder should go: no copy can be written.
-    QFile blocker(device->sync().copies().folder());
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    // A copies folder nothing may be written in: a read-only file system of its own (which
+    // binds root too), else one its owner may not write in. No copy can be written.
+    const QString folder = device->sync().copies().folder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray name = QFile::encodeName(folder);
+    const bool mounted = ::mount("tmpfs", name.constData(), "tmpfs", MS_RDONLY | MS_NOSUID | MS_NODEV, "size=16k") == 0;
+    const auto unmount = qScopeGuard([&] {
+        if (mounted)
+            ::umount(name.constData());
+    });
+    if (!mounted && (::geteuid() == 0 || ::chmod(name.constData(), 0500) != 0))
+        GTEST_SKIP() << "no folder that refuses writes: " << std::strerror(errno);
     EXPECT_EQ(outcomeText(device->pull(true)), QStringLiteral("Не удалось сохранить копию данных перед заменой"));
     EXPECT_EQ(device->names(), QStringList { QStringLiteral("x") });
     EXPECT_EQ(device->service->cloudVersion(), 0);

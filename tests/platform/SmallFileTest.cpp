@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+#include <unistd.h>
+
 namespace tarvelo::test {
 namespace {
 
@@ -208,6 +210,48 @@ TEST(SmallFileKeptAside, MovesWhatIsThereToAFreeNameAndNeverReplacesOne)
     QString error;
     EXPECT_FALSE(SmallFile::keepAside(path, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// Kept aside, a file of one name is narrowed to its owner; a file with a second name elsewhere
+// (a hard link from outside the data folder) keeps its rights, which are that other file's too.
+TEST(SmallFileKeptAside, NarrowsTheRightsOfAFileOfOneNameOnly)
+{
+    constexpr auto readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+        | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+        | QFileDevice::WriteUser;
+    struct Case {
+        const char *name;
+        bool secondName;
+        QFileDevice::Permissions keptAs;
+    };
+    const Case cases[] = {
+        { "one name", false, ownerOnly },
+        { "a second name outside", true, readable },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("data")));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("elsewhere")));
+        const QString path = dir.filePath(QStringLiteral("data/state.json"));
+        const QString outside = dir.filePath(QStringLiteral("elsewhere/notes.txt"));
+        const QString made = withContent(c.secondName ? outside : path, "someone's");
+        ASSERT_TRUE(QFile::setPermissions(made, readable));
+        if (c.secondName)
+            ASSERT_EQ(::link(QFile::encodeName(outside).constData(), QFile::encodeName(path).constData()), 0);
+
+        QString error;
+        const std::optional<QString> aside = SmallFile::keepAside(path, &error);
+        ASSERT_TRUE(aside) << error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_EQ(SmallFile::read(*aside).bytes, QByteArray("someone's"));
+        EXPECT_EQ(QFile::permissions(*aside), c.keptAs);
+        if (c.secondName) {
+            EXPECT_EQ(QFile::permissions(outside), readable);
+            EXPECT_EQ(SmallFile::read(outside).bytes, QByteArray("someone's"));
+        }
+    }
 }
 
 } // namespace

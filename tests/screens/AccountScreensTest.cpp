@@ -2,20 +2,24 @@
 #include "account/AccountSheetModel.h"
 #include "account/AccountWorld.h"
 #include "account/VeltAccountPickerModel.h"
+#include "account/SyncRecoveryFile.h"
 #include "account/SyncWorld.h"
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/AccountSettings.h"
 #include "model/settings/LookSettings.h"
 #include "screens/ScreenHarness.h"
 #include "settings/SettingsAccountRowModel.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -34,6 +38,12 @@ public:
     AccountScreens()
     {
         world.addAccount(QStringLiteral("8"));
+        startService();
+    }
+    /// The account service made afresh over the files the last one left, as a start makes it.
+    void startService()
+    {
+        AccountService::setShared(nullptr);
         service = std::make_unique<VeltAuthService>(*world.defaults, harness.settings(), world.network, world.secrets,
                                                     world.clock, VeltEndpoints::at(world.server.origin()));
         AccountService::setShared(service.get());
@@ -133,11 +143,7 @@ TEST_P(AccountSheetScreenTest, SheetShowsItsStateWithoutWarnings)
             ASSERT_TRUE(index.open(QIODevice::WriteOnly));
             index.write(R"({"copies":[],"dropped":3})");
         }
-        AccountService::setShared(nullptr);
-        s.service = std::make_unique<VeltAuthService>(*s.world.defaults, s.harness.settings(), s.world.network,
-                                                      s.world.secrets, s.world.clock,
-                                                      VeltEndpoints::at(s.world.server.origin()));
-        AccountService::setShared(s.service.get());
+        s.startService();
         // Two pulls, each replacing records the server never had: two copies.
         AccountWorld::signIn(*s.service, QStringLiteral("7"));
         s.service->accountStore().upsert(QStringLiteral("7"), QStringLiteral("tok-7"), QStringLiteral("Анна Петрова"),
@@ -261,6 +267,74 @@ TEST(AccountPickerScreenTest, ALongCurrentNameWrapsAboveItsBadge)
         EXPECT_TRUE(s.harness.warnings().isEmpty()) << s.harness.warningText();
     }
     Theme::shared()->setDark(false);
+}
+
+// --- The store refusing a pull --------------------------------------------------------------
+
+// The device's own data, owed since a pull replaced it, goes back into the store before the
+// next push; when a full disk refuses that, the status and the push's error say why in the
+// user's words, naming no path (the log has the store's own message), and the sheet shows the
+// sentence whole, wrapped. The store keeps what it held, and the data stays owed.
+TEST(AccountSheetStoreRefusalTest, AFullDiskIsToldInRussianWithoutAPathAndShownWhole)
+{
+    SmallDisk disk(1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no disk of its own: " << disk.whyNot().toStdString();
+    AccountScreens s;
+    const std::unique_ptr<ModelContext> store
+        = ModelContext::open(disk.filePath(QStringLiteral("default.store")), modelSchema());
+    AccountWorld::signIn(*s.service, QStringLiteral("7"));
+    s.service->persistSession();
+    addItem(*store, QStringLiteral("Своё"), s.world.clock);
+    const QByteArray owed = SnapshotWriter::makeSnapshotData(*store, s.world.clock);
+    s.world.server.setSnapshot(QStringLiteral("7"), 1, snapshotOf({ QStringLiteral("Облако") }, s.world.clock));
+    Completion<SyncOutcome> pulled;
+    s.service->firstPull(*store, pulled.callback());
+    ASSERT_TRUE(pulled.wait());
+    ASSERT_FALSE(*pulled.value) << outcomeText(*pulled.value).toStdString();
+    ASSERT_EQ(namesIn(*store), QStringList { QStringLiteral("Облако") });
+    const QString recoveryFolder = QFileInfo(s.service->sync().copies().folder()).path();
+    ASSERT_TRUE(SyncRecoveryFile(recoveryFolder).write(QStringLiteral("7"), { owed, true }));
+    // The next start finds it owed.
+    s.startService();
+    AccountWorld::signIn(*s.service, QStringLiteral("7"));
+    ASSERT_TRUE(disk.fill(0));
+
+    QQuickItem *root = s.showSheet();
+    ASSERT_NE(root, nullptr);
+    root->setProperty("modelContext", QVariant::fromValue<QObject *>(store.get()));
+    AccountSheetModel *vm = AccountScreens::sheetModel(root);
+    ASSERT_NE(vm, nullptr);
+    s.harness.tapText(QStringLiteral("Сохранить в облако"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm->hasSyncError() && !vm->isPushing(); }));
+
+    const QString status = s.service->syncStatus();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Не удалось сохранить данные на устройстве: "))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("на диске нет свободного места"))) << status.toStdString();
+    EXPECT_FALSE(status.contains(u'/')) << status.toStdString();
+    EXPECT_FALSE(status.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << status.toStdString();
+    EXPECT_EQ(vm->syncError(), status);
+    EXPECT_EQ(namesIn(*store), QStringList { QStringLiteral("Облако") });
+    EXPECT_EQ(namesInBytes(s.service->sync().recovery(QStringLiteral("7")).unpushed), QStringList { QStringLiteral("Своё") });
+    // Only the log names the file, in the store's own words.
+    EXPECT_FALSE(s.harness.warnings().filter(store->path()).isEmpty()) << s.harness.warningText();
+
+    QQuickItem *scroll = s.harness.named(QStringLiteral("accountScroll"));
+    ASSERT_NE(scroll, nullptr);
+    scroll->setProperty("contentY", std::max(0.0, scroll->property("contentHeight").toDouble() - scroll->height()));
+    // The layout check fails a text cut, or pushed out of its card.
+    s.harness.render(QStringLiteral("account-sheet-disk-full"));
+    // The status row's value and the error under it.
+    int shown = 0;
+    for (QQuickItem *text : s.harness.visibleTexts()) {
+        if (text->property("text").toString() != status)
+            continue;
+        ++shown;
+        EXPECT_FALSE(text->property("truncated").toBool());
+        EXPECT_GT(text->property("lineCount").toInt(), 1);
+    }
+    EXPECT_EQ(shown, 2);
+    disk.makeRoom();
 }
 
 // --- One run as a returning user would go through it -------------------------------------------

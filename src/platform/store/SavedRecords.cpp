@@ -37,10 +37,14 @@ void SavedRecords::fail(const QString &what) const
 {
     const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
     const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_NOMEM;
+    const int system = m_db ? sqlite3_system_errno(m_db) : 0;
+    // A read may need room too: the log's index grows as it is read.
+    const StoreError::Cause cause = store::isDamage(code)              ? StoreError::Cause::Damaged
+                                    : m_db && store::isDiskFull(m_db) ? StoreError::Cause::DiskFull
+                                                                      : StoreError::Cause::Other;
     if (m_db)
         sqlite3_close(m_db);
-    throw StoreError(QStringLiteral("%1 %2: %3").arg(what, m_path, reason),
-                     store::isDamage(code) ? StoreError::Cause::Damaged : StoreError::Cause::Other, code);
+    throw StoreError(QStringLiteral("%1 %2: %3").arg(what, m_path, reason), cause, code, system);
 }
 
 void SavedRecords::forEach(RecordKind kind, const Visit &visit) const

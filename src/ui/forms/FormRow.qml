@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import Tarvelo.Kit
 
 // One labelled row of a form: the label on the left, a value text or own content on the right.
-// A value too long to stand beside the label goes under it, whole.
+// A value too long to stand beside the label goes under it, whole, wrapped when longer than the row.
 //   FormRow { label: "Дней"; value: vm.previewDaysText }
 //   FormRow { label: "Цвет"; ColorDot { ... } }
 // Placed by hand rather than in a grid, which kept the cells of a wider pass on a page pushed at
@@ -46,9 +46,11 @@ Item {
         id: valueText
         x: root.oneLine ? root.width - width : 0
         y: root.oneLine ? (root.height - height) / 2 : labelText.y + labelText.height + 2
+        width: root.oneLine ? implicitWidth : root.width
         visible: trailingRow.children.length === 0
         text: root.value
         textFormat: Text.PlainText
+        wrapMode: Text.Wrap
         font.pixelSize: Theme.body
         color: root.valueColor
     }
