@@ -5,6 +5,7 @@ namespace tarvelo {
 SettingsArea::SettingsArea(Defaults &defaults, const Calendar &calendar, QObject *parent)
     : QObject(parent), m_defaults(defaults), m_calendar(calendar)
 {
+    connect(&defaults, &Defaults::reread, this, &SettingsArea::reload);
 }
 
 void SettingsArea::load()
@@ -12,6 +13,16 @@ void SettingsArea::load()
     for (SettingBase *setting : std::as_const(m_settings))
         setting->load();
     finishLoading();
+}
+
+void SettingsArea::reload()
+{
+    QList<SettingBase *> changed;
+    for (SettingBase *setting : std::as_const(m_settings))
+        if (setting->reload())
+            changed.append(setting);
+    for (const SettingBase *setting : std::as_const(changed))
+        setting->tellChanged();
 }
 
 SettingBase::SettingBase(SettingsArea &area, QString key) : m_area(area), m_key(std::move(key))

@@ -29,6 +29,9 @@ public:
     SettingsArea(Defaults &defaults, const Calendar &calendar, QObject *parent = nullptr);
     /// Reads every declared setting from the defaults, then runs the area's own start-up steps.
     void load();
+    /// Reads every declared setting from the defaults again (another program's file was read
+    /// there), then tells of each that changed, so an observer of one reads the others anew.
+    void reload();
 
 protected:
     /// Start-up steps beyond reading each setting: migrations and the writes they make.
@@ -53,6 +56,10 @@ public:
     /// Takes the stored value when its reader accepts it, else the default; writes nothing
     /// and tells nobody.
     virtual void load() = 0;
+    /// load(), giving whether the value changed; tells nobody.
+    virtual bool reload() = 0;
+    /// Tells the setting's observers that its value changed.
+    virtual void tellChanged() const = 0;
     /// Writes the current value under the key in its stored form.
     virtual void write() const = 0;
     /// Assigns the default, as the setter would.
@@ -124,6 +131,13 @@ public:
         m_wasStored = stored.has_value();
         m_value = stored ? std::move(*stored) : m_default;
     }
+    bool reload() override
+    {
+        const T before = m_value;
+        load();
+        return !(before == m_value);
+    }
+    void tellChanged() const override { m_changed(); }
     void write() const override
     {
         if constexpr (requires { Form::write(defaults(), key(), m_value, calendar()); })
