@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,8 @@ struct RaceCase {
     How how;
     /// The store keeps a long value in the file, copied from it at every write.
     bool keeps;
+    /// Written at the end of the turn, on the writer's thread, rather than by flush().
+    bool atTurnEnd = false;
 };
 
 void PrintTo(const RaceCase &c, std::ostream *os)
@@ -68,6 +72,8 @@ const RaceCase raceCases[] = {
     { "in_place_as_the_values_are_copied", Step::Copied, How::InPlace, true },
     { "renamed_over_as_the_values_are_copied", Step::Copied, How::RenamedOver, true },
     { "in_place_after_the_look_before_the_rename", Step::Replacing, How::InPlace, true },
+    { "in_place_as_the_values_are_copied_on_the_writers_thread", Step::Copied, How::InPlace, true, true },
+    { "in_place_before_the_rename_on_the_writers_thread", Step::Replacing, How::InPlace, true, true },
     { "short_file_in_place_as_it_is_written", Step::Copied, How::InPlace, false },
     { "short_file_renamed_over_as_it_is_written", Step::Copied, How::RenamedOver, false },
     { "short_file_in_place_after_the_look_before_the_rename", Step::Replacing, How::InPlace, false },
@@ -108,7 +114,12 @@ TEST_P(WriteRaceTest, TheOtherProgramsWriteIsReadWithTheChangesMadeHereOverIt)
     };
     Defaults::setWriteObserversForTesting(c.step == Step::Copied ? otherProgram : std::function<void()>(),
                                           c.step == Step::Replacing ? otherProgram : std::function<void()>());
-    ASSERT_TRUE(d.flush());
+    if (c.atTurnEnd) {
+        const QSignalSpy written(&d, &Defaults::written);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return written.count() > 0; }, 120'000));
+    } else {
+        ASSERT_TRUE(d.flush());
+    }
     Defaults::setWriteObserversForTesting({}, {});
     ASSERT_EQ(rewrites, 2) << "the write was made again over the file read again";
 

@@ -114,10 +114,16 @@ TEST_P(WorkSettingsRereadTest, TheScreenGoesOnWithTheJobsTheFileHolds)
     WorkShiftDaySheetModel *sheet = s.daySheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->selectedJobId(), QStringLiteral("W2"));
+    EXPECT_EQ(sheet->jobNames().size(), 5);
     sheet->selectKind(nightKind);
     sheet->save();
     EXPECT_EQ(markValue(QStringLiteral("W2"), day), QStringLiteral("night"));
     EXPECT_NE(markValue(QStringLiteral("W100"), day), QStringLiteral("night"));
+
+    // Another tab, built afresh, reads the same.
+    WorkViewModel &home = screen(AppTab::home);
+    EXPECT_EQ(home.jobNames().size(), 5);
+    EXPECT_EQ(home.currentJob()->id, QStringLiteral("W2"));
 
     // A start over the same files.
     vm.reset();
