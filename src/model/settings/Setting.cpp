@@ -1,5 +1,7 @@
 #include "model/settings/Setting.h"
 
+#include <vector>
+
 namespace tarvelo {
 
 SettingsArea::SettingsArea(Defaults &defaults, const Calendar &calendar, QObject *parent)
@@ -17,12 +19,13 @@ void SettingsArea::load()
 
 void SettingsArea::reload()
 {
-    QList<SettingBase *> changed;
+    std::vector<std::function<void()>> tell;
+    tell.reserve(std::size_t(m_settings.size()));
     for (SettingBase *setting : std::as_const(m_settings))
-        if (setting->reload())
-            changed.append(setting);
-    for (const SettingBase *setting : std::as_const(changed))
-        setting->tellChanged();
+        tell.push_back(setting->reload());
+    finishLoading();
+    for (const std::function<void()> &changed : tell)
+        changed();
 }
 
 SettingBase::SettingBase(SettingsArea &area, QString key) : m_area(area), m_key(std::move(key))

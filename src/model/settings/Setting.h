@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace tarvelo {
@@ -30,7 +31,8 @@ public:
     /// Reads every declared setting from the defaults, then runs the area's own start-up steps.
     void load();
     /// Reads every declared setting from the defaults again (another program's file was read
-    /// there), then tells of each that changed, so an observer of one reads the others anew.
+    /// there) and completes them as a start does, then tells of each that changed, so an
+    /// observer of one reads the others anew.
     void reload();
 
 protected:
@@ -56,10 +58,9 @@ public:
     /// Takes the stored value when its reader accepts it, else the default; writes nothing
     /// and tells nobody.
     virtual void load() = 0;
-    /// load(), giving whether the value changed; tells nobody.
-    virtual bool reload() = 0;
-    /// Tells the setting's observers that its value changed.
-    virtual void tellChanged() const = 0;
+    /// load(), telling nobody; gives what tells the setting's observers once it is called, if
+    /// the value then differs from the one before.
+    virtual std::function<void()> reload() = 0;
     /// Writes the current value under the key in its stored form.
     virtual void write() const = 0;
     /// Assigns the default, as the setter would.
@@ -131,13 +132,15 @@ public:
         m_wasStored = stored.has_value();
         m_value = stored ? std::move(*stored) : m_default;
     }
-    bool reload() override
+    std::function<void()> reload() override
     {
-        const T before = m_value;
+        auto before = std::make_shared<const T>(m_value);
         load();
-        return !(before == m_value);
+        return [this, before] {
+            if (!(*before == m_value))
+                m_changed();
+        };
     }
-    void tellChanged() const override { m_changed(); }
     void write() const override
     {
         if constexpr (requires { Form::write(defaults(), key(), m_value, calendar()); })

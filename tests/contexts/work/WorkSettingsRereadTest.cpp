@@ -46,6 +46,14 @@ protected:
         return *vm;
     }
 
+    /// Another program writes `bytes` over the app's settings file in place.
+    void writtenInPlace(const QByteArray &bytes)
+    {
+        QFile file(defaults.filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
     /// Another program writes a settings file of the first five jobs, "W2" active, over the
     /// app's in place.
     void fiveJobsWrittenInPlace()
@@ -61,19 +69,16 @@ protected:
         }
         QFile written(otherPath);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-        const QByteArray bytes = written.readAll();
-        QFile file(defaults.filePath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
+        writtenInPlace(written.readAll());
     }
 
     /// The app changes a setting of its own: its write finds the file changed and reads it again.
-    void appWritesASetting()
+    void appWritesASetting(qsizetype jobsThen = 5)
     {
         settings.look().setHapticsEnabled(!settings.look().hapticsEnabled());
         ASSERT_TRUE(defaults.flush());
         QCoreApplication::processEvents();
-        ASSERT_EQ(settings.work().workJobs().size(), 5);
+        ASSERT_EQ(settings.work().workJobs().size(), jobsThen);
     }
 
     [[nodiscard]] std::optional<QString> markValue(const QString &jobId, const QDateTime &day) const
@@ -161,6 +166,36 @@ TEST_P(WorkSettingsRereadTest, ASheetOfAJobThatWentSavesNoMark)
     sheet->selectKind(nightKind);
     sheet->save();
     EXPECT_EQ(markValue(QStringLiteral("W100"), day), before);
+}
+
+// A file read again without any setting of the screen's is completed as a start completes it:
+// a job of its own, active, written to the file; the tabs as they were; a mark goes to that job.
+TEST_P(WorkSettingsRereadTest, AFileWithoutJobsGivesTheDefaultJobAsAStartDoes)
+{
+    WorkViewModel &s = screen(AppTab::calendar);
+    s.selectJob(99);
+    ASSERT_TRUE(defaults.flush());
+    const auto tabOrders = settings.look().contextTabOrders();
+    writtenInPlace(R"({"format":1,"values":{}})");
+    appWritesASetting(1);
+
+    EXPECT_EQ(settings.look().contextTabOrders(), tabOrders);
+    const QString made = settings.work().workJobs().first().id;
+    EXPECT_EQ(settings.work().activeWorkJobId(), made);
+    ASSERT_NE(s.currentJob(), nullptr);
+    EXPECT_EQ(s.currentJob()->id, made);
+    const QDateTime day = at(3, 11);
+    s.openDay(day);
+    ASSERT_NE(s.daySheet(), nullptr);
+    s.daySheet()->selectKind(nightKind);
+    s.daySheet()->save();
+    EXPECT_EQ(markValue(made, day), QStringLiteral("night"));
+
+    ASSERT_TRUE(defaults.flush());
+    Defaults restartedDefaults(defaults.filePath());
+    const AppSettingsStore restartedSettings(restartedDefaults, clock, cal);
+    ASSERT_EQ(restartedSettings.work().workJobs().size(), 1);
+    EXPECT_EQ(restartedSettings.work().workJobs().first().id, made);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, WorkSettingsRereadTest, ::testing::ValuesIn(testZones()), ZoneName());

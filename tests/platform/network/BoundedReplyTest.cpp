@@ -189,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Pace, ::testing::ValuesIn(paceCases()),
 
 // A reply above a floor of 50 bytes a second only by its grace: 40 bytes a second, announcing
 // 2000 bytes, whole after 50 s though its time (the grace and the length at the floor) is 42 s.
-// Falling behind by 10 bytes a second, the floor would end it after 10 s, some 400 bytes in;
-// its pace since the headers tells once the grace has passed that it cannot arrive in time.
+// Falling behind by 10 bytes a second, the floor would end it only some 10 s in; its pace
+// since the headers tells once the grace has passed that it cannot arrive in time.
 TEST(AnnouncedLength, ThatCannotArriveInTimeEndsTheReplyOnceTheGraceHasPassed)
 {
     test::LoopbackAccountServer host;
