@@ -101,8 +101,8 @@ TEST_P(WorkSettingsRereadTest, TheScreenGoesOnWithTheJobsTheFileHolds)
     s.selectJob(99);
     ASSERT_EQ(s.currentJob()->id, QStringLiteral("W100"));
     ASSERT_TRUE(defaults.flush());
-    fiveJobsWrittenInPlace();
-    appWritesASetting();
+    ASSERT_NO_FATAL_FAILURE(fiveJobsWrittenInPlace());
+    ASSERT_NO_FATAL_FAILURE(appWritesASetting());
 
     EXPECT_EQ(s.jobNames().size(), 5);
     ASSERT_NE(s.currentJob(), nullptr);
@@ -160,8 +160,8 @@ TEST_P(WorkSettingsRereadTest, ASheetOfAJobThatWentSavesNoMark)
     const std::optional<QString> before = markValue(QStringLiteral("W100"), day);
     ASSERT_NE(before, QStringLiteral("night"));
 
-    fiveJobsWrittenInPlace();
-    appWritesASetting();
+    ASSERT_NO_FATAL_FAILURE(fiveJobsWrittenInPlace());
+    ASSERT_NO_FATAL_FAILURE(appWritesASetting());
     ASSERT_EQ(s.daySheet(), sheet);
     sheet->selectKind(nightKind);
     sheet->save();
@@ -177,7 +177,7 @@ TEST_P(WorkSettingsRereadTest, AFileWithoutJobsGivesTheDefaultJobAsAStartDoes)
     ASSERT_TRUE(defaults.flush());
     const auto tabOrders = settings.look().contextTabOrders();
     writtenInPlace(R"({"format":1,"values":{}})");
-    appWritesASetting(1);
+    ASSERT_NO_FATAL_FAILURE(appWritesASetting(1));
 
     EXPECT_EQ(settings.look().contextTabOrders(), tabOrders);
     const QString made = settings.work().workJobs().first().id;
