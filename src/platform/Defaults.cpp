@@ -4,6 +4,7 @@
 #include "platform/Logging.h"
 #include "platform/OwnerOnly.h"
 #include "platform/SmallFile.h"
+#include "platform/TestObserver.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,9 +19,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tarvelo {
 
@@ -42,6 +45,11 @@ const QString tagDate = QStringLiteral("date");
 const QString tagData = QStringLiteral("data");
 const QString tagArray = QStringLiteral("array");
 const QString tagDict = QStringLiteral("dict");
+
+/// The steps of a write of the file a test may act at: its kept values copied to the new file,
+/// and the new file about to take the path.
+TestObserver copiedObserver;
+TestObserver replacingObserver;
 
 QString &standardPathOverride()
 {
@@ -444,6 +452,17 @@ void Defaults::readAgain() const
             m_file.reset();
         if (!m_unreadable.isEmpty())
             copyUnreadable();
+        // Told after the turn: this may run inside a read of a value.
+        if (!std::exchange(m_rereadDue, true)) {
+            auto *self = const_cast<Defaults *>(this);
+            QMetaObject::invokeMethod(
+                self,
+                [self] {
+                    self->m_rereadDue = false;
+                    emit self->reread();
+                },
+                Qt::QueuedConnection);
+        }
         return;
     }
     m_values = std::move(values);
@@ -657,15 +676,31 @@ Defaults::Written Defaults::writeFile(const Write &write)
     }
     const JsonOutline::Written copied =
         JsonOutline::write(file, write.text, write.source ? write.source->handle() : -1, write.kept);
-    // Nor is a file changed while its values were copied.
-    if (copied.status != JsonOutline::Written::Status::Done || changedSince(write.expected, stampOf(write.path))) {
+    // On the disk before the look below, so the look stands until the rename, not across the
+    // wait for the disk.
+    if (copied.status == JsonOutline::Written::Status::Done)
+        ::fsync(file.handle());
+    copiedObserver.notify();
+    // Nor is a file changed while its values were copied. The file there is held open: a
+    // write into it that lands before the rename still shows in it afterwards.
+    QFile replaced;
+    if (const int fd = ::open(QFile::encodeName(write.path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+        fd >= 0 && !replaced.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        ::close(fd);
+    const Stamp before = stampOf(write.path, replaced.isOpen() ? replaced.handle() : -1);
+    if (copied.status != JsonOutline::Written::Status::Done || changedSince(write.expected, before)) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return copied.status == JsonOutline::Written::Status::Failed ? failed(reason) : changed;
     }
     const Stamp ours = stampOf(QString(), file.handle());
+    replacingObserver.notify();
     if (!file.commit())
         return failed(file.errorString());
+    if (replaced.isOpen() && writtenSince(before, stampOf(QString(), replaced.handle()))) {
+        putBack(write.path, replaced);
+        return changed;
+    }
     // Opened again for the values kept in it; a file another program put there at once is
     // read at the next look.
     Written done { .stamp = Stamp { .size = -2 } };
@@ -682,6 +717,33 @@ Defaults::Written Defaults::writeFile(const Write &write)
         }
     }
     return done;
+}
+
+bool Defaults::writtenSince(const Stamp &was, const Stamp &now)
+{
+    // The rename itself moved the status change time: a write shows in the size or the
+    // modification time.
+    return now.size != -2 && (now.size != was.size || now.modified != was.modified);
+}
+
+void Defaults::putBack(const QString &path, QFile &replaced)
+{
+    QString problem;
+    const std::optional<QByteArray> bytes = SmallFile::read(replaced, &problem);
+    QSaveFile file(path);
+    if (bytes && file.open(QIODevice::WriteOnly) && file.setPermissions(OwnerOnly::filePermissions)
+        && file.write(*bytes) == bytes->size() && file.commit())
+        return;
+    qCWarning(lcSettings).noquote()
+        << QStringLiteral("Another program wrote the settings file %1 as it was replaced, and its write cannot be "
+                          "put back (%2): the settings go on as they were here")
+               .arg(path, bytes ? file.errorString() : problem);
+}
+
+void Defaults::setWriteObserversForTesting(std::function<void()> copied, std::function<void()> replacing)
+{
+    copiedObserver.set(std::move(copied));
+    replacingObserver.set(std::move(replacing));
 }
 
 void Defaults::apply(const Write &write, const Written &written) const

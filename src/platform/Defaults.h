@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,9 +44,11 @@ struct JsonOutline;
 /// bytes do.
 ///
 /// Another program's change of the file (written in place, replaced, removed) is noticed
-/// before the next read of a value left in it and before the next write: the file is read
-/// again and its values stand, with the ones changed here since the last write over them. One
-/// that cannot be read then is kept aside as at a start, and the values go on as they were.
+/// before the next read of a value left in it and before the next write, and a write into it
+/// that lands as a write of this store replaces it is put back at the path: the file is read
+/// again and its values stand, with the ones changed here since the last write over them
+/// (reread() tells the readers). One that cannot be read then is kept aside as at a start,
+/// and the values go on as they were.
 class Defaults final : public QObject {
     Q_OBJECT
 public:
@@ -124,6 +127,10 @@ public:
     /// failure is logged and writeFailed emitted, and the changes stay pending for the next write.
     bool flush();
 
+    /// Called on the writing thread as a write of the file has copied its kept values (before
+    /// it looks at the file there), and as the new file is about to take the path.
+    static void setWriteObserversForTesting(std::function<void()> copied, std::function<void()> replacing);
+
     /// Where an unreadable file was moved on opening, or empty.
     [[nodiscard]] const QString &keptAsidePath() const { return m_keptAside; }
 
@@ -140,6 +147,10 @@ signals:
     void writeFailed(const QString &reason);
     /// Pending changes reached the file.
     void written();
+    /// Another program's file was read again, so values not changed here since the last write
+    /// may be others now: whoever holds values read from here reads them again. Told once the
+    /// turn that read it is over.
+    void reread();
 
 private:
     /// What the file at the path was when this store last read or wrote it: any change by
@@ -163,6 +174,12 @@ private:
     struct Written;
     struct InFlight;
     static Written writeFile(const Write &write);
+    /// Whether the file held open shows a write since `was`, the path having been renamed
+    /// over since.
+    static bool writtenSince(const Stamp &was, const Stamp &now);
+    /// Puts what another program wrote into the file just replaced back at the path, to be
+    /// read again.
+    static void putBack(const QString &path, QFile &replaced);
 
     void load();
     /// Reads the file at the path into the (empty) values; the reason when it cannot be read.
@@ -232,6 +249,8 @@ private:
     quint64 m_changes = 0;
     QTimer m_flushTimer;
     mutable bool m_dirty = false;
+    /// reread() is to be told at the end of the turn.
+    mutable bool m_rereadDue = false;
     /// The file on disk could not be read nor moved aside: it is never overwritten.
     mutable bool m_fileProtected = false;
     mutable QString m_keptAside;

@@ -3,6 +3,7 @@
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/OwnerOnly.h"
+#include "platform/TestObserver.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -20,6 +21,8 @@
 namespace tarvelo::SmallFile {
 
 namespace {
+
+TestObserver openings;
 
 QString tooLarge(qint64 size, qint64 limit)
 {
@@ -85,6 +88,7 @@ Opened open(const QString &path, qint64 limit)
     Read verdict = look(path, limit);
     if (!verdict.whole())
         return { verdict, nullptr };
+    openings.notify();
     // Without waiting for a writer, should a fifo have been put there since the look, and
     // without following a link put there since.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
@@ -113,6 +117,11 @@ Opened open(const QString &path, qint64 limit)
         return { failed(Read::Status::Failed, file->errorString()), nullptr };
     }
     return { verdict, std::move(file) };
+}
+
+void setOpenObserverForTesting(std::function<void()> observer)
+{
+    openings.set(std::move(observer));
 }
 
 Read read(const QString &path, qint64 limit)

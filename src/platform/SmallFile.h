@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -61,6 +62,8 @@ struct Opened {
     std::unique_ptr<QFile> file;
 };
 Opened open(const QString &path, qint64 limit = maxBytes);
+/// Called between the look at a path and its open.
+void setOpenObserverForTesting(std::function<void()> observer);
 
 /// The whole content of `file`, open for reading, when it holds at most `limit` bytes; none
 /// otherwise, with the reason for the log in `problem`. The size is looked at before anything

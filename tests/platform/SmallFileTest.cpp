@@ -180,6 +180,29 @@ TEST_P(SmallFileByPathTest, ClearsTheWayForAPlainFileBeforeAWrite)
 INSTANTIATE_TEST_SUITE_P(Paths, SmallFileByPathTest, ::testing::ValuesIn(pathCases),
                          [](const ::testing::TestParamInfo<PathCase> &info) { return std::string(info.param.name); });
 
+// A link put in the file's place after the look is not followed by the open either: what it
+// points at is never read as the file.
+TEST(SmallFileSwappedAfterTheLook, ALinkToAnotherFileIsNotFollowed)
+{
+    QTemporaryDir dir;
+    const QString path = withContent(dir.filePath(QStringLiteral("file")), "ours");
+    const QString elsewhere = withContent(dir.filePath(QStringLiteral("elsewhere")), "someone else's");
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_FALSE(elsewhere.isEmpty());
+    int swaps = 0;
+    SmallFile::setOpenObserverForTesting([&] {
+        ++swaps;
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::link(elsewhere, path));
+    });
+    const SmallFile::Read read = SmallFile::read(path);
+    SmallFile::setOpenObserverForTesting({});
+    ASSERT_EQ(swaps, 1);
+    EXPECT_EQ(read.status, Status::NotAFile) << read.problem.toStdString();
+    EXPECT_TRUE(read.bytes.isEmpty());
+    EXPECT_EQ(SmallFile::read(elsewhere).bytes, QByteArray("someone else's"));
+}
+
 // Kept aside, what was there is moved whole under a free name beside it, a file made
 // owner-only; a second one kept in the same second gets a name of its own.
 TEST(SmallFileKeptAside, MovesWhatIsThereToAFreeNameAndNeverReplacesOne)

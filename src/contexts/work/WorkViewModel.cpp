@@ -72,8 +72,8 @@ WorkViewModel::WorkViewModel(const ScreenEnvironment &env, AppTab tab, ContextFr
     m_weeks->setLabels(ChartGeometry::recentWeekLabels());
     connect(calendar(), &ContextMonthCalendarModel::darkChanged, this, &WorkViewModel::recompute);
     WorkSettings &work = m_env.settingsStore().work();
-    for (auto signal : { &WorkSettings::workJobsChanged, &WorkSettings::activeWorkJobIdChanged,
-                         &WorkSettings::workVacationsChanged })
+    connect(&work, &WorkSettings::workJobsChanged, this, &WorkViewModel::jobsChanged);
+    for (auto signal : { &WorkSettings::activeWorkJobIdChanged, &WorkSettings::workVacationsChanged })
         connect(&work, signal, this, &WorkViewModel::recompute);
     connect(this, &ContextViewModel::tabChanged, this, [this] {
         if (m_tasksStale && this->tab() == AppTab::plan)
@@ -301,14 +301,30 @@ void WorkViewModel::fillTasks(const std::vector<const ContextEntry *> &entries, 
 void WorkViewModel::enterStore()
 {
     // The screen appears: settle the job, mirror its pay, fill the month shown.
-    if (m_selectedJobId.isEmpty()) {
-        if (const std::optional<QString> active = activeJobId())
-            m_selectedJobId = *active;
-        else if (!jobs().isEmpty())
-            m_selectedJobId = jobs().front().id;
-    }
+    if (m_selectedJobId.isEmpty())
+        settleJob();
     WorkScreen::syncPay(currentJob(), calendarMonth(), allVacations(), m_env.ledgerScope());
     fillMonth();
+    recompute();
+}
+
+void WorkViewModel::settleJob()
+{
+    if (const std::optional<QString> active = activeJobId(); active && WorkScreen::jobWithId(jobs(), *active))
+        m_selectedJobId = *active;
+    else
+        m_selectedJobId = jobs().isEmpty() ? QString() : jobs().front().id;
+}
+
+void WorkViewModel::jobsChanged()
+{
+    // The job picked here may be gone (another program's settings read again): the screen
+    // goes on with the active one, else the first.
+    if (!m_selectedJobId.isEmpty() && !WorkScreen::jobWithId(jobs(), m_selectedJobId)) {
+        settleJob();
+        if (m_env.store)
+            fillMonth();
+    }
     recompute();
 }
 
@@ -416,7 +432,8 @@ void WorkViewModel::fillDaySheet(WorkShiftDaySheetModel &sheet, const QDateTime 
         return WorkScreen::plannedOn(jobs(), jobId, day, m_env.calendar);
     };
     inputs.onSave = [this, day](const QString &jobId, WorkShiftKind kind, const WorkShiftMeta &meta) {
-        if (m_env.store)
+        // A sheet opened before its job went from the settings marks no job that no screen shows.
+        if (m_env.store && WorkScreen::jobWithId(jobs(), jobId))
             WorkScreen::writeShift(kind, jobId, day, meta, jobs(), currentJob(), calendarMonth(), allVacations(),
                                    m_env.ledgerScope());
     };

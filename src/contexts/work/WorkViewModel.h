@@ -216,6 +216,10 @@ signals:
 private:
     void enterStore() override;
     void leaveStore() override;
+    /// Picks the active job, else the first (none without jobs).
+    void settleJob();
+    /// Follows the settings' jobs, letting go of a picked job that is no longer there.
+    void jobsChanged();
     void addRequested(const QDateTime &day) override { m_daySheet.open(day, day, jobKey(), m_env.now(), m_env.calendar); }
     void dayOpened(const QDateTime &day) override { addRequested(day); }
     void monthShown() override;

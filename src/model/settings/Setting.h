@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace tarvelo {
@@ -29,6 +30,10 @@ public:
     SettingsArea(Defaults &defaults, const Calendar &calendar, QObject *parent = nullptr);
     /// Reads every declared setting from the defaults, then runs the area's own start-up steps.
     void load();
+    /// Reads every declared setting from the defaults again (another program's file was read
+    /// there) and completes them as a start does, then tells of each that changed, so an
+    /// observer of one reads the others anew.
+    void reload();
 
 protected:
     /// Start-up steps beyond reading each setting: migrations and the writes they make.
@@ -53,6 +58,9 @@ public:
     /// Takes the stored value when its reader accepts it, else the default; writes nothing
     /// and tells nobody.
     virtual void load() = 0;
+    /// load(), telling nobody; gives what tells the setting's observers once it is called, if
+    /// the value then differs from the one before.
+    virtual std::function<void()> reload() = 0;
     /// Writes the current value under the key in its stored form.
     virtual void write() const = 0;
     /// Assigns the default, as the setter would.
@@ -123,6 +131,15 @@ public:
             stored = Form::read(defaults(), key());
         m_wasStored = stored.has_value();
         m_value = stored ? std::move(*stored) : m_default;
+    }
+    std::function<void()> reload() override
+    {
+        auto before = std::make_shared<const T>(m_value);
+        load();
+        return [this, before] {
+            if (!(*before == m_value))
+                m_changed();
+        };
     }
     void write() const override
     {

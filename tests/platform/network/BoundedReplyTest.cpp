@@ -187,5 +187,22 @@ TEST_P(Pace, EndsARequestFallingBehindTheFloor)
 INSTANTIATE_TEST_SUITE_P(Table, Pace, ::testing::ValuesIn(paceCases()),
                          [](const ::testing::TestParamInfo<PaceCase> &info) { return std::string(info.param.name); });
 
+// A reply above a floor of 50 bytes a second only by its grace: 40 bytes a second, announcing
+// 2000 bytes, whole after 50 s though its time (the grace and the length at the floor) is 42 s.
+// Falling behind by 10 bytes a second, the floor would end it only some 10 s in; its pace
+// since the headers tells once the grace has passed that it cannot arrive in time.
+TEST(AnnouncedLength, ThatCannotArriveInTimeEndsTheReplyOnceTheGraceHasPassed)
+{
+    test::LoopbackAccountServer host;
+    const QByteArray body = QByteArray("{\"success\":true}").leftJustified(2000, ' ');
+    const std::optional<Outcome> outcome =
+        fetch(host, Reply::raw(200, body).dripping(25ms), cap, { .bytesPerSecond = 50, .grace = 2s });
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->stop, Stop::TooSlow);
+    EXPECT_TRUE(outcome->body.isEmpty());
+    // What 40 bytes a second bring in 5 s: half the floor's time, twice the grace and more.
+    EXPECT_LT(outcome->taken, 200);
+}
+
 } // namespace
 } // namespace tarvelo
