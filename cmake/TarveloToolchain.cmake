@@ -37,6 +37,16 @@ endforeach()
 # macros that is the whole C++20 standard library, which doubles its time. Its output for
 # this project is the same byte for byte without them.
 set(CMAKE_AUTOMOC_COMPILER_PREDEFINES OFF)
+# AUTOMOC also gives moc the compiler's own include folders, and moc then reads the standard
+# and C library headers that Qt's include: three fifths of each run, for the same output byte
+# for byte (a Q_OBJECT class names no macro of theirs). Every target's AUTOMOC runs moc through
+# a wrapper that leaves those folders out (tarvelo_finish_generated_targets(), at the end).
+get_target_property(tarvelo_moc_real Qt6::moc LOCATION)
+set(TARVELO_MOC_REAL ${tarvelo_moc_real})
+list(JOIN CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES " " TARVELO_MOC_SKIPPED_DIRS)
+set(TARVELO_MOC ${PROJECT_BINARY_DIR}/moc-without-system-headers)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/moc-without-system-headers.sh.in ${TARVELO_MOC} @ONLY
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # Unity builds: each target's sources compiled in batches, so the Qt and GoogleTest headers
 # are read once a batch instead of once a file. The CI preset turns them on; a developer's
@@ -74,6 +84,9 @@ set(TARVELO_PCH_test ${TARVELO_PCH_core}
 set(TARVELO_PCH_test_quick ${TARVELO_PCH_quick}
   <QDir> <QFile> <QSignalSpy> <QTemporaryDir> <QTest> <gtest/gtest.h>
   <QAbstractItemModelTester>)
+# The QML plugin beside each module and its initialiser: compiled as static plugins, which
+# Qt's plugin header reads differently, so they share a header of their own.
+set(TARVELO_PCH_plugin <QtPlugin> <QtQml/qqmlextensionplugin.h>)
 
 # tarvelo_precompile(<target> <kind>): kind is core, quick (links Qt Quick), test or
 # test_quick (a test program over a unit with Qt Quick).
@@ -92,9 +105,12 @@ endfunction()
 
 # The object libraries Qt makes beside each QML module (its resources, compiled QML, plugin
 # initialiser) and the plugin imports hold nothing for moc: without AUTOMOC each saves a moc
-# scan and a compile of an empty file. Run at the end of the top-level list, once every
-# directory, with what it deferred, has made its targets.
-function(tarvelo_skip_moc_of_generated_targets)
+# scan and a compile of an empty file. Every other target's AUTOMOC runs the wrapper above.
+# The QML cache loader, the plugin, its initialiser and the plugin imports include only Qt's
+# headers, which take each of them seconds to read again: they share the precompiled ones.
+# Run at the end of the top-level list, once every directory, with what it deferred, has made
+# its targets.
+function(tarvelo_finish_generated_targets)
   set(directories ${PROJECT_SOURCE_DIR})
   while(directories)
     list(POP_FRONT directories directory)
@@ -104,6 +120,18 @@ function(tarvelo_skip_moc_of_generated_targets)
     foreach(target IN LISTS targets)
       if(target MATCHES "(_resources_[0-9]+|_qmlcache|plugin_init|_qml_imports)$")
         set_property(TARGET ${target} PROPERTY AUTOMOC OFF)
+      else()
+        set_property(TARGET ${target} PROPERTY AUTOMOC_EXECUTABLE ${TARVELO_MOC})
+      endif()
+      # Not the web sign-in module's: it is a plugin loaded at run time, not a static one.
+      if(target MATCHES "^tarvelo_account_web")
+        continue()
+      elseif(target MATCHES "^tarvelo_.*(plugin|plugin_init)$")
+        tarvelo_precompile(${target} plugin)
+      elseif(target MATCHES "^tarvelo_core(_qmlcache|_qml_imports)$")
+        tarvelo_precompile(${target} core)
+      elseif(target MATCHES "^tarvelo_.*(_qmlcache|_qml_imports)$")
+        tarvelo_precompile(${target} quick)
       endif()
     endforeach()
   endwhile()

@@ -3,6 +3,20 @@
 # the name goes to that program, e.g. "tabs --unbounded").
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The benchmarks are bench/<Name>Bench.cpp, built as tarvelo_bench_<name>.
+names=()
+for source in bench/*Bench.cpp; do
+  name=${source##*/}
+  name=${name%Bench.cpp}
+  names+=("${name,,}")
+done
+if [ $# -gt 0 ]; then
+  if [[ " ${names[*]} " != *" $1 "* ]]; then
+    echo "No benchmark \"$1\"; there are: ${names[*]}" >&2
+    exit 2
+  fi
+  names=("$1")
+fi
 scripts/install-deps.sh
 # The start benchmark sets the app against a desktop finance program opening the same household.
 # Only this script installs it; without it that line says it was skipped.
@@ -12,14 +26,11 @@ if { [ $# -eq 0 ] || [ "$1" = start ]; } && ! dpkg-query -W -f='${Status}' homeb
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends homebank \
     || echo "homebank could not be installed; the start benchmark skips it"
 fi
+# Only the benchmarks asked for and what they link or run, not the tests the preset also has.
 cmake --preset default >/dev/null
-cmake --build --preset default
+cmake --build --preset default --target "${names[@]/#/tarvelo_bench_}"
 export QT_QPA_PLATFORM=offscreen
-for bin in build/bench/tarvelo_bench_*; do
-  # Programs only: the glob also meets their generated-source folders.
-  if [ ! -f "$bin" ] || [ ! -x "$bin" ]; then continue; fi
-  name=${bin##*/tarvelo_bench_}
-  if [ $# -gt 0 ] && [ "$1" != "$name" ]; then continue; fi
+for name in "${names[@]}"; do
   echo "== $name"
-  "$bin" "${@:2}"
+  "build/bench/tarvelo_bench_$name" "${@:2}"
 done
