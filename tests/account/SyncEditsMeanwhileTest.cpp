@@ -95,7 +95,7 @@ const QString older = QStringLiteral("старое");
 const QString olderTheirs = QStringLiteral("старое изменено");
 const QString theirs = QStringLiteral("чужая");
 
-class EditsMeanwhile : public test::OneDevice, public ::testing::WithParamInterface<EditCase> {
+class EditsWhileReplacing : public test::OneDevice {
 protected:
     void TearDown() override
     {
@@ -174,6 +174,8 @@ protected:
     }
 };
 
+class EditsMeanwhile : public EditsWhileReplacing, public ::testing::WithParamInterface<EditCase> {};
+
 TEST_P(EditsMeanwhile, AreInTheStoreAfterAndOnTheServerAfterTheNextPush)
 {
     const EditCase c = GetParam();
@@ -248,6 +250,45 @@ TEST_P(EditsMeanwhile, AreInTheStoreAfterAndOnTheServerAfterTheNextPush)
     device->restart();
     EXPECT_EQ(device->names(), expected);
     EXPECT_FALSE(device->sync().hasPendingChanges());
+}
+
+// Edits that keep coming, one at every moment of one pull, never send it back to its start: the
+// new store is written once, and every edit is in it.
+TEST_F(EditsWhileReplacing, EditsAtEveryMomentOfOnePullWriteTheNewStoreOnce)
+{
+    pushedThenChangedElsewhere();
+    Hold before;
+    Hold keeping;
+    Hold writing;
+    SnapshotReader::setReadObserverForTesting([&before] { before.hit(); });
+    SnapshotWriter::setWriteObserverForTesting([&keeping] { keeping.hit(); });
+    device->store->setFaultHookForTesting([&writing](int index, bool commit) {
+        if (index == 0 && !commit)
+            writing.hit();
+        return false;
+    });
+    for (Hold *hold : { &before, &keeping, &writing })
+        hold->arm();
+    test::Completion<SyncOutcome> done;
+    device->sync().pullSnapshot(*device->store, true, done.callback());
+    int n = 0;
+    for (Hold *hold : { &before, &keeping, &writing }) {
+        ASSERT_TRUE(hold->waitUntilHolding());
+        test::addItem(*device->store, added + QString::number(++n), clock);
+        device->service->schedulePush(*device->store);
+        test::endTurn();
+        hold->release();
+    }
+    ASSERT_TRUE(done.wait());
+    EXPECT_FALSE(*done.value) << outcomeText(*done.value).toStdString();
+    ASSERT_TRUE(device->waitIdle());
+    QStringList expected { added + u'1', added + u'2', added + u'3', changing, deleting, olderTheirs, theirs };
+    expected.sort();
+    EXPECT_EQ(device->names(), expected);
+    EXPECT_EQ(test::namesIn(server.snapshot(QStringLiteral("7"))), expected);
+    EXPECT_FALSE(device->sync().hasPendingChanges());
+    EXPECT_EQ(writing.calls(), 1);
+    EXPECT_EQ(keeping.calls(), 2); // the copy of what the server lacked, and the push
 }
 
 std::vector<EditCase> everyCase()
