@@ -249,7 +249,7 @@ void SyncCoordinator::schedulePush(ModelContext &context)
 void SyncCoordinator::pullSnapshot(ModelContext &context, bool automatic, AccountDone done)
 {
     m_lastContext = &context;
-    enqueue(Job { Kind::Pull, automatic, &context, std::move(done) });
+    enqueue(Job { Kind::Pull, automatic, &context, std::move(done), {}, context.watchChanges() });
 }
 
 void SyncCoordinator::syncNow(ModelContext &context, AccountDone done)
@@ -261,13 +261,13 @@ void SyncCoordinator::syncNow(ModelContext &context, AccountDone done)
 void SyncCoordinator::firstPull(ModelContext &context, AccountDone done)
 {
     m_lastContext = &context;
-    enqueue(Job { Kind::FirstPull, false, &context, std::move(done) });
+    enqueue(Job { Kind::FirstPull, false, &context, std::move(done), {}, context.watchChanges() });
 }
 
 void SyncCoordinator::restoreCopy(ModelContext &context, const QString &copyId, AccountDone done)
 {
     m_lastContext = &context;
-    enqueue(Job { Kind::Restore, false, &context, std::move(done), copyId });
+    enqueue(Job { Kind::Restore, false, &context, std::move(done), copyId, context.watchChanges() });
 }
 
 bool SyncCoordinator::removeCopy(const QString &copyId)
@@ -487,6 +487,11 @@ void SyncCoordinator::readRecovery(const QString &userId)
 {
     // In order with the writes asked for before: it reads what they wrote.
     m_recoveryReading = true;
+    // Owed data the store may lack: what the user changes from now on goes over into it.
+    if (m_recoveryAdopted && m_activeUser == userId) {
+        ModelContext *context = m_pushContext ? m_pushContext.data() : m_lastContext.data();
+        m_sinceUnrestored = context ? context->watchChanges() : nullptr;
+    }
     runWork([file = m_recovery, userId, this]() -> std::function<void()> {
         const SyncRecovery kept = file.read(userId);
         return [this, userId, kept] { recoveryRead(userId, kept); };
@@ -515,6 +520,8 @@ void SyncCoordinator::recoveryRead(const QString &userId, const SyncRecovery &ke
             m_pending = m_defaults.string(pendingKey) == m_activeUser;
         }
     }
+    if (!m_keptUnrestored)
+        m_sinceUnrestored.reset();
     if (m_recoveryToPark)
         return readRecovery(*m_recoveryToPark);
     runNext();
@@ -699,10 +706,14 @@ void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Repla
     const std::optional<QString> owner = m_storeOwner ? m_storeOwner : m_activeUser;
     const SyncCopy::Reason reason
         = what.reason.value_or(owner != m_activeUser ? SyncCopy::Reason::Parked : SyncCopy::Reason::Replaced);
-    // Whatever changes in the store from here on makes its content, kept or not, out of date:
-    // the store then refuses the new one, and all of this begins again.
-    const quint64 changes = context.changeCount();
-    auto replace = [this, t, guard, what, changes, done](bool kept) {
+    // What the user changes from the moment the operation was asked for is neither kept with
+    // the content nor replaced: the store carries it into the new content, and it is pushed.
+    std::shared_ptr<const ModelContext::ChangeWatch> since = what.since;
+    if (!since && m_current && m_current->context == &context)
+        since = m_current->since;
+    if (!since)
+        since = context.watchChanges();
+    auto replace = [this, t, guard, what, since, done](bool kept) {
         if (!live(t))
             return;
         if (!kept)
@@ -710,20 +721,20 @@ void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Repla
         if (!guard)
             return done(VeltAPIError::server(closedStoreText), false);
         SnapshotRestore::restoreInBackground(
-            *guard, what.bytes, m_clock.now(), changes, [this, t] { return current(t); },
-            [this, t, guard, what, done](const ModelContext::BackgroundEnd &end) {
+            *guard, what.bytes, m_clock.now(), since, [this, t] { return current(t); },
+            [this, t, guard, done](const ModelContext::BackgroundEnd &end) {
                 if (!live(t))
                     return;
                 if (end.replaced) {
                     setStoreOwner(m_activeUser);
-                    return done(std::nullopt, false);
+                    done(std::nullopt, false);
+                    // Not owed before, or owed and replaced with the rest: owed now.
+                    if (end.carried > 0 && guard)
+                        schedulePush(*guard);
+                    return;
                 }
-                if (!end.error) {
-                    if (!guard)
-                        return done(VeltAPIError::server(closedStoreText), false);
-                    qCDebug(lcAccount) << "the store changed while its content was being replaced: again";
-                    return replaceStore(t, *guard, what, done);
-                }
+                if (!end.error) // no longer wanted, and so no longer live
+                    return done(VeltAPIError::unauthorized(), false);
                 try {
                     std::rethrow_exception(end.error);
                 } catch (const BackupError &error) {
@@ -1105,13 +1116,18 @@ void SyncCoordinator::conflictPull(const Ticket &t, ModelContext &context, Step 
 void SyncCoordinator::putBackKept(const Ticket &t, ModelContext &context, Step done, bool retried)
 {
     QPointer<ModelContext> guard(&context);
+    // What the user changed while the store lacked the kept data goes over into it.
+    if (!m_sinceUnrestored)
+        m_sinceUnrestored = context.watchChanges();
     Replacement back;
     back.bytes = m_kept;
+    back.since = m_sinceUnrestored;
     // What the store holds and the local data lacks lives on as a copy.
     replaceStore(t, context, std::move(back),
                  [this, t, guard, done, retried](const std::optional<AccountError> &error, bool dataFault) {
                      if (!error) {
                          m_keptUnrestored = false;
+                         m_sinceUnrestored.reset();
                          saveKept();
                          return done(std::nullopt);
                      }

@@ -3,6 +3,7 @@
 #include "account/AccountResult.h"
 #include "account/SyncCopies.h"
 #include "account/SyncRecoveryFile.h"
+#include "platform/store/ModelContext.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -22,7 +23,6 @@ namespace tarvelo {
 
 class Clock;
 class Defaults;
-class ModelContext;
 class VeltAuthService;
 
 /// Keeps the store in step with the household's snapshot on the sync server: versioned
@@ -114,6 +114,9 @@ private:
         QPointer<ModelContext> context;
         AccountDone done;
         QString copyId;
+        /// A pull's or a restore's: the changes made since it was asked for, carried into what
+        /// replaces the store.
+        std::shared_ptr<const ModelContext::ChangeWatch> since;
     };
     struct Ticket {
         quint64 session = 0;
@@ -151,6 +154,9 @@ private:
         QString held;
         /// What a copy that could not be kept fails with.
         QString keepFailed = keepFailedText();
+        /// The changes carried into the new content: since the operation was asked for, unless
+        /// given.
+        std::shared_ptr<const ModelContext::ChangeWatch> since;
     };
     /// A replacement's end: its failure, and whether it lay in the data (bytes that do not
     /// decode) rather than in the store.
@@ -261,6 +267,9 @@ private:
     /// The local data of the last push not yet accepted, and whether the store lacks it.
     std::optional<QByteArray> m_kept;
     bool m_keptUnrestored = false;
+    /// While the store lacks the kept data: the changes made to it since, carried into the
+    /// put-back.
+    std::shared_ptr<const ModelContext::ChangeWatch> m_sinceUnrestored;
     /// The signed-in account's recovery file is there and not read yet: it is read before
     /// the next operation runs. Adopted: left by the last run, its data is owed (and counts as
     /// owed until read); else it is parked.

@@ -38,7 +38,8 @@ void restore(const QByteArray &bytes, ModelContext &context, const Clock &clock)
     });
 }
 
-void restoreInBackground(ModelContext &context, std::optional<QByteArray> bytes, const QDateTime &now, quint64 changes,
+void restoreInBackground(ModelContext &context, std::optional<QByteArray> bytes, const QDateTime &now,
+                         std::shared_ptr<const ModelContext::ChangeWatch> since,
                          std::function<bool()> wanted, std::function<void(const ModelContext::BackgroundEnd &end)> done)
 {
     context.replaceAllInBackground(
@@ -49,7 +50,7 @@ void restoreInBackground(ModelContext &context, std::optional<QByteArray> bytes,
             if (const auto failure = streamSnapshot(*bytes, clock, feed))
                 throw SnapshotFormat::makeDecodeError(*failure);
         },
-        changes, std::move(wanted), std::move(done));
+        std::move(since), std::move(wanted), std::move(done));
 }
 
 } // namespace tarvelo::SnapshotRestore

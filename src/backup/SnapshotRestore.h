@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tarvelo {
@@ -26,10 +27,11 @@ void replaceAllData(ModelContext &context, Snapshot &&snapshot);
 void restore(const QByteArray &bytes, ModelContext &context, const Clock &clock);
 /// The same without holding this thread (ModelContext::replaceAllInBackground): the bytes
 /// (none: no records at all) are read and written elsewhere, records missing a time of
-/// making dated `now`, and the store takes them here in one turn, all or nothing, unless it
-/// changed after `changes` or `wanted` says no then. `done` gets the end: a BackupError for
-/// bytes that do not decode, a StoreError.
-void restoreInBackground(ModelContext &context, std::optional<QByteArray> bytes, const QDateTime &now, quint64 changes,
+/// making dated `now`, and the store takes them here in one turn, all or nothing, unless
+/// `wanted` says no then; the records changed since `since` began go over into them. `done`
+/// gets the end: a BackupError for bytes that do not decode, a StoreError.
+void restoreInBackground(ModelContext &context, std::optional<QByteArray> bytes, const QDateTime &now,
+                         std::shared_ptr<const ModelContext::ChangeWatch> since,
                          std::function<bool()> wanted,
                          std::function<void(const ModelContext::BackgroundEnd &end)> done);
 

@@ -39,19 +39,8 @@ using test::syncAccount;
 const QString saved = QStringLiteral("Сохранено в облаке");
 const QString conflict = QStringLiteral("На сервере более новая версия — подтянули изменения");
 
-class SyncTest : public ::testing::Test {
+class SyncTest : public test::OneDevice {
 protected:
-    test::LoopbackAccountServer server;
-    FixedClock clock { QDateTime(QDate(2026, 3, 10), QTime(20, 0), Qt::UTC) };
-    std::unique_ptr<Device> device;
-
-    void SetUp() override
-    {
-        server.addAccount(syncAccount(QStringLiteral("7")));
-        device = std::make_unique<Device>(server, QStringLiteral("7"), clock);
-        server.clearLog();
-    }
-
     /// Puts a snapshot with these names on the server at `version`.
     void serverHolds(const QStringList &names, qint64 version, const QString &user = QStringLiteral("7"))
     {

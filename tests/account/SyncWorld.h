@@ -178,6 +178,22 @@ struct Device {
     [[nodiscard]] QStringList names() const { return namesIn(*store); }
 };
 
+/// A loopback server with account "7", and one device signed in to it that has had its first
+/// pull; the server's log starts after that.
+class OneDevice : public ::testing::Test {
+protected:
+    LoopbackAccountServer server;
+    FixedClock clock { QDateTime(QDate(2026, 3, 10), QTime(20, 0), Qt::UTC) };
+    std::unique_ptr<Device> device;
+
+    void SetUp() override
+    {
+        server.addAccount(syncAccount(QStringLiteral("7")));
+        device = std::make_unique<Device>(server, QStringLiteral("7"), clock);
+        server.clearLog();
+    }
+};
+
 /// Where the client handled bodies: the bytes of requests it handed to the network, of replies
 /// it took from the network and of replies it handed to a reader, in all and on the window's
 /// thread.

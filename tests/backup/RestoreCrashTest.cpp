@@ -40,7 +40,7 @@ TEST(RestoreCrashChild, Run)
     if (qEnvironmentVariableIsSet(backgroundVariable)) {
         QEventLoop loop;
         bool replaced = false;
-        SnapshotRestore::restoreInBackground(*store, bytes, Clock::system().now(), store->changeCount(), {},
+        SnapshotRestore::restoreInBackground(*store, bytes, Clock::system().now(), {}, {},
                                              [&](const ModelContext::BackgroundEnd &end) {
                                                  replaced = end.replaced;
                                                  loop.quit();

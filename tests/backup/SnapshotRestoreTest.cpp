@@ -57,7 +57,7 @@ void restoreThe(Way way, const QByteArray &bytes, ModelContext &store)
     if (way == Way::Here)
         return SnapshotRestore::restore(bytes, store, restoreClock);
     std::optional<ModelContext::BackgroundEnd> end;
-    SnapshotRestore::restoreInBackground(store, bytes, restoreClock.now(), store.changeCount(), {},
+    SnapshotRestore::restoreInBackground(store, bytes, restoreClock.now(), {}, {},
                                          [&end](const ModelContext::BackgroundEnd &e) { end = e; });
     const ModelContext::BackgroundEnd ended = waitForEnd(end);
     if (ended.error)
@@ -316,7 +316,7 @@ TEST_F(RestoreFailure, InTheBackgroundItIsReadAndWrittenElsewhereAndTakenInOneTu
     });
     QSignalSpy changes(store.get(), &ModelContext::recordsChanged);
     std::optional<ModelContext::BackgroundEnd> end;
-    SnapshotRestore::restoreInBackground(*store, incoming, restoreClock.now(), store->changeCount(), {},
+    SnapshotRestore::restoreInBackground(*store, incoming, restoreClock.now(), {}, {},
                                          [&](const ModelContext::BackgroundEnd &e) {
                                              end = e;
                                              // Taken already, whole, and reported at the turn's end.
@@ -339,26 +339,17 @@ TEST_F(RestoreFailure, InTheBackgroundItIsReadAndWrittenElsewhereAndTakenInOneTu
     EXPECT_EQ(leftovers(path), QStringList {});
 }
 
-// The records of a restore made elsewhere are refused when the store changed meanwhile (what
-// they were to replace is no longer there) or when whoever asked no longer wants them.
-TEST_F(RestoreFailure, InTheBackgroundAChangeMeanwhileOrAChangeOfMindRefusesIt)
+// The records of a restore made elsewhere are refused when whoever asked no longer wants them.
+TEST_F(RestoreFailure, InTheBackgroundAChangeOfMindRefusesIt)
 {
-    for (const bool edit : { false, true }) {
-        SCOPED_TRACE(edit ? "an edit meanwhile" : "no longer wanted");
-        std::optional<ModelContext::BackgroundEnd> end;
-        SnapshotRestore::restoreInBackground(*store, incoming, restoreClock.now(), store->changeCount(),
-                                             [edit] { return edit; },
-                                             [&end](const ModelContext::BackgroundEnd &e) { end = e; });
-        if (edit) {
-            store->fetch<Income>().front()->setTitle(QStringLiteral("Правка"));
-            before = storeImage(*store);
-        }
-        const ModelContext::BackgroundEnd ended = waitForEnd(end);
-        EXPECT_FALSE(ended.replaced);
-        EXPECT_FALSE(ended.error);
-        endTurn();
-        expectUntouched();
-    }
+    std::optional<ModelContext::BackgroundEnd> end;
+    SnapshotRestore::restoreInBackground(*store, incoming, restoreClock.now(), {}, [] { return false; },
+                                         [&end](const ModelContext::BackgroundEnd &e) { end = e; });
+    const ModelContext::BackgroundEnd ended = waitForEnd(end);
+    EXPECT_FALSE(ended.replaced);
+    EXPECT_FALSE(ended.error);
+    endTurn();
+    expectUntouched();
 }
 
 // The store going away stops the work at once; the next open finds the store as it was and
@@ -369,7 +360,7 @@ TEST_F(RestoreFailure, InTheBackgroundTheStoreGoingAwayStopsIt)
     fillMany(*other, 20000);
     const QByteArray large = SnapshotWriter::makeSnapshotData(*other, restoreClock);
     bool ended = false;
-    SnapshotRestore::restoreInBackground(*store, large, restoreClock.now(), store->changeCount(), {},
+    SnapshotRestore::restoreInBackground(*store, large, restoreClock.now(), {}, {},
                                          [&ended](const ModelContext::BackgroundEnd &) { ended = true; });
     store.reset();
     QThreadPool::globalInstance()->waitForDone();

@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QSemaphore>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -674,6 +675,74 @@ TEST_F(ModelContextTest, ReplaceAllIsAllOrNothing)
     EXPECT_EQ(reopened->fetch<SpendingRecord>().size(), 6u);
 }
 
+
+// What changes while a replacement is made elsewhere, from the watch's start on, goes over into
+// the new content as it is at the swap: a changed record in place of the new content's record
+// of its identity, or added when the new content lacks it; an inserted one added; a deleted one
+// taken out. The work is made once, and the file holds the same as memory afterwards.
+TEST_F(ModelContextTest, ChangesMadeWhileAReplacementIsMadeElsewhereGoOverIntoIt)
+{
+    auto ctx = open();
+    Record *changed = ctx->insert(spending(QStringLiteral("правлю"), "1"));
+    Record *deleted = ctx->insert(spending(QStringLiteral("удаляю"), "2"));
+    auto *onlyHere = ctx->insert(spending(QStringLiteral("только здесь"), "3"));
+    ctx->insert(spending(QStringLiteral("не трогаю"), "4"));
+    ctx->save();
+    const QString changedId = changed->identity();
+    const QString deletedId = deleted->identity();
+    const QString onlyHereId = onlyHere->identity();
+
+    const std::shared_ptr<const ModelContext::ChangeWatch> since = ctx->watchChanges();
+    static_cast<SpendingRecord *>(changed)->setTitle(QStringLiteral("правка до начала"));
+    std::atomic<int> rounds = 0;
+    QSemaphore making;
+    QSemaphore go;
+    std::optional<ModelContext::BackgroundEnd> end;
+    ctx->replaceAllInBackground(
+        [&](ModelContext::ReplacementFeed &feed) {
+            ++rounds;
+            making.release();
+            go.acquire();
+            std::vector<ModelContext::Replacement> theirs;
+            theirs.push_back({ spending(QStringLiteral("с сервера"), "10"), changedId });
+            theirs.push_back({ spending(QStringLiteral("с сервера"), "20"), deletedId });
+            theirs.push_back({ spending(QStringLiteral("новая с сервера"), "30"), {} });
+            feed.put(std::move(theirs));
+        },
+        since, {}, [&end](const ModelContext::BackgroundEnd &e) { end = e; });
+    making.acquire();
+    static_cast<SpendingRecord *>(changed)->setAmount(*Decimal::parse(std::string_view("5")));
+    ctx->remove(deleted);
+    onlyHere->setTitle(QStringLiteral("моя правка"));
+    ctx->insert(spending(QStringLiteral("добавлена"), "7"));
+    ctx->remove(ctx->insert(spending(QStringLiteral("добавлена и удалена"), "8")));
+    test::endTurn();
+    go.release();
+    ASSERT_TRUE(QTest::qWaitFor([&end] { return end.has_value(); }, 120000));
+    EXPECT_TRUE(end->replaced);
+    EXPECT_FALSE(end->error);
+    EXPECT_EQ(end->carried, 5U);
+    EXPECT_EQ(rounds, 1);
+
+    const auto titles = [](const ModelContext &store) {
+        QStringList out;
+        for (const SpendingRecord *r : store.fetch<SpendingRecord>())
+            out << r->title() + QLatin1Char(' ') + r->amount().toString();
+        out.sort();
+        return out;
+    };
+    const QStringList expected { QStringLiteral("добавлена 7"), QStringLiteral("моя правка 3"),
+                                 QStringLiteral("новая с сервера 30"), QStringLiteral("правка до начала 5") };
+    EXPECT_EQ(titles(*ctx), expected);
+    ASSERT_NE(ctx->find<SpendingRecord>(changedId), nullptr);
+    EXPECT_EQ(ctx->find<SpendingRecord>(changedId)->title(), QStringLiteral("правка до начала"));
+    EXPECT_NE(ctx->find<SpendingRecord>(onlyHereId), nullptr);
+    EXPECT_EQ(ctx->record(deletedId), nullptr);
+    test::endTurn();
+    EXPECT_FALSE(ctx->hasChanges());
+    ctx.reset();
+    EXPECT_EQ(titles(*open()), expected);
+}
 
 // A replacement writes through the rollback journal when it can have the file to itself, and
 // the store is back on its write-ahead log afterwards, whatever another program is doing.

@@ -78,6 +78,28 @@ Record *ModelContext::record(const QString &identity) const
     return entity && uuid ? byUuid(entity->kind, *uuid) : nullptr;
 }
 
+std::shared_ptr<ModelContext::ChangeWatch> ModelContext::watchChanges()
+{
+    auto watch = std::make_shared<ChangeWatch>();
+    std::erase_if(m_watches, [](const std::weak_ptr<ChangeWatch> &w) { return w.expired(); });
+    m_watches.push_back(watch);
+    return watch;
+}
+
+void ModelContext::noteChange(RecordKind kind, const RecordUuid &uuid)
+{
+    for (const std::weak_ptr<ChangeWatch> &w : m_watches) {
+        const std::shared_ptr<ChangeWatch> watch = w.lock();
+        if (!watch)
+            continue;
+        QSet<RecordUuid> &seen = watch->m_seen[static_cast<std::size_t>(kind)];
+        if (seen.contains(uuid))
+            continue;
+        seen.insert(uuid);
+        watch->m_order.emplace_back(kind, uuid);
+    }
+}
+
 Record *ModelContext::insertRecord(std::unique_ptr<Record> record, const QString &identity)
 {
     Q_ASSERT(record && !record->m_context && record->m_serial == 0);
@@ -97,6 +119,7 @@ Record *ModelContext::insertRecord(std::unique_ptr<Record> record, const QString
     if (!m_instantsStale[k] && r->entitySpec().instantOf)
         m_instants[k].push_back(r->entitySpec().instantOf(*r));
     m_inserted.push_back(r);
+    noteChange(kind, *uuid);
     markKindChanged(kind);
     return r;
 }
@@ -145,6 +168,7 @@ void ModelContext::remove(std::span<Record *const> records)
             m_deleted.emplace_back(kind, record->identity());
         record->m_context = nullptr;
         m_retired.emplace_back(record);
+        noteChange(kind, record->m_uuid);
         markKindChanged(kind);
     }
 }
@@ -153,6 +177,7 @@ void ModelContext::recordTouched(Record *record, int field)
 {
     Q_ASSERT(field >= 0 && field < 64); // one bit per field of the class
     m_updated[record] |= quint64(1) << field;
+    noteChange(record->recordKind(), record->m_uuid);
     if (field == record->entitySpec().instantField)
         m_instantsStale[static_cast<std::size_t>(record->recordKind())] = true;
     markKindChanged(record->recordKind());

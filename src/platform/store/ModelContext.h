@@ -172,22 +172,41 @@ public:
     /// store was left as it was.
     void replaceAllFrom(const ReplacementProducer &produce);
 
+    /// The records inserted, changed or deleted while it is held, each once, in the order first
+    /// met. Kept on the store's thread.
+    class ChangeWatch {
+    public:
+        [[nodiscard]] bool empty() const { return m_order.empty(); }
+
+    private:
+        friend class ModelContext;
+        std::vector<std::pair<RecordKind, RecordUuid>> m_order;
+        std::array<QSet<RecordUuid>, recordKindCount> m_seen;
+    };
+    /// Watches the changes of the records from now on, until the watch is let go.
+    [[nodiscard]] std::shared_ptr<ChangeWatch> watchChanges();
+
     /// How a replacement made in the background ended.
     struct BackgroundEnd {
         /// The store holds the new records.
         bool replaced = false;
         /// Why not: what the making or the writing threw. None when the new records were
-        /// refused (the store changed meanwhile, or they were no longer wanted).
+        /// no longer wanted.
         std::exception_ptr error;
+        /// The records changed meanwhile that were carried into the new content.
+        std::size_t carried = 0;
     };
     /// Replaces every record as replaceAllFrom does, without holding this thread: the records
     /// are made and written into a new store file beside this one on threads of their own, as
     /// an open reads a store, and that file and its records take this store's place here in
-    /// one turn, all or nothing. They are refused, the store keeping its content, when the
-    /// store changed after `changes` (see changeCount()) or `wanted` says no at that moment.
-    /// `done` runs here afterwards; if the store goes first, the work stops and nothing runs.
-    void replaceAllInBackground(ReplacementProducer produce, quint64 changes, std::function<bool()> wanted,
-                                std::function<void(const BackgroundEnd &end)> done);
+    /// one turn, all or nothing, unless `wanted` says no at that moment. The records changed
+    /// since `since` began (from this call on, when none is given) are carried into the new
+    /// content as they are then: one inserted or changed is put in, in place of the new
+    /// content's record of its identity, one deleted is taken out; they are saved as changes
+    /// of that turn. `done` runs here afterwards; if the store goes first, the work stops and
+    /// nothing runs.
+    void replaceAllInBackground(ReplacementProducer produce, std::shared_ptr<const ChangeWatch> since,
+                                std::function<bool()> wanted, std::function<void(const BackgroundEnd &end)> done);
     /// Counts the changes of the records: each insertion, deletion, assignment and replacement.
     [[nodiscard]] quint64 changeCount() const { return m_changeCount; }
 
@@ -250,6 +269,11 @@ private:
     void handOver(Image &image, ModelContext *owner);
     /// Puts the records and the file of a background replacement in place of this store's.
     void swapIn(Image &image);
+    /// Puts the records `since` saw change, as they are now, into the content of `image`
+    /// once it has taken their place; how many.
+    std::size_t carryOver(const ChangeWatch &since, Image &image);
+    /// Tells the watches that a record changed.
+    void noteChange(RecordKind kind, const RecordUuid &uuid);
     void scheduleTurnEnd();
     void endTurn();
     void autosave();
@@ -310,6 +334,7 @@ private:
     const std::atomic<bool> *m_stop = nullptr;
     /// A new, empty store made to be written once by a replacement in the background.
     bool m_madeForReplacement = false;
+    std::vector<std::weak_ptr<ChangeWatch>> m_watches;
     /// Records a replacement took the place of, freed elsewhere once this turn is over.
     std::vector<std::shared_ptr<Image>> m_replacedImages;
 };

@@ -49,9 +49,12 @@ ModelContext::Image::~Image()
         store::removeStoreFiles(file);
 }
 
-void ModelContext::replaceAllInBackground(ReplacementProducer produce, quint64 changes, std::function<bool()> wanted,
+void ModelContext::replaceAllInBackground(ReplacementProducer produce, std::shared_ptr<const ChangeWatch> since,
+                                          std::function<bool()> wanted,
                                           std::function<void(const BackgroundEnd &end)> done)
 {
+    if (!since)
+        since = watchChanges();
     const auto refuse = [this, &done](std::exception_ptr error) {
         QMetaObject::invokeMethod(
             this, [done = std::move(done), error] { done(BackgroundEnd { false, error }); }, Qt::QueuedConnection);
@@ -87,15 +90,19 @@ void ModelContext::replaceAllInBackground(ReplacementProducer produce, quint64 c
             giveBackFreedMemory();
             return built;
         },
-        [this, changes, wanted = std::move(wanted), done = std::move(done)](const Built &built) {
+        [this, since = std::move(since), wanted = std::move(wanted), done = std::move(done)](const Built &built) {
             BackgroundEnd end { false, built.error };
-            if (!end.error && m_changeCount == changes && (!wanted || wanted())) {
+            // An edit made meanwhile does not send the work back to its start: the records it
+            // changed go over into the new content.
+            if (!end.error && (!wanted || wanted())) {
                 try {
                     swapIn(*built.image);
                     end.replaced = true;
                 } catch (const StoreError &) {
                     end.error = std::current_exception();
                 }
+                if (end.replaced)
+                    end.carried = carryOver(*since, *built.image);
             }
             if (built.image) {
                 // The records it leaves, the old ones or the refused ones, are freed elsewhere
@@ -186,6 +193,41 @@ void ModelContext::swapIn(Image &image)
     ++m_changeCount;
     ++m_commitCount;
     scheduleTurnEnd();
+}
+
+std::size_t ModelContext::carryOver(const ChangeWatch &since, Image &image)
+{
+    // Copied first: the changes made here are seen by the watches, `since` among them.
+    const std::vector<std::pair<RecordKind, RecordUuid>> changed = since.m_order;
+    for (const auto &[kind, uuid] : changed) {
+        const auto k = static_cast<std::size_t>(kind);
+        const Record *mine = image.byUuid[k].value(uuid);
+        Record *theirs = byUuid(kind, uuid);
+        if (!mine) {
+            if (theirs)
+                remove(theirs);
+            continue;
+        }
+        const EntitySpec &entity = mine->entitySpec();
+        if (!theirs) {
+            std::unique_ptr<Record> copy = entity.make();
+            for (const FieldSpec &field : entity.fields)
+                field.write(*copy, field.read(*mine));
+            insertRecord(std::move(copy), entity.className + QLatin1Char('/') + uuid.toHex());
+            continue;
+        }
+        for (std::size_t i = 0; i < entity.fields.size(); ++i) {
+            const FieldSpec &field = entity.fields[i];
+            FieldValue value = field.read(*mine);
+            if (value == field.read(*theirs))
+                continue;
+            if (auto *text = std::get_if<QString>(&value); text && !text->isEmpty())
+                value = sharedText(*text);
+            field.write(*theirs, value);
+            recordTouched(theirs, static_cast<int>(i));
+        }
+    }
+    return changed.size();
 }
 
 } // namespace tarvelo
