@@ -67,7 +67,7 @@ TEST_F(StoreReplacementFilesTest, ARenameThatFailsLeavesTheStoreWholeAndSaysWhy)
             batch.push_back({ spending(QStringLiteral("новая")), {} });
             feed.put(std::move(batch));
         },
-        store->changeCount(),
+        store->watchChanges(),
         [&] {
             removed = leftovers(path());
             for (const QString &name : std::as_const(removed))
