@@ -92,7 +92,9 @@ std::vector<FlexibleBudget *> budgetsRunningOn(std::span<FlexibleBudget *const> 
 /// took the record's amount: of those made no later than the record, the first titled as its
 /// budget tag names, else the first of its budget category. None for a record outside the plan,
 /// and none when neither matches: a budget made after the record never took it, whatever the
-/// record names (one saved planned while no budget ran names its category all the same).
+/// record names (one saved planned while no budget ran names its category all the same). A budget
+/// or record whose creation time is not known (read from a snapshot without one) is held to no
+/// such order.
 const FlexibleBudget *chargedBudget(const SpendingRecord &record, std::span<const FlexibleBudget *const> running);
 /// The budget that took the record's amount, among the store's budgets running on its day.
 FlexibleBudget *takingBudget(const SpendingRecord &record, const LedgerScope &scope);
