@@ -432,7 +432,7 @@ void WorkViewModel::fillDaySheet(WorkShiftDaySheetModel &sheet, const QDateTime 
         return WorkScreen::plannedOn(jobs(), jobId, day, m_env.calendar);
     };
     inputs.onSave = [this, day](const QString &jobId, WorkShiftKind kind, const WorkShiftMeta &meta) {
-        // A sheet opened before its job went from the settings marks no job that no screen shows.
+        // A sheet whose job left the settings meanwhile saves nothing: no screen would show it.
         if (m_env.store && WorkScreen::jobWithId(jobs(), jobId))
             WorkScreen::writeShift(kind, jobId, day, meta, jobs(), currentJob(), calendarMonth(), allVacations(),
                                    m_env.ledgerScope());
