@@ -26,9 +26,9 @@ struct TransferFloor {
 /// what the body unpacks to and above a floor rate. Qt keeps at most a chunk of the packed body
 /// waiting, since it reads no further from the connection until that is taken, and the body
 /// taken never passes the cap. Past the cap, below the floor or on a body that does not unpack,
-/// the reply is aborted and nothing more is taken. The body is taken in large pieces: Qt hands
-/// the next data over in pieces as large as what was taken, so taking each small piece as it
-/// came would keep the two threads waking each other for a few hundred bytes at a time.
+/// the reply is aborted and nothing more is taken. The body is taken in large pieces: Qt frees
+/// its buffer by what was taken, so taking each small piece as it came would keep Qt's thread
+/// and this one waking each other for little while a body trickles in.
 class BoundedReply {
 public:
     /// Why the reply was cut short, if it was: a fault, or (Enough) the caller had all it needed.

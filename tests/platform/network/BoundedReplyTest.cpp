@@ -189,8 +189,8 @@ TEST_P(Pace, EndsARequestFallingBehindTheFloor)
 INSTANTIATE_TEST_SUITE_P(Table, Pace, ::testing::ValuesIn(paceCases()),
                          [](const ::testing::TestParamInfo<PaceCase> &info) { return std::string(info.param.name); });
 
-// A body that trickles in, a few KiB at a time, is still taken in large pieces: each piece
-// taken frees Qt's buffer by as much, and Qt hands the next data over in pieces of that size.
+// A body that trickles in, a few KiB at a time, is still taken in large pieces, not each
+// few KiB as it comes.
 TEST(BoundedReplyPieces, ABodyTricklingInIsTakenInLargePieces)
 {
     test::LoopbackAccountServer host;
