@@ -11,6 +11,12 @@
 // resident set at its peak above the figure before, against the snapshot's size. Goals: no hold
 // over 100 ms on the ten-year household, neither figure of the window's thread growing with the
 // household, the peak within 3x the snapshot.
+//
+// A signed-in app at rest: automatic pulls of an unchanged household, one every 4 s, the short,
+// the ten-year and the twenty-year household, against a server that puts the version before the
+// snapshot and one that puts it after: the process's processor time per pull and per hour, and
+// the bytes a pull takes. Goals: with the version first, the ten-year household within 2x the
+// short one's processor time, and a pull reading under 1 MiB.
 #include "support/Household.h"
 #include "support/Timing.h"
 
@@ -18,6 +24,7 @@
 #include "account/SyncCoordinator.h"
 #include "account/SyncRecoveryFile.h"
 #include "account/VeltAPIError.h"
+#include "account/VeltApiClient.h"
 #include "account/VeltAuthService.h"
 #include "account/VeltEndpoints.h"
 #include "account/VeltUser.h"
@@ -49,11 +56,13 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -65,6 +74,7 @@
 namespace {
 
 using tarvelo::bench::median;
+using tarvelo::bench::processCpuMs;
 using tarvelo::bench::threadCpuMs;
 
 using namespace tarvelo;
@@ -232,10 +242,10 @@ BENCHMARK_CAPTURE(BM_LargeSyncReply, probe, probe)->Unit(benchmark::kMillisecond
 /// The loopback server in a process of its own (bench/loopback).
 class ServerProcess {
 public:
-    ServerProcess()
+    explicit ServerProcess(const QStringList &arguments = {})
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(TARVELO_LOOPBACK_SERVER), {});
+        m_process.start(QStringLiteral(TARVELO_LOOPBACK_SERVER), arguments);
         if (!m_process.waitForStarted() || !m_process.waitForReadyRead(30000))
             qFatal("the loopback server did not start");
         m_origin = QUrl(QString::fromUtf8(m_process.readLine().trimmed()));
@@ -407,9 +417,10 @@ struct HouseholdSize {
 enum Operation { pushing, conflicting, puttingBack };
 constexpr const char *operationNames[] = { "push", "conflict", "put-back" };
 
-/// The household of `years` years in a store file, made once per size.
-QString householdFile(const QTemporaryDir &dir, int years)
+/// The household of `years` years in a store file, made once per size for every benchmark here.
+QString householdFile(int years)
 {
+    static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("household-%1y.store").arg(years));
     if (!QFile::exists(path)) {
         bench::HouseholdShape shape;
@@ -431,10 +442,9 @@ struct SizeFigures {
 
 SizeFigures measureHousehold(int years, int rounds)
 {
-    static QTemporaryDir files;
     SizeFigures figures;
     const ServerProcess server;
-    HouseholdDevice device(server.origin(), householdFile(files, years));
+    HouseholdDevice device(server.origin(), householdFile(years));
     for (const EntitySpec *entity : modelSchema().entities)
         figures.records += int(device.store->records(entity->kind).size());
 #ifdef TARVELO_BENCH_STORE_COPY
@@ -541,6 +551,141 @@ void BM_HouseholdSync(benchmark::State &state)
 }
 
 BENCHMARK(BM_HouseholdSync)->Arg(3)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// --- A signed-in app at rest ---
+
+/// The bytes this process has read through system calls (sockets and files): /proc/self/io.
+double bytesReadFromKernel()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toDouble();
+    return 0;
+}
+
+/// An automatic pull every 4 s while nothing changes, as a signed-in app at rest makes them.
+constexpr double pullsPerHour = 3600.0 / 4.0;
+
+struct RestFigures {
+    qint64 snapshotBytes = 0;
+    /// The first automatic pull after the device's own push, which finds a snapshot not seen
+    /// before; then the median of the unchanged ones.
+    double firstMs = 0;
+    double pullMs = 0;
+    /// A whole round of 4 s: the pull and the rest until the next one.
+    double roundMs = 0;
+    double takenBytes = 0;
+    /// The pieces the client took them in.
+    double pieces = 0;
+    double readBytes = 0;
+};
+
+RestFigures measureRest(int years, bool versionFirst, int roundCount)
+{
+    RestFigures figures;
+    const ServerProcess server(versionFirst ? QStringList { QStringLiteral("--version-first") } : QStringList {});
+    HouseholdDevice device(server.origin(), householdFile(years));
+    device.add(QStringLiteral("Первая правка"));
+    if (device.syncNow())
+        qFatal("the first push failed");
+    figures.snapshotBytes = SnapshotWriter::makeSnapshotData(*device.store, Clock::system()).size();
+    auto taken = std::make_shared<std::atomic<qint64>>(0);
+    auto pieces = std::make_shared<std::atomic<int>>(0);
+    device.service->client().setBodyObserver([taken, pieces](VeltApiClient::BodyStep step, qint64 bytes) {
+        if (step != VeltApiClient::BodyStep::Received)
+            return;
+        *taken += bytes;
+        ++*pieces;
+    });
+    std::vector<double> cpu;
+    std::vector<double> rounds;
+    std::vector<double> takenBytes;
+    std::vector<double> pieceCounts;
+    std::vector<double> readBytes;
+    for (int round = 0; round <= roundCount; ++round) {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QElapsedTimer wall;
+        wall.start();
+        const double startCpu = processCpuMs();
+        const double startRead = bytesReadFromKernel();
+        *taken = 0;
+        *pieces = 0;
+        const std::optional<AccountError> error = Device::wait(
+            [&](AccountDone done) { device.service->sync().pullSnapshot(*device.store, true, std::move(done)); });
+        if (error)
+            qFatal("an automatic pull failed: %s", qPrintable(errorText(*error)));
+        // What the pull left to other threads (memory let go) is its cost too.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        const double ms = processCpuMs() - startCpu;
+        // The rest of the round, as the app waits for its next pull.
+        QEventLoop rest;
+        QTimer::singleShot(std::max<qint64>(4000 - wall.elapsed(), 0), &rest, &QEventLoop::quit);
+        rest.exec();
+        if (round == 0) {
+            figures.firstMs = ms;
+            continue;
+        }
+        cpu.push_back(ms);
+        rounds.push_back(processCpuMs() - startCpu);
+        takenBytes.push_back(double(*taken));
+        pieceCounts.push_back(double(*pieces));
+        readBytes.push_back(bytesReadFromKernel() - startRead);
+    }
+    figures.pullMs = median(cpu);
+    figures.roundMs = median(rounds);
+    figures.takenBytes = median(takenBytes);
+    figures.pieces = median(pieceCounts);
+    figures.readBytes = median(readBytes);
+    return figures;
+}
+
+void BM_AtRest(benchmark::State &state)
+{
+    const HouseholdSize sizes[] = { { "short", 1 }, { "ten-year", 10 }, { "twice the ten-year", 20 } };
+    const int rounds = int(state.range(0));
+    for (auto _ : state) {
+        QElapsedTimer wall;
+        wall.start();
+        std::printf("\nA signed-in app at rest: an automatic pull every 4 s, the server's snapshot unchanged; the\n"
+                    "process's processor time (all threads) from the request until the pull and what it left to\n"
+                    "other threads have ended, and over the whole 4 s round (the median of %d rounds, and per\n"
+                    "hour at %.0f rounds); the bytes the client took of the reply and the bytes the process\n"
+                    "read from the kernel per pull:\n",
+                    rounds, pullsPerHour);
+        for (const bool versionFirst : { true, false }) {
+            std::printf("\nThe server puts the %s first:\n", versionFirst ? "version" : "snapshot");
+            double shortHour = 0;
+            for (const HouseholdSize &size : sizes) {
+                const RestFigures f = measureRest(size.years, versionFirst, rounds);
+                const double hour = f.roundMs * pullsPerHour / 1000.0;
+                if (size.years == 1)
+                    shortHour = hour;
+                std::printf("  %-19s snapshot %5.1f MB  first pull %7.1f ms  unchanged pull %7.1f ms, round %7.1f ms = "
+                            "%6.1f s/h (%5.2fx the short)  taken %8.1f KiB in %4.0f pieces  read %8.1f KiB%s\n",
+                            size.name, double(f.snapshotBytes) / 1e6, f.firstMs, f.pullMs, f.roundMs, hour,
+                            hour / shortHour,
+                            f.takenBytes / 1024, f.pieces, f.readBytes / 1024,
+                            versionFirst && size.years == 10
+                                ? (hour <= 2 * shortHour && f.readBytes < 1048576 ? "  (goal 2x, 1 MiB: ok)"
+                                                                                 : "  (goal 2x, 1 MiB: OVER)")
+                                : "");
+                const std::string key = std::string(versionFirst ? "version_first_" : "snapshot_first_")
+                    + std::to_string(size.years) + "y";
+                state.counters[key + "_s_per_hour"] = hour;
+                state.counters[key + "_read_KiB"] = f.readBytes / 1024;
+            }
+        }
+        std::printf("\n");
+        state.SetIterationTime(double(wall.nsecsElapsed()) / 1e9);
+    }
+}
+
+BENCHMARK(BM_AtRest)->Arg(6)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace
 

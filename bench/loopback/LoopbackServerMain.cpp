@@ -4,10 +4,12 @@
 // household's snapshot would take it minutes). Prints its origin on a line of its own, then
 // serves until its standard input ends.
 //
-//   tarvelo_loopback_server [--snapshot <file> [--version <n>]]
+//   tarvelo_loopback_server [--snapshot <file> [--version <n>]] [--version-first]
 //   tarvelo_loopback_server --household <store file> [--years <n>]
 //
 // --snapshot puts the snapshot in that file into 7's household at version n (default 1).
+// --version-first puts "success" and "version" before the snapshot in the replies to GET "sync"
+// (else the snapshot comes first).
 // --household writes the generated household of n years (default 10) ending today into a new
 // store file, as the benchmarks make it, and ends.
 #include "support/Household.h"
@@ -39,7 +41,9 @@ int main(int argc, char **argv)
                                              QStringLiteral("store file"));
     const QCommandLineOption yearsOption(QStringLiteral("years"), QStringLiteral("Its years."), QStringLiteral("n"),
                                          QStringLiteral("10"));
-    parser.addOptions({ snapshotOption, versionOption, householdOption, yearsOption });
+    const QCommandLineOption versionFirstOption(QStringLiteral("version-first"),
+                                                QStringLiteral("The version before the snapshot."));
+    parser.addOptions({ snapshotOption, versionOption, householdOption, yearsOption, versionFirstOption });
     parser.addHelpOption();
     parser.process(app);
     if (parser.isSet(householdOption)) {
@@ -54,6 +58,8 @@ int main(int argc, char **argv)
 
     tarvelo::test::LoopbackAccountServer server;
     server.setCompression(false);
+    if (parser.isSet(versionFirstOption))
+        server.setSyncOrder(tarvelo::test::LoopbackAccountServer::SyncOrder::VersionFirst);
     for (const char *id : { "7", "8" }) {
         const QString user = QString::fromLatin1(id);
         server.addAccount({ user, QStringLiteral("tok-") + user, QStringLiteral("user%1@example.org").arg(user), {}, {},

@@ -119,6 +119,15 @@ std::optional<SyncReplyParts> partsOf(const QByteArray &body)
     return parts;
 }
 
+/// A digest of snapshot bytes, to know them again on the next pull: fast enough to run over a
+/// whole snapshot each time. Bytes made to collide could only pass a snapshot at the device's
+/// version, which that pull uses nothing of, as read before.
+std::pair<quint64, quint64> bytesDigest(QByteArrayView bytes)
+{
+    return { quint64(qHashBits(bytes.data(), std::size_t(bytes.size()), 0x2545f4914f6cdd1dULL)),
+             quint64(qHashBits(bytes.data(), std::size_t(bytes.size()), 0x9e3779b97f4a7c15ULL)) };
+}
+
 /// Where work off the window's thread reads the store's records: the store file as saved, read
 /// there one record at a time, when nothing is left unsaved; else a copy of them made here in
 /// one walk.
@@ -561,7 +570,7 @@ void SyncCoordinator::runPull(const Ticket &t, ModelContext &context, bool autom
                           dropPending();
                       done(error);
                   });
-    });
+    }, automatic);
 }
 
 void SyncCoordinator::applyFirstPull(const Ticket &t, ModelContext &context, const PullReply &reply, Step done)
@@ -595,7 +604,7 @@ void SyncCoordinator::applyFirstPull(const Ticket &t, ModelContext &context, con
 
 template <class T>
 void SyncCoordinator::readSyncReply(const Ticket &t, std::function<AccountResult<T>(QByteArray body)> read,
-                                    std::function<void(const AccountResult<T> &)> done)
+                                    std::function<void(const AccountResult<T> &)> done, VeltApiClient::Look look)
 {
     // Read off the window's thread, an error reply's text too: a reply may be as large as the
     // cap, and the window goes on meanwhile.
@@ -605,20 +614,66 @@ void SyncCoordinator::readSyncReply(const Ticket &t, std::function<AccountResult
             if (live(t))
                 done(result);
         },
-        VeltApiClient::syncReplyCap());
+        VeltApiClient::syncReplyCap(), std::move(look));
 }
 
-void SyncCoordinator::fetch(const Ticket &t, PullReplyDone done)
+void SyncCoordinator::fetch(const Ticket &t, PullReplyDone done, bool automatic)
 {
+    std::optional<Resting> resting;
+    if (automatic && !m_needsFirstPull) {
+        resting = Resting { m_service.cloudVersion(), std::nullopt };
+        if (m_lastSnapshot && m_lastSnapshot->first == m_activeUser)
+            resting->seen = m_lastSnapshot->second;
+    }
+    // Set once the reply was ended after its version, the snapshot still to come.
+    auto cut = std::make_shared<std::atomic<bool>>(false);
+    VeltApiClient::Look look;
+    if (resting) {
+        look = [version = resting->version, cut](const QByteArray &body) {
+            // The head stands within the first piece, unless something no reader knows comes first.
+            constexpr qsizetype headBytes = 64 * 1024;
+            const std::optional<SyncReplyStart> start = SyncReplyStart::read(body);
+            if (!start)
+                return body.size() < headBytes ? BoundedReply::Need::More : BoundedReply::Need::Whole;
+            const AccountResult<TarveloSyncPullResponse> &head = start->head;
+            if (!head || head.value().success == false || head.value().version.value_or(0) != version)
+                return BoundedReply::Need::Whole;
+            cut->store(true);
+            return BoundedReply::Need::Enough;
+        };
+    }
     readSyncReply<PullReply>(
         t,
-        [now = m_clock.now(), stop = m_stop](QByteArray body) { return readPullReply(std::move(body), now, stop.get()); },
-        std::move(done));
+        [now = m_clock.now(), stop = m_stop, resting, cut](QByteArray body) -> AccountResult<PullReply> {
+            if (!cut->load())
+                return readPullReply(std::move(body), now, stop.get(), resting);
+            PullReply reply;
+            reply.version = resting->version;
+            reply.unread = true;
+            return reply;
+        },
+        [this, t, done = std::move(done), resting](const AccountResult<PullReply> &result) {
+            const std::optional<SnapshotSeen> &seen = result ? result.value().seen : std::nullopt;
+            if (seen && m_activeUser)
+                m_lastSnapshot = std::pair(*m_activeUser, *seen);
+            if (seen && seen->failure)
+                return done(*seen->failure);
+            // The device's version moved meanwhile (a household load lowers it): the snapshot
+            // left unread may be needed after all.
+            if (result && result.value().unread && m_service.cloudVersion() != resting->version)
+                return fetch(t, done);
+            done(result);
+        },
+        std::move(look));
 }
 
 AccountResult<SyncCoordinator::PullReply> SyncCoordinator::readPullReply(QByteArray body, const QDateTime &now,
-                                                                         const std::atomic<bool> *stop)
+                                                                         const std::atomic<bool> *stop,
+                                                                         const std::optional<Resting> &resting)
 {
+    if (resting && resting->seen)
+        if (std::optional<PullReply> unchanged = unchangedReply(body, *resting))
+            return std::move(*unchanged);
     // The members around the snapshot are read strictly on their own; a body that is not one
     // JSON object is read whole, for its reader to say why.
     const std::optional<SyncReplyParts> parts = partsOf(body);
@@ -657,16 +712,52 @@ AccountResult<SyncCoordinator::PullReply> SyncCoordinator::readPullReply(QByteAr
             return true;
         }
     } digests;
+    const QByteArrayView bytes(body.constData() + span->first, span->second);
+    reply.seen = SnapshotSeen { bytesDigest(bytes), span->second, std::nullopt };
     if (const std::optional<SnapshotReadFailure> failure = SnapshotReader::streamSnapshot(
-            QByteArray::fromRawData(body.constData() + span->first, span->second), clock, digests, stop))
-        return VeltApiClient::cloudError(
+            QByteArray::fromRawData(bytes.data(), bytes.size()), clock, digests, stop)) {
+        const VeltAPIError error = VeltApiClient::cloudError(
             PassedOnError { BackupError::domain(), SnapshotFormat::makeDecodeError(*failure).description() });
+        // A read stopped by a quit says nothing of the bytes.
+        if (stop && stop->load())
+            return error;
+        reply.seen->failure = error;
+        return reply;
+    }
     for (const SyncCopies::Records &kind : digests.byKind)
         reply.records.insert(reply.records.end(), kind.begin(), kind.end());
     std::sort(reply.records.begin(), reply.records.end());
     // Cut down to the snapshot, the rest let go here.
     reply.snapshot = SyncSnapshotText::cutOut(std::move(body), span->first, span->second);
     giveBackFreedMemory();
+    return reply;
+}
+
+std::optional<SyncCoordinator::PullReply> SyncCoordinator::unchangedReply(const QByteArray &body,
+                                                                          const Resting &resting)
+{
+    const SnapshotSeen &seen = *resting.seen;
+    const std::optional<SyncReplyStart> start = SyncReplyStart::read(body);
+    if (!start || body.size() - start->snapshotAt < seen.size
+        || bytesDigest(QByteArrayView(body).sliced(start->snapshotAt, seen.size)) != seen.digest)
+        return std::nullopt;
+    // Those bytes are a whole JSON value (they were read before): the rest of the reply, around
+    // them, must still be one object with no other snapshot, at the device's version.
+    const QByteArray rest = body.first(start->snapshotAt) + "null" + body.sliced(start->snapshotAt + seen.size);
+    int snapshots = 0;
+    if (!SyncSnapshotText::walk(rest, [&snapshots](QByteArrayView key, QByteArrayView) { snapshots += key == "snapshot"; })
+        || snapshots != 1)
+        return std::nullopt;
+    const std::optional<SyncReplyParts> parts = partsOf(rest);
+    if (!parts)
+        return std::nullopt;
+    const AccountResult<TarveloSyncPullResponse> head = TarveloSyncPullResponse::decode(parts->head);
+    if (!head || head.value().success == false || head.value().version.value_or(0) != resting.version)
+        return std::nullopt;
+    PullReply reply;
+    reply.version = resting.version;
+    reply.seen = seen;
+    reply.unread = true;
     return reply;
 }
 

@@ -123,7 +123,7 @@ public:
     explicit Transport(std::shared_ptr<Link> link) : m_link(std::move(link)) {}
 
     void start(quint64 id, QNetworkRequest request, const QByteArray &verb, const std::optional<Body> &body,
-               qint64 replyCap, TransferFloor floor, const Read &read, bool readAside);
+               qint64 replyCap, TransferFloor floor, const Read &read, bool readAside, const Look &look);
 
 private:
     QNetworkAccessManager &network();
@@ -146,7 +146,7 @@ QNetworkAccessManager &VeltApiClient::Transport::network()
 
 void VeltApiClient::Transport::start(quint64 id, QNetworkRequest request, const QByteArray &verb,
                                      const std::optional<Body> &body, qint64 replyCap, TransferFloor floor,
-                                     const Read &read, bool readAside)
+                                     const Read &read, bool readAside, const Look &look)
 {
     if (body)
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
@@ -179,6 +179,11 @@ void VeltApiClient::Transport::start(quint64 id, QNetworkRequest request, const 
         [verb, end](QNetworkReply &reply, BoundedReply::Receipt &receipt) {
             reply.deleteLater();
             const QString path = reply.url().path();
+            if (receipt.stop == BoundedReply::Stop::Enough) {
+                const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                qCDebug(lcAccount) << verb << path << status << "ended after" << receipt.body.size() << "bytes";
+                return end(RawReply { status, std::exchange(receipt.body, QByteArray()) });
+            }
             if (receipt.stop != BoundedReply::Stop::None) {
                 qCDebug(lcAccount) << verb << path << "stopped:" << BoundedReply::stopText(receipt.stop);
                 return end(VeltAPIError::network(BoundedReply::stopText(receipt.stop)));
@@ -197,7 +202,13 @@ void VeltApiClient::Transport::start(quint64 id, QNetworkRequest request, const 
             qCDebug(lcAccount) << verb << path << status.toInt() << receipt.body.size() << "bytes";
             end(RawReply { status.toInt(), std::exchange(receipt.body, QByteArray()) });
         },
-        [link = m_link](qint64 piece, qint64) { link->observe(BodyStep::Received, piece); });
+        [link = m_link](qint64 piece, qint64) { link->observe(BodyStep::Received, piece); },
+        look ? BoundedReply::Look([look](const QNetworkReply &reply, const QByteArray &body) {
+            // Only a success may end early: a failure's text is read whole.
+            const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            return status >= 200 && status < 300 ? look(body) : BoundedReply::Need::Whole;
+        })
+             : BoundedReply::Look());
 }
 
 void VeltApiClient::Transport::finish(quint64 id, AccountResult<RawReply> raw, const Read &read, bool readAside)
@@ -293,7 +304,7 @@ void VeltApiClient::send(const QUrl &url, const QString &method, const std::opti
 
 void VeltApiClient::sendErased(const QUrl &url, const QString &method, const std::optional<Body> &body,
                                const std::optional<QString> &userID, const std::optional<QString> &authToken,
-                               qint64 replyCap, Read read, bool readAside, Deliver deliver)
+                               qint64 replyCap, Read read, bool readAside, Deliver deliver, Look look)
 {
     // Refused before anything is sent: the reading sees only the error, never a body.
     const auto failLater = [&](const VeltAPIError &error) {
@@ -326,7 +337,9 @@ void VeltApiClient::sendErased(const QUrl &url, const QString &method, const std
     QMetaObject::invokeMethod(
         m_transport,
         [transport = m_transport, id, request, verb = method.toLatin1(), body, replyCap, floor = m_options.floor,
-         read = std::move(read), readAside] { transport->start(id, request, verb, body, replyCap, floor, read, readAside); },
+         read = std::move(read), readAside, look = std::move(look)] {
+            transport->start(id, request, verb, body, replyCap, floor, read, readAside, look);
+        },
         Qt::QueuedConnection);
 }
 

@@ -96,15 +96,20 @@ public:
                  const std::optional<QString> &userID, const std::optional<QString> &authToken, BodyDone done,
                  qint64 replyCap = smallReplyCap);
 
+    /// Looks at the body of a successful reply as it arrives, on the network thread, as
+    /// BoundedReply::Look does; Enough ends the transfer there.
+    using Look = std::function<BoundedReply::Need(const QByteArray &body)>;
+
     /// request() whose body is read by `read` off this object's thread, only its result coming
     /// back to `done`: for replies too large to go through the window's thread. `read` runs on a
     /// worker thread, gets the body as the only holder of its bytes (to cut down in place) and
-    /// may use nothing but its argument and what it holds.
+    /// may use nothing but its argument and what it holds. Where `look` said Enough, the body
+    /// `read` gets ends there: what `look` found is for `read` to know through what both hold.
     template <class T>
     void requestRead(const QString &path, const QString &method, const std::optional<Body> &body,
                      const std::optional<QString> &userID, const std::optional<QString> &authToken, qint64 replyCap,
                      std::function<AccountResult<T>(QByteArray body)> read,
-                     std::function<void(const AccountResult<T> &result)> done)
+                     std::function<void(const AccountResult<T> &result)> done, Look look = {})
     {
         sendErased(
             appURL(path), method, body, userID, authToken, replyCap,
@@ -115,9 +120,11 @@ public:
                 raw.value().body = QByteArray();
                 return std::make_shared<AccountResult<T>>(read(std::move(mapped.value())));
             },
-            true, [done = std::move(done)](const std::shared_ptr<void> &result) {
+            true,
+            [done = std::move(done)](const std::shared_ptr<void> &result) {
                 done(*static_cast<const AccountResult<T> *>(result.get()));
-            });
+            },
+            std::move(look));
     }
 
     /// Watches where bodies are handled from the next piece on; none stops watching.
@@ -143,7 +150,7 @@ private:
     /// with `readAside` on the thread pool, for work that would keep other replies waiting.
     void sendErased(const QUrl &url, const QString &method, const std::optional<Body> &body,
                     const std::optional<QString> &userID, const std::optional<QString> &authToken, qint64 replyCap,
-                    Read read, bool readAside, Deliver deliver);
+                    Read read, bool readAside, Deliver deliver, Look look = {});
     void deliver(quint64 id, const std::shared_ptr<void> &result);
 
     VeltEndpoints m_endpoints;

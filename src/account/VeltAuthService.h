@@ -101,9 +101,11 @@ public:
     template <class T>
     void requestRead(const QString &path, const QString &method, const std::optional<QJsonObject> &body,
                      std::function<AccountResult<T>(QByteArray body)> read,
-                     std::function<void(const AccountResult<T> &result)> done, qint64 replyCap)
+                     std::function<void(const AccountResult<T> &result)> done, qint64 replyCap,
+                     VeltApiClient::Look look = {})
     {
-        m_client.requestRead<T>(path, method, body, m_userID, m_authToken, replyCap, std::move(read), std::move(done));
+        m_client.requestRead<T>(path, method, body, m_userID, m_authToken, replyCap, std::move(read), std::move(done),
+                                std::move(look));
     }
     [[nodiscard]] static std::optional<AccountError> checkOperationReply(const QByteArray &body)
     {

@@ -7,6 +7,7 @@
 #include <QJsonParseError>
 #include <QVariant>
 
+#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <array>
@@ -86,18 +87,29 @@ struct SkimStream : rapidjson::InsituStringStream {
     explicit SkimStream(char *text) : rapidjson::InsituStringStream(text) {}
 };
 
-/// Follows a sync reply's top level and notes where the members this side reads stand; the
-/// rest is only checked to be JSON, never kept.
-class SyncReplySkim : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, SyncReplySkim> {
-public:
+/// The members of a sync reply this side reads.
+struct SyncReplyKeys {
     enum Member { Success, Version, Message, Snapshot, Other };
     static constexpr std::array<const char *, 4> keys { "success", "version", "message", "snapshot" };
+    static constexpr std::array<Member, 3> head { Success, Version, Message };
+};
 
-    explicit SyncReplySkim(SkimStream &stream) : m_stream(stream) {}
+/// Follows a sync reply's top level and notes where the members this side reads stand; the
+/// rest is only checked to be JSON, never kept. Told to, it stops at the snapshot's key.
+template <class Stream>
+class SyncReplySkim : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, SyncReplySkim<Stream>>,
+                      public SyncReplyKeys {
+public:
+    explicit SyncReplySkim(Stream &stream, bool stopAtSnapshot = false)
+        : m_stream(stream), m_stopAtSnapshot(stopAtSnapshot)
+    {
+    }
 
     [[nodiscard]] bool isObject() const { return m_object; }
+    /// Where the snapshot's key ended, when the skim stopped there.
+    [[nodiscard]] std::optional<std::size_t> snapshotKeyEnd() const { return m_snapshotKeyEnd; }
     /// The member's text within `body`, the last one when the key comes again; none when missing.
-    [[nodiscard]] std::optional<QByteArrayView> text(const QByteArray &body, Member member) const
+    [[nodiscard]] std::optional<QByteArrayView> text(QByteArrayView body, Member member) const
     {
         const auto &[from, to] = m_spans[std::size_t(member)];
         if (to == 0)
@@ -135,6 +147,10 @@ public:
             if (std::string_view(key, length) == keys[i])
                 m_member = Member(i);
         m_from = m_stream.Tell();
+        if (m_member == Snapshot && m_stopAtSnapshot) {
+            m_snapshotKeyEnd = m_from;
+            return false;
+        }
         return true;
     }
 
@@ -152,13 +168,16 @@ private:
         return true;
     }
 
-    SkimStream &m_stream;
+    Stream &m_stream;
+    bool m_stopAtSnapshot = false;
+    std::optional<std::size_t> m_snapshotKeyEnd;
     std::array<std::pair<std::size_t, std::size_t>, 4> m_spans {};
     Member m_member = Other;
     std::size_t m_from = 0;
     int m_depth = 0;
     bool m_object = false;
 };
+
 
 /// A top-level member as the strict readers see it: a container only by its kind, since none
 /// of them takes one.
@@ -172,6 +191,17 @@ QJsonValue memberValue(QByteArrayView text)
     wrapped.reserve(text.size() + 2);
     wrapped.append('[').append(text).append(']');
     return QJsonDocument::fromJson(wrapped).array().at(0);
+}
+
+/// The members of the head as they came; a container only by its kind.
+template <class Stream>
+QJsonObject headMembers(const SyncReplySkim<Stream> &skim, QByteArrayView body)
+{
+    QJsonObject members;
+    for (const SyncReplyKeys::Member member : SyncReplyKeys::head)
+        if (const std::optional<QByteArrayView> text = skim.text(body, member))
+            members.insert(QLatin1String(SyncReplyKeys::keys[member]), memberValue(*text));
+    return members;
 }
 
 /// The body as one JSON object, or the reason it is not.
@@ -222,7 +252,7 @@ AccountResult<SyncReplyHead> SyncReplyHead::read(const QByteArray &body)
     std::memcpy(text.data(), body.constData(), std::size_t(body.size()));
     std::memset(text.data() + body.size(), 0, 4);
     SkimStream stream(text.data());
-    SyncReplySkim skim(stream);
+    SyncReplySkim<SkimStream> skim(stream);
     rapidjson::Reader reader;
     const rapidjson::ParseResult parsed = reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag
                                                        | rapidjson::kParseNumbersAsStringsFlag>(stream, skim);
@@ -236,10 +266,8 @@ AccountResult<SyncReplyHead> SyncReplyHead::read(const QByteArray &body)
         return notJson(JsonErrorText::of(rapidjson::kParseErrorDocumentRootNotSingular), qsizetype(stream.Tell()));
     SyncReplyHead head;
     head.isObject = skim.isObject();
-    for (const SyncReplySkim::Member member : { SyncReplySkim::Success, SyncReplySkim::Version, SyncReplySkim::Message })
-        if (const std::optional<QByteArrayView> text = skim.text(body, member))
-            head.members.insert(QLatin1String(SyncReplySkim::keys[member]), memberValue(*text));
-    const std::optional<QByteArrayView> snapshot = skim.text(body, SyncReplySkim::Snapshot);
+    head.members = headMembers(skim, body);
+    const std::optional<QByteArrayView> snapshot = skim.text(body, SyncReplyKeys::Snapshot);
     if (snapshot && *snapshot != QByteArrayView("null"))
         head.snapshot = snapshot;
     return head;
@@ -253,7 +281,13 @@ AccountResult<TarveloSyncPullResponse> TarveloSyncPullResponse::decode(const QBy
         return head.error();
     if (!head.value().isObject)
         return notAnObject();
-    const QJsonObject &json = head.value().members;
+    if (snapshot)
+        *snapshot = head.value().snapshot;
+    return decode(head.value().members);
+}
+
+AccountResult<TarveloSyncPullResponse> TarveloSyncPullResponse::decode(const QJsonObject &json)
+{
     TarveloSyncPullResponse reply;
     if (!readOptional(json, QStringLiteral("success"), &reply.success, strictBool))
         return decodingError(QStringLiteral("success"));
@@ -261,9 +295,24 @@ AccountResult<TarveloSyncPullResponse> TarveloSyncPullResponse::decode(const QBy
         return decodingError(QStringLiteral("version"));
     if (!readOptional(json, QStringLiteral("message"), &reply.message, strictText))
         return decodingError(QStringLiteral("message"));
-    if (snapshot)
-        *snapshot = head.value().snapshot;
     return reply;
+}
+
+std::optional<SyncReplyStart> SyncReplyStart::read(QByteArrayView text)
+{
+    // Read where it stands, up to the snapshot's key: what comes before it is small.
+    rapidjson::MemoryStream stream(text.data(), std::size_t(text.size()));
+    SyncReplySkim<rapidjson::MemoryStream> skim(stream, true);
+    rapidjson::Reader reader;
+    reader.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag>(stream, skim);
+    const std::optional<std::size_t> keyEnd = skim.snapshotKeyEnd();
+    if (!keyEnd)
+        return std::nullopt;
+    // Every member before the key ended before it: a number cut at the end of the text never counts.
+    auto at = qsizetype(*keyEnd);
+    while (at < text.size() && std::string_view(": \t\r\n").find(text[at]) != std::string_view::npos)
+        ++at;
+    return SyncReplyStart { TarveloSyncPullResponse::decode(headMembers(skim, text)), at };
 }
 
 AccountResult<VeltMeUser> VeltMeUser::decode(const QJsonObject &json)

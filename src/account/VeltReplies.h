@@ -46,6 +46,21 @@ struct TarveloSyncPullResponse {
     /// within `body`, none when it is missing or null.
     [[nodiscard]] static AccountResult<TarveloSyncPullResponse> decode(const QByteArray &body,
                                                                        std::optional<QByteArrayView> *snapshot = nullptr);
+    /// Reads the members as they came ("success", "version" and "message").
+    [[nodiscard]] static AccountResult<TarveloSyncPullResponse> decode(const QJsonObject &members);
+};
+
+/// The start of a reply of GET "sync", up to its snapshot: read while the rest may still be on
+/// its way, or to find the snapshot in a whole reply without reading through it.
+struct SyncReplyStart {
+    /// The members before the snapshot, read as TarveloSyncPullResponse reads the whole reply.
+    AccountResult<TarveloSyncPullResponse> head;
+    /// Where the snapshot's value begins (the text's size when it has not begun yet).
+    qsizetype snapshotAt = 0;
+
+    /// None while `text` holds no top-level "snapshot" key yet, and when it does not begin as
+    /// one JSON object.
+    [[nodiscard]] static std::optional<SyncReplyStart> read(QByteArrayView text);
 };
 
 /// An account record of the accounts API.

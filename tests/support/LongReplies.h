@@ -53,9 +53,11 @@ struct BodyTally {
     std::atomic<qint64> taken { 0 };
     std::atomic<qint64> largest { 0 };
     std::atomic<qint64> mostHeld { 0 };
+    std::atomic<qint64> pieces { 0 };
 
     void add(qint64 piece, qint64 held = 0)
     {
+        ++pieces;
         taken += piece;
         raise(largest, piece);
         raise(mostHeld, held);

@@ -92,6 +92,7 @@ struct LoopbackAccountServer::State {
     QList<LoggedRequest> log;
     QString signInUserId;
     std::atomic<bool> compress { true };
+    std::atomic<SyncOrder> syncOrder { SyncOrder::SnapshotFirst };
 
     QString newId() { return QString::number(nextId++); }
 
@@ -257,16 +258,20 @@ struct LoopbackAccountServer::State {
         const std::string body = scripted.body.toStdString();
         const bool never = scripted.neverEnds;
         const std::chrono::milliseconds every = scripted.drip;
+        const auto dripBytes = std::size_t(std::max<qint64>(scripted.dripBytes, 1));
         // Returns false once the client has gone, which ends the reply.
-        auto provide = [body, never, every](std::size_t offset, httplib::DataSink &sink) {
+        auto provide = [body, never, every, dripBytes](std::size_t offset, httplib::DataSink &sink) {
             if (!never && offset >= body.size()) {
                 sink.done();
                 return true;
             }
             if (every.count() > 0) {
                 std::this_thread::sleep_for(every);
-                const char byte = never ? ' ' : body[offset];
-                return sink.write(&byte, 1);
+                if (never) {
+                    const std::string filler(dripBytes, ' ');
+                    return sink.write(filler.data(), filler.size());
+                }
+                return sink.write(body.data() + offset, std::min(dripBytes, body.size() - offset));
             }
             static const std::string chunk(64 * 1024, ' ');
             return sink.write(chunk.data(), chunk.size());
@@ -281,6 +286,30 @@ struct LoopbackAccountServer::State {
             res.set_content_provider(body.size(), type, [provide](std::size_t offset, std::size_t, httplib::DataSink &sink) {
                 return provide(offset, sink);
             });
+    }
+
+    void syncReply(const Household &h, const LoggedRequest &req, httplib::Response &res) const
+    {
+        // Any JSON value, written as a document's only element.
+        QByteArray snapshot = QJsonDocument(QJsonArray { h.snapshot }).toJson(QJsonDocument::Compact);
+        snapshot = snapshot.sliced(1, snapshot.size() - 2);
+        const QByteArray head = R"("success":true,"version":)" + QByteArray::number(h.version);
+        const QByteArray body = syncOrder == SyncOrder::VersionFirst
+            ? "{" + head + R"(,"snapshot":)" + snapshot + "}"
+            : R"({"snapshot":)" + snapshot + "," + head + "}";
+        res.status = 200;
+        if (compress) {
+            res.set_content(body.toStdString(), "application/json");
+            return;
+        }
+        res.set_content_provider(std::size_t(body.size()), "application/json",
+                                 [body, sent = req.replySent](std::size_t offset, std::size_t, httplib::DataSink &sink) {
+                                     const auto n = std::min<std::size_t>(64 * 1024, std::size_t(body.size()) - offset);
+                                     if (!sink.write(body.constData() + offset, n))
+                                         return false;
+                                     *sent += qint64(n);
+                                     return true;
+                                 });
     }
 
     /// The web sign-in page: the completion page, or a sign-in of the chosen account that sets
@@ -419,11 +448,7 @@ struct LoopbackAccountServer::State {
             }
             reply(res, 200, { { QStringLiteral("success"), true } });
         } else if (method == u"GET" && path == u"/tarvelo/v1/sync") {
-            const Household &h = householdOf(userId);
-            reply(res, 200,
-                  { { QStringLiteral("success"), true },
-                    { QStringLiteral("version"), h.version },
-                    { QStringLiteral("snapshot"), h.snapshot } });
+            syncReply(householdOf(userId), req, res);
         } else if (method == u"PUT" && path == u"/tarvelo/v1/sync") {
             Household &h = householdOf(userId);
             const Member *self = memberIn(h, userId);
@@ -559,10 +584,12 @@ LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::after
     return r;
 }
 
-LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::dripping(std::chrono::milliseconds every) const
+LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::dripping(std::chrono::milliseconds every,
+                                                                                   qint64 bytes) const
 {
     ScriptedReply r = *this;
     r.drip = every;
+    r.dripBytes = bytes;
     return r;
 }
 
@@ -609,6 +636,11 @@ void LoopbackAccountServer::addAccount(const Account &account)
 void LoopbackAccountServer::setCompression(bool compress)
 {
     d->compress = compress;
+}
+
+void LoopbackAccountServer::setSyncOrder(SyncOrder order)
+{
+    d->syncOrder = order;
 }
 
 void LoopbackAccountServer::signInAs(const QString &userId)

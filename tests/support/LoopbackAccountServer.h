@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -28,7 +29,8 @@ namespace tarvelo::test {
 ///   PATCH  /tarvelo/v1/household/members/<id>   {"can_add","can_edit","can_delete"}: owner only
 ///   DELETE /tarvelo/v1/household/members/<id>   owner only; never the owner
 ///   POST   /tarvelo/v1/household/leave          the owner dissolves, a member leaves
-///   GET    /tarvelo/v1/sync                     {"success":true,"version":N,"snapshot":{...}|null}
+///   GET    /tarvelo/v1/sync                     {"snapshot":{...}|null,"success":true,"version":N}, or
+///                                                with the version first (setSyncOrder())
 ///   PUT    /tarvelo/v1/sync                     {"snapshot":{...},"base_version":N}: taken only when
 ///                                                N is the current version (reply {"success":true,
 ///                                                "version":N+1}), else {"success":false,"conflict":true};
@@ -78,10 +80,12 @@ public:
         bool announceLength = true;
         /// Sends filler in place of the body that never ends (chunked), until the client goes.
         bool neverEnds = false;
-        /// Sends the body (its length announced), or the endless filler, a byte at a time after
-        /// this wait each. Both go as "application/octet-stream", never compressed, so each byte
+        /// Sends the body (its length announced), or the endless filler, a byte (or `dripBytes`)
+        /// at a time after this wait each. Both go as "application/octet-stream", never compressed, so each byte
         /// leaves as it is written.
         std::chrono::milliseconds drip { 0 };
+        /// What each drip sends.
+        qint64 dripBytes = 1;
         /// Answers as the modelled API would (cookie check included), after `delay`.
         bool modelled = false;
 
@@ -101,8 +105,8 @@ public:
         /// The modelled reply; with after(), a slow server that still does its work.
         [[nodiscard]] static ScriptedReply asModelled();
         [[nodiscard]] ScriptedReply after(std::chrono::milliseconds wait) const;
-        /// This reply sent a byte every `every`: a slow server that never stops for long.
-        [[nodiscard]] ScriptedReply dripping(std::chrono::milliseconds every) const;
+        /// This reply sent `bytes` at a time, every `every`: a slow server that never stops for long.
+        [[nodiscard]] ScriptedReply dripping(std::chrono::milliseconds every, qint64 bytes = 1) const;
     };
 
     struct LoggedRequest {
@@ -111,6 +115,10 @@ public:
         QString path;      ///< decoded, without the query
         QMap<QByteArray, QByteArray> headers;
         QByteArray body;
+        /// The bytes of the reply's body the client has taken so far, for a modelled GET "sync"
+        /// sent uncompressed (setCompression(false)): it goes out in pieces, each counted once
+        /// the connection has taken it.
+        std::shared_ptr<std::atomic<qint64>> replySent = std::make_shared<std::atomic<qint64>>(0);
 
         [[nodiscard]] bool hasHeader(const QByteArray &name) const { return headers.contains(name.toLower()); }
         [[nodiscard]] QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
@@ -143,6 +151,10 @@ public:
     /// Whether JSON replies go compressed when the client accepts it (the default). A
     /// household's snapshot of tens of megabytes takes the library's brotli over a minute.
     void setCompression(bool compress);
+    /// Where the modelled reply of GET "sync" has its snapshot: first (as a writer that sorts
+    /// the keys puts it: the default), or after "success" and "version".
+    enum class SyncOrder { SnapshotFirst, VersionFirst };
+    void setSyncOrder(SyncOrder order);
 
     void script(const QString &method, const QString &path, const ScriptedReply &reply, int times = 1);
     void clearScripts();

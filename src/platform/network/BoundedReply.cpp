@@ -104,6 +104,7 @@ struct Watch {
     TransferFloor floor;
     BoundedReply::Done done;
     BoundedReply::Observer observe;
+    BoundedReply::Look look;
     BoundedReply::Receipt receipt;
     /// Set while the body comes packed.
     std::unique_ptr<Unpacker> unpacker;
@@ -200,11 +201,15 @@ struct Watch {
             stop(BoundedReply::Stop::TooSlow);
     }
 
-    /// Moves what has arrived into the body, unpacking it if it is packed.
-    void take()
+    /// Moves what has arrived into the body, unpacking it if it is packed: a large piece at a
+    /// time, or all that is left once the reply has ended.
+    void take(bool ended = false)
     {
         const qint64 available = reply->bytesAvailable();
         if (available <= 0 || receipt.stop != BoundedReply::Stop::None)
+            return;
+        // Qt stops reading at its buffer's size, so a piece that large always comes.
+        if (!ended && available < std::min(BoundedReply::pieceBytes, reply->readBufferSize()))
             return;
         QByteArray &body = receipt.body;
         Unpacker::Result result = Unpacker::Result::Taken;
@@ -226,19 +231,26 @@ struct Watch {
         if (observe)
             observe(read, body.size());
         if (result == Unpacker::Result::TooLarge)
-            stop(BoundedReply::Stop::TooLarge);
-        else if (result == Unpacker::Result::Unreadable)
-            stop(BoundedReply::Stop::Unreadable);
+            return stop(BoundedReply::Stop::TooLarge);
+        if (result == Unpacker::Result::Unreadable)
+            return stop(BoundedReply::Stop::Unreadable);
+        if (look && !ended) {
+            const BoundedReply::Need need = look(*reply, body);
+            if (need != BoundedReply::Need::More)
+                look = nullptr;
+            if (need == BoundedReply::Need::Enough)
+                stop(BoundedReply::Stop::Enough);
+        }
     }
 
     void finish()
     {
         pace->stop();
-        take();
+        take(true);
         if (receipt.stop == BoundedReply::Stop::None && unpacker && !unpacker->complete()
             && !isConnectionFailure(reply->error()))
             receipt.stop = BoundedReply::Stop::Unreadable;
-        if (receipt.stop != BoundedReply::Stop::None)
+        if (receipt.stop != BoundedReply::Stop::None && receipt.stop != BoundedReply::Stop::Enough)
             receipt.body.clear();
         piece.clear();
         done(*reply, receipt);
@@ -248,7 +260,7 @@ struct Watch {
 } // namespace
 
 QNetworkReply *BoundedReply::start(QNetworkRequest request, const Send &send, qint64 cap, TransferFloor floor,
-                                   Done done, Observer observe)
+                                   Done done, Observer observe, Look look)
 {
     // Qt unpacks only what it asked for itself, and then a whole piece at once, however far
     // past the cap: asked for here, the body comes as it was packed and is unpacked below.
@@ -261,6 +273,7 @@ QNetworkReply *BoundedReply::start(QNetworkRequest request, const Send &send, qi
     watch->floor = floor;
     watch->done = std::move(done);
     watch->observe = std::move(observe);
+    watch->look = std::move(look);
     watch->clock.start();
     watch->due = double(floor.grace.count());
     // Qt stops reading from the connection while this much waits to be taken.
@@ -291,6 +304,7 @@ QString BoundedReply::stopText(Stop stop)
     case Stop::Unreadable:
         return QStringLiteral("Не удалось распаковать ответ сервера.");
     case Stop::None:
+    case Stop::Enough:
         break;
     }
     return {};

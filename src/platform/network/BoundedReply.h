@@ -26,11 +26,15 @@ struct TransferFloor {
 /// what the body unpacks to and above a floor rate. Qt keeps at most a chunk of the packed body
 /// waiting, since it reads no further from the connection until that is taken, and the body
 /// taken never passes the cap. Past the cap, below the floor or on a body that does not unpack,
-/// the reply is aborted and nothing more is taken.
+/// the reply is aborted and nothing more is taken. The body is taken in large pieces: Qt frees
+/// its buffer by what was taken, so taking each small piece as it came would keep Qt's thread
+/// and this one waking each other for little while a body trickles in.
 class BoundedReply {
 public:
-    /// Why the reply was cut short, if it was.
-    enum class Stop { None, TooLarge, TooSlow, Unreadable };
+    /// Why the reply was cut short, if it was: a fault, or (Enough) the caller had all it needed.
+    enum class Stop { None, TooLarge, TooSlow, Unreadable, Enough };
+    /// What the caller needs of a body that has begun to come.
+    enum class Need { More, Whole, Enough };
     struct Receipt {
         QByteArray body;
         Stop stop = Stop::None;
@@ -43,18 +47,25 @@ public:
     using Done = std::function<void(QNetworkReply &reply, Receipt &receipt)>;
     /// Makes the request on its network manager (get, post, a custom verb…).
     using Send = std::function<QNetworkReply *(const QNetworkRequest &request)>;
+    /// Looks at the body taken so far, on the reply's thread, after each piece: More asks again
+    /// after the next one, Whole never again, and Enough ends the transfer there (Stop::Enough),
+    /// the body handed on as it stands.
+    using Look = std::function<Need(const QNetworkReply &reply, const QByteArray &body)>;
 
     /// Qt's buffer for a reply: it reads no further from the connection while this much waits
     /// to be taken.
     static constexpr qint64 chunkBytes = 256 * 1024;
+    /// What is left in Qt's buffer until this much waits there (or the reply ends).
+    static constexpr qint64 pieceBytes = chunkBytes / 2;
 
     /// Makes `request` through `send`, asking for the body packed so that Qt leaves it packed,
     /// and watches its reply from then on, on the calling thread. Returns the reply.
     static QNetworkReply *start(QNetworkRequest request, const Send &send, qint64 cap, TransferFloor floor,
-                                Done done, Observer observe = {});
+                                Done done, Observer observe = {}, Look look = {});
 
     /// What the user reads of a stop: "Ответ сервера слишком большой.", "Ответ сервера
-    /// приходит слишком медленно." or "Не удалось распаковать ответ сервера.".
+    /// приходит слишком медленно." or "Не удалось распаковать ответ сервера."; nothing for
+    /// Enough.
     [[nodiscard]] static QString stopText(Stop stop);
     /// What the user reads of a failure of the connection (refused, dropped, timed out, …).
     [[nodiscard]] static QString errorText(QNetworkReply::NetworkError error);

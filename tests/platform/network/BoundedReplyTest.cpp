@@ -42,10 +42,12 @@ struct Outcome {
     qint64 taken = 0;
     qint64 largest = 0;
     qint64 mostHeld = 0;
+    qint64 pieces = 0;
 };
 
 /// Fetches what the host answers at "/reply" through BoundedReply, and waits for its end.
-std::optional<Outcome> fetch(test::LoopbackAccountServer &host, const Reply &reply, qint64 cap, TransferFloor floor)
+std::optional<Outcome> fetch(test::LoopbackAccountServer &host, const Reply &reply, qint64 cap, TransferFloor floor,
+                             BoundedReply::Look look = {})
 {
     const QString path = QStringLiteral("/reply");
     host.script(QStringLiteral("GET"), path, reply);
@@ -59,9 +61,9 @@ std::optional<Outcome> fetch(test::LoopbackAccountServer &host, const Reply &rep
         request, [&network](const QNetworkRequest &prepared) { return network.get(prepared); }, cap, floor,
         [&](QNetworkReply &finished, BoundedReply::Receipt &receipt) {
             finished.deleteLater();
-            outcome = Outcome { receipt.stop, receipt.body, tally.taken, tally.largest, tally.mostHeld };
+            outcome = Outcome { receipt.stop, receipt.body, tally.taken, tally.largest, tally.mostHeld, tally.pieces };
         },
-        [&tally](qint64 piece, qint64 held) { tally.add(piece, held); });
+        [&tally](qint64 piece, qint64 held) { tally.add(piece, held); }, std::move(look));
     if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 120'000))
         return std::nullopt;
     return outcome;
@@ -203,6 +205,77 @@ TEST(AnnouncedLength, ThatCannotArriveInTimeEndsTheReplyOnceTheGraceHasPassed)
     // What 40 bytes a second bring in 5 s: half the floor's time, twice the grace and more.
     EXPECT_LT(outcome->taken, 200);
 }
+
+// A body that trickles in, a few KiB at a time, is still taken in large pieces, not each
+// few KiB as it comes.
+TEST(BoundedReplyPieces, ABodyTricklingInIsTakenInLargePieces)
+{
+    test::LoopbackAccountServer host;
+    const QByteArray body = QByteArray("0123456789abcdef").repeated(64 * 1024);
+    const std::optional<Outcome> outcome = fetch(host, Reply::raw(200, body).dripping(1ms, 4096), cap, {});
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->stop, Stop::None);
+    EXPECT_EQ(outcome->body, body);
+    EXPECT_LE(outcome->pieces, body.size() / BoundedReply::pieceBytes + 1);
+}
+
+struct LookCase {
+    const char *name;
+    BoundedReply::Need need;
+    Stop stop;
+};
+
+void PrintTo(const LookCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Looks : public ::testing::TestWithParam<LookCase> {};
+
+// The caller looks at the body after each piece but the last: Enough ends the transfer there and
+// hands on the body taken so far; Whole lets the rest come without asking again; More asks after
+// each piece.
+TEST_P(Looks, EndTheTransferOnlyWhenTheCallerHasEnough)
+{
+    const LookCase &c = GetParam();
+    test::LoopbackAccountServer host;
+    const QByteArray body = QByteArray("0123456789abcdef").repeated(256 * 1024);
+    Reply reply = Reply::raw(200, body);
+    reply.contentType = QByteArrayLiteral("application/octet-stream");
+    int looks = 0;
+    const std::optional<Outcome> outcome
+        = fetch(host, reply, 8 << 20, {}, [&](const QNetworkReply &, const QByteArray &taken) {
+              ++looks;
+              EXPECT_TRUE(body.startsWith(taken));
+              return c.need;
+          });
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->stop, c.stop);
+    switch (c.need) {
+    case BoundedReply::Need::Enough:
+        EXPECT_EQ(looks, 1);
+        EXPECT_EQ(outcome->body.size(), outcome->taken);
+        EXPECT_LT(outcome->taken, body.size());
+        EXPECT_TRUE(body.startsWith(outcome->body));
+        break;
+    case BoundedReply::Need::Whole:
+        EXPECT_EQ(looks, 1);
+        EXPECT_EQ(outcome->body, body);
+        break;
+    case BoundedReply::Need::More:
+        // Not after the last piece, unless the end came after it.
+        EXPECT_GT(looks, 1);
+        EXPECT_GE(looks, outcome->pieces - 1);
+        EXPECT_EQ(outcome->body, body);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Looks,
+                         ::testing::Values(LookCase { "enough", BoundedReply::Need::Enough, Stop::Enough },
+                                           LookCase { "whole", BoundedReply::Need::Whole, Stop::None },
+                                           LookCase { "more", BoundedReply::Need::More, Stop::None }),
+                         [](const ::testing::TestParamInfo<LookCase> &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tarvelo

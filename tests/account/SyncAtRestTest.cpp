@@ -1,0 +1,237 @@
+// A signed-in app at rest pulls an unchanged household every few seconds: such a pull reads no
+// snapshot it has read before, and takes none that comes after the device's version. A changed
+// snapshot still replaces the store as before.
+#include "account/SyncWorld.h"
+
+#include "backup/SnapshotReader.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+
+namespace tarvelo {
+namespace {
+
+using test::Device;
+using test::SyncOutcome;
+using test::outcomeText;
+using test::syncRoute;
+using Order = test::LoopbackAccountServer::SyncOrder;
+
+const QString upToDate = QStringLiteral("Данные актуальны");
+
+/// Counts the reads of snapshot bytes begun while it lives, on any thread.
+class SnapshotReads {
+public:
+    SnapshotReads()
+    {
+        SnapshotReader::setReadObserverForTesting([count = m_count] { ++*count; });
+    }
+    ~SnapshotReads() { SnapshotReader::setReadObserverForTesting({}); }
+    SnapshotReads(const SnapshotReads &) = delete;
+    SnapshotReads &operator=(const SnapshotReads &) = delete;
+
+    /// The reads since the last call.
+    int taken() { return m_count->exchange(0); }
+
+private:
+    std::shared_ptr<std::atomic<int>> m_count = std::make_shared<std::atomic<int>>(0);
+};
+
+class SyncAtRest : public ::testing::TestWithParam<Order> {
+protected:
+    test::LoopbackAccountServer server;
+    FixedClock clock { QDateTime(QDate(2026, 12, 17), QTime(9, 0), Qt::UTC) };
+    std::unique_ptr<Device> device;
+
+    void SetUp() override
+    {
+        for (const char *id : { "7", "8" })
+            server.addAccount(test::syncAccount(QLatin1String(id)));
+        server.addMember(QStringLiteral("7"), QStringLiteral("8"), true, true, true);
+        // Sent as it stands, so the server counts what the client took of it.
+        server.setCompression(false);
+        server.setSyncOrder(GetParam());
+        device = std::make_unique<Device>(server, QStringLiteral("7"), clock);
+    }
+
+    [[nodiscard]] bool versionFirst() const { return GetParam() == Order::VersionFirst; }
+
+    /// The bytes the client took of the last reply to GET "sync".
+    qint64 lastSyncReplyTaken() const
+    {
+        const auto log = server.requests();
+        for (auto entry = log.crbegin(); entry != log.crend(); ++entry)
+            if (entry->method == u"GET" && entry->path == syncRoute)
+                return *entry->replySent;
+        return -1;
+    }
+
+    /// The server holds `names` at the device's version, pushed by the device itself.
+    void pushed(const QStringList &names)
+    {
+        for (const QString &name : names)
+            device->edit(name);
+        ASSERT_TRUE(device->waitIdle());
+        ASSERT_FALSE(device->sync().hasPendingChanges());
+        ASSERT_EQ(device->service->cloudVersion(), server.snapshotVersion(QStringLiteral("7")));
+    }
+};
+
+std::string orderName(const ::testing::TestParamInfo<Order> &info)
+{
+    return info.param == Order::VersionFirst ? "version_first" : "snapshot_first";
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, SyncAtRest, ::testing::Values(Order::SnapshotFirst, Order::VersionFirst), orderName);
+
+// The first automatic pull after the device's own push reads the server's snapshot once; every
+// pull after it reads none, and the device stays as it was.
+TEST_P(SyncAtRest, AnUnchangedAutomaticPullReadsNoSnapshot)
+{
+    pushed({ QStringLiteral("Хлеб"), QStringLiteral("Сыр") });
+    const qint64 version = device->service->cloudVersion();
+    SnapshotReads reads;
+    for (int pull = 0; pull < 3; ++pull) {
+        clock.advanceSeconds(4);
+        const SyncOutcome outcome = device->pull(true);
+        ASSERT_FALSE(outcome) << outcomeText(outcome).toStdString();
+        EXPECT_EQ(reads.taken(), pull == 0 ? 1 : 0) << "pull " << pull;
+        EXPECT_EQ(device->names(), (QStringList { QStringLiteral("Сыр"), QStringLiteral("Хлеб") }));
+        EXPECT_EQ(device->service->cloudVersion(), version);
+        EXPECT_EQ(device->service->syncStatus(), upToDate);
+        EXPECT_EQ(device->service->lastSyncDate(), clock.now());
+    }
+    // A pull the user asks for reads it whole, as before.
+    EXPECT_FALSE(device->pull(false));
+    EXPECT_EQ(reads.taken(), 2); // the reply, then the replacement
+}
+
+// With the version first, a pull at the device's version stops receiving once it has read it:
+// of a reply of many megabytes the client takes a piece and the server writes far less than all.
+// What is never received is never read: a snapshot there that does not read is not found out,
+// where the snapshot first is received whole and read, and fails the pull.
+TEST_P(SyncAtRest, AnAutomaticPullAtTheDevicesVersionStopsReceivingWhenTheVersionComesFirst)
+{
+    const QString padding(8 << 20, u'x');
+    const QJsonObject broken { { QStringLiteral("shopping"), QJsonArray { 1 } }, { QStringLiteral("padding"), padding } };
+    server.setSnapshot(QStringLiteral("7"), 4, broken);
+    device->service->recordSync(4, QStringLiteral("исходный"));
+    const qint64 snapshotSize = qint64(padding.size());
+    const std::shared_ptr<test::BodyWhereabouts> seen = test::BodyWhereabouts::watch(device->service->client());
+    SnapshotReads reads;
+
+    const SyncOutcome outcome = device->pull(true);
+    const std::lock_guard lock(seen->mutex);
+    if (versionFirst()) {
+        EXPECT_FALSE(outcome) << outcomeText(outcome).toStdString();
+        EXPECT_EQ(device->service->syncStatus(), upToDate);
+        EXPECT_EQ(reads.taken(), 0);
+        EXPECT_LT(seen->received, qint64(1) << 20);
+        EXPECT_LT(lastSyncReplyTaken(), snapshotSize / 2);
+    } else {
+        EXPECT_TRUE(outcomeText(outcome).startsWith(QStringLiteral("Неверный формат данных из облака")))
+            << outcomeText(outcome).toStdString();
+        EXPECT_EQ(reads.taken(), 1);
+        EXPECT_GT(seen->received, snapshotSize);
+        EXPECT_EQ(lastSyncReplyTaken(), seen->received);
+    }
+}
+
+// A snapshot the server changed still replaces the store, whichever way it changed: another
+// member's push (a newer version), or the device's own push read once more; and the same bytes
+// at a new version are read again, since that pull puts them in the store.
+TEST_P(SyncAtRest, AChangedSnapshotStillReplacesTheStore)
+{
+    pushed({ QStringLiteral("Хлеб") });
+    SnapshotReads reads;
+    ASSERT_FALSE(device->pull(true));
+    ASSERT_FALSE(device->pull(true));
+    reads.taken();
+
+    // Another member pushed: a newer version with other records.
+    const qint64 version = device->service->cloudVersion();
+    server.setSnapshot(QStringLiteral("7"), version + 1, test::snapshotOf({ QStringLiteral("Молоко") }, clock));
+    ASSERT_FALSE(device->pull(true));
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("Молоко") });
+    EXPECT_EQ(device->service->cloudVersion(), version + 1);
+    EXPECT_EQ(device->service->syncStatus(), QStringLiteral("Получено из облака"));
+    EXPECT_EQ(reads.taken(), 2); // the reply, then the replacement
+    ASSERT_FALSE(device->pull(true));
+    EXPECT_EQ(reads.taken(), 0);
+
+    // The same bytes, served again under a newer version.
+    server.setSnapshot(QStringLiteral("7"), version + 2, server.snapshot(QStringLiteral("7")));
+    ASSERT_FALSE(device->pull(true));
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("Молоко") });
+    EXPECT_EQ(device->service->cloudVersion(), version + 2);
+    EXPECT_EQ(reads.taken(), 2);
+
+    // The device's own push: the server's snapshot changed, the versions agree again.
+    pushed({ QStringLiteral("Чай") });
+    ASSERT_FALSE(device->pull(true));
+    EXPECT_EQ(reads.taken(), 1);
+    EXPECT_EQ(device->names(), (QStringList { QStringLiteral("Молоко"), QStringLiteral("Чай") }));
+    ASSERT_FALSE(device->pull(true));
+    EXPECT_EQ(reads.taken(), 0);
+}
+
+// The same bytes read the same way: a snapshot that does not read fails every automatic pull
+// at the device's version, the same way, without being read again; other bytes at that version
+// are read. (A reply this short comes whole, whichever member comes first.)
+TEST_P(SyncAtRest, ASnapshotThatDoesNotReadKeepsFailingWithoutBeingReadAgain)
+{
+    pushed({ QStringLiteral("Хлеб") });
+    const qint64 version = device->service->cloudVersion();
+    const QJsonObject broken { { QStringLiteral("shopping"), QJsonArray { 1 } } };
+    server.setSnapshot(QStringLiteral("7"), version, broken);
+    SnapshotReads reads;
+    SyncOutcome first;
+    for (int pull = 0; pull < 2; ++pull) {
+        const SyncOutcome outcome = device->pull(true);
+        ASSERT_TRUE(outcome);
+        EXPECT_TRUE(outcomeText(outcome).startsWith(QStringLiteral("Неверный формат данных из облака")))
+            << outcomeText(outcome).toStdString();
+        if (pull == 0)
+            first = outcome;
+        EXPECT_EQ(outcomeText(outcome), outcomeText(first));
+        EXPECT_EQ(reads.taken(), pull == 0 ? 1 : 0) << "pull " << pull;
+    }
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("Хлеб") });
+
+    // Mended at the same version: read again, and at rest from then on.
+    server.setSnapshot(QStringLiteral("7"), version, test::snapshotOf({ QStringLiteral("Хлеб") }, clock));
+    EXPECT_FALSE(device->pull(true));
+    EXPECT_EQ(reads.taken(), 1);
+    EXPECT_FALSE(device->pull(true));
+    EXPECT_EQ(reads.taken(), 0);
+}
+
+// The device's version may move while a pull is out (a household load lowers it after the
+// server was reset): a snapshot left unread as unchanged is then read after all, and replaces the
+// store as the versions say.
+TEST_P(SyncAtRest, ASnapshotLeftUnreadIsReadWhenTheDevicesVersionMovedMeanwhile)
+{
+    pushed({ QStringLiteral("Хлеб") });
+    const qint64 version = device->service->cloudVersion();
+    ASSERT_FALSE(device->pull(false)); // read whole: it is known from now on
+
+    server.script(QStringLiteral("GET"), syncRoute, test::LoopbackAccountServer::ScriptedReply::asModelled().after(
+                                                        std::chrono::milliseconds(400)));
+    test::addItem(*device->store, QStringLiteral("Не отправлено"), clock);
+    test::Completion<SyncOutcome> done;
+    device->sync().pullSnapshot(*device->store, true, done.callback());
+    QTest::qWait(100);
+    device->service->recordSync(version - 1, QStringLiteral("исходный"));
+    ASSERT_TRUE(done.wait());
+    EXPECT_FALSE(*done.value) << outcomeText(*done.value).toStdString();
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("Хлеб") });
+    EXPECT_EQ(device->service->cloudVersion(), version);
+    EXPECT_EQ(device->service->syncStatus(), QStringLiteral("Получено из облака"));
+}
+
+} // namespace
+} // namespace tarvelo
