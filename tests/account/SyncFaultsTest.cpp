@@ -330,7 +330,7 @@ TEST_P(LargeSyncReplies, AreReceivedAndReadOffTheWindowsThread)
         device.service->syncNow(*device.store, [&](const SyncOutcome &o) { outcome = o; });
     else
         device.sync().pullSnapshot(*device.store, false, [&](const SyncOutcome &o) { outcome = o; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 300000)); // an 81 MB reply unoptimised on a busy machine
     {
         const std::lock_guard lock(seen->mutex);
         // All of it came through the watched path (a push's small reply besides), none of it on
