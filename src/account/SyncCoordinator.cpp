@@ -811,12 +811,15 @@ void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Repla
             return done(VeltAPIError::server(what.keepFailed), false);
         if (!guard)
             return done(VeltAPIError::server(closedStoreText), false);
+        qCDebug(lcAccount) << "the store's content being replaced";
         SnapshotRestore::restoreInBackground(
             *guard, what.bytes, m_clock.now(), since, [this, t] { return current(t); },
             [this, t, guard, done](const ModelContext::BackgroundEnd &end) {
                 if (!live(t))
                     return;
                 if (end.replaced) {
+                    qCDebug(lcAccount) << "the store's content replaced;" << end.carried
+                                       << "records changed meanwhile carried over";
                     setStoreOwner(m_activeUser);
                     done(std::nullopt, false);
                     // Not owed before, or owed and replaced with the rest: owed now.
