@@ -15,6 +15,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 
 namespace tarvelo {
 
@@ -54,6 +55,23 @@ bool isCopyId(const QString &id)
     for (const QChar c : id)
         if (!(c.isDigit() || c == u'-'))
             return false;
+    return true;
+}
+
+/// The file at `path` holds exactly `bytes`: read and compared a piece at a time, never a
+/// second snapshot's worth at once.
+bool fileHolds(const QString &path, const QByteArray &bytes)
+{
+    const SmallFile::Opened opened = SmallFile::open(path, SnapshotFormat::maxSnapshotBytes);
+    if (!opened.file || opened.file->size() != bytes.size())
+        return false;
+    QByteArray piece(qsizetype(1) << 20, Qt::Uninitialized);
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qint64 read = opened.file->read(piece.data(), std::min<qint64>(piece.size(), bytes.size() - at));
+        if (read <= 0 || std::memcmp(piece.constData(), bytes.constData() + at, std::size_t(read)) != 0)
+            return false;
+        at += qsizetype(read);
+    }
     return true;
 }
 
@@ -158,7 +176,7 @@ std::optional<SyncCopies::Addition> SyncCopies::prepare(const QString &account, 
     // The same content kept again just now (a retried replacement) is kept once.
     if (!m_copies.isEmpty()) {
         const SyncCopy &newest = m_copies.first();
-        if (newest.account == account && newest.bytes == snapshot.size() && read(newest.id) == snapshot) {
+        if (newest.account == account && newest.bytes == snapshot.size() && fileHolds(filePath(newest.id), snapshot)) {
             addition.copy = newest;
             addition.alreadyKept = true;
             return addition;
