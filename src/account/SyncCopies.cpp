@@ -212,8 +212,11 @@ std::optional<SyncCopies::Addition> SyncCopies::prepare(const QString &account, 
         if (copies[i].account != account)
             continue;
         const std::optional<Records> &older = recordsOfCopy(copies[i].id, records);
-        if (older && covers(*fresh, *older))
+        if (older && covers(*fresh, *older)) {
+            // It goes: its records are not looked at again.
+            records.erase(copies[i].id);
             addition.gone.append(copies.takeAt(i));
+        }
     }
     fitBound(copies, records, held, {}, addition.gone, addition.lost);
     return addition;
@@ -368,6 +371,8 @@ std::optional<SyncCopies::Records> SyncCopies::recordsOf(const QByteArray &snaps
     if (!read)
         return std::nullopt;
     std::sort(records.begin(), records.end());
+    // Kept a while, one list per copy looked at: without the room its growth left over.
+    records.shrink_to_fit();
     return records;
 }
 
