@@ -112,7 +112,7 @@ class App:
         window = self.window()
         subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"], check=True)
 
-    def spend(self, args):
+    def spend(self, args, before_saving=None):
         """«Потратил сегодня», a name and 21 ₽ typed, then «Записать»."""
         self.click(*args.spend_at)
         time.sleep(1.5)
@@ -121,6 +121,8 @@ class App:
             time.sleep(0.3)
             subprocess.run(["xdotool", "type", "--delay", "50", text], check=True)
         time.sleep(0.5)
+        if before_saving:
+            before_saving()
         self.click(*args.save_at)
 
     def quit(self):
@@ -185,13 +187,15 @@ def main():
         size = len(json.dumps(theirs, ensure_ascii=False, separators=(",", ":")).encode())
         idle = wait_idle(app.pid)
 
-        # A conflict: the other member's push lands first, then the change is saved here.
+        # A conflict: the change is typed, the other member's push lands, then the change is
+        # saved here (before the app's next automatic pull could take that push).
         reset_peak(app.pid)
         sampler = Sampler(app.pid)
         sampler.start()
-        answer = member(origin, "PUT", body)
+        answers = []
+        app.spend(args, lambda: answers.append(member(origin, "PUT", body)))
+        answer = answers[0]
         assert answer.get("success"), answer
-        app.spend(args)
         wait_idle(app.pid, least=15.0)
         sampler.running = False
         peak = max(status(app.pid, "VmHWM:"), sampler.most)
