@@ -35,6 +35,7 @@
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/FreedMemory.h"
 #include "platform/network/NetworkMonitor.h"
 #include "platform/store/ModelContext.h"
 #include "support/LoopbackAccountServer.h"
@@ -44,6 +45,7 @@
 #define TARVELO_BENCH_STORE_COPY 1
 #endif
 #include "support/MemorySecretStore.h"
+#include "support/ResidentPeak.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,7 +66,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -299,23 +300,10 @@ qint64 memberPush(const QUrl &origin, const QByteArray &snapshot, qint64 base)
     return answer.value(QStringLiteral("version")).toInteger();
 }
 
-/// A /proc/self/status figure, bytes.
-double statusBytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toDouble() * 1024;
-    return 0;
-}
-
 /// The resident set's peak starts again from where it stands.
 void resetPeak()
 {
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1)
+    if (!test::resetResidentPeak())
         qFatal("the peak resident set cannot be reset");
 }
 
@@ -387,8 +375,11 @@ struct Cost {
 Cost measure(const std::function<std::optional<AccountError>()> &operation, const char *what, bool watched)
 {
     QCoreApplication::processEvents();
+    // The figure before is what is alive: memory the allocator kept from earlier rounds would be
+    // used again unseen, where the app's first conflict after a start meets none.
+    giveBackFreedMemory();
     resetPeak();
-    const double resident = statusBytes("VmRSS:");
+    const double resident = test::statusBytes("VmRSS:");
     const double startCpu = threadCpuMs();
     QElapsedTimer wall;
     wall.start();
@@ -403,7 +394,7 @@ Cost measure(const std::function<std::optional<AccountError>()> &operation, cons
     }
     cost.windowMs = threadCpuMs() - startCpu;
     cost.wallMs = double(wall.nsecsElapsed()) / 1e6;
-    cost.peakBytes = statusBytes("VmHWM:") - resident;
+    cost.peakBytes = test::residentPeakBytes() - resident;
     if (error)
         qFatal("%s failed: %s", what, qPrintable(errorText(*error)));
     return cost;
@@ -691,6 +682,8 @@ BENCHMARK(BM_AtRest)->Arg(6)->Unit(benchmark::kMillisecond)->UseManualTime()->It
 
 int main(int argc, char **argv)
 {
+    // As the app's own start does.
+    tarvelo::handBackLargeBlocks();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

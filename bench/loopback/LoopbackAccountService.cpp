@@ -7,7 +7,6 @@
 
 #include "account/SecretStore.h"
 #include "account/VeltAuthService.h"
-#include "account/VeltUser.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -24,13 +23,9 @@ std::unique_ptr<AccountService> makeDefaultAccountService()
                                                      *NetworkMonitor::shared(), *secrets, Clock::system(),
                                                      VeltEndpoints::at(QUrl(qEnvironmentVariable("TARVELO_ACCOUNT_ORIGIN"))));
     const QString user = qEnvironmentVariable("TARVELO_ACCOUNT_SIGN_IN");
-    if (!user.isEmpty() && !service->userID()) {
-        service->setAuthToken(QStringLiteral("tok-") + user);
-        service->setUserID(user);
-        service->setCurrentUser(VeltUser { user, QStringLiteral("user%1@example.org").arg(user),
-                                           QStringLiteral("Пользователь"), std::nullopt });
-        service->persistSession();
-    }
+    // Signed in as the web sign-in does it, so the household loads as it then does.
+    if (!user.isEmpty() && !service->userID())
+        service->signIn(user, QStringLiteral("tok-") + user, {});
     return service;
 }
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace tarvelo {
@@ -57,6 +58,23 @@ bool isCopyId(const QString &id)
     for (const QChar c : id)
         if (!(c.isDigit() || c == u'-'))
             return false;
+    return true;
+}
+
+/// The file at `path` holds exactly `bytes`: read and compared a piece at a time, never a
+/// second snapshot's worth at once.
+bool fileHolds(const QString &path, const QByteArray &bytes)
+{
+    const SmallFile::Opened opened = SmallFile::open(path, SnapshotFormat::maxSnapshotBytes);
+    if (!opened.file || opened.file->size() != bytes.size())
+        return false;
+    QByteArray piece(qsizetype(1) << 20, Qt::Uninitialized);
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qint64 read = opened.file->read(piece.data(), std::min<qint64>(piece.size(), bytes.size() - at));
+        if (read <= 0 || std::memcmp(piece.constData(), bytes.constData() + at, std::size_t(read)) != 0)
+            return false;
+        at += qsizetype(read);
+    }
     return true;
 }
 
@@ -198,7 +216,7 @@ std::optional<SyncCopies::Addition> SyncCopies::prepare(const QString &account, 
     // The same content kept again just now (a retried replacement) is kept once.
     if (!m_copies.isEmpty()) {
         const SyncCopy &newest = m_copies.first();
-        if (newest.account == account && newest.bytes == snapshot.size() && read(newest.id) == snapshot) {
+        if (newest.account == account && newest.bytes == snapshot.size() && fileHolds(filePath(newest.id), snapshot)) {
             addition.copy = newest;
             addition.alreadyKept = true;
             return addition;
@@ -236,8 +254,11 @@ std::optional<SyncCopies::Addition> SyncCopies::prepare(const QString &account, 
         if (copies[i].account != account)
             continue;
         const std::optional<Records> &older = recordsOfCopy(copies[i].id, records);
-        if (older && covers(*fresh, *older))
+        if (older && covers(*fresh, *older)) {
+            // It goes: its records are not looked at again.
+            records.erase(copies[i].id);
             addition.gone.append(copies.takeAt(i));
+        }
     }
     fitBound(copies, records, held, {}, addition.gone, addition.lost);
     return addition;
@@ -392,6 +413,8 @@ std::optional<SyncCopies::Records> SyncCopies::recordsOf(const QByteArray &snaps
     if (!read)
         return std::nullopt;
     std::sort(records.begin(), records.end());
+    // Kept a while, one list per copy looked at: without the room its growth left over.
+    records.shrink_to_fit();
     return records;
 }
 

@@ -12,6 +12,8 @@
 #include <QSaveFile>
 #include <QThreadPool>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -111,13 +113,13 @@ bool SyncRecoveryFile::write(const QString &userId, const SyncRecovery &recovery
         return false;
     }
     const QByteArrayView flag = recovery.unrestored ? QByteArrayView("true") : QByteArrayView("false");
-    QByteArray bytes;
-    bytes.reserve((recovery.unpushed ? recovery.unpushed->size() : 0) + 40);
-    bytes.append('{');
+    // Written in pieces, the snapshot's own bytes among them: a second copy of them joined
+    // with the rest would be one more snapshot's worth held while the file is written.
+    QByteArrayList pieces { QByteArrayLiteral("{") };
     if (recovery.unpushed)
-        bytes.append('"').append(unpushedKey).append("\":").append(*recovery.unpushed).append(',');
-    bytes.append('"').append(unrestoredKey).append("\":").append(flag).append('}');
-    return writePrivateFile(m_folder, target, bytes);
+        pieces << '"' + unpushedKey.toByteArray() + "\":" << *recovery.unpushed << QByteArrayLiteral(",");
+    pieces << '"' + unrestoredKey.toByteArray() + "\":" + flag.toByteArray() + '}';
+    return writePrivateFile(m_folder, target, pieces);
 }
 
 bool removeSyncFile(const QString &path)
@@ -131,6 +133,11 @@ bool removeSyncFile(const QString &path)
 
 bool writePrivateFile(const QString &folder, const QString &path, const QByteArray &bytes)
 {
+    return writePrivateFile(folder, path, QByteArrayList { bytes });
+}
+
+bool writePrivateFile(const QString &folder, const QString &path, const QByteArrayList &pieces)
+{
     QString error;
     if (!OwnerOnly::makeFolder(folder, &error) || !SmallFile::clearForWriting(path, lcAccount(), &error)) {
         qCWarning(lcAccount) << "a sync file cannot be written there:" << error;
@@ -142,7 +149,10 @@ bool writePrivateFile(const QString &folder, const QString &path, const QByteArr
         qCWarning(lcAccount) << "a sync file could not be opened:" << file.errorString();
         return false;
     }
-    if (!file.setPermissions(OwnerOnly::filePermissions) || file.write(bytes) != bytes.size()) {
+    const bool written = file.setPermissions(OwnerOnly::filePermissions)
+        && std::all_of(pieces.cbegin(), pieces.cend(),
+                       [&file](const QByteArray &piece) { return file.write(piece) == piece.size(); });
+    if (!written) {
         qCWarning(lcAccount) << "a sync file could not be written:" << file.errorString();
         file.cancelWriting();
         return false;

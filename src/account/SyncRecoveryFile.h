@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 
 #include <functional>
@@ -52,6 +53,8 @@ private:
 /// Writes `bytes` to `path` atomically as a 0600 file, making `folder` (0700) first; false when
 /// it could not be written completely (the previous file stays).
 bool writePrivateFile(const QString &folder, const QString &path, const QByteArray &bytes);
+/// The same for a file made of `pieces`, written one after the other, never joined.
+bool writePrivateFile(const QString &folder, const QString &path, const QByteArrayList &pieces);
 
 /// Removes a sync file, which may be as large as a snapshot: the system drops its pages from
 /// its cache on another thread, where the file's last reference goes. False when it stays.

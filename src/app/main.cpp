@@ -4,6 +4,7 @@
 #include "app/TerminationSignals.h"
 #include "model/ModelSchema.h"
 #include "platform/DeferredStart.h"
+#include "platform/FreedMemory.h"
 #include "platform/TextFace.h"
 #include "platform/store/ModelContext.h"
 #include "ui/theme/Theme.h"
@@ -39,6 +40,8 @@ void withoutGlContextNote(QtMsgType type, const QMessageLogContext &context, con
 
 int main(int argc, char *argv[])
 {
+    // Before any thread is started: a snapshot's bytes freed on one of them go back at once.
+    tarvelo::handBackLargeBlocks();
     // The windows draw with the software scene graph: a phone-sized window of flat shapes and
     // text needs no GL context of its own, and the first picture, drawn before the window is
     // mapped, is drawn once, into the window's own backing store.

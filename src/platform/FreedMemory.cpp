@@ -13,4 +13,12 @@ void giveBackFreedMemory()
 #endif
 }
 
+void handBackLargeBlocks()
+{
+#if defined(__GLIBC__)
+    // Setting the bound also stops the allocator from moving it, and the trimming bound with it.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
 } // namespace tarvelo

@@ -4,6 +4,7 @@
 #include "platform/SmallFile.h"
 #include "support/BlockingCall.h"
 #include "support/HugeFile.h"
+#include "support/ResidentPeak.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,6 +180,52 @@ TEST_F(SyncCopiesTest, ACopyHeldWholeByANewerOneGoesOverTheSizeWithoutAWord)
     EXPECT_EQ(copyContents(copies), (QStringList { "8:C", "7:A+B" }));
     EXPECT_EQ(copies.droppedCount(), 0);
     EXPECT_TRUE(warnings.lines().isEmpty());
+}
+
+// The same content kept again just now (a replacement that began again) is kept once; other
+// bytes of the same size, down to a byte in the last piece of a snapshot compared a piece at a
+// time, or another account's, make a copy of their own. The comparison never holds the kept
+// copy whole beside the new bytes.
+TEST_F(SyncCopiesTest, TheSameContentKeptAgainIsOneCopy)
+{
+    const QByteArray kept = snapshotWith(1, 3 << 20);
+    QByteArray lastPieceDiffers = kept;
+    lastPieceDiffers[lastPieceDiffers.indexOf(R"(","shopping")") - 1] = 'q';
+    struct Case {
+        const char *name;
+        const char *account;
+        QByteArray again;
+        bool keptOnce;
+    };
+    const Case cases[] = {
+        { "same_bytes", "7", kept, true },
+        { "a_byte_in_the_last_piece_differs", "7", lastPieceDiffers, false },
+        { "same_bytes_of_another_account", "8", kept, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir own;
+        SyncCopies copies(own.path());
+        const std::optional<SyncCopy> first = copies.add(QStringLiteral("7"), SyncCopy::Reason::Replaced, kept, at(1));
+        const std::optional<SyncCopy> second
+            = copies.add(QString::fromLatin1(c.account), SyncCopy::Reason::Replaced, c.again, at(2));
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(second->id == first->id, c.keptOnce);
+        EXPECT_EQ(copies.list()[0].id, second->id);
+        EXPECT_EQ(copies.read(second->id), c.again);
+    }
+
+    const QByteArray large = snapshotWith(1, 48 << 20);
+    SyncCopies copies(folder());
+    ASSERT_TRUE(copies.add(QStringLiteral("7"), SyncCopy::Reason::Replaced, large, at(1)));
+    ASSERT_TRUE(test::resetResidentPeak());
+    const qint64 before = test::residentPeakBytes();
+    ASSERT_TRUE(copies.add(QStringLiteral("7"), SyncCopy::Reason::Replaced, large, at(2)));
+    const qint64 growth = test::residentPeakBytes() - before;
+    EXPECT_EQ(copies.list().size(), 1);
+    if (!test::underAddressSanitizer) {
+        EXPECT_LT(growth, large.size() / 2);
+    }
 }
 
 TEST_F(SyncCopiesTest, ACopyThatDoesNotReadStaysUntilTheSizeTakesItAndIsThenCounted)

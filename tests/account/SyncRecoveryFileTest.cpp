@@ -3,6 +3,7 @@
 #include "platform/SmallFile.h"
 #include "support/BlockingCall.h"
 #include "support/HugeFile.h"
+#include "support/ResidentPeak.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,24 +50,6 @@ TEST(SyncRecoveryFileTest, AFileThatCannotBeReadIsKeptAsideAndNeverWrittenOver)
             EXPECT_EQ(QDir(dir.path()).entryList({ QStringLiteral("*.unreadable-*") }, QDir::AllEntries | QDir::System), aside);
         }
     }
-}
-
-/// The resident set's peak since `resetPeak()`, bytes.
-qint64 peakSinceReset()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    return 0;
-}
-
-bool resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 struct KeptBytes {
@@ -133,22 +116,10 @@ TEST(SyncRecoveryFileTest, FilesOfEarlierBuildsReadAsBefore)
     }
 }
 
-// AddressSanitizer pads every allocation and holds freed memory back a while, so the resident
-// set says little of what the code itself keeps.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVELO_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(TARVELO_ASAN)
-constexpr bool underAddressSanitizer = true;
-#else
-constexpr bool underAddressSanitizer = false;
-#endif
-
-// A recovery file may be as large as a snapshot: reading it costs about its own size, not a
-// document built of it.
-TEST(SyncRecoveryFileTest, ALargeFileIsReadAtAboutItsOwnSize)
+// A recovery file may be as large as a snapshot: writing it holds no second copy of the
+// snapshot beside the one it is given, and reading it costs about its own size, not a document
+// built of it.
+TEST(SyncRecoveryFileTest, ALargeFileIsWrittenAndReadAtAboutItsOwnSize)
 {
     QTemporaryDir dir;
     const SyncRecoveryFile recovery(dir.path());
@@ -156,18 +127,23 @@ TEST(SyncRecoveryFileTest, ALargeFileIsReadAtAboutItsOwnSize)
     QByteArray snapshot = R"({"shopping":[)" + item.repeated(800'000);
     snapshot.back() = ']';
     snapshot.append('}');
+
+    ASSERT_TRUE(test::resetResidentPeak());
+    const qint64 beforeWrite = test::residentPeakBytes();
     ASSERT_TRUE(recovery.write(QStringLiteral("7"), { snapshot, true }));
+    const qint64 writing = test::residentPeakBytes() - beforeWrite;
     const qint64 size = QFileInfo(recovery.path(QStringLiteral("7"))).size();
 
-    ASSERT_TRUE(resetPeak());
-    const qint64 before = peakSinceReset();
+    ASSERT_TRUE(test::resetResidentPeak());
+    const qint64 before = test::residentPeakBytes();
     const SyncRecovery read = recovery.read(QStringLiteral("7"));
-    const qint64 growth = peakSinceReset() - before;
+    const qint64 growth = test::residentPeakBytes() - before;
     EXPECT_EQ(read.unpushed->size(), snapshot.size());
     EXPECT_TRUE(read.unrestored);
-    std::cout << "reading a " << size / 1048576 << " MiB recovery file grew the resident set by " << growth / 1048576
-              << " MiB\n";
-    if (!underAddressSanitizer) {
+    std::cout << "writing a " << size / 1048576 << " MiB recovery file grew the resident set by " << writing / 1048576
+              << " MiB, reading it by " << growth / 1048576 << " MiB\n";
+    if (!test::underAddressSanitizer) {
+        EXPECT_LT(writing, size / 2);
         EXPECT_LT(growth, 2 * size);
     }
 }

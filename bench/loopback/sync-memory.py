@@ -1,0 +1,238 @@
+#!/usr/bin/env python3
+"""The app's resident memory through a household sync conflict and a start's put-back, measured
+from outside the process (/proc/<pid>/status), against the loopback server.
+
+    xvfb-run -a -s "-screen 0 1280x1024x24" bench/loopback/sync-memory.py build --years 10
+
+Builds on the default preset's `tarvelo_on_loopback` and `tarvelo_loopback_server`, and needs
+xdotool: the local change is a spending saved with the mouse («Потратил сегодня» →
+«Записать»), as a user makes it. For the conflict, another member pushes the household with one
+more shopping item just before that change, so the change's push meets a newer version. For
+the put-back, the app quits, the recovery file it leaves is made to owe a snapshot the store
+lacks, and the app starts again. Each peak is VmHWM (reset through clear_refs, also sampled
+from VmRSS every few milliseconds) above the resident set of the app standing idle before it,
+against the size of the snapshot the server holds.
+"""
+import argparse
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+
+SYNC = "/tarvelo/v1/sync"
+
+
+def status(pid, field):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(field):
+                return int(line.split()[1]) * 1024
+    return 0
+
+
+def reset_peak(pid):
+    with open(f"/proc/{pid}/clear_refs", "w") as f:
+        f.write("5")
+
+
+class Sampler(threading.Thread):
+    """The most VmRSS seen, read every 2 ms."""
+
+    def __init__(self, pid):
+        super().__init__(daemon=True)
+        self.pid, self.most, self.running = pid, 0, True
+
+    def run(self):
+        while self.running:
+            try:
+                self.most = max(self.most, status(self.pid, "VmRSS:"))
+            except OSError:
+                return
+            time.sleep(0.002)
+
+
+def wait_idle(pid, least=8.0, still=4.0, within=1 << 20, timeout=300.0):
+    """Waits until VmRSS moved less than `within` for `still` seconds, `least` seconds in."""
+    start = time.monotonic()
+    readings = []
+    while time.monotonic() - start < timeout:
+        now = time.monotonic()
+        readings = [(t, r) for t, r in readings if now - t <= still] + [(now, status(pid, "VmRSS:"))]
+        values = [r for _, r in readings]
+        if now - start >= least and now - readings[0][0] >= still - 0.3 and max(values) - min(values) < within:
+            return values[-1]
+        time.sleep(0.1)
+    raise SystemExit("the app did not come to rest")
+
+
+def member(origin, method="GET", body=None):
+    request = urllib.request.Request(origin + SYNC, data=body, method=method)
+    request.add_header("Cookie", "userid=8; auth_token=tok-8")
+    if body is not None:
+        request.add_header("Content-Type", "application/json")
+    with urllib.request.urlopen(request, timeout=600) as reply:
+        return json.loads(reply.read())
+
+
+def with_item(snapshot, name):
+    items = snapshot.setdefault("shopping", [])
+    item = dict(items[0]) if items else {"name": name}
+    item["name"] = name
+    for key in ("id", "uuid"):
+        if key in item:
+            item[key] = item[key][:-12] + "%012x" % (abs(hash(name)) % (1 << 48))
+    items.insert(0, item)
+    return snapshot
+
+
+class App:
+    def __init__(self, build, home, origin, log):
+        env = dict(os.environ, HOME=home, XDG_DATA_HOME=f"{home}/data", XDG_CONFIG_HOME=f"{home}/config",
+                   XDG_CACHE_HOME=f"{home}/cache", TARVELO_ACCOUNT_ORIGIN=origin, TARVELO_ACCOUNT_SIGN_IN="7",
+                   QT_QPA_PLATFORM="xcb")
+        self.process = subprocess.Popen([f"{build}/bench/tarvelo_on_loopback"], env=env, stdout=log, stderr=log)
+        self.pid = self.process.pid
+
+    def window(self):
+        for _ in range(300):
+            found = subprocess.run(["xdotool", "search", "--pid", str(self.pid), "--onlyvisible", "--name", "."],
+                                   capture_output=True, text=True).stdout.split()
+            if found:
+                return found[-1]
+            time.sleep(0.1)
+        raise SystemExit("the app's window did not show")
+
+    def click(self, x, y):
+        window = self.window()
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"], check=True)
+
+    def spend(self, args, before_saving=None):
+        """«Потратил сегодня», a name and 21 ₽ typed, then «Записать»."""
+        self.click(*args.spend_at)
+        time.sleep(1.5)
+        for at, text in ((args.name_at, "Test"), (args.amount_at, "21")):
+            self.click(*at)
+            time.sleep(0.3)
+            subprocess.run(["xdotool", "type", "--delay", "50", text], check=True)
+        time.sleep(0.5)
+        if before_saving:
+            before_saving()
+        self.click(*args.save_at)
+
+    def quit(self):
+        self.process.send_signal(signal.SIGTERM)
+        self.process.wait(timeout=120)
+
+
+def server_version(origin):
+    return member(origin).get("version", 0)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("--years", type=int, default=10)
+    parser.add_argument("--welcome-at", type=int, nargs=2, default=(195, 788))
+    parser.add_argument("--prompt-at", type=int, nargs=2, default=(120, 479))
+    parser.add_argument("--spend-at", type=int, nargs=2, default=(195, 408))
+    parser.add_argument("--name-at", type=int, nargs=2, default=(195, 149))
+    parser.add_argument("--amount-at", type=int, nargs=2, default=(195, 203))
+    parser.add_argument("--save-at", type=int, nargs=2, default=(330, 38))
+    parser.add_argument("--keep", action="store_true", help="keep the data folder and name it")
+    parser.add_argument("--screenshot", help="only start the app and save a picture of its window here")
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    work = tempfile.mkdtemp(prefix="tarvelo-sync-memory-")
+    home = f"{work}/home"
+    data = f"{home}/data/Tarvelo/Tarvelo"
+    os.makedirs(data)
+    subprocess.run([f"{build}/bench/tarvelo_loopback_server", "--household", f"{data}/default.store",
+                    "--years", str(args.years)], check=True, stdout=subprocess.DEVNULL)
+    server = subprocess.Popen([f"{build}/bench/tarvelo_loopback_server"], stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE, text=True)
+    origin = server.stdout.readline().strip()
+    log = open(f"{work}/app.log", "w")
+    app = App(build, home, origin, log)
+    try:
+        wait_idle(app.pid)
+        # Past the welcome, as a user goes on.
+        app.click(*args.welcome_at)
+        time.sleep(3)
+        # No reminders asked for.
+        app.click(*args.prompt_at)
+        if args.screenshot:
+            time.sleep(2)
+            app.spend(args)
+            wait_idle(app.pid)
+            subprocess.run(["import", "-window", app.window(), args.screenshot], check=True)
+            return
+        idle = wait_idle(app.pid)
+        print(f"{args.years} years: idle at start {idle / 1048576:.1f} MiB, start's peak {status(app.pid, 'VmHWM:') / 1048576:.1f} MiB")
+        # The household goes to the server with a first change.
+        app.spend(args)
+        for _ in range(600):
+            time.sleep(0.5)
+            if server_version(origin) >= 1:
+                break
+        version = server_version(origin)
+        theirs = with_item(member(origin)["snapshot"], "У другого члена семьи")
+        body = json.dumps({"snapshot": theirs, "base_version": version}, ensure_ascii=False,
+                          separators=(",", ":")).encode()
+        size = len(json.dumps(theirs, ensure_ascii=False, separators=(",", ":")).encode())
+        idle = wait_idle(app.pid)
+
+        # A conflict: the change is typed, the other member's push lands, then the change is
+        # saved here (before the app's next automatic pull could take that push).
+        reset_peak(app.pid)
+        sampler = Sampler(app.pid)
+        sampler.start()
+        answers = []
+        app.spend(args, lambda: answers.append(member(origin, "PUT", body)))
+        answer = answers[0]
+        assert answer.get("success"), answer
+        wait_idle(app.pid, least=15.0)
+        sampler.running = False
+        peak = max(status(app.pid, "VmHWM:"), sampler.most)
+        after = server_version(origin)
+        print(f"conflict: snapshot {size / 1048576:.1f} MiB, idle {idle / 1048576:.1f} MiB, peak "
+              f"+{(peak - idle) / 1048576:.1f} MiB = {(peak - idle) / size:.2f}x the snapshot "
+              f"(server version {version} -> {answer.get('version')} -> {after}; a conflict ends at "
+              f"{answer.get('version', 0) + 1})")
+
+        # The put-back: owed data the store lacks, left by the last run.
+        app.quit()
+        recovery = f"{data}/tarvelo-sync-recovery-7.json"
+        owed = with_item(member(origin)["snapshot"], "Положено назад")
+        owed_bytes = json.dumps(owed, ensure_ascii=False, separators=(",", ":")).encode()
+        with open(recovery, "wb") as f:
+            f.write(b'{"unpushed":' + owed_bytes + b',"unrestored":true}')
+        os.chmod(recovery, 0o600)
+        app = App(build, home, origin, log)
+        sampler = Sampler(app.pid)
+        sampler.start()
+        wait_idle(app.pid, least=20.0)
+        sampler.running = False
+        peak = max(status(app.pid, "VmHWM:"), sampler.most)
+        rest = status(app.pid, "VmRSS:")
+        print(f"put-back at the start: snapshot {len(owed_bytes) / 1048576:.1f} MiB, peak {peak / 1048576:.1f} MiB, "
+              f"at rest {rest / 1048576:.1f} MiB; over the idle start before: +{(peak - idle) / 1048576:.1f} MiB = "
+              f"{(peak - idle) / len(owed_bytes):.2f}x the snapshot (recovery file left: {os.path.exists(recovery)})")
+    finally:
+        if app.process.poll() is None:
+            app.quit()
+        server.stdin.close()
+        server.wait(timeout=60)
+        if args.keep:
+            print("kept:", work)
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
