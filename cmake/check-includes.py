@@ -20,9 +20,9 @@ Declarations are found by pattern: types, aliases and macros in any header, and 
 project's files also functions and variables at namespace scope (written from the first
 column, as the project writes them); a member is reached through its class or object, so
 only names used unqualified or through namespaces count, and not a name the file declares
-itself as a variable or parameter. A file that reaches a class only through `auto` from a
-header that merely declares it is not parsed: each file answers for its own text. A file
-that passed is checked again only when it, a file it reads or its command has changed.
+itself (a variable, parameter, function, type or enumerator). A file that reaches a class
+only through `auto` from a header that merely declares it is not parsed: each file answers
+for its own text. A file that passed is checked again only when it, a file it reads or its command has changed.
 
     check-includes.py <build dir> <source dir> [--jobs N] [--only REGEX] [--all]
 """
