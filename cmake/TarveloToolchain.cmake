@@ -123,8 +123,9 @@ function(tarvelo_finish_generated_targets)
       else()
         set_property(TARGET ${target} PROPERTY AUTOMOC_EXECUTABLE ${TARVELO_MOC})
       endif()
-      # Not the web sign-in module's: it is a plugin loaded at run time, not a static one.
-      if(target MATCHES "^tarvelo_account_web")
+      # Not the web sign-in module's: it is a plugin loaded at run time, not a static one. Nor
+      # the imports made for the tests when their own flags differ from the units'.
+      if(target MATCHES "^tarvelo_account_web" OR (TARVELO_TEST_FLAGS AND target MATCHES "_qml_imports$"))
         continue()
       elseif(target MATCHES "^tarvelo_.*(plugin|plugin_init)$")
         tarvelo_precompile(${target} plugin)

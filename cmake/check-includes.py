@@ -20,9 +20,9 @@ Declarations are found by pattern: types, aliases and macros in any header, and 
 project's files also functions and variables at namespace scope (written from the first
 column, as the project writes them); a member is reached through its class or object, so
 only names used unqualified or through namespaces count, and not a name the file declares
-itself as a variable or parameter. A file that reaches a class only through `auto` from a
-header that merely declares it is not parsed: each file answers for its own text. A file
-that passed is checked again only when it, a file it reads or its command has changed.
+itself (a variable, parameter, function, type or enumerator). A file that reaches a class
+only through `auto` from a header that merely declares it is not parsed: each file answers
+for its own text. A file that passed is checked again only when it, a file it reads or its command has changed.
 
     check-includes.py <build dir> <source dir> [--jobs N] [--only REGEX] [--all]
 """
@@ -77,6 +77,11 @@ KEYWORDS = set("""alignas alignof asm auto bool break case catch char char8_t ch
 CALLING = set("""return else throw new delete co_return co_await co_yield case do sizeof alignof
     decltype typeid noexcept requires and or not""".split())
 DECLARING = re.compile(r"([A-Za-z_]\w*)\s*[*&]*\s*$")
+# The same after a template's type ("std::optional<QString> read("), its arguments holding no
+# operator that would make the ">" a comparison.
+DECLARING_TEMPLATE = re.compile(r"\w\s*<[^<>;(){}=!|&]*(?:<[^<>;(){}=!|&]*>[^<>;(){}=!|&]*)*>\s*[*&]*\s*$")
+# The enumerators of an enum the file defines.
+ENUMERATORS = re.compile(r"\benum\b[^{;]*\{([^{}]*)\}")
 # A name the file declares itself after a type (a variable, parameter or member: "Kind kind =",
 # "const QString &path)"): its uses are of that one. After these words it is a use.
 LOCAL = re.compile(r"\b([A-Za-z_]\w*)\s*[*&]*\s*\b([A-Za-z_]\w*)\s*(?:=(?!=)|;|,|\)|\{|\[|:(?!:))")
@@ -288,13 +293,17 @@ class Names:
         """The names the file uses, and each name it calls also as "name("."""
         if path not in self.named:
             named = set()
+            own = set()
             text = self.text(path)
             for match in NAME.finditer(text):
                 scope, name, call = match.groups()
                 if call and not scope:
-                    # Type name(...): a function declared (a member, most often), no use.
+                    # Type name(...): a function declared (a member, most often), no use; its
+                    # calls in the file are of that one.
                     before = DECLARING.search(text, max(0, match.start() - 80), match.start())
-                    if before and before.group(1) not in CALLING:
+                    if (before and before.group(1) not in CALLING) or DECLARING_TEMPLATE.search(
+                            text, max(0, match.start() - 120), match.start()):
+                        own.add(name + "(")
                         continue
                 # Each part up to the first class: std::chrono::Type::member names std,
                 # chrono and Type; a call through namespaces alone also names the function.
@@ -308,8 +317,14 @@ class Names:
             for match in LOCAL.finditer(text):
                 before, name = match.groups()
                 if before not in NOT_A_TYPE:
-                    named.discard(name)
-            self.named[path] = frozenset(named)
+                    own.update((name, name + "("))
+            # The types, aliases and enumerators it defines itself, at any depth (a test's own
+            # "enum Kind", a model's own role "Text").
+            for match in TYPE.finditer(text):
+                own.update(n for n in match.groups()[1::2] if n)
+            for match in ENUMERATORS.finditer(text):
+                own.update(re.findall(r"(?:^|,)\s*([A-Za-z_]\w*)", match.group(1)))
+            self.named[path] = frozenset(named - own)
         return self.named[path]
 
 

@@ -42,6 +42,15 @@ TREE = [
     # It declares and calls only a member of the same name as the hidden function.
     ("src/planted/Unrelated.cpp", "struct Other {\n    int thingCount() const { return 1; }\n};\n"
      "int unrelated() { Other o; return o.thingCount(); }", "skipped"),
+    # It declares a member of the same name as the hidden function, returning a template's type,
+    # and calls that one; a nested enum and a role of its own are named as the hidden class is.
+    ("src/planted/OwnMembers.cpp", "#include <optional>\nstruct Rows {\n    enum Role { Thing = 1, Other };\n"
+     "    enum Kind { unit };\n    std::optional<int> thingCount(int n) const { return n; }\n"
+     "    int twice() const { return *thingCount(Thing) + Kind::unit; }\n};\n"
+     "int ownMembers() { return Rows{}.twice(); }", "skipped"),
+    # A comparison before the call is no template's type: the hidden function is called.
+    ("src/planted/ForgotAfterCompare.cpp", "int forgotAfterCompare(int a, int b) {\n"
+     "    return a < b && b > thingCount({});\n}", "fails"),
     # It names the hidden class, which its header only declares, and needs no more: parsed,
     # and it passes. The header declares it ahead itself, so it is not parsed.
     ("src/planted/Ahead.h", "#pragma once\nstruct Thing;\nint pointer(const Thing *t);", "skipped"),
