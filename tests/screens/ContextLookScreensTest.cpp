@@ -318,13 +318,20 @@ TEST_P(ContextLookTest, AToastCoversNothingOfTheScreenOnItsOwnSurface)
             ASSERT_NE(harness.named(QStringLiteral("workJobPicker")), nullptr);
         }
         FeedbackCenter::shared()->showToast(toastText);
-        QTest::qWait(400); // it slides in
+        // It slides in: looked at once it is in place, however long a busy machine takes.
+        QQuickItem *toast = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                toast = harness.textItem(toastText);
+                const QQuickItem *capsule = toast ? toast->parentItem() : nullptr;
+                return capsule && capsule->opacity() == 1.0
+                    && capsule->y() == capsule->parentItem()->property("capsuleTop").toReal();
+            },
+            60'000));
         // A toast lies over the screen by design: the picture is looked at, not laid out.
         const QImage image = harness.window()->grabWindow();
         image.save(ScreenHarness::outputDir() + QStringLiteral("/look-toast-%1-%2.png")
                                                      .arg(rawValue(c.context) + (c.twoJobs ? "-jobs" : ""), rawValue(GetParam())));
-        QQuickItem *toast = harness.textItem(toastText);
-        ASSERT_NE(toast, nullptr);
         QQuickItem *capsule = toast->parentItem();
         QQuickItem *screen = harness.named(QStringLiteral("contextTabRouter"));
         ASSERT_NE(screen, nullptr);
