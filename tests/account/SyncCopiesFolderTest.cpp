@@ -143,8 +143,9 @@ TEST_F(CopiesFolder, ALinkPutInItsPlaceWhileTheAppRunsIsNeverGoneThrough)
     const std::map<QString, QByteArray> before = folderContent(elsewhere);
     int moved = 0;
     const auto linkInstead = [&] {
-        if (isPlainFolder(copiesFolder))
+        if (isPlainFolder(copiesFolder)) {
             ASSERT_TRUE(QDir().rename(copiesFolder, root.filePath(QStringLiteral("moved-%1").arg(++moved))));
+        }
         ASSERT_TRUE(QFile::link(elsewhere, copiesFolder));
     };
 

@@ -261,8 +261,9 @@ TEST(SmallFileKeptAside, NarrowsTheRightsOfAFileOfOneNameOnly)
         const QString outside = dir.filePath(QStringLiteral("elsewhere/notes.txt"));
         const QString made = withContent(c.secondName ? outside : path, "someone's");
         ASSERT_TRUE(QFile::setPermissions(made, readable));
-        if (c.secondName)
+        if (c.secondName) {
             ASSERT_EQ(::link(QFile::encodeName(outside).constData(), QFile::encodeName(path).constData()), 0);
+        }
 
         QString error;
         const std::optional<QString> aside = SmallFile::keepAside(path, &error);
