@@ -1,5 +1,8 @@
 #include "platform/FreedMemory.h"
 
+// Names the C library before it is asked about: without a precompiled header nothing has yet.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
