@@ -30,8 +30,13 @@ if(NOT CMAKE_CXX_COMPILER_LAUNCHER)
     set(CMAKE_CXX_COMPILER_LAUNCHER env ${tarvelo_launcher})
   endif()
 endif()
-if(TARVELO_TOOL_ENV AND NOT CMAKE_CXX_LINKER_LAUNCHER)
-  set(CMAKE_CXX_LINKER_LAUNCHER env ${TARVELO_TOOL_ENV})
+if(TARVELO_TOOL_ENV)
+  if(NOT CMAKE_CXX_LINKER_LAUNCHER)
+    set(CMAKE_CXX_LINKER_LAUNCHER env ${TARVELO_TOOL_ENV})
+  endif()
+  # And every other step of the build: moc, qmlcachegen, Qt's type registrations and resources.
+  # (Meant for CTest's own launchers, the property is what Ninja and Make offer for them.)
+  set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "env ${TARVELO_TOOL_ENV}")
 endif()
 
 # The fastest linker the compiler can drive: a test program links every module it tests,
