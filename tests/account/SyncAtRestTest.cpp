@@ -116,7 +116,9 @@ TEST_P(SyncAtRest, AnUnchangedAutomaticPullReadsNoSnapshot)
 // where the snapshot first is received whole and read, and fails the pull.
 TEST_P(SyncAtRest, AnAutomaticPullAtTheDevicesVersionStopsReceivingWhenTheVersionComesFirst)
 {
-    const QString padding(8 << 20, u'x');
+    // Far more than the two ends' socket buffers hold (megabytes on loopback), which the server
+    // fills before a client slowed by a busy machine has closed the connection.
+    const QString padding(32 << 20, u'x');
     const QJsonObject broken { { QStringLiteral("shopping"), QJsonArray { 1 } }, { QStringLiteral("padding"), padding } };
     server.setSnapshot(QStringLiteral("7"), 4, broken);
     device->service->recordSync(4, QStringLiteral("исходный"));
