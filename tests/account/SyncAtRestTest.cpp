@@ -116,9 +116,10 @@ TEST_P(SyncAtRest, AnUnchangedAutomaticPullReadsNoSnapshot)
 // where the snapshot first is received whole and read, and fails the pull.
 TEST_P(SyncAtRest, AnAutomaticPullAtTheDevicesVersionStopsReceivingWhenTheVersionComesFirst)
 {
-    // Far more than the two ends' socket buffers hold (megabytes on loopback), which the server
-    // fills before a client slowed by a busy machine has closed the connection.
-    const QString padding(32 << 20, u'x');
+    // With the version first, far more than the two ends' socket buffers hold (megabytes on
+    // loopback), which the server fills before a client slowed by a busy machine has closed the
+    // connection. With the snapshot first all of it is received and read, at any size.
+    const QString padding((versionFirst() ? 32 : 8) << 20, u'x');
     const QJsonObject broken { { QStringLiteral("shopping"), QJsonArray { 1 } }, { QStringLiteral("padding"), padding } };
     server.setSnapshot(QStringLiteral("7"), 4, broken);
     device->service->recordSync(4, QStringLiteral("исходный"));
