@@ -1,10 +1,11 @@
-# Build speed: the compiler launcher and the linker. Neither changes what is built.
+# Build speed: the tools' allocator, the compiler launcher and the linker. None changes what is
+# built.
 
 # glibc's allocator in the compiler and the linker: backed by huge pages where the kernel gives
 # them on request, and keeping what it frees for the next allocation. A compile touches
-# hundreds of megabytes; with 4 KiB pages it spent a third of its time on page faults and
-# missed translations (a clean build on two cores: 318 s, 611 processor-seconds; with these,
-# 199 s and 375). What is built is the same. Empty: the tools' own defaults.
+# hundreds of megabytes; with 4 KiB pages two fifths of its processor time went on page faults
+# and missed translations (a clean build on two cores: 318 s, 611 processor-seconds; with
+# these, 199 s and 375). Empty: the tools' own defaults.
 set(TARVELO_TOOL_TUNABLES
   "glibc.malloc.hugetlb=1:glibc.malloc.top_pad=67108864:glibc.malloc.trim_threshold=1073741824"
   CACHE STRING "GLIBC_TUNABLES for the compiler, the linker and the include check's parses")
