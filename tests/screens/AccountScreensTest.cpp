@@ -305,6 +305,9 @@ TEST(AccountSheetStoreRefusalTest, AFullDiskIsToldInRussianWithoutAPathAndShownW
     root->setProperty("modelContext", QVariant::fromValue<QObject *>(store.get()));
     AccountSheetModel *vm = AccountScreens::sheetModel(root);
     ASSERT_NE(vm, nullptr);
+    // The button waits for the household the sheet loads on opening: until then nobody knows
+    // the rights.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm->pushEnabled(); }));
     s.harness.tapText(QStringLiteral("Сохранить в облако"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return vm->hasSyncError() && !vm->isPushing(); }));
 
