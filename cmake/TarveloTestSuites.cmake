@@ -1,11 +1,15 @@
-# One ctest entry per GoogleTest suite of a test program, listed from the program after each
-# build. A process per test spent most of the tests' time starting Qt and loading QML again;
-# a suite's tests share one process, and the suites still run side by side.
+# The ctest entries of a test program, listed from the program after each build. A process
+# per test spent most of the tests' time starting Qt and loading QML again, and on a busy
+# machine each start costs several times more. So short suites share a process, up to
+# TARVELO_SUITES_A_BATCH of them in the order the program lists them, the entry named by the
+# first ("ContextCalendarsTest and 7 more"); a suite named in TARVELO_SUITES_ALONE
+# (tests/CMakeLists.txt) has an entry and a process of its own. One suite runs alone through
+# its program: <program> --gtest_filter='<suite>.*'.
 #
-# tarvelo_add_test_suites(<target>): the suites run offscreen in the target's build folder.
+# tarvelo_add_test_suites(<target>): the entries run offscreen in the target's build folder.
 #
 # Run as a script (cmake -P) by the build, it writes the program's entries:
-#   -D PROGRAM=<file> -D OUTPUT=<file> -D WORKING_DIRECTORY=<dir>
+#   -D PROGRAM=<file> -D OUTPUT=<file> -D WORKING_DIRECTORY=<dir> -D ALONE=<suite,suite,...>
 
 # A program whose every test that ran was skipped ends with this code (tests/support/TestMain.cpp).
 set(TARVELO_SKIPPED_EXIT_CODE 77)
@@ -15,11 +19,13 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     set(entries ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${target}> -D OUTPUT=${entries}
-        -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
+        -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} "-DALONE=$<JOIN:${TARVELO_SUITES_ALONE},$<COMMA>>"
         -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
       BYPRODUCTS ${entries}
       COMMENT "Listing the test suites of ${target}"
       VERBATIM)
+    # The entries are written again when this script changes.
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_FUNCTION_LIST_FILE})
     # ctest reads the entries when the build has written them; before that the program's
     # one entry says it was not built.
     set(include ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
@@ -29,6 +35,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   endfunction()
   return()
 endif()
+cmake_policy(VERSION 3.25)
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${PROGRAM} --gtest_list_tests
@@ -59,13 +66,56 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-set(content "# Generated from ${PROGRAM} --gtest_list_tests.\n")
+# Batches of the short suites, in the order the program lists them.
+set(TARVELO_SUITES_A_BATCH 8)
+string(REPLACE "," ";" ALONE "${ALONE}")
+set(batches "")
+set(batch "")
 foreach(suite IN LISTS suites)
-  # Larger suites start first, so that none is left running alone at the end.
+  if(suite IN_LIST ALONE)
+    list(APPEND batches ${suite})
+    continue()
+  endif()
+  list(APPEND batch ${suite})
+  list(LENGTH batch size)
+  if(size EQUAL TARVELO_SUITES_A_BATCH)
+    list(JOIN batch "+" joined)
+    list(APPEND batches ${joined})
+    set(batch "")
+  endif()
+endforeach()
+if(batch)
+  list(JOIN batch "+" joined)
+  list(APPEND batches ${joined})
+endif()
+
+set(content "# Generated from ${PROGRAM} --gtest_list_tests.\n")
+foreach(batch IN LISTS batches)
+  string(REPLACE "+" ";" members ${batch})
+  list(GET members 0 entry)
+  list(LENGTH members size)
+  if(size GREATER 1)
+    math(EXPR more "${size} - 1")
+    string(APPEND entry " and ${more} more")
+  endif()
+  set(filter "")
+  set(cost 0)
+  foreach(suite IN LISTS members)
+    list(APPEND filter "${suite}.*")
+    math(EXPR cost "${cost} + ${count_${suite}}")
+  endforeach()
+  list(JOIN filter ":" filter)
+  # A suite of its own starts before the batches, in the order of the list (longest first);
+  # among the batches larger ones start first.
+  list(FIND ALONE ${entry} place)
+  if(place GREATER_EQUAL 0)
+    list(LENGTH ALONE alone)
+    math(EXPR cost "1000 + 10 * (${alone} - ${place})")
+  endif()
   string(APPEND content
-    "add_test([==[${suite}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==] --gtest_also_run_disabled_tests)\n"
-    "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
-    " COST ${count_${suite}} SKIP_RETURN_CODE ${TARVELO_SKIPPED_EXIT_CODE}"
+    "add_test([==[${entry}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==] --gtest_also_run_disabled_tests)\n"
+    "set_tests_properties([==[${entry}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
+    " COST ${cost} SKIP_RETURN_CODE ${TARVELO_SKIPPED_EXIT_CODE}"
     " ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
 endforeach()
 file(WRITE ${OUTPUT} "${content}")

@@ -16,8 +16,8 @@ int main(int argc, char **argv)
     tarvelo::TextFace::install(); // as the application does
     ::testing::InitGoogleTest(&argc, argv);
     const int status = RUN_ALL_TESTS();
-    // ctest runs a suite at a time: a suite whose every test was skipped reports as skipped
-    // (cmake/TarveloTestSuites.cmake), one with a test that ran as passed.
+    // An entry of ctest runs a suite or a batch of them (cmake/TarveloTestSuites.cmake): one
+    // whose every test was skipped reports as skipped, one with a test that ran as passed.
     const auto *tests = ::testing::UnitTest::GetInstance();
     if (status == 0 && tests->skipped_test_count() > 0 && tests->successful_test_count() == 0)
         return 77;
