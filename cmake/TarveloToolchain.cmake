@@ -92,6 +92,21 @@ endif()
 set(TARVELO_TEST_FLAGS "" CACHE STRING "Compiler flags for the tests' and benchmarks' own sources")
 separate_arguments(TARVELO_TEST_FLAGS_LIST UNIX_COMMAND "${TARVELO_TEST_FLAGS}")
 
+# The few sources that read JSON through RapidJSON may be compiled with other flags after the
+# build type's: the CI preset optimises them, since the tests read tens of megabytes through
+# them and RapidJSON unoptimised takes several times as long. They then compile each on its
+# own, without the precompiled headers made with the build type's flags.
+set(TARVELO_JSON_READER_FLAGS "" CACHE STRING "Compiler flags for the sources that read JSON")
+separate_arguments(TARVELO_JSON_READER_FLAGS_LIST UNIX_COMMAND "${TARVELO_JSON_READER_FLAGS}")
+# tarvelo_json_readers(<target> <source>...): the sources of <target>, in this folder, that
+# read JSON.
+function(tarvelo_json_readers target)
+  if(TARVELO_JSON_READER_FLAGS_LIST)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES
+      COMPILE_OPTIONS "${TARVELO_JSON_READER_FLAGS_LIST}" SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+
 # Precompiled headers: one per kind of target, built by the first target of its kind and
 # reused by the others (same flags, so the compiler accepts it; -Winvalid-pch and -Werror
 # stop the build if it ever does not). The CI preset turns them on.

@@ -313,8 +313,15 @@ TEST_P(LargeSyncReplies, AreReceivedAndReadOffTheWindowsThread)
     // thread, a chunk of it megabytes at once.
     const QByteArray snapshot = QJsonDocument(test::snapshotOf({ QStringLiteral("Своё"), QStringLiteral("Сыр") }, clock))
                                     .toJson(QJsonDocument::Compact);
-    QByteArray body = R"({"junk":[{})" + QByteArray(",{}").repeated(27'000'000) + R"(],"success":true,"version":)"
-        + QByteArray::number(c.push ? version : version + 1) + R"(,"snapshot":)" + snapshot + "}";
+    // Put together in one buffer: a chain of + would copy the 80 MB at each step.
+    QByteArray body = [&] {
+        const QByteArray junk = QByteArray(",{}").repeated(27'000'000);
+        const QByteArray rest = R"(],"success":true,"version":)" + QByteArray::number(c.push ? version : version + 1)
+            + R"(,"snapshot":)" + snapshot + "}";
+        QByteArray whole;
+        whole.reserve(16 + junk.size() + rest.size());
+        return whole.append(R"({"junk":[{})").append(junk).append(rest);
+    }();
     if (c.cut)
         body.chop(snapshot.size() / 2);
     Reply reply = Reply::raw(c.status, body);

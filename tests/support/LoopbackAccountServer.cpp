@@ -250,6 +250,16 @@ struct LoopbackAccountServer::State {
             res.set_chunked_content_provider(scripted.contentType.toStdString(), writeBody);
             return;
         }
+        // httplib compresses a body it holds when the type is one it knows; a type it never
+        // compresses goes out from the shared bytes, not from two copies of tens of megabytes.
+        if (scripted.contentType == "application/octet-stream") {
+            res.set_content_provider(std::size_t(scripted.body.size()), scripted.contentType.toStdString(),
+                                     [body = scripted.body](std::size_t offset, std::size_t, httplib::DataSink &sink) {
+                                         const auto n = std::min<std::size_t>(64 * 1024, std::size_t(body.size()) - offset);
+                                         return sink.write(body.constData() + offset, n);
+                                     });
+            return;
+        }
         res.set_content(scripted.body.toStdString(), scripted.contentType.toStdString());
     }
 
