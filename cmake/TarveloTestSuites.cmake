@@ -2,7 +2,7 @@
 # per test spent most of the tests' time starting Qt and loading QML again, and on a busy
 # machine each start costs several times more. So short suites share a process, up to
 # TARVELO_SUITES_A_BATCH of them in the order the program lists them, the entry named by the
-# first ("ContextCalendarsTest and 7 more"); a suite named in TARVELO_SUITES_ALONE
+# first and how many more ("KitFormRows+7"); a suite named in TARVELO_SUITES_ALONE
 # (tests/CMakeLists.txt) has an entry and a process of its own. One suite runs alone through
 # its program: <program> --gtest_filter='<suite>.*'.
 #
@@ -92,11 +92,12 @@ endif()
 set(content "# Generated from ${PROGRAM} --gtest_list_tests.\n")
 foreach(batch IN LISTS batches)
   string(REPLACE "+" ";" members ${batch})
+  # No space in the name: ctest's record of each entry's time splits its lines at spaces.
   list(GET members 0 entry)
   list(LENGTH members size)
   if(size GREATER 1)
     math(EXPR more "${size} - 1")
-    string(APPEND entry " and ${more} more")
+    string(APPEND entry "+${more}")
   endif()
   set(filter "")
   set(cost 0)
