@@ -2,7 +2,7 @@
 # per test spent most of the tests' time starting Qt and loading QML again, and on a busy
 # machine each start costs several times more. So short suites share a process, up to
 # TARVELO_SUITES_A_BATCH of them in the order the program lists them, the entry named by the
-# first and how many more ("KitFormRows+3"); a suite named in TARVELO_SUITES_ALONE
+# first and how many more ("KitFormRows+7"); a suite named in TARVELO_SUITES_ALONE
 # (tests/CMakeLists.txt) has an entry and a process of its own. One suite runs alone through
 # its program: <program> --gtest_filter='<suite>.*'.
 #
@@ -67,7 +67,7 @@ foreach(line IN LISTS lines)
 endforeach()
 
 # Batches of the short suites, in the order the program lists them.
-set(TARVELO_SUITES_A_BATCH 4)
+set(TARVELO_SUITES_A_BATCH 8)
 string(REPLACE "," ";" ALONE "${ALONE}")
 set(batches "")
 set(batch "")
