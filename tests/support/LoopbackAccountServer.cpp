@@ -29,6 +29,12 @@ void reply(httplib::Response &res, int status, const QJsonObject &body)
     res.set_content(jsonBytes(body).toStdString(), "application/json");
 }
 
+/// How much of `body` from `offset` one write of a content provider sends.
+std::size_t pieceAt(const QByteArray &body, std::size_t offset)
+{
+    return std::min<std::size_t>(64 * 1024, std::size_t(body.size()) - offset);
+}
+
 void fail(httplib::Response &res, int status, const QString &message)
 {
     reply(res, status, { { QStringLiteral("success"), false }, { QStringLiteral("message"), message } });
@@ -240,7 +246,7 @@ struct LoopbackAccountServer::State {
         }
         if (!scripted.announceLength) {
             auto writeBody = [body = scripted.body](std::size_t offset, httplib::DataSink &sink) {
-                const auto n = std::min<std::size_t>(64 * 1024, std::size_t(body.size()) - offset);
+                const std::size_t n = pieceAt(body, offset);
                 if (n == 0) {
                     sink.done();
                     return true;
@@ -255,8 +261,7 @@ struct LoopbackAccountServer::State {
         if (scripted.contentType == "application/octet-stream") {
             res.set_content_provider(std::size_t(scripted.body.size()), scripted.contentType.toStdString(),
                                      [body = scripted.body](std::size_t offset, std::size_t, httplib::DataSink &sink) {
-                                         const auto n = std::min<std::size_t>(64 * 1024, std::size_t(body.size()) - offset);
-                                         return sink.write(body.constData() + offset, n);
+                                         return sink.write(body.constData() + offset, pieceAt(body, offset));
                                      });
             return;
         }
@@ -314,7 +319,7 @@ struct LoopbackAccountServer::State {
         }
         res.set_content_provider(std::size_t(body.size()), "application/json",
                                  [body, sent = req.replySent](std::size_t offset, std::size_t, httplib::DataSink &sink) {
-                                     const auto n = std::min<std::size_t>(64 * 1024, std::size_t(body.size()) - offset);
+                                     const std::size_t n = pieceAt(body, offset);
                                      if (!sink.write(body.constData() + offset, n))
                                          return false;
                                      *sent += qint64(n);
