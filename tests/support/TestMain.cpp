@@ -1,8 +1,13 @@
 #include "platform/TextFace.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 // Every test program runs inside a Qt application, offscreen, so event-loop behaviour
 // (coalesced saves, timers) and QML loading are real.
@@ -10,6 +15,14 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The default data folder is this run's own: test programs run side by side, and a settings
+    // file two of them shared would change under each. A program a test starts keeps its parent's.
+    std::optional<QTemporaryDir> dataHome;
+    if (!qEnvironmentVariableIsSet("TARVELO_TEST_DATA_HOME")) {
+        dataHome.emplace(QDir::tempPath() + QStringLiteral("/TarveloTestData-XXXXXX"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome->path()));
+        qputenv("TARVELO_TEST_DATA_HOME", QFile::encodeName(dataHome->path()));
+    }
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("TarveloTests"));
     QGuiApplication::setApplicationName(QStringLiteral("TarveloTests"));
