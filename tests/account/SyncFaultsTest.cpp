@@ -239,8 +239,10 @@ TEST_F(SyncFaults, ReplyJustOverTheSnapshotCapIsRefusedChunkedOrNot)
 // waiting behind it runs then.
 TEST_F(SyncFaults, ASyncReplyThatNeverEndsHoldsTheQueueOnlyUntilItFallsBehindTheFloor)
 {
+    // A grace the stuck pull soon falls behind, and one a busy machine's server answers the
+    // pull behind it within.
     Device device(server, QStringLiteral("7"), clock, true,
-                  { std::chrono::seconds(60), { .grace = std::chrono::milliseconds(400) } });
+                  { std::chrono::seconds(60), { .grace = std::chrono::milliseconds(1500) } });
     server.setSnapshot(QStringLiteral("7"), 3, test::snapshotOf({ QStringLiteral("Семья") }, clock));
     server.script(QStringLiteral("GET"), syncRoute, Reply::endless().dripping(std::chrono::milliseconds(20)));
     QStringList ended;

@@ -266,6 +266,9 @@ TEST_F(SyncTest, RefusedPushIsKeptAsACopyAndOwesNothingMore)
         EXPECT_FALSE(device->sync().hasPendingChanges());
         EXPECT_EQ(device->service->syncStatus(), text);
         EXPECT_TRUE(test::keptNames(device->sync(), QStringLiteral("7"), SyncCopy::Reason::Refused).contains(name));
+        // The edit's own push may have come due during a slow sync; it finds nothing owed, and
+        // must not take the next round's scripted reply.
+        ASSERT_TRUE(device->waitIdle());
     }
 }
 

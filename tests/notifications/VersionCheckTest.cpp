@@ -261,6 +261,9 @@ TEST_F(VersionCheckTest, ASlowOrEndlessManifestEndsTheCheckAndTheOneWaitingOnIt)
         EXPECT_LE(tally.mostHeld, VersionCheckService::maxManifestBytes);
         EXPECT_LE(tally.largest, BoundedReply::chunkBytes);
 
+        // The next check asks anew, at the usual floor: a busy machine may take the short
+        // grace to answer.
+        service->setFloorForTesting({});
         host.script(QStringLiteral("GET"), path, LoopbackAccountServer::ScriptedReply::raw(200, manifest(28)));
         check(*service);
         EXPECT_TRUE(service->hasUpdate());
