@@ -10,6 +10,8 @@
 #
 # Run as a script (cmake -P) by the build, it writes the program's entries:
 #   -D PROGRAM=<file> -D OUTPUT=<file> -D WORKING_DIRECTORY=<dir> -D ALONE=<suite,suite,...>
+#   -D TUNABLES=<GLIBC_TUNABLES> -D OWN_MEMORY=<suite,suite,...>
+# An entry runs with GLIBC_TUNABLES=<TUNABLES> unless it holds a suite of OWN_MEMORY.
 
 # A program whose every test that ran was skipped ends with this code (tests/support/TestMain.cpp).
 set(TARVELO_SKIPPED_EXIT_CODE 77)
@@ -20,6 +22,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${target}> -D OUTPUT=${entries}
         -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} "-DALONE=$<JOIN:${TARVELO_SUITES_ALONE},$<COMMA>>"
+        "-DTUNABLES=${TARVELO_TEST_TUNABLES}" "-DOWN_MEMORY=$<JOIN:${TARVELO_SUITES_OWN_MEMORY},$<COMMA>>"
         -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
       BYPRODUCTS ${entries}
       COMMENT "Listing the test suites of ${target}"
@@ -69,6 +72,7 @@ endforeach()
 # Batches of the short suites, in the order the program lists them.
 set(TARVELO_SUITES_A_BATCH 8)
 string(REPLACE "," ";" ALONE "${ALONE}")
+string(REPLACE "," ";" OWN_MEMORY "${OWN_MEMORY}")
 set(batches "")
 set(batch "")
 foreach(suite IN LISTS suites)
@@ -101,9 +105,16 @@ foreach(batch IN LISTS batches)
   endif()
   set(filter "")
   set(cost 0)
+  set(environment QT_QPA_PLATFORM=offscreen)
+  if(TUNABLES)
+    list(APPEND environment GLIBC_TUNABLES=${TUNABLES})
+  endif()
   foreach(suite IN LISTS members)
     list(APPEND filter "${suite}.*")
     math(EXPR cost "${cost} + ${count_${suite}}")
+    if(suite IN_LIST OWN_MEMORY)
+      set(environment QT_QPA_PLATFORM=offscreen)
+    endif()
   endforeach()
   list(JOIN filter ":" filter)
   # A suite of its own starts before the batches, in the order of the list (longest first);
@@ -117,6 +128,6 @@ foreach(batch IN LISTS batches)
     "add_test([==[${entry}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==] --gtest_also_run_disabled_tests)\n"
     "set_tests_properties([==[${entry}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
     " COST ${cost} SKIP_RETURN_CODE ${TARVELO_SKIPPED_EXIT_CODE}"
-    " ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
+    " ENVIRONMENT [==[${environment}]==])\n")
 endforeach()
 file(WRITE ${OUTPUT} "${content}")
