@@ -2,6 +2,7 @@
 
 #include "account/AccountResult.h"
 #include "account/SyncCopies.h"
+#include "account/SyncPullReply.h"
 #include "account/SyncRecoveryFile.h"
 #include "account/VeltApiClient.h"
 #include "platform/store/ModelContext.h"
@@ -124,32 +125,7 @@ private:
         quint64 own = 0;
     };
     using Step = std::function<void(const std::optional<AccountError> &error)>;
-    /// A snapshot as a pull's reply held it: a digest of its bytes, their size, and why they
-    /// did not read, if they did not. The same bytes read the same way.
-    struct SnapshotSeen {
-        std::pair<quint64, quint64> digest;
-        qsizetype size = 0;
-        std::optional<AccountError> failure;
-    };
-    /// An automatic pull at the device's version uses nothing of the snapshot: it needs to know
-    /// only whether it reads, and that is known of the one seen last.
-    struct Resting {
-        qint64 version = 0;
-        std::optional<SnapshotSeen> seen;
-    };
-    /// The server's reply to GET "sync", read for a pull.
-    struct PullReply {
-        qint64 version = 0;
-        /// The snapshot's text as it came, read whole; none when there is none.
-        std::optional<QByteArray> snapshot;
-        /// Its records as the store would hold them, to compare with its content.
-        SyncCopies::Records records;
-        /// What was found of the snapshot's bytes; none when there were none or they were left
-        /// unread.
-        std::optional<SnapshotSeen> seen;
-        /// The reply's snapshot was taken as unchanged at the device's version, unread.
-        bool unread = false;
-    };
+    using PullReply = SyncPullReply;
     using PullReplyDone = std::function<void(const AccountResult<PullReply> &reply)>;
     /// A push's outcome: accepted, refused by a conflict (the server's version taken, what it
     /// held that the local data lacks kept as a copy), refused for good (its data kept as a
@@ -211,14 +187,6 @@ private:
     /// GET "sync" for a pull. An automatic one at the device's version reads no snapshot it has
     /// seen before, and receives none that comes after the version.
     void fetch(const Ticket &t, PullReplyDone done, bool automatic = false);
-    /// Reads a pull reply; runs on a thread of its own, dating records by `now`, and gives up
-    /// once `stop` is set. A snapshot that fails to read gives a reply with the failure seen.
-    [[nodiscard]] static AccountResult<PullReply> readPullReply(QByteArray body, const QDateTime &now,
-                                                                const std::atomic<bool> *stop,
-                                                                const std::optional<Resting> &resting = {});
-    /// The reply at the device's version whose snapshot is the one `resting` saw, found without
-    /// reading that snapshot; none when it is not.
-    [[nodiscard]] static std::optional<PullReply> unchangedReply(const QByteArray &body, const Resting &resting);
     /// Applies a pull reply by the version rules.
     void applyPull(const Ticket &t, ModelContext &context, bool automatic, const PullReply &reply, PullApplied done);
     /// The first pull of an account: the server's snapshot replaces the store; without one,
@@ -312,7 +280,7 @@ private:
     /// Set at the application's quit and when this object goes: the work under way stops.
     std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
     /// The snapshot the last pull that read one whole found, and the account it was for.
-    std::optional<std::pair<QString, SnapshotSeen>> m_lastSnapshot;
+    std::optional<std::pair<QString, SyncSnapshotSeen>> m_lastSnapshot;
 };
 
 } // namespace tarvelo

@@ -1,0 +1,156 @@
+// The pull: GET "sync", read off the window's thread, applied by the version rules; and the
+// first pull of a newly signed-in account.
+
+#include "account/SyncCoordinatorCommon.h"
+
+#include "account/AccountLogging.h"
+#include "account/VeltReplies.h"
+#include "platform/Clock.h"
+
+namespace tarvelo {
+
+using namespace sync;
+
+void SyncCoordinator::runPull(const Ticket &t, ModelContext &context, bool automatic, Step done)
+{
+    if (!m_service.isSignedIn())
+        return done(VeltAPIError::unauthorized());
+    if (m_needsFirstPull) {
+        automatic = false;
+    } else if (automatic && (m_pending || m_keptUnrestored)) {
+        // Pending local changes are pushed over the server's version, not replaced by it.
+        if (m_service.mayWriteHouseholdData())
+            return runSyncNow(t, context, std::move(done));
+        // Until the household is loaded nobody knows whether they may be pushed: the pull
+        // waits for the push the load starts.
+        if (!m_service.householdLoaded()) {
+            qCDebug(lcAccount) << "automatic pull put off: local changes wait for the household";
+            return done(std::nullopt);
+        }
+    }
+    QPointer<ModelContext> guard(&context);
+    fetch(t, [this, t, guard, automatic, done = std::move(done)](const AccountResult<PullReply> &result) mutable {
+        if (!result)
+            return done(result.error());
+        if (!guard)
+            return done(VeltAPIError::server(closedStoreText));
+        if (m_needsFirstPull)
+            return applyFirstPull(t, *guard, result.value(), std::move(done));
+        applyPull(t, *guard, automatic, result.value(),
+                  [this, done = std::move(done)](const std::optional<AccountError> &error, bool replaced) {
+                      // What was owed went to a copy with the rest of the store's content.
+                      if (replaced)
+                          dropPending();
+                      done(error);
+                  });
+    }, automatic);
+}
+
+void SyncCoordinator::applyFirstPull(const Ticket &t, ModelContext &context, const PullReply &reply, Step done)
+{
+    QPointer<ModelContext> guard(&context);
+    auto pull = [this, t, guard, reply, done](bool parked) {
+        if (!guard)
+            return done(VeltAPIError::server(closedStoreText));
+        applyPull(t, *guard, false, reply,
+                  [this, parked, done](const std::optional<AccountError> &error, bool pulled) {
+                      if (error)
+                          return done(error);
+                      if (parked || pulled)
+                          dropPending();
+                      setStoreOwner(m_activeUser);
+                      m_needsFirstPull = false;
+                      setFirstPullOwed(false);
+                      done(std::nullopt);
+                  });
+    };
+    if (reply.snapshot || !m_storeOwner || m_storeOwner == m_activeUser || !storeHoldsRecords(context))
+        return pull(false);
+    // The new household has nothing yet: the previous account's data must not become its.
+    Replacement empty;
+    replaceStore(t, context, std::move(empty), [pull, done](const std::optional<AccountError> &error, bool) {
+        if (error)
+            return done(error);
+        pull(true);
+    });
+}
+
+void SyncCoordinator::fetch(const Ticket &t, PullReplyDone done, bool automatic)
+{
+    std::optional<SyncResting> resting;
+    if (automatic && !m_needsFirstPull) {
+        resting = SyncResting { m_service.cloudVersion(), std::nullopt };
+        if (m_lastSnapshot && m_lastSnapshot->first == m_activeUser)
+            resting->seen = m_lastSnapshot->second;
+    }
+    // Set once the reply was ended after its version, the snapshot still to come.
+    auto cut = std::make_shared<std::atomic<bool>>(false);
+    VeltApiClient::Look look;
+    if (resting) {
+        look = [version = resting->version, cut](const QByteArray &body) {
+            // The head stands within the first piece, unless something no reader knows comes first.
+            constexpr qsizetype headBytes = 64 * 1024;
+            const std::optional<SyncReplyStart> start = SyncReplyStart::read(body);
+            if (!start)
+                return body.size() < headBytes ? BoundedReply::Need::More : BoundedReply::Need::Whole;
+            const AccountResult<TarveloSyncPullResponse> &head = start->head;
+            if (!head || head.value().success == false || head.value().version.value_or(0) != version)
+                return BoundedReply::Need::Whole;
+            cut->store(true);
+            return BoundedReply::Need::Enough;
+        };
+    }
+    readSyncReply<PullReply>(
+        t,
+        [now = m_clock.now(), stop = m_stop, resting, cut](QByteArray body) -> AccountResult<PullReply> {
+            if (!cut->load())
+                return PullReply::read(std::move(body), now, stop.get(), resting);
+            PullReply reply;
+            reply.version = resting->version;
+            reply.unread = true;
+            return reply;
+        },
+        [this, t, done = std::move(done), resting](const AccountResult<PullReply> &result) {
+            const std::optional<SyncSnapshotSeen> &seen = result ? result.value().seen : std::nullopt;
+            if (seen && m_activeUser)
+                m_lastSnapshot = std::pair(*m_activeUser, *seen);
+            if (seen && seen->failure)
+                return done(*seen->failure);
+            // The device's version moved meanwhile (a household load lowers it): the snapshot
+            // left unread may be needed after all.
+            if (result && result.value().unread && m_service.cloudVersion() != resting->version)
+                return fetch(t, done);
+            done(result);
+        },
+        std::move(look));
+}
+
+void SyncCoordinator::applyPull(const Ticket &t, ModelContext &context, bool automatic, const PullReply &reply,
+                                PullApplied done)
+{
+    const qint64 local = m_service.cloudVersion();
+    const qint64 server = reply.version;
+    if (reply.snapshot) {
+        if (const QString status = replacingStatus(local, server, automatic); !status.isEmpty()) {
+            Replacement pulled;
+            pulled.bytes = reply.snapshot;
+            pulled.incoming = reply.records;
+            return replaceStore(t, context, std::move(pulled),
+                                [this, server, status, done](const std::optional<AccountError> &error, bool) {
+                                    if (error)
+                                        return done(error, false);
+                                    m_service.recordSync(server, status);
+                                    done(std::nullopt, true);
+                                });
+        }
+    }
+    if (local < server)
+        m_service.recordSync(std::nullopt, QStringLiteral("Есть обновления в облаке"));
+    else if (server >= 1)
+        m_service.recordSync(server, QStringLiteral("Данные актуальны"));
+    else if (server == 0 && !automatic)
+        m_service.recordSync(0, QStringLiteral("В облаке пока нет данных"));
+    done(std::nullopt, false);
+}
+
+} // namespace tarvelo

@@ -1,0 +1,255 @@
+// The push and sync-now: the version probe, the snapshot made and kept off the window's thread,
+// the PUT, and what a conflict or a refusal leaves.
+
+#include "account/SyncCoordinatorCommon.h"
+
+#include "account/AccountLogging.h"
+#include "account/LooseJson.h"
+#include "account/VeltReplies.h"
+#include "backup/SnapshotWriter.h"
+#include "platform/Clock.h"
+
+#include <QJsonObject>
+
+namespace tarvelo {
+
+using namespace sync;
+
+void SyncCoordinator::runSyncNow(const Ticket &t, ModelContext &context, Step done)
+{
+    if (!m_service.isSignedIn())
+        return done(VeltAPIError::unauthorized());
+    QPointer<ModelContext> guard(&context);
+    if (m_needsFirstPull) {
+        // After a change of account the store still holds the previous account's data.
+        return runPull(t, context, false, [this, t, guard, done = std::move(done)](const std::optional<AccountError> &error) {
+            if (error)
+                return done(error);
+            if (!guard)
+                return done(VeltAPIError::server(closedStoreText));
+            runSyncNow(t, *guard, done);
+        });
+    }
+    if (m_kept && m_keptUnrestored) {
+        return putBackKept(t, context, [this, t, guard, done](const std::optional<AccountError> &error) {
+            if (error) {
+                m_service.setSyncStatus(errorText(*error));
+                return done(error);
+            }
+            if (!guard)
+                return done(VeltAPIError::server(closedStoreText));
+            runSyncNow(t, *guard, done);
+        });
+    }
+    auto secondPush = [this, t, guard, done](auto &&) {
+        if (!guard)
+            return done(VeltAPIError::server(closedStoreText));
+        push(t, *guard, [this, done](PushOutcome outcome, const std::optional<AccountError> &error) {
+            if (outcome == PushOutcome::Conflict || outcome == PushOutcome::Refused)
+                m_service.setSyncStatus(errorText(*error)); // the local data is in the store
+            done(error);
+        });
+    };
+    push(t, context, [this, t, guard, done, secondPush](PushOutcome outcome, const std::optional<AccountError> &error) {
+        if (outcome == PushOutcome::Accepted)
+            return done(std::nullopt);
+        if (outcome == PushOutcome::Conflict)
+            return secondPush(0);
+        if (outcome == PushOutcome::Refused) {
+            m_service.setSyncStatus(errorText(*error));
+            return done(error);
+        }
+        const bool newerOnServer = error && errorText(*error).contains(QStringLiteral("новая версия"));
+        if (!newerOnServer || !guard)
+            return done(error);
+        // A refusal that speaks of a newer version: take it, keep what it held, retry.
+        conflictPull(t, *guard, [done, secondPush](const std::optional<AccountError> &pullError) {
+            if (pullError)
+                return done(pullError);
+            secondPush(0);
+        });
+    });
+}
+
+void SyncCoordinator::probe(const Ticket &t, Step done)
+{
+    readSyncReply<std::optional<qint64>>(
+        t,
+        &PullReply::probedVersion,
+        [this, done = std::move(done)](const AccountResult<std::optional<qint64>> &server) {
+            if (!server)
+                return done(server.error());
+            if (server.value() && *server.value() < m_service.cloudVersion())
+                m_service.recordSync(*server.value(), m_service.syncStatus());
+            done(std::nullopt);
+        });
+}
+
+void SyncCoordinator::push(const Ticket &t, ModelContext &context, PushDone done)
+{
+    if (!m_service.isSignedIn())
+        return done(PushOutcome::Failed, VeltAPIError::unauthorized());
+    if (!m_service.mayWriteHouseholdData())
+        return done(PushOutcome::Failed, VeltAPIError::server(QStringLiteral("Нет права сохранять семейные данные")));
+    // Belt and braces: the store may still hold another household's data.
+    if (m_needsFirstPull || !m_activeUser || m_storeOwner != m_activeUser)
+        return done(PushOutcome::Failed, VeltAPIError::server(QStringLiteral("Данные семьи ещё не получены")));
+    QPointer<ModelContext> guard(&context);
+    probe(t, [this, t, guard, done = std::move(done)](const std::optional<AccountError> &probeError) {
+        if (probeError)
+            return done(PushOutcome::Failed, probeError);
+        if (!guard)
+            return done(PushOutcome::Failed, VeltAPIError::server(closedStoreText));
+        // The snapshot is made once, elsewhere (of the saved store, or of a copy of its records
+        // made here when something is unsaved), kept as those very bytes and sent inside its
+        // request.
+        runWork([capture = captureOf(*guard), at = m_clock.now(), base = m_service.cloudVersion(), file = m_recovery,
+                 user = *m_activeUser, serial = m_changeSerial, stop = m_stop, this, t, guard,
+                 done]() mutable -> std::function<void()> {
+            QByteArray data;
+            try {
+                data = SnapshotWriter::encodeCopy(*capture(), at, stop.get());
+            } catch (const StoreError &error) {
+                return [this, t, done, error] {
+                    if (live(t))
+                        done(PushOutcome::Failed, storeError(error));
+                };
+            }
+            capture = nullptr;
+            if (data.isEmpty() || stop->load())
+                return {};
+            const SyncRecovery recovery { data, false };
+            const bool kept = file.write(user, recovery);
+            const QByteArrayList body { QByteArrayLiteral("{\"snapshot\":"), data,
+                                        ",\"base_version\":" + QByteArray::number(base) + '}' };
+            return [this, t, guard, serial, recovery, kept, body, done] {
+                if (!live(t))
+                    return;
+                releaseElsewhere(m_kept);
+                m_kept = recovery.unpushed;
+                m_keptUnrestored = false;
+                setRecovery(m_recoveryWritten, kept ? recovery : SyncRecovery {});
+                if (!kept)
+                    qCWarning(lcAccount) << "the local data owed to the server is kept in memory only";
+                if (!guard)
+                    return done(PushOutcome::Failed, VeltAPIError::server(closedStoreText));
+                send(t, *guard, serial, body, done);
+            };
+        });
+    });
+}
+
+void SyncCoordinator::send(const Ticket &t, ModelContext &context, quint64 serial, const QByteArrayList &body,
+                           PushDone done)
+{
+    QPointer<ModelContext> guard(&context);
+    // The data sent is the kept data: nothing else is sent or kept until the reply comes.
+    m_service.requestRaw(
+        syncPath, QStringLiteral("PUT"), VeltApiClient::Body(body),
+        [this, t, guard, serial, done](const AccountResult<VeltApiClient::RawReply> &raw) {
+            if (!live(t))
+                return;
+            if (!m_kept)
+                return done(PushOutcome::Failed, VeltAPIError::server(closedStoreText));
+            if (!raw)
+                return done(PushOutcome::Failed, raw.error());
+            const AccountResult<QByteArray> result = VeltApiClient::mapAppReply(raw.value());
+            if (!result) {
+                // 403: this account may not write there, however often it asks.
+                if (raw.value().status == 403)
+                    return refused(t, *m_kept, result.error(), done);
+                return done(PushOutcome::Failed, result.error());
+            }
+            const AccountResult<QJsonValue> reply = parseJson(result.value());
+            if (!reply)
+                return done(PushOutcome::Failed, reply.error());
+            if (!reply.value().isObject())
+                return done(PushOutcome::Failed, VeltAPIError::server(QStringLiteral("Некорректный ответ сервера")));
+            const QJsonObject object = reply.value().toObject();
+            if (looseBool(object.value(QStringLiteral("conflict"))) == true) {
+                if (!guard)
+                    return done(PushOutcome::Failed, VeltAPIError::server(closedStoreText));
+                return conflictPull(t, *guard, [done](const std::optional<AccountError> &pullError) {
+                    if (pullError)
+                        return done(PushOutcome::Failed, pullError);
+                    done(PushOutcome::Conflict, VeltAPIError::server(conflictText()));
+                });
+            }
+            if (looseBool(object.value(QStringLiteral("success"))) != false) {
+                m_service.recordSync(looseInt(object.value(QStringLiteral("version"))), QStringLiteral("Сохранено в облаке"));
+                accepted(serial);
+                return done(PushOutcome::Accepted, std::nullopt);
+            }
+            const QJsonValue message = object.value(QStringLiteral("message"));
+            refused(t, *m_kept,
+                    VeltAPIError::server(message.isString() ? message.toString()
+                                                            : QStringLiteral("Не удалось отправить данные")),
+                    done);
+        });
+}
+
+void SyncCoordinator::refused(const Ticket &t, const QByteArray &data, const AccountError &error, PushDone done)
+{
+    // Sending it again changes nothing: it is kept as a copy, and the household's own data may
+    // come back with the next pull.
+    keepCopy(m_activeUser, SyncCopy::Reason::Refused, data, {}, [this, t, error, done](bool kept) {
+        if (!live(t))
+            return;
+        if (!kept)
+            return done(PushOutcome::Failed, error);
+        dropPending();
+        done(PushOutcome::Refused, error);
+    });
+}
+
+void SyncCoordinator::conflictPull(const Ticket &t, ModelContext &context, Step done)
+{
+    QPointer<ModelContext> guard(&context);
+    fetch(t, [this, t, guard, done = std::move(done)](const AccountResult<PullReply> &result) mutable {
+        if (!result)
+            return done(result.error());
+        if (!guard)
+            return done(VeltAPIError::server(closedStoreText));
+        const PullReply &reply = result.value();
+        // The pull's version rules, as for a pull that is not automatic; without a snapshot
+        // nothing more happens.
+        if (!reply.snapshot) {
+            return applyPull(t, *guard, false, reply,
+                             [done](const std::optional<AccountError> &error, bool) { done(error); });
+        }
+        const QString status = replacingStatus(m_service.cloudVersion(), reply.version, false);
+        // The server's data would take the store's place and the local data go straight back:
+        // the store keeps the local data as it is now, edits made while the push was out
+        // included, and what the server had that it lacks lives on as a copy.
+        runWork([capture = captureOf(*guard), copies = m_copies, theirs = *reply.snapshot, records = reply.records,
+                 owner = m_activeUser.value_or(QString()), at = m_clock.now(), stop = m_stop, this, t,
+                 version = reply.version, status, done]() mutable -> std::function<void()> {
+            bool covered = false;
+            try {
+                covered = SyncCopies::covers(recordsOf(*capture(), stop.get()), records);
+                if (stop->load())
+                    return {};
+            } catch (const StoreError &error) {
+                return [this, t, done, error] {
+                    if (live(t))
+                        done(storeError(error));
+                };
+            }
+            std::optional<SyncCopies::Addition> addition;
+            if (!covered)
+                addition = copies.prepare(owner, SyncCopy::Reason::Replaced, std::move(theirs), at, {}, stop.get());
+            return [this, t, covered, addition, version, status, done] {
+                if (!live(t))
+                    return;
+                if (!covered && !settleCopy(addition))
+                    return done(VeltAPIError::server(keepFailedText()));
+                // Taken: the next push goes over the server's version.
+                m_service.recordSync(version, status);
+                setStoreOwner(m_activeUser);
+                done(std::nullopt);
+            };
+        });
+    });
+}
+
+} // namespace tarvelo
