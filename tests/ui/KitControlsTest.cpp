@@ -75,6 +75,11 @@ const ControlCase controls[] = {
       R"(FormSection { width: 358; header: "После траты"
             FormRow { label: "Останется в бюджете"; value: "850 ₽"; valueColor: Theme.label } })",
       "Останется в бюджете" },
+    { "AmountRow",
+      R"(CardModifier { width: 358
+            AmountRow { width: parent.width; caption: "План из бюджетов"; amount: "7 459,18 ₽"; amountColor: Theme.accent
+                        Text { text: "Потрачено"; color: Theme.secondaryLabel } } })",
+      "План из бюджетов" },
     { "FormSectionHeader", R"(FormSection { width: 358; header: "Из плана?"; FormRow { label: "Тип" } })",
       "Из плана?" },
     { "PlainButton", R"(ActionButton { text: "Подробнее" })", "Подробнее" },
@@ -386,6 +391,52 @@ TEST(KitTwoLineText, FollowsEveryWidthWithoutABindingLoop)
             EXPECT_NEAR(shown.center().x(), box.center().x(), 1) << c.name;
         }
     }
+}
+
+// An amount stands beside its label while the two fit on one line, then goes under it, whole
+// and at its own size, and is drawn smaller only where the row is narrower than its line: at
+// every width down to half its line it stays inside the row, with its caption over it, and
+// nothing loops.
+TEST(KitAmountRow, BesideWhileBothFitThenUnderThenSmaller)
+{
+    QmlHarness harness;
+    ASSERT_NE(harness.load("Rectangle { anchors.fill: parent; color: Theme.screenBackground\n"
+                           "  AmountRow { objectName: 'subject'; x: 16; y: 60; width: 358; caption: 'Расходы'\n"
+                           "    amount: '-27 406 407,33 ₽'; amountFont.pixelSize: Theme.title2; amountFont.bold: true\n"
+                           "    Text { text: 'На руках'; font.pixelSize: Theme.headline }\n"
+                           "    Text { text: 'с начала месяца'; font.pixelSize: Theme.caption } } }"),
+              nullptr)
+        << harness.warnings().join(u'\n').toStdString();
+    auto *row = qobject_cast<QQuickItem *>(harness.find(QStringLiteral("subject")));
+    ASSERT_NE(row, nullptr);
+    QQuickItem *amount = findText(row, QStringLiteral("-27 406 407,33 ₽"));
+    QQuickItem *caption = findText(row, QStringLiteral("Расходы"));
+    QQuickItem *label = findText(row, QStringLiteral("с начала месяца"));
+    ASSERT_TRUE(amount && caption && label);
+    const qreal line = amount->implicitWidth();
+    const qreal labels = std::max(findText(row, QStringLiteral("На руках"))->implicitWidth(), label->implicitWidth());
+    const auto scene = [](QQuickItem *item) { return item->mapRectToScene(item->boundingRect()); };
+    for (int width = 358; width >= 160; width -= 2) {
+        const std::string at = "at " + std::to_string(width);
+        row->setWidth(width);
+        const QRectF box = scene(row).adjusted(-0.5, -0.5, 0.5, 0.5);
+        const QRectF drawn = scene(amount);
+        EXPECT_TRUE(box.contains(drawn)) << at;
+        EXPECT_TRUE(box.contains(scene(caption))) << at;
+        EXPECT_LE(scene(caption).bottom(), drawn.top() + 0.5) << at;
+        const bool beside = labels + 12 + line <= width;
+        EXPECT_EQ(row->property("beside").toBool(), beside) << at;
+        if (!beside)
+            EXPECT_GE(scene(caption).top(), scene(label).bottom()) << at;
+        // Shrunk only where the row itself is narrower than the amount's line, by whole pixel sizes.
+        const qreal shown = amount->property("contentWidth").toReal();
+        if (width >= line)
+            EXPECT_NEAR(shown, line, 0.5) << at;
+        else
+            EXPECT_GT(shown, width - line / Theme::shared()->property("title2").toReal()) << at;
+        EXPECT_FALSE(amount->property("truncated").toBool()) << at;
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
 }
 
 TEST(KitTheme, TheRoundedFaceIsBundled)

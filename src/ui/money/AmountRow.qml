@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Layouts
+import Tarvelo.Kit
+
+// What an amount stands for, and the amount: the row's own items (a title and its caption, a
+// caption and another amount) in a column at the left, the amount (under its `caption`, if any)
+// at the right while the two fit on one line; else the amount goes under them at the left, and
+// only an amount wider than the whole row is drawn smaller (AmountText). What decides is each
+// item's width on one line (a text that wraps is measured unwrapped). Placed by hand, as
+// FormRow is.
+//   AmountRow { amount: vm.onHandText; amountColor: Theme.appRed; amountFont.pixelSize: Theme.title2
+//               Text { text: vm.labels.onHand } }
+Item {
+    id: root
+
+    /// The items the amount stands beside, in a column.
+    default property alias labels: labelColumn.data
+    /// The amount: its text, colour and font.
+    property alias amount: amountText.text
+    property alias amountColor: amountText.color
+    property alias amountFont: amountText.font
+    /// A caption over the amount, none when empty, and its font.
+    property alias caption: captionText.text
+    property alias captionFont: captionText.font
+    /// The room between the items and the amount beside them.
+    property real spacing: 12
+    /// The room between the items and the amount under them.
+    property real rowSpacing: 6
+    /// The room between the lines of each column.
+    property real lineSpacing: 2
+
+    /// The amount's block on one line: its caption or the amount, whichever is wider.
+    readonly property real amountLine: Math.max(captionText.visible ? captionText.implicitWidth : 0,
+                                                amountText.implicitWidth)
+    /// Whether the amount stands beside the items; else under them.
+    readonly property bool beside: labelColumn.implicitWidth + spacing + amountLine <= width
+
+    Layout.fillWidth: true
+    implicitWidth: labelColumn.implicitWidth + spacing + amountLine
+    implicitHeight: beside ? Math.max(labelColumn.implicitHeight, amountBlock.height)
+                           : labelColumn.implicitHeight + rowSpacing + amountBlock.height
+
+    ColumnLayout {
+        id: labelColumn
+        width: root.beside ? root.width - root.spacing - amountBlock.width : root.width
+        height: implicitHeight
+        y: root.beside ? (root.height - height) / 2 : 0
+        spacing: root.lineSpacing
+    }
+    Column {
+        id: amountBlock
+        x: root.beside ? root.width - width : 0
+        y: root.beside ? (root.height - height) / 2 : labelColumn.height + root.rowSpacing
+        width: Math.min(root.amountLine, root.width)
+        spacing: root.lineSpacing
+        Text {
+            id: captionText
+            x: root.beside ? parent.width - width : 0
+            width: Math.min(implicitWidth, root.width)
+            visible: text.length > 0
+            elide: Text.ElideRight
+            font.pixelSize: Theme.caption
+            color: Theme.secondaryLabel
+        }
+        AmountText {
+            id: amountText
+            x: root.beside ? parent.width - width : 0
+            room: root.width
+        }
+    }
+}
