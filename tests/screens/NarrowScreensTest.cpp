@@ -7,6 +7,7 @@
 #include "model/Income.h"
 #include "model/InstallmentPlan.h"
 #include "model/OneTimeTransaction.h"
+#include "model/SavingsGoal.h"
 #include "model/ShoppingItem.h"
 #include "model/SpendingMirrors.h"
 #include "model/SpendingMonths.h"
@@ -22,6 +23,7 @@
 #include "screens/HomeFixtureData.h"
 #include "screens/LayoutCheck.h"
 #include "screens/ScreenHarness.h"
+#include "support/Household.h"
 #include "support/TestSupport.h"
 #include "ui/theme/Theme.h"
 
@@ -114,14 +116,80 @@ void fillWithLargeSums(ModelContext &store)
                                             now));
 }
 
-/// A finance screen over the large sums.
-std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> withLargeSums(const char *file)
+/// A household spending far past its incomes: eight-digit amounts, the period's balances and
+/// forecast below zero, a budget overspent, a goal and plans of millions.
+void fillWithOverspending(ModelContext &store)
+{
+    const QDateTime now = Clock::system().now();
+    const Calendar calendar = Calendar::system();
+    const QDateTime today = calendar.startOfDay(now);
+    store.insert(Income::create({ .title = QStringLiteral("Зарплата"), .amount = roubles("2345678.91"), .dayOfMonth = 1 }, now));
+    for (int day = 1; day <= 28; day += 3)
+        store.insert(FixedExpense::create({ .title = QStringLiteral("Платёж %1").arg(day), .amount = roubles("1234567.89"),
+                                            .dayOfMonth = day, .monthlyReserveEnabled = true,
+                                            .monthlyReserveAmount = roubles("1234567.89") },
+                                          now));
+    store.insert(FlexibleBudget::create({ .title = QStringLiteral("Продукты"), .totalAmount = roubles("9876543.21"),
+                                          .spentAmount = roubles("12345678.90"), .startDate = calendar.addingDays(-3, today),
+                                          .endDate = calendar.addingDays(11, today), .category = QStringLiteral("Еда") },
+                                        now));
+    store.insert(SpendingRecord::create({ .title = QStringLiteral("Продукты"), .amount = roubles("12345678.90"), .date = now,
+                                          .category = QStringLiteral("Еда"), .budgetCategory = QStringLiteral("Еда"),
+                                          .isPlanned = true, .note = QStringLiteral("budget:Продукты") },
+                                        now));
+    store.insert(SpendingRecord::create({ .title = QStringLiteral("Ремонт"), .amount = roubles("7654321.09"), .date = now,
+                                          .category = QStringLiteral("Дом") },
+                                        now));
+    store.insert(InstallmentPlan::create({ .title = QStringLiteral("Машина"), .monthlyPayment = roubles("1234567.89"),
+                                           .totalAmount = roubles("29629629.36"), .startDate = calendar.addingMonths(-1, today),
+                                           .endDate = calendar.addingMonths(22, today) },
+                                         now));
+    store.insert(SavingsGoal::create({ .title = QStringLiteral("Дом"), .targetAmount = roubles("98765432.10"),
+                                       .savedAmount = roubles("12345678.90"), .targetDate = calendar.addingMonths(40, today),
+                                       .plannedMonthly = roubles("1234567.89") },
+                                     now));
+    store.insert(ShoppingItem::create({ .name = QStringLiteral("Мебель"), .quantity = 3, .unitPrice = roubles("1234567.89"),
+                                        .budgetCategory = QStringLiteral("Дом") },
+                                      now));
+}
+
+/// A year of the benchmarks' generated household, ending today: its balances of the month and
+/// the year run to seven and eight digits below zero, as ten years' do (which take a quarter of
+/// a minute to make in an unoptimised build).
+void fillWithGeneratedYear(ModelContext &store)
+{
+    bench::HouseholdShape shape;
+    shape.years = 1;
+    const Calendar calendar = Calendar::system();
+    bench::generateHousehold(store, calendar, calendar.dateOf(Clock::system().now()), shape);
+}
+
+/// A finance screen over the store `fill` makes, on the year when `period` says so.
+std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> financeOver(void (*fill)(ModelContext &), const char *file,
+                                                                                 const char *period = nullptr)
 {
     return [=](ScreenHarness &harness, std::unique_ptr<ContextFrame> &) {
         harness.store().replaceAll({});
-        fillWithLargeSums(harness.store());
-        ASSERT_NE(harness.show(QString::fromLatin1(file)), nullptr) << harness.warningText();
+        fill(harness.store());
+        QQuickItem *root = harness.show(QString::fromLatin1(file));
+        ASSERT_NE(root, nullptr) << harness.warningText();
+        if (period) {
+            ScreenHarness::objectProperty(root, "viewModel")->setProperty("period", QString::fromLatin1(period));
+            harness.settle();
+        }
     };
+}
+
+/// A finance screen over the large sums.
+std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> withLargeSums(const char *file)
+{
+    return financeOver(fillWithLargeSums, file);
+}
+
+/// A finance screen over fillWithOverspending(), on the year when `period` says so.
+std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> overspent(const char *file, const char *period = nullptr)
+{
+    return financeOver(fillWithOverspending, file, period);
 }
 
 /// The plan's month rows and budgets over everyday titles of two words and large sums.
@@ -345,6 +413,19 @@ const NarrowScreen narrowScreens[] = {
     { "finance-home-large-sums", withLargeSums("Finance/Home/HomeView.qml") },
     { "finance-calendar-large-sums", withLargeSums("Finance/Home/CalendarView.qml") },
     { "finance-overview-large-sums", withLargeSums("Finance/Home/OverviewView.qml") },
+    // Balances of eight and nine digits below zero, and a year of a generated household.
+    { "finance-overview-overspent", overspent("Finance/Home/OverviewView.qml") },
+    { "finance-overview-overspent-year", overspent("Finance/Home/OverviewView.qml", "year") },
+    { "finance-overview-household", financeOver(fillWithGeneratedYear, "Finance/Home/OverviewView.qml") },
+    { "finance-overview-household-year", financeOver(fillWithGeneratedYear, "Finance/Home/OverviewView.qml", "year") },
+    { "finance-home-overspent", overspent("Finance/Home/HomeView.qml") },
+    { "plan-incomes-overspent", overspent("Finance/Plan/IncomesView.qml") },
+    { "plan-expenses-overspent", overspent("Finance/Plan/ExpensesView.qml") },
+    { "plan-reserves-overspent", overspent("Finance/Plan/ReservesView.qml") },
+    { "plan-installments-overspent", overspent("Finance/Plan/InstallmentsView.qml") },
+    { "plan-budgets-overspent", overspent("Finance/Plan/BudgetsView.qml") },
+    { "plan-shopping-overspent", overspent("Finance/Plan/ShoppingView.qml") },
+    { "savings-overspent", overspent("Finance/Plan/SavingsView.qml") },
     // Today's spending, the budgets and the payments, and the quick spending editor.
     { "finance-home",
       [](ScreenHarness &harness, std::unique_ptr<ContextFrame> &) {

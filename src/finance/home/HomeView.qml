@@ -129,44 +129,30 @@ Rectangle {
 
                 CardModifier {
                     Layout.fillWidth: true
-                    RowLayout {
+                    AmountRow {
                         width: parent.width
-                        ColumnLayout {
+                        lineSpacing: 4
+                        caption: vm.labels.expected
+                        captionFont.pixelSize: Theme.subheadline
+                        amount: vm.expectedAmountText
+                        amountFont.pixelSize: Theme.title3
+                        amountFont.bold: true
+                        amountColor: Theme.appGreen
+                        Text {
                             Layout.fillWidth: true
-                            spacing: 4
-                            Text {
-                                Layout.fillWidth: true
-                                text: vm.paydayTitle
-                                textFormat: Text.PlainText
-                                wrapMode: Text.WordWrap
-                                maximumLineCount: 2
-                                elide: Text.ElideRight
-                                font.pixelSize: Theme.subheadline
-                                color: Theme.secondaryLabel
-                            }
-                            Text {
-                                text: vm.paydayDaysText
-                                font.pixelSize: Theme.title2
-                                font.bold: true
-                                color: Theme.label
-                            }
+                            text: vm.paydayTitle
+                            textFormat: Text.PlainText
+                            wrapMode: Text.WordWrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            font.pixelSize: Theme.subheadline
+                            color: Theme.secondaryLabel
                         }
-                        Item { Layout.fillWidth: true }
-                        ColumnLayout {
-                            spacing: 4
-                            Text {
-                                Layout.alignment: Qt.AlignRight
-                                text: vm.labels.expected
-                                font.pixelSize: Theme.subheadline
-                                color: Theme.secondaryLabel
-                            }
-                            Text {
-                                Layout.alignment: Qt.AlignRight
-                                text: vm.expectedAmountText
-                                font.pixelSize: Theme.title3
-                                font.bold: true
-                                color: Theme.appGreen
-                            }
+                        Text {
+                            text: vm.paydayDaysText
+                            font.pixelSize: Theme.title2
+                            font.bold: true
+                            color: Theme.label
                         }
                     }
                 }
@@ -456,7 +442,7 @@ Rectangle {
                             font.pixelSize: Theme.subheadline
                             color: Theme.secondaryLabel
                         }
-                        Text {
+                        AmountText {
                             text: vm.freeBalanceText
                             font.pixelSize: Theme.title
                             font.bold: true

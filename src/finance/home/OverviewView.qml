@@ -16,6 +16,9 @@ Rectangle {
     /// The screen's view-model, for the shell and for tests.
     readonly property OverviewViewModel viewModel: vm
 
+    /// The face of the large figures.
+    readonly property font figureFont: Qt.font({ family: Theme.roundedFamily, pixelSize: Theme.title3, bold: true })
+
     color: Theme.screenBackground
 
     OverviewViewModel {
@@ -34,13 +37,8 @@ Rectangle {
         font.weight: Font.DemiBold
         color: Theme.label
     }
-    component Figure: Text {
-        font.family: Theme.roundedFamily
-        font.pixelSize: Theme.title3
-        font.bold: true
-        maximumLineCount: 1
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 12
+    component Figure: AmountText {
+        font: root.figureFont
     }
     component StatTile: CardModifier {
         id: tile
@@ -53,7 +51,6 @@ Rectangle {
             spacing: 6
             Caption { text: tile.title }
             Figure {
-                Layout.fillWidth: true
                 text: tile.amountText
                 color: tile.amountColor
             }
@@ -113,17 +110,13 @@ Rectangle {
                             Heading { Layout.fillWidth: true; text: vm.labels.pulseTitle }
                             SymbolIcon { name: "waveform.path.ecg"; color: Theme.accent; size: 20 }
                         }
-                        RowLayout {
-                            Layout.fillWidth: true
-                            ColumnLayout {
-                                Caption { text: vm.labels.spent }
-                                Figure { text: vm.pulseSpentText; color: Theme.appRed }
-                            }
-                            Item { Layout.fillWidth: true }
-                            ColumnLayout {
-                                Caption { Layout.alignment: Qt.AlignRight; text: vm.labels.pulsePlan }
-                                Figure { Layout.alignment: Qt.AlignRight; text: vm.pulsePlanText; color: Theme.accent }
-                            }
+                        AmountRow {
+                            caption: vm.labels.pulsePlan
+                            amount: vm.pulsePlanText
+                            amountColor: Theme.accent
+                            amountFont: root.figureFont
+                            Caption { text: vm.labels.spent }
+                            Figure { text: vm.pulseSpentText; color: Theme.appRed }
                         }
                         TintedProgressBar {
                             Layout.fillWidth: true
@@ -184,21 +177,13 @@ Rectangle {
                     }
                     CardModifier {
                         Layout.fillWidth: true
-                        RowLayout {
+                        AmountRow {
                             width: parent.width
-                            ColumnLayout {
-                                spacing: 2
-                                Heading { text: vm.labels.onHand }
-                                Caption { text: vm.onHandCaption }
-                            }
-                            Item { Layout.fillWidth: true }
-                            Text {
-                                text: vm.onHandText
-                                font.family: Theme.roundedFamily
-                                font.pixelSize: Theme.title2
-                                font.bold: true
-                                color: vm.onHandIsNegative ? Theme.appRed : Theme.appGreen
-                            }
+                            amount: vm.onHandText
+                            amountColor: vm.onHandIsNegative ? Theme.appRed : Theme.appGreen
+                            amountFont: Qt.font({ family: Theme.roundedFamily, pixelSize: Theme.title2, bold: true })
+                            Heading { wrapMode: Text.NoWrap; text: vm.labels.onHand }
+                            Caption { text: vm.onHandCaption }
                         }
                     }
                 }
@@ -211,29 +196,18 @@ Rectangle {
                         width: parent.width
                         spacing: 10
                         Heading { text: vm.forecastTitle }
-                        RowLayout {
-                            Layout.fillWidth: true
-                            ColumnLayout {
-                                spacing: 2
-                                Caption { text: vm.labels.incomes }
-                                Text {
-                                    text: vm.forecastIncomeText
-                                    font.pixelSize: Theme.subheadline
-                                    font.weight: Font.Medium
-                                    color: Theme.appGreen
-                                }
-                            }
-                            Item { Layout.fillWidth: true }
-                            ColumnLayout {
-                                spacing: 2
-                                Caption { Layout.alignment: Qt.AlignRight; text: vm.labels.expenses }
-                                Text {
-                                    Layout.alignment: Qt.AlignRight
-                                    text: vm.forecastExpenseText
-                                    font.pixelSize: Theme.subheadline
-                                    font.weight: Font.Medium
-                                    color: Theme.appRed
-                                }
+                        AmountRow {
+                            caption: vm.labels.expenses
+                            amount: vm.forecastExpenseText
+                            amountColor: Theme.appRed
+                            amountFont: forecastIncome.font
+                            Caption { text: vm.labels.incomes }
+                            AmountText {
+                                id: forecastIncome
+                                text: vm.forecastIncomeText
+                                font.pixelSize: Theme.subheadline
+                                font.weight: Font.Medium
+                                color: Theme.appGreen
                             }
                         }
                         Caption {
@@ -245,18 +219,15 @@ Rectangle {
                             implicitHeight: 1
                             color: Theme.separator
                         }
-                        RowLayout {
-                            Layout.fillWidth: true
+                        AmountRow {
+                            amount: vm.forecastLeftText
+                            amountColor: vm.forecastLeftIsNegative ? Theme.appRed : Theme.appGreen
+                            amountFont: root.figureFont
                             Text {
-                                Layout.fillWidth: true
                                 text: vm.labels.left
                                 font.pixelSize: Theme.subheadline
                                 font.weight: Font.Medium
                                 color: Theme.label
-                            }
-                            Figure {
-                                text: vm.forecastLeftText
-                                color: vm.forecastLeftIsNegative ? Theme.appRed : Theme.appGreen
                             }
                         }
                     }
@@ -312,25 +283,18 @@ Rectangle {
                     Heading { text: vm.labels.budgetsTitle }
                     CardModifier {
                         Layout.fillWidth: true
-                        RowLayout {
+                        AmountRow {
                             width: parent.width
-                            ColumnLayout {
-                                Caption { text: vm.labels.allocated }
-                                Text {
-                                    text: vm.budgetAllocatedText
-                                    font.pixelSize: Theme.body
-                                    color: Theme.label
-                                }
-                            }
-                            Item { Layout.fillWidth: true }
-                            ColumnLayout {
-                                Caption { Layout.alignment: Qt.AlignRight; text: vm.labels.spent }
-                                Text {
-                                    Layout.alignment: Qt.AlignRight
-                                    text: vm.budgetSpentText
-                                    font.pixelSize: Theme.body
-                                    color: Theme.appRed
-                                }
+                            caption: vm.labels.spent
+                            amount: vm.budgetSpentText
+                            amountColor: Theme.appRed
+                            amountFont: budgetAllocated.font
+                            Caption { text: vm.labels.allocated }
+                            AmountText {
+                                id: budgetAllocated
+                                text: vm.budgetAllocatedText
+                                font.pixelSize: Theme.body
+                                color: Theme.label
                             }
                         }
                     }
