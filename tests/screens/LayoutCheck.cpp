@@ -289,6 +289,19 @@ QQuickItem *cardOf(QQuickItem *item)
     return nullptr;
 }
 
+/// Where a card that is a control's background (a Pane's) lays out what it holds, in scene
+/// coordinates: inside its padding at the left and right. None for a card of its own (a plain
+/// rounded rectangle), whose padding is whatever its content keeps.
+std::optional<QRectF> paddedArea(QQuickItem *card)
+{
+    QQuickItem *control = card->parentItem();
+    if (!control || !control->inherits("QQuickControl") || control->property("background").value<QQuickItem *>() != card)
+        return std::nullopt;
+    const qreal left = control->property("leftPadding").toReal();
+    const qreal right = control->property("rightPadding").toReal();
+    return sceneRect(control).adjusted(left, 0, -right, 0);
+}
+
 double luminance(QRgb c)
 {
     const auto channel = [](int v) {
@@ -793,11 +806,18 @@ private:
                 continue;
             }
             if (QQuickItem *card = cardOf(t.item)) {
-                const QRectF cardRect = sceneRect(card).adjusted(-edgeSlack, -edgeSlack, edgeSlack, edgeSlack);
+                const QRectF cardRect = sceneRect(card);
                 // A chip scrolled past its strip's side is judged by the part the strip shows.
-                if (!cardRect.contains(scrollsSideways(t.item) ? t.visible : t.box)) {
+                const QRectF judged = scrollsSideways(t.item) ? t.visible : t.box;
+                if (!cardRect.adjusted(-edgeSlack, -edgeSlack, edgeSlack, edgeSlack).contains(judged)) {
                     m_problems << QStringLiteral("outside its card %1: %2").arg(pathOf(card), describe(t));
                     m_toldOutside.push_back(t.item);
+                } else if (const std::optional<QRectF> inside = paddedArea(card);
+                           inside && !scrollsSideways(t.item)
+                           && (judged.left() < inside->left() - edgeSlack || judged.right() > inside->right() + edgeSlack)) {
+                    // Pushed into the padding by a row too wide for the card: it reads as
+                    // spilling over the side, up against the edge.
+                    m_problems << QStringLiteral("in its card's padding %1: %2").arg(pathOf(card), describe(t));
                 }
             }
             // Edges: a text a finger's width from the side of the screen is out of its margins,

@@ -8,10 +8,10 @@ namespace tarvelo::test {
 
 /// Faults a user sees on a window as drawn, one line each with the item's path and text:
 /// a visible text over another, a text or control (an icon, switch, check mark, button)
-/// outside the card (or window) holding it, or cut by an item that clips it at a side along
-/// which nothing scrolls it (pushed out, not scrolled out), a text cut while its row has room
-/// for it, text that stands out too little from what is drawn under it, and a
-/// row whose swipe action is in no menu. `image` is the window as grabbed.
+/// outside the card (or window) holding it, a text pushed into its card's padding, or cut by
+/// an item that clips it at a side along which nothing scrolls it (pushed out, not scrolled
+/// out), a text cut while its row has room for it, text that stands out too little from what is
+/// drawn under it, and a row whose swipe action is in no menu. `image` is the window as grabbed.
 [[nodiscard]] QStringList layoutProblems(QQuickWindow &window, const QImage &image);
 
 /// Texts cut where the user loses what they say, one line each with the item's path and text:

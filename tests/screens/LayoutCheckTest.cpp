@@ -23,6 +23,12 @@ const Fault faults[] = {
       "Rectangle { x: 16; y: 100; width: 358; height: 40; radius: 12; color: '#eeeeee'\n"
       "  Text { y: 48; text: '700 ₽'; font.pixelSize: 17 } }",
       "outside its card" },
+    { "in_card_padding",
+      "Pane { x: 16; y: 100; width: 288; padding: 16; background: Rectangle { radius: 16; color: '#eeeeee' }\n"
+      "  RowLayout { width: parent.width + 12\n"
+      "    Item { Layout.fillWidth: true }\n"
+      "    Text { text: 'План из бюджетов'; font.pixelSize: 12 } } }",
+      "in its card's padding Inline/Pane/Rectangle: \"План из бюджетов\"" },
     { "outside_window",
       "Text { x: 40; y: 836; text: 'Сегодня'; font.pixelSize: 17 }",
       "outside the window: \"Сегодня\"" },
