@@ -68,6 +68,8 @@ TEST(FullDiskStoreTest, AStoreOnAFullDiskIsReadAndSavesOnceThereIsRoom)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 5000));
         const QString message = failed.first().first().toString();
         EXPECT_TRUE(message.contains(QStringLiteral("the disk holding %1 is full").arg(path))) << message.toStdString();
+        ASSERT_TRUE(store->saveFailure().has_value());
+        EXPECT_EQ(store->saveFailure()->cause(), StoreError::Cause::DiskFull);
         EXPECT_TRUE(saved.isEmpty());
         EXPECT_TRUE(store->hasChanges());
 

@@ -1133,12 +1133,15 @@ TEST_F(ModelContextTest, AnAutosaveThatFailsIsKeptAndCommittedOnTheRetry)
     EXPECT_EQ(saved.size(), 0) << "nothing is reported saved before its commit";
     EXPECT_EQ(ctx->commitCount(), 0);
     EXPECT_TRUE(ctx->hasChanges());
+    ASSERT_TRUE(ctx->saveFailure().has_value());
+    EXPECT_EQ(ctx->saveFailure()->message(), failed.first().first().toString());
 
     // No further change: the retry alone commits it.
     EXPECT_TRUE(QTest::qWaitFor([&] { return ctx->commitCount() == 1; }, 5000));
     EXPECT_EQ(saved.size(), 1);
     EXPECT_EQ(failed.size(), 1);
     EXPECT_FALSE(ctx->hasChanges());
+    EXPECT_FALSE(ctx->saveFailure().has_value());
     ctx.reset();
     auto reopened = open();
     ASSERT_NE(reopened->find<SpendingRecord>(id), nullptr);

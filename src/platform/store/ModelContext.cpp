@@ -230,6 +230,7 @@ void ModelContext::autosave()
         qCWarning(lcStore).noquote()
             << QStringLiteral("Saving failed, the changes are kept and saved again in %1 ms: %2").arg(delay).arg(e.message());
         m_retryTimer.start(delay);
+        m_saveFailure = e;
         emit saveFailed(e.message());
         return;
     }

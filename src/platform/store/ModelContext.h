@@ -209,6 +209,9 @@ public:
                                 std::function<bool()> wanted, std::function<void(const BackgroundEnd &end)> done);
     /// Counts the changes of the records: each insertion, deletion, assignment and replacement.
     [[nodiscard]] quint64 changeCount() const { return m_changeCount; }
+    /// Why the automatic save last failed, while the changes it could not save wait; none once
+    /// a save went in or a replacement took them away.
+    [[nodiscard]] const std::optional<StoreError> &saveFailure() const { return m_saveFailure; }
 
     static QString newIdentity(const QString &className);
     static bool isWellFormedIdentity(const QString &identity, const QString &className);
@@ -325,6 +328,7 @@ private:
     std::future<std::optional<StoreError>> m_pageCheck; ///< the refusal the page check ends with; none: sound
     std::optional<StoreError> m_pageRefusal;
     int m_failedSaves = 0;
+    std::optional<StoreError> m_saveFailure;
     FaultHook m_faultHook;
     int m_commitCount = 0;
     quint64 m_changeCount = 0;

@@ -188,6 +188,7 @@ void ModelContext::swapIn(Image &image)
     m_updated.clear();
     m_deleted.clear();
     m_failedSaves = 0;
+    m_saveFailure.reset();
     m_retryTimer.stop();
     m_changedKinds.fill(true);
     ++m_changeCount;

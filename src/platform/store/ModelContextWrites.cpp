@@ -182,6 +182,7 @@ void ModelContext::save()
     m_deleted.clear();
     m_inserted.clear();
     m_updated.clear();
+    m_saveFailure.reset();
 }
 
 } // namespace tarvelo
