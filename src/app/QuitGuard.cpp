@@ -1,22 +1,10 @@
 #include "app/QuitGuard.h"
 
+#include "app/SaveFailureNotice.h"
 #include "platform/Defaults.h"
 #include "platform/Logging.h"
 
-#include <QFileInfo>
-#include <QStorageInfo>
-
 namespace tarvelo {
-
-namespace {
-
-bool noRoomFor(const QString &file)
-{
-    const QStorageInfo disk(QFileInfo(file).absolutePath());
-    return disk.isValid() && disk.bytesAvailable() == 0;
-}
-
-} // namespace
 
 QuitGuard::QuitGuard(QObject *parent) : QuitGuard(Defaults::standard(), parent) {}
 
@@ -39,7 +27,8 @@ bool QuitGuard::mayClose()
     const bool settingsSaved = m_defaults.flush();
     if (storeSaved && settingsSaved)
         return true;
-    const bool full = (!storeSaved && noRoomFor(m_context->path())) || (!settingsSaved && noRoomFor(m_defaults.filePath()));
+    const bool full = (!storeSaved && SaveFailureNotice::noRoomFor(m_context->path()))
+        || (!settingsSaved && SaveFailureNotice::noRoomFor(m_defaults.filePath()));
     const QString message = full
         ? QStringLiteral("На диске нет места, и последние изменения ещё не сохранены. Как только место появится, "
                          "они сохранятся сами. Если выйти сейчас, они будут потеряны.")

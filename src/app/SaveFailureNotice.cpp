@@ -1,31 +1,76 @@
 #include "app/SaveFailureNotice.h"
 
-#include "platform/feedback/FeedbackCenter.h"
 #include "platform/Defaults.h"
+#include "platform/SharedService.h"
+#include "platform/SystemErrorText.h"
 #include "platform/store/ModelContext.h"
+
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <cerrno>
 
 namespace tarvelo {
 
-SaveFailureNotice::SaveFailureNotice(FeedbackCenter &feedback, QObject *parent) : QObject(parent), m_feedback(feedback) {}
+SaveFailureNotice::SaveFailureNotice(QObject *parent) : QObject(parent) {}
+
+SaveFailureNotice &SaveFailureNotice::shared()
+{
+    return SharedService<SaveFailureNotice>::get([] { return std::make_unique<SaveFailureNotice>(); });
+}
+
+void SaveFailureNotice::install(SaveFailureNotice *notice)
+{
+    SharedService<SaveFailureNotice>::install(notice);
+}
 
 void SaveFailureNotice::watch(ModelContext &store)
 {
-    connect(&store, &ModelContext::saveFailed, this, [this] { failed(Store); });
-    connect(&store, &ModelContext::saved, this, [this] { m_shown[Store] = false; });
+    m_store = &store;
+    connect(&store, &ModelContext::saveFailed, this, &SaveFailureNotice::update);
+    connect(&store, &ModelContext::saved, this, &SaveFailureNotice::update);
+    // A replacement (a pull, a restore) takes the waiting changes away without a save.
+    connect(&store, &ModelContext::recordsChanged, this, &SaveFailureNotice::update);
+    update();
 }
 
 void SaveFailureNotice::watch(Defaults &defaults)
 {
-    connect(&defaults, &Defaults::writeFailed, this, [this] { failed(Settings); });
-    connect(&defaults, &Defaults::written, this, [this] { m_shown[Settings] = false; });
+    connect(&defaults, &Defaults::writeFailed, this, [this, &defaults] {
+        m_settingsWait = true;
+        // The file's own failure gives its reason in English words only.
+        m_settingsDiskFull = noRoomFor(defaults.filePath());
+        update();
+    });
+    connect(&defaults, &Defaults::written, this, [this] {
+        m_settingsWait = false;
+        update();
+    });
 }
 
-void SaveFailureNotice::failed(Source source)
+bool SaveFailureNotice::noRoomFor(const QString &file)
 {
-    // Retries fail too while the cause lasts; one word about it is enough.
-    if (std::exchange(m_shown[source], true))
+    const QStorageInfo disk(QFileInfo(file).absolutePath());
+    return disk.isValid() && disk.bytesAvailable() == 0;
+}
+
+void SaveFailureNotice::update()
+{
+    const std::optional<StoreError> none;
+    const std::optional<StoreError> &store = m_store ? m_store->saveFailure() : none;
+    QString reason;
+    if (store && store->cause() == StoreError::Cause::DiskFull)
+        reason = SystemErrorText::ofStore(*store);
+    else if (m_settingsWait && m_settingsDiskFull)
+        reason = SystemErrorText::ofErrno(ENOSPC);
+    QString text;
+    if (store || m_settingsWait)
+        text = reason.isEmpty() ? QStringLiteral("Изменения не сохранены")
+                                : QStringLiteral("Изменения не сохранены: ") + reason;
+    if (text == m_text)
         return;
-    m_feedback.showToast(text());
+    m_text = text;
+    emit changed();
 }
 
 } // namespace tarvelo

@@ -1,34 +1,51 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 namespace tarvelo {
 
 class Defaults;
-class FeedbackCenter;
 class ModelContext;
 
-/// Tells the user, once, that their changes could not be saved: by the store's automatic save
-/// or by the settings file. Both keep the changes and retry on their own (and log each
-/// failure); the notice shows again only after a save of that kind has succeeded since.
+/// What the shell says for as long as changes wait unsaved: after a failed automatic save of
+/// the store, or a failed write of the settings file. Both keep the changes and retry on their
+/// own (and log each failure); the notice stands from the failure until a save of that kind
+/// goes in, and says when it is for want of room on the disk. The shell shows it as a status
+/// strip (StatusBannersModel).
 class SaveFailureNotice : public QObject {
     Q_OBJECT
 public:
-    SaveFailureNotice(FeedbackCenter &feedback, QObject *parent = nullptr);
+    explicit SaveFailureNotice(QObject *parent = nullptr);
+
+    /// The application's notice once it has installed one; until then one that watches nothing.
+    static SaveFailureNotice &shared();
+    /// Null goes back to the one that watches nothing. The caller keeps ownership.
+    static void install(SaveFailureNotice *notice);
 
     void watch(ModelContext &store);
     void watch(Defaults &defaults);
 
-    /// The toast: "Не удалось сохранить изменения".
-    [[nodiscard]] static QString text() { return QStringLiteral("Не удалось сохранить изменения"); }
+    /// Whether changes wait unsaved.
+    [[nodiscard]] bool waiting() const { return !m_text.isEmpty(); }
+    /// "Изменения не сохранены: на диске нет свободного места" for a full disk, else
+    /// "Изменения не сохранены"; empty while nothing waits.
+    [[nodiscard]] const QString &text() const { return m_text; }
+
+    /// Whether the disk holding `file` has no room left at all.
+    [[nodiscard]] static bool noRoomFor(const QString &file);
+
+signals:
+    void changed();
 
 private:
-    enum Source { Store, Settings, SourceCount };
-    void failed(Source source);
+    void update();
 
-    FeedbackCenter &m_feedback;
-    bool m_shown[SourceCount] = {};
+    QPointer<ModelContext> m_store;
+    bool m_settingsWait = false;
+    bool m_settingsDiskFull = false;
+    QString m_text;
 };
 
 } // namespace tarvelo

@@ -26,16 +26,20 @@ TarveloApp::TarveloApp(std::unique_ptr<ModelContext> store, QObject *parent) : Q
 {
     AppSettingsStore &settings = AppSettingsStore::shared();
     settings.setNotificationRemover(&NotificationService::shared());
-    // Failed saves retry on their own; the user hears of them once.
-    m_saveFailureNotice = std::make_unique<SaveFailureNotice>(*FeedbackCenter::shared());
+    // Failed saves retry on their own; the shell says so for as long as changes wait.
+    m_saveFailureNotice = std::make_unique<SaveFailureNotice>();
     m_saveFailureNotice->watch(*m_store);
     m_saveFailureNotice->watch(Defaults::standard());
+    SaveFailureNotice::install(m_saveFailureNotice.get());
     NotificationService::shared().installDelegate(*FeedbackCenter::shared());
     // Local writers ask the account service for household pushes.
     PushScheduler::setShared(&AccountService::shared());
 }
 
-TarveloApp::~TarveloApp() = default;
+TarveloApp::~TarveloApp()
+{
+    SaveFailureNotice::install(nullptr);
+}
 
 QString TarveloApp::defaultStorePath()
 {

@@ -1,94 +1,156 @@
 #include "app/SaveFailureNotice.h"
-#include "platform/feedback/FeedbackCenter.h"
 #include "model/SpendingRecord.h"
 #include "platform/Defaults.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 namespace tarvelo::test {
 namespace {
 
-class SaveFailureNoticeTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        feedback.setHideDelaysForTesting(10, 10);
-        QObject::connect(&feedback, &FeedbackCenter::toastChanged, [this] {
-            if (feedback.toastVisible())
-                shown << feedback.toastText();
-        });
-    }
-    /// Waits until the toast has hidden again.
-    void dismiss() { ASSERT_TRUE(QTest::qWaitFor([this] { return !feedback.toastVisible(); }, 5000)); }
+const QString general = QStringLiteral("Изменения не сохранены");
+const QString diskFull = QStringLiteral("Изменения не сохранены: на диске нет свободного места");
 
-    FeedbackCenter feedback { nullptr };
-    SaveFailureNotice notice { feedback };
-    QStringList shown;
-};
-
-TEST_F(SaveFailureNoticeTest, AFailingAutosaveIsShownOnceUntilASaveSucceeds)
+void spend(ModelContext &store)
 {
-    bool failing = true; // before the store: its close saves through the hook, which reads it
-    auto store = memoryStore();
-    notice.watch(*store);
-    store->setFaultHookForTesting([&failing](int, bool commit) { return failing && commit; });
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    auto spend = [&] { store->insert(SpendingRecord::create({ .title = QStringLiteral("x"), .amount = Decimal(1), .date = now }, now)); };
-
-    spend();
-    endTurn();
-    EXPECT_EQ(shown, QStringList { QStringLiteral("Не удалось сохранить изменения") });
-    dismiss();
-    spend(); // fails again: already said
-    endTurn();
-    EXPECT_EQ(shown.size(), 1);
-
-    failing = false;
-    spend();
-    endTurn();
-    EXPECT_FALSE(store->hasChanges());
-    dismiss();
-    failing = true;
-    spend(); // a new failure after a success is news again
-    endTurn();
-    EXPECT_EQ(shown.size(), 2);
+    store.insert(SpendingRecord::create({ .title = QStringLiteral("Хлеб"), .amount = Decimal(60), .date = now }, now));
 }
 
-TEST_F(SaveFailureNoticeTest, AFailingSettingsWriteIsShownOnceUntilAWriteSucceeds)
-{
+/// Where changes are saved, made to fail at will: the store or the settings file.
+struct Target {
+    std::function<void()> change; ///< one change, saved at the end of the turn
+    std::function<void(bool)> setFailing;
+};
+
+/// The store, its commits failing through the fault hook.
+struct StoreTarget {
+    bool failing = false; // before the store: its close saves through the hook, which reads it
+    std::unique_ptr<ModelContext> store = memoryStore();
+    explicit StoreTarget(SaveFailureNotice &notice)
+    {
+        notice.watch(*store);
+        store->setFaultHookForTesting([this](int, bool commit) { return failing && commit; });
+    }
+    Target target()
+    {
+        return { [this] { spend(*store); }, [this](bool fail) { failing = fail; } };
+    }
+};
+
+/// The settings file, its writes failing while a file stands in the place of its folder.
+struct SettingsTarget {
     QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("sub"));
-    // A file in the folder's place makes every write fail.
-    auto block = [&] {
-        QDir(folder).removeRecursively();
-        QFile blocker(folder);
-        return blocker.open(QIODevice::WriteOnly);
-    };
-    ASSERT_TRUE(block());
-    Defaults defaults(dir.filePath(QStringLiteral("sub/defaults.json")));
-    notice.watch(defaults);
+    QString folder = dir.filePath(QStringLiteral("sub"));
+    Defaults defaults { dir.filePath(QStringLiteral("sub/defaults.json")) };
+    int changes = 0;
+    explicit SettingsTarget(SaveFailureNotice &notice) { notice.watch(defaults); }
+    Target target()
+    {
+        return { [this] { defaults.setInteger(QStringLiteral("n"), ++changes); },
+                 [this](bool fail) {
+                     QDir(folder).removeRecursively();
+                     QFile::remove(folder);
+                     if (fail) {
+                         QFile blocker(folder);
+                         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+                     }
+                 } };
+    }
+};
 
-    defaults.setBool("a", true);
-    endTurn();
-    EXPECT_EQ(shown, QStringList { SaveFailureNotice::text() });
-    dismiss();
-    defaults.setBool("b", true);
-    endTurn();
-    EXPECT_EQ(shown.size(), 1);
+// A failed save of the store or of the settings is told from the failure until a save of that
+// kind goes in, through the retries and the changes made meanwhile, and again at a new failure.
+TEST(SaveFailureNoticeTest, ChangesWaitingAreToldUntilASaveGoesIn)
+{
+    for (const bool settings : { false, true }) {
+        SCOPED_TRACE(settings ? "settings" : "store");
+        SaveFailureNotice notice;
+        QSignalSpy changed(&notice, &SaveFailureNotice::changed);
+        StoreTarget store(notice);
+        SettingsTarget file(notice);
+        const Target target = settings ? file.target() : store.target();
+        EXPECT_FALSE(notice.waiting());
 
-    ASSERT_TRUE(QFile::remove(folder));
-    defaults.setBool("c", true);
+        target.setFailing(true);
+        target.change();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notice.waiting(); }, 5000));
+        EXPECT_EQ(notice.text(), general);
+        target.change(); // fails again: the same word stands
+        endTurn();
+        QTest::qWait(50);
+        EXPECT_EQ(notice.text(), general);
+        EXPECT_EQ(changed.size(), 1);
+
+        target.setFailing(false);
+        target.change();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !notice.waiting(); }, 5000));
+        EXPECT_EQ(notice.text(), QString());
+        EXPECT_EQ(changed.size(), 2);
+
+        target.setFailing(true);
+        target.change();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notice.waiting(); }, 5000)) << "a new failure is news again";
+    }
+}
+
+// A replacement of the store's records (a pull, a restore) saves what waited first, or takes it
+// away: nothing waits then, though no automatic save went in.
+TEST(SaveFailureNoticeTest, AReplacementEndsTheWait)
+{
+    SaveFailureNotice notice;
+    StoreTarget store(notice);
+    store.failing = true;
+    spend(*store.store);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice.waiting(); }, 5000));
+    store.failing = false;
+    store.store->replaceAll({});
     endTurn();
-    ASSERT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("defaults.json"))));
-    dismiss();
-    ASSERT_TRUE(block());
-    defaults.setBool("d", true);
-    endTurn();
-    EXPECT_EQ(shown.size(), 2);
+    EXPECT_FALSE(notice.waiting());
+}
+
+// On a disk with no room the store's save and the settings file's write both fail; the notice
+// says why, and goes once each has saved after room was made.
+TEST(SaveFailureNoticeTest, AFullDiskIsToldAsSuch)
+{
+    for (const bool settings : { false, true }) {
+        SCOPED_TRACE(settings ? "settings" : "store");
+        SmallDisk disk(1024);
+        if (!disk.mounted())
+            GTEST_SKIP() << "no disk of its own: " << disk.whyNot().toStdString();
+        const QString folder = disk.filePath(QStringLiteral("data"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        SaveFailureNotice notice;
+        std::unique_ptr<ModelContext> store;
+        std::unique_ptr<Defaults> defaults;
+        if (settings) {
+            defaults = std::make_unique<Defaults>(QDir(folder).filePath(QStringLiteral("defaults.json")));
+            notice.watch(*defaults);
+        } else {
+            store = ModelContext::open(QDir(folder).filePath(QStringLiteral("default.store")), modelSchema());
+            notice.watch(*store);
+        }
+        ASSERT_TRUE(disk.fill(0));
+
+        if (settings)
+            defaults->setString(QStringLiteral("note"), QStringLiteral("молоко"));
+        else
+            spend(*store);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notice.waiting(); }, 5000));
+        EXPECT_EQ(notice.text(), diskFull);
+
+        disk.makeRoom();
+        EXPECT_TRUE(settings ? defaults->flush() : store->saveNow());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !notice.waiting(); }, 5000));
+    }
 }
 
 } // namespace

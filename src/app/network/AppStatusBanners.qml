@@ -3,8 +3,9 @@ import QtQuick.Layouts
 import Tarvelo.Kit
 import Tarvelo.App
 
-// The shell's status strips: "Нет интернета" while offline (or while the account status
-// says the server is unreachable), then the update announcement, which opens the install page.
+// The shell's status strips: that changes wait unsaved, for as long as they do; "Нет интернета"
+// while offline (or while the account status says the server is unreachable); then the update
+// announcement, which opens the install page.
 //   AppStatusBanners { showUpdate: !onSettingsTab; syncStatus: account.syncStatus
 //                      hasUpdate: updates.hasUpdate; updateVersion: ...; updateBuild: ...
 //                      updateInstallUrl: ... }
@@ -26,6 +27,14 @@ ColumnLayout {
         id: banners
     }
 
+    StatusBanner {
+        objectName: "unsavedBanner"
+        Layout.fillWidth: true
+        visible: banners.showsUnsaved
+        message: banners.unsavedText
+        symbol: banners.unsavedSymbol
+        tint: banners.unsavedColor
+    }
     StatusBanner {
         Layout.fillWidth: true
         visible: banners.isOffline

@@ -1,5 +1,6 @@
 #include "app/network/StatusBannersModel.h"
 
+#include "app/SaveFailureNotice.h"
 #include "platform/network/InstallLink.h"
 #include "platform/network/NetworkMonitor.h"
 
@@ -8,15 +9,27 @@ namespace tarvelo {
 StatusBannersModel::StatusBannersModel(QObject *parent) : QObject(parent)
 {
     setNetworkMonitor(NetworkMonitor::shared());
+    setSaveFailureNotice(&SaveFailureNotice::shared());
+}
+
+template <class T, class Signal>
+void StatusBannersModel::follow(QPointer<T> &followed, QMetaObject::Connection &connection, T *source, Signal signal)
+{
+    disconnect(connection);
+    followed = source;
+    if (source)
+        connection = connect(source, signal, this, &StatusBannersModel::changed);
+    emit changed();
 }
 
 void StatusBannersModel::setNetworkMonitor(NetworkMonitor *monitor)
 {
-    disconnect(m_monitorConnection);
-    m_monitor = monitor;
-    if (monitor)
-        m_monitorConnection = connect(monitor, &NetworkMonitor::isOnlineChanged, this, &StatusBannersModel::changed);
-    emit changed();
+    follow(m_monitor, m_monitorConnection, monitor, &NetworkMonitor::isOnlineChanged);
+}
+
+void StatusBannersModel::setSaveFailureNotice(SaveFailureNotice *notice)
+{
+    follow(m_notice, m_noticeConnection, notice, &SaveFailureNotice::changed);
 }
 
 template <class T> void StatusBannersModel::assign(T &field, const T &value)
@@ -33,6 +46,18 @@ void StatusBannersModel::setHasUpdate(bool value) { assign(m_hasUpdate, value); 
 void StatusBannersModel::setUpdateVersion(const QString &value) { assign(m_updateVersion, value); }
 void StatusBannersModel::setUpdateBuild(int value) { assign(m_updateBuild, value); }
 void StatusBannersModel::setUpdateInstallUrl(const QUrl &value) { assign(m_updateInstallUrl, value); }
+
+bool StatusBannersModel::showsUnsaved() const
+{
+    return m_notice && m_notice->waiting();
+}
+
+QString StatusBannersModel::unsavedText() const
+{
+    return m_notice ? m_notice->text() : QString();
+}
+
+QString StatusBannersModel::unsavedSymbol() { return QStringLiteral("info.circle.fill"); }
 
 bool StatusBannersModel::isOffline() const
 {

@@ -9,10 +9,12 @@
 namespace tarvelo {
 
 class NetworkMonitor;
+class SaveFailureNotice;
 
-/// What the status strips at the top of the shell show: "Нет интернета" while offline (or
-/// while the account status says the server is unreachable), and the update announcement.
-/// The shell feeds in the account status and the available update.
+/// What the status strips at the top of the shell show: that changes wait unsaved (for as long
+/// as they do), "Нет интернета" while offline (or while the account status says the server is
+/// unreachable), and the update announcement. The shell feeds in the account status and the
+/// available update.
 class StatusBannersModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -27,6 +29,11 @@ class StatusBannersModel : public QObject {
     Q_PROPERTY(int updateBuild READ updateBuild WRITE setUpdateBuild NOTIFY changed)
     Q_PROPERTY(QUrl updateInstallUrl READ updateInstallUrl WRITE setUpdateInstallUrl NOTIFY changed)
 
+    /// Whether the red strip of changes waiting unsaved shows, and its text, symbol and colour.
+    Q_PROPERTY(bool showsUnsaved READ showsUnsaved NOTIFY changed)
+    Q_PROPERTY(QString unsavedText READ unsavedText NOTIFY changed)
+    Q_PROPERTY(QString unsavedSymbol READ unsavedSymbol CONSTANT)
+    Q_PROPERTY(QColor unsavedColor READ unsavedColor CONSTANT)
     /// Whether the red offline strip shows, and its text and symbol.
     Q_PROPERTY(bool isOffline READ isOffline NOTIFY changed)
     Q_PROPERTY(QString offlineText READ offlineText CONSTANT)
@@ -38,9 +45,10 @@ class StatusBannersModel : public QObject {
     Q_PROPERTY(QString updateSymbol READ updateSymbol CONSTANT)
 
 public:
-    /// Follows the shared network monitor unless given another one.
+    /// Follows the shared network monitor and save failure notice unless given others.
     explicit StatusBannersModel(QObject *parent = nullptr);
     void setNetworkMonitor(NetworkMonitor *monitor);
+    void setSaveFailureNotice(SaveFailureNotice *notice);
 
     [[nodiscard]] bool showUpdate() const { return m_showUpdate; }
     void setShowUpdate(bool value);
@@ -55,6 +63,11 @@ public:
     [[nodiscard]] QUrl updateInstallUrl() const { return m_updateInstallUrl; }
     void setUpdateInstallUrl(const QUrl &value);
 
+    [[nodiscard]] bool showsUnsaved() const;
+    [[nodiscard]] QString unsavedText() const;
+    [[nodiscard]] static QString unsavedSymbol();
+    /// The offline strip's red: both tell of something the user should know is wrong.
+    [[nodiscard]] static QColor unsavedColor() { return offlineColor(); }
     [[nodiscard]] bool isOffline() const;
     [[nodiscard]] static QString offlineText();
     [[nodiscard]] static QString offlineSymbol();
@@ -72,9 +85,14 @@ signals:
 
 private:
     template <class T> void assign(T &field, const T &value);
+    /// Follows `source` in place of what `followed` held: its `signal` is a change of the strips.
+    template <class T, class Signal>
+    void follow(QPointer<T> &followed, QMetaObject::Connection &connection, T *source, Signal signal);
 
     QPointer<NetworkMonitor> m_monitor;
     QMetaObject::Connection m_monitorConnection;
+    QPointer<SaveFailureNotice> m_notice;
+    QMetaObject::Connection m_noticeConnection;
     bool m_showUpdate = true;
     QString m_syncStatus;
     bool m_hasUpdate = false;
