@@ -28,7 +28,13 @@ void SaveFailureNotice::watch(ModelContext &store)
 {
     m_store = &store;
     connect(&store, &ModelContext::saveFailed, this, &SaveFailureNotice::update);
-    connect(&store, &ModelContext::saved, this, &SaveFailureNotice::update);
+    connect(&store, &ModelContext::saved, this, [this] {
+        // The settings file is written again only at its next change: once the store's save
+        // shows there is room, it is written too.
+        if (m_settingsWait && m_defaults)
+            m_defaults->flush();
+        update();
+    });
     // A replacement (a pull, a restore) takes the waiting changes away without a save.
     connect(&store, &ModelContext::recordsChanged, this, &SaveFailureNotice::update);
     update();
@@ -36,6 +42,7 @@ void SaveFailureNotice::watch(ModelContext &store)
 
 void SaveFailureNotice::watch(Defaults &defaults)
 {
+    m_defaults = &defaults;
     connect(&defaults, &Defaults::writeFailed, this, [this, &defaults] {
         m_settingsWait = true;
         // The file's own failure gives its reason in English words only.

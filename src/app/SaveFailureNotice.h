@@ -43,6 +43,7 @@ private:
     void update();
 
     QPointer<ModelContext> m_store;
+    QPointer<Defaults> m_defaults;
     bool m_settingsWait = false;
     bool m_settingsDiskFull = false;
     QString m_text;

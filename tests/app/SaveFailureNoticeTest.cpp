@@ -118,37 +118,38 @@ TEST(SaveFailureNoticeTest, AReplacementEndsTheWait)
 }
 
 // On a disk with no room the store's save and the settings file's write both fail; the notice
-// says why, and goes once each has saved after room was made.
+// says why, and goes once each has saved after room was made. The settings file writes again
+// only at its next change, so the store's save that shows there is room writes it too.
 TEST(SaveFailureNoticeTest, AFullDiskIsToldAsSuch)
 {
-    for (const bool settings : { false, true }) {
-        SCOPED_TRACE(settings ? "settings" : "store");
+    const struct {
+        const char *name;
+        bool store, settings;
+    } cases[] = { { "store", true, false }, { "settings", false, true }, { "both", true, true } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         SmallDisk disk(1024);
         if (!disk.mounted())
             GTEST_SKIP() << "no disk of its own: " << disk.whyNot().toStdString();
         const QString folder = disk.filePath(QStringLiteral("data"));
         ASSERT_TRUE(QDir().mkpath(folder));
         SaveFailureNotice notice;
-        std::unique_ptr<ModelContext> store;
-        std::unique_ptr<Defaults> defaults;
-        if (settings) {
-            defaults = std::make_unique<Defaults>(QDir(folder).filePath(QStringLiteral("defaults.json")));
-            notice.watch(*defaults);
-        } else {
-            store = ModelContext::open(QDir(folder).filePath(QStringLiteral("default.store")), modelSchema());
-            notice.watch(*store);
-        }
+        auto store = ModelContext::open(QDir(folder).filePath(QStringLiteral("default.store")), modelSchema());
+        Defaults defaults(QDir(folder).filePath(QStringLiteral("defaults.json")));
+        notice.watch(*store);
+        notice.watch(defaults);
         ASSERT_TRUE(disk.fill(0));
 
-        if (settings)
-            defaults->setString(QStringLiteral("note"), QStringLiteral("молоко"));
-        else
+        if (c.settings)
+            defaults.setString(QStringLiteral("note"), QStringLiteral("молоко"));
+        if (c.store)
             spend(*store);
         ASSERT_TRUE(QTest::qWaitFor([&] { return notice.waiting(); }, 5000));
+        endTurn();
         EXPECT_EQ(notice.text(), diskFull);
 
         disk.makeRoom();
-        EXPECT_TRUE(settings ? defaults->flush() : store->saveNow());
+        EXPECT_TRUE(c.store ? store->saveNow() : defaults.flush());
         EXPECT_TRUE(QTest::qWaitFor([&] { return !notice.waiting(); }, 5000));
     }
 }
