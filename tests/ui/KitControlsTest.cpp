@@ -426,14 +426,16 @@ TEST(KitAmountRow, BesideWhileBothFitThenUnderThenSmaller)
         EXPECT_LE(scene(caption).bottom(), drawn.top() + 0.5) << at;
         const bool beside = labels + 12 + line <= width;
         EXPECT_EQ(row->property("beside").toBool(), beside) << at;
-        if (!beside)
+        if (!beside) {
             EXPECT_GE(scene(caption).top(), scene(label).bottom()) << at;
+        }
         // Shrunk only where the row itself is narrower than the amount's line, by whole pixel sizes.
         const qreal shown = amount->property("contentWidth").toReal();
-        if (width >= line)
+        if (width >= line) {
             EXPECT_NEAR(shown, line, 0.5) << at;
-        else
+        } else {
             EXPECT_GT(shown, width - line / Theme::shared()->property("title2").toReal()) << at;
+        }
         EXPECT_FALSE(amount->property("truncated").toBool()) << at;
     }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
