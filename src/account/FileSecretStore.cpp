@@ -14,9 +14,22 @@ namespace tarvelo {
 FileSecretStore::FileSecretStore(QString filePath) : m_path(std::move(filePath))
 {
     // One left readable by others (an older build, a copy from elsewhere) is narrowed before
-    // its tokens are taken in, not at the next sign-in.
-    if (!OwnerOnly::restrictFile(m_path))
+    // its tokens are taken in, not at the next sign-in; one that has another name elsewhere
+    // keeps its rights, which are that name's too, until the next write gives the path a file
+    // of its own.
+    switch (SmallFile::narrowOwnName(m_path)) {
+    case SmallFile::Narrowing::Done:
+        break;
+    case SmallFile::Narrowing::OtherNames:
+        qCWarning(lcAccount).noquote()
+            << QStringLiteral("the secrets file %1 has another name as well: its rights are left as they are, and the "
+                              "next write gives it a file of its own")
+                   .arg(m_path);
+        break;
+    case SmallFile::Narrowing::Failed:
         qCWarning(lcAccount).noquote() << QStringLiteral("cannot make the secrets file %1 owner-only").arg(m_path);
+        break;
+    }
     const SmallFile::Read file = SmallFile::read(m_path);
     if (file.unreadable()) {
         qCWarning(lcAccount).noquote() << QStringLiteral("the secrets file %1 cannot be read (%2): starting without "

@@ -10,7 +10,8 @@ namespace tarvelo {
 /// change; a change that cannot be written is not kept.
 class FileSecretStore final : public SecretStore {
 public:
-    /// Reads the file, narrowing its rights to the owner's first; a missing or unreadable one,
+    /// Reads the file, narrowing its rights to the owner's first unless it has another name
+    /// too (a hard link's, whose rights are that name's as well); a missing or unreadable one,
     /// one far larger than any secrets file (SmallFile::maxBytes) or anything but a file (a
     /// fifo is never opened) starts empty, and the next write replaces it.
     explicit FileSecretStore(QString filePath);

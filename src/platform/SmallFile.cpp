@@ -198,12 +198,16 @@ std::optional<QString> keepAside(const QString &path, QString *error)
             *error = qt_error_string(errno);
         return std::nullopt;
     }
-    // A file with a second name is not only the app's: narrowing it would narrow that other
-    // name too, wherever it stands.
-    struct stat st {};
-    if (::lstat(to.constData(), &st) == 0 && st.st_nlink == 1)
-        OwnerOnly::restrictFile(aside);
+    narrowOwnName(aside);
     return aside;
+}
+
+Narrowing narrowOwnName(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1)
+        return Narrowing::OtherNames;
+    return OwnerOnly::restrictFile(path) ? Narrowing::Done : Narrowing::Failed;
 }
 
 bool clearForWriting(const QString &path, const QLoggingCategory &log, QString *error)

@@ -71,13 +71,23 @@ void setOpenObserverForTesting(std::function<void()> observer);
 /// no size.
 std::optional<QByteArray> read(QFile &file, QString *problem, qint64 limit = maxBytes);
 
+/// What narrowOwnName() did.
+enum class Narrowing {
+    Done,       ///< the file is owner-only now, or nothing is there to narrow
+    OtherNames, ///< the file has another name too, and is left as it is
+    Failed,     ///< the system refused the change
+};
+/// Narrows the file at `path` to its owner when `path` is its only name. A file with more
+/// names (a hard link's, from outside the data folder) is not only the app's: narrowing it
+/// would narrow that other name too, wherever it stands.
+Narrowing narrowOwnName(const QString &path);
+
 /// A free name beside `path` for a file kept aside: "<path>.unreadable-<yyyyMMdd-HHmmss>",
 /// with "-2", "-3" … after it when that is taken.
 [[nodiscard]] QString asidePath(const QString &path);
 
-/// Moves what is at `path` out of the way, to asidePath(path), made owner-only when it is a
-/// file of this one name (a file with more names, a hard link's, is left as it is), so that a
-/// write starting afresh never overwrites what it holds. Its new path, or none with the
+/// Moves what is at `path` out of the way, to asidePath(path), narrowed as narrowOwnName()
+/// narrows, so that a write starting afresh never overwrites what it holds. Its new path, or none with the
 /// reason in `error`.
 std::optional<QString> keepAside(const QString &path, QString *error);
 

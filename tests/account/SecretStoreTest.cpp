@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tarvelo {
 namespace {
@@ -65,6 +66,41 @@ TEST(FileSecretStore, AFileReadableByOthersIsNarrowedWhenRead)
     FileSecretStore store(path);
     EXPECT_EQ(modeOf(path), mode_t(0600));
     EXPECT_EQ(store.read(SecretStore::sessionTokenKey()), QStringLiteral("tok-7"));
+}
+
+// A secrets file with a second name outside the data folder (a hard link) is not only the app's:
+// narrowing it would narrow that other name too. Both keep their rights; its tokens are still
+// read, and the next write gives the path an owner-only file of its own, the other name keeping
+// what it held.
+TEST(FileSecretStore, AFileWithASecondNameElsewhereKeepsItsRights)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("data")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("elsewhere")));
+    const QString path = dir.filePath(QStringLiteral("data/tarvelo-secrets.json"));
+    const QString outside = dir.filePath(QStringLiteral("elsewhere/tokens.json"));
+    const QByteArray held = R"({"veltSessionToken":"tok-7"})";
+    {
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(held);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(outside).constData(), 0644), 0);
+    ASSERT_EQ(::link(QFile::encodeName(outside).constData(), QFile::encodeName(path).constData()), 0);
+
+    FileSecretStore store(path);
+    EXPECT_EQ(modeOf(outside), mode_t(0644));
+    EXPECT_EQ(modeOf(path), mode_t(0644));
+    EXPECT_EQ(store.read(SecretStore::sessionTokenKey()), QStringLiteral("tok-7"));
+
+    ASSERT_TRUE(store.write(SecretStore::sessionTokenKey(), QStringLiteral("tok-8")));
+    EXPECT_NE(inodeOf(path), inodeOf(outside));
+    EXPECT_EQ(modeOf(path), mode_t(0600));
+    EXPECT_EQ(FileSecretStore(path).read(SecretStore::sessionTokenKey()), QStringLiteral("tok-8"));
+    EXPECT_EQ(modeOf(outside), mode_t(0644));
+    QFile kept(outside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), held);
 }
 
 TEST(FileSecretStore, WriteReplacesTheFileWholeNeverInPlace)
