@@ -8,18 +8,22 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <sys/stat.h>
@@ -50,6 +54,31 @@ const QString tagDict = QStringLiteral("dict");
 /// and the new file about to take the path.
 TestObserver copiedObserver;
 TestObserver replacingObserver;
+
+/// A read of the file that another program moves under: read again at once this often on a
+/// turn of the window's thread, and for this long, with growing pauses, at a start or a flush.
+constexpr int quickReads = 3;
+std::atomic<int> patienceMs = 2000;
+constexpr int firstPauseMs = 5;
+constexpr int longestPauseMs = 100;
+/// How soon the window's thread looks again at a file another program is writing, at first and
+/// at most.
+constexpr int firstRelookMs = 50;
+constexpr int longestRelookMs = 1000;
+
+/// Calls `look` until it says so, with growing pauses, for a while at most; whether it did.
+bool lookAgainFor(const std::function<bool()> &look)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (int pauseMs = firstPauseMs;; pauseMs = std::min(pauseMs * 2, longestPauseMs)) {
+        if (look())
+            return true;
+        if (waited.elapsed() >= patienceMs)
+            return false;
+        QThread::msleep(pauseMs);
+    }
+}
 
 QString &standardPathOverride()
 {
@@ -291,6 +320,8 @@ Defaults::Defaults(QString filePath, QObject *parent)
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setInterval(0);
     connect(&m_flushTimer, &QTimer::timeout, this, &Defaults::writeAtTurnEnd);
+    m_relookTimer.setSingleShot(true);
+    connect(&m_relookTimer, &QTimer::timeout, this, &Defaults::relook);
     if (auto *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this] { flush(); });
     load();
@@ -337,14 +368,40 @@ bool Defaults::changedSince(const Stamp &was, const Stamp &now)
 
 void Defaults::load()
 {
-    const QString problem = readFile();
-    if (!problem.isEmpty())
-        keepAside(problem, QStringLiteral("starting with default settings"));
-    else if (!m_unreadable.isEmpty())
+    const FileRead read = readFile(Wait::ForTheWriter);
+    if (!read.settled) {
+        // Nothing is known of it but that another program writes it: the store starts empty,
+        // writes nothing over it, and takes its values whole once it stands still.
+        m_stamp = Stamp { .size = -2 };
+        m_neverRead = true;
+        unsettled();
+    } else if (!read.problem.isEmpty()) {
+        keepAside(read.problem, QStringLiteral("starting with default settings"));
+    } else if (!m_unreadable.isEmpty()) {
         copyUnreadable();
+    }
 }
 
-QString Defaults::readFile() const
+Defaults::FileRead Defaults::readFile(Wait wait) const
+{
+    FileRead read;
+    const auto settled = [&] {
+        read = readOnce();
+        if (!read.settled)
+            clearRead();
+        return read.settled;
+    };
+    if (wait == Wait::ForTheWriter) {
+        lookAgainFor(settled);
+        return read;
+    }
+    for (int reads = 0; reads < quickReads; ++reads)
+        if (settled())
+            break;
+    return read;
+}
+
+Defaults::FileRead Defaults::readOnce() const
 {
     SmallFile::Opened opened = SmallFile::open(m_path);
     if (opened.verdict.status == SmallFile::Read::Status::Missing) {
@@ -352,19 +409,39 @@ QString Defaults::readFile() const
         return {};
     }
     if (!opened.file)
-        return opened.verdict.problem;
-    m_stamp = stampOf(m_path, opened.file->handle());
-    if (const std::optional<QString> outlined = readOutline(*opened.file)) {
-        if (!m_inFile.isEmpty())
-            m_file = std::move(opened.file);
-        return *outlined;
-    }
-    if (!opened.file->seek(0))
-        return opened.file->errorString();
+        return { opened.verdict.problem };
+    QFile &file = *opened.file;
+    // A file some program holds open for writing is not read: between two of its pieces it
+    // stands still, half old and half new.
+    const Stamp before = stampOf(m_path, file.handle());
+    if (SmallFile::openForWriting(file.handle()).value_or(false))
+        return { {}, false };
     QString problem;
-    if (const std::optional<QByteArray> bytes = SmallFile::read(*opened.file, &problem))
-        return readValues(*bytes);
-    return problem;
+    if (const std::optional<QString> outlined = readOutline(file)) {
+        problem = *outlined;
+    } else if (!file.seek(0)) {
+        problem = file.errorString();
+    } else if (const std::optional<QByteArray> bytes = SmallFile::read(file, &problem)) {
+        problem = readValues(*bytes);
+    }
+    // Nor is a read it moved under taken.
+    if (stampOf(m_path, file.handle()) != before)
+        return { problem, false };
+    m_stamp = before;
+    if (!m_inFile.isEmpty()) {
+        m_file = std::move(opened.file);
+        m_fileStamp = before;
+    }
+    return { problem };
+}
+
+void Defaults::clearRead() const
+{
+    m_values.clear();
+    m_asStored.clear();
+    m_unreadable.clear();
+    m_inFile.clear();
+    m_file.reset();
 }
 
 std::optional<QString> Defaults::readOutline(QFile &file) const
@@ -379,10 +456,7 @@ std::optional<QString> Defaults::readOutline(QFile &file) const
     if (!problem.isEmpty() || m_inFile.size() != outline->strings.size()) {
         // A long string elsewhere than a data value, or damage: read whole, for the values
         // and for the reason as it stands in the file.
-        m_values.clear();
-        m_asStored.clear();
-        m_unreadable.clear();
-        m_inFile.clear();
+        clearRead();
         return std::nullopt;
     }
     return problem;
@@ -424,7 +498,7 @@ QString Defaults::readValues(const QByteArray &bytes, const JsonOutline *outline
     return {};
 }
 
-void Defaults::readAgain() const
+void Defaults::readAgain(Wait wait) const
 {
     // The values as they are here, should the file now there not read.
     QHash<QString, QVariant> values = std::exchange(m_values, {});
@@ -432,14 +506,35 @@ void Defaults::readAgain() const
     std::shared_ptr<QFile> file = std::exchange(m_file, {});
     QHash<QString, QJsonValue> asStored = std::exchange(m_asStored, {});
     QMap<QString, QString> unreadable = std::exchange(m_unreadable, {});
-    const Stamp stamp = m_stamp;
-    const QString problem = readFile();
-    if (problem.isEmpty()) {
-        qCWarning(lcSettings).noquote()
-            << QStringLiteral("The settings file %1 was changed by another program: it is read again, and the %2 "
-                              "setting(s) changed here since the last write stay over it")
-                   .arg(m_path)
-                   .arg(m_changed.size());
+    const Stamp fileStamp = m_fileStamp;
+    const FileRead read = readFile(wait);
+    if (!read.settled) {
+        m_values = std::move(values);
+        m_inFile = std::move(inFile);
+        m_file = std::move(file);
+        m_asStored = std::move(asStored);
+        m_unreadable = std::move(unreadable);
+        unsettled();
+        return;
+    }
+    m_settling = false;
+    const bool neverRead = std::exchange(m_neverRead, false);
+    if (read.problem.isEmpty()) {
+        if (neverRead) {
+            qCWarning(lcSettings).noquote()
+                << QStringLiteral("The settings file %1 another program was writing at the start is read: its values "
+                                  "stand over the %2 setting(s) changed here before it could be read")
+                       .arg(m_path)
+                       .arg(m_changed.size());
+            m_changed.clear();
+            m_dirty = false;
+        } else {
+            qCWarning(lcSettings).noquote()
+                << QStringLiteral("The settings file %1 was changed by another program: it is read again, and the %2 "
+                                  "setting(s) changed here since the last write stay over it")
+                       .arg(m_path)
+                       .arg(m_changed.size());
+        }
         for (auto it = m_changed.cbegin(); it != m_changed.cend(); ++it) {
             m_inFile.remove(it.key());
             m_asStored.remove(it.key());
@@ -471,10 +566,11 @@ void Defaults::readAgain() const
     // Values kept in the file read on from it while it stands as it stood: a file another
     // program put in its place leaves it whole, one written over it in place does not.
     const Stamp now = file ? stampOf(QString(), file->handle()) : Stamp {};
-    const bool intact = file && now.device == stamp.device && now.inode == stamp.inode && now.size == stamp.size
-        && now.modified == stamp.modified;
+    const bool intact = file && now.device == fileStamp.device && now.inode == fileStamp.inode
+        && now.size == fileStamp.size && now.modified == fileStamp.modified;
     if (intact) {
         m_file = std::move(file);
+        m_fileStamp = fileStamp;
         m_inFile = std::move(inFile);
     } else {
         for (auto it = inFile.cbegin(); it != inFile.cend(); ++it)
@@ -483,7 +579,30 @@ void Defaults::readAgain() const
                                   "it is no longer here; the file as it was left is kept aside")
                        .arg(it.key(), m_path);
     }
-    keepAside(problem, QStringLiteral("the settings go on as they were here"));
+    keepAside(read.problem, QStringLiteral("the settings go on as they were here"));
+}
+
+void Defaults::unsettled() const
+{
+    if (!std::exchange(m_settling, true))
+        qCWarning(lcSettings).noquote()
+            << QStringLiteral("The settings file %1 is being written by another program: nothing of it is taken nor "
+                              "written over until it stands still, and the settings go on as they were here")
+                   .arg(m_path);
+    if (!m_relookTimer.isActive())
+        m_relookTimer.start(firstRelookMs);
+}
+
+void Defaults::relook()
+{
+    if (!m_settling)
+        return;
+    const int lastMs = m_relookTimer.interval();
+    readAgain();
+    if (m_settling)
+        m_relookTimer.start(std::min(lastMs * 2, longestRelookMs));
+    else if (m_dirty)
+        markDirty();
 }
 
 QVariant Defaults::valueOf(const QString &key) const
@@ -517,8 +636,11 @@ std::optional<Defaults::KeptText> Defaults::keptText(const QString &key, qint64 
     // The file another program changed is read again first; so is one whose characters moved
     // under a stamp that did not (two changes within the clock's tick).
     for (int look = 0; look < 3; ++look) {
-        if (look > 0 || changedSince(m_stamp, stampOf(m_path)))
+        if (look > 0 || m_settling || changedSince(m_stamp, stampOf(m_path)))
             readAgain();
+        // Nothing is read from a file another program is writing: its characters are half its.
+        if (m_settling)
+            break;
         const auto kept = m_inFile.constFind(key);
         if (kept == m_inFile.cend())
             return std::nullopt;
@@ -579,6 +701,11 @@ bool Defaults::writeFailure(const QString &reason)
 
 bool Defaults::flush()
 {
+    return writePending(Wait::ForTheWriter);
+}
+
+bool Defaults::writePending(Wait wait)
+{
     writeSettled();
     // A file another program changed is read again and the write made anew; one it changes
     // at every try is left to it.
@@ -586,6 +713,17 @@ bool Defaults::flush()
         m_flushTimer.stop();
         if (m_fileProtected)
             return writeFailure(QStringLiteral("the unreadable file there is kept"));
+        if (m_settling) {
+            // Another program is writing it: a later turn's look writes once it is done; a flush
+            // (a quit has no later turn) waits for it a while.
+            if (wait == Wait::No)
+                return true;
+            readAgain(Wait::ForTheWriter);
+            if (m_settling)
+                return writeFailure(QStringLiteral("another program is still writing it"));
+            if (!m_dirty)
+                return true;
+        }
         if (attempt == 3)
             return writeFailure(QStringLiteral("another program changes it at every try"));
         const Write write = prepareWrite();
@@ -612,7 +750,7 @@ void Defaults::writeAtTurnEnd()
     // A short file is written here; one that keeps long values costs what their bytes do, so
     // it is written on the writer's thread.
     if (m_inFile.isEmpty() || !m_dirty || m_fileProtected) {
-        flush();
+        writePending(Wait::No);
         return;
     }
     auto flight = std::make_shared<InFlight>();
@@ -633,7 +771,11 @@ void Defaults::writeAtTurnEnd()
 
 Defaults::Write Defaults::prepareWrite()
 {
-    Write write { .path = m_path, .source = m_file, .expected = m_stamp, .upTo = m_changes };
+    // A file another program is writing is never expected: the write makes way for a read.
+    Write write { .path = m_path,
+                  .source = m_file,
+                  .expected = m_settling ? Stamp { .size = -2 } : m_stamp,
+                  .upTo = m_changes };
     QJsonObject values;
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
         values.insert(it.key(), storedForm(it.key()));
@@ -688,7 +830,10 @@ Defaults::Written Defaults::writeFile(const Write &write)
         fd >= 0 && !replaced.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         ::close(fd);
     const Stamp before = stampOf(write.path, replaced.isOpen() ? replaced.handle() : -1);
-    if (copied.status != JsonOutline::Written::Status::Done || changedSince(write.expected, before)) {
+    // Nor is one another program holds open for writing: its next piece would go to a file no
+    // longer there, and ours would stand over what it has written so far.
+    const bool beingWritten = replaced.isOpen() && SmallFile::openForWriting(replaced.handle()).value_or(false);
+    if (copied.status != JsonOutline::Written::Status::Done || changedSince(write.expected, before) || beingWritten) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return copied.status == JsonOutline::Written::Status::Failed ? failed(reason) : changed;
@@ -697,7 +842,9 @@ Defaults::Written Defaults::writeFile(const Write &write)
     replacingObserver.notify();
     if (!file.commit())
         return failed(file.errorString());
-    if (replaced.isOpen() && writtenSince(before, stampOf(QString(), replaced.handle()))) {
+    if (replaced.isOpen()
+        && (writtenSince(before, stampOf(QString(), replaced.handle()))
+            || SmallFile::openForWriting(replaced.handle()).value_or(false))) {
         putBack(write.path, replaced);
         return changed;
     }
@@ -728,6 +875,15 @@ bool Defaults::writtenSince(const Stamp &was, const Stamp &now)
 
 void Defaults::putBack(const QString &path, QFile &replaced)
 {
+    // One still being written is waited for: its pieces go to it, no longer at the path. Half
+    // of it is never put back.
+    if (!lookAgainFor([&] { return !SmallFile::openForWriting(replaced.handle()).value_or(false); })) {
+        qCWarning(lcSettings).noquote()
+            << QStringLiteral("Another program writes the settings file %1 it had open as it was replaced, and is "
+                              "not done: its write cannot be put back, and the settings go on as they were here")
+                   .arg(path);
+        return;
+    }
     QString problem;
     const std::optional<QByteArray> bytes = SmallFile::read(replaced, &problem);
     QSaveFile file(path);
@@ -746,6 +902,11 @@ void Defaults::setWriteObserversForTesting(std::function<void()> copied, std::fu
     replacingObserver.set(std::move(replacing));
 }
 
+int Defaults::setPatienceForTesting(int milliseconds)
+{
+    return patienceMs.exchange(milliseconds);
+}
+
 void Defaults::apply(const Write &write, const Written &written) const
 {
     switch (written.outcome) {
@@ -759,6 +920,7 @@ void Defaults::apply(const Write &write, const Written &written) const
                 if (const auto kept = m_inFile.find(write.keptKeys.at(i)); kept != m_inFile.end())
                     *kept = { written.kept.at(i).offset, written.kept.at(i).length };
             m_file = written.file;
+            m_fileStamp = written.stamp;
         }
         if (m_inFile.isEmpty())
             m_file.reset();
@@ -900,7 +1062,8 @@ void Defaults::logUnreadable() const
 void Defaults::markDirty()
 {
     m_dirty = true;
-    if (!m_flushTimer.isActive())
+    // While another program writes the file, the look that finds it done writes.
+    if (!m_flushTimer.isActive() && !m_settling)
         m_flushTimer.start();
 }
 

@@ -49,6 +49,12 @@ struct JsonOutline;
 /// again and its values stand, with the ones changed here since the last write over them
 /// (reread() tells the readers). One that cannot be read then is kept aside as at a start,
 /// and the values go on as they were.
+///
+/// Nothing is taken from the file while another program writes it: a read is looked at before
+/// and after (the file's stamp, and whether a program holds it open for writing, as one that
+/// writes it in pieces does between them), and read again until the two agree. Until they do,
+/// the values go on as they were here and nothing is written over the file; a later turn looks
+/// again, a start and a flush wait for the other program a while.
 class Defaults final : public QObject {
     Q_OBJECT
 public:
@@ -125,11 +131,15 @@ public:
     /// Writes pending changes to the file now, after the write on its way, if any. Returns false
     /// when the file could not be written completely: the old file is kept as it was, the
     /// failure is logged and writeFailed emitted, and the changes stay pending for the next write.
+    /// A file another program is writing is waited for a while first; false when it is not done.
     bool flush();
 
     /// Called on the writing thread as a write of the file has copied its kept values (before
     /// it looks at the file there), and as the new file is about to take the path.
     static void setWriteObserversForTesting(std::function<void()> copied, std::function<void()> replacing);
+    /// How long a start or a flush waits for another program's write of the file to end; the
+    /// time it was.
+    static int setPatienceForTesting(int milliseconds);
 
     /// Where an unreadable file was moved on opening, or empty.
     [[nodiscard]] const QString &keptAsidePath() const { return m_keptAside; }
@@ -181,9 +191,26 @@ private:
     /// read again.
     static void putBack(const QString &path, QFile &replaced);
 
+    /// How long a read waits for another program's write of the file to end.
+    enum class Wait {
+        No,           ///< a turn of the window's thread: a later turn looks again
+        ForTheWriter, ///< a start or a flush, which have no later turn: a while
+    };
+    /// What a read of the file found.
+    struct FileRead {
+        /// Why it cannot be read; empty when it was read.
+        QString problem;
+        /// False when another program was writing it: nothing of it is taken.
+        bool settled = true;
+    };
+
     void load();
-    /// Reads the file at the path into the (empty) values; the reason when it cannot be read.
-    QString readFile() const;
+    /// Reads the file at the path into the (empty) values, again while it moves under the read.
+    FileRead readFile(Wait wait) const;
+    /// One read of the file, with its looks before and after.
+    FileRead readOnce() const;
+    /// Drops all that a read took in.
+    void clearRead() const;
     /// Loads the values of the opened file through its outline, leaving its long data values
     /// in it (m_inFile); the reason when it cannot be read, or none when it is to be read whole.
     std::optional<QString> readOutline(QFile &file) const;
@@ -191,8 +218,13 @@ private:
     /// cannot be read.
     QString readValues(const QByteArray &bytes, const JsonOutline *outline = nullptr) const;
     /// The file was changed by another program: reads it again, the values changed here since
-    /// the last write over it; one that cannot be read is kept aside.
-    void readAgain() const;
+    /// the last write over it; one that cannot be read is kept aside, and while another program
+    /// writes it the values go on as they are.
+    void readAgain(Wait wait = Wait::No) const;
+    /// Another program is writing the file: looks again on a later turn.
+    void unsettled() const;
+    /// The later look.
+    void relook();
     /// The value under `key`, read from the file first when it is still there.
     [[nodiscard]] QVariant valueOf(const QString &key) const;
     /// Reads the value under `key` kept in the file into memory.
@@ -215,6 +247,8 @@ private:
     void copyUnreadable() const;
     void logUnreadable() const;
     bool writeFailure(const QString &reason);
+    /// Writes the pending changes, waiting a while for another program writing the file or not.
+    bool writePending(Wait wait);
     /// Sets `key` and marks the file for writing, unless it already holds exactly `value`.
     void store(const QString &key, const QVariant &value);
     void changed(const QString &key);
@@ -239,10 +273,18 @@ private:
         qint64 length = 0;
     };
     mutable QHash<QString, InFile> m_inFile;
-    /// The file as opened or last written, while values are kept in it.
+    /// The file as opened or last written, while values are kept in it, and its stamp then.
     mutable std::shared_ptr<QFile> m_file;
+    mutable Stamp m_fileStamp;
     /// The file at the path as last read or written here.
     mutable Stamp m_stamp;
+    /// Another program was writing the file at the last look: nothing is written over it, and
+    /// the timer looks again.
+    mutable bool m_settling = false;
+    mutable QTimer m_relookTimer;
+    /// The file was being written at the start and has not been read since: the settings
+    /// changed here meanwhile were made over no values of the user's.
+    mutable bool m_neverRead = false;
     /// Keys changed here since the last write that reached the file, with the number of their
     /// latest change.
     mutable QHash<QString, quint64> m_changed;

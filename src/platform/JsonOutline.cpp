@@ -1,5 +1,7 @@
 #include "platform/JsonOutline.h"
 
+#include "platform/TestObserver.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +15,8 @@
 namespace tarvelo {
 
 namespace {
+
+TestObserver pieces;
 
 bool printableAscii(const char *from, const char *to)
 {
@@ -99,6 +103,7 @@ std::optional<JsonOutline> JsonOutline::read(QFile &file, qint64 limit, qsizetyp
             return std::nullopt;
         if (got == 0)
             break;
+        pieces.notify();
         const char *const begin = chunk.constData();
         const char *const end = begin + got;
         const char *p = begin;
@@ -168,6 +173,11 @@ std::optional<JsonOutline> JsonOutline::read(QFile &file, qint64 limit, qsizetyp
         outline.text += held;
     }
     return outline;
+}
+
+void JsonOutline::setPieceObserverForTesting(std::function<void()> observer)
+{
+    pieces.set(std::move(observer));
 }
 
 std::optional<JsonOutline::Span> JsonOutline::longString(const QString &parsed) const

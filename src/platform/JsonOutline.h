@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 class QFile;
@@ -33,6 +34,8 @@ struct JsonOutline {
     /// a read fails, or a long string holds an escape or another byte: the caller reads it
     /// whole then.
     static std::optional<JsonOutline> read(QFile &file, qint64 limit, qsizetype longString);
+    /// Called as read() has taken each piece of the file in.
+    static void setPieceObserverForTesting(std::function<void()> observer);
 
     /// The long string `parsed` (a string of the parsed text) stands for, or none.
     [[nodiscard]] std::optional<Span> longString(const QString &parsed) const;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <limits>
@@ -200,6 +201,21 @@ std::optional<QString> keepAside(const QString &path, QString *error)
     }
     narrowOwnName(aside);
     return aside;
+}
+
+std::optional<bool> openForWriting(int fd)
+{
+    // A lease broken in the instant it is held (a writer opening the file) is told by a signal;
+    // this one is ignored unless handled, where the default one ends the process.
+    if (::fcntl(fd, F_SETSIG, SIGURG) != 0)
+        return std::nullopt;
+    if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        return false;
+    }
+    if (errno == EAGAIN)
+        return true;
+    return std::nullopt;
 }
 
 Narrowing narrowOwnName(const QString &path)

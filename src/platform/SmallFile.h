@@ -71,6 +71,12 @@ void setOpenObserverForTesting(std::function<void()> observer);
 /// no size.
 std::optional<QByteArray> read(QFile &file, QString *problem, qint64 limit = maxBytes);
 
+/// Whether some process, this one too, holds the file open at `fd` (itself open for reading
+/// only) for writing, as a program that rewrites it in place does until it is done, pauses
+/// between its pieces included. None where the system cannot tell (a file system without
+/// leases, a file of another owner).
+std::optional<bool> openForWriting(int fd);
+
 /// What narrowOwnName() did.
 enum class Narrowing {
     Done,       ///< the file is owner-only now, or nothing is there to narrow

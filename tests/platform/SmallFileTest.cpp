@@ -278,5 +278,38 @@ TEST(SmallFileKeptAside, NarrowsTheRightsOfAFileOfOneNameOnly)
     }
 }
 
+// A program that writes a file in pieces holds it open for writing, pauses included: that is
+// what tells a half-written file from a whole one.
+TEST(SmallFileOpenForWriting, TellsAFileSomeoneHoldsOpenForWritingFromOneNoOneDoes)
+{
+    QTemporaryDir dir;
+    const QString path = withContent(dir.filePath(QStringLiteral("state.json")), "{}");
+    QFile looked(path);
+    ASSERT_TRUE(looked.open(QIODevice::ReadOnly));
+    if (!SmallFile::openForWriting(looked.handle()))
+        GTEST_SKIP() << "this file system does not tell";
+    struct Case {
+        const char *name;
+        QIODevice::OpenMode mode; ///< how another open of the file holds it; none when NotOpen
+        bool writing;
+    };
+    const Case cases[] = {
+        { "no other open", QIODevice::NotOpen, false },
+        { "read elsewhere", QIODevice::ReadOnly, false },
+        { "written elsewhere", QIODevice::WriteOnly | QIODevice::Append, true },
+        { "read and written elsewhere", QIODevice::ReadWrite, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile other(path);
+        if (c.mode != QIODevice::NotOpen) {
+            ASSERT_TRUE(other.open(c.mode));
+        }
+        EXPECT_EQ(SmallFile::openForWriting(looked.handle()), std::optional<bool>(c.writing));
+        other.close();
+        EXPECT_EQ(SmallFile::openForWriting(looked.handle()), std::optional<bool>(false)) << "once it is closed";
+    }
+}
+
 } // namespace
 } // namespace tarvelo::test
