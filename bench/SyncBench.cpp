@@ -240,16 +240,26 @@ BENCHMARK_CAPTURE(BM_LargeSyncReply, probe, probe)->Unit(benchmark::kMillisecond
 
 // --- A push, a conflict and a put-back of a household ---
 
-/// The loopback server in a process of its own (bench/loopback).
+/// The loopback server in a process of its own (bench/loopback). Over TLS it serves as a server on
+/// the internet does, keeping connections open, and this process trusts its certificate.
 class ServerProcess {
 public:
-    explicit ServerProcess(const QStringList &arguments = {})
+    explicit ServerProcess(QStringList arguments = {}, bool tls = false)
     {
+        if (tls)
+            arguments << QStringLiteral("--tls") << m_dir.filePath(QStringLiteral("certificate.pem"))
+                      << QStringLiteral("--keep-alive");
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(TARVELO_LOOPBACK_SERVER), arguments);
         if (!m_process.waitForStarted() || !m_process.waitForReadyRead(30000))
             qFatal("the loopback server did not start");
         m_origin = QUrl(QString::fromUtf8(m_process.readLine().trimmed()));
+        if (tls) {
+            QFile certificate(m_dir.filePath(QStringLiteral("certificate.pem")));
+            if (!certificate.open(QIODevice::ReadOnly))
+                qFatal("the loopback server wrote no certificate");
+            test::LoopbackAccountServer::trust(certificate.readAll());
+        }
     }
     ~ServerProcess()
     {
@@ -260,6 +270,7 @@ public:
     [[nodiscard]] const QUrl &origin() const { return m_origin; }
 
 private:
+    QTemporaryDir m_dir;
     QProcess m_process;
     QUrl m_origin;
 };
@@ -574,10 +585,10 @@ struct RestFigures {
     double readBytes = 0;
 };
 
-RestFigures measureRest(int years, bool versionFirst, int roundCount)
+RestFigures measureRest(int years, bool versionFirst, bool tls, int roundCount)
 {
     RestFigures figures;
-    const ServerProcess server(versionFirst ? QStringList { QStringLiteral("--version-first") } : QStringList {});
+    const ServerProcess server(versionFirst ? QStringList { QStringLiteral("--version-first") } : QStringList {}, tls);
     HouseholdDevice device(server.origin(), householdFile(years));
     device.add(QStringLiteral("Первая правка"));
     if (device.syncNow())
@@ -639,20 +650,22 @@ void BM_AtRest(benchmark::State &state)
 {
     const HouseholdSize sizes[] = { { "short", 1 }, { "ten-year", 10 }, { "twice the ten-year", 20 } };
     const int rounds = int(state.range(0));
+    const bool tls = state.range(1) != 0;
     for (auto _ : state) {
         QElapsedTimer wall;
         wall.start();
-        std::printf("\nA signed-in app at rest: an automatic pull every 4 s, the server's snapshot unchanged; the\n"
+        std::printf("\nA signed-in app at rest, %s: an automatic pull every 4 s, the server's snapshot unchanged; the\n"
                     "process's processor time (all threads) from the request until the pull and what it left to\n"
                     "other threads have ended, and over the whole 4 s round (the median of %d rounds, and per\n"
                     "hour at %.0f rounds); the bytes the client took of the reply and the bytes the process\n"
                     "read from the kernel per pull:\n",
+                    tls ? "over TLS, the server keeping connections open" : "over plain HTTP, a connection a request",
                     rounds, pullsPerHour);
         for (const bool versionFirst : { true, false }) {
             std::printf("\nThe server puts the %s first:\n", versionFirst ? "version" : "snapshot");
             double shortHour = 0;
             for (const HouseholdSize &size : sizes) {
-                const RestFigures f = measureRest(size.years, versionFirst, rounds);
+                const RestFigures f = measureRest(size.years, versionFirst, tls, rounds);
                 const double hour = f.roundMs * pullsPerHour / 1000.0;
                 if (size.years == 1)
                     shortHour = hour;
@@ -676,7 +689,8 @@ void BM_AtRest(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_AtRest)->Arg(6)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+// Over TLS as the app talks to its server; over plain HTTP as the figures before TLS were taken.
+BENCHMARK(BM_AtRest)->Args({ 6, 1 })->Args({ 6, 0 })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace
 

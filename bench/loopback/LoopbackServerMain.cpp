@@ -5,11 +5,16 @@
 // serves until its standard input ends.
 //
 //   tarvelo_loopback_server [--snapshot <file> [--version <n>]] [--version-first]
+//                           [--tls <certificate file>] [--keep-alive]
 //   tarvelo_loopback_server --household <store file> [--years <n>]
 //
 // --snapshot puts the snapshot in that file into 7's household at version n (default 1).
 // --version-first puts "success" and "version" before the snapshot in the replies to GET "sync"
 // (else the snapshot comes first).
+// --tls serves over TLS (its origin then says https) and writes the certificate it serves with to
+// that file, for the client to trust.
+// --keep-alive keeps connections open for later requests, as a server on the internet does (else
+// each is closed after its one request).
 // --household writes the generated household of n years (default 10) ending today into a new
 // store file, as the benchmarks make it, and ends.
 #include "support/Household.h"
@@ -43,7 +48,12 @@ int main(int argc, char **argv)
                                          QStringLiteral("10"));
     const QCommandLineOption versionFirstOption(QStringLiteral("version-first"),
                                                 QStringLiteral("The version before the snapshot."));
-    parser.addOptions({ snapshotOption, versionOption, householdOption, yearsOption, versionFirstOption });
+    const QCommandLineOption tlsOption(QStringLiteral("tls"), QStringLiteral("Serves over TLS; the certificate goes there."),
+                                       QStringLiteral("certificate file"));
+    const QCommandLineOption keepAliveOption(QStringLiteral("keep-alive"),
+                                             QStringLiteral("Keeps connections open for later requests."));
+    parser.addOptions({ snapshotOption, versionOption, householdOption, yearsOption, versionFirstOption, tlsOption,
+                        keepAliveOption });
     parser.addHelpOption();
     parser.process(app);
     if (parser.isSet(householdOption)) {
@@ -56,7 +66,16 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    tarvelo::test::LoopbackAccountServer server;
+    tarvelo::test::LoopbackAccountServer server(
+        { .tls = parser.isSet(tlsOption), .keepAlive = parser.isSet(keepAliveOption) });
+    if (parser.isSet(tlsOption)) {
+        QFile certificate(parser.value(tlsOption));
+        if (!certificate.open(QIODevice::WriteOnly) || certificate.write(server.certificate()) != server.certificate().size()
+            || !certificate.flush()) {
+            std::fprintf(stderr, "the certificate could not be written to %s\n", qPrintable(certificate.fileName()));
+            return 1;
+        }
+    }
     server.setCompression(false);
     if (parser.isSet(versionFirstOption))
         server.setSyncOrder(tarvelo::test::LoopbackAccountServer::SyncOrder::VersionFirst);

@@ -1,11 +1,17 @@
 #include "support/LoopbackAccountServer.h"
 
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
 #include <zlib.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QtEndian>
 #include <QUrlQuery>
 
@@ -53,6 +59,46 @@ QMap<QByteArray, QByteArray> cookiesOf(const httplib::Request &req)
     return cookies;
 }
 
+/// A key and a certificate of its own for 127.0.0.1, signed by itself and good for a day.
+struct SelfSigned {
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key { EVP_EC_gen("P-256"), &EVP_PKEY_free };
+    std::unique_ptr<X509, decltype(&X509_free)> certificate { X509_new(), &X509_free };
+
+    SelfSigned()
+    {
+        X509 *cert = certificate.get();
+        X509_set_version(cert, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
+        X509_set_pubkey(cert, key.get());
+        X509_NAME *name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("127.0.0.1"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(cert, name);
+        X509V3_CTX context;
+        X509V3_set_ctx_nodb(&context);
+        X509V3_set_ctx(&context, cert, cert, nullptr, nullptr, 0);
+        for (const auto &[nid, value] : { std::pair(NID_subject_alt_name, "IP:127.0.0.1"),
+                                          std::pair(NID_basic_constraints, "critical,CA:TRUE") }) {
+            X509_EXTENSION *extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+            X509_add_ext(cert, extension, -1);
+            X509_EXTENSION_free(extension);
+        }
+        if (X509_sign(cert, key.get(), EVP_sha256()) == 0)
+            qFatal("the loopback server's certificate could not be made");
+    }
+
+    [[nodiscard]] QByteArray pem() const
+    {
+        std::unique_ptr<BIO, decltype(&BIO_free)> out(BIO_new(BIO_s_mem()), &BIO_free);
+        PEM_write_bio_X509(out.get(), certificate.get());
+        char *data = nullptr;
+        const long size = BIO_get_mem_data(out.get(), &data);
+        return QByteArray(data, qsizetype(size));
+    }
+};
+
 struct Household {
     QString id;
     QString name;
@@ -80,7 +126,8 @@ QJsonObject memberJson(const LoopbackAccountServer::Member &m)
 } // namespace
 
 struct LoopbackAccountServer::State {
-    httplib::Server server;
+    std::optional<SelfSigned> tls;
+    std::unique_ptr<httplib::Server> server;
     std::thread thread;
     int port = 0;
 
@@ -178,6 +225,7 @@ struct LoopbackAccountServer::State {
         entry.method = QString::fromStdString(req.method);
         entry.target = QByteArray::fromStdString(req.target);
         entry.path = QString::fromStdString(req.path);
+        entry.clientPort = req.remote_port;
         for (const auto &[name, value] : req.headers)
             entry.headers.insert(QByteArray::fromStdString(name).toLower(), QByteArray::fromStdString(value));
         entry.body = QByteArray::fromStdString(req.body);
@@ -608,8 +656,17 @@ LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::dripp
     return r;
 }
 
-LoopbackAccountServer::LoopbackAccountServer() : d(std::make_unique<State>())
+LoopbackAccountServer::LoopbackAccountServer() : LoopbackAccountServer(Transport {}) {}
+
+LoopbackAccountServer::LoopbackAccountServer(Transport transport) : d(std::make_unique<State>())
 {
+    if (transport.tls) {
+        d->tls.emplace();
+        d->server = std::make_unique<httplib::SSLServer>(d->tls->certificate.get(), d->tls->key.get());
+    } else {
+        d->server = std::make_unique<httplib::Server>();
+    }
+    httplib::Server &server = *d->server;
     const auto handler = [this](const httplib::Request &req, httplib::Response &res) {
         d->handle(req, res);
         // httplib compresses only the JSON it knows by its bare type.
@@ -618,28 +675,54 @@ LoopbackAccountServer::LoopbackAccountServer() : d(std::make_unique<State>())
             res.set_header("Content-Type", "application/json; charset=utf-8");
         }
     };
-    d->server.Get(".*", handler);
-    d->server.Post(".*", handler);
-    d->server.Put(".*", handler);
-    d->server.Patch(".*", handler);
-    d->server.Delete(".*", handler);
-    // One request per connection, so stopping never waits for an idle keep-alive.
-    d->server.set_keep_alive_max_count(1);
-    d->port = d->server.bind_to_any_port("127.0.0.1");
-    d->thread = std::thread([this] { d->server.listen_after_bind(); });
-    while (!d->server.is_running())
+    server.Get(".*", handler);
+    server.Post(".*", handler);
+    server.Put(".*", handler);
+    server.Patch(".*", handler);
+    server.Delete(".*", handler);
+    if (transport.keepAlive) {
+        server.set_keep_alive_max_count(1000);
+        server.set_keep_alive_timeout(60);
+    } else {
+        // One request per connection, so stopping never waits for an idle keep-alive.
+        server.set_keep_alive_max_count(1);
+    }
+    d->port = server.bind_to_any_port("127.0.0.1");
+    d->thread = std::thread([&server] { server.listen_after_bind(); });
+    while (!server.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 LoopbackAccountServer::~LoopbackAccountServer()
 {
-    d->server.stop();
+    d->server->stop();
     d->thread.join();
 }
 
 QUrl LoopbackAccountServer::origin() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(d->port));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2").arg(d->tls ? u"https" : u"http").arg(d->port));
+}
+
+QByteArray LoopbackAccountServer::certificate() const
+{
+    return d->tls ? d->tls->pem() : QByteArray();
+}
+
+void LoopbackAccountServer::trust(const QByteArray &certificate)
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificates(QSslCertificate::fromData(certificate, QSsl::Pem));
+    QSslConfiguration::setDefaultConfiguration(configuration);
+}
+
+qsizetype LoopbackAccountServer::connectionCount() const
+{
+    std::lock_guard lock(d->mutex);
+    QSet<int> ports;
+    for (const LoggedRequest &request : d->log)
+        ports.insert(request.clientPort);
+    return ports.size();
 }
 
 void LoopbackAccountServer::addAccount(const Account &account)

@@ -16,7 +16,8 @@
 namespace tarvelo::test {
 
 /// A real HTTP server on 127.0.0.1 (a free port, its own threads) that plays the accounts API
-/// and the app API for tests. Starts in the constructor, stops in the destructor.
+/// and the app API for tests. Starts in the constructor, stops in the destructor. Plain HTTP, one
+/// request a connection, unless told to serve as a server on the internet does (`Transport`).
 ///
 /// Routes, each behind the cookie check ("userid" and "auth_token" must name a known account
 /// and its token, else 401 {"success":false,"message":"Нужен вход"}):
@@ -111,6 +112,8 @@ public:
 
     struct LoggedRequest {
         QString method;
+        /// The client's port: the connection the request came on.
+        int clientPort = 0;
         QByteArray target; ///< as sent, percent-encoding and query included
         QString path;      ///< decoded, without the query
         QMap<QByteArray, QByteArray> headers;
@@ -137,13 +140,28 @@ public:
         bool canDelete = false;
     };
 
+    struct Transport {
+        /// Over TLS, with a certificate of its own for 127.0.0.1 (certificate()).
+        bool tls = false;
+        /// Connections stay open for later requests (up to a thousand, idle up to a minute); else
+        /// each is closed after one request, so stopping never waits for an idle one.
+        bool keepAlive = false;
+    };
+
     LoopbackAccountServer();
+    explicit LoopbackAccountServer(Transport transport);
     ~LoopbackAccountServer();
     LoopbackAccountServer(const LoopbackAccountServer &) = delete;
     LoopbackAccountServer &operator=(const LoopbackAccountServer &) = delete;
 
-    /// "http://127.0.0.1:<port>".
+    /// "http://127.0.0.1:<port>", or "https://…" over TLS.
     [[nodiscard]] QUrl origin() const;
+    /// The certificate it serves TLS with (PEM); empty over plain HTTP.
+    [[nodiscard]] QByteArray certificate() const;
+    /// Qt's TLS in this process trusts `certificate` (PEM) from now on, for requests made after.
+    static void trust(const QByteArray &certificate);
+    /// The connections the logged requests came on.
+    [[nodiscard]] qsizetype connectionCount() const;
 
     void addAccount(const Account &account);
     /// The account the web sign-in page signs in from now on (an unknown id: none).
