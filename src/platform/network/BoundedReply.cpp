@@ -252,6 +252,7 @@ struct Watch {
             receipt.stop = BoundedReply::Stop::Unreadable;
         if (receipt.stop != BoundedReply::Stop::None && receipt.stop != BoundedReply::Stop::Enough)
             receipt.body.clear();
+        receipt.received = received;
         piece.clear();
         done(*reply, receipt);
     }

@@ -38,6 +38,8 @@ public:
     struct Receipt {
         QByteArray body;
         Stop stop = Stop::None;
+        /// The bytes that had come from the connection (packed, as sent) when the reply ended.
+        qint64 received = 0;
     };
     /// Told of each piece taken from Qt's buffer (how much was waiting there) and of the body
     /// held once it is unpacked, on the reply's thread.

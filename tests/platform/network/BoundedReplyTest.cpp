@@ -43,6 +43,8 @@ struct Outcome {
     qint64 largest = 0;
     qint64 mostHeld = 0;
     qint64 pieces = 0;
+    /// The bytes that had come when the reply ended.
+    qint64 received = 0;
 };
 
 /// Fetches what the host answers at "/reply" through BoundedReply, and waits for its end.
@@ -61,7 +63,8 @@ std::optional<Outcome> fetch(test::LoopbackAccountServer &host, const Reply &rep
         request, [&network](const QNetworkRequest &prepared) { return network.get(prepared); }, cap, floor,
         [&](QNetworkReply &finished, BoundedReply::Receipt &receipt) {
             finished.deleteLater();
-            outcome = Outcome { receipt.stop, receipt.body, tally.taken, tally.largest, tally.mostHeld, tally.pieces };
+            outcome = Outcome { receipt.stop,   receipt.body, tally.taken,     tally.largest,
+                                tally.mostHeld, tally.pieces, receipt.received };
         },
         [&tally](qint64 piece, qint64 held) { tally.add(piece, held); }, std::move(look));
     if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 120'000))
@@ -182,7 +185,8 @@ TEST_P(Pace, EndsARequestFallingBehindTheFloor)
         EXPECT_EQ(outcome->body, paceBody);
     } else {
         EXPECT_TRUE(outcome->body.isEmpty());
-        EXPECT_LT(outcome->taken, paceBody.size());
+        EXPECT_GT(outcome->received, 0);
+        EXPECT_LT(outcome->received, paceBody.size());
     }
 }
 
@@ -202,8 +206,10 @@ TEST(AnnouncedLength, ThatCannotArriveInTimeEndsTheReplyOnceTheGraceHasPassed)
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->stop, Stop::TooSlow);
     EXPECT_TRUE(outcome->body.isEmpty());
-    // What 40 bytes a second bring in 5 s: half the floor's time, twice the grace and more.
-    EXPECT_LT(outcome->taken, 200);
+    // What 40 bytes a second bring in 5 s, twice the grace and more: the floor alone would end it
+    // only once it had fallen the grace behind, some 10 s and 400 bytes in.
+    EXPECT_GT(outcome->received, 0);
+    EXPECT_LT(outcome->received, 200);
 }
 
 // A body that trickles in, a few KiB at a time, is still taken in large pieces, not each
