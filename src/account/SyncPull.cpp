@@ -87,7 +87,10 @@ void SyncCoordinator::fetch(const Ticket &t, PullReplyDone done, bool automatic)
     auto cut = std::make_shared<std::atomic<bool>>(false);
     VeltApiClient::Look look;
     if (resting) {
-        look = [version = resting->version, cut](const QByteArray &body) {
+        look = [version = resting->version, cut](QByteArray &body, qsizetype, bool ended) {
+            // A reply that came whole is read whole.
+            if (ended)
+                return BoundedReply::Need::Whole;
             // The head stands within the first piece, unless something no reader knows comes first.
             constexpr qsizetype headBytes = 64 * 1024;
             const std::optional<SyncReplyStart> start = SyncReplyStart::read(body);

@@ -203,10 +203,10 @@ void VeltApiClient::Transport::start(quint64 id, QNetworkRequest request, const 
             end(RawReply { status.toInt(), std::exchange(receipt.body, QByteArray()) });
         },
         [link = m_link](qint64 piece, qint64) { link->observe(BodyStep::Received, piece); },
-        look ? BoundedReply::Look([look](const QNetworkReply &reply, const QByteArray &body) {
-            // Only a success may end early: a failure's text is read whole.
+        look ? BoundedReply::Look([look](const QNetworkReply &reply, QByteArray &body, qsizetype from, bool ended) {
+            // Only a success may end early or be cut: a failure's text is read whole.
             const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            return status >= 200 && status < 300 ? look(body) : BoundedReply::Need::Whole;
+            return status >= 200 && status < 300 ? look(body, from, ended) : BoundedReply::Need::Whole;
         })
              : BoundedReply::Look());
 }

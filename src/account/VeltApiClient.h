@@ -96,15 +96,17 @@ public:
                  const std::optional<QString> &userID, const std::optional<QString> &authToken, BodyDone done,
                  qint64 replyCap = smallReplyCap);
 
-    /// Looks at the body of a successful reply as it arrives, on the network thread, as
-    /// BoundedReply::Look does; Enough ends the transfer there.
-    using Look = std::function<BoundedReply::Need(const QByteArray &body)>;
+    /// Looks at each piece of the body of a successful reply as it arrives, on the network
+    /// thread, as BoundedReply::Look does: it may cut out what it has no use for, and Enough ends
+    /// the transfer there.
+    using Look = std::function<BoundedReply::Need(QByteArray &body, qsizetype from, bool ended)>;
 
     /// request() whose body is read by `read` off this object's thread, only its result coming
     /// back to `done`: for replies too large to go through the window's thread. `read` runs on a
     /// worker thread, gets the body as the only holder of its bytes (to cut down in place) and
-    /// may use nothing but its argument and what it holds. Where `look` said Enough, the body
-    /// `read` gets ends there: what `look` found is for `read` to know through what both hold.
+    /// may use nothing but its argument and what it holds. The body `read` gets is what `look`
+    /// kept of it, ending where it said Enough: what `look` found is for `read` to know through
+    /// what both hold.
     template <class T>
     void requestRead(const QString &path, const QString &method, const std::optional<Body> &body,
                      const std::optional<QString> &userID, const std::optional<QString> &authToken, qint64 replyCap,

@@ -341,7 +341,7 @@ struct LoopbackAccountServer::State {
         };
         // Of a type the server never compresses: a compressor would hold the bytes back.
         const std::string type = "application/octet-stream";
-        if (never)
+        if (never || !scripted.announceLength)
             res.set_chunked_content_provider(type, [provide](std::size_t offset, httplib::DataSink &sink) {
                 return provide(offset, sink);
             });

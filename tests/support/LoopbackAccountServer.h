@@ -81,9 +81,9 @@ public:
         bool announceLength = true;
         /// Sends filler in place of the body that never ends (chunked), until the client goes.
         bool neverEnds = false;
-        /// Sends the body (its length announced), or the endless filler, a byte (or `dripBytes`)
-        /// at a time after this wait each. Both go as "application/octet-stream", never compressed, so each byte
-        /// leaves as it is written.
+        /// Sends the body (its length announced unless told not to), or the endless filler, a byte
+        /// (or `dripBytes`) at a time after this wait each. Both go as "application/octet-stream",
+        /// never compressed, so each byte leaves as it is written.
         std::chrono::milliseconds drip { 0 };
         /// What each drip sends.
         qint64 dripBytes = 1;

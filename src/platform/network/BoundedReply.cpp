@@ -117,17 +117,39 @@ struct Watch {
     double due = 0;
     qint64 sent = 0;
     qint64 received = 0;
+    /// The length the body announced on the wire; -1 when it did not.
+    qint64 announced = -1;
+    /// What was read and let go after Enough.
+    qint64 skipped = 0;
     /// When (on the clock, ms) the reply's headers came; -1 before.
     qint64 headersAt = -1;
+    /// After Enough, the short rest is read and let go.
+    bool draining = false;
     QTimer *pace = nullptr;
 
+    /// Ends the reply for `why`; a rest being read after Enough ends there too, still Enough.
     void stop(BoundedReply::Stop why)
     {
-        if (receipt.stop != BoundedReply::Stop::None)
+        if (receipt.stop == BoundedReply::Stop::None)
+            receipt.stop = why;
+        else if (!draining)
             return;
+        draining = false;
         // Set first: aborting finishes the reply at once.
-        receipt.stop = why;
+        receipt.aborted = true;
         reply->abort();
+    }
+
+    /// The caller has all it needs: a short rest announced is read and let go, so the connection
+    /// stays for the next request; a longer one, or one of unknown length, is aborted.
+    void enough()
+    {
+        if (announced >= 0 && announced - taken - reply->bytesAvailable() <= BoundedReply::drainBytes) {
+            receipt.stop = BoundedReply::Stop::Enough;
+            draining = true;
+            return;
+        }
+        stop(BoundedReply::Stop::Enough);
     }
 
     /// The most the body may take on the wire: a packed body may be a little longer than it
@@ -152,9 +174,10 @@ struct Watch {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (!length.isValid())
             return;
+        announced = length.toLongLong();
         if (length.toLongLong() > wireCap())
             stop(BoundedReply::Stop::TooLarge);
-        else if (!unpacker && receipt.body.isEmpty())
+        else if (!unpacker && receipt.body.isEmpty() && !look)
             receipt.body.reserve(qsizetype(length.toLongLong()));
     }
 
@@ -206,40 +229,47 @@ struct Watch {
     void take(bool ended = false)
     {
         const qint64 available = reply->bytesAvailable();
-        if (available <= 0 || receipt.stop != BoundedReply::Stop::None)
+        if (receipt.aborted)
             return;
         // Qt stops reading at its buffer's size, so a piece that large always comes.
-        if (!ended && available < std::min(BoundedReply::pieceBytes, reply->readBufferSize()))
+        if (!ended && (available <= 0 || available < std::min(BoundedReply::pieceBytes, reply->readBufferSize())))
+            return;
+        if (draining) {
+            skipped += std::max<qint64>(reply->skip(available), 0);
+            return;
+        }
+        if (receipt.stop != BoundedReply::Stop::None)
             return;
         QByteArray &body = receipt.body;
+        const qsizetype before = body.size();
         Unpacker::Result result = Unpacker::Result::Taken;
         qint64 read = 0;
-        if (!unpacker) {
+        // The end may bring nothing new: the look still hears of it.
+        if (available > 0 && !unpacker) {
             if (body.size() + available > cap)
                 return stop(BoundedReply::Stop::TooLarge);
-            const qsizetype before = body.size();
             body.resize(before + available);
             read = std::max<qint64>(reply->read(body.data() + before, available), 0);
             body.resize(before + read);
-        } else {
+        } else if (available > 0) {
             piece.resize(available);
             read = std::max<qint64>(reply->read(piece.data(), available), 0);
             piece.resize(read);
             result = unpacker->feed(piece, body, cap);
         }
         taken += read;
-        if (observe)
+        if (observe && read > 0)
             observe(read, body.size());
         if (result == Unpacker::Result::TooLarge)
             return stop(BoundedReply::Stop::TooLarge);
         if (result == Unpacker::Result::Unreadable)
             return stop(BoundedReply::Stop::Unreadable);
-        if (look && !ended) {
-            const BoundedReply::Need need = look(*reply, body);
+        if (look) {
+            const BoundedReply::Need need = look(*reply, body, before, ended);
             if (need != BoundedReply::Need::More)
                 look = nullptr;
-            if (need == BoundedReply::Need::Enough)
-                stop(BoundedReply::Stop::Enough);
+            if (need == BoundedReply::Need::Enough && !ended)
+                enough();
         }
     }
 
@@ -252,7 +282,7 @@ struct Watch {
             receipt.stop = BoundedReply::Stop::Unreadable;
         if (receipt.stop != BoundedReply::Stop::None && receipt.stop != BoundedReply::Stop::Enough)
             receipt.body.clear();
-        receipt.received = received;
+        receipt.received = std::max(received, taken + skipped);
         piece.clear();
         done(*reply, receipt);
     }

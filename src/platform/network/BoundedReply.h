@@ -28,7 +28,9 @@ struct TransferFloor {
 /// taken never passes the cap. Past the cap, below the floor or on a body that does not unpack,
 /// the reply is aborted and nothing more is taken. The body is taken in large pieces: Qt frees
 /// its buffer by what was taken, so taking each small piece as it came would keep Qt's thread
-/// and this one waking each other for little while a body trickles in.
+/// and this one waking each other for little while a body trickles in. A caller that has all it
+/// needs before the end ends the transfer; when little is left to come, the rest is read and let
+/// go instead, which costs less than the new connection an abort leaves the next request.
 class BoundedReply {
 public:
     /// Why the reply was cut short, if it was: a fault, or (Enough) the caller had all it needed.
@@ -40,6 +42,8 @@ public:
         Stop stop = Stop::None;
         /// The bytes that had come from the connection (packed, as sent) when the reply ended.
         qint64 received = 0;
+        /// The reply was aborted, and its connection with it.
+        bool aborted = false;
     };
     /// Told of each piece taken from Qt's buffer (how much was waiting there) and of the body
     /// held once it is unpacked, on the reply's thread.
@@ -49,16 +53,23 @@ public:
     using Done = std::function<void(QNetworkReply &reply, Receipt &receipt)>;
     /// Makes the request on its network manager (get, post, a custom verb…).
     using Send = std::function<QNetworkReply *(const QNetworkRequest &request)>;
-    /// Looks at the body taken so far, on the reply's thread, after each piece: More asks again
-    /// after the next one, Whole never again, and Enough ends the transfer there (Stop::Enough),
-    /// the body handed on as it stands.
-    using Look = std::function<Need(const QNetworkReply &reply, const QByteArray &body)>;
+    /// Looks at each piece as it is taken, on the reply's thread: `body` holds what was kept of
+    /// the pieces before and, from `from` on, the one just taken (unpacked); `ended` says it is
+    /// the last. The look may cut out of the body what it has no use for; what the body holds at
+    /// the end is what the caller gets. More asks again after the next piece, Whole never again
+    /// (the rest kept as it comes), and Enough ends the transfer there (Stop::Enough), the body
+    /// handed on as it stands.
+    using Look = std::function<Need(const QNetworkReply &reply, QByteArray &body, qsizetype from, bool ended)>;
 
     /// Qt's buffer for a reply: it reads no further from the connection while this much waits
     /// to be taken.
     static constexpr qint64 chunkBytes = 256 * 1024;
     /// What is left in Qt's buffer until this much waits there (or the reply ends).
     static constexpr qint64 pieceBytes = chunkBytes / 2;
+    /// The most of an announced body left to come that is read and let go after Enough rather
+    /// than aborted: reading on costs less than a new TLS connection up to about this much
+    /// (docs/benchmarks.md, "What a connection costs").
+    static constexpr qint64 drainBytes = 256 * 1024;
 
     /// Makes `request` through `send`, asking for the body packed so that Qt leaves it packed,
     /// and watches its reply from then on, on the calling thread. Returns the reply.

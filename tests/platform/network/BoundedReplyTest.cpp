@@ -43,13 +43,15 @@ struct Outcome {
     qint64 largest = 0;
     qint64 mostHeld = 0;
     qint64 pieces = 0;
-    /// The bytes that had come when the reply ended.
+    /// The bytes that had come when the reply ended, and whether it was aborted.
     qint64 received = 0;
+    bool aborted = false;
 };
 
-/// Fetches what the host answers at "/reply" through BoundedReply, and waits for its end.
+/// Fetches what the host answers at "/reply" through BoundedReply, and waits for its end; through
+/// `network` when given (its connections kept for the next request), else a manager of its own.
 std::optional<Outcome> fetch(test::LoopbackAccountServer &host, const Reply &reply, qint64 cap, TransferFloor floor,
-                             BoundedReply::Look look = {})
+                             BoundedReply::Look look = {}, QNetworkAccessManager *network = nullptr)
 {
     const QString path = QStringLiteral("/reply");
     host.script(QStringLiteral("GET"), path, reply);
@@ -58,13 +60,14 @@ std::optional<Outcome> fetch(test::LoopbackAccountServer &host, const Reply &rep
     test::BodyTally tally;
     std::optional<Outcome> outcome;
     // Last, so a reply still running goes before what it reports to.
-    QNetworkAccessManager network;
+    QNetworkAccessManager own;
+    QNetworkAccessManager &manager = network ? *network : own;
     BoundedReply::start(
-        request, [&network](const QNetworkRequest &prepared) { return network.get(prepared); }, cap, floor,
+        request, [&manager](const QNetworkRequest &prepared) { return manager.get(prepared); }, cap, floor,
         [&](QNetworkReply &finished, BoundedReply::Receipt &receipt) {
             finished.deleteLater();
-            outcome = Outcome { receipt.stop,   receipt.body, tally.taken,     tally.largest,
-                                tally.mostHeld, tally.pieces, receipt.received };
+            outcome = Outcome { receipt.stop,   receipt.body,     tally.taken,     tally.largest,
+                                tally.mostHeld, tally.pieces,     receipt.received, receipt.aborted };
         },
         [&tally](qint64 piece, qint64 held) { tally.add(piece, held); }, std::move(look));
     if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 120'000))
@@ -185,6 +188,7 @@ TEST_P(Pace, EndsARequestFallingBehindTheFloor)
         EXPECT_EQ(outcome->body, paceBody);
     } else {
         EXPECT_TRUE(outcome->body.isEmpty());
+        EXPECT_TRUE(outcome->aborted);
         EXPECT_GT(outcome->received, 0);
         EXPECT_LT(outcome->received, paceBody.size());
     }
@@ -229,6 +233,8 @@ struct LookCase {
     const char *name;
     BoundedReply::Need need;
     Stop stop;
+    /// The look keeps only the first byte of each piece.
+    bool cuts = false;
 };
 
 void PrintTo(const LookCase &c, std::ostream *os)
@@ -238,9 +244,9 @@ void PrintTo(const LookCase &c, std::ostream *os)
 
 class Looks : public ::testing::TestWithParam<LookCase> {};
 
-// The caller looks at the body after each piece but the last: Enough ends the transfer there and
-// hands on the body taken so far; Whole lets the rest come without asking again; More asks after
-// each piece.
+// The caller looks at each piece as it is taken, the last one too: Enough ends the transfer there
+// and hands on the body taken so far; Whole lets the rest come without asking again; More asks
+// after each piece. What the look cuts out of the body never reaches the caller.
 TEST_P(Looks, EndTheTransferOnlyWhenTheCallerHasEnough)
 {
     const LookCase &c = GetParam();
@@ -249,10 +255,16 @@ TEST_P(Looks, EndTheTransferOnlyWhenTheCallerHasEnough)
     Reply reply = Reply::raw(200, body);
     reply.contentType = QByteArrayLiteral("application/octet-stream");
     int looks = 0;
+    int lasts = 0;
+    qint64 seen = 0;
     const std::optional<Outcome> outcome
-        = fetch(host, reply, 8 << 20, {}, [&](const QNetworkReply &, const QByteArray &taken) {
+        = fetch(host, reply, 8 << 20, {}, [&](const QNetworkReply &, QByteArray &kept, qsizetype from, bool ended) {
               ++looks;
-              EXPECT_TRUE(body.startsWith(taken));
+              lasts += ended;
+              EXPECT_EQ(kept.mid(from), body.mid(seen, kept.size() - from));
+              seen += kept.size() - from;
+              if (c.cuts)
+                  kept.truncate(from + 1);
               return c.need;
           });
     ASSERT_TRUE(outcome);
@@ -260,6 +272,7 @@ TEST_P(Looks, EndTheTransferOnlyWhenTheCallerHasEnough)
     switch (c.need) {
     case BoundedReply::Need::Enough:
         EXPECT_EQ(looks, 1);
+        EXPECT_EQ(lasts, 0);
         EXPECT_EQ(outcome->body.size(), outcome->taken);
         EXPECT_LT(outcome->taken, body.size());
         EXPECT_TRUE(body.startsWith(outcome->body));
@@ -269,10 +282,13 @@ TEST_P(Looks, EndTheTransferOnlyWhenTheCallerHasEnough)
         EXPECT_EQ(outcome->body, body);
         break;
     case BoundedReply::Need::More:
-        // Not after the last piece, unless the end came after it.
+        // The end may come after the last piece, with nothing new.
         EXPECT_GT(looks, 1);
-        EXPECT_GE(looks, outcome->pieces - 1);
-        EXPECT_EQ(outcome->body, body);
+        EXPECT_GE(looks, outcome->pieces);
+        EXPECT_LE(looks, outcome->pieces + 1);
+        EXPECT_EQ(lasts, 1);
+        EXPECT_EQ(seen, body.size());
+        EXPECT_EQ(outcome->body.size(), c.cuts ? outcome->pieces : body.size());
         break;
     }
 }
@@ -280,8 +296,62 @@ TEST_P(Looks, EndTheTransferOnlyWhenTheCallerHasEnough)
 INSTANTIATE_TEST_SUITE_P(Table, Looks,
                          ::testing::Values(LookCase { "enough", BoundedReply::Need::Enough, Stop::Enough },
                                            LookCase { "whole", BoundedReply::Need::Whole, Stop::None },
-                                           LookCase { "more", BoundedReply::Need::More, Stop::None }),
+                                           LookCase { "more", BoundedReply::Need::More, Stop::None },
+                                           LookCase { "more_keeping_a_byte_a_piece", BoundedReply::Need::More,
+                                                      Stop::None, true }),
                          [](const ::testing::TestParamInfo<LookCase> &info) { return std::string(info.param.name); });
+
+struct RestCase {
+    const char *name;
+    qint64 bodyBytes;
+    bool announceLength;
+    /// The rest is read to its end, and the connection kept for the next request.
+    bool kept;
+};
+
+void PrintTo(const RestCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class EnoughBeforeTheEnd : public ::testing::TestWithParam<RestCase> {};
+
+// A caller with enough after the first piece, against a server that keeps connections open: a
+// short rest announced is read and let go, so the next request goes on the same connection; a
+// long one, or one of unknown length, is aborted and the next request needs a connection of
+// its own. Either way the caller gets the first piece only.
+TEST_P(EnoughBeforeTheEnd, ReadsAShortRestToKeepTheConnection)
+{
+    const RestCase &c = GetParam();
+    test::LoopbackAccountServer host({ .keepAlive = true });
+    // In drips, so that a rest is still to come after the first piece.
+    Reply reply = Reply::raw(200, QByteArray(c.bodyBytes, 'x')).dripping(20ms, 64 * 1024);
+    reply.announceLength = c.announceLength;
+    QNetworkAccessManager network;
+    const std::optional<Outcome> outcome = fetch(
+        host, reply, 8 << 20, {}, [](const QNetworkReply &, QByteArray &, qsizetype, bool) { return BoundedReply::Need::Enough; },
+        &network);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->stop, Stop::Enough);
+    EXPECT_EQ(outcome->body.size(), outcome->taken);
+    EXPECT_LT(outcome->taken, c.bodyBytes);
+    EXPECT_EQ(outcome->aborted, !c.kept);
+    if (c.kept) {
+        EXPECT_EQ(outcome->received, c.bodyBytes);
+    }
+    const std::optional<Outcome> next = fetch(host, Reply::raw(200, "{}"), cap, {}, {}, &network);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->stop, Stop::None);
+    EXPECT_EQ(host.connectionCount(), c.kept ? 1 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EnoughBeforeTheEnd,
+    ::testing::Values(RestCase { "short_rest", BoundedReply::chunkBytes + BoundedReply::drainBytes / 2, true, true },
+                      RestCase { "long_rest", 4 * BoundedReply::chunkBytes + BoundedReply::drainBytes, true, false },
+                      RestCase { "rest_of_unknown_length", 4 * BoundedReply::chunkBytes + BoundedReply::drainBytes,
+                                 false, false }),
+    [](const ::testing::TestParamInfo<RestCase> &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tarvelo
