@@ -128,11 +128,22 @@ public:
 private:
     QNetworkAccessManager &network();
     void finish(quint64 id, AccountResult<RawReply> raw, const Read &read, bool readAside);
+    /// Notes a reply over TLS whose connection is not kept for the next request.
+    void noteConnection(const QNetworkReply &reply, const BoundedReply::Receipt &receipt);
+    void replyGone();
 
     std::shared_ptr<Link> m_link;
     /// Made on first use, on this thread; a child, so the replies' connections to this object
     /// are gone before it and its replies are deleted.
     QNetworkAccessManager *m_network = nullptr;
+    /// The replies made and not yet deleted.
+    int m_replies = 0;
+    /// Qt keeps a server's connections, and with them one TLS context that every connection made
+    /// through it shares; the context keeps the session of each (the TLS library's cache of
+    /// client sessions, each with the server's certificate: some 8 KiB, up to 20 480 of them).
+    /// A connection that is not kept leaves its session behind for good: once no reply is left,
+    /// the connections Qt keeps are let go, and the sessions with them.
+    bool m_dropConnections = false;
 };
 
 QNetworkAccessManager &VeltApiClient::Transport::network()
@@ -174,10 +185,11 @@ void VeltApiClient::Transport::start(quint64 id, QNetworkRequest request, const 
     const auto end = [this, id, read, readAside](AccountResult<RawReply> raw) {
         finish(id, std::move(raw), read, readAside);
     };
-    BoundedReply::start(
+    QNetworkReply *reply = BoundedReply::start(
         request, send, replyCap, floor,
-        [verb, end](QNetworkReply &reply, BoundedReply::Receipt &receipt) {
+        [this, verb, end](QNetworkReply &reply, BoundedReply::Receipt &receipt) {
             reply.deleteLater();
+            noteConnection(reply, receipt);
             const QString path = reply.url().path();
             if (receipt.stop == BoundedReply::Stop::Enough) {
                 const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -209,6 +221,26 @@ void VeltApiClient::Transport::start(quint64 id, QNetworkRequest request, const 
             return status >= 200 && status < 300 ? look(body, from, ended) : BoundedReply::Need::Whole;
         })
              : BoundedReply::Look());
+    ++m_replies;
+    connect(reply, &QObject::destroyed, this, &Transport::replyGone);
+}
+
+void VeltApiClient::Transport::noteConnection(const QNetworkReply &reply, const BoundedReply::Receipt &receipt)
+{
+    if (reply.url().scheme() != u"https")
+        return;
+    if (receipt.aborted || isTransportError(reply.error())
+        || reply.rawHeader(QByteArrayLiteral("Connection")).toLower().contains("close"))
+        m_dropConnections = true;
+}
+
+void VeltApiClient::Transport::replyGone()
+{
+    if (--m_replies > 0 || !m_dropConnections)
+        return;
+    m_dropConnections = false;
+    qCDebug(lcAccount) << "the connections kept are let go, with their TLS sessions";
+    m_network->clearConnectionCache();
 }
 
 void VeltApiClient::Transport::finish(quint64 id, AccountResult<RawReply> raw, const Read &read, bool readAside)
