@@ -83,35 +83,19 @@ void SyncCoordinator::fetch(const Ticket &t, PullReplyDone done, bool automatic)
         if (m_lastSnapshot && m_lastSnapshot->first == m_activeUser)
             resting->seen = m_lastSnapshot->second;
     }
-    // Set once the reply was ended after its version, the snapshot still to come.
-    auto cut = std::make_shared<std::atomic<bool>>(false);
+    // At rest the reply is looked at as it comes: what it needs of the snapshot, it keeps.
+    std::shared_ptr<SyncPullReception> reception;
     VeltApiClient::Look look;
     if (resting) {
-        look = [version = resting->version, cut](QByteArray &body, qsizetype, bool ended) {
-            // A reply that came whole is read whole.
-            if (ended)
-                return BoundedReply::Need::Whole;
-            // The head stands within the first piece, unless something no reader knows comes first.
-            constexpr qsizetype headBytes = 64 * 1024;
-            const std::optional<SyncReplyStart> start = SyncReplyStart::read(body);
-            if (!start)
-                return body.size() < headBytes ? BoundedReply::Need::More : BoundedReply::Need::Whole;
-            const AccountResult<TarveloSyncPullResponse> &head = start->head;
-            if (!head || head.value().success == false || head.value().version.value_or(0) != version)
-                return BoundedReply::Need::Whole;
-            cut->store(true);
-            return BoundedReply::Need::Enough;
-        };
+        reception = std::make_shared<SyncPullReception>(*resting);
+        look = [reception](QByteArray &body, qsizetype from, bool ended) { return reception->look(body, from, ended); };
     }
     readSyncReply<PullReply>(
         t,
-        [now = m_clock.now(), stop = m_stop, resting, cut](QByteArray body) -> AccountResult<PullReply> {
-            if (!cut->load())
-                return PullReply::read(std::move(body), now, stop.get(), resting);
-            PullReply reply;
-            reply.version = resting->version;
-            reply.unread = true;
-            return reply;
+        [now = m_clock.now(), stop = m_stop, reception](QByteArray body) -> AccountResult<PullReply> {
+            if (reception)
+                return reception->read(std::move(body), now, stop.get());
+            return PullReply::read(std::move(body), now, stop.get());
         },
         [this, t, done = std::move(done), resting](const AccountResult<PullReply> &result) {
             const std::optional<SyncSnapshotSeen> &seen = result ? result.value().seen : std::nullopt;
@@ -119,9 +103,11 @@ void SyncCoordinator::fetch(const Ticket &t, PullReplyDone done, bool automatic)
                 m_lastSnapshot = std::pair(*m_activeUser, *seen);
             if (seen && seen->failure)
                 return done(*seen->failure);
-            // The device's version moved meanwhile (a household load lowers it): the snapshot
-            // left unread may be needed after all.
-            if (result && result.value().unread && m_service.cloudVersion() != resting->version)
+            // The snapshot let go as it came is needed after all, or the device's version moved
+            // meanwhile (a household load lowers it) and the one left unread may be: asked for
+            // again, and kept whole.
+            if (result
+                && (result.value().letGo || (result.value().unread && m_service.cloudVersion() != resting->version)))
                 return fetch(t, done);
             done(result);
         },

@@ -3,7 +3,6 @@
 #include "account/LooseJson.h"
 #include "account/SyncSnapshotText.h"
 #include "account/VeltApiClient.h"
-#include "account/VeltReplies.h"
 #include "backup/BackupError.h"
 #include "backup/SnapshotFormat.h"
 #include "backup/SnapshotReader.h"
@@ -12,6 +11,11 @@
 #include "platform/FreedMemory.h"
 #include "platform/store/ModelContext.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <xxhash.h>
+
 #include <algorithm>
 #include <array>
 
@@ -19,75 +23,156 @@ namespace tarvelo {
 
 namespace {
 
-/// A reply of GET "sync" looked into in one pass that copies nothing: its small members as an
-/// object of their own, to be read strictly, and where its snapshot stands.
-struct SyncReplyParts {
-    QByteArray head;
-    /// The snapshot's offset and size within the body; none when it is missing or null.
-    std::optional<std::pair<qsizetype, qsizetype>> snapshot;
+/// The members of a reply's head as they came, the last of a key that comes again, and where
+/// its snapshot stands: gathered as a walk of the top level goes.
+struct HeadMembers {
+    static constexpr std::array<const char *, 3> names { "success", "version", "message" };
+    std::array<std::optional<QByteArrayView>, names.size()> values;
+    std::optional<QByteArrayView> snapshot;
+    int snapshotKeys = 0;
+
+    void member(QByteArrayView key, QByteArrayView text)
+    {
+        if (key == "snapshot")
+            snapshot = text;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (key == names[i])
+                values[i] = text;
+    }
+
+    /// The head as the strict readers see it: a container only by its kind, as none takes one.
+    [[nodiscard]] QJsonObject head() const
+    {
+        QJsonObject members;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!values[i])
+                continue;
+            const QByteArrayView text = *values[i];
+            QJsonValue value;
+            if (text.startsWith('{')) {
+                value = QJsonObject();
+            } else if (text.startsWith('[')) {
+                value = QJsonArray();
+            } else {
+                QByteArray wrapped;
+                wrapped.reserve(text.size() + 2);
+                wrapped.append('[').append(text).append(']');
+                value = QJsonDocument::fromJson(wrapped).array().at(0);
+            }
+            members.insert(QLatin1String(names[i]), value);
+        }
+        return members;
+    }
 };
 
-/// None when the body is not one JSON object (its reader then says why).
-std::optional<SyncReplyParts> partsOf(const QByteArray &body)
+/// A digest of snapshot bytes, to know them again on the next pull; the same whether the bytes
+/// come at once or piece by piece. Bytes made to collide could only pass a snapshot at the
+/// device's version, which that pull uses nothing of, as read before.
+std::pair<quint64, quint64> digestOf(const XXH128_hash_t &hash)
 {
-    static constexpr std::array<QByteArrayView, 3> small { "success", "version", "message" };
-    std::array<std::optional<QByteArrayView>, small.size()> values;
-    std::optional<QByteArrayView> snapshot;
-    // The last of a key that comes again counts, as for the reader of the whole body.
-    const bool read = SyncSnapshotText::walk(body, [&](QByteArrayView key, QByteArrayView value) {
-        if (key == "snapshot")
-            snapshot = value;
-        for (std::size_t i = 0; i < small.size(); ++i)
-            if (key == small[i])
-                values[i] = value;
-    });
-    if (!read)
-        return std::nullopt;
-    SyncReplyParts parts;
-    parts.head.append('{');
-    for (std::size_t i = 0; i < small.size(); ++i)
-        if (values[i])
-            parts.head.append(parts.head.size() > 1 ? ",\"" : "\"").append(small[i]).append("\":").append(*values[i]);
-    parts.head.append('}');
-    if (snapshot && *snapshot != QByteArrayView("null"))
-        parts.snapshot = std::pair(snapshot->data() - body.constData(), snapshot->size());
-    return parts;
+    return { quint64(hash.high64), quint64(hash.low64) };
 }
 
-/// A digest of snapshot bytes, to know them again on the next pull: fast enough to run over a
-/// whole snapshot each time. Bytes made to collide could only pass a snapshot at the device's
-/// version, which that pull uses nothing of, as read before.
 std::pair<quint64, quint64> bytesDigest(QByteArrayView bytes)
 {
-    return { quint64(qHashBits(bytes.data(), std::size_t(bytes.size()), 0x2545f4914f6cdd1dULL)),
-             quint64(qHashBits(bytes.data(), std::size_t(bytes.size()), 0x9e3779b97f4a7c15ULL)) };
+    return digestOf(XXH3_128bits(bytes.data(), std::size_t(bytes.size())));
+}
+
+VeltAPIError badReply(const AccountError &error)
+{
+    return VeltAPIError::server(QStringLiteral("Некорректный ответ сервера: ") + errorText(error));
+}
+
+/// A reply at rest: the device's version, no failure, and the one snapshot the one seen last.
+bool atRest(const SyncReplyTop &top, const SyncResting &resting)
+{
+    const AccountResult<TarveloSyncPullResponse> head = top.response();
+    return top.snapshotKeys == 1 && head && head.value().success != false
+        && head.value().version.value_or(0) == resting.version;
+}
+
+SyncPullReply unreadAtRest(const SyncResting &resting)
+{
+    SyncPullReply reply;
+    reply.version = resting.version;
+    reply.seen = resting.seen;
+    reply.unread = true;
+    return reply;
 }
 
 } // namespace
 
+AccountResult<SyncReplyTop> SyncReplyTop::read(QByteArrayView text)
+{
+    HeadMembers found;
+    const SyncSnapshotText::TopLevel walked = SyncSnapshotText::walkTopLevel(
+        text, [&found](QByteArrayView key, QByteArrayView value) { found.member(key, value); },
+        [&found](QByteArrayView key, qsizetype) {
+            found.snapshotKeys += key == "snapshot";
+            return true;
+        });
+    if (!walked.json)
+        return jsonError(walked.fault, walked.faultAt);
+    SyncReplyTop top;
+    top.isObject = walked.object;
+    top.head = found.head();
+    top.snapshotKeys = found.snapshotKeys;
+    if (found.snapshot && *found.snapshot != QByteArrayView("null"))
+        top.snapshot = std::pair(found.snapshot->data() - text.data(), found.snapshot->size());
+    return top;
+}
+
+std::optional<SyncReplyTop> SyncReplyTop::start(QByteArrayView text)
+{
+    // What comes before the key is small: read again from the start as more comes.
+    HeadMembers found;
+    std::optional<qsizetype> valueAt;
+    SyncSnapshotText::walkTopLevel(
+        text, [&found](QByteArrayView key, QByteArrayView value) { found.member(key, value); },
+        [&valueAt](QByteArrayView key, qsizetype at) {
+            if (key == "snapshot")
+                valueAt = at;
+            return !valueAt;
+        });
+    // Every member before the key ended before it: a number cut at the end of the text never counts.
+    if (!valueAt)
+        return std::nullopt;
+    SyncReplyTop top;
+    top.isObject = true;
+    top.head = found.head();
+    top.snapshot = std::pair(*valueAt, text.size() - *valueAt);
+    top.snapshotKeys = 1;
+    return top;
+}
+
+AccountResult<TarveloSyncPullResponse> SyncReplyTop::response() const
+{
+    return TarveloSyncPullResponse::decode(head);
+}
+
 AccountResult<SyncPullReply> SyncPullReply::read(QByteArray body, const QDateTime &now, const std::atomic<bool> *stop,
                                                  const std::optional<SyncResting> &resting)
 {
-    if (resting && resting->seen)
-        if (std::optional<SyncPullReply> same = unchanged(body, *resting))
-            return std::move(*same);
-    // The members around the snapshot are read strictly on their own; a body that is not one
-    // JSON object is read whole, for its reader to say why.
-    const std::optional<SyncReplyParts> parts = partsOf(body);
-    std::optional<QByteArrayView> member;
-    const AccountResult<TarveloSyncPullResponse> decoded
-        = parts ? TarveloSyncPullResponse::decode(parts->head) : TarveloSyncPullResponse::decode(body, &member);
+    const AccountResult<SyncReplyTop> top = SyncReplyTop::read(body);
+    if (!top)
+        return badReply(top.error());
+    if (!top.value().isObject)
+        return badReply(notAnObjectError());
+    const AccountResult<TarveloSyncPullResponse> decoded = top.value().response();
     if (!decoded)
-        return VeltAPIError::server(QStringLiteral("Некорректный ответ сервера: ") + errorText(decoded.error()));
+        return badReply(decoded.error());
     if (decoded.value().success == false)
         return VeltAPIError::server(decoded.value().message.value_or(QStringLiteral("Не удалось получить данные")));
     SyncPullReply reply;
     reply.version = decoded.value().version.value_or(0);
-    std::optional<std::pair<qsizetype, qsizetype>> span = parts ? parts->snapshot : std::nullopt;
-    if (!parts && member)
-        span = std::pair(member->data() - body.constData(), member->size());
+    const std::optional<std::pair<qsizetype, qsizetype>> span = top.value().snapshot;
     if (!span)
         return reply;
+    const QByteArrayView bytes(body.constData() + span->first, span->second);
+    reply.seen = SyncSnapshotSeen { bytesDigest(bytes), span->second, std::nullopt };
+    if (resting && resting->seen && resting->seen->digest == reply.seen->digest
+        && resting->seen->size == reply.seen->size && atRest(top.value(), *resting))
+        return unreadAtRest(*resting);
     const FixedClock clock(now);
     // Read whole here, so a snapshot that does not read is refused before anything is replaced;
     // what replaces the store later reads the same text the same way. Only its records'
@@ -109,8 +194,6 @@ AccountResult<SyncPullReply> SyncPullReply::read(QByteArray body, const QDateTim
             return true;
         }
     } digests;
-    const QByteArrayView bytes(body.constData() + span->first, span->second);
-    reply.seen = SyncSnapshotSeen { bytesDigest(bytes), span->second, std::nullopt };
     if (const std::optional<SnapshotReadFailure> failure = SnapshotReader::streamSnapshot(
             QByteArray::fromRawData(bytes.data(), bytes.size()), clock, digests, stop)) {
         const VeltAPIError error = VeltApiClient::cloudError(
@@ -130,43 +213,105 @@ AccountResult<SyncPullReply> SyncPullReply::read(QByteArray body, const QDateTim
     return reply;
 }
 
-std::optional<SyncPullReply> SyncPullReply::unchanged(const QByteArray &body, const SyncResting &resting)
-{
-    const SyncSnapshotSeen &seen = *resting.seen;
-    const std::optional<SyncReplyStart> start = SyncReplyStart::read(body);
-    if (!start || body.size() - start->snapshotAt < seen.size
-        || bytesDigest(QByteArrayView(body).sliced(start->snapshotAt, seen.size)) != seen.digest)
-        return std::nullopt;
-    // Those bytes are a whole JSON value (they were read before): the rest of the reply, around
-    // them, must still be one object with no other snapshot, at the device's version.
-    const QByteArray rest = body.first(start->snapshotAt) + "null" + body.sliced(start->snapshotAt + seen.size);
-    int snapshots = 0;
-    if (!SyncSnapshotText::walk(rest, [&snapshots](QByteArrayView key, QByteArrayView) { snapshots += key == "snapshot"; })
-        || snapshots != 1)
-        return std::nullopt;
-    const std::optional<SyncReplyParts> parts = partsOf(rest);
-    if (!parts)
-        return std::nullopt;
-    const AccountResult<TarveloSyncPullResponse> head = TarveloSyncPullResponse::decode(parts->head);
-    if (!head || head.value().success == false || head.value().version.value_or(0) != resting.version)
-        return std::nullopt;
-    SyncPullReply reply;
-    reply.version = resting.version;
-    reply.seen = seen;
-    reply.unread = true;
-    return reply;
-}
-
 AccountResult<std::optional<qint64>> SyncPullReply::probedVersion(const QByteArray &body)
 {
     // Only the version: the rest of the reply is passed over, neither built nor copied.
-    const std::optional<SyncReplyParts> parts = partsOf(body);
-    const AccountResult<SyncReplyHead> head = SyncReplyHead::read(parts ? parts->head : body);
-    if (!head)
-        return head.error();
-    if (!head.value().isObject)
+    const AccountResult<SyncReplyTop> top = SyncReplyTop::read(body);
+    if (!top)
+        return top.error();
+    if (!top.value().isObject)
         return std::optional<qint64>();
-    return std::optional<qint64>(looseInt(head.value().members.value(QStringLiteral("version"))).value_or(0));
+    return std::optional<qint64>(looseInt(top.value().head.value(QStringLiteral("version"))).value_or(0));
+}
+
+struct SyncPullReception::Digest {
+    std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state { XXH3_createState(), &XXH3_freeState };
+};
+
+SyncPullReception::SyncPullReception(SyncResting resting) : m_resting(std::move(resting)) {}
+
+SyncPullReception::~SyncPullReception() = default;
+
+BoundedReply::Need SyncPullReception::look(QByteArray &body, qsizetype from, bool ended)
+{
+    if (m_state == State::LettingGo)
+        return letGo(body, from);
+    // The head stands within the first piece, unless something no reader knows comes first.
+    constexpr qsizetype headBytes = 64 * 1024;
+    const std::optional<SyncReplyTop> start = SyncReplyTop::start(body);
+    // Until the snapshot's value has begun to come, nothing is known of where it stands.
+    if (!start || start->snapshot->second == 0) {
+        if (!ended && body.size() < headBytes)
+            return BoundedReply::Need::More;
+        m_state = State::Whole;
+        return BoundedReply::Need::Whole;
+    }
+    const AccountResult<TarveloSyncPullResponse> head = start->response();
+    // A version before the snapshot says whether it is needed at all. A reply that came whole is
+    // read whole.
+    if (head && head.value().version) {
+        if (ended || head.value().success == false || *head.value().version != m_resting.version) {
+            m_state = State::Whole;
+            return BoundedReply::Need::Whole;
+        }
+        m_state = State::Ended;
+        return BoundedReply::Need::Enough;
+    }
+    if (ended || !head || !m_resting.seen) {
+        m_state = State::Whole;
+        return BoundedReply::Need::Whole;
+    }
+    // The snapshot first: the version after it says whether it was needed, and by then it has
+    // come. While it may be the one seen last it is digested and let go as it comes; should it
+    // be needed after all, the pull asks again.
+    m_state = State::LettingGo;
+    m_snapshotAt = start->snapshot->first;
+    m_left = m_resting.seen->size;
+    m_digest = std::make_unique<Digest>();
+    XXH3_128bits_reset(m_digest->state.get());
+    return letGo(body, m_snapshotAt);
+}
+
+BoundedReply::Need SyncPullReception::letGo(QByteArray &body, qsizetype from)
+{
+    const qsizetype going = std::min(body.size() - from, m_left);
+    XXH3_128bits_update(m_digest->state.get(), body.constData() + from, std::size_t(going));
+    m_left -= going;
+    body.remove(from, going);
+    if (m_left > 0)
+        return BoundedReply::Need::More;
+    // What follows is kept, in a reply that still reads as one.
+    body.insert(m_snapshotAt, "null");
+    m_state = State::AfterSnapshot;
+    return BoundedReply::Need::Whole;
+}
+
+AccountResult<SyncPullReply> SyncPullReception::read(QByteArray body, const QDateTime &now,
+                                                     const std::atomic<bool> *stop) const
+{
+    switch (m_state) {
+    case State::Head:
+    case State::Whole:
+        return SyncPullReply::read(std::move(body), now, stop, m_resting);
+    case State::Ended: {
+        SyncPullReply reply;
+        reply.version = m_resting.version;
+        reply.unread = true;
+        return reply;
+    }
+    case State::LettingGo:
+    case State::AfterSnapshot:
+        break;
+    }
+    // What stands in the snapshot's place is "null": the one seen, if the reply is at rest.
+    if (m_state == State::AfterSnapshot && digestOf(XXH3_128bits_digest(m_digest->state.get())) == m_resting.seen->digest) {
+        const AccountResult<SyncReplyTop> top = SyncReplyTop::read(body);
+        if (top && top.value().isObject && !top.value().snapshot && atRest(top.value(), m_resting))
+            return unreadAtRest(m_resting);
+    }
+    SyncPullReply reply;
+    reply.letGo = true;
+    return reply;
 }
 
 } // namespace tarvelo

@@ -23,44 +23,14 @@ struct TarveloSimpleResponse {
     [[nodiscard]] static AccountResult<TarveloSimpleResponse> decode(const QByteArray &body);
 };
 
-/// What this side reads of a reply of GET "sync", found in one pass that keeps nothing else:
-/// a reply may carry up to the sync cap of JSON under keys nobody reads.
-struct SyncReplyHead {
-    bool isObject = false;
-    /// "success", "version" and "message" as they came; a container only by its kind.
-    QJsonObject members;
-    /// The "snapshot" member's text within the body; none when it is missing or null.
-    std::optional<QByteArrayView> snapshot;
-
-    /// Fails only for text that is no JSON.
-    [[nodiscard]] static AccountResult<SyncReplyHead> read(const QByteArray &body);
-};
-
-/// The reply of GET "sync", without its snapshot.
+/// The reply of GET "sync", without its snapshot (SyncReplyTop finds its members).
 struct TarveloSyncPullResponse {
     std::optional<bool> success;
     std::optional<qint64> version;
     std::optional<QString> message;
 
-    /// Reads the body as SyncReplyHead does; `snapshot` gets the "snapshot" member's text
-    /// within `body`, none when it is missing or null.
-    [[nodiscard]] static AccountResult<TarveloSyncPullResponse> decode(const QByteArray &body,
-                                                                       std::optional<QByteArrayView> *snapshot = nullptr);
     /// Reads the members as they came ("success", "version" and "message").
     [[nodiscard]] static AccountResult<TarveloSyncPullResponse> decode(const QJsonObject &members);
-};
-
-/// The start of a reply of GET "sync", up to its snapshot: read while the rest may still be on
-/// its way, or to find the snapshot in a whole reply without reading through it.
-struct SyncReplyStart {
-    /// The members before the snapshot, read as TarveloSyncPullResponse reads the whole reply.
-    AccountResult<TarveloSyncPullResponse> head;
-    /// Where the snapshot's value begins (the text's size when it has not begun yet).
-    qsizetype snapshotAt = 0;
-
-    /// None while `text` holds no top-level "snapshot" key yet, and when it does not begin as
-    /// one JSON object.
-    [[nodiscard]] static std::optional<SyncReplyStart> read(QByteArrayView text);
 };
 
 /// An account record of the accounts API.
@@ -85,5 +55,9 @@ struct VeltUserResponse {
 
 /// Parses a reply body as JSON; a failure is the reader's own error.
 [[nodiscard]] AccountResult<QJsonValue> parseJson(const QByteArray &body);
+/// A reader's error for text that is no JSON: what is wrong (in Russian) and at which byte.
+[[nodiscard]] PassedOnError jsonError(const QString &what, qsizetype offset);
+/// A reader's error for JSON that is not an object.
+[[nodiscard]] PassedOnError notAnObjectError();
 
 } // namespace tarvelo

@@ -1,3 +1,4 @@
+#include "account/SyncPullReply.h"
 #include "account/VeltApiClient.h"
 #include "account/VeltAuthService.h"
 #include "account/VeltReplies.h"
@@ -481,7 +482,7 @@ TEST(ReplyParse, WhatIsWrongWithABodyReadsInRussian)
             ++refusedBySmall;
             EXPECT_TRUE(test::readsInRussian(errorText(*small))) << errorText(*small).toStdString();
         }
-        const AccountResult<SyncReplyHead> sync = SyncReplyHead::read(body);
+        const AccountResult<SyncReplyTop> sync = SyncReplyTop::read(body);
         ASSERT_FALSE(sync);
         EXPECT_TRUE(test::readsInRussian(errorText(sync.error()))) << errorText(sync.error()).toStdString();
     }

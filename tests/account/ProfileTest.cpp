@@ -1,3 +1,4 @@
+#include "account/SyncPullReply.h"
 #include "account/VeltProfile.h"
 #include "account/VeltReplies.h"
 #include "support/TestSupport.h"
@@ -127,11 +128,24 @@ INSTANTIATE_TEST_SUITE_P(
                       StrictCase { "not_json", R"({"success":)", false }),
     [](const ::testing::TestParamInfo<StrictCase> &info) { return std::string(info.param.name); });
 
+/// A sync reply's head read strictly, and where the reply's snapshot stands.
+AccountResult<TarveloSyncPullResponse> pullResponse(const QByteArray &body, std::optional<QByteArray> *snapshot = nullptr)
+{
+    const AccountResult<SyncReplyTop> top = SyncReplyTop::read(body);
+    if (!top)
+        return top.error();
+    if (!top.value().isObject)
+        return notAnObjectError();
+    if (snapshot && top.value().snapshot)
+        *snapshot = body.mid(top.value().snapshot->first, top.value().snapshot->second);
+    return top.value().response();
+}
+
 class PullReply : public ::testing::TestWithParam<StrictCase> {};
 
 TEST_P(PullReply, TypesAreStrict)
 {
-    EXPECT_EQ(TarveloSyncPullResponse::decode(GetParam().body).ok(), GetParam().decodes);
+    EXPECT_EQ(pullResponse(GetParam().body).ok(), GetParam().decodes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,13 +180,13 @@ TEST(PullReplyMembers, OnlyTheTopLevelCountsAndALaterKeyWins)
         { "not_an_object", "[{}]", false, std::nullopt, std::nullopt },
     };
     for (const Case &c : cases) {
-        std::optional<QByteArrayView> snapshot;
-        const AccountResult<TarveloSyncPullResponse> reply = TarveloSyncPullResponse::decode(c.body, &snapshot);
+        std::optional<QByteArray> snapshot;
+        const AccountResult<TarveloSyncPullResponse> reply = pullResponse(c.body, &snapshot);
         ASSERT_EQ(reply.ok(), c.decodes) << c.name;
         if (!c.decodes)
             continue;
         EXPECT_EQ(reply.value().version, c.version) << c.name;
-        EXPECT_EQ(snapshot ? std::optional(snapshot->toByteArray()) : std::nullopt, c.snapshot) << c.name;
+        EXPECT_EQ(snapshot, c.snapshot) << c.name;
     }
 }
 

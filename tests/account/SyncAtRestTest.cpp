@@ -213,6 +213,65 @@ TEST_P(SyncAtRest, ASnapshotThatDoesNotReadKeepsFailingWithoutBeingReadAgain)
     EXPECT_EQ(reads.taken(), 0);
 }
 
+/// `names` as a snapshot with a member no reader knows of `mib` MiB: a reply far longer than a
+/// piece.
+QJsonObject paddedSnapshot(const QStringList &names, int mib, const Clock &clock)
+{
+    QJsonObject snapshot = test::snapshotOf(names, clock);
+    snapshot.insert(QStringLiteral("padding"), QString(mib << 20, u'x'));
+    return snapshot;
+}
+
+// A long reply at rest: with the snapshot first it is received whole, but a snapshot that is the
+// one read last is let go as it comes, and the reader gets the rest of the reply only. Should it
+// be needed after all (other bytes at the device's version, or the same bytes at another), the
+// pull asks again and reads that reply whole. With the version first a snapshot at the device's
+// version is never received, changed or not, and one at another version is kept as it comes.
+TEST_P(SyncAtRest, ALongSnapshotFirstIsLetGoAsItComesAndAskedForAgainWhenNeeded)
+{
+    pushed({ QStringLiteral("Хлеб") });
+    const qint64 version = device->service->cloudVersion();
+    const QJsonObject bread = paddedSnapshot({ QStringLiteral("Хлеб") }, 4, clock);
+    server.setSnapshot(QStringLiteral("7"), version, bread);
+    ASSERT_FALSE(device->pull(false)); // read whole: it is known from now on
+    SnapshotReads reads;
+    const auto pullAtRest = [&](int gets, int snapshotReads) {
+        server.clearLog();
+        const std::shared_ptr<test::BodyWhereabouts> seen = test::BodyWhereabouts::watch(device->service->client());
+        const SyncOutcome outcome = device->pull(true);
+        EXPECT_FALSE(outcome) << outcomeText(outcome).toStdString();
+        EXPECT_EQ(test::countRequests(server, QStringLiteral("GET"), syncRoute), gets);
+        EXPECT_EQ(reads.taken(), snapshotReads);
+        const std::lock_guard lock(seen->mutex);
+        return std::pair(seen->received, seen->read);
+    };
+
+    // Unchanged: with the snapshot first all of it came, and none of it reached the reader.
+    const auto [received, read] = pullAtRest(1, 0);
+    EXPECT_EQ(device->service->syncStatus(), upToDate);
+    if (versionFirst()) {
+        EXPECT_LT(received, qint64(1) << 20);
+    } else {
+        EXPECT_GT(received, qint64(4) << 20);
+        EXPECT_LT(read, 1024);
+    }
+
+    // Other bytes at the device's version: the version first never tells them; the snapshot
+    // first has them asked for again and read, not put in the store at the same version.
+    const QJsonObject cheese = paddedSnapshot({ QStringLiteral("Сыр") }, 4, clock);
+    server.setSnapshot(QStringLiteral("7"), version, cheese);
+    pullAtRest(versionFirst() ? 1 : 2, versionFirst() ? 0 : 1);
+    EXPECT_EQ(device->names(), QStringList { QStringLiteral("Хлеб") });
+    pullAtRest(1, 0);
+
+    // The bytes read last, at a newer version: needed to replace the store.
+    server.setSnapshot(QStringLiteral("7"), version + 1, versionFirst() ? bread : cheese);
+    pullAtRest(versionFirst() ? 1 : 2, 2);
+    EXPECT_EQ(device->names(), QStringList { versionFirst() ? QStringLiteral("Хлеб") : QStringLiteral("Сыр") });
+    EXPECT_EQ(device->service->cloudVersion(), version + 1);
+    EXPECT_EQ(device->service->syncStatus(), QStringLiteral("Получено из облака"));
+}
+
 // The device's version may move while a pull is out (a household load lowers it after the
 // server was reset): a snapshot left unread as unchanged is then read after all, and replaces the
 // store as the versions say.
@@ -234,6 +293,39 @@ TEST_P(SyncAtRest, ASnapshotLeftUnreadIsReadWhenTheDevicesVersionMovedMeanwhile)
     EXPECT_EQ(device->names(), QStringList { QStringLiteral("Хлеб") });
     EXPECT_EQ(device->service->cloudVersion(), version);
     EXPECT_EQ(device->service->syncStatus(), QStringLiteral("Получено из облака"));
+}
+
+// The start of a reply as far as it has come, read again as more comes: the members before the
+// snapshot's key at the top level, and where its value begins.
+TEST(SyncReplyStart, IsReadAsFarAsItHasCome)
+{
+    struct Case {
+        const char *name;
+        QByteArray text;
+        bool found;
+        std::optional<qint64> version;
+        qsizetype valueAt = 0;
+    };
+    const Case cases[] = {
+        { "the_key_not_yet", R"({"success":true,"vers)", false, std::nullopt },
+        { "a_number_cut_at_the_end", R"({"version":12)", false, std::nullopt },
+        { "the_value_not_begun", R"({"version":3,"snapshot")", true, 3, 23 },
+        { "the_value_after_blanks", R"({"version":3, "snapshot" : {"a")", true, 3, 27 },
+        { "the_snapshot_first", R"({"snapshot":{"x":1},"version":5})", true, std::nullopt, 12 },
+        { "a_nested_key_is_no_snapshot", R"({"junk":{"snapshot":1},"version":2,"snapshot":[)", true, 2, 46 },
+        { "not_an_object", R"([{"snapshot":1}])", false, std::nullopt },
+    };
+    for (const Case &c : cases) {
+        const std::optional<SyncReplyTop> start = SyncReplyTop::start(c.text);
+        ASSERT_EQ(start.has_value(), c.found) << c.name;
+        if (!start)
+            continue;
+        const AccountResult<TarveloSyncPullResponse> head = start->response();
+        ASSERT_TRUE(head) << c.name;
+        EXPECT_EQ(head.value().version, c.version) << c.name;
+        EXPECT_EQ(start->snapshot->first, c.valueAt) << c.name;
+        EXPECT_EQ(start->snapshot->second, c.text.size() - c.valueAt) << c.name;
+    }
 }
 
 } // namespace
