@@ -8,6 +8,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSslCertificate>
@@ -68,13 +69,19 @@ struct SelfSigned {
     {
         X509 *cert = certificate.get();
         X509_set_version(cert, 2);
-        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+        // A name of its own: a process that trusts the certificates of several servers finds
+        // each one's by its name.
+        const quint32 serial = QRandomGenerator::system()->generate() & 0x7fffffff;
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), long(serial));
         X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
         X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
         X509_set_pubkey(cert, key.get());
         X509_NAME *name = X509_get_subject_name(cert);
         X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("127.0.0.1"), -1,
                                    -1, 0);
+        const QByteArray organisation = "Loopback " + QByteArray::number(serial, 16);
+        X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char *>(organisation.constData()), -1, -1, 0);
         X509_set_issuer_name(cert, name);
         X509V3_CTX context;
         X509V3_set_ctx_nodb(&context);
