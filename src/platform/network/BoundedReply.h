@@ -69,7 +69,7 @@ public:
     /// The most of an announced body left to come that is read and let go after Enough rather
     /// than aborted: reading on costs less than a new TLS connection up to about this much
     /// (docs/benchmarks.md, "What a connection costs").
-    static constexpr qint64 drainBytes = 256 * 1024;
+    static constexpr qint64 drainBytes = 512 * 1024;
 
     /// Makes `request` through `send`, asking for the body packed so that Qt leaves it packed,
     /// and watches its reply from then on, on the calling thread. Returns the reply.
