@@ -150,6 +150,7 @@ TEST_P(SyncAtRest, AnAutomaticPullAtTheDevicesVersionStopsReceivingWhenTheVersio
 TEST_P(SyncAtRest, AChangedSnapshotStillReplacesTheStore)
 {
     pushed({ QStringLiteral("Хлеб") });
+    server.clearLog();
     SnapshotReads reads;
     ASSERT_FALSE(device->pull(true));
     ASSERT_FALSE(device->pull(true));
@@ -180,6 +181,8 @@ TEST_P(SyncAtRest, AChangedSnapshotStillReplacesTheStore)
     EXPECT_EQ(device->names(), (QStringList { QStringLiteral("Молоко"), QStringLiteral("Чай") }));
     ASSERT_FALSE(device->pull(true));
     EXPECT_EQ(reads.taken(), 0);
+    // Replies this short come whole: none is asked for twice (seven pulls and the push's probe).
+    EXPECT_EQ(test::countRequests(server, QStringLiteral("GET"), syncRoute), 8);
 }
 
 // The same bytes read the same way: a snapshot that does not read fails every automatic pull
