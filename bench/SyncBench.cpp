@@ -14,9 +14,16 @@
 //
 // A signed-in app at rest: automatic pulls of an unchanged household, one every 4 s, the short,
 // the ten-year and the twenty-year household, against a server that puts the version before the
-// snapshot and one that puts it after: the process's processor time per pull and per hour, and
-// the bytes a pull takes. Goals: with the version first, the ten-year household within 2x the
-// short one's processor time, and a pull reading under 1 MiB.
+// snapshot and one that puts it after, over TLS as the app talks to its server (and over plain
+// HTTP as before): the process's processor time per pull and per hour, the bytes a pull takes,
+// its page faults, and over TLS the resident set after an hour's pulls. Goals: with the version
+// first, the ten-year household within 2x the short one's processor time, and a pull reading
+// under 1 MiB; with the snapshot first, ten years within 3x and twenty within 4x.
+//
+// The idle resident set of one process through replacements, round after round: it levels off.
+//
+// What a connection costs: a request on a kept TLS connection, on a new one resuming the session
+// and on a new one with a full handshake, against reading a MiB of a reply on.
 #include "support/Household.h"
 #include "support/Timing.h"
 
@@ -62,9 +69,12 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -583,9 +593,22 @@ struct RestFigures {
     /// The pieces the client took them in.
     double pieces = 0;
     double readBytes = 0;
+    /// The minor page faults a pull took (memory mapped afresh and touched).
+    double faults = 0;
+    /// The anonymous resident set before an hour's pulls made back to back, and after each
+    /// quarter of them.
+    std::vector<double> anon;
 };
 
-RestFigures measureRest(int years, bool versionFirst, bool tls, int roundCount)
+/// The minor page faults of this process so far.
+double minorFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_minflt);
+}
+
+RestFigures measureRest(int years, bool versionFirst, bool tls, int roundCount, bool hourPulls)
 {
     RestFigures figures;
     const ServerProcess server(versionFirst ? QStringList { QStringLiteral("--version-first") } : QStringList {}, tls);
@@ -607,6 +630,13 @@ RestFigures measureRest(int years, bool versionFirst, bool tls, int roundCount)
     std::vector<double> takenBytes;
     std::vector<double> pieceCounts;
     std::vector<double> readBytes;
+    std::vector<double> faults;
+    const auto pull = [&] {
+        const std::optional<AccountError> error = Device::wait(
+            [&](AccountDone done) { device.service->sync().pullSnapshot(*device.store, true, std::move(done)); });
+        if (error)
+            qFatal("an automatic pull failed: %s", qPrintable(errorText(*error)));
+    };
     for (int round = 0; round <= roundCount; ++round) {
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
@@ -614,12 +644,10 @@ RestFigures measureRest(int years, bool versionFirst, bool tls, int roundCount)
         wall.start();
         const double startCpu = processCpuMs();
         const double startRead = bytesReadFromKernel();
+        const double startFaults = minorFaults();
         *taken = 0;
         *pieces = 0;
-        const std::optional<AccountError> error = Device::wait(
-            [&](AccountDone done) { device.service->sync().pullSnapshot(*device.store, true, std::move(done)); });
-        if (error)
-            qFatal("an automatic pull failed: %s", qPrintable(errorText(*error)));
+        pull();
         // What the pull left to other threads (memory let go) is its cost too.
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
@@ -633,6 +661,7 @@ RestFigures measureRest(int years, bool versionFirst, bool tls, int roundCount)
             continue;
         }
         cpu.push_back(ms);
+        faults.push_back(minorFaults() - startFaults);
         rounds.push_back(processCpuMs() - startCpu);
         takenBytes.push_back(double(*taken));
         pieceCounts.push_back(double(*pieces));
@@ -643,7 +672,33 @@ RestFigures measureRest(int years, bool versionFirst, bool tls, int roundCount)
     figures.takenBytes = median(takenBytes);
     figures.pieces = median(pieceCounts);
     figures.readBytes = median(readBytes);
+    figures.faults = median(faults);
+    if (hourPulls) {
+        // An hour's pulls one after another: what each leaves behind adds up.
+        for (int i = 0; i <= int(pullsPerHour); ++i) {
+            if (i % (int(pullsPerHour) / 4) == 0) {
+                QThreadPool::globalInstance()->waitForDone();
+                QCoreApplication::processEvents();
+                figures.anon.push_back(double(test::statusBytes("RssAnon:")));
+            }
+            if (i < int(pullsPerHour))
+                pull();
+        }
+    }
     return figures;
+}
+
+/// The goals at rest: with the version first, the ten-year household within 2x the short one and
+/// a pull reading under 1 MiB; with the snapshot first, ten years within 3x and twenty within 4x.
+std::string goalText(bool versionFirst, int years, double ratio, double readBytes)
+{
+    if (versionFirst && years == 10)
+        return ratio <= 2 && readBytes < 1048576 ? "  (goal 2x, 1 MiB: ok)" : "  (goal 2x, 1 MiB: OVER)";
+    if (!versionFirst && years > 1) {
+        const double goal = years == 10 ? 3 : 4;
+        return "  (goal " + std::to_string(int(goal)) + "x: " + (ratio <= goal ? "ok)" : "OVER)");
+    }
+    return {};
 }
 
 void BM_AtRest(benchmark::State &state)
@@ -665,7 +720,8 @@ void BM_AtRest(benchmark::State &state)
             std::printf("\nThe server puts the %s first:\n", versionFirst ? "version" : "snapshot");
             double shortHour = 0;
             for (const HouseholdSize &size : sizes) {
-                const RestFigures f = measureRest(size.years, versionFirst, tls, rounds);
+                // Over TLS, the ten-year household's resident set after an hour's pulls too.
+                const RestFigures f = measureRest(size.years, versionFirst, tls, rounds, tls && size.years == 10);
                 const double hour = f.roundMs * pullsPerHour / 1000.0;
                 if (size.years == 1)
                     shortHour = hour;
@@ -673,15 +729,21 @@ void BM_AtRest(benchmark::State &state)
                             "%6.1f s/h (%5.2fx the short)  taken %8.1f KiB in %4.0f pieces  read %8.1f KiB%s\n",
                             size.name, double(f.snapshotBytes) / 1e6, f.firstMs, f.pullMs, f.roundMs, hour,
                             hour / shortHour,
-                            f.takenBytes / 1024, f.pieces, f.readBytes / 1024,
-                            versionFirst && size.years == 10
-                                ? (hour <= 2 * shortHour && f.readBytes < 1048576 ? "  (goal 2x, 1 MiB: ok)"
-                                                                                 : "  (goal 2x, 1 MiB: OVER)")
-                                : "");
+                            f.takenBytes / 1024, f.pieces, f.readBytes / 1024, goalText(versionFirst, size.years, hour / shortHour, f.readBytes).c_str());
                 const std::string key = std::string(versionFirst ? "version_first_" : "snapshot_first_")
                     + std::to_string(size.years) + "y";
                 state.counters[key + "_s_per_hour"] = hour;
                 state.counters[key + "_read_KiB"] = f.readBytes / 1024;
+                std::printf("  %-19s minor page faults a pull %7.0f", "", f.faults);
+                if (!f.anon.empty()) {
+                    std::printf(", anonymous resident set over an hour's %.0f pulls back to back, each quarter:",
+                                pullsPerHour);
+                    for (const double anon : f.anon)
+                        std::printf(" %.1f", anon / 1048576);
+                    std::printf(" MiB (the last three quarters %+.2f KiB a pull)",
+                                (f.anon.back() - f.anon[1]) / 1024 / (pullsPerHour * 3 / 4));
+                }
+                std::printf("\n");
             }
         }
         std::printf("\n");
@@ -691,6 +753,178 @@ void BM_AtRest(benchmark::State &state)
 
 // Over TLS as the app talks to its server; over plain HTTP as the figures before TLS were taken.
 BENCHMARK(BM_AtRest)->Args({ 6, 1 })->Args({ 6, 0 })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// --- The idle resident set after replacements ---
+
+/// This process's anonymous resident set once it has come to rest (the pool's work done and a
+/// second gone by), and of it what the allocator has handed out and not had back: what is alive.
+std::pair<double, double> idleResident()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QEventLoop rest;
+    QTimer::singleShot(1000, &rest, &QEventLoop::quit);
+    rest.exec();
+    const struct mallinfo2 heap = mallinfo2();
+    return { double(test::statusBytes("RssAnon:")), double(heap.uordblks + heap.hblkhd) };
+}
+
+// The ten-year household in one process, over TLS, through a pull that replaces the store (another
+// member pushed), a conflict and a put-back, round after round as a day's use brings them: the
+// idle resident set after each. Goal: it levels off, the last round's within 4 MiB of the first's.
+void BM_IdleAfterReplacements(benchmark::State &state)
+{
+    const int rounds = int(state.range(0));
+    for (auto _ : state) {
+        QElapsedTimer wall;
+        wall.start();
+        const ServerProcess server({}, true);
+        HouseholdDevice device(server.origin(), householdFile(10));
+        device.add(QStringLiteral("Первая правка"));
+        if (device.syncNow())
+            qFatal("the first push failed");
+        const auto [startAnon, startAll] = idleResident();
+        std::printf("\nThe ten-year household's idle anonymous resident set after each replacement, over TLS, and "
+                    "the heap alive in it\n(handed out by the allocator and not had back):\n"
+                    "  after the first push          %7.1f MiB %7.1f MiB\n",
+                    startAnon / 1048576, startAll / 1048576);
+        std::vector<double> afterRound;
+        for (int round = 0; round < rounds; ++round) {
+            const auto theirs = [&](const QString &name) {
+                return withItem(SnapshotWriter::makeSnapshotData(*device.store, Clock::system()), name);
+            };
+            memberPush(server.origin(), theirs(QStringLiteral("Принесено %1").arg(round)), device.service->cloudVersion());
+            if (Device::wait([&](AccountDone done) { device.service->sync().pullSnapshot(*device.store, true, std::move(done)); }))
+                qFatal("the pull failed");
+            const auto [pullAnon, pullAll] = idleResident();
+            memberPush(server.origin(), theirs(QStringLiteral("У другого %1").arg(round)), device.service->cloudVersion());
+            device.add(QStringLiteral("Своя правка %1").arg(round));
+            if (device.syncNow())
+                qFatal("the conflict failed");
+            const auto [conflictAnon, conflictAll] = idleResident();
+            {
+                const QByteArray owed = theirs(QStringLiteral("Положено назад %1").arg(round));
+                device.add(QStringLiteral("Только в хранилище %1").arg(round));
+                device.close();
+                if (!SyncRecoveryFile(device.dir.path()).write(QStringLiteral("7"), SyncRecovery { owed, true }))
+                    qFatal("the recovery file could not be written");
+            }
+            device.open();
+            if (device.syncNow())
+                qFatal("the put-back failed");
+            const auto [backAnon, backAll] = idleResident();
+            std::printf("  round %d: after a pull %7.1f MiB %7.1f MiB, a conflict %7.1f MiB %7.1f MiB, a put-back "
+                        "%7.1f MiB %7.1f MiB\n",
+                        round + 1, pullAnon / 1048576, pullAll / 1048576, conflictAnon / 1048576,
+                        conflictAll / 1048576, backAnon / 1048576, backAll / 1048576);
+            afterRound.push_back(backAnon);
+        }
+        const double grown = afterRound.back() - afterRound.front();
+        std::printf("  the last round against the first: %+.1f MiB (goal within 4 MiB: %s)\n\n", grown / 1048576,
+                    std::abs(grown) <= 4 * 1048576.0 ? "ok" : "OVER");
+        state.counters["idle_grown_MiB"] = grown / 1048576;
+        state.SetIterationTime(double(wall.nsecsElapsed()) / 1e9);
+    }
+}
+
+BENCHMARK(BM_IdleAfterReplacements)->Arg(4)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// --- What a connection costs ---
+
+/// One GET through `network`, its body read as it comes and let go; false when it failed. With
+/// `close`, the server closes the connection after it; with `firstPiece`, the reply is ended once
+/// its first piece has come, as an early stop ends it.
+bool fetchOnce(QNetworkAccessManager &network, const QUrl &url, bool close, bool firstPiece = false)
+{
+    QNetworkRequest request(url);
+    request.setRawHeader("Cookie", "userid=7; auth_token=tok-7");
+    if (close)
+        request.setRawHeader("Connection", "close");
+    QNetworkReply *reply = network.get(request);
+    reply->setReadBufferSize(256 * 1024);
+    QByteArray piece(256 * 1024, Qt::Uninitialized);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        while (reply->read(piece.data(), piece.size()) > 0) {
+        }
+        if (firstPiece)
+            reply->abort();
+    });
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const bool ok = reply->error() == QNetworkReply::NoError || (firstPiece && reply->error() == QNetworkReply::OperationCanceledError);
+    reply->deleteLater();
+    QCoreApplication::processEvents();
+    return ok;
+}
+
+/// This process's processor time per call of `fetch`, the median of `rounds` runs of `count`.
+double cpuPerFetch(const std::function<void()> &fetch, int count, int rounds = 5)
+{
+    std::vector<double> runs;
+    for (int round = 0; round < rounds; ++round) {
+        const double start = processCpuMs();
+        for (int i = 0; i < count; ++i)
+            fetch();
+        runs.push_back((processCpuMs() - start) / count);
+    }
+    return median(runs);
+}
+
+// A request on a connection kept open, on a new TLS connection resuming the last session, and on a
+// new one with a full handshake (the connections Qt keeps dropped after each); the processor time
+// of this process alone (the server's is its own). Then a body of 16 MiB received and let go,
+// against the same reply ended after its first piece: what reading a rest to its end costs a MiB,
+// against opening a connection.
+void BM_Connection(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString snapshotFile = dir.filePath(QStringLiteral("snapshot.json"));
+    constexpr qint64 bodyMiB = 16;
+    {
+        QFile file(snapshotFile);
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(R"({"padding":")" + QByteArray(bodyMiB << 20, 'x') + R"("})") < 0)
+            qFatal("the snapshot could not be written");
+    }
+    const ServerProcess server({ QStringLiteral("--snapshot"), snapshotFile }, true);
+    const QUrl small(server.origin().toString() + QStringLiteral("/quillfox/v1/auth/me"));
+    const QUrl large(server.origin().toString() + syncRoute);
+    constexpr int count = 40;
+    for (auto _ : state) {
+        QElapsedTimer wall;
+        wall.start();
+        QNetworkAccessManager network;
+        const auto fetch = [&](const QUrl &url, bool close, bool firstPiece = false) {
+            if (!fetchOnce(network, url, close, firstPiece))
+                qFatal("a request to the loopback server failed");
+        };
+        fetch(small, false);
+        const double kept = cpuPerFetch([&] { fetch(small, false); }, count);
+        const double resumed = cpuPerFetch([&] { fetch(small, true); }, count);
+        const double full = cpuPerFetch([&] {
+            fetch(small, true);
+            network.clearConnectionCache();
+        }, count);
+        const double whole = cpuPerFetch([&] { fetch(large, false); }, 4, 3);
+        const double firstPiece = cpuPerFetch([&] { fetch(large, false, true); }, 10, 3);
+        const double perMiB = (whole - kept) / double(bodyMiB);
+        std::printf("\nA small request over TLS, this process's processor time (the median of 5 runs of %d):\n"
+                    "  on a connection kept open                  %7.3f ms\n"
+                    "  on a new connection, the session resumed    %7.3f ms (%.3f ms more)\n"
+                    "  on a new connection, a full handshake       %7.3f ms (%.3f ms more)\n"
+                    "A reply of %lld MiB: read to its end %.1f ms, ended after its first piece (a new connection\n"
+                    "next) %.2f ms: reading on costs %.2f ms a MiB, a new connection as much as %.0f KiB of it\n\n",
+                    count, kept, resumed, resumed - kept, full, full - kept, static_cast<long long>(bodyMiB), whole,
+                    firstPiece, perMiB, (resumed - kept) / perMiB * 1024);
+        state.counters["kept_ms"] = kept;
+        state.counters["resumed_ms"] = resumed;
+        state.counters["full_ms"] = full;
+        state.counters["rest_ms_per_MiB"] = perMiB;
+        state.SetIterationTime(double(wall.nsecsElapsed()) / 1e9);
+    }
+}
+
+BENCHMARK(BM_Connection)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace
 

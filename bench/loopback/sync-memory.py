@@ -4,6 +4,11 @@ from outside the process (/proc/<pid>/status), against the loopback server.
 
     xvfb-run -a -s "-screen 0 1280x1024x24" bench/loopback/sync-memory.py build --years 10
 
+With --at-rest MINUTES it measures the app at rest instead: signed in over TLS to the server
+(which keeps connections open, the version first with --version-first), the household pushed
+with a first spending, then left alone; its anonymous and file-backed resident set and its
+processor time are read every half minute, with the pulls counted in its log.
+
 Builds on the default preset's `tarvelo_on_loopback` and `tarvelo_loopback_server`, and needs
 xdotool: the local change is a spending saved with the mouse («Потратил сегодня» →
 «Записать»), as a user makes it. For the conflict, another member pushes the household with one
@@ -18,6 +23,7 @@ import json
 import os
 import shutil
 import signal
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -71,15 +77,6 @@ def wait_idle(pid, least=8.0, still=4.0, within=1 << 20, timeout=300.0):
     raise SystemExit("the app did not come to rest")
 
 
-def member(origin, method="GET", body=None):
-    request = urllib.request.Request(origin + SYNC, data=body, method=method)
-    request.add_header("Cookie", "userid=8; auth_token=tok-8")
-    if body is not None:
-        request.add_header("Content-Type", "application/json")
-    with urllib.request.urlopen(request, timeout=600) as reply:
-        return json.loads(reply.read())
-
-
 def with_item(snapshot, name):
     items = snapshot.setdefault("shopping", [])
     item = dict(items[0]) if items else {"name": name}
@@ -91,11 +88,29 @@ def with_item(snapshot, name):
     return snapshot
 
 
+def member(origin, method="GET", body=None, context=None):
+    request = urllib.request.Request(origin + SYNC, data=body, method=method)
+    request.add_header("Cookie", "userid=8; auth_token=tok-8")
+    if body is not None:
+        request.add_header("Content-Type", "application/json")
+    with urllib.request.urlopen(request, timeout=600, context=context) as reply:
+        return json.loads(reply.read())
+
+
+def cpu_seconds(pid):
+    """The processor time of the process, all its threads, in seconds."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 class App:
-    def __init__(self, build, home, origin, log):
+    def __init__(self, build, home, origin, log, ca=None):
         env = dict(os.environ, HOME=home, XDG_DATA_HOME=f"{home}/data", XDG_CONFIG_HOME=f"{home}/config",
                    XDG_CACHE_HOME=f"{home}/cache", TARVELO_ACCOUNT_ORIGIN=origin, TARVELO_ACCOUNT_SIGN_IN="7",
-                   QT_QPA_PLATFORM="xcb")
+                   QT_QPA_PLATFORM="xcb", QT_LOGGING_RULES="tarvelo.account.debug=true")
+        if ca:
+            env["TARVELO_ACCOUNT_CA"] = ca
         self.process = subprocess.Popen([f"{build}/bench/tarvelo_on_loopback"], env=env, stdout=log, stderr=log)
         self.pid = self.process.pid
 
@@ -134,6 +149,42 @@ def server_version(origin):
     return member(origin).get("version", 0)
 
 
+def at_rest(app, args, origin, ca, log_path):
+    """The household pushed with a first spending, then the app left alone."""
+    context = ssl.create_default_context(cafile=ca)
+    app.spend(args)
+    for _ in range(600):
+        time.sleep(0.5)
+        if member(origin, context=context).get("version", 0) >= 1:
+            break
+    wait_idle(app.pid)
+
+    def pulls():
+        with open(log_path, errors="replace") as f:
+            return sum(1 for line in f if "GET" in line and SYNC in line)
+
+    def reading():
+        return (time.monotonic(), status(app.pid, "RssAnon:"), status(app.pid, "RssFile:"), cpu_seconds(app.pid), pulls())
+
+    first = reading()
+    print(f"{args.years} years at rest over TLS, the {'version' if args.version_first else 'snapshot'} first")
+    print("  minutes  RssAnon MiB  RssFile MiB  pulls  processor s")
+    end = first[0] + args.at_rest * 60
+    readings = []
+    while time.monotonic() < end:
+        time.sleep(min(30.0, max(end - time.monotonic(), 0.1)))
+        readings.append(reading())
+        now = readings[-1]
+        print(f"  {(now[0] - first[0]) / 60:7.1f}  {now[1] / 1048576:11.1f}  {now[2] / 1048576:11.1f}  "
+              f"{now[4] - first[4]:5d}  {now[3] - first[3]:11.1f}", flush=True)
+    # From the first reading on: the app's first half minute at rest still settles.
+    base, last = readings[0], readings[-1]
+    count = max(last[4] - base[4], 1)
+    hours = (last[0] - base[0]) / 3600
+    print(f"  {count} pulls from the first reading on: {(last[1] - base[1]) / 1024 / count:+.2f} KiB anonymous a pull, "
+          f"{(last[3] - base[3]) / hours:.1f} processor-s an hour, {(last[3] - base[3]) / count * 1000:.1f} ms a pull")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
@@ -146,6 +197,8 @@ def main():
     parser.add_argument("--save-at", type=int, nargs=2, default=(330, 38))
     parser.add_argument("--keep", action="store_true", help="keep the data folder and name it")
     parser.add_argument("--screenshot", help="only start the app and save a picture of its window here")
+    parser.add_argument("--at-rest", type=float, metavar="MINUTES", help="the app at rest for this long")
+    parser.add_argument("--version-first", action="store_true", help="at rest: the server's version first")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     work = tempfile.mkdtemp(prefix="tarvelo-sync-memory-")
@@ -154,11 +207,15 @@ def main():
     os.makedirs(data)
     subprocess.run([f"{build}/bench/tarvelo_loopback_server", "--household", f"{data}/default.store",
                     "--years", str(args.years)], check=True, stdout=subprocess.DEVNULL)
-    server = subprocess.Popen([f"{build}/bench/tarvelo_loopback_server"], stdin=subprocess.PIPE,
-                              stdout=subprocess.PIPE, text=True)
+    command = [f"{build}/bench/tarvelo_loopback_server"]
+    ca = None
+    if args.at_rest:
+        ca = f"{work}/certificate.pem"
+        command += ["--tls", ca, "--keep-alive"] + (["--version-first"] if args.version_first else [])
+    server = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     origin = server.stdout.readline().strip()
     log = open(f"{work}/app.log", "w")
-    app = App(build, home, origin, log)
+    app = App(build, home, origin, log, ca)
     try:
         wait_idle(app.pid)
         # Past the welcome, as a user goes on.
@@ -172,6 +229,8 @@ def main():
             wait_idle(app.pid)
             subprocess.run(["import", "-window", app.window(), args.screenshot], check=True)
             return
+        if args.at_rest:
+            return at_rest(app, args, origin, ca, f"{work}/app.log")
         idle = wait_idle(app.pid)
         print(f"{args.years} years: idle at start {idle / 1048576:.1f} MiB, start's peak {status(app.pid, 'VmHWM:') / 1048576:.1f} MiB")
         # The household goes to the server with a first change.
