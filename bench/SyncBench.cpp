@@ -5,12 +5,13 @@
 // An 80 MB sync reply arriving and being read, from the request to its outcome, against one copy
 // of the same bytes on that thread in the same run (goal: the longest hold at most 0.25x the copy).
 //
-// A push, a conflict and a put-back over a short household (a year), the ten-year one and twice
-// that, against the loopback server in a process of its own (its parsing of what it is sent
-// counts nowhere): the window thread's longest hold and its time in all, and the growth of the
-// resident set at its peak above the figure before, against the snapshot's size. Goals: no hold
-// over 100 ms on the ten-year household, neither figure of the window's thread growing with the
-// household, the peak within 3x the snapshot.
+// A push, a conflict, a put-back, a pull that replaces the store (alone, and with an edit made
+// while the new content is written) and a restore of a kept copy over a short household (a
+// year), the ten-year one and twice that, against the loopback server in a process of its own
+// (its parsing of what it is sent counts nowhere): the window thread's longest hold and its time
+// in all, and the growth of the resident set at its peak above the figure before, against the
+// snapshot's size. Goals: no hold over 100 ms on the ten-year household, neither figure of the
+// window's thread growing with the household, the peak within 3x the snapshot.
 //
 // A signed-in app at rest: automatic pulls of an unchanged household, one every 4 s, the short,
 // the ten-year and the twenty-year household, against a server that puts the version before the
@@ -59,6 +60,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -426,8 +429,8 @@ struct HouseholdSize {
     int years;
 };
 
-enum Operation { pushing, conflicting, puttingBack };
-constexpr const char *operationNames[] = { "push", "conflict", "put-back" };
+enum Operation { pushing, conflicting, puttingBack, pulling, pullingWithEdit, restoring, operationCount };
+constexpr const char *operationNames[] = { "push", "conflict", "put-back", "pull", "pull+edit", "restore" };
 
 /// The household of `years` years in a store file, made once per size for every benchmark here.
 QString householdFile(int years)
@@ -449,8 +452,50 @@ struct SizeFigures {
     int records = 0;
     /// This thread's time for one copy of the store's records (what a push takes of it here).
     double copyMs = 0;
-    std::vector<Cost> costs[3];
+    std::vector<Cost> costs[operationCount];
 };
+
+/// Runs the events until the sync has nothing left to do: the push a replacement asks for when
+/// it carried edits or restored a copy is a step of its own, measured as such.
+void settle(SyncCoordinator &sync)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!sync.isBusy())
+            loop.quit();
+    });
+    poll.start(20);
+    loop.exec();
+}
+
+/// Member 8 pushes the device's household with one more shopping item named `name`.
+void pushedByAnother(HouseholdDevice &device, const QString &name)
+{
+    memberPush(device.origin, withItem(SnapshotWriter::makeSnapshotData(*device.store, Clock::system()), name),
+               device.service->cloudVersion());
+}
+
+/// Runs `operation` to its end, adding a shopping item once a new store file is being written
+/// beside the store: an edit the replacement carries over into the new content.
+std::optional<AccountError> editWhileReplacing(HouseholdDevice &device, const std::function<void(AccountDone)> &operation)
+{
+    const QDir folder = QFileInfo(device.storePath()).dir();
+    const QString pattern = QFileInfo(device.storePath()).fileName() + QStringLiteral(".replacing-*");
+    // Told by the system, so the window's thread spends nothing looking meanwhile.
+    QFileSystemWatcher watcher({ folder.path() });
+    bool edited = false;
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, [&] {
+        if (edited || folder.entryList({ pattern }, QDir::Files | QDir::Hidden).isEmpty())
+            return;
+        edited = true;
+        device.add(QStringLiteral("Правка во время замены"));
+    });
+    const std::optional<AccountError> error = Device::wait(operation);
+    if (!edited)
+        qFatal("the edit found no replacement under way");
+    return error;
+}
 
 SizeFigures measureHousehold(int years, int rounds)
 {
@@ -497,6 +542,32 @@ SizeFigures measureHousehold(int years, int rounds)
         device.open();
         figures.costs[puttingBack].push_back(measure([&] { return device.syncNow(); }, "a put-back", round < rounds));
     }
+    SyncCoordinator &sync = device.service->sync();
+    const auto pull = [&](AccountDone done) { sync.pullSnapshot(*device.store, false, std::move(done)); };
+    for (int round = 0; round < 2 * rounds; ++round) {
+        // Another member's push, newer than the device's version: the pull replaces the store,
+        // whose content the new one holds whole (no copy kept).
+        pushedByAnother(device, QStringLiteral("Из облака %1").arg(round));
+        figures.costs[pulling].push_back(
+            measure([&] { return Device::wait(pull); }, "a pull", round < rounds));
+    }
+    for (int round = 0; round < 2 * rounds; ++round) {
+        pushedByAnother(device, QStringLiteral("Из облака с правкой %1").arg(round));
+        figures.costs[pullingWithEdit].push_back(
+            measure([&] { return editWhileReplacing(device, pull); }, "a pull with an edit", round < rounds));
+        settle(sync);
+    }
+    for (int round = 0; round < 2 * rounds; ++round) {
+        // The newest kept copy lacks what the store holds now: that is kept as a copy first.
+        device.add(QStringLiteral("Перед восстановлением %1").arg(round));
+        if (sync.copies().list().isEmpty())
+            qFatal("no kept copy to restore");
+        const QString copy = sync.copies().list().first().id;
+        figures.costs[restoring].push_back(measure(
+            [&] { return Device::wait([&](AccountDone done) { sync.restoreCopy(*device.store, copy, std::move(done)); }); },
+            "a restore", round < rounds));
+        settle(sync);
+    }
     return figures;
 }
 
@@ -518,9 +589,22 @@ template <class F> double middle(const std::vector<Cost> &costs, F field)
     return median(values);
 }
 
+/// The households measured: every size, or those whose years `TARVELO_BENCH_SYNC_YEARS` lists
+/// ("10,20"), to profile one by hand.
+std::vector<HouseholdSize> householdSizes()
+{
+    const HouseholdSize every[] = { { "short", 1 }, { "ten-year", 10 }, { "twice the ten-year", 20 } };
+    const QStringList asked = qEnvironmentVariable("TARVELO_BENCH_SYNC_YEARS").split(u',', Qt::SkipEmptyParts);
+    std::vector<HouseholdSize> sizes;
+    for (const HouseholdSize &size : every)
+        if (asked.isEmpty() || asked.contains(QString::number(size.years)))
+            sizes.push_back(size);
+    return sizes;
+}
+
 void BM_HouseholdSync(benchmark::State &state)
 {
-    const HouseholdSize sizes[] = { { "short", 1 }, { "ten-year", 10 }, { "twice the ten-year", 20 } };
+    const std::vector<HouseholdSize> sizes = householdSizes();
     const int rounds = int(state.range(0));
     std::vector<SizeFigures> all;
     for (auto _ : state) {
@@ -531,15 +615,16 @@ void BM_HouseholdSync(benchmark::State &state)
             all.push_back(measureHousehold(size.years, rounds));
         state.SetIterationTime(double(wall.nsecsElapsed()) / 1e9);
     }
-    std::printf("\nA push, a conflict and a put-back, %d rounds each watched for the window thread's holds (the\n"
-                "longest hold is the most of them), then %d not watched (the window's time in all and the wall\n"
-                "time are their medians; the peak is the most of all rounds):\n",
+    std::printf("\nA push, a conflict, a put-back, a pull, a pull with an edit made meanwhile and a restore of a\n"
+                "kept copy, %d rounds each watched for the window thread's holds (the longest hold is the most\n"
+                "of them), then %d not watched (the window's time in all and the wall time are their medians;\n"
+                "the peak is the most of all rounds):\n",
                 rounds, rounds);
     for (std::size_t s = 0; s < all.size(); ++s) {
         const SizeFigures &f = all[s];
         std::printf("\n%s household: %d records, snapshot %.1f MB, a copy of the records %.1f ms\n", sizes[s].name,
                     f.records, double(f.snapshotBytes) / 1e6, f.copyMs);
-        for (int op = 0; op < 3; ++op) {
+        for (int op = 0; op < operationCount; ++op) {
             const std::vector<Cost> &c = f.costs[op];
             const double hold = largest(c, &Cost::longestHoldMs);
             const double peak = largest(c, &Cost::peakBytes, true);
@@ -554,11 +639,13 @@ void BM_HouseholdSync(benchmark::State &state)
             state.counters[key + "_window_ms"] = middle(c, &Cost::windowMs);
         }
     }
-    std::printf("\nTwice the ten-year household against the ten-year one (goal: the window's figures flat):\n");
-    for (int op = 0; op < 3; ++op)
-        std::printf("  %-9s longest hold %.2fx, window %.2fx\n", operationNames[op],
-                    largest(all[2].costs[op], &Cost::longestHoldMs) / largest(all[1].costs[op], &Cost::longestHoldMs),
-                    middle(all[2].costs[op], &Cost::windowMs) / middle(all[1].costs[op], &Cost::windowMs));
+    if (sizes.size() == 3) {
+        std::printf("\nTwice the ten-year household against the ten-year one (goal: the window's figures flat):\n");
+        for (int op = 0; op < operationCount; ++op)
+            std::printf("  %-9s longest hold %.2fx, window %.2fx\n", operationNames[op],
+                        largest(all[2].costs[op], &Cost::longestHoldMs) / largest(all[1].costs[op], &Cost::longestHoldMs),
+                        middle(all[2].costs[op], &Cost::windowMs) / middle(all[1].costs[op], &Cost::windowMs));
+    }
     std::printf("\n");
 }
 

@@ -11,6 +11,8 @@ packages=(
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-shapes
   qml6-module-qttest
   qt6-webengine-dev qml6-module-qtwebengine xvfb xauth libxcb1-dev
+  # the real app's memory through a sync, driven with the mouse (bench/loopback/sync-memory.py)
+  xdotool
   libsqlite3-dev sqlite3 libboost-dev rapidjson-dev libxxhash-dev
   qtkeychain-qt6-dev libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
   libgtest-dev libgmock-dev libbenchmark-dev
