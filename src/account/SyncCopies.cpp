@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <numeric>
 #include <sys/stat.h>
 
 namespace tarvelo {
@@ -76,6 +77,14 @@ bool fileHolds(const QString &path, const QByteArray &bytes)
         at += qsizetype(read);
     }
     return true;
+}
+
+/// Sorted, without the room its growth left over: kept a while, one list per copy looked at.
+SyncCopies::Records sorted(SyncCopies::Records records)
+{
+    std::sort(records.begin(), records.end());
+    records.shrink_to_fit();
+    return records;
 }
 
 } // namespace
@@ -243,8 +252,13 @@ std::optional<SyncCopies::Addition> SyncCopies::prepare(const QString &account, 
     copies.prepend(copy);
     RecordCache records;
     const std::optional<Records> &fresh = records.emplace(copy.id, recordsOf(snapshot)).first->second;
-    // In its file now; the older copies are read one by one without it.
+    // In its file now; the older copies are read without it.
     snapshot = QByteArray();
+    // Only the size bound reads the older copies' records again: unless the copies take more
+    // than it allows, each list goes once compared.
+    const bool bounded = std::accumulate(copies.cbegin(), copies.cend(), qint64(0),
+                                         [](qint64 sum, const SyncCopy &c) { return sum + c.bytes; })
+        > m_maxBytes;
     // An older copy of this account that the new one holds whole keeps nothing more.
     for (qsizetype i = copies.size() - 1; fresh && i >= 1; --i) {
         if (stop && stop->load()) {
@@ -258,6 +272,8 @@ std::optional<SyncCopies::Addition> SyncCopies::prepare(const QString &account, 
             // It goes: its records are not looked at again.
             records.erase(copies[i].id);
             addition.gone.append(copies.takeAt(i));
+        } else if (!bounded) {
+            records.erase(copies[i].id);
         }
     }
     fitBound(copies, records, held, {}, addition.gone, addition.lost);
@@ -337,11 +353,29 @@ bool SyncCopies::settle(const QList<SyncCopy> &copies, const QList<SyncCopy> &go
 const std::optional<SyncCopies::Records> &SyncCopies::recordsOfCopy(const QString &id, RecordCache &cache) const
 {
     auto found = cache.find(id);
-    if (found == cache.end()) {
-        const std::optional<QByteArray> bytes = read(id);
-        found = cache.emplace(id, bytes ? recordsOf(*bytes) : std::nullopt).first;
-    }
+    if (found == cache.end())
+        found = cache.emplace(id, recordsInFile(id)).first;
     return found->second;
+}
+
+std::optional<SyncCopies::Records> SyncCopies::recordsInFile(const QString &id) const
+{
+    if (!isCopyId(id) || !ownFolder())
+        return std::nullopt;
+    // A piece at a time: a copy as large as a snapshot is not held whole beside the one being
+    // kept or put in the store.
+    const SmallFile::Opened opened = SmallFile::open(filePath(id), SnapshotFormat::maxSnapshotBytes);
+    if (opened.verdict.unreadable())
+        qCWarning(lcAccount).noquote()
+            << QStringLiteral("The kept copy %1 cannot be read (%2)").arg(filePath(id), opened.verdict.problem);
+    if (!opened.file)
+        return std::nullopt;
+    Records records;
+    if (!SyncSnapshotText::walkElements(*opened.file, [&records](QByteArrayView key, QByteArrayView record) {
+            records.push_back(digestOf(key, record));
+        }))
+        return std::nullopt;
+    return sorted(std::move(records));
 }
 
 bool SyncCopies::coveredByNewer(const QList<SyncCopy> &copies, qsizetype index, RecordCache &cache) const
@@ -412,10 +446,7 @@ std::optional<SyncCopies::Records> SyncCopies::recordsOf(const QByteArray &snaps
     });
     if (!read)
         return std::nullopt;
-    std::sort(records.begin(), records.end());
-    // Kept a while, one list per copy looked at: without the room its growth left over.
-    records.shrink_to_fit();
-    return records;
+    return sorted(std::move(records));
 }
 
 bool SyncCopies::covers(const Records &whole, const Records &part)

@@ -125,6 +125,8 @@ private:
     /// that cannot be read.
     using RecordCache = std::map<QString, std::optional<Records>>;
     [[nodiscard]] const std::optional<Records> &recordsOfCopy(const QString &id, RecordCache &cache) const;
+    /// The records of copy `id` read from its file a piece at a time; none when it cannot be read.
+    [[nodiscard]] std::optional<Records> recordsInFile(const QString &id) const;
     /// `copies[index]` holds no record that one newer copy of its account lacks.
     [[nodiscard]] bool coveredByNewer(const QList<SyncCopy> &copies, qsizetype index, RecordCache &cache) const;
     /// Drops the oldest of `copies` into `gone` while they take more than the bound, sparing

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QIODevice;
+
 /// Looks into snapshot JSON as text: one pass of a streaming parser that checks the text is JSON
 /// and builds nothing, so a snapshot of any size costs no more than its own bytes.
 namespace tarvelo::SyncSnapshotText {
@@ -20,6 +22,9 @@ using KeyVisit = std::function<bool(QByteArrayView key, qsizetype valueAt)>;
 /// are arrays. False when `json` is not one JSON object; what was visited before the fault was
 /// found is to be dropped then.
 bool walk(QByteArrayView json, const Visit &member, const Visit &element = {});
+/// The same for the JSON object `device` reads, visiting only the elements: it is read a piece
+/// at a time, and only the element being read is held. False also when the device fails.
+bool walkElements(QIODevice &device, const Visit &element);
 
 /// How the walk of a text that may be any JSON, or not all there yet, ended.
 struct TopLevel {

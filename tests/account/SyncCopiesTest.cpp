@@ -228,6 +228,29 @@ TEST_F(SyncCopiesTest, TheSameContentKeptAgainIsOneCopy)
     }
 }
 
+// An older copy is read a piece at a time to be compared with the one kept: a copy as large as
+// a snapshot is never held whole beside what the replacement holds.
+TEST_F(SyncCopiesTest, OlderCopiesAreComparedAPieceAtATime)
+{
+    QByteArray items;
+    for (int i = 0; i < 24 * 1024; ++i)
+        items += QByteArray(i ? "," : "") + R"({"name":")" + QByteArray(2000, char('a' + i % 26)) + QByteArray::number(i)
+            + "\"}";
+    const QByteArray large = R"({"version":1,"shopping":[)" + items + "]}";
+    items.clear();
+    SyncCopies copies(folder());
+    ASSERT_TRUE(copies.add(QStringLiteral("7"), SyncCopy::Reason::Replaced, large, at(1)));
+
+    ASSERT_TRUE(test::resetResidentPeak());
+    const qint64 before = test::residentPeakBytes();
+    ASSERT_TRUE(copies.add(QStringLiteral("7"), SyncCopy::Reason::Replaced, snapshotNamed({ "B" }), at(2)));
+    const qint64 growth = test::residentPeakBytes() - before;
+    EXPECT_EQ(copyContents(copies).size(), 2) << "the older copy holds records the new one lacks";
+    if (!test::underAddressSanitizer) {
+        EXPECT_LT(growth, large.size() / 4);
+    }
+}
+
 TEST_F(SyncCopiesTest, ACopyThatDoesNotReadStaysUntilTheSizeTakesItAndIsThenCounted)
 {
     struct Case {

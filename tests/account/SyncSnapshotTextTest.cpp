@@ -1,11 +1,14 @@
 #include "account/SyncSnapshotText.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace tarvelo {
 namespace {
@@ -46,6 +49,77 @@ TEST_P(Walks, GiveEachMemberAndElementAsItsTextOrRefuse)
     if (c.read) {
         EXPECT_EQ(members, c.members);
         EXPECT_EQ(elements, c.elements);
+    }
+
+    // Read from a device, a piece at a time, the elements and the verdict are the same.
+    QByteArray bytes = c.json;
+    QBuffer device(&bytes);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    QStringList fromDevice;
+    EXPECT_EQ(SyncSnapshotText::walkElements(device,
+                                             [&](QByteArrayView key, QByteArrayView text) {
+                                                 fromDevice << QString::fromUtf8(key) + QStringLiteral("[]=")
+                                                         + QString::fromUtf8(text);
+                                             }),
+              c.read);
+    if (c.read) {
+        EXPECT_EQ(fromDevice, c.elements);
+    }
+}
+
+/// A device that gives its bytes in short reads and fails after `failAt` of them, if set.
+class TrickleDevice : public QIODevice {
+public:
+    TrickleDevice(QByteArray bytes, qint64 failAt = -1) : m_bytes(std::move(bytes)), m_failAt(failAt)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    [[nodiscard]] bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 most) override
+    {
+        if (m_failAt >= 0 && m_at >= m_failAt)
+            return -1;
+        const qint64 n = std::min<qint64>({ most, 7919, qint64(m_bytes.size()) - m_at });
+        std::memcpy(data, m_bytes.constData() + m_at, std::size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_failAt;
+    qint64 m_at = 0;
+};
+
+// Elements read from a device come whole whatever pieces the bytes arrive in, those of a text
+// several pieces long too; a device that fails part way says the text did not read.
+TEST(DeviceWalks, ElementsComeWholeAcrossThePiecesTheyArriveIn)
+{
+    QByteArray json = R"({"exportedAt":1,"shopping":[)";
+    QStringList expected;
+    for (int i = 0; i < 60000; ++i) {
+        const QByteArray element = R"({"name":"товар )" + QByteArray::number(i) + R"(","n":)" + QByteArray::number(i) + "}";
+        json += (i ? ", " : "") + element;
+        expected << QStringLiteral("shopping[]=") + QString::fromUtf8(element);
+    }
+    json += R"(],"notes":[{"t":"x"}]} )";
+    expected << QStringLiteral("notes[]={\"t\":\"x\"}");
+    ASSERT_GT(json.size(), 2 << 20);
+
+    for (const qint64 failAt : { qint64(-1), qint64(json.size() / 2), qint64(json.size() - 1) }) {
+        SCOPED_TRACE(failAt);
+        TrickleDevice device(json, failAt);
+        QStringList elements;
+        const bool read = SyncSnapshotText::walkElements(device, [&](QByteArrayView key, QByteArrayView text) {
+            elements << QString::fromUtf8(key) + QStringLiteral("[]=") + QString::fromUtf8(text);
+        });
+        EXPECT_EQ(read, failAt < 0);
+        if (read) {
+            EXPECT_EQ(elements, expected);
+        }
     }
 }
 
