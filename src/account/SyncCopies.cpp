@@ -4,6 +4,7 @@
 #include "account/SyncRecoveryFile.h"
 #include "account/SyncSnapshotText.h"
 #include "backup/SnapshotFormat.h"
+#include "backup/SnapshotWriter.h"
 #include "platform/SmallFile.h"
 
 #include <QCryptographicHash>
@@ -62,6 +63,8 @@ bool isCopyId(const QString &id)
     return true;
 }
 
+constexpr qsizetype pieceBytes = qsizetype(1) << 20;
+
 /// The file at `path` holds exactly `bytes`: read and compared a piece at a time, never a
 /// second snapshot's worth at once.
 bool fileHolds(const QString &path, const QByteArray &bytes)
@@ -69,12 +72,28 @@ bool fileHolds(const QString &path, const QByteArray &bytes)
     const SmallFile::Opened opened = SmallFile::open(path, SnapshotFormat::maxSnapshotBytes);
     if (!opened.file || opened.file->size() != bytes.size())
         return false;
-    QByteArray piece(qsizetype(1) << 20, Qt::Uninitialized);
+    QByteArray piece(pieceBytes, Qt::Uninitialized);
     for (qsizetype at = 0; at < bytes.size();) {
         const qint64 read = opened.file->read(piece.data(), std::min<qint64>(piece.size(), bytes.size() - at));
         if (read <= 0 || std::memcmp(piece.constData(), bytes.constData() + at, std::size_t(read)) != 0)
             return false;
         at += qsizetype(read);
+    }
+    return true;
+}
+
+/// The files at `a` and `b` hold the same bytes, compared a piece at a time.
+bool sameFiles(const QString &a, const QString &b)
+{
+    const SmallFile::Opened first = SmallFile::open(a, SnapshotFormat::maxSnapshotBytes);
+    const SmallFile::Opened second = SmallFile::open(b, SnapshotFormat::maxSnapshotBytes);
+    if (!first.file || !second.file || first.file->size() != second.file->size())
+        return false;
+    for (qint64 left = first.file->size(); left > 0;) {
+        const QByteArray one = first.file->read(std::min<qint64>(pieceBytes, left));
+        if (one.isEmpty() || second.file->read(one.size()) != one)
+            return false;
+        left -= one.size();
     }
     return true;
 }
@@ -217,6 +236,21 @@ std::optional<SyncCopy> SyncCopies::add(const QString &account, SyncCopy::Reason
     return addition ? settle(*addition) : std::nullopt;
 }
 
+SyncCopy SyncCopies::newCopy(const QString &account, SyncCopy::Reason reason, const QDateTime &at) const
+{
+    SyncCopy copy;
+    copy.keptAt = at;
+    copy.account = account;
+    copy.reason = reason;
+    const QString stem = QString::number(at.toMSecsSinceEpoch());
+    copy.id = stem;
+    for (int n = 1; QFile::exists(filePath(copy.id)) || std::any_of(m_copies.cbegin(), m_copies.cend(),
+                                                                      [&](const SyncCopy &c) { return c.id == copy.id; });
+         ++n)
+        copy.id = stem + u'-' + QString::number(n);
+    return copy;
+}
+
 std::optional<SyncCopies::Addition> SyncCopies::prepare(const QString &account, SyncCopy::Reason reason,
                                                         QByteArray snapshot, const QDateTime &at, const QString &held,
                                                         const std::atomic<bool> *stop) const
@@ -231,29 +265,64 @@ std::optional<SyncCopies::Addition> SyncCopies::prepare(const QString &account, 
             return addition;
         }
     }
-    SyncCopy &copy = addition.copy;
-    copy.keptAt = at;
-    copy.account = account;
-    copy.reason = reason;
-    copy.records = recordCount(snapshot);
-    copy.bytes = snapshot.size();
     if (!ownFolder())
         return std::nullopt;
-    const QString stem = QString::number(at.toMSecsSinceEpoch());
-    copy.id = stem;
-    for (int n = 1; QFile::exists(filePath(copy.id)) || std::any_of(m_copies.cbegin(), m_copies.cend(),
-                                                                      [&](const SyncCopy &c) { return c.id == copy.id; });
-         ++n)
-        copy.id = stem + u'-' + QString::number(n);
+    SyncCopy &copy = addition.copy = newCopy(account, reason, at);
+    copy.records = recordCount(snapshot);
+    copy.bytes = snapshot.size();
     if (!writePrivateFile(m_folder, filePath(copy.id), snapshot))
         return std::nullopt;
+    std::optional<Records> fresh = recordsOf(snapshot);
+    // In its file now; the older copies are read without it.
+    snapshot = QByteArray();
+    return withOlderCopies(std::move(addition), std::move(fresh), held, stop);
+}
 
+std::optional<SyncCopies::Addition> SyncCopies::prepare(const QString &account, SyncCopy::Reason reason,
+                                                        const RecordSource &content, const QDateTime &at,
+                                                        const QString &held, const std::atomic<bool> *stop) const
+{
+    if (!ownFolder())
+        return std::nullopt;
+    Addition addition;
+    SyncCopy &copy = addition.copy = newCopy(account, reason, at);
+    // Each record's digest is taken of its text as it goes into the file.
+    Records fresh;
+    qint64 bytes = 0;
+    const bool written = writePrivateFile(m_folder, filePath(copy.id), [&](const PieceWrite &put) {
+        return SnapshotWriter::encodeCopy(
+            content, at,
+            [&bytes, &put](QByteArrayView piece) {
+                bytes += piece.size();
+                return put(piece);
+            },
+            [&fresh](QByteArrayView key, QByteArrayView text) { fresh.push_back(digestOf(key, text)); }, stop);
+    });
+    if (!written)
+        return std::nullopt;
+    copy.records = int(fresh.size());
+    copy.bytes = bytes;
+    // The same content kept again just now (a retried replacement) is kept once.
+    if (!m_copies.isEmpty()) {
+        const SyncCopy &newest = m_copies.first();
+        if (newest.account == account && newest.bytes == bytes && sameFiles(filePath(newest.id), filePath(copy.id))) {
+            removeFile(copy.id);
+            addition.copy = newest;
+            addition.alreadyKept = true;
+            return addition;
+        }
+    }
+    return withOlderCopies(std::move(addition), sorted(std::move(fresh)), held, stop);
+}
+
+std::optional<SyncCopies::Addition> SyncCopies::withOlderCopies(Addition addition, std::optional<Records> freshRecords,
+                                                                const QString &held, const std::atomic<bool> *stop) const
+{
+    const SyncCopy &copy = addition.copy;
     QList<SyncCopy> copies = m_copies;
     copies.prepend(copy);
     RecordCache records;
-    const std::optional<Records> &fresh = records.emplace(copy.id, recordsOf(snapshot)).first->second;
-    // In its file now; the older copies are read without it.
-    snapshot = QByteArray();
+    const std::optional<Records> &fresh = records.emplace(copy.id, std::move(freshRecords)).first->second;
     // Only the size bound reads the older copies' records again: unless the copies take more
     // than it allows, each list goes once compared.
     const bool bounded = std::accumulate(copies.cbegin(), copies.cend(), qint64(0),
@@ -265,7 +334,7 @@ std::optional<SyncCopies::Addition> SyncCopies::prepare(const QString &account, 
             removeFile(copy.id);
             return std::nullopt;
         }
-        if (copies[i].account != account)
+        if (copies[i].account != copy.account)
             continue;
         const std::optional<Records> &older = recordsOfCopy(copies[i].id, records);
         if (older && covers(*fresh, *older)) {

@@ -14,6 +14,8 @@
 
 namespace tarvelo {
 
+class RecordSource;
+
 /// One copy of the store's content that the sync kept instead of dropping it.
 struct SyncCopy {
     enum class Reason {
@@ -79,6 +81,13 @@ public:
     [[nodiscard]] std::optional<Addition> prepare(const QString &account, SyncCopy::Reason reason, QByteArray snapshot,
                                                   const QDateTime &at, const QString &held = {},
                                                   const std::atomic<bool> *stop = nullptr) const;
+    /// The same for the store's records read from `content`, whose snapshot (dated `at`) is
+    /// made straight into the copy's file a piece at a time: never held whole beside what the
+    /// caller holds.
+    [[nodiscard]] std::optional<Addition> prepare(const QString &account, SyncCopy::Reason reason,
+                                                  const RecordSource &content, const QDateTime &at,
+                                                  const QString &held = {},
+                                                  const std::atomic<bool> *stop = nullptr) const;
     /// The second half, here: takes the copy into the list (copies removed meanwhile stay
     /// removed); none when the list could not be written.
     std::optional<SyncCopy> settle(const Addition &addition);
@@ -127,6 +136,14 @@ private:
     [[nodiscard]] const std::optional<Records> &recordsOfCopy(const QString &id, RecordCache &cache) const;
     /// The records of copy `id` read from its file a piece at a time; none when it cannot be read.
     [[nodiscard]] std::optional<Records> recordsInFile(const QString &id) const;
+    /// A new copy of `account`'s data kept at `at`, with an id no copy or file has; its records
+    /// and bytes still to be set.
+    [[nodiscard]] SyncCopy newCopy(const QString &account, SyncCopy::Reason reason, const QDateTime &at) const;
+    /// What `prepare` works out once the copy's file is written and `fresh` are its records:
+    /// the older copies it makes needless and those the size bound takes. None when `stop` was
+    /// set meanwhile (the file then goes again).
+    [[nodiscard]] std::optional<Addition> withOlderCopies(Addition addition, std::optional<Records> fresh,
+                                                          const QString &held, const std::atomic<bool> *stop) const;
     /// `copies[index]` holds no record that one newer copy of its account lacks.
     [[nodiscard]] bool coveredByNewer(const QList<SyncCopy> &copies, qsizetype index, RecordCache &cache) const;
     /// Drops the oldest of `copies` into `gone` while they take more than the bound, sparing

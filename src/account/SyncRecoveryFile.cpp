@@ -138,6 +138,13 @@ bool writePrivateFile(const QString &folder, const QString &path, const QByteArr
 
 bool writePrivateFile(const QString &folder, const QString &path, const QByteArrayList &pieces)
 {
+    return writePrivateFile(folder, path, [&pieces](const PieceWrite &put) {
+        return std::all_of(pieces.cbegin(), pieces.cend(), [&put](const QByteArray &piece) { return put(piece); });
+    });
+}
+
+bool writePrivateFile(const QString &folder, const QString &path, const std::function<bool(const PieceWrite &put)> &pieces)
+{
     QString error;
     if (!OwnerOnly::makeFolder(folder, &error) || !SmallFile::clearForWriting(path, lcAccount(), &error)) {
         qCWarning(lcAccount) << "a sync file cannot be written there:" << error;
@@ -149,11 +156,15 @@ bool writePrivateFile(const QString &folder, const QString &path, const QByteArr
         qCWarning(lcAccount) << "a sync file could not be opened:" << file.errorString();
         return false;
     }
-    const bool written = file.setPermissions(OwnerOnly::filePermissions)
-        && std::all_of(pieces.cbegin(), pieces.cend(),
-                       [&file](const QByteArray &piece) { return file.write(piece) == piece.size(); });
+    bool failed = !file.setPermissions(OwnerOnly::filePermissions);
+    const bool written = !failed && pieces([&file, &failed](QByteArrayView piece) {
+        failed = file.write(piece.data(), piece.size()) != piece.size();
+        return !failed;
+    });
     if (!written) {
-        qCWarning(lcAccount) << "a sync file could not be written:" << file.errorString();
+        // Else the bytes stopped coming: the work that made them was stopped.
+        if (failed)
+            qCWarning(lcAccount) << "a sync file could not be written:" << file.errorString();
         file.cancelWriting();
         return false;
     }

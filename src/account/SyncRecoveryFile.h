@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
@@ -55,6 +56,11 @@ private:
 bool writePrivateFile(const QString &folder, const QString &path, const QByteArray &bytes);
 /// The same for a file made of `pieces`, written one after the other, never joined.
 bool writePrivateFile(const QString &folder, const QString &path, const QByteArrayList &pieces);
+/// The same for a file whose bytes `pieces` hands to `put` one piece after the other as it makes
+/// them; false also when `pieces` returns false (`put` returns false once a piece could not be
+/// written).
+using PieceWrite = std::function<bool(QByteArrayView piece)>;
+bool writePrivateFile(const QString &folder, const QString &path, const std::function<bool(const PieceWrite &put)> &pieces);
 
 /// Removes a sync file, which may be as large as a snapshot: the system drops its pages from
 /// its cache on another thread, where the file's last reference goes. False when it stays.

@@ -6,7 +6,6 @@
 #include "account/AccountLogging.h"
 #include "backup/BackupError.h"
 #include "backup/SnapshotRestore.h"
-#include "backup/SnapshotWriter.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 
@@ -29,16 +28,17 @@ void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Repla
         since = m_current->since;
     if (!since)
         since = context.watchChanges();
-    auto replace = [this, t, guard, what, since, done](bool kept) {
+    // Holds the bytes only: the records to compare with are the work's, and go with it.
+    auto replace = [this, t, guard, bytes = what.bytes, keepFailed = what.keepFailed, since, done](bool kept) {
         if (!live(t))
             return;
         if (!kept)
-            return done(VeltAPIError::server(what.keepFailed), false);
+            return done(VeltAPIError::server(keepFailed), false);
         if (!guard)
             return done(VeltAPIError::server(closedStoreText), false);
         qCDebug(lcAccount) << "the store's content being replaced";
         SnapshotRestore::restoreInBackground(
-            *guard, what.bytes, m_clock.now(), since, [this, t] { return current(t); },
+            *guard, bytes, m_clock.now(), since, [this, t] { return current(t); },
             [this, t, guard, done](const ModelContext::BackgroundEnd &end) {
                 if (!live(t))
                     return;
@@ -66,8 +66,8 @@ void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Repla
     if (!storeHoldsRecords(context))
         return replace(true);
     // Its content is read elsewhere, and kept there when it must be.
-    runWork([capture = captureOf(context), copies = m_copies, bytes = what.bytes, incoming = what.incoming, owner,
-             reason, held = what.held, at = m_clock.now(), stop = m_stop, this, t, done,
+    runWork([capture = captureOf(context), copies = m_copies, bytes = what.bytes, incoming = std::move(what.incoming),
+             owner, reason, held = what.held, at = m_clock.now(), stop = m_stop, this, t, done,
              replace]() mutable -> std::function<void()> {
         std::shared_ptr<const RecordSource> content;
         try {
@@ -83,17 +83,19 @@ void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Repla
             if (!incoming)
                 incoming = recordsOrNone(*bytes);
             const bool covered = SyncCopies::covers(*incoming, recordsOf(*content, stop.get()));
+            incoming.reset();
             if (stop->load())
                 return {};
             if (covered)
                 return [replace] { replace(true); };
         }
-        QByteArray snapshot = SnapshotWriter::encodeCopy(*content, at, stop.get());
-        content.reset();
-        if (snapshot.isEmpty())
-            return {};
+        // Made straight into the copy's file: the content is never held as bytes beside the
+        // new content's.
         const std::optional<SyncCopies::Addition> addition
-            = copies.prepare(owner.value_or(QString()), reason, std::move(snapshot), at, held, stop.get());
+            = copies.prepare(owner.value_or(QString()), reason, *content, at, held, stop.get());
+        content.reset();
+        if (!addition && stop->load())
+            return {};
         return [this, addition, replace] { replace(settleCopy(addition)); };
     });
 }

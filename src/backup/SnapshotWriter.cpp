@@ -132,12 +132,36 @@ void appendRecord(QByteArray &out, const WritePlan &plan, const Record &record, 
     out.append('}');
 }
 
-// Writes the top-level object: `exportedAt` and every array `has` admits, keys ascending;
-// `each(entity, visit)` calls `visit(record, identity)` for the records of one array, in order.
-// Empty when `stop` is set before the end.
+// Where encode puts the bytes: all of them into one array, or a piece at a time to a writer.
+class Output {
+public:
+    explicit Output(const PieceWrite *write = nullptr) : m_write(write) {}
+
+    QByteArray bytes;
+
+    /// Hands the bytes written so far to the writer once they make a piece (or, when `last`, as
+    /// they are); false when the writer refused them.
+    bool flush(bool last = false)
+    {
+        static constexpr qsizetype pieceBytes = qsizetype(1) << 20;
+        if (!m_write || (!last && bytes.size() < pieceBytes))
+            return true;
+        const bool taken = (*m_write)(bytes);
+        bytes.resize(0); // its room is kept for the next piece
+        return taken;
+    }
+
+private:
+    const PieceWrite *m_write;
+};
+
+// Writes the top-level object into `output`: `exportedAt` and every array `has` admits, keys
+// ascending; `each(entity, visit)` calls `visit(record, identity)` for the records of one array,
+// in order, and each record's text goes to `visitText` too, when given. False when `stop` is set
+// before the end or the writer refused a piece.
 template <class Has, class Each>
-QByteArray encode(const Schema &schema, const QDateTime &exportedAt, Has &&has, Each &&each,
-                  const std::atomic<bool> *stop = nullptr)
+bool encode(Output &output, const Schema &schema, const QDateTime &exportedAt, Has &&has, Each &&each,
+            const std::atomic<bool> *stop = nullptr, const RecordVisit &visitText = {})
 {
     writings.notify();
     std::vector<std::pair<QByteArray, const EntitySpec *>> keys { { QByteArrayLiteral("exportedAt"), nullptr } };
@@ -147,7 +171,7 @@ QByteArray encode(const Schema &schema, const QDateTime &exportedAt, Has &&has, 
     std::sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
 
     // Written straight into the bytes handed back: no second copy of a snapshot of any size.
-    QByteArray out;
+    QByteArray &out = output.bytes;
     out.append('{');
     std::size_t written = 0;
     for (std::size_t k = 0; k < keys.size(); ++k) {
@@ -171,14 +195,29 @@ QByteArray encode(const Schema &schema, const QDateTime &exportedAt, Has &&has, 
             if (!first)
                 out.append(',');
             first = false;
+            const qsizetype from = out.size();
             appendRecord(out, plan, record, identity);
+            if (visitText)
+                visitText(plan.entity->snapshotKey, QByteArrayView(out).sliced(from));
+            stopped = !output.flush();
         });
         if (stopped)
-            return {};
+            return false;
         out.append(']');
     }
     out.append('}');
-    return out;
+    return output.flush(true);
+}
+
+// The bytes of encode, kept whole; empty when `stop` is set before the end.
+template <class Has, class Each>
+QByteArray encode(const Schema &schema, const QDateTime &exportedAt, Has &&has, Each &&each,
+                  const std::atomic<bool> *stop = nullptr)
+{
+    Output output;
+    if (!encode(output, schema, exportedAt, std::forward<Has>(has), std::forward<Each>(each), stop))
+        return {};
+    return std::move(output.bytes);
 }
 
 // The plan of each class of the model, made once.
@@ -250,6 +289,14 @@ QByteArray makeSnapshotData(const ModelContext &context, const Clock &clock)
 QByteArray encodeCopy(const RecordSource &source, const QDateTime &exportedAt, const std::atomic<bool> *stop)
 {
     return encode(modelSchema(), exportedAt, [](const EntitySpec &) { return true; }, recordsOf(source), stop);
+}
+
+bool encodeCopy(const RecordSource &source, const QDateTime &exportedAt, const PieceWrite &write,
+                const RecordVisit &visit, const std::atomic<bool> *stop)
+{
+    Output output(&write);
+    return encode(
+        output, modelSchema(), exportedAt, [](const EntitySpec &) { return true; }, recordsOf(source), stop, visit);
 }
 
 void eachRecord(const RecordSource &source, const RecordVisit &visit, const std::atomic<bool> *stop)

@@ -28,6 +28,14 @@ QByteArray encodeSnapshot(const Snapshot &snapshot);
 
 /// Told of one record: its array's key and its text as the snapshot writes it.
 using RecordVisit = std::function<void(QByteArrayView key, QByteArrayView text)>;
+/// Takes the next piece of a snapshot's bytes; false when it could not.
+using PieceWrite = std::function<bool(QByteArrayView piece)>;
+/// The bytes of encodeCopy handed to `write` a piece at a time as they are made, never held
+/// whole (a snapshot's worth less to hold beside whatever else is), and each record's text to
+/// `visit` (as eachRecord would give it) as it goes in. False when `write` refused a piece or
+/// `stop` was set before the end.
+bool encodeCopy(const RecordSource &source, const QDateTime &exportedAt, const PieceWrite &write,
+                const RecordVisit &visit, const std::atomic<bool> *stop = nullptr);
 /// Each record of a record source as the bytes would hold it, one at a time: what records are
 /// compared by, without writing them all out at once. Once `stop` is set, the rest is passed
 /// over.

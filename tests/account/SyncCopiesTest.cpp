@@ -1,7 +1,12 @@
 #include "account/AccountWarnings.h"
 #include "account/SyncCopies.h"
 #include "backup/SnapshotFormat.h"
+#include "backup/SnapshotWriter.h"
+#include "model/ModelSchema.h"
+#include "model/ShoppingItem.h"
 #include "platform/SmallFile.h"
+#include "platform/store/ModelContext.h"
+#include "platform/store/StoreCopy.h"
 #include "support/BlockingCall.h"
 #include "support/HugeFile.h"
 #include "support/ResidentPeak.h"
@@ -15,6 +20,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 
 namespace tarvelo {
@@ -249,6 +256,52 @@ TEST_F(SyncCopiesTest, OlderCopiesAreComparedAPieceAtATime)
     if (!test::underAddressSanitizer) {
         EXPECT_LT(growth, large.size() / 4);
     }
+}
+
+// The store's content is kept straight from its records, its bytes made into the copy's file a
+// piece at a time: the file holds the snapshot the store would write, the copy counts its
+// records, the same content kept again is one copy, and a content as large as a snapshot is
+// never held whole as bytes.
+TEST_F(SyncCopiesTest, TheStoresContentIsKeptFromItsRecordsAPieceAtATime)
+{
+    auto store = ModelContext::openInMemory(modelSchema());
+    // One text for every item: the store holds it once, each item's bytes hold it whole.
+    const QString name(2000, u'т');
+    for (int i = 0; i < 6000; ++i)
+        store->insert(ShoppingItem::create({ .name = name + QString::number(i) }, at(0)));
+    const StoreCopy content(*store);
+    const qint64 size = SnapshotWriter::encodeCopy(content, at(1)).size();
+
+    SyncCopies copies(folder());
+    ASSERT_TRUE(test::resetResidentPeak());
+    const qint64 before = test::residentPeakBytes();
+    const std::optional<SyncCopies::Addition> first
+        = copies.prepare(QStringLiteral("7"), SyncCopy::Reason::Replaced, content, at(1));
+    const qint64 growth = test::residentPeakBytes() - before;
+    ASSERT_TRUE(first);
+    if (!test::underAddressSanitizer) {
+        EXPECT_LT(growth, size / 4);
+    }
+    ASSERT_TRUE(copies.settle(*first));
+    EXPECT_EQ(first->copy.records, 6000);
+    EXPECT_EQ(first->copy.bytes, size);
+    EXPECT_EQ(copies.read(first->copy.id), SnapshotWriter::encodeCopy(content, at(1)));
+
+    // Kept again just now (a replacement that began again): one copy, no file left of the other.
+    const std::optional<SyncCopies::Addition> again
+        = copies.prepare(QStringLiteral("7"), SyncCopy::Reason::Replaced, content, at(1));
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->alreadyKept);
+    EXPECT_EQ(again->copy.id, first->copy.id);
+    ASSERT_TRUE(copies.settle(*again));
+    EXPECT_EQ(copies.list().size(), 1);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 2);
+
+    // Stopped while it is made: nothing is kept, no file stays.
+    const std::atomic<bool> stop { true };
+    store->insert(ShoppingItem::create({ .name = QStringLiteral("ещё") }, at(0)));
+    EXPECT_FALSE(copies.prepare(QStringLiteral("7"), SyncCopy::Reason::Replaced, StoreCopy(*store), at(2), {}, &stop));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(SyncCopiesTest, ACopyThatDoesNotReadStaysUntilTheSizeTakesItAndIsThenCounted)

@@ -6,10 +6,12 @@
 
 #include "BackupTestData.h"
 
+#include <QByteArrayList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 
@@ -51,6 +53,61 @@ TEST(SnapshotCopy, AStopMeanwhileEndsTheWritingWithNothing)
     const std::atomic<bool> go { false };
     EXPECT_EQ(SnapshotWriter::encodeCopy(copy, utc(2025, 3, 1), &go),
               SnapshotWriter::makeSnapshotData(*store, FixedClock(utc(2025, 3, 1))));
+}
+
+// A copy made a piece at a time, as a kept copy goes straight into its file: the pieces make the
+// same bytes, none holds much more than a piece, and each record's text is told as it goes in,
+// as eachRecord tells it. A piece refused, or a stop, ends the writing.
+TEST(SnapshotCopy, WrittenAPieceAtATimeItMakesTheSameBytesAndTellsEachRecord)
+{
+    auto store = memoryStore();
+    fillEveryKind(*store);
+    fillMany(*store, 20000);
+    const StoreCopy copy(*store);
+    const QDateTime at = utc(2025, 3, 1);
+    const auto record = [](QByteArrayView key, QByteArrayView text) { return key.toByteArray() + ' ' + text.toByteArray(); };
+
+    QByteArray joined;
+    qsizetype largest = 0;
+    int pieces = 0;
+    QByteArrayList told;
+    ASSERT_TRUE(SnapshotWriter::encodeCopy(
+        copy, at,
+        [&](QByteArrayView piece) {
+            joined += piece;
+            largest = std::max(largest, piece.size());
+            ++pieces;
+            return true;
+        },
+        [&](QByteArrayView key, QByteArrayView text) { told << record(key, text); }));
+    EXPECT_EQ(joined, SnapshotWriter::encodeCopy(copy, at));
+    EXPECT_GT(pieces, 2);
+    // A piece, and the record that filled it.
+    EXPECT_LT(largest, (qsizetype(1) << 20) + 4096);
+    QByteArrayList each;
+    SnapshotWriter::eachRecord(copy, [&](QByteArrayView key, QByteArrayView text) { each << record(key, text); });
+    std::sort(told.begin(), told.end());
+    std::sort(each.begin(), each.end());
+    EXPECT_EQ(told, each);
+
+    int offered = 0;
+    EXPECT_FALSE(SnapshotWriter::encodeCopy(
+        copy, at,
+        [&offered](QByteArrayView) {
+            ++offered;
+            return false;
+        },
+        {}));
+    EXPECT_EQ(offered, 1);
+    const std::atomic<bool> stop { true };
+    EXPECT_FALSE(SnapshotWriter::encodeCopy(
+        copy, at,
+        [&offered](QByteArrayView) {
+            ++offered;
+            return true;
+        },
+        {}, &stop));
+    EXPECT_EQ(offered, 1);
 }
 
 // The records read back from the store file on another thread are the store's own, in its order,
