@@ -744,6 +744,40 @@ TEST_F(ModelContextTest, ChangesMadeWhileAReplacementIsMadeElsewhereGoOverIntoIt
     EXPECT_EQ(titles(*open()), expected);
 }
 
+// What a replacement elsewhere makes its records of (a pull's snapshot text, as large as the
+// household) goes once they are written into the new file, and before they are made again from
+// its rows, as an open makes them: the two never stand side by side. In memory as on disk.
+TEST_F(ModelContextTest, AReplacementElsewhereLetsItsSourceGoBeforeItMakesTheRecordsOfTheNewFile)
+{
+    for (const bool inMemory : { false, true }) {
+        SCOPED_TRACE(inMemory ? "in memory" : "on disk");
+        auto ctx = inMemory ? ModelContext::openInMemory(modelSchema()) : open();
+        ctx->insert(spending(QStringLiteral("прежняя"), "1"));
+        ctx->save();
+        auto source = std::make_shared<int>(0);
+        const std::weak_ptr<int> held = source;
+        std::vector<bool> goneWhenMade;
+        ModelContext::setLoadObserverForTesting([&held, &goneWhenMade] { goneWhenMade.push_back(held.expired()); });
+        std::optional<ModelContext::BackgroundEnd> end;
+        ctx->replaceAllInBackground(
+            [source = std::move(source)](ModelContext::ReplacementFeed &feed) {
+                std::vector<ModelContext::Replacement> theirs;
+                theirs.push_back({ spending(QStringLiteral("новая"), "2"), {} });
+                theirs.push_back({ spending(QStringLiteral("ещё одна"), "3"), {} });
+                feed.put(std::move(theirs));
+            },
+            {}, {}, [&end](const ModelContext::BackgroundEnd &e) { end = e; });
+        ASSERT_TRUE(QTest::qWaitFor([&end] { return end.has_value(); }, 120000));
+        ModelContext::setLoadObserverForTesting({});
+        EXPECT_TRUE(end->replaced);
+        EXPECT_EQ(goneWhenMade, std::vector<bool> { true });
+        QStringList titles;
+        for (const SpendingRecord *r : ctx->fetch<SpendingRecord>())
+            titles << r->title() + QLatin1Char(' ') + r->amount().toString();
+        EXPECT_EQ(titles, (QStringList { QStringLiteral("новая 2"), QStringLiteral("ещё одна 3") }));
+    }
+}
+
 // A replacement writes through the rollback journal when it can have the file to itself, and
 // the store is back on its write-ahead log afterwards, whatever another program is doing.
 TEST_F(ModelContextTest, ReplaceAllLeavesTheStoreOnItsLog)

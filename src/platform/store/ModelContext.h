@@ -197,9 +197,11 @@ public:
         std::size_t carried = 0;
     };
     /// Replaces every record as replaceAllFrom does, without holding this thread: the records
-    /// are made and written into a new store file beside this one on threads of their own, as
-    /// an open reads a store, and that file and its records take this store's place here in
-    /// one turn, all or nothing, unless `wanted` says no at that moment. The records changed
+    /// are made and written into a new store file beside this one on threads of their own, then
+    /// `produce` is let go and the records made again from the file's rows, as an open reads a
+    /// store, so what they were made of is gone first; that file and its records take this
+    /// store's place here in one turn, all or nothing, unless `wanted` says no at that moment.
+    /// The records changed
     /// since `since` began (from this call on, when none is given) are carried into the new
     /// content as they are then: one inserted or changed is put in, in place of the new
     /// content's record of its identity, one deleted is taken out; they are saved as changes
@@ -217,6 +219,9 @@ public:
     static bool isWellFormedIdentity(const QString &identity, const QString &className);
 
     void setFaultHookForTesting(FaultHook hook) { m_faultHook = std::move(hook); }
+    /// Called as each making of records from a store file's rows begins, on the thread that
+    /// makes them (tests).
+    static void setLoadObserverForTesting(std::function<void()> observer);
     /// Counts committed transactions: lets tests see that a turn's changes went in one.
     [[nodiscard]] int commitCount() const { return m_commitCount; }
 
@@ -336,7 +341,8 @@ private:
     std::shared_ptr<std::atomic<bool>> m_goingAway = std::make_shared<std::atomic<bool>>(false);
     /// While set, the writing of a replacement stops (throws) as soon as it sees it.
     const std::atomic<bool> *m_stop = nullptr;
-    /// A new, empty store made to be written once by a replacement in the background.
+    /// A new, empty store made to be written once by a replacement in the background: the records
+    /// written go, and are made again from its rows (loadAll) once what they came from has gone.
     bool m_madeForReplacement = false;
     std::vector<std::weak_ptr<ChangeWatch>> m_watches;
     /// Records a replacement took the place of, freed elsewhere once this turn is over.

@@ -69,12 +69,12 @@ void ModelContext::replaceAllInBackground(ReplacementProducer produce, std::shar
     runOffThread(
         this,
         [produce = std::move(produce), path = inMemory ? QString() : replacementPath(m_path), schema = m_schema,
-         hook = m_faultHook, serial = m_lastSerial, owner = this, stop = m_goingAway]() {
+         hook = m_faultHook, serial = m_lastSerial, owner = this, stop = m_goingAway]() mutable {
             Built built;
             built.image = std::make_shared<Image>();
             try {
-                // Read as an open reads a store, its writing on this thread and the making of
-                // its records on one of its own.
+                // Written as a restore writes a store, the making of the records on a thread of
+                // its own; each record goes once written.
                 built.image->file = path;
                 std::unique_ptr<ModelContext> fresh = path.isEmpty() ? openInMemory(schema) : open(path, schema);
                 fresh->m_faultHook = hook;
@@ -82,6 +82,12 @@ void ModelContext::replaceAllInBackground(ReplacementProducer produce, std::shar
                 fresh->m_stop = stop.get();
                 fresh->m_madeForReplacement = true;
                 fresh->replaceAllFrom(produce);
+                // What the records were made of (a snapshot's text) goes, and the memory of the
+                // writing with it, before the records are made again from the file's rows, as an
+                // open makes them: the two never stand side by side.
+                produce = nullptr;
+                giveBackFreedMemory();
+                fresh->loadAll();
                 fresh->handOver(*built.image, owner);
             } catch (...) {
                 built.error = std::current_exception();

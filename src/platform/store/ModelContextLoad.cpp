@@ -3,6 +3,7 @@
 
 #include "platform/store/ModelContext.h"
 
+#include "platform/TestObserver.h"
 #include "platform/store/RecordBlocks.h"
 #include "platform/store/RowReader.h"
 #include "platform/store/StoreCommon.h"
@@ -18,8 +19,20 @@
 
 namespace tarvelo {
 
+namespace {
+
+TestObserver loads;
+
+} // namespace
+
+void ModelContext::setLoadObserverForTesting(std::function<void()> observer)
+{
+    loads.set(std::move(observer));
+}
+
 void ModelContext::loadAll()
 {
+    loads.notify();
     // The identity maps are sized before the rows come: no table holds more rows than its
     // highest row number, and the maps fill beside the reading instead of after it. Row numbers
     // can have gaps as wide as 2^63, but every row carries an identity of more than 32 bytes,

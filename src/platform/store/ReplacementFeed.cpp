@@ -25,6 +25,9 @@ constexpr int kRestoreCacheKiB = 256 * 1024;
 // The page cache of a restore into a new file (KiB): its tables only grow at their ends, and the
 // identity index, the one written all over, fits.
 constexpr int kFreshRestoreCacheKiB = 24 * 1024;
+// Batches the producer may be ahead of the writer: into a new file the records are not kept
+// once written, so what waits to be written is all they cost.
+constexpr std::size_t kQueuedBatches = 16;
 
 } // namespace
 
@@ -36,6 +39,7 @@ struct ModelContext::FeedQueue {
     };
     std::mutex mutex;
     std::condition_variable ready;
+    std::condition_variable room;
     std::deque<Item> items;
     bool done = false;    ///< the producer has returned or thrown
     bool stopped = false; ///< the writer gave up: the producer's further records are refused
@@ -43,12 +47,19 @@ struct ModelContext::FeedQueue {
 
     bool push(Item item)
     {
-        const std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
+        room.wait(lock, [this] { return stopped || items.size() < kQueuedBatches; });
         if (stopped)
             return false;
         items.push_back(std::move(item));
         ready.notify_one();
         return true;
+    }
+    void stop()
+    {
+        const std::lock_guard lock(mutex);
+        stopped = true;
+        room.notify_all();
     }
 };
 
@@ -68,7 +79,10 @@ bool ModelContext::ReplacementFeed::put(std::vector<Replacement> &&batch)
         }
         taken.insert(*uuid);
         record.m_uuid = *uuid;
-        shareTexts(m_texts, record);
+        // Into a new file the records go once written: their texts are shared when they are
+        // made again from its rows.
+        if (!m_context.m_madeForReplacement)
+            shareTexts(m_texts, record);
     }
     return m_queue.push({ std::move(batch), std::nullopt });
 }
@@ -105,10 +119,7 @@ void ModelContext::replaceAllFrom(const ReplacementProducer &produce)
         queue.ready.notify_one();
     });
     const auto joinProducer = qScopeGuard([&queue, &producer] {
-        {
-            const std::lock_guard lock(queue.mutex);
-            queue.stopped = true;
-        }
+        queue.stop();
         producer.join();
     });
     // A restore rewrites every page of the file, most of them more than once (the identity
@@ -150,6 +161,7 @@ void ModelContext::replaceAllFrom(const ReplacementProducer &produce)
                 }
                 item = std::move(queue.items.front());
                 queue.items.pop_front();
+                queue.room.notify_one();
             }
             if (item.restart) {
                 const auto kind = static_cast<std::size_t>(*item.restart);
@@ -159,10 +171,15 @@ void ModelContext::replaceAllFrom(const ReplacementProducer &produce)
             }
             for (Replacement &r : item.batch) {
                 writeInsert(*r.record, counter);
-                incoming[static_cast<std::size_t>(r.record->recordKind())].push_back(std::move(r.record));
+                if (!m_madeForReplacement)
+                    incoming[static_cast<std::size_t>(r.record->recordKind())].push_back(std::move(r.record));
             }
         }
     });
+    // A new file's records are made from its rows afterwards, as an open makes them
+    // (replaceAllInBackground): the snapshot's text can go before they are.
+    if (m_madeForReplacement)
+        return;
 
     // Committed: now swap the memory image. The producer is done with its identities and texts.
     for (auto &list : m_records) {
