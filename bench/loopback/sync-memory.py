@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The app's resident memory through a household sync conflict and a start's put-back, measured
-from outside the process (/proc/<pid>/status), against the loopback server.
+"""The app's resident memory through each background step of the household sync, measured from
+outside the process (/proc/<pid>/status), against the loopback server.
 
     xvfb-run -a -s "-screen 0 1280x1024x24" bench/loopback/sync-memory.py build --years 10
 
@@ -12,11 +12,16 @@ processor time are read every half minute, with the pulls counted in its log.
 Builds on the default preset's `tarvelo_on_loopback` and `tarvelo_loopback_server`, and needs
 xdotool: the local change is a spending saved with the mouse («Потратил сегодня» →
 «Записать»), as a user makes it. For the conflict, another member pushes the household with one
-more shopping item just before that change, so the change's push meets a newer version. For
-the put-back, the app quits, the recovery file it leaves is made to owe a snapshot the store
-lacks, and the app starts again. Each peak is VmHWM (reset through clear_refs, also sampled
-from VmRSS every few milliseconds) above the resident set of the app standing idle before it,
-against the size of the snapshot the server holds.
+more shopping item just before that change, so the change's push meets a newer version. For a
+pull, another member pushes the household with one more item and the app's next automatic pull
+replaces its store. For a pull with an edit, a spending is saved while that replacement writes
+its new store file, and is carried over into it. For a restore, the oldest kept copy is
+restored from the account sheet («Профиль» → the account → «Сохранённые копии» →
+«Восстановить»). For the put-back, the app quits, the recovery file it leaves is made to owe a
+snapshot the store lacks, and the app starts again. Each peak is VmHWM (reset through
+clear_refs before the step, also sampled from VmRSS every few milliseconds) above the resident
+set of the app standing idle before it (for the put-back, the idle app before the conflict),
+against the size of the snapshot the server holds; each line gives the machine's load.
 """
 import argparse
 import json
@@ -106,6 +111,7 @@ def cpu_seconds(pid):
 
 class App:
     def __init__(self, build, home, origin, log, ca=None):
+        # The account's debug lines tell when the store's content was replaced.
         env = dict(os.environ, HOME=home, XDG_DATA_HOME=f"{home}/data", XDG_CONFIG_HOME=f"{home}/config",
                    XDG_CACHE_HOME=f"{home}/cache", TARVELO_ACCOUNT_ORIGIN=origin, TARVELO_ACCOUNT_SIGN_IN="7",
                    QT_QPA_PLATFORM="xcb", QT_LOGGING_RULES="tarvelo.account.debug=true")
@@ -140,6 +146,13 @@ class App:
             before_saving()
         self.click(*args.save_at)
 
+    def scroll_down(self, x, y, clicks=15):
+        window = self.window()
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y)], check=True)
+        for _ in range(clicks):
+            subprocess.run(["xdotool", "click", "5"], check=True)
+            time.sleep(0.05)
+
     def quit(self):
         self.process.send_signal(signal.SIGTERM)
         self.process.wait(timeout=120)
@@ -147,6 +160,54 @@ class App:
 
 def server_version(origin):
     return member(origin).get("version", 0)
+
+
+def load():
+    return "load %.1f %.1f %.1f" % os.getloadavg()
+
+
+def replaced(log_path):
+    """How many times the app's log says its store's content was replaced."""
+    with open(log_path, encoding="utf-8", errors="replace") as f:
+        return sum("the store's content replaced;" in line for line in f)
+
+
+def wait_replaced(log_path, before, timeout=600.0):
+    start = time.monotonic()
+    while replaced(log_path) <= before:
+        if time.monotonic() - start > timeout:
+            raise SystemExit("the store's content was not replaced")
+        time.sleep(0.05)
+
+
+def wait_replacing(data, timeout=600.0):
+    """Waits until a replacement writes its new store file beside the store."""
+    start = time.monotonic()
+    while not any(name.startswith("default.store.replacing-") for name in os.listdir(data)):
+        if time.monotonic() - start > timeout:
+            raise SystemExit("no replacement of the store began")
+        time.sleep(0.005)
+
+
+class Step:
+    """One step's peak: VmHWM reset and VmRSS sampled from its start until the app rests again."""
+
+    def __init__(self, app):
+        self.app = app
+        reset_peak(app.pid)
+        self.sampler = Sampler(app.pid)
+        self.sampler.start()
+
+    def end(self, least=15.0):
+        wait_idle(self.app.pid, least=least)
+        self.sampler.running = False
+        return max(status(self.app.pid, "VmHWM:"), self.sampler.most)
+
+
+def report(name, size, idle, peak, note=""):
+    print(f"{name}: snapshot {size / 1048576:.1f} MiB, idle {idle / 1048576:.1f} MiB, peak "
+          f"+{(peak - idle) / 1048576:.1f} MiB = {(peak - idle) / size:.2f}x the snapshot ({load()}){note}",
+          flush=True)
 
 
 def at_rest(app, args, origin, ca, log_path):
@@ -195,6 +256,13 @@ def main():
     parser.add_argument("--name-at", type=int, nargs=2, default=(195, 149))
     parser.add_argument("--amount-at", type=int, nargs=2, default=(195, 203))
     parser.add_argument("--save-at", type=int, nargs=2, default=(330, 38))
+    parser.add_argument("--profile-at", type=int, nargs=2, default=(355, 815))
+    parser.add_argument("--account-at", type=int, nargs=2, default=(195, 128))
+    parser.add_argument("--restore-at", type=int, nargs=2, default=(123, 786),
+                        help="the last kept copy's «Восстановить», the account sheet scrolled to its end")
+    parser.add_argument("--confirm-at", type=int, nargs=2, default=(195, 744))
+    parser.add_argument("--close-at", type=int, nargs=2, default=(50, 38))
+    parser.add_argument("--home-at", type=int, nargs=2, default=(34, 815))
     parser.add_argument("--keep", action="store_true", help="keep the data folder and name it")
     parser.add_argument("--screenshot", help="only start the app and save a picture of its window here")
     parser.add_argument("--at-rest", type=float, metavar="MINUTES", help="the app at rest for this long")
@@ -248,21 +316,71 @@ def main():
 
         # A conflict: the change is typed, the other member's push lands, then the change is
         # saved here (before the app's next automatic pull could take that push).
-        reset_peak(app.pid)
-        sampler = Sampler(app.pid)
-        sampler.start()
+        start_idle = idle
+        step = Step(app)
         answers = []
         app.spend(args, lambda: answers.append(member(origin, "PUT", body)))
         answer = answers[0]
         assert answer.get("success"), answer
-        wait_idle(app.pid, least=15.0)
-        sampler.running = False
-        peak = max(status(app.pid, "VmHWM:"), sampler.most)
+        peak = step.end()
         after = server_version(origin)
-        print(f"conflict: snapshot {size / 1048576:.1f} MiB, idle {idle / 1048576:.1f} MiB, peak "
-              f"+{(peak - idle) / 1048576:.1f} MiB = {(peak - idle) / size:.2f}x the snapshot "
-              f"(server version {version} -> {answer.get('version')} -> {after}; a conflict ends at "
-              f"{answer.get('version', 0) + 1})")
+        report("conflict", size, idle, peak, f"; server version {version} -> {answer.get('version')} -> {after}, "
+               f"a conflict ends at {answer.get('version', 0) + 1}")
+        log.flush()
+
+        # A pull: another member's push, newer than the app's version; the app's next automatic
+        # pull replaces the store with it.
+        def push_another(name):
+            snapshot = member(origin)
+            theirs = with_item(snapshot["snapshot"], name)
+            answer = member(origin, "PUT", json.dumps({"snapshot": theirs, "base_version": snapshot["version"]},
+                                                      ensure_ascii=False, separators=(",", ":")).encode())
+            assert answer.get("success"), answer
+            return len(json.dumps(theirs, ensure_ascii=False, separators=(",", ":")).encode())
+
+        idle = wait_idle(app.pid)
+        before = replaced(log.name)
+        step = Step(app)
+        size = push_another("Из облака")
+        wait_replaced(log.name, before)
+        report("pull", size, idle, step.end())
+
+        # A pull with an edit: a spending saved while the replacement writes its new store file.
+        idle = wait_idle(app.pid)
+        before = replaced(log.name)
+        step = Step(app)
+        sizes = []
+
+        def meanwhile():
+            sizes.append(push_another("Из облака, с правкой"))
+            wait_replacing(data)
+
+        app.spend(args, meanwhile)
+        wait_replaced(log.name, before)
+        peak = step.end()
+        with open(log.name, encoding="utf-8", errors="replace") as f:
+            carried = [line.strip() for line in f if "the store's content replaced;" in line][-1]
+        report("pull with an edit", sizes[0], idle, peak, f"; {carried.split(';')[1].strip()}")
+
+        # A restore: the oldest kept copy, from the account sheet.
+        app.click(*args.profile_at)
+        time.sleep(1.5)
+        app.click(*args.account_at)
+        time.sleep(2)
+        app.scroll_down(195, 600)
+        time.sleep(1.5)
+        app.click(*args.restore_at)
+        time.sleep(1.5)
+        idle = wait_idle(app.pid)
+        before = replaced(log.name)
+        step = Step(app)
+        app.click(*args.confirm_at)
+        wait_replaced(log.name, before)
+        report("restore of a copy", len(json.dumps(member(origin)["snapshot"], ensure_ascii=False,
+                                                   separators=(",", ":")).encode()), idle, step.end())
+        app.click(*args.close_at)
+        time.sleep(1)
+        app.click(*args.home_at)
 
         # The put-back: owed data the store lacks, left by the last run.
         app.quit()
@@ -280,8 +398,9 @@ def main():
         peak = max(status(app.pid, "VmHWM:"), sampler.most)
         rest = status(app.pid, "VmRSS:")
         print(f"put-back at the start: snapshot {len(owed_bytes) / 1048576:.1f} MiB, peak {peak / 1048576:.1f} MiB, "
-              f"at rest {rest / 1048576:.1f} MiB; over the idle start before: +{(peak - idle) / 1048576:.1f} MiB = "
-              f"{(peak - idle) / len(owed_bytes):.2f}x the snapshot (recovery file left: {os.path.exists(recovery)})")
+              f"at rest {rest / 1048576:.1f} MiB; over the idle start before: +{(peak - start_idle) / 1048576:.1f} MiB = "
+              f"{(peak - start_idle) / len(owed_bytes):.2f}x the snapshot (recovery file left: {os.path.exists(recovery)}; "
+              f"{load()})")
     finally:
         if app.process.poll() is None:
             app.quit()
