@@ -201,12 +201,11 @@ public:
     /// `produce` is let go and the records made again from the file's rows, as an open reads a
     /// store, so what they were made of is gone first; that file and its records take this
     /// store's place here in one turn, all or nothing, unless `wanted` says no at that moment.
-    /// The records changed
-    /// since `since` began (from this call on, when none is given) are carried into the new
-    /// content as they are then: one inserted or changed is put in, in place of the new
-    /// content's record of its identity, one deleted is taken out; they are saved as changes
-    /// of that turn. `done` runs here afterwards; if the store goes first, the work stops and
-    /// nothing runs.
+    /// The records changed since `since` began (from this call on, when none is given) are
+    /// carried into the new content as they are then: one inserted or changed is put in, in
+    /// place of the new content's record of its identity, one deleted is taken out; they are
+    /// saved as changes of that turn. `done` runs here afterwards; if the store goes first, the
+    /// work stops and nothing runs.
     void replaceAllInBackground(ReplacementProducer produce, std::shared_ptr<const ChangeWatch> since,
                                 std::function<bool()> wanted, std::function<void(const BackgroundEnd &end)> done);
     /// Counts the changes of the records: each insertion, deletion, assignment and replacement.
