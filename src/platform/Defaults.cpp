@@ -804,47 +804,51 @@ Defaults::Written Defaults::writeFile(const Write &write)
     if (!OwnerOnly::makeFolder(QFileInfo(write.path).absolutePath(), &error)
         || !SmallFile::clearForWriting(write.path, lcSettings(), &error))
         return failed(error);
-    // The new content goes to a temporary file that replaces the old one only when complete.
-    QSaveFile file(write.path);
-    // Unbuffered: a short write (disk full, size limit) shows in write()'s count; through the
-    // buffer it could be lost and a truncated file committed.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed(file.errorString());
-    // Owner-only before the first byte is written.
-    if (!file.setPermissions(OwnerOnly::filePermissions)) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return failed(reason);
-    }
+    // The new content goes to a file of no name that takes the old one's place only when complete.
+    SmallFile::NewFile file(write.path);
+    if (!file.open(&error))
+        return failed(error);
     const JsonOutline::Written copied =
-        JsonOutline::write(file, write.text, write.source ? write.source->handle() : -1, write.kept);
-    // On the disk before the look below, so the look stands until the rename, not across the
+        JsonOutline::write(file.file(), write.text, write.source ? write.source->handle() : -1, write.kept);
+    // On the disk before the look below, so the look stands until the swap, not across the
     // wait for the disk.
     if (copied.status == JsonOutline::Written::Status::Done)
-        ::fsync(file.handle());
+        ::fsync(file.file().handle());
     copiedObserver.notify();
     // Nor is a file changed while its values were copied. The file there is held open: a
-    // write into it that lands before the rename still shows in it afterwards.
+    // write into it that lands before the swap still shows in it afterwards.
     QFile replaced;
     if (const int fd = ::open(QFile::encodeName(write.path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
         fd >= 0 && !replaced.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         ::close(fd);
     const Stamp before = stampOf(write.path, replaced.isOpen() ? replaced.handle() : -1);
     // Nor is one another program holds open for writing: its next piece would go to a file no
-    // longer there, and ours would stand over what it has written so far.
-    const bool beingWritten = replaced.isOpen() && SmallFile::openForWriting(replaced.handle()).value_or(false);
-    if (copied.status != JsonOutline::Written::Status::Done || changedSince(write.expected, before) || beingWritten) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return copied.status == JsonOutline::Written::Status::Failed ? failed(reason) : changed;
-    }
-    const Stamp ours = stampOf(QString(), file.handle());
+    // longer there, and ours would stand over what it has written so far. One that opens it
+    // from here on waits in its open until the new file is in place and this one looked at,
+    // and the lease tells of it.
+    std::optional<SmallFile::ReadLease> lease;
+    if (replaced.isOpen())
+        lease.emplace(replaced.handle());
+    const bool beingWritten = lease && lease->refusedForAWriter().value_or(false);
+    if (copied.status != JsonOutline::Written::Status::Done || changedSince(write.expected, before) || beingWritten)
+        return copied.status == JsonOutline::Written::Status::Failed ? failed(file.file().errorString()) : changed;
+    const Stamp ours = stampOf(QString(), file.file().handle());
     replacingObserver.notify();
-    if (!file.commit())
-        return failed(file.errorString());
-    if (replaced.isOpen()
-        && (writtenSince(before, stampOf(QString(), replaced.handle()))
-            || SmallFile::openForWriting(replaced.handle()).value_or(false))) {
+    if (!file.place(&error))
+        return failed(error);
+    const auto writtenThere = [&] {
+        return replaced.isOpen()
+            && (lease->broken() || writtenSince(before, stampOf(QString(), replaced.handle())));
+    };
+    // Back at once, before the program waiting goes on: its pieces go to the file at the path.
+    if (writtenThere() && file.putBack())
+        return changed;
+    // Where the old file was not kept, or a program opened it in the instant since, its write
+    // is waited for and put back.
+    const bool late = writtenThere();
+    file.dropReplaced();
+    lease.reset();
+    if (late || (replaced.isOpen() && SmallFile::openForWriting(replaced.handle()).value_or(false))) {
         putBack(write.path, replaced);
         return changed;
     }

@@ -9,13 +9,16 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <limits>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -205,17 +208,107 @@ std::optional<QString> keepAside(const QString &path, QString *error)
 
 std::optional<bool> openForWriting(int fd)
 {
-    // A lease broken in the instant it is held (a writer opening the file) is told by a signal;
-    // this one is ignored unless handled, where the default one ends the process.
+    return ReadLease(fd).refusedForAWriter();
+}
+
+ReadLease::ReadLease(int fd)
+{
+    // A lease broken while it is held is told by a signal; this one is ignored unless handled,
+    // where the default one ends the process.
     if (::fcntl(fd, F_SETSIG, SIGURG) != 0)
-        return std::nullopt;
+        return;
     if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
-        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        m_fd = fd;
+        m_refused = false;
+    } else if (errno == EAGAIN) {
+        m_refused = true;
+    }
+}
+
+ReadLease::~ReadLease()
+{
+    if (m_fd >= 0)
+        ::fcntl(m_fd, F_SETLEASE, F_UNLCK);
+}
+
+bool ReadLease::broken() const
+{
+    // While a writer waits, the lease reads as what it is to become.
+    return m_fd >= 0 && ::fcntl(m_fd, F_GETLEASE) != F_RDLCK;
+}
+
+NewFile::NewFile(QString path) : m_path(std::move(path)) {}
+
+NewFile::~NewFile()
+{
+    dropReplaced();
+}
+
+void NewFile::dropReplaced()
+{
+    if (!m_name.isEmpty())
+        ::unlink(std::exchange(m_name, {}).constData());
+}
+
+bool NewFile::open(QString *error)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_path).absolutePath());
+    int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // A file system without files of no name: one named beside the path.
+        QByteArray name = QFile::encodeName(m_path) + ".XXXXXX";
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd >= 0)
+            m_name = name;
+    }
+    if (fd < 0) {
+        *error = qt_error_string(errno);
         return false;
     }
-    if (errno == EAGAIN)
+    m_file = std::make_unique<QFile>();
+    // Unbuffered: a short write (disk full, size limit) shows in write()'s count; through a
+    // buffer it could be lost and a truncated file put in place.
+    if (!m_file->open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        *error = m_file->errorString();
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool NewFile::place(QString *error)
+{
+    const auto failed = [error] {
+        *error = qt_error_string(errno);
+        return false;
+    };
+    const QByteArray path = QFile::encodeName(m_path);
+    if (m_name.isEmpty()) {
+        // A name beside the path first: a file of no name can only be linked to a free one.
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_file->handle());
+        for (int tries = 0; m_name.isEmpty(); ++tries) {
+            const QByteArray name = path + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+                m_name = name;
+            else if (errno != EEXIST || tries == 16)
+                return failed();
+        }
+    }
+    if (::renameat2(AT_FDCWD, m_name.constData(), AT_FDCWD, path.constData(), RENAME_EXCHANGE) == 0)
         return true;
-    return std::nullopt;
+    // Nothing there to swap with, or a file system that cannot swap: what is there goes.
+    if ((errno != ENOENT && errno != EINVAL) || ::rename(m_name.constData(), path.constData()) != 0)
+        return failed();
+    m_name.clear();
+    return true;
+}
+
+bool NewFile::putBack()
+{
+    return !m_name.isEmpty()
+        && ::renameat2(AT_FDCWD, m_name.constData(), AT_FDCWD, QFile::encodeName(m_path).constData(),
+                       RENAME_EXCHANGE)
+        == 0;
 }
 
 Narrowing narrowOwnName(const QString &path)

@@ -77,6 +77,57 @@ std::optional<QByteArray> read(QFile &file, QString *problem, qint64 limit = max
 /// leases, a file of another owner).
 std::optional<bool> openForWriting(int fd);
 
+/// A read lease on the file open at `fd` (for reading only), held while this lives: a program
+/// that opens the file for writing meanwhile waits in its open until the lease goes, and the
+/// lease shows it broken.
+class ReadLease {
+public:
+    explicit ReadLease(int fd);
+    ~ReadLease();
+    ReadLease(const ReadLease &) = delete;
+    ReadLease &operator=(const ReadLease &) = delete;
+
+    /// Whether some process held the file open for writing as it was asked for, as
+    /// openForWriting() tells: no lease then.
+    [[nodiscard]] std::optional<bool> refusedForAWriter() const { return m_refused; }
+    /// A program waits to open the file for writing.
+    [[nodiscard]] bool broken() const;
+
+private:
+    int m_fd = -1; ///< while held
+    std::optional<bool> m_refused;
+};
+
+/// A file written beside `path` under no name, that then takes the place of what is there in
+/// one step and keeps what it replaced under a name of its own until it goes: a program found
+/// writing the old file as the new one went in gets it back at the path at once. A kill while
+/// it is written leaves nothing beside the old file.
+class NewFile {
+public:
+    explicit NewFile(QString path);
+    /// Removes what it still names: the new file when it never took the path, else the old one.
+    ~NewFile();
+    NewFile(const NewFile &) = delete;
+    NewFile &operator=(const NewFile &) = delete;
+
+    /// Created owner-only, empty; false with the reason in `error`.
+    bool open(QString *error);
+    [[nodiscard]] QFile &file() { return *m_file; }
+    /// Puts it at the path; what stood there stays under a name of its own, where the system
+    /// can swap two names, until this goes. False with the reason in `error`, nothing changed.
+    bool place(QString *error);
+    /// Puts back what it replaced in its place; false where that was not kept.
+    bool putBack();
+    /// Lets what it replaced go.
+    void dropReplaced();
+
+private:
+    QString m_path;
+    std::unique_ptr<QFile> m_file;
+    /// Its name on the disk while it has one beside the path; after a swap, the old file's.
+    QByteArray m_name;
+};
+
 /// What narrowOwnName() did.
 enum class Narrowing {
     Done,       ///< the file is owner-only now, or nothing is there to narrow

@@ -11,6 +11,7 @@
 #include "platform/JsonOutline.h"
 #include "platform/SmallFile.h"
 #include "support/LogWarnings.h"
+#include "support/OtherWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,12 +56,6 @@ const QByteArray ours = settingsFile('a', "ours");
 const QByteArray oursShort = R"({"format":1,"values":{"short":{"string":"ours"}}})";
 const QByteArray theirs = settingsFile('b', "thrs");
 const QString mine = QStringLiteral("changed here");
-
-quint64 inodeOf(const QString &path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
-}
 
 bool writeFile(const QString &path, const QByteArray &text)
 {
@@ -130,7 +125,7 @@ public:
         if (m_done)
             return;
         open();
-        if (inodeOf(m_path) != m_inode)
+        if (inodeAt(m_path) != m_inode)
             m_replaced = true;
         const qsizetype size = std::min(m_piece, m_text.size() - m_at);
         ASSERT_EQ(::pwrite(m_fd, m_text.constData() + m_at, std::size_t(size), off_t(m_at)), ssize_t(size));
@@ -364,9 +359,10 @@ private:
 using SlowWriterAsTheFileIsReplaced = SlowWriterFolder;
 
 // The other program opens the file in the instant between the store's last look and its new
-// file taking the path, and writes it on its own afterwards: its pieces go to a file no longer
-// there. Its write is waited for and put back whole, then read, the change made here over it.
-TEST_F(SlowWriterAsTheFileIsReplaced, ItsWriteIsPutBackOnceDone)
+// file taking the path, and writes it on its own afterwards: its open waits until the store has
+// put the file back at the path, so no piece of it goes to a file no longer there (a kill of the
+// store would lose those). It is read once done, the change made here over it.
+TEST_F(SlowWriterAsTheFileIsReplaced, ItsFileStaysAtThePathAndIsReadOnceDone)
 {
     // However slow the machine, the store waits for the writer to end.
     const Patience patience(24 * 60 * 60 * 1000);
@@ -376,17 +372,22 @@ TEST_F(SlowWriterAsTheFileIsReplaced, ItsWriteIsPutBackOnceDone)
         Defaults d(path());
         d.setString(QStringLiteral("mine"), mine);
         SlowWriter writer(path(), theirs, way);
-        bool opened = false;
+        std::optional<OtherWriter> other;
         Defaults::setWriteObserversForTesting({}, [&] {
-            if (!std::exchange(opened, true)) {
-                writer.open();
-                writer.goOnAlone(std::chrono::milliseconds(20));
-            }
+            if (!other)
+                other.emplace(path(), [&writer] { writer.open(); }, [&writer] {
+                    while (!writer.done()) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                        writer.step();
+                    }
+                });
         });
         EXPECT_TRUE(d.flush());
         Defaults::setWriteObserversForTesting({}, {});
-        ASSERT_TRUE(opened);
+        ASSERT_TRUE(other);
         EXPECT_TRUE(writer.done());
+        other.reset();
+        EXPECT_FALSE(writer.replacedUnderIt()) << "its pieces went to a file no longer at the path";
 
         const Defaults again(path());
         EXPECT_EQ(again.data(QStringLiteral("long")), longData('b'));

@@ -4,6 +4,7 @@
 // the last write stands over it.
 
 #include "platform/Defaults.h"
+#include "support/OtherWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 
 namespace tarvelo::test::write_race {
@@ -108,8 +110,15 @@ TEST_P(WriteRaceTest, TheOtherProgramsWriteIsReadWithTheChangesMadeHereOverIt)
         members.append(dataMember("long", longData('b')));
     const QByteArray theirs = R"({"format":1,"values":{)" + members.join(',') + "}}";
     int rewrites = 0;
+    // As the new file is about to take the path, the store holds the old one so that a program
+    // opening it for writing waits: the other program is played on a thread of its own.
+    std::optional<OtherWriter> other;
     const std::function<void()> otherProgram = [&] {
-        if (rewrites++ == 0)
+        if (rewrites++ != 0)
+            return;
+        if (c.step == Step::Replacing)
+            other.emplace(path(), [&] { rewrite(path(), theirs, c.how); });
+        else
             rewrite(path(), theirs, c.how);
     };
     Defaults::setWriteObserversForTesting(c.step == Step::Copied ? otherProgram : std::function<void()>(),
@@ -121,6 +130,7 @@ TEST_P(WriteRaceTest, TheOtherProgramsWriteIsReadWithTheChangesMadeHereOverIt)
         ASSERT_TRUE(d.flush());
     }
     Defaults::setWriteObserversForTesting({}, {});
+    other.reset();
     ASSERT_EQ(rewrites, 2) << "the write was made again over the file read again";
 
     const auto check = [&](const Defaults &s) {
