@@ -23,7 +23,7 @@ struct TransferFloor {
 };
 
 /// Takes a reply's body as it arrives, unpacking it (gzip or deflate) itself, within a cap on
-/// what the body unpacks to and above a floor rate. Qt keeps at most a chunk of the packed body
+/// what the body unpacks to and above a floor rate. Qt keeps about a chunk of the packed body
 /// waiting, since it reads no further from the connection until that is taken, and the body
 /// taken never passes the cap. Past the cap, below the floor or on a body that does not unpack,
 /// the reply is aborted and nothing more is taken. The body is taken in large pieces: Qt frees
@@ -68,7 +68,8 @@ public:
     /// Qt's buffer for a reply over TLS: as much as Qt's TLS socket holds ahead of its HTTP
     /// reading (64 KiB). Once the reply's buffer is full that socket fills behind it, and when a
     /// piece is taken Qt hands over the socket's content in one block; with room to spare Qt
-    /// hands over each 4 KiB the socket decrypts on its own, waking this thread for each.
+    /// hands over each few KiB the socket decrypts on its own, waking this thread for each
+    /// (docs/benchmarks.md, "What receiving costs"). Qt may hand over a block or two past it.
     static constexpr qint64 tlsChunkBytes = 64 * 1024;
     /// What is left in Qt's buffer until this much waits there, or half the buffer when that is
     /// smaller (or the reply ends).
