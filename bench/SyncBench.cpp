@@ -24,7 +24,8 @@
 // The idle resident set of one process through replacements, round after round: it levels off.
 //
 // What a connection costs: a request on a kept TLS connection, on a new one resuming the session
-// and on a new one with a full handshake, against reading a MiB of a reply on.
+// and on a new one with a full handshake, against reading a MiB of a reply on; and what receiving a
+// MiB over TLS costs with each size of Qt's buffer for the reply, and as the client receives it.
 #include "support/Household.h"
 #include "support/Timing.h"
 
@@ -44,6 +45,7 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/FreedMemory.h"
+#include "platform/network/BoundedReply.h"
 #include "platform/network/NetworkMonitor.h"
 #include "platform/store/ModelContext.h"
 #include "support/LoopbackAccountServer.h"
@@ -919,17 +921,22 @@ BENCHMARK(BM_IdleAfterReplacements)->Arg(4)->Unit(benchmark::kMillisecond)->UseM
 
 /// One GET through `network`, its body read as it comes and let go; false when it failed. With
 /// `close`, the server closes the connection after it; with `firstPiece`, the reply is ended once
-/// its first piece has come, as an early stop ends it.
-bool fetchOnce(QNetworkAccessManager &network, const QUrl &url, bool close, bool firstPiece = false)
+/// its first piece has come, as an early stop ends it. Qt's buffer for the reply is `readBuffer`
+/// bytes (0: unbounded), as the account client sets it over TLS unless said; `readyReads` counts
+/// the reply's readyRead signals.
+bool fetchOnce(QNetworkAccessManager &network, const QUrl &url, bool close, bool firstPiece = false,
+               qint64 readBuffer = BoundedReply::tlsChunkBytes, qint64 *readyReads = nullptr)
 {
     QNetworkRequest request(url);
     request.setRawHeader("Cookie", "userid=7; auth_token=tok-7");
     if (close)
         request.setRawHeader("Connection", "close");
     QNetworkReply *reply = network.get(request);
-    reply->setReadBufferSize(256 * 1024);
-    QByteArray piece(256 * 1024, Qt::Uninitialized);
+    reply->setReadBufferSize(readBuffer);
+    QByteArray piece(1 << 20, Qt::Uninitialized);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        if (readyReads)
+            ++*readyReads;
         while (reply->read(piece.data(), piece.size()) > 0) {
         }
         if (firstPiece)
@@ -940,6 +947,33 @@ bool fetchOnce(QNetworkAccessManager &network, const QUrl &url, bool close, bool
     loop.exec();
     const bool ok = reply->error() == QNetworkReply::NoError || (firstPiece && reply->error() == QNetworkReply::OperationCanceledError);
     reply->deleteLater();
+    QCoreApplication::processEvents();
+    return ok;
+}
+
+/// One GET as the account client makes it, through BoundedReply on the calling thread: the body
+/// taken in its pieces (counted in `pieces`) and let go; false when it failed.
+bool fetchBounded(QNetworkAccessManager &network, const QUrl &url, qint64 *pieces)
+{
+    QNetworkRequest request(url);
+    request.setRawHeader("Cookie", "userid=7; auth_token=tok-7");
+    request.setTransferTimeout(60000);
+    bool ok = false;
+    QEventLoop loop;
+    BoundedReply::start(
+        request, [&network](const QNetworkRequest &prepared) { return network.get(prepared); }, qint64(1) << 30,
+        TransferFloor {},
+        [&](QNetworkReply &reply, BoundedReply::Receipt &receipt) {
+            ok = receipt.stop == BoundedReply::Stop::None && reply.error() == QNetworkReply::NoError;
+            reply.deleteLater();
+            loop.quit();
+        },
+        [pieces](qint64, qint64) { ++*pieces; },
+        [](const QNetworkReply &, QByteArray &body, qsizetype, bool) {
+            body.clear();
+            return BoundedReply::Need::More;
+        });
+    loop.exec();
     QCoreApplication::processEvents();
     return ok;
 }
@@ -957,11 +991,22 @@ double cpuPerFetch(const std::function<void()> &fetch, int count, int rounds = 5
     return median(runs);
 }
 
+/// The context switches of all this process's threads so far, voluntary (a thread went to sleep
+/// to be woken later) and not.
+double contextSwitches()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_nvcsw + usage.ru_nivcsw);
+}
+
 // A request on a connection kept open, on a new TLS connection resuming the last session, and on a
 // new one with a full handshake (the connections Qt keeps dropped after each); the processor time
 // of this process alone (the server's is its own). Then a body of 16 MiB received and let go,
 // against the same reply ended after its first piece: what reading a rest to its end costs a MiB,
-// against opening a connection.
+// against opening a connection. Then the same body with Qt's buffer for the reply at each size,
+// and as the account client takes it (BoundedReply): what receiving costs a MiB, the readyRead
+// signals and the context switches it takes.
 void BM_Connection(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -981,8 +1026,9 @@ void BM_Connection(benchmark::State &state)
         QElapsedTimer wall;
         wall.start();
         QNetworkAccessManager network;
-        const auto fetch = [&](const QUrl &url, bool close, bool firstPiece = false) {
-            if (!fetchOnce(network, url, close, firstPiece))
+        const auto fetch = [&](const QUrl &url, bool close, bool firstPiece = false,
+                               qint64 readBuffer = BoundedReply::tlsChunkBytes, qint64 *readyReads = nullptr) {
+            if (!fetchOnce(network, url, close, firstPiece, readBuffer, readyReads))
                 qFatal("a request to the loopback server failed");
         };
         fetch(small, false);
@@ -1000,13 +1046,42 @@ void BM_Connection(benchmark::State &state)
                     "  on a new connection, the session resumed    %7.3f ms (%.3f ms more)\n"
                     "  on a new connection, a full handshake       %7.3f ms (%.3f ms more)\n"
                     "A reply of %lld MiB: read to its end %.1f ms, ended after its first piece (a new connection\n"
-                    "next) %.2f ms: reading on costs %.2f ms a MiB, a new connection as much as %.0f KiB of it\n\n",
+                    "next) %.2f ms: reading on costs %.2f ms a MiB, a new connection as much as %.0f KiB of it\n",
                     count, kept, resumed, resumed - kept, full, full - kept, static_cast<long long>(bodyMiB), whole,
                     firstPiece, perMiB, (resumed - kept) / perMiB * 1024);
         state.counters["kept_ms"] = kept;
         state.counters["resumed_ms"] = resumed;
         state.counters["full_ms"] = full;
         state.counters["rest_ms_per_MiB"] = perMiB;
+
+        std::printf("The same reply received whole, each a MiB of it (the processor time the median of 3 runs of 4,\n"
+                    "the counts over the 12: the reply's readyRead signals, or the client's pieces, and the context\n"
+                    "switches of all threads):\n");
+        const auto receiving = [&](const char *name, const char *what, const std::function<void(qint64 *)> &one) {
+            qint64 counted = 0;
+            double switches = 0;
+            const double ms = cpuPerFetch([&] {
+                const double before = contextSwitches();
+                one(&counted);
+                switches += contextSwitches() - before;
+            }, 4, 3);
+            const double fetches = 4 * 3;
+            std::printf("  %-36s %5.2f ms, %6.1f %s, %6.1f context switches\n", name, (ms - kept) / double(bodyMiB),
+                        double(counted) / fetches / double(bodyMiB), what, switches / fetches / double(bodyMiB));
+            return (ms - kept) / double(bodyMiB);
+        };
+        for (const auto &[name, size] : { std::pair("Qt's buffer for the reply 16 KiB", qint64(16) << 10),
+                                          std::pair("64 KiB", qint64(64) << 10), std::pair("256 KiB", qint64(256) << 10),
+                                          std::pair("4 MiB", qint64(4) << 20), std::pair("unbounded", qint64(0)) })
+            receiving(name, "readyRead", [&, size = size](qint64 *readyReads) {
+                fetch(large, false, false, size, readyReads);
+            });
+        const double client = receiving("as the account client takes it", "pieces", [&](qint64 *pieces) {
+            if (!fetchBounded(network, large, pieces))
+                qFatal("a request to the loopback server failed");
+        });
+        std::printf("\n");
+        state.counters["client_ms_per_MiB"] = client;
         state.SetIterationTime(double(wall.nsecsElapsed()) / 1e9);
     }
 }

@@ -231,8 +231,10 @@ struct Watch {
         const qint64 available = reply->bytesAvailable();
         if (receipt.aborted)
             return;
-        // Qt stops reading at its buffer's size, so a piece that large always comes.
-        if (!ended && (available <= 0 || available < std::min(BoundedReply::pieceBytes, reply->readBufferSize())))
+        // Qt stops reading at its buffer's size, so half of it always comes; taking it then lets
+        // Qt fill the other half meanwhile.
+        const qint64 least = std::min(BoundedReply::pieceBytes, std::max<qint64>(reply->readBufferSize() / 2, 1));
+        if (!ended && (available <= 0 || available < least))
             return;
         if (draining) {
             skipped += std::max<qint64>(reply->skip(available), 0);
@@ -308,7 +310,8 @@ QNetworkReply *BoundedReply::start(QNetworkRequest request, const Send &send, qi
     watch->clock.start();
     watch->due = double(floor.grace.count());
     // Qt stops reading from the connection while this much waits to be taken.
-    reply->setReadBufferSize(std::min(watch->wireCap() + 1, chunkBytes));
+    const qint64 buffer = request.url().scheme() == u"https" ? tlsChunkBytes : chunkBytes;
+    reply->setReadBufferSize(std::min(watch->wireCap() + 1, buffer));
 
     watch->pace = new QTimer(reply);
     watch->pace->setSingleShot(true);

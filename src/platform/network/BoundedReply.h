@@ -23,7 +23,7 @@ struct TransferFloor {
 };
 
 /// Takes a reply's body as it arrives, unpacking it (gzip or deflate) itself, within a cap on
-/// what the body unpacks to and above a floor rate. Qt keeps at most a chunk of the packed body
+/// what the body unpacks to and above a floor rate. Qt keeps about a chunk of the packed body
 /// waiting, since it reads no further from the connection until that is taken, and the body
 /// taken never passes the cap. Past the cap, below the floor or on a body that does not unpack,
 /// the reply is aborted and nothing more is taken. The body is taken in large pieces: Qt frees
@@ -62,9 +62,17 @@ public:
     using Look = std::function<Need(const QNetworkReply &reply, QByteArray &body, qsizetype from, bool ended)>;
 
     /// Qt's buffer for a reply: it reads no further from the connection while this much waits
-    /// to be taken.
+    /// to be taken. Over plain HTTP Qt reads the body from the connection as it came, so a larger
+    /// buffer lets it hand over larger blocks.
     static constexpr qint64 chunkBytes = 256 * 1024;
-    /// What is left in Qt's buffer until this much waits there (or the reply ends).
+    /// Qt's buffer for a reply over TLS: as much as Qt's TLS socket holds ahead of its HTTP
+    /// reading (64 KiB). Once the reply's buffer is full that socket fills behind it, and when a
+    /// piece is taken Qt hands over the socket's content in one block; with room to spare Qt
+    /// hands over each few KiB the socket decrypts on its own, waking this thread for each
+    /// (docs/benchmarks.md, "What receiving costs"). Qt may hand over a block or two past it.
+    static constexpr qint64 tlsChunkBytes = 64 * 1024;
+    /// What is left in Qt's buffer until this much waits there, or half the buffer when that is
+    /// smaller (or the reply ends).
     static constexpr qint64 pieceBytes = chunkBytes / 2;
     /// The most of an announced body left to come that is read and let go after Enough rather
     /// than aborted: reading on costs less than a new TLS connection up to about this much

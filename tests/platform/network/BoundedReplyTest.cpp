@@ -229,6 +229,22 @@ TEST(BoundedReplyPieces, ABodyTricklingInIsTakenInLargePieces)
     EXPECT_LE(outcome->pieces, body.size() / BoundedReply::pieceBytes + 1);
 }
 
+// Over TLS Qt's buffer for the reply is smaller: a body coming in bursts is still taken whole, in
+// pieces of half that buffer at least. Waiting for a piece larger than Qt lets wait would leave
+// the reply standing until the floor ends it.
+TEST(BoundedReplyPieces, OverTlsABodyIsTakenInPiecesOfHalfTheSmallerBuffer)
+{
+    test::LoopbackAccountServer host({ .tls = true });
+    test::LoopbackAccountServer::trust(host.certificate());
+    const QByteArray body = QByteArray("0123456789abcdef").repeated(64 * 1024);
+    const std::optional<Outcome> outcome =
+        fetch(host, Reply::raw(200, body).dripping(1ms, 16 * 1024), cap, { .bytesPerSecond = 1024, .grace = 10s });
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->stop, Stop::None);
+    EXPECT_EQ(outcome->body, body);
+    EXPECT_LE(outcome->pieces, body.size() / (BoundedReply::tlsChunkBytes / 2) + 1);
+}
+
 struct LookCase {
     const char *name;
     BoundedReply::Need need;
