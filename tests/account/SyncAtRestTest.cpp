@@ -286,7 +286,6 @@ TEST_P(SyncAtRest, ASnapshotLeftUnreadIsReadWhenTheDevicesVersionMovedMeanwhile)
 
     server.script(QStringLiteral("GET"), syncRoute, test::LoopbackAccountServer::ScriptedReply::asModelled().after(
                                                         std::chrono::milliseconds(400)));
-    test::addItem(*device->store, QStringLiteral("Не отправлено"), clock);
     test::Completion<SyncOutcome> done;
     device->sync().pullSnapshot(*device->store, true, done.callback());
     QTest::qWait(100);

@@ -7,10 +7,15 @@
 #include "model/ShoppingItem.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <memory>
@@ -140,6 +145,37 @@ struct Device {
         AccountWorld::signIn(*service, userID, QStringLiteral("tok-") + userID);
         if (withHousehold)
             loadHousehold();
+    }
+
+    /// Ends as a kill does: the files stay as they stand on disk now (nothing unsaved is saved,
+    /// no work under way ends), and it starts again from them, signed in.
+    void kill(bool withHousehold = true)
+    {
+        QTemporaryDir image;
+        copyFolder(dir.path(), image.path());
+        service.reset();
+        store.reset();
+        settings.reset();
+        defaults.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        QDir(dir.path()).removeRecursively();
+        copyFolder(image.path(), dir.path());
+        open();
+        AccountWorld::signIn(*service, userID, QStringLiteral("tok-") + userID);
+        if (withHousehold)
+            loadHousehold();
+    }
+
+    static void copyFolder(const QString &from, const QString &to)
+    {
+        QDir().mkpath(to);
+        for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const QString target = QDir(to).filePath(entry.fileName());
+            if (entry.isDir())
+                copyFolder(entry.filePath(), target);
+            else
+                QFile::copy(entry.filePath(), target);
+        }
     }
 
     bool loadHousehold()
