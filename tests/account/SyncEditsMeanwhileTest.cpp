@@ -4,6 +4,7 @@
 #include "backup/SnapshotReader.h"
 #include "model/FlexibleBudget.h"
 
+#include <QPointer>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -73,6 +74,42 @@ enum class Operation { AutomaticPull, AskedPull, FirstPull, FirstPullOfASync, Pu
 /// refusal), or while the new store is written.
 enum class Moment { Before, Keeping, Writing };
 enum class Edit { Add, Change, Delete };
+
+/// A hold at each moment of a replacement, watched while it lives: the reading of a reply or of
+/// owed data, the writing of a copy or a push's snapshot, the first write of the new store.
+class Moments {
+public:
+    explicit Moments(ModelContext &store) : m_store(&store)
+    {
+        SnapshotReader::setReadObserverForTesting([this] { before.hit(); });
+        SyncRecoveryFile::setReadObserverForTesting([this] { before.hit(); });
+        SnapshotWriter::setWriteObserverForTesting([this] { keeping.hit(); });
+        store.setFaultHookForTesting([this](int index, bool commit) {
+            if (index == 0 && !commit)
+                writing.hit();
+            return false;
+        });
+    }
+    ~Moments()
+    {
+        SnapshotReader::setReadObserverForTesting({});
+        SyncRecoveryFile::setReadObserverForTesting({});
+        SnapshotWriter::setWriteObserverForTesting({});
+        if (m_store)
+            m_store->setFaultHookForTesting({});
+    }
+    Moments(const Moments &) = delete;
+    Moments &operator=(const Moments &) = delete;
+
+    Hold &at(Moment moment) { return moment == Moment::Before ? before : moment == Moment::Keeping ? keeping : writing; }
+
+    Hold before;
+    Hold keeping;
+    Hold writing;
+
+private:
+    QPointer<ModelContext> m_store;
+};
 
 struct EditCase {
     Operation operation;
@@ -205,20 +242,10 @@ TEST_P(EditsMeanwhile, AreInTheStoreAfterAndOnTheServerAfterTheNextPush)
     ASSERT_TRUE(device->waitIdle());
     const QStringList expected = edited(incoming, c.edit);
 
-    Hold before;
-    Hold keeping;
-    Hold writing;
-    SnapshotReader::setReadObserverForTesting([&before] { before.hit(); });
-    SyncRecoveryFile::setReadObserverForTesting([&before] { before.hit(); });
-    SnapshotWriter::setWriteObserverForTesting([&keeping] { keeping.hit(); });
-    device->store->setFaultHookForTesting([&writing](int index, bool commit) {
-        if (index == 0 && !commit)
-            writing.hit();
-        return false;
-    });
+    Moments moments(*device->store);
     // A restore reads nothing from the server: its edit comes right after the ask.
     const bool rightAfterTheAsk = c.operation == Operation::Restore && c.moment == Moment::Before;
-    Hold &held = c.moment == Moment::Before ? before : c.moment == Moment::Keeping ? keeping : writing;
+    Hold &held = moments.at(c.moment);
     if (!rightAfterTheAsk)
         held.arm();
 
@@ -259,7 +286,7 @@ TEST_P(EditsMeanwhile, AreInTheStoreAfterAndOnTheServerAfterTheNextPush)
     EXPECT_FALSE(device->sync().hasPendingChanges());
     EXPECT_FALSE(device->sync().recovery(QStringLiteral("7")).unpushed);
     // The new store was written once: an edit never sent the work back to its start.
-    EXPECT_EQ(writing.calls(), 1);
+    EXPECT_EQ(moments.writing.calls(), 1);
     // And after a restart, what the store holds is what it held.
     device->restart();
     EXPECT_EQ(device->names(), expected);
@@ -271,22 +298,13 @@ TEST_P(EditsMeanwhile, AreInTheStoreAfterAndOnTheServerAfterTheNextPush)
 TEST_F(EditsWhileReplacing, EditsAtEveryMomentOfOnePullWriteTheNewStoreOnce)
 {
     pushedThenChangedElsewhere();
-    Hold before;
-    Hold keeping;
-    Hold writing;
-    SnapshotReader::setReadObserverForTesting([&before] { before.hit(); });
-    SnapshotWriter::setWriteObserverForTesting([&keeping] { keeping.hit(); });
-    device->store->setFaultHookForTesting([&writing](int index, bool commit) {
-        if (index == 0 && !commit)
-            writing.hit();
-        return false;
-    });
-    for (Hold *hold : { &before, &keeping, &writing })
+    Moments moments(*device->store);
+    for (Hold *hold : { &moments.before, &moments.keeping, &moments.writing })
         hold->arm();
     test::Completion<SyncOutcome> done;
     device->sync().pullSnapshot(*device->store, true, done.callback());
     int n = 0;
-    for (Hold *hold : { &before, &keeping, &writing }) {
+    for (Hold *hold : { &moments.before, &moments.keeping, &moments.writing }) {
         ASSERT_TRUE(hold->waitUntilHolding());
         test::addItem(*device->store, added + QString::number(++n), clock);
         device->service->schedulePush(*device->store);
@@ -301,8 +319,8 @@ TEST_F(EditsWhileReplacing, EditsAtEveryMomentOfOnePullWriteTheNewStoreOnce)
     EXPECT_EQ(device->names(), expected);
     EXPECT_EQ(test::namesIn(server.snapshot(QStringLiteral("7"))), expected);
     EXPECT_FALSE(device->sync().hasPendingChanges());
-    EXPECT_EQ(writing.calls(), 1);
-    EXPECT_EQ(keeping.calls(), 2); // the copy of what the server lacked, and the push
+    EXPECT_EQ(moments.writing.calls(), 1);
+    EXPECT_EQ(moments.keeping.calls(), 2); // the copy of what the server lacked, and the push
 }
 
 std::vector<EditCase> everyCase()
@@ -461,12 +479,8 @@ TEST_P(EditsMerged, KeepBothSides)
         QStringLiteral("поровну 2"),
     };
 
-    Hold writing;
-    device->store->setFaultHookForTesting([&writing](int index, bool commit) {
-        if (index == 0 && !commit)
-            writing.hit();
-        return false;
-    });
+    Moments moments(*device->store);
+    Hold &writing = moments.writing;
     test::Completion<SyncOutcome> done;
     if (GetParam() == Merging::Conflict) {
         // Changed here before the push that meets the other member's version.
@@ -551,17 +565,8 @@ TEST_P(EditsWhileParking, GoesWithTheParkedDataAndNeverIntoTheNewHousehold)
     ASSERT_TRUE(device->loadHousehold());
     server.clearLog();
 
-    Hold before;
-    Hold keeping;
-    Hold writing;
-    SnapshotReader::setReadObserverForTesting([&before] { before.hit(); });
-    SnapshotWriter::setWriteObserverForTesting([&keeping] { keeping.hit(); });
-    device->store->setFaultHookForTesting([&writing](int index, bool commit) {
-        if (index == 0 && !commit)
-            writing.hit();
-        return false;
-    });
-    Hold &held = c.moment == Moment::Before ? before : c.moment == Moment::Keeping ? keeping : writing;
+    Moments moments(*device->store);
+    Hold &held = moments.at(c.moment);
     held.arm();
     test::Completion<SyncOutcome> done;
     switch (c.starter) {
