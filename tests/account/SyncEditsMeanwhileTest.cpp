@@ -590,16 +590,19 @@ TEST_P(EditsWhileParking, GoesWithTheParkedDataAndNeverIntoTheNewHousehold)
     device->service->schedulePush(*device->store);
     test::endTurn();
     held.release();
-    if (c.starter != Starter::Push)
+    if (c.starter != Starter::Push) {
         ASSERT_TRUE(done.wait());
+    }
     ASSERT_TRUE(device->waitIdle());
 
     EXPECT_EQ(device->names(), QStringList { QStringLiteral("b data") });
     EXPECT_EQ(test::namesIn(server.snapshot(QStringLiteral("8"))), QStringList { QStringLiteral("b data") });
-    for (const auto &request : server.requests())
-        if (request.method == u"PUT")
+    for (const auto &request : server.requests()) {
+        if (request.method == u"PUT") {
             EXPECT_EQ(test::namesIn(request.jsonBody().value(QStringLiteral("snapshot"))),
                       QStringList { QStringLiteral("b data") });
+        }
+    }
     EXPECT_TRUE(test::keptNames(device->sync(), QStringLiteral("7"), SyncCopy::Reason::Parked)
                     .contains(QStringLiteral("a1 renamed")));
     EXPECT_FALSE(device->sync().hasPendingChanges());
