@@ -278,6 +278,8 @@ std::size_t ModelContext::swapCarrying(const std::vector<ChangeWatch::Entry> &si
         carried = carryOver(since, image);
         save();
     } catch (const StoreError &) {
+        // Its statements go first: a connection with statements left does not close.
+        finalizeStatements();
         if (image.file.isEmpty())
             image.db = fresh;
         else
