@@ -239,6 +239,10 @@ void SyncCoordinator::conflictPull(const Ticket &t, ModelContext &context, Step 
         }
         // The server's data takes the store's place, and what this device still owes (the
         // journal, edits made while the push was out included) is merged into it field by field.
+        // The data pushed stays in the recovery file only: the merge need not hold it beside the
+        // server's and both stores' records, and the next push takes the store anew.
+        releaseElsewhere(m_kept);
+        setRecovery(m_recoveryWritten, std::nullopt);
         Replacement merged;
         merged.bytes = reply.snapshot;
         merged.incoming = reply.records;
