@@ -157,7 +157,7 @@ TEST_F(StoreJournal, AFileWithoutOneGetsItEmpty)
 
 /// The records of a merge: as both sides had them, then changed here and there.
 struct Sides {
-    QString changedHere, bothFields, oneFieldBothWays, sameChange, total, totalBelowZero, deletedHereOnly,
+    QString changedHere, bothFields, oneFieldBothWays, sameChange, total, totalAlike, totalBelowZero, deletedHereOnly,
         deletedHereChangedThere, changedHereDeletedThere, deletedBoth, untouched, insertedHere;
 };
 
@@ -175,6 +175,7 @@ protected:
         ids.oneFieldBothWays = add(item(QStringLiteral("поровну")));
         ids.sameChange = add(item(QStringLiteral("одинаково")));
         ids.total = add(budget(QStringLiteral("Еда"), "100"));
+        ids.totalAlike = add(budget(QStringLiteral("Кафе"), "100"));
         ids.totalBelowZero = add(budget(QStringLiteral("Дом"), "100"));
         ids.deletedHereOnly = add(item(QStringLiteral("удалено здесь")));
         ids.deletedHereChangedThere = add(item(QStringLiteral("удалено, изменено там")));
@@ -206,6 +207,8 @@ protected:
                     static_cast<ShoppingItem &>(*copy).setQuantity(3);
                 } else if (id == ids.total) {
                     static_cast<FlexibleBudget &>(*copy).setSpentAmount(money("300"));
+                } else if (id == ids.totalAlike) {
+                    static_cast<FlexibleBudget &>(*copy).setSpentAmount(money("150"));
                 } else if (id == ids.totalBelowZero) {
                     static_cast<FlexibleBudget &>(*copy).setSpentAmount(money("50"));
                 }
@@ -222,6 +225,7 @@ protected:
         store->find<ShoppingItem>(ids.oneFieldBothWays)->setQuantity(2);
         store->find<ShoppingItem>(ids.sameChange)->setQuantity(3);
         store->find<FlexibleBudget>(ids.total)->setSpentAmount(money("150"));
+        store->find<FlexibleBudget>(ids.totalAlike)->setSpentAmount(money("150"));
         store->find<FlexibleBudget>(ids.totalBelowZero)->setSpentAmount(money("0"));
         store->remove(store->record(ids.deletedHereOnly));
         store->remove(store->record(ids.deletedHereChangedThere));
@@ -268,11 +272,11 @@ protected:
 };
 
 // Field by field: a field changed on one side keeps that side's value, a running total takes the
-// new content's value plus the change made here (never below 0), any other field changed on both
-// keeps this side's. A record deleted here goes, one deleted there is put back as it is here.
-// Their records the merge goes over (a field both set apart, a record deleted here that they
-// changed) are handed over before the swap. The journal then holds what was carried, with what
-// the new content held, and the file holds what memory does.
+// new content's value plus the change made here (never below 0; two alike changes both count),
+// any other field changed on both keeps this side's. A record deleted here goes, one deleted
+// there is put back as it is here. Their records the merge goes over (a field both set apart, a
+// record deleted here that they changed) are handed over before the swap. The journal then holds
+// what was carried, with what the new content held, and the file holds what memory does.
 TEST_F(JournalMerge, TakesEachSidesChangesAndHandsOverTheirRecordsItGoesOver)
 {
     QStringList handedOver;
@@ -297,6 +301,7 @@ TEST_F(JournalMerge, TakesEachSidesChangesAndHandsOverTheirRecordsItGoesOver)
         EXPECT_EQ(itemText(ids.oneFieldBothWays), QStringLiteral("поровну 2"));
         EXPECT_EQ(itemText(ids.sameChange), QStringLiteral("одинаково 3"));
         EXPECT_EQ(spent(ids.total), QStringLiteral("350"));
+        EXPECT_EQ(spent(ids.totalAlike), QStringLiteral("200"));
         EXPECT_EQ(spent(ids.totalBelowZero), QStringLiteral("0"));
         EXPECT_EQ(itemText(ids.deletedHereOnly), QStringLiteral("нет"));
         EXPECT_EQ(itemText(ids.deletedHereChangedThere), QStringLiteral("нет"));
@@ -309,6 +314,7 @@ TEST_F(JournalMerge, TakesEachSidesChangesAndHandsOverTheirRecordsItGoesOver)
                                                 { ids.bothFields, QStringLiteral("молоко 3") },
                                                 { ids.oneFieldBothWays, QStringLiteral("поровну 3") },
                                                 { ids.total, QStringLiteral("Еда 300") },
+                                                { ids.totalAlike, QStringLiteral("Кафе 150") },
                                                 { ids.totalBelowZero, QStringLiteral("Дом 50") },
                                                 { ids.deletedHereOnly, QStringLiteral("удалено здесь 1") },
                                                 { ids.deletedHereChangedThere, QStringLiteral("удалено, изменено там 3") },
@@ -363,7 +369,7 @@ TEST_F(JournalMerge, ACarryThatCannotBeWrittenLeavesTheStoreAsItWas)
         EXPECT_EQ(itemText(ids.untouched), QStringLiteral("не тронуто 1"));
         EXPECT_EQ(spent(ids.total), QStringLiteral("150"));
         EXPECT_EQ(journalOf(*store).at(ids.total), QStringLiteral("Еда 100"));
-        EXPECT_EQ(journalOf(*store).size(), 11U);
+        EXPECT_EQ(journalOf(*store).size(), 12U);
     };
     check();
     EXPECT_TRUE(leftovers(path()).isEmpty());

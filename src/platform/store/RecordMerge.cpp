@@ -34,7 +34,10 @@ Merge mergeRecord(const EntitySpec &entity, const std::optional<Values> &base, c
     const bool known = base && base->size() == other.size();
     for (std::size_t i = 0; i < other.size(); ++i) {
         FieldValue &value = merge.values[i];
-        if (value == other[i])
+        const FieldSpec &field = entity.fields[i];
+        // The same value on both sides is one change, but a running total moved alike on both
+        // holds two charges that happen to be equal (two spendings of one price): both count.
+        if (value == other[i] && !(field.runningTotal && known && value != (*base)[i]))
             continue;
         if (!known) {
             merge.overrides = true;
@@ -47,7 +50,6 @@ Merge mergeRecord(const EntitySpec &entity, const std::optional<Values> &base, c
         }
         if (other[i] == before)
             continue; // changed here only
-        const FieldSpec &field = entity.fields[i];
         const auto *here = std::get_if<Decimal>(&value);
         const auto *there = std::get_if<Decimal>(&other[i]);
         const auto *was = std::get_if<Decimal>(&before);

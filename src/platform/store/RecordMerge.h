@@ -25,7 +25,8 @@ struct Merge {
 };
 
 /// Field by field: a field changed on one side only keeps that side's value; a running total
-/// changed on both takes the new content's value plus the change made here (never below 0);
+/// changed on both, to the same value too, takes the new content's value plus the change made
+/// here (never below 0);
 /// any other field changed on both keeps the value made here. A record deleted here goes, one
 /// the new content lacks is put in with what it holds here.
 Merge mergeRecord(const EntitySpec &entity, const std::optional<Values> &base, const Record *mine,
