@@ -5,6 +5,7 @@
 #include "account/SyncPullReply.h"
 #include "account/SyncRecoveryFile.h"
 #include "account/VeltApiClient.h"
+#include "platform/Calendar.h"
 #include "platform/store/ModelContext.h"
 
 #include <QByteArray>
@@ -111,6 +112,8 @@ public:
     bool removeCopy(const QString &copyId);
     /// The size the kept copies may take together, from the next copy on.
     void setCopiesMaxBytesForTesting(qint64 maxBytes) { m_copies.setMaxBytes(maxBytes); }
+    /// The calendar a merge's spending is placed in by day (the device's own by default).
+    void setCalendarForTesting(Calendar calendar) { m_calendar = std::move(calendar); }
 
     /// The status line while local changes wait for an accepted push.
     [[nodiscard]] static QString unsavedText() { return QStringLiteral("Есть несохранённые изменения"); }
@@ -243,6 +246,9 @@ private:
     /// are watched.
     void keepContent(const std::shared_ptr<Replacing> &state,
                      std::function<void(const std::optional<AccountError> &failure)> done);
+    /// After a merge: the spending records inserted here that stand for what a record of the
+    /// other side stands for already (made on both devices apart) go, with their charges.
+    void dropDoubledLinks(ModelContext &context, const std::vector<QString> &insertedHere);
     /// Just before the swap: what changed in another account's data since its copy was kept is
     /// kept again, and the new content's records the merge goes over are kept as a copy.
     void beforeSwap(const std::shared_ptr<Replacing> &state, std::shared_ptr<const RecordSource> overridden,
@@ -275,6 +281,7 @@ private:
     VeltAuthService &m_service;
     Defaults &m_defaults;
     const Clock &m_clock;
+    Calendar m_calendar = Calendar::system();
     SyncRecoveryFile m_recovery;
     SyncCopies m_copies;
     QTimer m_timer;

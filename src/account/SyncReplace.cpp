@@ -7,6 +7,8 @@
 #include "account/AccountLogging.h"
 #include "backup/BackupError.h"
 #include "backup/SnapshotRestore.h"
+#include "model/SpendingLedger.h"
+#include "model/SpendingRecord.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 
@@ -72,6 +74,8 @@ void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Repla
                     qCDebug(lcAccount) << "the store's content replaced;" << end.carried
                                        << "records changed meanwhile carried over";
                     setStoreOwner(m_activeUser);
+                    if (state->context)
+                        dropDoubledLinks(*state->context, end.insertedHere);
                     if (state->what.owedWhole && state->context)
                         state->context->markJournalWhole();
                     return done(std::nullopt, false);
@@ -90,6 +94,18 @@ void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Repla
                 beforeSwap(state, std::move(overridden), std::move(then));
             });
     });
+}
+
+void SyncCoordinator::dropDoubledLinks(ModelContext &context, const std::vector<QString> &insertedHere)
+{
+    std::vector<SpendingRecord *> records;
+    for (const QString &identity : insertedHere)
+        if (SpendingRecord *record = context.find<SpendingRecord>(identity))
+            records.push_back(record);
+    const LedgerScope scope { .context = context, .calendar = m_calendar, .now = m_clock.now() };
+    // Saved at the end of this turn, which the swap began: before the version taken is written.
+    if (const std::size_t dropped = SpendingLedger::dropDuplicateLinks(records, scope))
+        qCDebug(lcAccount) << dropped << "spending records made here dropped: the merged data held them already";
 }
 
 void SyncCoordinator::beforeSwap(const std::shared_ptr<Replacing> &state, std::shared_ptr<const RecordSource> overridden,

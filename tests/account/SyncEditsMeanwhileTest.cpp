@@ -5,8 +5,6 @@
 #include "model/FlexibleBudget.h"
 
 #include <QPointer>
-#include <QSemaphore>
-#include <QThread>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -24,48 +22,9 @@ namespace tarvelo {
 namespace {
 
 using test::Device;
+using test::Hold;
 using test::SyncOutcome;
 using test::outcomeText;
-
-/// Holds the first call of a step made off the window's thread until released, and counts the
-/// calls made off that thread.
-class Hold {
-public:
-    Hold() = default;
-    Hold(const Hold &) = delete;
-    Hold &operator=(const Hold &) = delete;
-    ~Hold() { release(); }
-
-    /// Called by the step, on whatever thread runs it.
-    void hit()
-    {
-        if (QThread::currentThread() == m_window)
-            return;
-        if (m_calls.fetch_add(1) == 0 && m_armed) {
-            m_holding.release();
-            m_release.acquire();
-        }
-    }
-    void arm() { m_armed = true; }
-    [[nodiscard]] bool waitUntilHolding()
-    {
-        return test::waitUntil([this] { return m_holding.available() > 0; });
-    }
-    void release()
-    {
-        if (m_armed && !m_released.exchange(true))
-            m_release.release();
-    }
-    [[nodiscard]] int calls() const { return m_calls; }
-
-private:
-    QThread *m_window = QThread::currentThread();
-    std::atomic<bool> m_armed { false };
-    std::atomic<int> m_calls { 0 };
-    std::atomic<bool> m_released { false };
-    QSemaphore m_holding;
-    QSemaphore m_release;
-};
 
 /// FirstPullOfASync: the account signed out and in again, its first pull run by a sync-now.
 enum class Operation { AutomaticPull, AskedPull, FirstPull, FirstPullOfASync, PutBack, Restore };

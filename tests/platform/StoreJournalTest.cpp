@@ -290,6 +290,9 @@ TEST_F(JournalMerge, TakesEachSidesChangesAndHandsOverTheirRecordsItGoesOver)
     });
     ASSERT_TRUE(end.replaced);
     EXPECT_EQ(asked, 1);
+    // Of those carried in, only the one inserted here is new; the one deleted there was the
+    // other side's before.
+    EXPECT_EQ(end.insertedHere, std::vector<QString> { ids.insertedHere });
     handedOver.sort();
     QStringList expectedHandedOver { ids.oneFieldBothWays, ids.deletedHereChangedThere };
     expectedHandedOver.sort();

@@ -227,6 +227,10 @@ public:
         std::exception_ptr error;
         /// The records changed meanwhile that were carried into the new content.
         std::size_t carried = 0;
+        /// The identities of those carried in that were inserted meanwhile: the new content held
+        /// none of them. A record of its own may still repeat what one of the new content stands
+        /// for (made on two devices apart); the caller tells.
+        std::vector<QString> insertedHere;
     };
     /// Asked, before a replacement swaps, with the new content's records the carry would go
     /// over where both sides changed them (a field other than a running total that differs on
@@ -325,15 +329,16 @@ private:
     /// Exchanges this store's records, and what indexes them, with the image's.
     void swapRecords(Image &image);
     /// Puts the records `since` saw change, as they are now (held by `image` once the swap gave
-    /// it the old ones), into the new content, merged with what it holds; how many.
-    std::size_t carryOver(const std::vector<ChangeWatch::Entry> &since, Image &image);
+    /// it the old ones), into the new content, merged with what it holds; told in `end`.
+    void carryOver(const std::vector<ChangeWatch::Entry> &since, Image &image, BackgroundEnd &end);
     /// The new content's records the carry of `since` into `image` (not swapped yet) would go
     /// over where both sides changed them: copies, null when none; their identities in `at`.
     std::shared_ptr<const RecordSource> overriddenBy(const ChangeWatch &since, const Image &image,
                                                      QSet<RecordUuid> &at) const;
     /// Swaps `image` in with the records `since` saw carried over, written into the new file
-    /// before it takes the store's place; the store is as before when that fails (thrown).
-    std::size_t swapCarrying(const std::vector<ChangeWatch::Entry> &since, Image &image);
+    /// before it takes the store's place (told in `end`); the store is as before when that
+    /// fails (thrown).
+    void swapCarrying(const std::vector<ChangeWatch::Entry> &since, Image &image, BackgroundEnd &end);
     /// Tells the watches that a record was inserted, changed or deleted.
     void noteChange(RecordKind kind, const RecordUuid &uuid);
     /// Loads the journal the file keeps.

@@ -151,10 +151,10 @@ void ModelContext::trySwap(const std::shared_ptr<Swap> &swap)
         // Copied first: the carry's own changes are seen by the watches, `since` among them.
         const std::vector<ChangeWatch::Entry> changed = swap->since->entries();
         try {
-            end.carried = swapCarrying(changed, *swap->image);
+            swapCarrying(changed, *swap->image, end);
             end.replaced = true;
         } catch (const StoreError &) {
-            end.error = std::current_exception();
+            end = BackgroundEnd { false, std::current_exception() };
         }
     }
     endSwap(*swap, end);
@@ -217,7 +217,7 @@ void ModelContext::swapRecords(Image &image)
     m_lastSerial = std::max(m_lastSerial, image.lastSerial);
 }
 
-std::size_t ModelContext::swapCarrying(const std::vector<ChangeWatch::Entry> &since, Image &image)
+void ModelContext::swapCarrying(const std::vector<ChangeWatch::Entry> &since, Image &image, BackgroundEnd &end)
 {
     // Every change made up to now is in the old file first: should the new one fail, the store
     // goes on as it was.
@@ -273,9 +273,8 @@ std::size_t ModelContext::swapCarrying(const std::vector<ChangeWatch::Entry> &si
         m_instantsStale.fill(true);
         m_db = db;
     };
-    std::size_t carried = 0;
     try {
-        carried = carryOver(since, image);
+        carryOver(since, image, end);
         save();
     } catch (const StoreError &) {
         // Its statements go first: a connection with statements left does not close.
@@ -327,7 +326,6 @@ std::size_t ModelContext::swapCarrying(const std::vector<ChangeWatch::Entry> &si
     m_changedKinds.fill(true);
     ++m_commitCount;
     scheduleTurnEnd();
-    return carried;
 }
 
 std::shared_ptr<const RecordSource> ModelContext::overriddenBy(const ChangeWatch &since, const Image &image,
@@ -346,7 +344,7 @@ std::shared_ptr<const RecordSource> ModelContext::overriddenBy(const ChangeWatch
     return theirs.empty() ? nullptr : std::make_shared<StoreCopy>(theirs);
 }
 
-std::size_t ModelContext::carryOver(const std::vector<ChangeWatch::Entry> &since, Image &image)
+void ModelContext::carryOver(const std::vector<ChangeWatch::Entry> &since, Image &image, BackgroundEnd &end)
 {
     for (const ChangeWatch::Entry &entry : since) {
         const auto k = static_cast<std::size_t>(entry.kind);
@@ -363,7 +361,10 @@ std::size_t ModelContext::carryOver(const std::vector<ChangeWatch::Entry> &since
             std::unique_ptr<Record> copy = entity.make();
             for (std::size_t i = 0; i < entity.fields.size(); ++i)
                 entity.fields[i].write(*copy, merge.values[i]);
-            insertRecord(std::move(copy), entity.className + QLatin1Char('/') + entry.uuid.toHex());
+            const QString identity = entity.className + QLatin1Char('/') + entry.uuid.toHex();
+            insertRecord(std::move(copy), identity);
+            if (!entry.base)
+                end.insertedHere.push_back(identity);
             break;
         }
         case store::Merge::Action::Update:
@@ -381,7 +382,7 @@ std::size_t ModelContext::carryOver(const std::vector<ChangeWatch::Entry> &since
             break;
         }
     }
-    return since.size();
+    end.carried = since.size();
 }
 
 } // namespace tarvelo
