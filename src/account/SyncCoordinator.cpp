@@ -321,6 +321,7 @@ void SyncCoordinator::onUserChanged()
     releaseElsewhere(m_kept);
     m_keptUnrestored = false;
     setRecovery(m_recoveryWritten, std::nullopt);
+    m_ownPushes.clear();
     m_pushContext.clear();
     // Data kept without an account becomes the first account's; after that the store stays
     // the previous account's until the first pull of the new one.

@@ -48,8 +48,11 @@ class VeltAuthService;
 /// all read it: an automatic pull pushes what it lists instead of replacing it; what a pull, a
 /// conflict or a restore brings in is merged with it field by field (the store's carry); an
 /// accepted push leaves in it only what changed after the push's snapshot was taken. The
-/// pending marker in the settings mirrors it. The data pushed is kept in an owner-only
-/// recovery file until the server takes it; a start only looks whether such a file is there
+/// pending marker in the settings mirrors it. A conflict whose server data is exactly what a
+/// push of this device held (the server took it, and the reply was lost or the app killed
+/// before it came) is this device's own: nothing is merged, which would count the journal's
+/// running totals twice. The data pushed is kept in an owner-only recovery file until the
+/// server takes it; a start only looks whether such a file is there
 /// (it may be as large as a snapshot), and it is read on a thread of its own before the first
 /// operation, which waits for it. Whatever leaves the store without reaching the server (a
 /// pull replacing records the store alone had, another account's data, a push the server
@@ -276,7 +279,13 @@ private:
     void park(const QString &userId, const SyncRecovery &kept);
     /// Reads the recovery file of `userId` on a thread of its own; the queue waits meanwhile.
     void readRecovery(const QString &userId);
-    void recoveryRead(const QString &userId, const SyncRecovery &kept);
+    /// `pushed`: the records of the data it holds, when it is this account's, left by the last
+    /// run (the server may have taken it).
+    void recoveryRead(const QString &userId, const SyncRecovery &kept, const std::optional<SyncCopies::Tally> &pushed);
+    /// Remembers the records of data pushed, until a push settles.
+    void notePush(const SyncCopies::Tally &records);
+    /// The server's records are those of data this device pushed whose reply never told so.
+    [[nodiscard]] bool ownPushCameBack(const SyncCopies::Records &server) const;
 
     VeltAuthService &m_service;
     Defaults &m_defaults;
@@ -318,6 +327,10 @@ private:
     std::optional<QString> m_recoveryToPark;
     /// What the recovery file of the signed-in account holds, as last asked for; none: unknown.
     std::optional<SyncRecovery> m_recoveryWritten;
+    /// The records of each push since the last one settled (the one on its way among them), and
+    /// of the data the last run left unaccepted: the server may hold one though no reply said so
+    /// (a connection lost after the server took it, a kill before the reply was read).
+    std::vector<SyncCopies::Tally> m_ownPushes;
 
     std::deque<Work> m_work;
     bool m_working = false;

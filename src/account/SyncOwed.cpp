@@ -7,6 +7,8 @@
 #include "account/AccountLogging.h"
 #include "platform/Defaults.h"
 
+#include <algorithm>
+
 namespace tarvelo {
 
 using namespace sync;
@@ -36,8 +38,24 @@ void SyncCoordinator::noteOwed()
     }
 }
 
+void SyncCoordinator::notePush(const SyncCopies::Tally &records)
+{
+    // Pushes that fail one after another (a server that takes them and never answers) would
+    // pile up: the oldest of them is the least likely to come back.
+    constexpr std::size_t kept = 16;
+    if (m_ownPushes.size() == kept)
+        m_ownPushes.erase(m_ownPushes.begin());
+    m_ownPushes.push_back(records);
+}
+
+bool SyncCoordinator::ownPushCameBack(const SyncCopies::Records &server) const
+{
+    return std::find(m_ownPushes.begin(), m_ownPushes.end(), SyncCopies::Tally::of(server)) != m_ownPushes.end();
+}
+
 void SyncCoordinator::settled(ModelContext *context, const ModelContext::ChangeWatch &since)
 {
+    m_ownPushes.clear();
     releaseElsewhere(m_kept);
     m_keptUnrestored = false;
     saveKept();
@@ -67,13 +85,22 @@ void SyncCoordinator::readRecovery(const QString &userId)
 {
     // In order with the writes asked for before: it reads what they wrote.
     m_recoveryReading = true;
-    runWork([file = m_recovery, userId, this]() -> std::function<void()> {
+    const bool adopted = m_recoveryAdopted && m_activeUser == userId && m_recoveryToPark != userId;
+    runWork([file = m_recovery, userId, adopted, this]() -> std::function<void()> {
         const SyncRecovery kept = file.read(userId);
-        return [this, userId, kept] { recoveryRead(userId, kept); };
+        // Its data went out with a push of the last run, which the server may have taken though
+        // no reply said so. Data the store lacks goes back first and is then owed whole: a
+        // conflict keeps the store as it is anyway, so its records are not needed.
+        std::optional<SyncCopies::Tally> pushed;
+        if (adopted && kept.unpushed && !kept.unrestored)
+            if (const std::optional<SyncCopies::Records> records = SyncCopies::recordsOf(*kept.unpushed))
+                pushed = SyncCopies::Tally::of(*records);
+        return [this, userId, kept, pushed] { recoveryRead(userId, kept, pushed); };
     });
 }
 
-void SyncCoordinator::recoveryRead(const QString &userId, const SyncRecovery &kept)
+void SyncCoordinator::recoveryRead(const QString &userId, const SyncRecovery &kept,
+                                   const std::optional<SyncCopies::Tally> &pushed)
 {
     m_recoveryReading = false;
     if (m_recoveryToPark == userId) {
@@ -95,6 +122,8 @@ void SyncCoordinator::recoveryRead(const QString &userId, const SyncRecovery &ke
             // The store holds what was pushed; a journal that lists nothing (an earlier build
             // kept none) owes it whole.
             m_recoveryWritten = kept;
+            if (pushed)
+                notePush(*pushed);
             if (ModelContext *context = store(); context && m_storeOwner == m_activeUser && context->journal()->empty())
                 context->markJournalWhole();
             else if (!context)

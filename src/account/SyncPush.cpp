@@ -108,8 +108,12 @@ void SyncCoordinator::push(const Ticket &t, ModelContext &context, PushDone done
         runWork([capture = std::move(capture), at = m_clock.now(), base = m_service.cloudVersion(), file = m_recovery,
                  user = *m_activeUser, since, stop = m_stop, this, t, guard, done]() mutable -> std::function<void()> {
             QByteArray data;
+            SyncCopies::Tally tally;
             try {
-                data = SnapshotWriter::encodeCopy(*capture(), at, stop.get());
+                data = SnapshotWriter::encodeCopy(
+                    *capture(), at,
+                    [&tally](QByteArrayView key, QByteArrayView text) { tally.add(SyncCopies::digestOf(key, text)); },
+                    stop.get());
             } catch (const StoreError &error) {
                 return [this, t, done, error] {
                     if (live(t))
@@ -123,9 +127,10 @@ void SyncCoordinator::push(const Ticket &t, ModelContext &context, PushDone done
             const bool kept = file.write(user, recovery);
             const QByteArrayList body { QByteArrayLiteral("{\"snapshot\":"), data,
                                         ",\"base_version\":" + QByteArray::number(base) + '}' };
-            return [this, t, guard, since, recovery, kept, body, done] {
+            return [this, t, guard, since, recovery, kept, body, tally, done] {
                 if (!live(t))
                     return;
+                notePush(tally);
                 releaseElsewhere(m_kept);
                 m_kept = recovery.unpushed;
                 m_keptUnrestored = false;
@@ -228,6 +233,13 @@ void SyncCoordinator::conflictPull(const Ticket &t, ModelContext &context, Step 
             setStoreOwner(m_activeUser);
             done(std::nullopt);
         };
+        if (ownPushCameBack(reply.records)) {
+            // The server holds what this device pushed: the store holds that and what changed
+            // since, so there is nothing to merge (merged, what the journal owes from before it
+            // would count twice in a running total).
+            qCDebug(lcAccount) << "the server holds a push of this device whose reply never came";
+            return taken();
+        }
         if (guard->journal()->whole()) {
             // Nothing says what changed here: the store keeps the local data as it is, and what
             // the server had that it lacks lives on as a copy.

@@ -2,11 +2,14 @@
 #include "account/SyncWorld.h"
 
 #include "backup/SnapshotReader.h"
+#include "model/FlexibleBudget.h"
+#include "model/SpendingMirrors.h"
 #include "support/StoreFixture.h"
 
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QSemaphore>
 #include <QThread>
 #include <QScopeGuard>
@@ -422,6 +425,78 @@ TEST_F(SyncTest, ConflictOnEveryPutKeepsTheLocalDataAndTheMarker)
     EXPECT_FALSE(device->sync().recovery(QStringLiteral("7")).unpushed);
     EXPECT_FALSE(device->sync().hasPendingChanges());
 }
+
+/// How a push the server took goes without its reply: the connection lost on its way back, or
+/// the app killed while the server was at it.
+enum class LostReply { Dropped, Killed };
+
+struct LostReplyCase {
+    LostReply how;
+    bool changedSince; ///< the store changed again before the next push
+};
+
+class PushTakenUnseen : public SyncTest, public ::testing::WithParamInterface<LostReplyCase> {
+protected:
+    const QString budgetTitle = QStringLiteral("Еда");
+
+    [[nodiscard]] Decimal spentHere() const { return device->store->fetch<FlexibleBudget>().front()->spentAmount(); }
+    [[nodiscard]] Decimal spentOnServer()
+    {
+        const QJsonArray budgets = server.snapshot(QStringLiteral("7")).toObject().value(QStringLiteral("budgets")).toArray();
+        return budgets.isEmpty() ? Decimal(-1)
+                                 : *Decimal::parse(budgets.at(0).toObject().value(QStringLiteral("spentAmount")).toString());
+    }
+};
+
+// A push the server took though no reply said so goes out again; what the server then holds is
+// this device's own data, not another member's to merge with: a charge in it counts once.
+TEST_P(PushTakenUnseen, CountsItsChargesOnce)
+{
+    const QDateTime now = clock.now();
+    device->store->insert(FlexibleBudget::create({ .title = budgetTitle, .totalAmount = Decimal(10000),
+                                                   .spentAmount = Decimal(300), .startDate = now.addDays(-5),
+                                                   .endDate = now.addDays(5), .category = budgetTitle },
+                                                 now.addSecs(-60)));
+    ASSERT_FALSE(device->syncNow());
+    const LedgerScope scope { .context = *device->store, .calendar = Calendar::system(), .now = now };
+    SpendingMirrors::recordSpendToday(QStringLiteral("Сыр"), Decimal(50), budgetTitle, budgetTitle, budgetTitle, true,
+                                      now, scope);
+    ASSERT_EQ(spentHere(), Decimal(350));
+    const qint64 before = server.snapshotVersion(QStringLiteral("7"));
+    if (GetParam().how == LostReply::Dropped) {
+        server.script(QStringLiteral("PUT"), syncRoute, Reply::doneThenDropped());
+        EXPECT_TRUE(device->syncNow()) << "no reply came";
+    } else {
+        server.script(QStringLiteral("PUT"), syncRoute, Reply::asModelled().after(1500ms));
+        test::Completion<SyncOutcome> pushing;
+        const int sent = puts();
+        device->service->syncNow(*device->store, pushing.callback());
+        ASSERT_TRUE(test::waitUntil([this, sent] { return puts() > sent; }));
+        device->kill(); // the server takes it meanwhile
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return server.snapshotVersion(QStringLiteral("7")) > before; }));
+    ASSERT_EQ(spentOnServer(), Decimal(350)) << "the server took it";
+    ASSERT_TRUE(device->sync().hasPendingChanges());
+    if (GetParam().changedSince)
+        test::addItem(*device->store, QStringLiteral("потом"), clock);
+
+    const SyncOutcome again = device->syncNow();
+    ASSERT_FALSE(again) << outcomeText(again).toStdString();
+    EXPECT_EQ(spentHere(), Decimal(350));
+    EXPECT_EQ(spentOnServer(), Decimal(350));
+    EXPECT_EQ(serverNames().contains(QStringLiteral("потом")), GetParam().changedSince);
+    EXPECT_FALSE(device->sync().hasPendingChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PushTakenUnseen,
+                         ::testing::Values(LostReplyCase { LostReply::Dropped, false },
+                                           LostReplyCase { LostReply::Dropped, true },
+                                           LostReplyCase { LostReply::Killed, false },
+                                           LostReplyCase { LostReply::Killed, true }),
+                         [](const auto &info) {
+                             return std::string(info.param.how == LostReply::Dropped ? "Dropped" : "Killed")
+                                 + (info.param.changedSince ? "_ChangedSince" : "_Unchanged");
+                         });
 
 /// The threads a watched step ran on while it lives.
 class StepThreads {
