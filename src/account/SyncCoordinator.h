@@ -150,6 +150,12 @@ private:
     using PushDone = std::function<void(PushOutcome outcome, const std::optional<AccountError> &error)>;
     /// What changed since a push's snapshot was taken: what is still owed once it is settled.
     using Pushed = std::shared_ptr<const ModelContext::ChangeWatch>;
+    /// A push of this device whose reply may never have come: the records it held, and what
+    /// changed after its snapshot was taken (none for the data the last run pushed).
+    struct OwnPush {
+        SyncCopies::Tally records;
+        Pushed since;
+    };
     /// What a replacement fails with when the content it replaces could not be kept.
     [[nodiscard]] static QString keepFailedText() { return QStringLiteral("Не удалось сохранить копию данных перед заменой"); }
     /// A replacement of the store's content.
@@ -282,10 +288,10 @@ private:
     /// `pushed`: the records of the data it holds, when it is this account's, left by the last
     /// run (the server may have taken it).
     void recoveryRead(const QString &userId, const SyncRecovery &kept, const std::optional<SyncCopies::Tally> &pushed);
-    /// Remembers the records of data pushed, until a push settles.
-    void notePush(const SyncCopies::Tally &records);
-    /// The server's records are those of data this device pushed whose reply never told so.
-    [[nodiscard]] bool ownPushCameBack(const SyncCopies::Records &server) const;
+    /// Remembers a push until one settles or the store's content is replaced.
+    void notePush(const OwnPush &push);
+    /// The latest push of this device that held the server's records, though no reply told so.
+    [[nodiscard]] std::optional<OwnPush> ownPushCameBack(const SyncCopies::Records &server) const;
 
     VeltAuthService &m_service;
     Defaults &m_defaults;
@@ -327,10 +333,10 @@ private:
     std::optional<QString> m_recoveryToPark;
     /// What the recovery file of the signed-in account holds, as last asked for; none: unknown.
     std::optional<SyncRecovery> m_recoveryWritten;
-    /// The records of each push since the last one settled (the one on its way among them), and
-    /// of the data the last run left unaccepted: the server may hold one though no reply said so
-    /// (a connection lost after the server took it, a kill before the reply was read).
-    std::vector<SyncCopies::Tally> m_ownPushes;
+    /// Each push since the last one settled (the one on its way among them), and the data the
+    /// last run left unaccepted: the server may hold one though no reply said so (a connection
+    /// lost after the server took it, a kill before the reply was read). Oldest first.
+    std::vector<OwnPush> m_ownPushes;
 
     std::deque<Work> m_work;
     bool m_working = false;

@@ -38,19 +38,22 @@ void SyncCoordinator::noteOwed()
     }
 }
 
-void SyncCoordinator::notePush(const SyncCopies::Tally &records)
+void SyncCoordinator::notePush(const OwnPush &push)
 {
     // Pushes that fail one after another (a server that takes them and never answers) would
     // pile up: the oldest of them is the least likely to come back.
     constexpr std::size_t kept = 16;
     if (m_ownPushes.size() == kept)
         m_ownPushes.erase(m_ownPushes.begin());
-    m_ownPushes.push_back(records);
+    m_ownPushes.push_back(push);
 }
 
-bool SyncCoordinator::ownPushCameBack(const SyncCopies::Records &server) const
+std::optional<SyncCoordinator::OwnPush> SyncCoordinator::ownPushCameBack(const SyncCopies::Records &server) const
 {
-    return std::find(m_ownPushes.begin(), m_ownPushes.end(), SyncCopies::Tally::of(server)) != m_ownPushes.end();
+    const SyncCopies::Tally records = SyncCopies::Tally::of(server);
+    const auto found = std::find_if(m_ownPushes.rbegin(), m_ownPushes.rend(),
+                                    [&records](const OwnPush &push) { return push.records == records; });
+    return found == m_ownPushes.rend() ? std::nullopt : std::optional(*found);
 }
 
 void SyncCoordinator::settled(ModelContext *context, const ModelContext::ChangeWatch &since)
@@ -123,7 +126,7 @@ void SyncCoordinator::recoveryRead(const QString &userId, const SyncRecovery &ke
             // kept none) owes it whole.
             m_recoveryWritten = kept;
             if (pushed)
-                notePush(*pushed);
+                notePush({ *pushed, nullptr });
             if (ModelContext *context = store(); context && m_storeOwner == m_activeUser && context->journal()->empty())
                 context->markJournalWhole();
             else if (!context)

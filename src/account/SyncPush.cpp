@@ -130,7 +130,7 @@ void SyncCoordinator::push(const Ticket &t, ModelContext &context, PushDone done
             return [this, t, guard, since, recovery, kept, body, tally, done] {
                 if (!live(t))
                     return;
-                notePush(tally);
+                notePush({ tally, since });
                 releaseElsewhere(m_kept);
                 m_kept = recovery.unpushed;
                 m_keptUnrestored = false;
@@ -233,11 +233,15 @@ void SyncCoordinator::conflictPull(const Ticket &t, ModelContext &context, Step 
             setStoreOwner(m_activeUser);
             done(std::nullopt);
         };
-        if (ownPushCameBack(reply.records)) {
+        if (const std::optional<OwnPush> own = ownPushCameBack(reply.records)) {
             // The server holds what this device pushed: the store holds that and what changed
             // since, so there is nothing to merge (merged, what the journal owes from before it
-            // would count twice in a running total).
+            // would count twice in a running total). The push is settled as if its reply had
+            // come, so that a later merge counts only what changed after it; one of the last
+            // run keeps the journal as it is, nothing here saw what changed after it.
             qCDebug(lcAccount) << "the server holds a push of this device whose reply never came";
+            if (own->since)
+                settled(guard, *own->since);
             return taken();
         }
         if (guard->journal()->whole()) {

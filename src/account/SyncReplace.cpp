@@ -74,6 +74,9 @@ void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Repla
                     qCDebug(lcAccount) << "the store's content replaced;" << end.carried
                                        << "records changed meanwhile carried over";
                     setStoreOwner(m_activeUser);
+                    // The journal now counts from the new content: a push made before it says
+                    // nothing of what the store owes.
+                    m_ownPushes.clear();
                     if (state->context)
                         dropDoubledLinks(*state->context, end.insertedHere);
                     if (state->what.owedWhole && state->context)

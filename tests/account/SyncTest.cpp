@@ -433,6 +433,9 @@ enum class LostReply { Dropped, Killed };
 struct LostReplyCase {
     LostReply how;
     bool changedSince; ///< the store changed again before the next push
+    /// Another member charges 200 to the budget once the server's data was taken, before the
+    /// next push lands: that push meets a conflict again, and merges.
+    bool chargedThereAfter = false;
 };
 
 class PushTakenUnseen : public SyncTest, public ::testing::WithParamInterface<LostReplyCase> {
@@ -480,10 +483,29 @@ TEST_P(PushTakenUnseen, CountsItsChargesOnce)
     if (GetParam().changedSince)
         test::addItem(*device->store, QStringLiteral("потом"), clock);
 
+    if (GetParam().chargedThereAfter) {
+        server.script(QStringLiteral("PUT"), syncRoute, Reply::asModelled());
+        server.script(QStringLiteral("PUT"), syncRoute, Reply::asModelled().after(1000ms));
+        test::Completion<SyncOutcome> syncing;
+        const int sent = puts();
+        device->service->syncNow(*device->store, syncing.callback());
+        ASSERT_TRUE(test::waitUntil([this, sent] { return puts() == sent + 2; }));
+        QJsonObject theirs = server.snapshot(QStringLiteral("7")).toObject();
+        QJsonArray budgets = theirs.value(QStringLiteral("budgets")).toArray();
+        QJsonObject budget = budgets.at(0).toObject();
+        budget.insert(QStringLiteral("spentAmount"), QStringLiteral("550"));
+        budgets.replace(0, budget);
+        theirs.insert(QStringLiteral("budgets"), budgets);
+        server.setSnapshot(QStringLiteral("7"), server.snapshotVersion(QStringLiteral("7")) + 1, theirs);
+        ASSERT_TRUE(test::waitUntil([&] { return syncing.value.has_value(); }));
+        ASSERT_TRUE(*syncing.value) << "the last push met their change";
+    }
+    const Decimal spent(GetParam().chargedThereAfter ? 550 : 350);
+
     const SyncOutcome again = device->syncNow();
     ASSERT_FALSE(again) << outcomeText(again).toStdString();
-    EXPECT_EQ(spentHere(), Decimal(350));
-    EXPECT_EQ(spentOnServer(), Decimal(350));
+    EXPECT_EQ(spentHere(), spent);
+    EXPECT_EQ(spentOnServer(), spent);
     EXPECT_EQ(serverNames().contains(QStringLiteral("потом")), GetParam().changedSince);
     EXPECT_FALSE(device->sync().hasPendingChanges());
 }
@@ -492,10 +514,13 @@ INSTANTIATE_TEST_SUITE_P(Table, PushTakenUnseen,
                          ::testing::Values(LostReplyCase { LostReply::Dropped, false },
                                            LostReplyCase { LostReply::Dropped, true },
                                            LostReplyCase { LostReply::Killed, false },
-                                           LostReplyCase { LostReply::Killed, true }),
+                                           LostReplyCase { LostReply::Killed, true },
+                                           LostReplyCase { LostReply::Dropped, false, true },
+                                           LostReplyCase { LostReply::Dropped, true, true }),
                          [](const auto &info) {
                              return std::string(info.param.how == LostReply::Dropped ? "Dropped" : "Killed")
-                                 + (info.param.changedSince ? "_ChangedSince" : "_Unchanged");
+                                 + (info.param.changedSince ? "_ChangedSince" : "_Unchanged")
+                                 + (info.param.chargedThereAfter ? "_ChargedThereAfter" : "");
                          });
 
 /// The threads a watched step ran on while it lives.
