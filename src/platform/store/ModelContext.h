@@ -230,7 +230,7 @@ public:
         /// The identities of those carried in that were inserted meanwhile: the new content held
         /// none of them. A record of its own may still repeat what one of the new content stands
         /// for (made on two devices apart); the caller tells.
-        std::vector<QString> insertedHere;
+        std::vector<QString> insertedHere {};
     };
     /// Asked, before a replacement swaps, with the new content's records the carry would go
     /// over where both sides changed them (a field other than a running total that differs on
