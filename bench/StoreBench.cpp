@@ -1,7 +1,8 @@
 // Inserts and then loads a large household from disk: 100 000 spending records and
 // 10 000 other records, reporting records per second. Then opens the generated ten-year
 // household against a raw SQLite scan of the same file, the two timed by turns: the open
-// (every record made, its texts shared, the page check) within 1.6x the scan.
+// (every record made, its texts shared, the page check) within 1.6x the scan. Last, what the
+// journal of owed changes adds to a save of one change and of a thousand.
 #include "support/Household.h"
 #include "support/Timing.h"
 
@@ -22,7 +23,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -168,6 +171,66 @@ void BM_OpenAgainstRawScan(benchmark::State &state)
                 ratio <= 1.6 ? "ok" : "OVER");
 }
 BENCHMARK(BM_OpenAgainstRawScan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
+/// What the journal of changes owed to the household costs a save: one spending record changed
+/// and saved, and 1 000 of them changed in one save, on a store of 110 000 records whose journal
+/// lists each change (its values before the change, a row written in the same transaction)
+/// against a copy whose journal owes everything whole and so notes nothing, by turns.
+void BM_JournalCost(benchmark::State &state)
+{
+    constexpr int kBulk = 1'000;
+    QTemporaryDir dir;
+    const auto opened = [&dir](const char *name, bool whole) {
+        auto ctx = ModelContext::open(dir.filePath(QLatin1String(name)), modelSchema());
+        fill(*ctx);
+        // The records inserted are settled: a synced store owes nothing yet.
+        ctx->settleJournal(ModelContext::ChangeWatch());
+        if (whole)
+            ctx->markJournalWhole();
+        ctx->save();
+        return ctx;
+    };
+    std::array<std::unique_ptr<ModelContext>, 2> stores { opened("listing.store", false), opened("whole.store", true) };
+    std::array<std::vector<double>, 2> one;
+    std::array<std::vector<double>, 2> bulk;
+    int next = 0;
+    for (auto _ : state) {
+        // The two in turns, each first every other round: the machine's load falls on both alike.
+        for (int k = 0; k < 2; ++k) {
+            const std::size_t which = std::size_t((k + next) % 2);
+            ModelContext &ctx = *stores[which];
+            const std::vector<SpendingRecord *> spending = ctx.fetch<SpendingRecord>();
+            QElapsedTimer timer;
+            timer.start();
+            spending[std::size_t(next)]->setAmount(Decimal(next + 1));
+            ctx.save();
+            one[which].push_back(double(timer.nsecsElapsed()) / 1e6);
+            timer.restart();
+            for (int i = 0; i < kBulk; ++i)
+                spending[std::size_t(kSpending / 2 + next * kBulk + i)]->setAmount(Decimal(i + 1));
+            ctx.save();
+            bulk[which].push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        ++next;
+    }
+    state.counters["one_ms"] = median(one[0]);
+    state.counters["one_whole_ms"] = median(one[1]);
+    state.counters["bulk_ms"] = median(bulk[0]);
+    state.counters["bulk_whole_ms"] = median(bulk[1]);
+    std::printf("\nA store of %d records, %zu rounds (median, least-most), the journal listing / owing whole:\n"
+                "  one change saved       %7.2f ms (%.2f-%.2f) / %7.2f ms (%.2f-%.2f)  %.2fx\n"
+                "  %d changes, one save %7.2f ms (%.2f-%.2f) / %7.2f ms (%.2f-%.2f)  %.2fx\n"
+                "  the journal then lists %zu records\n\n",
+                kSpending + kOthers, one[0].size(), median(one[0]), *std::min_element(one[0].begin(), one[0].end()),
+                *std::max_element(one[0].begin(), one[0].end()), median(one[1]),
+                *std::min_element(one[1].begin(), one[1].end()), *std::max_element(one[1].begin(), one[1].end()),
+                median(one[0]) / median(one[1]), kBulk, median(bulk[0]),
+                *std::min_element(bulk[0].begin(), bulk[0].end()), *std::max_element(bulk[0].begin(), bulk[0].end()),
+                median(bulk[1]), *std::min_element(bulk[1].begin(), bulk[1].end()),
+                *std::max_element(bulk[1].begin(), bulk[1].end()), median(bulk[0]) / median(bulk[1]),
+                stores[0]->journal()->entries().size());
+}
+BENCHMARK(BM_JournalCost)->Unit(benchmark::kMillisecond)->Iterations(25);
 
 } // namespace
 

@@ -559,6 +559,11 @@ SizeFigures measureHousehold(int years, int rounds)
             measure([&] { return editWhileReplacing(device, pull); }, "a pull with an edit", round < rounds));
         settle(sync);
     }
+    // Nothing above leaves a copy: every step merges what the store owes. A pull asked for keeps
+    // what changed before it was asked for as one: the copy the restores take.
+    device.add(QStringLiteral("Перед получением"));
+    if (Device::wait(pull))
+        qFatal("the pull before the restores failed");
     for (int round = 0; round < 2 * rounds; ++round) {
         // The newest kept copy lacks what the store holds now: that is kept as a copy first.
         device.add(QStringLiteral("Перед восстановлением %1").arg(round));

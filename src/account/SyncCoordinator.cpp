@@ -35,7 +35,7 @@ SyncCoordinator::SyncCoordinator(VeltAuthService &service, Defaults &defaults, c
     m_storeOwner = m_defaults.string(storeOwnerKey);
     if (const std::optional<QString> marked = m_defaults.string(pendingKey)) {
         if (m_activeUser && *marked == *m_activeUser) {
-            m_pending = true;
+            m_markerOwed = true;
         } else {
             // Left by an account that is no longer signed in: its data is still in the store.
             if (!m_storeOwner)
@@ -53,7 +53,6 @@ SyncCoordinator::SyncCoordinator(VeltAuthService &service, Defaults &defaults, c
     if (m_activeUser && m_recovery.exists(*m_activeUser)) {
         m_recoveryUnread = true;
         m_recoveryAdopted = true;
-        m_pending = true;
     }
     connect(&m_service, &VeltAuthService::userIDChanged, this, &SyncCoordinator::onUserChanged);
     // Quitting stops the work under way (a snapshot made, read or put in place), whatever it
@@ -62,11 +61,8 @@ SyncCoordinator::SyncCoordinator(VeltAuthService &service, Defaults &defaults, c
         connect(app, &QCoreApplication::aboutToQuit, this, [stop = m_stop] { stop->store(true); });
     // Changes left pending by the last run go out once the rights are known.
     connect(&m_service, &VeltAuthService::householdLoadSucceeded, this, [this] {
-        ModelContext *context = m_pushContext ? m_pushContext.data() : m_lastContext.data();
-        if ((m_pending || m_keptUnrestored) && context && m_service.mayWriteHouseholdData() && !m_timer.isActive()) {
-            m_pushContext = context;
-            m_timer.start();
-        }
+        if (ModelContext *context = store(); context && owed() && !m_timer.isActive())
+            pushSoon(*context);
     });
 }
 
@@ -79,40 +75,56 @@ SyncCoordinator::~SyncCoordinator()
 
 void SyncCoordinator::schedulePush(ModelContext &context)
 {
-    m_lastContext = &context;
+    attach(context);
     if (!m_service.userID())
         return;
-    // Marked whatever the rights are now: before the household has loaded nobody knows them,
-    // and the push decides.
-    ++m_changeSerial;
-    markPending();
+    noteOwed();
+    pushSoon(context);
+}
+
+void SyncCoordinator::pushSoon(ModelContext &context)
+{
     m_pushContext = &context;
+    // Before the household has loaded nobody knows the rights: its load starts the push then.
     if (m_service.mayWriteHouseholdData())
         m_timer.start();
 }
 
 void SyncCoordinator::pullSnapshot(ModelContext &context, bool automatic, AccountDone done)
 {
-    m_lastContext = &context;
-    enqueue(Job { Kind::Pull, automatic, &context, std::move(done), {}, context.watchChanges() });
+    attach(context);
+    enqueue(Job { Kind::Pull, automatic, &context, std::move(done) });
 }
 
 void SyncCoordinator::syncNow(ModelContext &context, AccountDone done)
 {
-    m_lastContext = &context;
+    attach(context);
     enqueue(Job { Kind::SyncNow, false, &context, std::move(done) });
 }
 
 void SyncCoordinator::firstPull(ModelContext &context, AccountDone done)
 {
-    m_lastContext = &context;
-    enqueue(Job { Kind::FirstPull, false, &context, std::move(done), {}, context.watchChanges() });
+    attach(context);
+    enqueue(Job { Kind::FirstPull, false, &context, std::move(done) });
 }
 
 void SyncCoordinator::restoreCopy(ModelContext &context, const QString &copyId, AccountDone done)
 {
+    attach(context);
+    enqueue(Job { Kind::Restore, false, &context, std::move(done), copyId });
+}
+
+void SyncCoordinator::attach(ModelContext &context)
+{
     m_lastContext = &context;
-    enqueue(Job { Kind::Restore, false, &context, std::move(done), copyId, context.watchChanges() });
+    // Owed by the last run with nothing in the journal (a build that kept none): owed whole.
+    if (std::exchange(m_markerOwed, false) && m_storeOwner == m_activeUser && context.journal()->empty())
+        context.markJournalWhole();
+}
+
+ModelContext *SyncCoordinator::store() const
+{
+    return m_pushContext ? m_pushContext.data() : m_lastContext.data();
 }
 
 bool SyncCoordinator::removeCopy(const QString &copyId)
@@ -124,7 +136,7 @@ bool SyncCoordinator::removeCopy(const QString &copyId)
 
 bool SyncCoordinator::hasPendingChanges() const
 {
-    return m_pending;
+    return owed();
 }
 
 bool SyncCoordinator::isBusy() const
@@ -136,6 +148,10 @@ bool SyncCoordinator::isBusy() const
 
 void SyncCoordinator::enqueue(Job job)
 {
+    // Every operation watches from its ask: whatever starts a pull, an edit made after it is
+    // carried the same way.
+    if (!job.since && job.context)
+        job.since = job.context->watchChanges();
     // A push waiting behind another push or a sync-now adds nothing: that one sends the
     // store as it will be then.
     if (job.kind == Kind::Push) {
@@ -221,8 +237,9 @@ void SyncCoordinator::runNext()
         return;
     }
     // Nothing is owed any more (another operation took it, or the file left by the last run
-    // did not read): an automatic push has nothing to send.
-    if (m_current->kind == Kind::Push && !m_pending && !m_keptUnrestored) {
+    // did not read): an automatic push has nothing to send, unless the account's first pull
+    // is still owed.
+    if (m_current->kind == Kind::Push && !owed() && !m_needsFirstPull) {
         finish(t, std::nullopt);
         return;
     }
@@ -250,14 +267,21 @@ void SyncCoordinator::finish(const Ticket &t, const std::optional<AccountError> 
     if (!live(t) || !m_current)
         return;
     AccountDone done = std::move(m_current->done);
-    const bool automatic = m_current->kind == Kind::Push || (m_current->kind == Kind::Pull && m_current->automatic);
+    const Kind kind = m_current->kind;
+    const bool automatic = kind == Kind::Push || (kind == Kind::Pull && m_current->automatic);
+    const QPointer<ModelContext> context = m_current->context;
     m_current.reset();
     if (error)
         qCDebug(lcAccount) << "sync operation failed:" << errorText(*error);
+    const bool owes = owed();
+    noteOwed();
     // Nobody hears an automatic failure: the status line says that changes are still owed,
     // unless it already tells the failure itself.
-    if (error && automatic && m_pending && m_service.syncStatus() != errorText(*error))
+    if (error && automatic && owes && m_service.syncStatus() != errorText(*error))
         m_service.setSyncStatus(unsavedText());
+    // What a replacement carried over, or a restored copy, goes out with the next push.
+    if (!error && owes && context && (kind == Kind::Pull || kind == Kind::FirstPull || kind == Kind::Restore))
+        pushSoon(*context);
     if (done)
         done(error);
     QMetaObject::invokeMethod(this, &SyncCoordinator::runNext, Qt::QueuedConnection);
@@ -292,11 +316,12 @@ void SyncCoordinator::onUserChanged()
     else if (m_activeUser && m_recoveryUnread && m_recoveryAdopted)
         m_recoveryToPark = m_activeUser; // parked once read
     resetQueue();
-    m_pending = false;
+    m_markerOwed = false;
     m_defaults.remove(pendingKey);
     releaseElsewhere(m_kept);
     m_keptUnrestored = false;
     setRecovery(m_recoveryWritten, std::nullopt);
+    m_ownPushes.clear();
     m_pushContext.clear();
     // Data kept without an account becomes the first account's; after that the store stays
     // the previous account's until the first pull of the new one.

@@ -5,6 +5,7 @@
 #include "account/SyncPullReply.h"
 #include "account/SyncRecoveryFile.h"
 #include "account/VeltApiClient.h"
+#include "platform/Calendar.h"
 #include "platform/store/ModelContext.h"
 
 #include <QByteArray>
@@ -41,13 +42,21 @@ class VeltAuthService;
 /// account switch or a reset of the queue applies nothing. At the application's quit the
 /// work still going stops.
 ///
-/// Local changes not yet accepted by the server are never dropped: a persisted marker says
-/// they are pending (an automatic pull then pushes them instead of replacing them), and the
-/// data pushed is kept in an owner-only recovery file until the server takes it. That file may
-/// be as large as a snapshot: a start only looks whether it is there, and it is read on a
-/// thread of its own before the first operation, which waits for it. Whatever
-/// leaves the store without reaching the server (a pull replacing records the store alone
-/// had, another account's data, a push the server refused) becomes a kept copy first.
+/// What this device changed and still owes the server is one thing: the store's journal, the
+/// records changed since the last push the server took, each with what it held then, kept in
+/// the store file with the changes themselves. A push, a pull, a conflict, a restore and a quit
+/// all read it: an automatic pull pushes what it lists instead of replacing it; what a pull, a
+/// conflict or a restore brings in is merged with it field by field (the store's carry); an
+/// accepted push leaves in it only what changed after the push's snapshot was taken. The
+/// pending marker in the settings mirrors it. A conflict whose server data is exactly what a
+/// push of this device held (the server took it, and the reply was lost or the app killed
+/// before it came) is this device's own: nothing is merged, which would count the journal's
+/// running totals twice. The data pushed is kept in an owner-only recovery file until the
+/// server takes it; a start only looks whether such a file is there
+/// (it may be as large as a snapshot), and it is read on a thread of its own before the first
+/// operation, which waits for it. Whatever leaves the store without reaching the server (a
+/// pull replacing records the store alone had, another account's data, a push the server
+/// refused, another member's record where both changed a field) becomes a kept copy first.
 ///
 /// One household's data never goes to another's: the account whose data the store holds is
 /// persisted, and so is the first pull a newly signed-in account owes. No push goes out for
@@ -64,7 +73,8 @@ public:
     ~SyncCoordinator() override;
 
     /// Asks for a push after a local change: only for a signed-in member allowed to write.
-    /// Marks the change pending and (re)starts the one 0.5 s timer; returns at once.
+    /// (Re)starts the one 0.5 s timer; returns at once. The change itself is owed already: the
+    /// store's journal holds it.
     void schedulePush(ModelContext &context);
     /// Pulls the household snapshot. An automatic pull while local changes are pending runs
     /// sync-now instead, so they are pushed, not replaced.
@@ -76,7 +86,9 @@ public:
     /// whatever the versions. Also runs on its own before anything else after a change of account.
     void firstPull(ModelContext &context, AccountDone done);
 
-    /// Local changes of the signed-in account wait for an accepted push.
+    /// Local changes of the signed-in account wait for an accepted push: the store holds its
+    /// household's data and its journal lists changes (or, before the store is known, the last
+    /// run said so).
     [[nodiscard]] bool hasPendingChanges() const;
     /// An operation runs or waits, or the push timer runs.
     [[nodiscard]] bool isBusy() const;
@@ -91,6 +103,8 @@ public:
     [[nodiscard]] bool firstPullOwed() const { return m_needsFirstPull; }
     /// The account whose household the store's data belongs to; none for data made without one.
     [[nodiscard]] const std::optional<QString> &storeOwner() const { return m_storeOwner; }
+    /// The store it syncs, once an operation or a push was asked for with it.
+    [[nodiscard]] ModelContext *store() const;
 
     /// The copies kept of data that left the store without reaching the server.
     [[nodiscard]] const SyncCopies &copies() const { return m_copies; }
@@ -101,6 +115,8 @@ public:
     bool removeCopy(const QString &copyId);
     /// The size the kept copies may take together, from the next copy on.
     void setCopiesMaxBytesForTesting(qint64 maxBytes) { m_copies.setMaxBytes(maxBytes); }
+    /// The calendar a merge's spending is placed in by day (the device's own by default).
+    void setCalendarForTesting(Calendar calendar) { m_calendar = std::move(calendar); }
 
     /// The status line while local changes wait for an accepted push.
     [[nodiscard]] static QString unsavedText() { return QStringLiteral("Есть несохранённые изменения"); }
@@ -116,7 +132,7 @@ private:
         QPointer<ModelContext> context;
         AccountDone done;
         QString copyId;
-        /// A pull's or a restore's: the changes made since it was asked for, carried into what
+        /// The changes made since it was asked for: what a pull or a restore carries into what
         /// replaces the store.
         std::shared_ptr<const ModelContext::ChangeWatch> since;
     };
@@ -132,8 +148,14 @@ private:
     /// copy), or failed.
     enum class PushOutcome { Accepted, Conflict, Refused, Failed };
     using PushDone = std::function<void(PushOutcome outcome, const std::optional<AccountError> &error)>;
-    /// How a pull's reply was applied: its failure, and whether the store was replaced.
-    using PullApplied = std::function<void(const std::optional<AccountError> &error, bool replaced)>;
+    /// What changed since a push's snapshot was taken: what is still owed once it is settled.
+    using Pushed = std::shared_ptr<const ModelContext::ChangeWatch>;
+    /// A push of this device whose reply may never have come: the records it held, and what
+    /// changed after its snapshot was taken (none for the data the last run pushed).
+    struct OwnPush {
+        SyncCopies::Tally records;
+        Pushed since;
+    };
     /// What a replacement fails with when the content it replaces could not be kept.
     [[nodiscard]] static QString keepFailedText() { return QStringLiteral("Не удалось сохранить копию данных перед заменой"); }
     /// A replacement of the store's content.
@@ -150,15 +172,31 @@ private:
         /// What a copy that could not be kept fails with.
         QString keepFailed = keepFailedText();
         /// The changes carried into the new content: since the operation was asked for, unless
-        /// given.
+        /// given. None are when the content replaced is another account's: changes made to it
+        /// meanwhile go with it into its parked copy.
         std::shared_ptr<const ModelContext::ChangeWatch> since;
+        /// Whose records the new content holds: the copy of those the carry goes over is theirs.
+        std::optional<QString> incomingOwner;
+        /// Afterwards the whole store is owed (a restored copy), not only what was carried.
+        bool owedWhole = false;
     };
     /// A replacement's end: its failure, and whether it lay in the data (bytes that do not
     /// decode) rather than in the store.
     using Replaced = std::function<void(const std::optional<AccountError> &error, bool dataFault)>;
+    /// A replacement under way (SyncReplace.cpp).
+    struct Replacing;
     /// Work done off the window's thread, handing back what is then done on it.
     using Work = std::function<std::function<void()>()>;
 
+    /// The store the coordinator was handed last; a legacy "owed" of the last run becomes its
+    /// journal's the first time.
+    void attach(ModelContext &context);
+    /// What the signed-in account owes its household (see hasPendingChanges).
+    [[nodiscard]] bool owed() const;
+    /// Writes the pending marker as `owed` says.
+    void noteOwed();
+    /// (Re)starts the push timer for `context`, when the rights allow a push.
+    void pushSoon(ModelContext &context);
     void enqueue(Job job);
     void runNext();
     void finish(const Ticket &ticket, const std::optional<AccountError> &error);
@@ -188,24 +226,42 @@ private:
     /// seen before, and receives none that comes after the version.
     void fetch(const Ticket &t, PullReplyDone done, bool automatic = false);
     /// Applies a pull reply by the version rules.
-    void applyPull(const Ticket &t, ModelContext &context, bool automatic, const PullReply &reply, PullApplied done);
+    void applyPull(const Ticket &t, ModelContext &context, bool automatic, const PullReply &reply, Step done);
     /// The first pull of an account: the server's snapshot replaces the store; without one,
     /// another account's data is parked and the store emptied.
     void applyFirstPull(const Ticket &t, ModelContext &context, const PullReply &reply, Step done);
     void runRestore(const Ticket &t, ModelContext &context, const QString &copyId, Step done);
     void push(const Ticket &t, ModelContext &context, PushDone done);
     /// Sends the PUT of a push, its snapshot the kept data, inside `body`.
-    void send(const Ticket &t, ModelContext &context, quint64 serial, const QByteArrayList &body, PushDone done);
+    void send(const Ticket &t, ModelContext &context, Pushed since, const QByteArrayList &body, PushDone done);
     void probe(const Ticket &t, Step done);
-    /// The server refused `data` for good: it becomes a copy and nothing is owed any more.
-    void refused(const Ticket &t, const QByteArray &data, const AccountError &error, PushDone done);
-    /// After a conflict: the server's version is taken and what it held that the store lacks
-    /// is kept as a copy; the store keeps the local data, so it goes out with the next push.
+    /// The server refused the kept data for good: it becomes a copy, and only what changed
+    /// after it was taken is owed.
+    void refused(const Ticket &t, QPointer<ModelContext> context, Pushed since, const AccountError &error,
+                 PushDone done);
+    /// After a conflict: the server's version is taken, and its data merged with what the store
+    /// owes (the journal) field by field, the other side's record kept as a copy where both
+    /// changed one field; the merged data goes out with the next push. A journal that knows
+    /// nothing of before (owed whole) keeps the local data as it is instead, what the server
+    /// held that it lacks kept as a copy.
     void conflictPull(const Ticket &t, ModelContext &context, Step done);
+    void keepServersExtras(const Ticket &t, ModelContext &context, const PullReply &reply, Step done);
 
     /// Replaces the store's content as `what` says, all or nothing, off the window's thread;
     /// the store keeps its content on any failure.
     void replaceStore(const Ticket &t, ModelContext &context, Replacement what, Replaced done);
+    /// Keeps the store's content as a copy for the replacement unless the new content holds
+    /// every record of it; `done` hears what failed, if anything. The changes made from then on
+    /// are watched.
+    void keepContent(const std::shared_ptr<Replacing> &state,
+                     std::function<void(const std::optional<AccountError> &failure)> done);
+    /// After a merge: the spending records inserted here that stand for what a record of the
+    /// other side stands for already (made on both devices apart) go, with their charges.
+    void dropDoubledLinks(ModelContext &context, const std::vector<QString> &insertedHere);
+    /// Just before the swap: what changed in another account's data since its copy was kept is
+    /// kept again, and the new content's records the merge goes over are kept as a copy.
+    void beforeSwap(const std::shared_ptr<Replacing> &state, std::shared_ptr<const RecordSource> overridden,
+                    std::function<void(bool go)> then);
     /// Keeps `snapshot` as a copy of `owner`'s data; false to `done` when it could not be written.
     /// The copies' size bound spares copy `held`.
     void keepCopy(const std::optional<QString> &owner, SyncCopy::Reason reason, const QByteArray &snapshot,
@@ -214,14 +270,12 @@ private:
     bool settleCopy(const std::optional<SyncCopies::Addition> &addition);
     void setStoreOwner(const std::optional<QString> &owner);
     void setFirstPullOwed(bool owed);
-    /// The local data left the store with a copy kept: nothing is owed to the server any more.
-    void dropPending();
-    /// Puts the kept local data back into the store; one retry when the first try fails.
+    /// The server took the push or refused it for good: the kept data goes, and the store owes
+    /// only what changed after the push's snapshot was taken (`since`).
+    void settled(ModelContext *context, const ModelContext::ChangeWatch &since);
+    /// Puts the kept local data back into the store, merged with what the store owes (its
+    /// journal, edits made since the start included); one retry when the first try fails.
     void putBackKept(const Ticket &t, ModelContext &context, Step done, bool retried = false);
-    /// Accepted by the server: the kept data goes, the marker too when nothing changed since.
-    void accepted(quint64 serial);
-    void markPending();
-    void clearPending();
     /// Keeps the in-memory kept data in the current account's recovery file.
     void saveKept();
     /// Writes `recovery` as `userId`'s recovery file, in order with the rest of the work.
@@ -231,11 +285,18 @@ private:
     void park(const QString &userId, const SyncRecovery &kept);
     /// Reads the recovery file of `userId` on a thread of its own; the queue waits meanwhile.
     void readRecovery(const QString &userId);
-    void recoveryRead(const QString &userId, const SyncRecovery &kept);
+    /// `pushed`: the records of the data it holds, when it is this account's, left by the last
+    /// run (the server may have taken it).
+    void recoveryRead(const QString &userId, const SyncRecovery &kept, const std::optional<SyncCopies::Tally> &pushed);
+    /// Remembers a push until one settles or the store's content is replaced.
+    void notePush(const OwnPush &push);
+    /// The latest push of this device that held the server's records, though no reply told so.
+    [[nodiscard]] std::optional<OwnPush> ownPushCameBack(const SyncCopies::Records &server) const;
 
     VeltAuthService &m_service;
     Defaults &m_defaults;
     const Clock &m_clock;
+    Calendar m_calendar = Calendar::system();
     SyncRecoveryFile m_recovery;
     SyncCopies m_copies;
     QTimer m_timer;
@@ -255,15 +316,13 @@ private:
     /// sign-out until the first pull of the next account); persisted.
     std::optional<QString> m_storeOwner;
 
-    /// Counts local changes; a push clears the marker only when it carried the latest one.
-    quint64 m_changeSerial = 0;
-    bool m_pending = false;
-    /// The local data of the last push not yet accepted, and whether the store lacks it.
+    /// The pending marker said this account owed changes when the coordinator began; the store
+    /// it is then handed owes them whole unless its journal lists them.
+    bool m_markerOwed = false;
+    /// The local data of the last push not yet accepted, and whether the store lacks it (left
+    /// so by an earlier build's conflict, or by a put-back that failed).
     std::optional<QByteArray> m_kept;
     bool m_keptUnrestored = false;
-    /// While the store lacks the kept data: the changes made to it since, carried into the
-    /// put-back.
-    std::shared_ptr<const ModelContext::ChangeWatch> m_sinceUnrestored;
     /// The signed-in account's recovery file is there and not read yet: it is read before
     /// the next operation runs. Adopted: left by the last run, its data is owed (and counts as
     /// owed until read); else it is parked.
@@ -274,6 +333,10 @@ private:
     std::optional<QString> m_recoveryToPark;
     /// What the recovery file of the signed-in account holds, as last asked for; none: unknown.
     std::optional<SyncRecovery> m_recoveryWritten;
+    /// Each push since the last one settled (the one on its way among them), and the data the
+    /// last run left unaccepted: the server may hold one though no reply said so (a connection
+    /// lost after the server took it, a kill before the reply was read). Oldest first.
+    std::vector<OwnPush> m_ownPushes;
 
     std::deque<Work> m_work;
     bool m_working = false;

@@ -40,22 +40,60 @@ SyncCopies::Records recordsOrNone(const QByteArray &snapshot)
     return SyncCopies::recordsOf(snapshot).value_or(SyncCopies::Records());
 }
 
-SyncCopies::Records recordsOf(const RecordSource &source, const std::atomic<bool> *stop)
+namespace {
+
+/// A store's records but some.
+class RecordsBut final : public RecordSource {
+public:
+    RecordsBut(const RecordSource &source, const QSet<QString> &leaving) : m_source(source), m_leaving(leaving) {}
+    void forEach(RecordKind kind, const Visit &visit) const override
+    {
+        m_source.forEach(kind, [this, &visit](const Record &record) {
+            if (!m_leaving.contains(record.identity()))
+                visit(record);
+        });
+    }
+
+private:
+    const RecordSource &m_source;
+    const QSet<QString> &m_leaving;
+};
+
+} // namespace
+
+SyncCopies::Records recordsOf(const RecordSource &source, const std::atomic<bool> *stop, const QSet<QString> &leaving)
 {
     SyncCopies::Records records;
-    SnapshotWriter::eachRecord(
-        source, [&records](QByteArrayView key, QByteArrayView text) { records.push_back(SyncCopies::digestOf(key, text)); },
-        stop);
+    const auto digest = [&records](QByteArrayView key, QByteArrayView text) {
+        records.push_back(SyncCopies::digestOf(key, text));
+    };
+    if (leaving.isEmpty())
+        SnapshotWriter::eachRecord(source, digest, stop);
+    else
+        SnapshotWriter::eachRecord(RecordsBut(source, leaving), digest, stop);
     std::sort(records.begin(), records.end());
     return records;
 }
 
+QSet<QString> identitiesIn(const ModelContext &context, const ModelContext::ChangeWatch &watch)
+{
+    QSet<QString> identities;
+    for (const ModelContext::ChangeWatch::Entry &entry : watch.entries())
+        identities.insert(context.schema().entity(entry.kind).className + QLatin1Char('/') + entry.uuid.toHex());
+    return identities;
+}
+
 Capture captureOf(ModelContext &context)
 {
-    if (context.path() != QLatin1String(":memory:") && context.saveNow())
-        return [path = context.path(), schema = context.schema()] {
-            return std::shared_ptr<const RecordSource>(std::make_shared<SavedRecords>(path, schema));
-        };
+    if (context.path() != QLatin1String(":memory:") && context.saveNow()) {
+        // Its read begins here, so it holds the store as it stands now, whenever it is read.
+        try {
+            std::shared_ptr<const RecordSource> saved = std::make_shared<SavedRecords>(context.path(), context.schema());
+            return [saved] { return saved; };
+        } catch (const StoreError &error) {
+            return [error]() -> std::shared_ptr<const RecordSource> { throw error; };
+        }
+    }
     std::shared_ptr<const RecordSource> copy = std::make_shared<StoreCopy>(context);
     return [copy] { return copy; };
 }

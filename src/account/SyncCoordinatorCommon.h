@@ -9,6 +9,7 @@
 #include "platform/store/RecordSource.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -42,12 +43,16 @@ bool storeHoldsRecords(const ModelContext &context);
 SyncCopies::Records recordsOrNone(const QByteArray &snapshot);
 
 /// The store's records as its snapshot would hold them, one at a time; some of them only once
-/// `stop` is set.
-SyncCopies::Records recordsOf(const RecordSource &source, const std::atomic<bool> *stop);
+/// `stop` is set. Those whose identities `leaving` holds are left out.
+SyncCopies::Records recordsOf(const RecordSource &source, const std::atomic<bool> *stop,
+                              const QSet<QString> &leaving = {});
 
-/// Where work off the window's thread reads the store's records: the store file as saved, read
-/// there one record at a time, when nothing is left unsaved; else a copy of them made here in
-/// one walk.
+/// The identities of the records `watch` saw change.
+QSet<QString> identitiesIn(const ModelContext &context, const ModelContext::ChangeWatch &watch);
+
+/// Where work off the window's thread reads the store's records as they stand now: the store
+/// file as saved, its read begun here and carried on there one record at a time, when nothing
+/// is left unsaved; else a copy of them made here in one walk.
 using Capture = std::function<std::shared_ptr<const RecordSource>()>;
 Capture captureOf(ModelContext &context);
 

@@ -518,6 +518,14 @@ std::optional<SyncCopies::Records> SyncCopies::recordsOf(const QByteArray &snaps
     return sorted(std::move(records));
 }
 
+SyncCopies::Tally SyncCopies::Tally::of(const Records &records)
+{
+    Tally tally;
+    for (const std::pair<quint64, quint64> &record : records)
+        tally.add(record);
+    return tally;
+}
+
 bool SyncCopies::covers(const Records &whole, const Records &part)
 {
     return std::includes(whole.begin(), whole.end(), part.begin(), part.end());

@@ -117,6 +117,24 @@ public:
     /// Every record of `part` is in `whole` too, as often.
     [[nodiscard]] static bool covers(const Records &whole, const Records &part);
 
+    /// The records of a snapshot told apart from another's in one small value: the same records,
+    /// as often, in any order, give the same tally; any other records another one, but by a
+    /// chance far below that of a damaged disk.
+    struct Tally {
+        quint64 low = 0;
+        quint64 high = 0;
+        qint64 count = 0;
+
+        void add(const std::pair<quint64, quint64> &record)
+        {
+            low += record.first;
+            high += record.second;
+            ++count;
+        }
+        [[nodiscard]] static Tally of(const Records &records);
+        friend bool operator==(const Tally &, const Tally &) = default;
+    };
+
 private:
     /// The folder's path holds a plain folder, or nothing yet, once anything else there has
     /// been kept aside; false, and logged, when such a thing cannot be moved: nothing is read,

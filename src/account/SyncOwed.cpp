@@ -1,15 +1,74 @@
-// What the device owes the server: the pending marker, the kept local data of the last push
-// and its recovery file, parked when it belongs to another account, and put back when the
-// store lacks it.
+// What the device owes the server: the store's journal (mirrored by the pending marker), the
+// kept local data of the last push and its recovery file, parked when it belongs to another
+// account or the store lacks it.
 
 #include "account/SyncCoordinatorCommon.h"
 
 #include "account/AccountLogging.h"
 #include "platform/Defaults.h"
 
+#include <algorithm>
+
 namespace tarvelo {
 
 using namespace sync;
+
+bool SyncCoordinator::owed() const
+{
+    if (!m_activeUser || m_storeOwner != m_activeUser)
+        return false;
+    // Left by the last run and not read yet: its data counts as owed meanwhile.
+    if ((m_recoveryUnread && m_recoveryAdopted) || (m_kept && m_keptUnrestored))
+        return true;
+    if (const ModelContext *context = store())
+        return !context->journal()->empty();
+    return m_markerOwed;
+}
+
+void SyncCoordinator::noteOwed()
+{
+    // Kept for a start that has no store yet, and for builds that read only the marker.
+    const std::optional<QString> user = m_service.userID();
+    const std::optional<QString> marked = m_defaults.string(pendingKey);
+    if (user && owed()) {
+        if (marked != user)
+            m_defaults.setString(pendingKey, *user);
+    } else if (marked) {
+        m_defaults.remove(pendingKey);
+    }
+}
+
+void SyncCoordinator::notePush(const OwnPush &push)
+{
+    // Pushes that fail one after another (a server that takes them and never answers) would
+    // pile up: the oldest of them is the least likely to come back.
+    constexpr std::size_t kept = 16;
+    if (m_ownPushes.size() == kept)
+        m_ownPushes.erase(m_ownPushes.begin());
+    m_ownPushes.push_back(push);
+}
+
+std::optional<SyncCoordinator::OwnPush> SyncCoordinator::ownPushCameBack(const SyncCopies::Records &server) const
+{
+    const SyncCopies::Tally records = SyncCopies::Tally::of(server);
+    const auto found = std::find_if(m_ownPushes.rbegin(), m_ownPushes.rend(),
+                                    [&records](const OwnPush &push) { return push.records == records; });
+    return found == m_ownPushes.rend() ? std::nullopt : std::optional(*found);
+}
+
+void SyncCoordinator::settled(ModelContext *context, const ModelContext::ChangeWatch &since)
+{
+    m_ownPushes.clear();
+    releaseElsewhere(m_kept);
+    m_keptUnrestored = false;
+    saveKept();
+    if (context) {
+        context->settleJournal(since);
+        // Written now: a kill must not find the journal owing what the server has.
+        context->saveNow();
+    }
+    noteOwed();
+}
 
 void SyncCoordinator::park(const QString &userId, const SyncRecovery &kept)
 {
@@ -29,18 +88,22 @@ void SyncCoordinator::readRecovery(const QString &userId)
 {
     // In order with the writes asked for before: it reads what they wrote.
     m_recoveryReading = true;
-    // Owed data the store may lack: what the user changes from now on goes over into it.
-    if (m_recoveryAdopted && m_activeUser == userId) {
-        ModelContext *context = m_pushContext ? m_pushContext.data() : m_lastContext.data();
-        m_sinceUnrestored = context ? context->watchChanges() : nullptr;
-    }
-    runWork([file = m_recovery, userId, this]() -> std::function<void()> {
+    const bool adopted = m_recoveryAdopted && m_activeUser == userId && m_recoveryToPark != userId;
+    runWork([file = m_recovery, userId, adopted, this]() -> std::function<void()> {
         const SyncRecovery kept = file.read(userId);
-        return [this, userId, kept] { recoveryRead(userId, kept); };
+        // Its data went out with a push of the last run, which the server may have taken though
+        // no reply said so. Data the store lacks goes back first and is then owed whole: a
+        // conflict keeps the store as it is anyway, so its records are not needed.
+        std::optional<SyncCopies::Tally> pushed;
+        if (adopted && kept.unpushed && !kept.unrestored)
+            if (const std::optional<SyncCopies::Records> records = SyncCopies::recordsOf(*kept.unpushed))
+                pushed = SyncCopies::Tally::of(*records);
+        return [this, userId, kept, pushed] { recoveryRead(userId, kept, pushed); };
     });
 }
 
-void SyncCoordinator::recoveryRead(const QString &userId, const SyncRecovery &kept)
+void SyncCoordinator::recoveryRead(const QString &userId, const SyncRecovery &kept,
+                                   const std::optional<SyncCopies::Tally> &pushed)
 {
     m_recoveryReading = false;
     if (m_recoveryToPark == userId) {
@@ -52,18 +115,25 @@ void SyncCoordinator::recoveryRead(const QString &userId, const SyncRecovery &ke
             // Left behind by an earlier session of this account (a quit while it was being
             // parked): parked now, so that no write of this session replaces it.
             park(userId, kept);
-        } else if (kept.unpushed) {
+        } else if (kept.unpushed && kept.unrestored) {
+            // Owed data the store lacks: put back before the next push, with what the store owes
+            // merged into it.
             m_kept = kept.unpushed;
-            m_keptUnrestored = kept.unrestored;
+            m_keptUnrestored = true;
             m_recoveryWritten = kept;
-            markPending();
-        } else {
-            // Owed only when a change since the start says so.
-            m_pending = m_defaults.string(pendingKey) == m_activeUser;
+        } else if (kept.unpushed) {
+            // The store holds what was pushed; a journal that lists nothing (an earlier build
+            // kept none) owes it whole.
+            m_recoveryWritten = kept;
+            if (pushed)
+                notePush({ *pushed, nullptr });
+            if (ModelContext *context = store(); context && m_storeOwner == m_activeUser && context->journal()->empty())
+                context->markJournalWhole();
+            else if (!context)
+                m_markerOwed = true;
         }
+        noteOwed();
     }
-    if (!m_keptUnrestored)
-        m_sinceUnrestored.reset();
     if (m_recoveryToPark)
         return readRecovery(*m_recoveryToPark);
     runNext();
@@ -72,18 +142,17 @@ void SyncCoordinator::recoveryRead(const QString &userId, const SyncRecovery &ke
 void SyncCoordinator::putBackKept(const Ticket &t, ModelContext &context, Step done, bool retried)
 {
     QPointer<ModelContext> guard(&context);
-    // What the user changed while the store lacked the kept data goes over into it.
-    if (!m_sinceUnrestored)
-        m_sinceUnrestored = context.watchChanges();
     Replacement back;
     back.bytes = m_kept;
-    back.since = m_sinceUnrestored;
+    // Whatever the store owes (changes made since the start, before a quit or a kill too) is
+    // merged into it; the data put back is owed whole.
+    back.since = context.journal();
+    back.owedWhole = true;
     // What the store holds and the local data lacks lives on as a copy.
     replaceStore(t, context, std::move(back),
                  [this, t, guard, done, retried](const std::optional<AccountError> &error, bool dataFault) {
                      if (!error) {
                          m_keptUnrestored = false;
-                         m_sinceUnrestored.reset();
                          saveKept();
                          return done(std::nullopt);
                      }
@@ -96,39 +165,6 @@ void SyncCoordinator::putBackKept(const Ticket &t, ModelContext &context, Step d
                      saveKept();
                      done(error);
                  });
-}
-
-void SyncCoordinator::accepted(quint64 serial)
-{
-    releaseElsewhere(m_kept);
-    m_keptUnrestored = false;
-    saveKept();
-    if (serial == m_changeSerial)
-        clearPending();
-}
-
-void SyncCoordinator::markPending()
-{
-    const std::optional<QString> user = m_service.userID();
-    if (!user)
-        return;
-    m_pending = true;
-    if (m_defaults.string(pendingKey) != user)
-        m_defaults.setString(pendingKey, *user);
-}
-
-void SyncCoordinator::clearPending()
-{
-    m_pending = false;
-    m_defaults.remove(pendingKey);
-}
-
-void SyncCoordinator::dropPending()
-{
-    releaseElsewhere(m_kept);
-    m_keptUnrestored = false;
-    saveKept();
-    clearPending();
 }
 
 void SyncCoordinator::saveKept()

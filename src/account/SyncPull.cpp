@@ -17,7 +17,7 @@ void SyncCoordinator::runPull(const Ticket &t, ModelContext &context, bool autom
         return done(VeltAPIError::unauthorized());
     if (m_needsFirstPull) {
         automatic = false;
-    } else if (automatic && (m_pending || m_keptUnrestored)) {
+    } else if (automatic && owed()) {
         // Pending local changes are pushed over the server's version, not replaced by it.
         if (m_service.mayWriteHouseholdData())
             return runSyncNow(t, context, std::move(done));
@@ -36,42 +36,33 @@ void SyncCoordinator::runPull(const Ticket &t, ModelContext &context, bool autom
             return done(VeltAPIError::server(closedStoreText));
         if (m_needsFirstPull)
             return applyFirstPull(t, *guard, result.value(), std::move(done));
-        applyPull(t, *guard, automatic, result.value(),
-                  [this, done = std::move(done)](const std::optional<AccountError> &error, bool replaced) {
-                      // What was owed went to a copy with the rest of the store's content.
-                      if (replaced)
-                          dropPending();
-                      done(error);
-                  });
+        applyPull(t, *guard, automatic, result.value(), std::move(done));
     }, automatic);
 }
 
 void SyncCoordinator::applyFirstPull(const Ticket &t, ModelContext &context, const PullReply &reply, Step done)
 {
     QPointer<ModelContext> guard(&context);
-    auto pull = [this, t, guard, reply, done](bool parked) {
+    auto pull = [this, t, guard, reply, done] {
         if (!guard)
             return done(VeltAPIError::server(closedStoreText));
-        applyPull(t, *guard, false, reply,
-                  [this, parked, done](const std::optional<AccountError> &error, bool pulled) {
-                      if (error)
-                          return done(error);
-                      if (parked || pulled)
-                          dropPending();
-                      setStoreOwner(m_activeUser);
-                      m_needsFirstPull = false;
-                      setFirstPullOwed(false);
-                      done(std::nullopt);
-                  });
+        applyPull(t, *guard, false, reply, [this, done](const std::optional<AccountError> &error) {
+            if (error)
+                return done(error);
+            setStoreOwner(m_activeUser);
+            m_needsFirstPull = false;
+            setFirstPullOwed(false);
+            done(std::nullopt);
+        });
     };
     if (reply.snapshot || !m_storeOwner || m_storeOwner == m_activeUser || !storeHoldsRecords(context))
-        return pull(false);
+        return pull();
     // The new household has nothing yet: the previous account's data must not become its.
     Replacement empty;
     replaceStore(t, context, std::move(empty), [pull, done](const std::optional<AccountError> &error, bool) {
         if (error)
             return done(error);
-        pull(true);
+        pull();
     });
 }
 
@@ -115,7 +106,7 @@ void SyncCoordinator::fetch(const Ticket &t, PullReplyDone done, bool automatic)
 }
 
 void SyncCoordinator::applyPull(const Ticket &t, ModelContext &context, bool automatic, const PullReply &reply,
-                                PullApplied done)
+                                Step done)
 {
     const qint64 local = m_service.cloudVersion();
     const qint64 server = reply.version;
@@ -127,9 +118,9 @@ void SyncCoordinator::applyPull(const Ticket &t, ModelContext &context, bool aut
             return replaceStore(t, context, std::move(pulled),
                                 [this, server, status, done](const std::optional<AccountError> &error, bool) {
                                     if (error)
-                                        return done(error, false);
+                                        return done(error);
                                     m_service.recordSync(server, status);
-                                    done(std::nullopt, true);
+                                    done(std::nullopt);
                                 });
         }
     }
@@ -139,7 +130,7 @@ void SyncCoordinator::applyPull(const Ticket &t, ModelContext &context, bool aut
         m_service.recordSync(server, QStringLiteral("Данные актуальны"));
     else if (server == 0 && !automatic)
         m_service.recordSync(0, QStringLiteral("В облаке пока нет данных"));
-    done(std::nullopt, false);
+    done(std::nullopt);
 }
 
 } // namespace tarvelo

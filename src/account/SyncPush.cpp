@@ -102,13 +102,18 @@ void SyncCoordinator::push(const Ticket &t, ModelContext &context, PushDone done
             return done(PushOutcome::Failed, VeltAPIError::server(closedStoreText));
         // The snapshot is made once, elsewhere (of the saved store, or of a copy of its records
         // made here when something is unsaved), kept as those very bytes and sent inside its
-        // request.
-        runWork([capture = captureOf(*guard), at = m_clock.now(), base = m_service.cloudVersion(), file = m_recovery,
-                 user = *m_activeUser, serial = m_changeSerial, stop = m_stop, this, t, guard,
-                 done]() mutable -> std::function<void()> {
+        // request. What changes from the moment its records are taken is owed after it.
+        Capture capture = captureOf(*guard);
+        std::shared_ptr<const ModelContext::ChangeWatch> since = guard->watchChanges();
+        runWork([capture = std::move(capture), at = m_clock.now(), base = m_service.cloudVersion(), file = m_recovery,
+                 user = *m_activeUser, since, stop = m_stop, this, t, guard, done]() mutable -> std::function<void()> {
             QByteArray data;
+            SyncCopies::Tally tally;
             try {
-                data = SnapshotWriter::encodeCopy(*capture(), at, stop.get());
+                data = SnapshotWriter::encodeCopy(
+                    *capture(), at,
+                    [&tally](QByteArrayView key, QByteArrayView text) { tally.add(SyncCopies::digestOf(key, text)); },
+                    stop.get());
             } catch (const StoreError &error) {
                 return [this, t, done, error] {
                     if (live(t))
@@ -122,9 +127,10 @@ void SyncCoordinator::push(const Ticket &t, ModelContext &context, PushDone done
             const bool kept = file.write(user, recovery);
             const QByteArrayList body { QByteArrayLiteral("{\"snapshot\":"), data,
                                         ",\"base_version\":" + QByteArray::number(base) + '}' };
-            return [this, t, guard, serial, recovery, kept, body, done] {
+            return [this, t, guard, since, recovery, kept, body, tally, done] {
                 if (!live(t))
                     return;
+                notePush({ tally, since });
                 releaseElsewhere(m_kept);
                 m_kept = recovery.unpushed;
                 m_keptUnrestored = false;
@@ -133,20 +139,20 @@ void SyncCoordinator::push(const Ticket &t, ModelContext &context, PushDone done
                     qCWarning(lcAccount) << "the local data owed to the server is kept in memory only";
                 if (!guard)
                     return done(PushOutcome::Failed, VeltAPIError::server(closedStoreText));
-                send(t, *guard, serial, body, done);
+                send(t, *guard, since, body, done);
             };
         });
     });
 }
 
-void SyncCoordinator::send(const Ticket &t, ModelContext &context, quint64 serial, const QByteArrayList &body,
+void SyncCoordinator::send(const Ticket &t, ModelContext &context, Pushed since, const QByteArrayList &body,
                            PushDone done)
 {
     QPointer<ModelContext> guard(&context);
     // The data sent is the kept data: nothing else is sent or kept until the reply comes.
     m_service.requestRaw(
         syncPath, QStringLiteral("PUT"), VeltApiClient::Body(body),
-        [this, t, guard, serial, done](const AccountResult<VeltApiClient::RawReply> &raw) {
+        [this, t, guard, since, done](const AccountResult<VeltApiClient::RawReply> &raw) {
             if (!live(t))
                 return;
             if (!m_kept)
@@ -157,7 +163,7 @@ void SyncCoordinator::send(const Ticket &t, ModelContext &context, quint64 seria
             if (!result) {
                 // 403: this account may not write there, however often it asks.
                 if (raw.value().status == 403)
-                    return refused(t, *m_kept, result.error(), done);
+                    return refused(t, guard, since, result.error(), done);
                 return done(PushOutcome::Failed, result.error());
             }
             const AccountResult<QJsonValue> reply = parseJson(result.value());
@@ -169,35 +175,40 @@ void SyncCoordinator::send(const Ticket &t, ModelContext &context, quint64 seria
             if (looseBool(object.value(QStringLiteral("conflict"))) == true) {
                 if (!guard)
                     return done(PushOutcome::Failed, VeltAPIError::server(closedStoreText));
-                return conflictPull(t, *guard, [done](const std::optional<AccountError> &pullError) {
-                    if (pullError)
+                return conflictPull(t, *guard, [this, done](const std::optional<AccountError> &pullError) {
+                    // The server holds a newer version this device could not take: said on
+                    // the sync card too, the local data still owed.
+                    if (pullError) {
+                        m_service.setSyncStatus(errorText(*pullError));
                         return done(PushOutcome::Failed, pullError);
+                    }
                     done(PushOutcome::Conflict, VeltAPIError::server(conflictText()));
                 });
             }
             if (looseBool(object.value(QStringLiteral("success"))) != false) {
                 m_service.recordSync(looseInt(object.value(QStringLiteral("version"))), QStringLiteral("Сохранено в облаке"));
-                accepted(serial);
+                settled(guard, *since);
                 return done(PushOutcome::Accepted, std::nullopt);
             }
             const QJsonValue message = object.value(QStringLiteral("message"));
-            refused(t, *m_kept,
+            refused(t, guard, since,
                     VeltAPIError::server(message.isString() ? message.toString()
                                                             : QStringLiteral("Не удалось отправить данные")),
                     done);
         });
 }
 
-void SyncCoordinator::refused(const Ticket &t, const QByteArray &data, const AccountError &error, PushDone done)
+void SyncCoordinator::refused(const Ticket &t, QPointer<ModelContext> context, Pushed since, const AccountError &error,
+                              PushDone done)
 {
     // Sending it again changes nothing: it is kept as a copy, and the household's own data may
-    // come back with the next pull.
-    keepCopy(m_activeUser, SyncCopy::Reason::Refused, data, {}, [this, t, error, done](bool kept) {
+    // come back with the next pull. What changed after it was taken is still owed.
+    keepCopy(m_activeUser, SyncCopy::Reason::Refused, *m_kept, {}, [this, t, context, since, error, done](bool kept) {
         if (!live(t))
             return;
         if (!kept)
             return done(PushOutcome::Failed, error);
-        dropPending();
+        settled(context, *since);
         done(PushOutcome::Refused, error);
     });
 }
@@ -213,42 +224,79 @@ void SyncCoordinator::conflictPull(const Ticket &t, ModelContext &context, Step 
         const PullReply &reply = result.value();
         // The pull's version rules, as for a pull that is not automatic; without a snapshot
         // nothing more happens.
-        if (!reply.snapshot) {
-            return applyPull(t, *guard, false, reply,
-                             [done](const std::optional<AccountError> &error, bool) { done(error); });
-        }
+        if (!reply.snapshot)
+            return applyPull(t, *guard, false, reply, std::move(done));
         const QString status = replacingStatus(m_service.cloudVersion(), reply.version, false);
-        // The server's data would take the store's place and the local data go straight back:
-        // the store keeps the local data as it is now, edits made while the push was out
-        // included, and what the server had that it lacks lives on as a copy.
-        runWork([capture = captureOf(*guard), copies = m_copies, theirs = *reply.snapshot, records = reply.records,
-                 owner = m_activeUser.value_or(QString()), at = m_clock.now(), stop = m_stop, this, t,
-                 version = reply.version, status, done]() mutable -> std::function<void()> {
-            bool covered = false;
-            try {
-                covered = SyncCopies::covers(recordsOf(*capture(), stop.get()), records);
-                if (stop->load())
-                    return {};
-            } catch (const StoreError &error) {
-                return [this, t, done, error] {
-                    if (live(t))
-                        done(storeError(error));
-                };
-            }
-            std::optional<SyncCopies::Addition> addition;
-            if (!covered)
-                addition = copies.prepare(owner, SyncCopy::Reason::Replaced, std::move(theirs), at, {}, stop.get());
-            return [this, t, covered, addition, version, status, done] {
-                if (!live(t))
-                    return;
-                if (!covered && !settleCopy(addition))
-                    return done(VeltAPIError::server(keepFailedText()));
-                // Taken: the next push goes over the server's version.
-                m_service.recordSync(version, status);
-                setStoreOwner(m_activeUser);
-                done(std::nullopt);
-            };
+        const auto taken = [this, version = reply.version, status, done] {
+            // Taken: the next push goes over the server's version.
+            m_service.recordSync(version, status);
+            setStoreOwner(m_activeUser);
+            done(std::nullopt);
+        };
+        if (const std::optional<OwnPush> own = ownPushCameBack(reply.records)) {
+            // The server holds what this device pushed: the store holds that and what changed
+            // since, so there is nothing to merge (merged, what the journal owes from before it
+            // would count twice in a running total). The push is settled as if its reply had
+            // come, so that a later merge counts only what changed after it; one of the last
+            // run keeps the journal as it is, nothing here saw what changed after it.
+            qCDebug(lcAccount) << "the server holds a push of this device whose reply never came";
+            if (own->since)
+                settled(guard, *own->since);
+            return taken();
+        }
+        if (guard->journal()->whole()) {
+            // Nothing says what changed here: the store keeps the local data as it is, and what
+            // the server had that it lacks lives on as a copy.
+            return keepServersExtras(t, *guard, reply, [taken, done](const std::optional<AccountError> &error) {
+                if (error)
+                    return done(error);
+                taken();
+            });
+        }
+        // The server's data takes the store's place, and what this device still owes (the
+        // journal, edits made while the push was out included) is merged into it field by field.
+        // The data pushed stays in the recovery file only: the merge need not hold it beside the
+        // server's and both stores' records, and the next push takes the store anew.
+        releaseElsewhere(m_kept);
+        setRecovery(m_recoveryWritten, std::nullopt);
+        Replacement merged;
+        merged.bytes = reply.snapshot;
+        merged.incoming = reply.records;
+        merged.since = guard->journal();
+        replaceStore(t, *guard, std::move(merged), [taken, done](const std::optional<AccountError> &error, bool) {
+            if (error)
+                return done(error);
+            taken();
         });
+    });
+}
+
+void SyncCoordinator::keepServersExtras(const Ticket &t, ModelContext &context, const PullReply &reply, Step done)
+{
+    runWork([capture = captureOf(context), copies = m_copies, theirs = *reply.snapshot, records = reply.records,
+             owner = m_activeUser.value_or(QString()), at = m_clock.now(), stop = m_stop, this, t,
+             done]() mutable -> std::function<void()> {
+        bool covered = false;
+        try {
+            covered = SyncCopies::covers(recordsOf(*capture(), stop.get()), records);
+            if (stop->load())
+                return {};
+        } catch (const StoreError &error) {
+            return [this, t, done, error] {
+                if (live(t))
+                    done(storeError(error));
+            };
+        }
+        std::optional<SyncCopies::Addition> addition;
+        if (!covered)
+            addition = copies.prepare(owner, SyncCopy::Reason::Replaced, std::move(theirs), at, {}, stop.get());
+        return [this, t, covered, addition, done] {
+            if (!live(t))
+                return;
+            if (!covered && !settleCopy(addition))
+                return done(VeltAPIError::server(keepFailedText()));
+            done(std::nullopt);
+        };
     });
 }
 

@@ -1,11 +1,14 @@
-// Replacing the store's content (a pull, a put-back, a restore of a kept copy), with a copy
-// kept first of what would leave it, and the kept copies.
+// Replacing the store's content (a pull, a conflict's merge, a restore of a kept copy): a copy
+// kept first of what would leave it, the changes made meanwhile merged into the new content, and
+// the other side's records kept as a copy where both changed them; and the kept copies.
 
 #include "account/SyncCoordinatorCommon.h"
 
 #include "account/AccountLogging.h"
 #include "backup/BackupError.h"
 #include "backup/SnapshotRestore.h"
+#include "model/SpendingLedger.h"
+#include "model/SpendingRecord.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 
@@ -13,47 +16,75 @@ namespace tarvelo {
 
 using namespace sync;
 
+struct SyncCoordinator::Replacing {
+    Ticket t;
+    QPointer<ModelContext> context;
+    Replacement what;
+    std::optional<QString> owner;
+    SyncCopy::Reason reason = SyncCopy::Reason::Replaced;
+    /// The content replaced is another account's: nothing is carried, and what changes in it
+    /// meanwhile goes with it into its copy.
+    bool parking = false;
+    /// The changes carried into the new content.
+    std::shared_ptr<const ModelContext::ChangeWatch> since;
+    /// The changes made since the content was last read for its copy.
+    std::shared_ptr<const ModelContext::ChangeWatch> sinceKept;
+    /// Why the swap was dropped before it could lose something.
+    std::optional<AccountError> dropped;
+};
+
 void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Replacement what, Replaced done)
 {
-    QPointer<ModelContext> guard(&context);
+    auto state = std::make_shared<Replacing>();
+    state->t = t;
+    state->context = &context;
     // Without a copy the store is not replaced: an empty or wrong snapshot from the server
     // must never be the only thing left of the household's data.
-    const std::optional<QString> owner = m_storeOwner ? m_storeOwner : m_activeUser;
-    const SyncCopy::Reason reason
-        = what.reason.value_or(owner != m_activeUser ? SyncCopy::Reason::Parked : SyncCopy::Reason::Replaced);
+    state->owner = m_storeOwner ? m_storeOwner : m_activeUser;
+    state->reason = what.reason.value_or(state->owner != m_activeUser ? SyncCopy::Reason::Parked
+                                                                      : SyncCopy::Reason::Replaced);
+    state->parking = state->reason == SyncCopy::Reason::Parked;
     // What the user changes from the moment the operation was asked for is neither kept with
-    // the content nor replaced: the store carries it into the new content, and it is pushed.
+    // the content nor replaced: the store merges it into the new content, and it is owed.
     std::shared_ptr<const ModelContext::ChangeWatch> since = what.since;
     if (!since && m_current && m_current->context == &context)
         since = m_current->since;
-    if (!since)
-        since = context.watchChanges();
-    // Holds the bytes only: the records to compare with are the work's, and go with it.
-    auto replace = [this, t, guard, bytes = what.bytes, keepFailed = what.keepFailed, since, done](bool kept) {
-        if (!live(t))
-            return;
-        if (!kept)
-            return done(VeltAPIError::server(keepFailed), false);
-        if (!guard)
+    if (state->parking || !since)
+        since = state->parking ? std::make_shared<const ModelContext::ChangeWatch>() : context.watchChanges();
+    if (!what.incomingOwner)
+        what.incomingOwner = m_activeUser;
+    state->what = std::move(what);
+    state->since = since;
+    keepContent(state, [this, state, since, done](const std::optional<AccountError> &failure) {
+        if (failure)
+            return done(failure, false);
+        if (!state->context)
             return done(VeltAPIError::server(closedStoreText), false);
         qCDebug(lcAccount) << "the store's content being replaced";
+        const Ticket t = state->t;
         SnapshotRestore::restoreInBackground(
-            *guard, bytes, m_clock.now(), since, [this, t] { return current(t); },
-            [this, t, guard, done](const ModelContext::BackgroundEnd &end) {
-                if (!live(t))
+            // The bytes go with the work, which lets them go before the new records are made:
+            // nothing here holds them meanwhile.
+            *state->context, std::exchange(state->what.bytes, std::nullopt), m_clock.now(), since,
+            [this, t] { return current(t); },
+            [this, state, done](const ModelContext::BackgroundEnd &end) {
+                if (!live(state->t))
                     return;
                 if (end.replaced) {
                     qCDebug(lcAccount) << "the store's content replaced;" << end.carried
                                        << "records changed meanwhile carried over";
                     setStoreOwner(m_activeUser);
-                    done(std::nullopt, false);
-                    // Not owed before, or owed and replaced with the rest: owed now.
-                    if (end.carried > 0 && guard)
-                        schedulePush(*guard);
-                    return;
+                    // The journal now counts from the new content: a push made before it says
+                    // nothing of what the store owes.
+                    m_ownPushes.clear();
+                    if (state->context)
+                        dropDoubledLinks(*state->context, end.insertedHere);
+                    if (state->what.owedWhole && state->context)
+                        state->context->markJournalWhole();
+                    return done(std::nullopt, false);
                 }
-                if (!end.error) // no longer wanted, and so no longer live
-                    return done(VeltAPIError::unauthorized(), false);
+                if (!end.error) // dropped before it lost something, or no longer wanted
+                    return done(state->dropped.value_or(VeltAPIError::unauthorized()), false);
                 try {
                     std::rethrow_exception(end.error);
                 } catch (const BackupError &error) {
@@ -61,33 +92,103 @@ void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Repla
                 } catch (const StoreError &error) {
                     done(storeError(error), false);
                 }
+            },
+            [this, state](std::shared_ptr<const RecordSource> overridden, std::function<void(bool go)> then) {
+                beforeSwap(state, std::move(overridden), std::move(then));
             });
-    };
+    });
+}
+
+void SyncCoordinator::dropDoubledLinks(ModelContext &context, const std::vector<QString> &insertedHere)
+{
+    std::vector<SpendingRecord *> records;
+    for (const QString &identity : insertedHere)
+        if (SpendingRecord *record = context.find<SpendingRecord>(identity))
+            records.push_back(record);
+    const LedgerScope scope { .context = context, .calendar = m_calendar, .now = m_clock.now() };
+    // Saved at the end of this turn, which the swap began: before the version taken is written.
+    if (const std::size_t dropped = SpendingLedger::dropDuplicateLinks(records, scope))
+        qCDebug(lcAccount) << dropped << "spending records made here dropped: the merged data held them already";
+}
+
+void SyncCoordinator::beforeSwap(const std::shared_ptr<Replacing> &state, std::shared_ptr<const RecordSource> overridden,
+                                 std::function<void(bool go)> then)
+{
+    if (!current(state->t) || !state->context)
+        return then(false);
+    if (state->parking && !state->sinceKept->empty()) {
+        // Another account's data changed after its copy was made: kept again, so that no
+        // change of it goes into this household and none is lost.
+        return keepContent(state, [this, state, overridden, then](const std::optional<AccountError> &failure) {
+            if (failure) {
+                state->dropped = failure;
+                return then(false);
+            }
+            beforeSwap(state, overridden, then);
+        });
+    }
+    if (!overridden)
+        return then(true);
+    // Where both sides changed a record, the other side's version lives on as a copy first.
+    runWork([copies = m_copies, overridden = std::move(overridden), owner = state->what.incomingOwner.value_or(QString()),
+             at = m_clock.now(), stop = m_stop, this, state, then]() mutable -> std::function<void()> {
+        const std::optional<SyncCopies::Addition> addition
+            = copies.prepare(owner, SyncCopy::Reason::Replaced, *overridden, at, {}, stop.get());
+        overridden.reset();
+        if (!addition && stop->load())
+            return {};
+        return [this, state, addition, then] {
+            if (!settleCopy(addition)) {
+                state->dropped = VeltAPIError::server(keepFailedText());
+                return then(false);
+            }
+            then(true);
+        };
+    });
+}
+
+void SyncCoordinator::keepContent(const std::shared_ptr<Replacing> &state,
+                                  std::function<void(const std::optional<AccountError> &failure)> done)
+{
+    ModelContext &context = *state->context;
+    // What changes from the moment its content is read is not in the copy.
+    state->sinceKept = context.watchChanges();
     if (!storeHoldsRecords(context))
-        return replace(true);
-    // Its content is read elsewhere, and kept there when it must be.
-    runWork([capture = captureOf(context), copies = m_copies, bytes = what.bytes, incoming = std::move(what.incoming),
-             owner, reason, held = what.held, at = m_clock.now(), stop = m_stop, this, t, done,
-             replace]() mutable -> std::function<void()> {
+        return done(std::nullopt);
+    // Its content is read elsewhere, and kept there when it must be; the records carried over
+    // leave nothing behind. The new content's records to compare with
+    // are the work's and go with it; a content kept again once the bytes went to the store
+    // (another account's, changed meanwhile) is kept without comparing.
+    runWork([capture = captureOf(context), carried = identitiesIn(context, *state->since), copies = m_copies,
+             bytes = state->what.bytes, incoming = std::exchange(state->what.incoming, std::nullopt),
+             owner = state->owner, reason = state->reason, held = state->what.held, at = m_clock.now(), stop = m_stop,
+             this, state, done]() mutable -> std::function<void()> {
         std::shared_ptr<const RecordSource> content;
         try {
             content = capture();
         } catch (const StoreError &error) {
-            return [this, t, done, error] {
-                if (live(t))
-                    done(storeError(error), false);
+            return [this, state, done, error] {
+                if (live(state->t))
+                    done(storeError(error));
             };
         }
+        const auto kept = [this, state, done](bool kept) {
+            if (!live(state->t))
+                return;
+            if (!kept)
+                return done(VeltAPIError::server(state->what.keepFailed));
+            done(std::nullopt);
+        };
         // Every record of the content is also in the new one, as often: replacing loses nothing.
         if (bytes || incoming) {
             if (!incoming)
                 incoming = recordsOrNone(*bytes);
-            const bool covered = SyncCopies::covers(*incoming, recordsOf(*content, stop.get()));
+            const bool covered = SyncCopies::covers(*incoming, recordsOf(*content, stop.get(), carried));
             incoming.reset();
             if (stop->load())
                 return {};
             if (covered)
-                return [replace] { replace(true); };
+                return [kept] { kept(true); };
         }
         // Made straight into the copy's file: the content is never held as bytes beside the
         // new content's.
@@ -96,7 +197,7 @@ void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Repla
         content.reset();
         if (!addition && stop->load())
             return {};
-        return [this, addition, replace] { replace(settleCopy(addition)); };
+        return [this, addition, kept] { kept(settleCopy(addition)); };
     });
 }
 
@@ -134,56 +235,6 @@ void SyncCoordinator::setFirstPullOwed(bool owed)
         m_defaults.setString(firstPullKey, *m_activeUser);
     else
         m_defaults.remove(firstPullKey);
-}
-
-void SyncCoordinator::runRestore(const Ticket &t, ModelContext &context, const QString &copyId, Step done)
-{
-    QPointer<ModelContext> guard(&context);
-    runWork([copies = m_copies, copyId, this, t, guard, done]() -> std::function<void()> {
-        std::optional<QByteArray> bytes = copies.read(copyId);
-        return [this, t, guard, copyId, bytes = std::move(bytes), done] {
-            if (!live(t))
-                return;
-            if (!bytes)
-                return done(VeltAPIError::server(QStringLiteral("Копия не найдена")));
-            if (!guard)
-                return done(VeltAPIError::server(closedStoreText));
-            // Read now: keeping the store's content may drop this copy, when that content
-            // holds it whole.
-            bool listed = false;
-            std::optional<QString> copyOwner;
-            for (const SyncCopy &copy : m_copies.list()) {
-                if (copy.id != copyId)
-                    continue;
-                listed = true;
-                if (!copy.account.isEmpty())
-                    copyOwner = copy.account;
-            }
-            // The copy stays until the store holds its records: the restore may still fail.
-            Replacement restoring;
-            restoring.bytes = bytes;
-            restoring.reason = SyncCopy::Reason::Restored;
-            restoring.held = copyId;
-            restoring.keepFailed = QStringLiteral("Не удалось сохранить копию текущих данных");
-            replaceStore(t, *guard, std::move(restoring),
-                         [this, guard, copyId, listed, copyOwner, done](const std::optional<AccountError> &error, bool) {
-                             if (error)
-                                 return done(error);
-                             if (!m_copies.restored(copyId))
-                                 qCWarning(lcAccount) << "the list of kept copies could not be written after a restore";
-                             emit copiesChanged();
-                             // The restored data is now this account's local data, owed to its
-                             // household.
-                             if (m_activeUser)
-                                 setStoreOwner(m_activeUser);
-                             else if (listed)
-                                 setStoreOwner(copyOwner);
-                             if (m_activeUser && guard)
-                                 schedulePush(*guard);
-                             done(std::nullopt);
-                         });
-        };
-    });
 }
 
 } // namespace tarvelo

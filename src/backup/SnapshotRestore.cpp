@@ -40,7 +40,8 @@ void restore(const QByteArray &bytes, ModelContext &context, const Clock &clock)
 
 void restoreInBackground(ModelContext &context, std::optional<QByteArray> bytes, const QDateTime &now,
                          std::shared_ptr<const ModelContext::ChangeWatch> since,
-                         std::function<bool()> wanted, std::function<void(const ModelContext::BackgroundEnd &end)> done)
+                         std::function<bool()> wanted, std::function<void(const ModelContext::BackgroundEnd &end)> done,
+                         ModelContext::BeforeSwap beforeSwap)
 {
     context.replaceAllInBackground(
         [bytes = std::move(bytes), now](ModelContext::ReplacementFeed &feed) {
@@ -50,7 +51,7 @@ void restoreInBackground(ModelContext &context, std::optional<QByteArray> bytes,
             if (const auto failure = streamSnapshot(*bytes, clock, feed))
                 throw SnapshotFormat::makeDecodeError(*failure);
         },
-        std::move(since), std::move(wanted), std::move(done));
+        std::move(since), std::move(wanted), std::move(done), std::move(beforeSwap));
 }
 
 } // namespace tarvelo::SnapshotRestore

@@ -28,11 +28,13 @@ void restore(const QByteArray &bytes, ModelContext &context, const Clock &clock)
 /// The same without holding this thread (ModelContext::replaceAllInBackground): the bytes
 /// (none: no records at all) are read and written elsewhere, records missing a time of
 /// making dated `now`, and the store takes them here in one turn, all or nothing, unless
-/// `wanted` says no then; the records changed since `since` began go over into them. `done`
-/// gets the end: a BackupError for bytes that do not decode, a StoreError.
+/// `wanted` says no then or `beforeSwap` drops them; the records changed since `since` began
+/// are merged into them. `done` gets the end: a BackupError for bytes that do not decode, a
+/// StoreError.
 void restoreInBackground(ModelContext &context, std::optional<QByteArray> bytes, const QDateTime &now,
                          std::shared_ptr<const ModelContext::ChangeWatch> since,
                          std::function<bool()> wanted,
-                         std::function<void(const ModelContext::BackgroundEnd &end)> done);
+                         std::function<void(const ModelContext::BackgroundEnd &end)> done,
+                         ModelContext::BeforeSwap beforeSwap = {});
 
 } // namespace tarvelo::SnapshotRestore

@@ -212,10 +212,10 @@ bool encode(Output &output, const Schema &schema, const QDateTime &exportedAt, H
 // The bytes of encode, kept whole; empty when `stop` is set before the end.
 template <class Has, class Each>
 QByteArray encode(const Schema &schema, const QDateTime &exportedAt, Has &&has, Each &&each,
-                  const std::atomic<bool> *stop = nullptr)
+                  const std::atomic<bool> *stop = nullptr, const RecordVisit &visitText = {})
 {
     Output output;
-    if (!encode(output, schema, exportedAt, std::forward<Has>(has), std::forward<Each>(each), stop))
+    if (!encode(output, schema, exportedAt, std::forward<Has>(has), std::forward<Each>(each), stop, visitText))
         return {};
     return std::move(output.bytes);
 }
@@ -289,6 +289,12 @@ QByteArray makeSnapshotData(const ModelContext &context, const Clock &clock)
 QByteArray encodeCopy(const RecordSource &source, const QDateTime &exportedAt, const std::atomic<bool> *stop)
 {
     return encode(modelSchema(), exportedAt, [](const EntitySpec &) { return true; }, recordsOf(source), stop);
+}
+
+QByteArray encodeCopy(const RecordSource &source, const QDateTime &exportedAt, const RecordVisit &visit,
+                      const std::atomic<bool> *stop)
+{
+    return encode(modelSchema(), exportedAt, [](const EntitySpec &) { return true; }, recordsOf(source), stop, visit);
 }
 
 bool encodeCopy(const RecordSource &source, const QDateTime &exportedAt, const PieceWrite &write,

@@ -28,6 +28,9 @@ QByteArray encodeSnapshot(const Snapshot &snapshot);
 
 /// Told of one record: its array's key and its text as the snapshot writes it.
 using RecordVisit = std::function<void(QByteArrayView key, QByteArrayView text)>;
+/// The bytes of encodeCopy, each record's text told to `visit` too as it goes in.
+QByteArray encodeCopy(const RecordSource &source, const QDateTime &exportedAt, const RecordVisit &visit,
+                      const std::atomic<bool> *stop = nullptr);
 /// Takes the next piece of a snapshot's bytes; false when it could not.
 using PieceWrite = std::function<bool(QByteArrayView piece)>;
 /// The bytes of encodeCopy handed to `write` a piece at a time as they are made, never held

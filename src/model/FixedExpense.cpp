@@ -22,7 +22,7 @@ const EntitySpec &FixedExpense::spec()
             EntitySpecBuilder::field(&FixedExpense::m_createdAt, "createdAt").inSnapshot(SnapshotDefault::Now).readAt(11),
             EntitySpecBuilder::field(&FixedExpense::m_monthlyReserveEnabled, "monthlyReserveEnabled", false).inSnapshot(SnapshotDefault::Value, false),
             EntitySpecBuilder::field(&FixedExpense::m_monthlyReserveAmount, "monthlyReserveAmount").inSnapshot(SnapshotDefault::Absent),
-            EntitySpecBuilder::field(&FixedExpense::m_reservedAmount, "reservedAmount", qint64(0)).inSnapshot(SnapshotDefault::Value, Decimal()),
+            EntitySpecBuilder::field(&FixedExpense::m_reservedAmount, "reservedAmount", qint64(0)).inSnapshot(SnapshotDefault::Value, Decimal()).asRunningTotal(),
         }).inSnapshot("expenses", 1);
     return s;
 }

@@ -14,7 +14,7 @@ const EntitySpec &FlexibleBudget::spec()
         {
             EntitySpecBuilder::field(&FlexibleBudget::m_title, "title").inSnapshot(SnapshotDefault::Required),
             EntitySpecBuilder::field(&FlexibleBudget::m_totalAmount, "totalAmount").inSnapshot(SnapshotDefault::Value, Decimal()),
-            EntitySpecBuilder::field(&FlexibleBudget::m_spentAmount, "spentAmount").inSnapshot(SnapshotDefault::Value, Decimal()),
+            EntitySpecBuilder::field(&FlexibleBudget::m_spentAmount, "spentAmount").inSnapshot(SnapshotDefault::Value, Decimal()).asRunningTotal(),
             EntitySpecBuilder::field(&FlexibleBudget::m_startDate, "startDate").inSnapshot(SnapshotDefault::Required),
             EntitySpecBuilder::field(&FlexibleBudget::m_endDate, "endDate").inSnapshot(SnapshotDefault::Required),
             EntitySpecBuilder::field(&FlexibleBudget::m_category, "category").inSnapshot(SnapshotDefault::Value, QString()),

@@ -15,7 +15,7 @@ const EntitySpec &InstallmentPlan::spec()
             EntitySpecBuilder::field(&InstallmentPlan::m_title, "title").inSnapshot(SnapshotDefault::Required),
             EntitySpecBuilder::field(&InstallmentPlan::m_monthlyPayment, "monthlyPayment").inSnapshot(SnapshotDefault::Value, Decimal()),
             EntitySpecBuilder::field(&InstallmentPlan::m_totalAmount, "totalAmount").inSnapshot(SnapshotDefault::Value, Decimal()),
-            EntitySpecBuilder::field(&InstallmentPlan::m_paidAmount, "paidAmount").inSnapshot(SnapshotDefault::Value, Decimal()),
+            EntitySpecBuilder::field(&InstallmentPlan::m_paidAmount, "paidAmount").inSnapshot(SnapshotDefault::Value, Decimal()).asRunningTotal(),
             EntitySpecBuilder::field(&InstallmentPlan::m_startDate, "startDate").inSnapshot(SnapshotDefault::Required),
             EntitySpecBuilder::field(&InstallmentPlan::m_endDate, "endDate").inSnapshot(SnapshotDefault::Required),
             EntitySpecBuilder::field(&InstallmentPlan::m_isActive, "isActive").inSnapshot(SnapshotDefault::Value, true),

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 namespace tarvelo::SpendingLedger {
 
@@ -41,6 +42,14 @@ void lowerMonthlyTotal(const SpendingRecord &record, const LedgerScope &scope)
         owner.expense->setReservedAmount(positivePart(owner.expense->reservedAmount() - record.amount()));
     else if (owner.plan)
         owner.plan->setPaidAmount(positivePart(owner.plan->paidAmount() - record.amount()));
+}
+
+/// Removes the record with what it counts in: its budget's charge, a month's running total.
+void removeWithCharge(SpendingRecord &record, const LedgerScope &scope)
+{
+    adjustTaggedBudget(-record.amount(), record, scope);
+    lowerMonthlyTotal(record, scope);
+    scope.context.remove(&record);
 }
 
 /// The ticked item whose current purchase the record is.
@@ -283,10 +292,35 @@ void deleteSpending(SpendingRecord &record, const LedgerScope &scope)
 {
     clearLinkedShoppingPurchase(record, scope);
     deleteLinkedOneTimeTransaction(record, scope);
-    adjustTaggedBudget(-record.amount(), record, scope);
-    lowerMonthlyTotal(record, scope);
-    scope.context.remove(&record);
+    removeWithCharge(record, scope);
     scope.requestPush();
+}
+
+std::size_t dropDuplicateLinks(std::span<SpendingRecord *const> insertedHere, const LedgerScope &scope)
+{
+    if (insertedHere.empty())
+        return 0;
+    const std::unordered_set<const SpendingRecord *> mine(insertedHere.begin(), insertedHere.end());
+    const SpendingLinks links(scope.context.fetch<SpendingRecord>());
+    // The same link: one mirror an expense, one purchase an item a day, one booking a month.
+    const auto sameLink = [&scope](const SpendingRecord &a, const SpendingRecord &b) {
+        if (parseMonthKey(a.note()))
+            return a.note() == b.note();
+        if (a.note().startsWith(QStringLiteral("shopping-")))
+            return scope.calendar.isSameDay(a.date(), b.date());
+        return true;
+    };
+    std::vector<SpendingRecord *> doubled;
+    for (SpendingRecord *record : insertedHere) {
+        const std::span<SpendingRecord *const> tagged = links.sharingTagWith(*record);
+        if (std::any_of(tagged.begin(), tagged.end(), [&](const SpendingRecord *other) {
+                return !mine.contains(other) && sameLink(*record, *other);
+            }))
+            doubled.push_back(record);
+    }
+    for (SpendingRecord *record : doubled)
+        removeWithCharge(*record, scope);
+    return doubled.size();
 }
 
 void clearLinkedShoppingPurchase(const SpendingRecord &record, const LedgerScope &scope)

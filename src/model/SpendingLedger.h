@@ -129,6 +129,14 @@ void deleteSpending(SpendingRecord &record, const LedgerScope &scope);
 void clearLinkedShoppingPurchase(const SpendingRecord &record, const LedgerScope &scope);
 /// Deletes the one-time expense the record mirrors (by link, else by title, amount and day).
 void deleteLinkedOneTimeTransaction(const SpendingRecord &record, const LedgerScope &scope);
+/// Removes those of `insertedHere` (records a merge of two devices' data carried in beside the
+/// other side's) whose link another record of the store holds already: a mirror of the same
+/// one-time expense, a purchase of the same item on the same day, a contribution or payment of
+/// the same month. Each goes with its charge, as a deletion gives it back, so the budget's or
+/// the reserve's or plan's running total comes back to the other side's; the other record stays.
+/// Made on both devices apart (a reconcile before the pull came, an item ticked on both), they
+/// would otherwise both count. Requests no push; returns how many went.
+std::size_t dropDuplicateLinks(std::span<SpendingRecord *const> insertedHere, const LedgerScope &scope);
 /// Unticks the items which were ticked on an earlier day, and those with a positive total whose
 /// purchase record is gone. Never touches spending records; requests no push.
 void reconcileShoppingPurchases(const std::vector<ShoppingItem *> &items, const LedgerScope &scope);

@@ -78,6 +78,12 @@ std::span<SpendingRecord *const> SpendingLinks::monthRecordsOf(const QString &ow
     return bucket(owner);
 }
 
+std::span<SpendingRecord *const> SpendingLinks::sharingTagWith(const SpendingRecord &record) const
+{
+    const QString key = indexKey(record.note());
+    return key.isNull() ? std::span<SpendingRecord *const>() : bucket(key);
+}
+
 SpendingRecord *SpendingLinks::withMonthKey(const QString &key) const
 {
     const QString owner = monthKeyOwner(key);

@@ -35,6 +35,10 @@ public:
     [[nodiscard]] std::span<SpendingRecord *const> monthRecordsOf(const QString &owner) const;
     /// The first record whose whole note is the month key `key`.
     [[nodiscard]] SpendingRecord *withMonthKey(const QString &key) const;
+    /// The records indexed under the same tag as `record`'s note (itself among them when it was
+    /// given): those of the same shopping item or one-time expense, or of the same reserve's or
+    /// plan's months. None for a note that links nothing.
+    [[nodiscard]] std::span<SpendingRecord *const> sharingTagWith(const SpendingRecord &record) const;
 
 private:
     [[nodiscard]] std::span<SpendingRecord *const> bucket(const QString &key) const;

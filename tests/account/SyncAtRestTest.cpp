@@ -110,6 +110,37 @@ TEST_P(SyncAtRest, AnUnchangedAutomaticPullReadsNoSnapshot)
     EXPECT_EQ(reads.taken(), 2); // the reply, then the replacement
 }
 
+// Nothing changed here, nothing goes out: not at rest, not after a restart, not when another
+// member's push replaces the store, not when the user asks for a pull.
+TEST_P(SyncAtRest, ADeviceThatChangesNothingNeverPushes)
+{
+    pushed({ QStringLiteral("Хлеб") });
+    server.clearLog();
+    const auto nothingOwed = [this](const char *after) {
+        EXPECT_FALSE(device->sync().hasPendingChanges()) << after;
+        EXPECT_FALSE(device->sync().pushTimerActive()) << after;
+        EXPECT_EQ(test::countRequests(server, QStringLiteral("PUT"), syncRoute), 0) << after;
+    };
+    for (int pull = 0; pull < 3; ++pull) {
+        clock.advanceSeconds(4);
+        ASSERT_FALSE(device->pull(true));
+    }
+    nothingOwed("pulls at rest");
+    device->restart();
+    ASSERT_TRUE(device->waitIdle());
+    ASSERT_FALSE(device->pull(true));
+    nothingOwed("a restart");
+    server.setSnapshot(QStringLiteral("7"), server.snapshotVersion(QStringLiteral("7")) + 1,
+                       test::snapshotOf({ QStringLiteral("Молоко") }, clock));
+    ASSERT_FALSE(device->pull(true));
+    ASSERT_EQ(device->names(), QStringList { QStringLiteral("Молоко") });
+    ASSERT_TRUE(device->waitIdle());
+    nothingOwed("another member's push");
+    ASSERT_FALSE(device->pull(false));
+    ASSERT_TRUE(device->waitIdle());
+    nothingOwed("a pull asked for");
+}
+
 // With the version first, a pull at the device's version stops receiving once it has read it:
 // of a reply of many megabytes the client takes a piece and the server writes far less than all.
 // What is never received is never read: a snapshot there that does not read is not found out,
@@ -286,7 +317,6 @@ TEST_P(SyncAtRest, ASnapshotLeftUnreadIsReadWhenTheDevicesVersionMovedMeanwhile)
 
     server.script(QStringLiteral("GET"), syncRoute, test::LoopbackAccountServer::ScriptedReply::asModelled().after(
                                                         std::chrono::milliseconds(400)));
-    test::addItem(*device->store, QStringLiteral("Не отправлено"), clock);
     test::Completion<SyncOutcome> done;
     device->sync().pullSnapshot(*device->store, true, done.callback());
     QTest::qWait(100);

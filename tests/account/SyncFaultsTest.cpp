@@ -108,17 +108,20 @@ TEST_F(SyncFaults, FirstPullOwedAfterASwitchSurvivesAQuitAndHoldsEveryPush)
     device.restart();
     EXPECT_TRUE(device.sync().firstPullOwed());
 
+    // Made on household 7's data, which the store still holds: it goes with that data.
     device.edit(QStringLiteral("Молоко"));
     QTest::qWait(700);
     ASSERT_TRUE(device.waitIdle());
     EXPECT_EQ(test::countRequests(server, QStringLiteral("PUT"), syncRoute), 1) << "only household 7's push";
-    EXPECT_TRUE(device.sync().hasPendingChanges());
+    EXPECT_FALSE(device.sync().hasPendingChanges());
 
     server.clearScripts();
     EXPECT_FALSE(device.syncNow());
     expectNeverPushedTo(QStringLiteral("8"), QStringLiteral("Хлеб семьи 7"));
+    expectNeverPushedTo(QStringLiteral("8"), QStringLiteral("Молоко"));
     EXPECT_FALSE(device.sync().firstPullOwed());
-    EXPECT_TRUE(test::keptNames(device.sync(), QStringLiteral("7")).contains(QStringLiteral("Хлеб семьи 7")));
+    EXPECT_EQ(test::keptNames(device.sync(), QStringLiteral("7"), SyncCopy::Reason::Parked),
+              (QStringList { QStringLiteral("Молоко"), QStringLiteral("Хлеб семьи 7") }));
 }
 
 // --- Copies accumulate ------------------------------------------------------------------------
@@ -183,11 +186,11 @@ TEST_F(SyncFaults, EditBeforeTheHouseholdLoadsIsPendingAndReachesTheServer)
     ASSERT_TRUE(member.loadHousehold());
     QTest::qWait(700);
     ASSERT_TRUE(member.waitIdle());
-    EXPECT_TRUE(serverNames(QStringLiteral("7")).contains(QStringLiteral("До загрузки")));
     EXPECT_FALSE(member.sync().hasPendingChanges());
-    // Whole-snapshot last writer wins: what the owner had pushed lives on in a copy.
-    EXPECT_TRUE(test::keptNames(member.sync(), QStringLiteral("8"), SyncCopy::Reason::Replaced)
-                    .contains(QStringLiteral("Владелец 2")));
+    // The member's edit is merged into what the owner had pushed meanwhile: both stay.
+    const QStringList all { QStringLiteral("Владелец 1"), QStringLiteral("Владелец 2"), QStringLiteral("До загрузки") };
+    EXPECT_EQ(serverNames(QStringLiteral("7")), all);
+    EXPECT_EQ(member.names(), all);
 }
 
 // --- The status line after a failed automatic push ------------------------------------------

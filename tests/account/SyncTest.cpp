@@ -2,11 +2,14 @@
 #include "account/SyncWorld.h"
 
 #include "backup/SnapshotReader.h"
+#include "model/FlexibleBudget.h"
+#include "model/SpendingMirrors.h"
 #include "support/StoreFixture.h"
 
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QSemaphore>
 #include <QThread>
 #include <QScopeGuard>
@@ -84,6 +87,8 @@ TEST_P(PullTable, StatusVersionAndStoreFollowTheTable)
 {
     const PullCase &c = GetParam();
     test::addItem(*device->store, QStringLiteral("local"), clock);
+    // In step with the server: nothing of it is owed.
+    device->store->settleJournal(ModelContext::ChangeWatch {});
     device->service->recordSync(c.local, QStringLiteral("исходный"));
     const QDateTime before = clock.now();
     clock.advanceSeconds(60);
@@ -278,10 +283,10 @@ TEST_F(SyncTest, ConflictGivenAsTextTakesTheConflictPath)
     device->edit(QStringLiteral("mine"));
     server.script(QStringLiteral("PUT"), syncRoute, Reply::raw(200, R"({"conflict":"1"})"));
     ASSERT_TRUE(device->waitIdle());
-    // Pulled the server's version, put the local data back and pushed it over.
+    // Pulled the server's version, merged the local change into it and pushed that.
     EXPECT_EQ(puts(), 2);
-    EXPECT_EQ(device->names(), QStringList { QStringLiteral("mine") });
-    EXPECT_EQ(serverNames(), QStringList { QStringLiteral("mine") });
+    EXPECT_EQ(device->names(), (QStringList { QStringLiteral("mine"), QStringLiteral("peer") }));
+    EXPECT_EQ(serverNames(), (QStringList { QStringLiteral("mine"), QStringLiteral("peer") }));
     EXPECT_EQ(device->service->cloudVersion(), 4);
     EXPECT_EQ(device->service->syncStatus(), saved);
     EXPECT_FALSE(device->sync().hasPendingChanges());
@@ -344,8 +349,9 @@ TEST_F(SyncTest, EditPushedOfflineSurvivesAPeersNewerVersionAndIsPushedLater)
 
     serverHolds({ QStringLiteral("peer") }, 2);
     EXPECT_FALSE(device->pull(true));
-    EXPECT_EQ(device->names(), QStringList { QStringLiteral("offline edit") });
-    EXPECT_EQ(serverNames(), QStringList { QStringLiteral("offline edit") });
+    const QStringList both { QStringLiteral("offline edit"), QStringLiteral("peer") };
+    EXPECT_EQ(device->names(), both);
+    EXPECT_EQ(serverNames(), both);
     EXPECT_EQ(device->service->cloudVersion(), 3);
     EXPECT_FALSE(device->sync().hasPendingChanges());
 }
@@ -362,8 +368,9 @@ TEST_F(SyncTest, EditThenQuitInsideTheDebounceSurvivesARestartAgainstANewerServe
     serverHolds({ QStringLiteral("peer") }, 5);
 
     EXPECT_FALSE(device->pull(true));
-    EXPECT_EQ(device->names(), QStringList { QStringLiteral("before quit") });
-    EXPECT_EQ(serverNames(), QStringList { QStringLiteral("before quit") });
+    const QStringList both { QStringLiteral("before quit"), QStringLiteral("peer") };
+    EXPECT_EQ(device->names(), both);
+    EXPECT_EQ(serverNames(), both);
     EXPECT_FALSE(device->sync().hasPendingChanges());
 }
 
@@ -387,8 +394,9 @@ TEST_F(SyncTest, PendingChangesWaitForTheHouseholdAfterARestartThenGoOut)
     ASSERT_TRUE(device->loadHousehold());
     ASSERT_TRUE(test::waitUntil([&] { return puts() > 0; }));
     ASSERT_TRUE(device->waitIdle());
-    EXPECT_EQ(device->names(), QStringList { QStringLiteral("before quit") });
-    EXPECT_EQ(serverNames(), QStringList { QStringLiteral("before quit") });
+    const QStringList both { QStringLiteral("before quit"), QStringLiteral("peer") };
+    EXPECT_EQ(device->names(), both);
+    EXPECT_EQ(serverNames(), both);
     EXPECT_FALSE(device->sync().hasPendingChanges());
 }
 
@@ -400,22 +408,120 @@ TEST_F(SyncTest, ConflictOnEveryPutKeepsTheLocalDataAndTheMarker)
     ASSERT_TRUE(device->waitIdle());
     std::cout << "PUTs tried with a conflict on each: " << puts() << '\n';
     EXPECT_EQ(puts(), 2);
-    EXPECT_EQ(device->names(), QStringList { QStringLiteral("mine") });
+    const QStringList both { QStringLiteral("mine"), QStringLiteral("peer") };
+    EXPECT_EQ(device->names(), both);
     EXPECT_TRUE(device->sync().hasPendingChanges());
     EXPECT_EQ(device->service->syncStatus(), conflict);
     const SyncRecovery kept = device->sync().recovery(QStringLiteral("7"));
-    EXPECT_EQ(test::namesInBytes(kept.unpushed), QStringList { QStringLiteral("mine") });
+    EXPECT_EQ(test::namesInBytes(kept.unpushed), both);
     EXPECT_FALSE(kept.unrestored);
     EXPECT_EQ(outcomeText(device->syncNow()), conflict);
-    EXPECT_EQ(device->names(), QStringList { QStringLiteral("mine") });
+    EXPECT_EQ(device->names(), both);
 
     // Once the server takes pushes again, the kept data goes and nothing is owed.
     server.clearScripts();
     EXPECT_FALSE(device->syncNow());
-    EXPECT_EQ(serverNames(), QStringList { QStringLiteral("mine") });
+    EXPECT_EQ(serverNames(), both);
     EXPECT_FALSE(device->sync().recovery(QStringLiteral("7")).unpushed);
     EXPECT_FALSE(device->sync().hasPendingChanges());
 }
+
+/// How a push the server took goes without its reply: the connection lost on its way back, or
+/// the app killed while the server was at it.
+enum class LostReply { Dropped, Killed };
+
+struct LostReplyCase {
+    LostReply how;
+    bool changedSince; ///< the store changed again before the next push
+    /// Another member charges 200 to the budget once the server's data was taken, before the
+    /// next push lands: that push meets a conflict again, and merges.
+    bool chargedThereAfter = false;
+};
+
+class PushTakenUnseen : public SyncTest, public ::testing::WithParamInterface<LostReplyCase> {
+protected:
+    const QString budgetTitle = QStringLiteral("Еда");
+
+    [[nodiscard]] Decimal spentHere() const { return device->store->fetch<FlexibleBudget>().front()->spentAmount(); }
+    [[nodiscard]] Decimal spentOnServer()
+    {
+        const QJsonArray budgets = server.snapshot(QStringLiteral("7")).toObject().value(QStringLiteral("budgets")).toArray();
+        return budgets.isEmpty() ? Decimal(-1)
+                                 : *Decimal::parse(budgets.at(0).toObject().value(QStringLiteral("spentAmount")).toString());
+    }
+};
+
+// A push the server took though no reply said so goes out again; what the server then holds is
+// this device's own data, not another member's to merge with: a charge in it counts once.
+TEST_P(PushTakenUnseen, CountsItsChargesOnce)
+{
+    const QDateTime now = clock.now();
+    device->store->insert(FlexibleBudget::create({ .title = budgetTitle, .totalAmount = Decimal(10000),
+                                                   .spentAmount = Decimal(300), .startDate = now.addDays(-5),
+                                                   .endDate = now.addDays(5), .category = budgetTitle },
+                                                 now.addSecs(-60)));
+    ASSERT_FALSE(device->syncNow());
+    const LedgerScope scope { .context = *device->store, .calendar = Calendar::system(), .now = now };
+    SpendingMirrors::recordSpendToday(QStringLiteral("Сыр"), Decimal(50), budgetTitle, budgetTitle, budgetTitle, true,
+                                      now, scope);
+    ASSERT_EQ(spentHere(), Decimal(350));
+    const qint64 before = server.snapshotVersion(QStringLiteral("7"));
+    if (GetParam().how == LostReply::Dropped) {
+        server.script(QStringLiteral("PUT"), syncRoute, Reply::doneThenDropped());
+        EXPECT_TRUE(device->syncNow()) << "no reply came";
+    } else {
+        server.script(QStringLiteral("PUT"), syncRoute, Reply::asModelled().after(1500ms));
+        test::Completion<SyncOutcome> pushing;
+        const int sent = puts();
+        device->service->syncNow(*device->store, pushing.callback());
+        ASSERT_TRUE(test::waitUntil([this, sent] { return puts() > sent; }));
+        device->kill(); // the server takes it meanwhile
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return server.snapshotVersion(QStringLiteral("7")) > before; }));
+    ASSERT_EQ(spentOnServer(), Decimal(350)) << "the server took it";
+    ASSERT_TRUE(device->sync().hasPendingChanges());
+    if (GetParam().changedSince)
+        test::addItem(*device->store, QStringLiteral("потом"), clock);
+
+    if (GetParam().chargedThereAfter) {
+        server.script(QStringLiteral("PUT"), syncRoute, Reply::asModelled());
+        server.script(QStringLiteral("PUT"), syncRoute, Reply::asModelled().after(1000ms));
+        test::Completion<SyncOutcome> syncing;
+        const int sent = puts();
+        device->service->syncNow(*device->store, syncing.callback());
+        ASSERT_TRUE(test::waitUntil([this, sent] { return puts() == sent + 2; }));
+        QJsonObject theirs = server.snapshot(QStringLiteral("7")).toObject();
+        QJsonArray budgets = theirs.value(QStringLiteral("budgets")).toArray();
+        QJsonObject budget = budgets.at(0).toObject();
+        budget.insert(QStringLiteral("spentAmount"), QStringLiteral("550"));
+        budgets.replace(0, budget);
+        theirs.insert(QStringLiteral("budgets"), budgets);
+        server.setSnapshot(QStringLiteral("7"), server.snapshotVersion(QStringLiteral("7")) + 1, theirs);
+        ASSERT_TRUE(test::waitUntil([&] { return syncing.value.has_value(); }));
+        ASSERT_TRUE(*syncing.value) << "the last push met their change";
+    }
+    const Decimal spent(GetParam().chargedThereAfter ? 550 : 350);
+
+    const SyncOutcome again = device->syncNow();
+    ASSERT_FALSE(again) << outcomeText(again).toStdString();
+    EXPECT_EQ(spentHere(), spent);
+    EXPECT_EQ(spentOnServer(), spent);
+    EXPECT_EQ(serverNames().contains(QStringLiteral("потом")), GetParam().changedSince);
+    EXPECT_FALSE(device->sync().hasPendingChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PushTakenUnseen,
+                         ::testing::Values(LostReplyCase { LostReply::Dropped, false },
+                                           LostReplyCase { LostReply::Dropped, true },
+                                           LostReplyCase { LostReply::Killed, false },
+                                           LostReplyCase { LostReply::Killed, true },
+                                           LostReplyCase { LostReply::Dropped, false, true },
+                                           LostReplyCase { LostReply::Dropped, true, true }),
+                         [](const auto &info) {
+                             return std::string(info.param.how == LostReply::Dropped ? "Dropped" : "Killed")
+                                 + (info.param.changedSince ? "_ChangedSince" : "_Unchanged")
+                                 + (info.param.chargedThereAfter ? "_ChargedThereAfter" : "");
+                         });
 
 /// The threads a watched step ran on while it lives.
 class StepThreads {
@@ -509,33 +615,61 @@ TEST_F(SyncTest, APushWhileTheStoreCannotSaveSendsWhatTheStoreHolds)
     device->store->setFaultHookForTesting({});
 }
 
-// A conflict writes nothing to the store: the local data never leaves it and the very records
-// stay (an editor open on one stays open); what only the server had is kept as a copy before
-// the local data goes over it. The server's snapshot is read off the window's thread.
-TEST_F(SyncTest, AConflictLeavesTheStoreAsItIsAndKeepsWhatOnlyTheServerHadAsACopy)
+struct ConflictCase {
+    const char *name;
+    /// The store owes its data whole (a restored copy, a build that kept no journal): nothing
+    /// says which records changed here.
+    bool owedWhole;
+};
+
+void PrintTo(const ConflictCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Conflict : public SyncTest, public ::testing::WithParamInterface<ConflictCase> {};
+
+// A conflict takes the server's data and merges what this device owes into it, off the window's
+// thread: the other member's record stays, on the device and on the server, and nothing needs a
+// copy. When the store owes its data whole, nothing tells a change made here from one made there:
+// the store stays as it is, the very records in it (an editor open on one stays open), and what
+// only the server had is kept as a copy before the local data goes over it.
+TEST_P(Conflict, KeepsTheOtherMembersWork)
 {
     serverHolds({ QStringLiteral("peer") }, 3);
     test::addItem(*device->store, QStringLiteral("mine"), clock);
+    if (GetParam().owedWhole)
+        device->store->markJournalWhole();
     test::endTurn();
     const ShoppingItem *mine = device->store->fetch<ShoppingItem>().front();
     const quint64 serial = mine->serial();
-    const int commits = device->store->commitCount();
     const StepThreads parsed(&SnapshotReader::setReadObserverForTesting);
     EXPECT_FALSE(device->syncNow());
 
     EXPECT_EQ(puts(), 2);
-    EXPECT_EQ(device->store->commitCount(), commits);
-    ASSERT_EQ(device->store->fetch<ShoppingItem>(), std::vector<ShoppingItem *> { const_cast<ShoppingItem *>(mine) });
-    EXPECT_EQ(mine->serial(), serial);
     EXPECT_GE(parsed.count(), 1);
     EXPECT_EQ(parsed.onWindow(), 0);
-    EXPECT_EQ(test::keptNames(device->sync(), QStringLiteral("7"), SyncCopy::Reason::Replaced),
-              QStringList { QStringLiteral("peer") });
-    EXPECT_EQ(serverNames(), QStringList { QStringLiteral("mine") });
     EXPECT_EQ(device->service->syncStatus(), saved);
     EXPECT_EQ(device->service->cloudVersion(), 4);
     EXPECT_FALSE(device->sync().hasPendingChanges());
+    if (!GetParam().owedWhole) {
+        const QStringList both { QStringLiteral("mine"), QStringLiteral("peer") };
+        EXPECT_EQ(device->names(), both);
+        EXPECT_EQ(serverNames(), both);
+        EXPECT_TRUE(device->sync().copies().list().isEmpty());
+        return;
+    }
+    ASSERT_EQ(device->store->fetch<ShoppingItem>(), std::vector<ShoppingItem *> { const_cast<ShoppingItem *>(mine) });
+    EXPECT_EQ(mine->serial(), serial);
+    EXPECT_EQ(test::keptNames(device->sync(), QStringLiteral("7"), SyncCopy::Reason::Replaced),
+              QStringList { QStringLiteral("peer") });
+    EXPECT_EQ(serverNames(), QStringList { QStringLiteral("mine") });
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, Conflict,
+                         ::testing::Values(ConflictCase { "journal_lists_the_change", false },
+                                           ConflictCase { "owed_whole", true }),
+                         [](const ::testing::TestParamInfo<ConflictCase> &info) { return std::string(info.param.name); });
 
 class PutBack : public SyncTest {
 protected:
@@ -721,7 +855,7 @@ TEST_F(SyncTest, EmptySnapshotFromTheServerLeavesTheOldContentInTheRecoveryFile)
     test::endTurn();
     const QByteArray old = SnapshotWriter::makeSnapshotData(*device->store, clock);
     server.setSnapshot(QStringLiteral("7"), 3, QJsonObject {});
-    EXPECT_FALSE(device->pull(true));
+    EXPECT_FALSE(device->pull(false));
     EXPECT_TRUE(device->names().isEmpty());
     const QList<SyncCopy> &copies = device->sync().copies().list();
     ASSERT_EQ(copies.size(), 1);
@@ -749,7 +883,7 @@ TEST_F(SyncTest, PullIsRefusedWhenTheOldContentCannotBeKept)
     });
     if (!mounted && (::geteuid() == 0 || ::chmod(name.constData(), 0500) != 0))
         GTEST_SKIP() << "no folder that refuses writes: " << std::strerror(errno);
-    EXPECT_EQ(outcomeText(device->pull(true)), QStringLiteral("Не удалось сохранить копию данных перед заменой"));
+    EXPECT_EQ(outcomeText(device->pull(false)), QStringLiteral("Не удалось сохранить копию данных перед заменой"));
     EXPECT_EQ(device->names(), QStringList { QStringLiteral("x") });
     EXPECT_EQ(device->service->cloudVersion(), 0);
 }
@@ -834,6 +968,13 @@ protected:
         ASSERT_TRUE(file.exists(QStringLiteral("7")));
         server.clearScripts();
     }
+    /// What is owed in the end: "owed", and the store's own edit that never went out, which the
+    /// put-back merges into the data it puts back.
+    static QStringList owedNames()
+    {
+        return GetParam().unrestored ? QStringList { QStringLiteral("other"), QStringLiteral("owed") }
+                                     : QStringList { QStringLiteral("owed") };
+    }
 };
 
 // The file may be as large as a snapshot (the app writes it when a push is not taken): a
@@ -856,8 +997,8 @@ TEST_P(OwedSinceTheLastRun, IsReadOffTheWindowsThreadByTheFirstOperation)
     ASSERT_TRUE(test::waitUntil([&] { return !device->sync().hasPendingChanges(); }));
     ASSERT_EQ(reads.threads().size(), 1);
     EXPECT_EQ(reads.onWindow(), 0);
-    EXPECT_EQ(device->names(), QStringList { QStringLiteral("owed") });
-    EXPECT_EQ(serverNames(), QStringList { QStringLiteral("owed") });
+    EXPECT_EQ(device->names(), owedNames());
+    EXPECT_EQ(serverNames(), owedNames());
     EXPECT_FALSE(device->sync().hasPendingChanges());
     EXPECT_FALSE(device->sync().recovery(QStringLiteral("7")).unpushed);
 }
@@ -916,13 +1057,72 @@ TEST_P(OwedSinceTheLastRun, SurvivesAQuitInTheMiddleOfItsRead)
     EXPECT_FALSE(device->pull(true));
     ASSERT_TRUE(device->loadHousehold());
     ASSERT_TRUE(test::waitUntil([&] { return !device->sync().hasPendingChanges(); }));
-    EXPECT_EQ(device->names(), QStringList { QStringLiteral("owed") });
-    EXPECT_EQ(serverNames(), QStringList { QStringLiteral("owed") });
+    EXPECT_EQ(device->names(), owedNames());
+    EXPECT_EQ(serverNames(), owedNames());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OwedSinceTheLastRun,
                          ::testing::Values(LeftData { "store_holds_it", false }, LeftData { "store_lacks_it", true }),
                          [](const ::testing::TestParamInfo<LeftData> &info) { return std::string(info.param.name); });
+
+enum class SessionEnd { Quit, Kill };
+
+// The last run owed data the store lacks: it goes back into the store before the next push. What
+// the user saves and deletes before that put-back (while the file is read) is owed in the store's
+// journal, whatever ends the session then: the next start puts the data back with every edit
+// merged into it, and pushes them.
+TEST_F(PutBack, EditsBeforeItAreKeptWhateverEndsTheSession)
+{
+    for (const SessionEnd end : { SessionEnd::Quit, SessionEnd::Kill }) {
+        SCOPED_TRACE(end == SessionEnd::Quit ? "quit" : "kill");
+        device->edit(QStringLiteral("other"));
+        ASSERT_TRUE(device->waitIdle());
+        const SyncRecoveryFile file(device->dir.path());
+        const QByteArray owed = QJsonDocument(test::snapshotOf({ QStringLiteral("owed") }, clock)).toJson(QJsonDocument::Compact);
+        ASSERT_TRUE(file.write(QStringLiteral("7"), { owed, true }));
+        device->restart(false);
+
+        QStringList edits;
+        {
+            RecoveryReads reads(true);
+            device->sync().pullSnapshot(*device->store, true, {});
+            ASSERT_TRUE(reads.waitUntilHolding());
+            for (int i = 0; i < 20; ++i) {
+                edits << QStringLiteral("трата %1").arg(i);
+                device->edit(edits.back());
+                test::endTurn();
+            }
+            for (ShoppingItem *item : device->store->fetch<ShoppingItem>())
+                if (item->name() == u"other")
+                    device->store->remove(item);
+            device->service->schedulePush(*device->store);
+            test::endTurn();
+            // The read goes on, but nothing it hands back is taken before the session ends.
+            reads.release();
+            if (end == SessionEnd::Quit)
+                device->restart(false);
+            else
+                device->kill(false);
+        }
+        edits.sort();
+        EXPECT_EQ(device->names(), edits);
+        EXPECT_TRUE(device->sync().hasPendingChanges());
+        EXPECT_FALSE(device->pull(true));
+        ASSERT_TRUE(device->loadHousehold());
+        ASSERT_TRUE(test::waitUntil([&] { return !device->sync().hasPendingChanges(); }));
+        ASSERT_TRUE(device->waitIdle());
+        QStringList back = QStringList(edits) << QStringLiteral("owed");
+        back.sort();
+        EXPECT_EQ(device->names(), back);
+        EXPECT_EQ(serverNames(), back);
+        EXPECT_FALSE(file.exists(QStringLiteral("7")));
+        // The next round starts afresh.
+        for (ShoppingItem *item : device->store->fetch<ShoppingItem>())
+            device->store->remove(item);
+        device->service->schedulePush(*device->store);
+        ASSERT_TRUE(device->waitIdle());
+    }
+}
 
 // A damaged file is kept aside when it is read, not at the start, and owes nothing: the
 // automatic pull then takes the server's data as for an account with nothing owed.

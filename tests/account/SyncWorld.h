@@ -7,12 +7,19 @@
 #include "model/ShoppingItem.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -142,6 +149,37 @@ struct Device {
             loadHousehold();
     }
 
+    /// Ends as a kill does: the files stay as they stand on disk now (nothing unsaved is saved,
+    /// no work under way ends), and it starts again from them, signed in.
+    void kill(bool withHousehold = true)
+    {
+        QTemporaryDir image;
+        copyFolder(dir.path(), image.path());
+        service.reset();
+        store.reset();
+        settings.reset();
+        defaults.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        QDir(dir.path()).removeRecursively();
+        copyFolder(image.path(), dir.path());
+        open();
+        AccountWorld::signIn(*service, userID, QStringLiteral("tok-") + userID);
+        if (withHousehold)
+            loadHousehold();
+    }
+
+    static void copyFolder(const QString &from, const QString &to)
+    {
+        QDir().mkpath(to);
+        for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const QString target = QDir(to).filePath(entry.fileName());
+            if (entry.isDir())
+                copyFolder(entry.filePath(), target);
+            else
+                QFile::copy(entry.filePath(), target);
+        }
+    }
+
     bool loadHousehold()
     {
         Completion<SyncOutcome> done;
@@ -176,6 +214,46 @@ struct Device {
     bool waitIdle() { return waitUntil([&] { return !sync().isBusy(); }); }
 
     [[nodiscard]] QStringList names() const { return namesIn(*store); }
+};
+
+/// Holds the first call of a step made off the window's thread until released, and counts the
+/// calls made off that thread.
+class Hold {
+public:
+    Hold() = default;
+    Hold(const Hold &) = delete;
+    Hold &operator=(const Hold &) = delete;
+    ~Hold() { release(); }
+
+    /// Called by the step, on whatever thread runs it.
+    void hit()
+    {
+        if (QThread::currentThread() == m_window)
+            return;
+        if (m_calls.fetch_add(1) == 0 && m_armed) {
+            m_holding.release();
+            m_release.acquire();
+        }
+    }
+    void arm() { m_armed = true; }
+    [[nodiscard]] bool waitUntilHolding()
+    {
+        return test::waitUntil([this] { return m_holding.available() > 0; });
+    }
+    void release()
+    {
+        if (m_armed && !m_released.exchange(true))
+            m_release.release();
+    }
+    [[nodiscard]] int calls() const { return m_calls; }
+
+private:
+    QThread *m_window = QThread::currentThread();
+    std::atomic<bool> m_armed { false };
+    std::atomic<int> m_calls { 0 };
+    std::atomic<bool> m_released { false };
+    QSemaphore m_holding;
+    QSemaphore m_release;
 };
 
 /// A loopback server with account "7", and one device signed in to it that has had its first

@@ -271,8 +271,8 @@ TEST(AccountPickerScreenTest, ALongCurrentNameWrapsAboveItsBadge)
 
 // --- The store refusing a pull --------------------------------------------------------------
 
-// The device's own data, owed since a pull replaced it, goes back into the store before the
-// next push; when a full disk refuses that, the status and the push's error say why in the
+// The device's own data meets a newer version on the server, which the store takes with the data
+// merged into it; when a full disk refuses that, the status and the push's error say why in the
 // user's words, naming no path (the log has the store's own message), and the sheet shows the
 // sentence whole, wrapped. The store keeps what it held, and the data stays owed.
 TEST(AccountSheetStoreRefusalTest, AFullDiskIsToldInRussianWithoutAPathAndShownWhole)
@@ -286,18 +286,12 @@ TEST(AccountSheetStoreRefusalTest, AFullDiskIsToldInRussianWithoutAPathAndShownW
     AccountWorld::signIn(*s.service, QStringLiteral("7"));
     s.service->persistSession();
     addItem(*store, QStringLiteral("Своё"), s.world.clock);
-    const QByteArray owed = SnapshotWriter::makeSnapshotData(*store, s.world.clock);
-    s.world.server.setSnapshot(QStringLiteral("7"), 1, snapshotOf({ QStringLiteral("Облако") }, s.world.clock));
     Completion<SyncOutcome> pulled;
     s.service->firstPull(*store, pulled.callback());
     ASSERT_TRUE(pulled.wait());
     ASSERT_FALSE(*pulled.value) << outcomeText(*pulled.value).toStdString();
-    ASSERT_EQ(namesIn(*store), QStringList { QStringLiteral("Облако") });
-    const QString recoveryFolder = QFileInfo(s.service->sync().copies().folder()).path();
-    ASSERT_TRUE(SyncRecoveryFile(recoveryFolder).write(QStringLiteral("7"), { owed, true }));
-    // The next start finds it owed.
-    s.startService();
-    AccountWorld::signIn(*s.service, QStringLiteral("7"));
+    // Another member pushes first.
+    s.world.server.setSnapshot(QStringLiteral("7"), 1, snapshotOf({ QStringLiteral("Облако") }, s.world.clock));
     ASSERT_TRUE(disk.fill(0));
 
     QQuickItem *root = s.showSheet();
@@ -317,8 +311,8 @@ TEST(AccountSheetStoreRefusalTest, AFullDiskIsToldInRussianWithoutAPathAndShownW
     EXPECT_FALSE(status.contains(u'/')) << status.toStdString();
     EXPECT_FALSE(status.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << status.toStdString();
     EXPECT_EQ(vm->syncError(), status);
-    EXPECT_EQ(namesIn(*store), QStringList { QStringLiteral("Облако") });
-    EXPECT_EQ(namesInBytes(s.service->sync().recovery(QStringLiteral("7")).unpushed), QStringList { QStringLiteral("Своё") });
+    EXPECT_EQ(namesIn(*store), QStringList { QStringLiteral("Своё") });
+    EXPECT_TRUE(s.service->sync().hasPendingChanges());
     // Only the log names the file, in the store's own words.
     EXPECT_FALSE(s.harness.warnings().filter(store->path()).isEmpty()) << s.harness.warningText();
 

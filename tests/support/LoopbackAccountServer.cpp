@@ -251,6 +251,10 @@ struct LoopbackAccountServer::State {
                     std::this_thread::sleep_for(scripted.delay);
                 lock.lock();
                 route(entry, cookiesOf(req), res);
+                if (scripted.dropAfterHeaders) {
+                    res.body.clear(); // the work's reply never leaves
+                    play(scripted, res);
+                }
                 return;
             }
             play(scripted, res);
@@ -643,6 +647,13 @@ LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::compr
 LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::asModelled()
 {
     ScriptedReply r;
+    r.modelled = true;
+    return r;
+}
+
+LoopbackAccountServer::ScriptedReply LoopbackAccountServer::ScriptedReply::doneThenDropped()
+{
+    ScriptedReply r = dropped();
     r.modelled = true;
     return r;
 }

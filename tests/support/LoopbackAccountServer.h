@@ -105,6 +105,9 @@ public:
         [[nodiscard]] static ScriptedReply compressed(qint64 unpackedMiB, bool announceLength = true);
         /// The modelled reply; with after(), a slow server that still does its work.
         [[nodiscard]] static ScriptedReply asModelled();
+        /// The work done as modelled (a push taken), then the connection closes after the
+        /// headers: a reply lost on its way.
+        [[nodiscard]] static ScriptedReply doneThenDropped();
         [[nodiscard]] ScriptedReply after(std::chrono::milliseconds wait) const;
         /// This reply sent `bytes` at a time, every `every`: a slow server that never stops for long.
         [[nodiscard]] ScriptedReply dripping(std::chrono::milliseconds every, qint64 bytes = 1) const;

@@ -65,6 +65,9 @@ struct FieldSpec {
     /// The field's place in the snapshot reader's key order (the first failing key is reported);
     /// negative: its declaration index.
     int snapshotRank = -1;
+    /// An amount the records keep as a running total of what was charged to them (a budget's
+    /// spent): two devices' changes to it add up rather than one replacing the other.
+    bool runningTotal = false;
 
     /// Carries the field in the snapshot under its own name, read leniently by its type.
     FieldSpec &&inSnapshot(SnapshotDefault missing, FieldValue fallback = {}) &&;
@@ -72,6 +75,12 @@ struct FieldSpec {
     FieldSpec &&readAs(SnapshotLeniency rule) &&
     {
         leniency = rule;
+        return std::move(*this);
+    }
+    /// Marks an amount kept as a running total (a decimal that is never below 0).
+    FieldSpec &&asRunningTotal() &&
+    {
+        runningTotal = true;
         return std::move(*this);
     }
     /// Reads the key at `rank` instead of at the field's declaration index.

@@ -78,28 +78,6 @@ Record *ModelContext::record(const QString &identity) const
     return entity && uuid ? byUuid(entity->kind, *uuid) : nullptr;
 }
 
-std::shared_ptr<ModelContext::ChangeWatch> ModelContext::watchChanges()
-{
-    auto watch = std::make_shared<ChangeWatch>();
-    std::erase_if(m_watches, [](const std::weak_ptr<ChangeWatch> &w) { return w.expired(); });
-    m_watches.push_back(watch);
-    return watch;
-}
-
-void ModelContext::noteChange(RecordKind kind, const RecordUuid &uuid)
-{
-    for (const std::weak_ptr<ChangeWatch> &w : m_watches) {
-        const std::shared_ptr<ChangeWatch> watch = w.lock();
-        if (!watch)
-            continue;
-        QSet<RecordUuid> &seen = watch->m_seen[static_cast<std::size_t>(kind)];
-        if (seen.contains(uuid))
-            continue;
-        seen.insert(uuid);
-        watch->m_order.emplace_back(kind, uuid);
-    }
-}
-
 Record *ModelContext::insertRecord(std::unique_ptr<Record> record, const QString &identity)
 {
     Q_ASSERT(record && !record->m_context && record->m_serial == 0);
@@ -139,6 +117,7 @@ void ModelContext::remove(std::span<Record *const> records)
     for (Record *record : records) {
         if (!record || record->m_context != this || record->m_deleted)
             continue;
+        recordTouching(*record);
         record->m_deleted = true;
         doomed.push_back(record);
         kinds[static_cast<std::size_t>(record->recordKind())] = true;
@@ -195,7 +174,6 @@ std::vector<int> ModelContext::unsavedFields(const Record &record) const
 
 void ModelContext::markKindChanged(RecordKind kind)
 {
-    ++m_changeCount;
     m_changedKinds[static_cast<std::size_t>(kind)] = true;
     scheduleTurnEnd();
 }
@@ -271,7 +249,7 @@ void ModelContext::endTurn()
 
 bool ModelContext::hasChanges() const
 {
-    return !m_inserted.empty() || !m_updated.isEmpty() || !m_deleted.empty();
+    return !m_inserted.empty() || !m_updated.isEmpty() || !m_deleted.empty() || journalUnsaved();
 }
 
 } // namespace tarvelo

@@ -4,6 +4,7 @@
 #include "platform/store/IdentityMap.h"
 #include "platform/store/InstantColumn.h"
 #include "platform/store/Record.h"
+#include "platform/store/RecordSource.h"
 #include "platform/store/TextPool.h"
 
 #include <QHash>
@@ -173,18 +174,49 @@ public:
     void replaceAllFrom(const ReplacementProducer &produce);
 
     /// The records inserted, changed or deleted while it is held, each once, in the order first
-    /// met. Kept on the store's thread.
+    /// met, with what each held before its first change then. Kept on the store's thread.
     class ChangeWatch {
     public:
-        [[nodiscard]] bool empty() const { return m_order.empty(); }
+        /// A record's stored values, one per field of its entity, in their order.
+        using Values = std::vector<FieldValue>;
+        struct Entry {
+            RecordKind kind = RecordKind::Income;
+            RecordUuid uuid;
+            /// Its values before its first change; none for a record inserted meanwhile.
+            std::optional<Values> base;
+        };
+
+        /// Nothing changed (and, for the journal, nothing is owed whole).
+        [[nodiscard]] bool empty() const { return m_entries.empty() && !m_whole; }
+        [[nodiscard]] const std::vector<Entry> &entries() const { return m_entries; }
+        /// The journal only: every record counts as changed, what it held before not known
+        /// (content put in whole, or changes noted by a build that kept no journal).
+        [[nodiscard]] bool whole() const { return m_whole; }
 
     private:
         friend class ModelContext;
-        std::vector<std::pair<RecordKind, RecordUuid>> m_order;
+        /// Notes the record unless it was noted before; `base` is asked for only then.
+        template <class Base> void note(RecordKind kind, const RecordUuid &uuid, Base &&base);
+        void clear();
+
+        std::vector<Entry> m_entries;
         std::array<QSet<RecordUuid>, recordKindCount> m_seen;
+        bool m_whole = false;
     };
     /// Watches the changes of the records from now on, until the watch is let go.
     [[nodiscard]] std::shared_ptr<ChangeWatch> watchChanges();
+
+    /// The store's journal: the records changed since it was last settled, with what they held
+    /// then, kept in the store file beside them (a save writes a change and its entry in one
+    /// transaction). A replacement in the background leaves in it the records it carried over.
+    [[nodiscard]] std::shared_ptr<const ChangeWatch> journal() const { return m_journal; }
+    /// The journal becomes what `since` saw: the changes made after its start, with what they
+    /// held then. Written with the next save, which comes at the end of this turn.
+    void settleJournal(const ChangeWatch &since);
+    /// Every record counts as changed in the journal, with nothing known of before.
+    void markJournalWhole();
+    /// More records than this changed since the journal was settled: it is marked whole instead.
+    static constexpr std::size_t journalCap = 50'000;
 
     /// How a replacement made in the background ended.
     struct BackgroundEnd {
@@ -195,21 +227,34 @@ public:
         std::exception_ptr error;
         /// The records changed meanwhile that were carried into the new content.
         std::size_t carried = 0;
+        /// The identities of those carried in that were inserted meanwhile: the new content held
+        /// none of them. A record of its own may still repeat what one of the new content stands
+        /// for (made on two devices apart); the caller tells.
+        std::vector<QString> insertedHere {};
     };
+    /// Asked, before a replacement swaps, with the new content's records the carry would go
+    /// over where both sides changed them (a field other than a running total that differs on
+    /// both, or a record deleted here that was changed there); copies of them, null when none.
+    /// `then(true)` swaps at once (or asks again when the records changed here meanwhile put
+    /// more of them at stake); `then(false)` drops the replacement as no longer wanted.
+    using BeforeSwap = std::function<void(std::shared_ptr<const RecordSource> overridden,
+                                          std::function<void(bool go)> then)>;
     /// Replaces every record as replaceAllFrom does, without holding this thread: the records
     /// are made and written into a new store file beside this one on threads of their own, then
     /// `produce` is let go and the records made again from the file's rows, as an open reads a
     /// store, so what they were made of is gone first; that file and its records take this
-    /// store's place here in one turn, all or nothing, unless `wanted` says no at that moment.
-    /// The records changed since `since` began (from this call on, when none is given) are
-    /// carried into the new content as they are then: one inserted or changed is put in, in
-    /// place of the new content's record of its identity, one deleted is taken out; they are
-    /// saved as changes of that turn. `done` runs here afterwards; if the store goes first, the
-    /// work stops and nothing runs.
+    /// store's place here in one turn, all or nothing, unless `wanted` says no at that moment or
+    /// `beforeSwap` drops it. The records changed since `since` began (from this call on, when
+    /// none is given) are carried into the new content as they are then, merged field by field
+    /// with what it holds of them: what changed only here or only there stays so, a running total
+    /// takes the new content's value plus the change made here, any other field changed on both
+    /// sides keeps the value made here; one deleted here is taken out, one the new content lacks
+    /// is put in. They are written into the new file before it takes the store's place, and the
+    /// journal then holds them with what the new content held. `done` runs here afterwards; if
+    /// the store goes first, the work stops and nothing runs.
     void replaceAllInBackground(ReplacementProducer produce, std::shared_ptr<const ChangeWatch> since,
-                                std::function<bool()> wanted, std::function<void(const BackgroundEnd &end)> done);
-    /// Counts the changes of the records: each insertion, deletion, assignment and replacement.
-    [[nodiscard]] quint64 changeCount() const { return m_changeCount; }
+                                std::function<bool()> wanted, std::function<void(const BackgroundEnd &end)> done,
+                                BeforeSwap beforeSwap = {});
     /// Why the automatic save last failed, while the changes it could not save wait; none once
     /// a save went in or a replacement took them away.
     [[nodiscard]] const std::optional<StoreError> &saveFailure() const { return m_saveFailure; }
@@ -263,6 +308,8 @@ private:
     /// Appends the records of a batch of rows of one table, with their identities and texts set.
     void makeRecords(const RowBatch &batch, RecordBlocks &blocks);
     void recordTouched(Record *record, int field);
+    /// Before a record changes: each watch that has not seen it yet keeps what it holds.
+    void recordTouching(const Record &record);
     QString sharedText(const QString &text) { return m_texts.intern(text); }
     static void shareTexts(TextPool &texts, Record &record);
     [[nodiscard]] Record *byUuid(RecordKind kind, const RecordUuid &uuid) const
@@ -274,13 +321,32 @@ private:
     /// Hands this store's records and what indexes them to `image`, for `owner`'s store; in
     /// memory, the connection too.
     void handOver(Image &image, ModelContext *owner);
-    /// Puts the records and the file of a background replacement in place of this store's.
-    void swapIn(Image &image);
-    /// Puts the records `since` saw change, as they are now, into the content of `image`
-    /// once it has taken their place; how many.
-    std::size_t carryOver(const ChangeWatch &since, Image &image);
-    /// Tells the watches that a record changed.
+    struct Swap;
+    /// Swaps the replacement in when it is wanted and `beforeSwap` lets it; else lets it go.
+    void trySwap(const std::shared_ptr<Swap> &swap);
+    void endSwap(Swap &swap, const BackgroundEnd &end);
+    void finalizeStatements();
+    /// Exchanges this store's records, and what indexes them, with the image's.
+    void swapRecords(Image &image);
+    /// Puts the records `since` saw change, as they are now (held by `image` once the swap gave
+    /// it the old ones), into the new content, merged with what it holds; told in `end`.
+    void carryOver(const std::vector<ChangeWatch::Entry> &since, Image &image, BackgroundEnd &end);
+    /// The new content's records the carry of `since` into `image` (not swapped yet) would go
+    /// over where both sides changed them: copies, null when none; their identities in `at`.
+    std::shared_ptr<const RecordSource> overriddenBy(const ChangeWatch &since, const Image &image,
+                                                     QSet<RecordUuid> &at) const;
+    /// Swaps `image` in with the records `since` saw carried over, written into the new file
+    /// before it takes the store's place (told in `end`); the store is as before when that
+    /// fails (thrown).
+    void swapCarrying(const std::vector<ChangeWatch::Entry> &since, Image &image, BackgroundEnd &end);
+    /// Tells the watches that a record was inserted, changed or deleted.
     void noteChange(RecordKind kind, const RecordUuid &uuid);
+    /// Loads the journal the file keeps.
+    void loadJournal();
+    /// Writes the journal's entries added since the last save, or all of them when settled.
+    void writeJournal();
+    /// The journal needs writing.
+    [[nodiscard]] bool journalUnsaved() const;
     void scheduleTurnEnd();
     void endTurn();
     void autosave();
@@ -335,7 +401,6 @@ private:
     std::optional<StoreError> m_saveFailure;
     FaultHook m_faultHook;
     int m_commitCount = 0;
-    quint64 m_changeCount = 0;
     /// Set when the store goes: a replacement in the background stops.
     std::shared_ptr<std::atomic<bool>> m_goingAway = std::make_shared<std::atomic<bool>>(false);
     /// While set, the writing of a replacement stops (throws) as soon as it sees it.
@@ -344,6 +409,11 @@ private:
     /// written go, and are made again from its rows (loadAll) once what they came from has gone.
     bool m_madeForReplacement = false;
     std::vector<std::weak_ptr<ChangeWatch>> m_watches;
+    /// Held here (and among the watches) for the store's life.
+    std::shared_ptr<ChangeWatch> m_journal = std::make_shared<ChangeWatch>();
+    /// How many of the journal's entries the file holds; whether it must be written anew.
+    std::size_t m_journalSaved = 0;
+    bool m_journalRewrite = false;
     /// Records a replacement took the place of, freed elsewhere once this turn is over.
     std::vector<std::shared_ptr<Image>> m_replacedImages;
 };

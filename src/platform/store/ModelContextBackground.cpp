@@ -6,13 +6,17 @@
 #include "platform/FreedMemory.h"
 #include "platform/Logging.h"
 #include "platform/OffThread.h"
+#include "platform/store/RecordMerge.h"
 #include "platform/store/StoreCommon.h"
+#include "platform/store/StoreCopy.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QThreadPool>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,6 +42,18 @@ struct ModelContext::Built {
     std::exception_ptr error;
 };
 
+struct ModelContext::Swap {
+    std::shared_ptr<Image> image;
+    std::exception_ptr error;
+    std::shared_ptr<const ChangeWatch> since;
+    std::function<bool()> wanted;
+    std::function<void(const BackgroundEnd &end)> done;
+    BeforeSwap beforeSwap;
+    /// Whether it was asked, and of which of the new content's records it was told.
+    bool asked = false;
+    QSet<RecordUuid> overridden;
+};
+
 ModelContext::Image::~Image()
 {
     for (std::vector<Record *> &kind : records)
@@ -51,7 +67,7 @@ ModelContext::Image::~Image()
 
 void ModelContext::replaceAllInBackground(ReplacementProducer produce, std::shared_ptr<const ChangeWatch> since,
                                           std::function<bool()> wanted,
-                                          std::function<void(const BackgroundEnd &end)> done)
+                                          std::function<void(const BackgroundEnd &end)> done, BeforeSwap beforeSwap)
 {
     if (!since)
         since = watchChanges();
@@ -66,6 +82,11 @@ void ModelContext::replaceAllInBackground(ReplacementProducer produce, std::shar
         return refuse(std::current_exception());
     }
     const bool inMemory = m_path == QLatin1String(":memory:");
+    auto swap = std::make_shared<Swap>();
+    swap->since = std::move(since);
+    swap->wanted = std::move(wanted);
+    swap->done = std::move(done);
+    swap->beforeSwap = std::move(beforeSwap);
     runOffThread(
         this,
         [produce = std::move(produce), path = inMemory ? QString() : replacementPath(m_path), schema = m_schema,
@@ -96,30 +117,61 @@ void ModelContext::replaceAllInBackground(ReplacementProducer produce, std::shar
             giveBackFreedMemory();
             return built;
         },
-        [this, since = std::move(since), wanted = std::move(wanted), done = std::move(done)](const Built &built) {
-            BackgroundEnd end { false, built.error };
-            // An edit made meanwhile does not send the work back to its start: the records it
-            // changed go over into the new content.
-            if (!end.error && (!wanted || wanted())) {
-                try {
-                    swapIn(*built.image);
-                    end.replaced = true;
-                } catch (const StoreError &) {
-                    end.error = std::current_exception();
-                }
-                if (end.replaced)
-                    end.carried = carryOver(*since, *built.image);
-            }
-            if (built.image) {
-                // The records it leaves, the old ones or the refused ones, are freed elsewhere
-                // once this turn is over; a refused file goes now, before another is made.
-                if (!built.image->file.isEmpty())
-                    store::removeStoreFiles(std::exchange(built.image->file, QString()));
-                m_replacedImages.push_back(built.image);
-                scheduleTurnEnd();
-            }
-            done(end);
+        [this, swap](const Built &built) {
+            swap->image = built.image;
+            swap->error = built.error;
+            trySwap(swap);
         });
+}
+
+void ModelContext::trySwap(const std::shared_ptr<Swap> &swap)
+{
+    BackgroundEnd end { false, swap->error };
+    // An edit made meanwhile does not send the work back to its start: the records it changed
+    // go over into the new content.
+    if (!end.error && (!swap->wanted || swap->wanted())) {
+        if (swap->beforeSwap) {
+            QSet<RecordUuid> at;
+            std::shared_ptr<const RecordSource> overridden = overriddenBy(*swap->since, *swap->image, at);
+            // Asked once, and again only when more of the new content is at stake than it was told.
+            if (!swap->asked || !(at - swap->overridden).isEmpty()) {
+                swap->asked = true;
+                swap->overridden.unite(at);
+                QPointer<ModelContext> self(this);
+                swap->beforeSwap(std::move(overridden), [self, swap](bool go) {
+                    if (!self)
+                        return;
+                    if (go)
+                        return self->trySwap(swap);
+                    self->endSwap(*swap, BackgroundEnd {});
+                });
+                return;
+            }
+        }
+        // Copied first: the carry's own changes are seen by the watches, `since` among them.
+        const std::vector<ChangeWatch::Entry> changed = swap->since->entries();
+        try {
+            swapCarrying(changed, *swap->image, end);
+            end.replaced = true;
+        } catch (const StoreError &) {
+            end = BackgroundEnd { false, std::current_exception() };
+        }
+    }
+    endSwap(*swap, end);
+}
+
+void ModelContext::endSwap(Swap &swap, const BackgroundEnd &end)
+{
+    if (swap.image) {
+        // The records it leaves, the old ones or the refused ones, are freed elsewhere once
+        // this turn is over; a refused file goes now, before another is made.
+        if (!swap.image->file.isEmpty())
+            store::removeStoreFiles(std::exchange(swap.image->file, QString()));
+        m_replacedImages.push_back(std::move(swap.image));
+        scheduleTurnEnd();
+    }
+    if (swap.done)
+        std::exchange(swap.done, nullptr)(end);
 }
 
 void ModelContext::handOver(Image &image, ModelContext *owner)
@@ -147,23 +199,104 @@ void ModelContext::handOver(Image &image, ModelContext *owner)
     }
 }
 
-void ModelContext::swapIn(Image &image)
+void ModelContext::finalizeStatements()
 {
     for (sqlite3_stmt *s : std::as_const(m_statements))
         sqlite3_finalize(s);
     m_statements.clear();
     m_insertStatements.fill(nullptr);
-    if (image.db) {
-        sqlite3_close(m_db);
-        m_db = std::exchange(image.db, nullptr);
+}
+
+void ModelContext::swapRecords(Image &image)
+{
+    std::swap(m_records, image.records);
+    std::swap(m_byUuid, image.byUuid);
+    std::swap(m_instants, image.instants);
+    std::swap(m_texts, image.texts);
+    // Never lowered: a serial tells apart every record the store ever held.
+    m_lastSerial = std::max(m_lastSerial, image.lastSerial);
+}
+
+void ModelContext::swapCarrying(const std::vector<ChangeWatch::Entry> &since, Image &image, BackgroundEnd &end)
+{
+    // Every change made up to now is in the old file first: should the new one fail, the store
+    // goes on as it was.
+    save();
+    finalizeStatements();
+    sqlite3 *const old = m_db;
+    sqlite3 *fresh = image.db;
+    const auto cannotPlace = [this](const QString &reason, int code = 0, int systemError = 0) {
+        return StoreError(QStringLiteral("cannot put the replacement of %1 in place: %2").arg(m_path, reason),
+                          StoreError::Cause::Other, code, systemError);
+    };
+    if (!fresh) {
+        try {
+            fresh = store::openWriting(image.file, false);
+        } catch (const StoreError &error) {
+            throw cannotPlace(error.message(), error.code(), error.systemError());
+        }
+        // The carried records go into the new file before it takes the store's place, through
+        // a rollback journal: nothing of them may stay in a log named after the file they left.
+        sqlite3_stmt *s = nullptr;
+        const bool journalled = sqlite3_prepare_v2(fresh, "PRAGMA journal_mode = DELETE", -1, &s, nullptr) == SQLITE_OK
+            && sqlite3_step(s) == SQLITE_ROW
+            && qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), "delete") == 0;
+        sqlite3_finalize(s);
+        if (!journalled) {
+            const QString reason = QString::fromUtf8(sqlite3_errmsg(fresh));
+            sqlite3_close(fresh);
+            throw cannotPlace(reason);
+        }
     } else {
+        image.db = nullptr;
+    }
+    m_db = fresh;
+    swapRecords(image);
+    m_instantsStale.fill(false);
+    const std::shared_ptr<ChangeWatch> journalBefore = std::make_shared<ChangeWatch>(*m_journal);
+    const std::size_t journalSavedBefore = m_journalSaved;
+    // The journal keeps what is carried, with what the new content held of it; the new file's
+    // journal is empty so far.
+    m_journal->clear();
+    m_journalSaved = 0;
+    m_journalRewrite = false;
+    // Back to the old content, which the old file holds whole: the new records go with the image.
+    const auto revert = [&](sqlite3 *db) {
+        finalizeStatements();
+        swapRecords(image);
+        m_inserted.clear();
+        m_updated.clear();
+        m_deleted.clear();
+        *m_journal = *journalBefore;
+        m_journalSaved = journalSavedBefore;
+        m_journalRewrite = false;
+        m_instantsStale.fill(true);
+        m_db = db;
+    };
+    try {
+        carryOver(since, image, end);
+        save();
+    } catch (const StoreError &) {
+        // Its statements go first: a connection with statements left does not close.
+        finalizeStatements();
+        if (image.file.isEmpty())
+            image.db = fresh;
+        else
+            sqlite3_close(fresh);
+        revert(old);
+        throw;
+    }
+    finalizeStatements();
+    if (image.file.isEmpty()) {
+        sqlite3_close(old);
+    } else {
+        sqlite3_close(fresh);
         // The old file's last reference goes elsewhere: dropping a file of a household's size
         // from the system's cache takes time in proportion.
         const int oldFile = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
         // Closed first, so its log is folded into the old file and goes: nothing of it may
         // meet the new one. A kill at any point finds the old file or the new one whole.
-        sqlite3_close(m_db);
-        m_db = nullptr;
+        sqlite3_close(old);
         const bool moved
             = std::rename(QFile::encodeName(image.file).constData(), QFile::encodeName(m_path).constData()) == 0;
         const int error = errno;
@@ -171,70 +304,85 @@ void ModelContext::swapIn(Image &image)
             image.file.clear();
         if (oldFile >= 0)
             QThreadPool::globalInstance()->start([oldFile] { ::close(oldFile); });
-        m_db = store::openWriting(m_path);
-        if (!moved)
-            throw StoreError(QStringLiteral("cannot put the replacement of %1 in place: %2")
-                                 .arg(m_path, QString::fromLocal8Bit(std::strerror(error))),
-                             StoreError::Cause::Other, 0, error);
+        sqlite3 *now = store::openWriting(m_path);
+        if (!moved) {
+            revert(now);
+            throw cannotPlace(QString::fromLocal8Bit(std::strerror(error)), 0, error);
+        }
+        m_db = now;
+        if (!setJournalMode("wal"))
+            qCWarning(lcStore).noquote() << "The store stays on its rollback journal until it is opened again:"
+                                         << QString::fromUtf8(sqlite3_errmsg(m_db));
     }
     // Whoever still holds one of the old records this turn sees it gone.
-    for (std::vector<Record *> &kind : m_records)
-        for (Record *old : kind) {
-            old->m_deleted = true;
-            old->m_context = nullptr;
+    for (std::vector<Record *> &kind : image.records)
+        for (Record *gone : kind) {
+            gone->m_deleted = true;
+            gone->m_context = nullptr;
         }
-    std::swap(m_records, image.records);
-    std::swap(m_byUuid, image.byUuid);
-    std::swap(m_instants, image.instants);
-    std::swap(m_texts, image.texts);
-    m_instantsStale.fill(false);
-    m_lastSerial = image.lastSerial;
-    // The changes of the old records went with them.
-    m_inserted.clear();
-    m_updated.clear();
-    m_deleted.clear();
     m_failedSaves = 0;
     m_saveFailure.reset();
     m_retryTimer.stop();
     m_changedKinds.fill(true);
-    ++m_changeCount;
     ++m_commitCount;
     scheduleTurnEnd();
 }
 
-std::size_t ModelContext::carryOver(const ChangeWatch &since, Image &image)
+std::shared_ptr<const RecordSource> ModelContext::overriddenBy(const ChangeWatch &since, const Image &image,
+                                                               QSet<RecordUuid> &at) const
 {
-    // Copied first: the changes made here are seen by the watches, `since` among them.
-    const std::vector<std::pair<RecordKind, RecordUuid>> changed = since.m_order;
-    for (const auto &[kind, uuid] : changed) {
-        const auto k = static_cast<std::size_t>(kind);
-        const Record *mine = image.byUuid[k].value(uuid);
-        Record *theirs = byUuid(kind, uuid);
-        if (!mine) {
-            if (theirs)
-                remove(theirs);
+    std::vector<const Record *> theirs;
+    for (const ChangeWatch::Entry &entry : since.entries()) {
+        const Record *other = image.byUuid[static_cast<std::size_t>(entry.kind)].value(entry.uuid);
+        if (!other)
             continue;
-        }
-        const EntitySpec &entity = mine->entitySpec();
-        if (!theirs) {
-            std::unique_ptr<Record> copy = entity.make();
-            for (const FieldSpec &field : entity.fields)
-                field.write(*copy, field.read(*mine));
-            insertRecord(std::move(copy), entity.className + QLatin1Char('/') + uuid.toHex());
-            continue;
-        }
-        for (std::size_t i = 0; i < entity.fields.size(); ++i) {
-            const FieldSpec &field = entity.fields[i];
-            FieldValue value = field.read(*mine);
-            if (value == field.read(*theirs))
-                continue;
-            if (auto *text = std::get_if<QString>(&value); text && !text->isEmpty())
-                value = sharedText(*text);
-            field.write(*theirs, value);
-            recordTouched(theirs, static_cast<int>(i));
+        if (store::mergeRecord(m_schema.entity(entry.kind), entry.base, byUuid(entry.kind, entry.uuid), other).overrides) {
+            at.insert(entry.uuid);
+            theirs.push_back(other);
         }
     }
-    return changed.size();
+    return theirs.empty() ? nullptr : std::make_shared<StoreCopy>(theirs);
+}
+
+void ModelContext::carryOver(const std::vector<ChangeWatch::Entry> &since, Image &image, BackgroundEnd &end)
+{
+    for (const ChangeWatch::Entry &entry : since) {
+        const auto k = static_cast<std::size_t>(entry.kind);
+        const EntitySpec &entity = m_schema.entity(entry.kind);
+        Record *theirs = byUuid(entry.kind, entry.uuid);
+        const store::Merge merge = store::mergeRecord(entity, entry.base, image.byUuid[k].value(entry.uuid), theirs);
+        switch (merge.action) {
+        case store::Merge::Action::Keep:
+            break;
+        case store::Merge::Action::Remove:
+            remove(theirs);
+            break;
+        case store::Merge::Action::Insert: {
+            std::unique_ptr<Record> copy = entity.make();
+            for (std::size_t i = 0; i < entity.fields.size(); ++i)
+                entity.fields[i].write(*copy, merge.values[i]);
+            const QString identity = entity.className + QLatin1Char('/') + entry.uuid.toHex();
+            insertRecord(std::move(copy), identity);
+            if (!entry.base)
+                end.insertedHere.push_back(identity);
+            break;
+        }
+        case store::Merge::Action::Update:
+            recordTouching(*theirs);
+            for (std::size_t i = 0; i < entity.fields.size(); ++i) {
+                const FieldSpec &field = entity.fields[i];
+                FieldValue value = merge.values[i];
+                if (value == field.read(*theirs))
+                    continue;
+                if (auto *text = std::get_if<QString>(&value); text && !text->isEmpty())
+                    value = sharedText(*text);
+                field.write(*theirs, value);
+                recordTouched(theirs, static_cast<int>(i));
+            }
+            break;
+        }
+    }
+    end.carried = since.size();
 }
 
 } // namespace tarvelo

@@ -95,6 +95,7 @@ void ModelContext::loadAll()
         if (entity->instantOf)
             m_instantsStale[static_cast<std::size_t>(entity->kind)] = false;
     m_texts.forgetSingles();
+    loadJournal();
 }
 
 } // namespace tarvelo

@@ -59,6 +59,11 @@ QString sqlLiteral(const FieldValue &v)
     return {};
 }
 
+QString journalTableSql()
+{
+    return QStringLiteral("CREATE TABLE %1 (uid TEXT PRIMARY KEY, base TEXT)").arg(QLatin1String(store::journalTable));
+}
+
 // Whether a connection that may not write needs one that may, to read the file at all: a journal
 // a killed write left must be rolled back, a log without its index needs the index rebuilt, and
 // so does a log a killed write started afresh before its index knew (its reads retry until
@@ -167,13 +172,13 @@ std::optional<StoreError> refusal(const QString &path, const PageVerdict &verdic
 
 } // namespace
 
-sqlite3 *store::openWriting(const QString &path)
+sqlite3 *store::openWriting(const QString &path, bool create)
 {
     sqlite3 *db = nullptr;
     // The connection is only ever used by one thread at a time: without SQLite's own mutex a
     // column read of the load is not a lock and an unlock.
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr)
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db,
+                        SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK) {
         QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
@@ -344,6 +349,7 @@ ModelContext::ModelContext(sqlite3 *db, QString path, const Schema &schema)
     : m_db(db), m_path(std::move(path)), m_schema(schema)
 {
     m_instantsStale.fill(true);
+    m_watches.push_back(m_journal);
     m_retryTimer.setSingleShot(true);
     connect(&m_retryTimer, &QTimer::timeout, this, &ModelContext::autosave);
 }
@@ -451,6 +457,7 @@ std::optional<ModelContext::Upgrade> ModelContext::prepareSchema()
                 }
                 exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(store::quoted(entity->className), columns.join(QStringLiteral(", "))));
             }
+            exec(journalTableSql());
             exec(QStringLiteral("COMMIT"));
         } catch (...) {
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -503,6 +510,9 @@ std::optional<ModelContext::Upgrade> ModelContext::prepareSchema()
                                   literal.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + literal);
         }
     }
+    // Files written before the journal was kept get its table, empty.
+    if (!tables.contains(QLatin1String(store::journalTable)))
+        additions << journalTableSql();
     sqlite3_stmt *s = nullptr;
     if (sqlite3_prepare_v2(m_db, "PRAGMA journal_mode", -1, &s, nullptr) != SQLITE_OK || sqlite3_step(s) != SQLITE_ROW) {
         sqlite3_finalize(s);

@@ -178,11 +178,15 @@ void ModelContext::save()
         for (auto it = m_updated.cbegin(); it != m_updated.cend(); ++it)
             if (!inserted.contains(it.key()))
                 writeUpdate(*it.key(), counter);
+        // What changed and the journal's note of it go in together.
+        writeJournal();
     });
     m_deleted.clear();
     m_inserted.clear();
     m_updated.clear();
     m_saveFailure.reset();
+    m_journalSaved = m_journal->entries().size();
+    m_journalRewrite = false;
 }
 
 } // namespace tarvelo

@@ -25,6 +25,12 @@ QString Record::identity() const
     return entitySpec().className + QLatin1Char('/') + m_uuid.toHex();
 }
 
+void Record::touching()
+{
+    if (m_context && !m_deleted)
+        m_context->recordTouching(*this);
+}
+
 void Record::touched(int field)
 {
     if (m_context && !m_deleted)
@@ -33,6 +39,7 @@ void Record::touched(int field)
 
 void Record::assign(QString &member, QString value, int field)
 {
+    touching();
     member = m_context && !m_deleted ? m_context->sharedText(value) : std::move(value);
     touched(field);
 }
@@ -41,6 +48,7 @@ void Record::assign(std::optional<QString> &member, std::optional<QString> value
 {
     if (value && m_context && !m_deleted)
         value = m_context->sharedText(*value);
+    touching();
     member = std::move(value);
     touched(field);
 }

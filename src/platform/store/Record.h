@@ -83,6 +83,7 @@ protected:
     Record() = default;
     template <class T> void assign(T &member, T value, int field)
     {
+        touching();
         member = std::move(value);
         touched(field);
     }
@@ -96,6 +97,8 @@ private:
     friend class IdentityMap;
     friend class StoreCopy;
     friend class SavedRecords;
+    /// Before a field changes: the watches keep what the record held until then.
+    void touching();
     void touched(int field);
 
     RecordUuid m_uuid;

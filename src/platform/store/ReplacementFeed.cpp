@@ -206,7 +206,8 @@ void ModelContext::replaceAllFrom(const ReplacementProducer &produce)
     }
     m_texts.forgetSingles();
     m_instantsStale.fill(true);
-    ++m_changeCount;
+    // Content put in whole: the journal knows nothing of what any record held before.
+    markJournalWhole();
     for (std::size_t i = 0; i < m_changedKinds.size(); ++i)
         m_changedKinds[i] = true;
     scheduleTurnEnd();

@@ -69,6 +69,10 @@ template <class T> const T &memberAt(const Record &record, const FieldSpec &f)
     return *reinterpret_cast<const T *>(reinterpret_cast<const char *>(&record) + f.offset);
 }
 
+// The table of the store's journal: a row per record changed since it was settled, its
+// identity and what it held before (JSON of its fields by name; null: inserted since).
+inline constexpr char journalTable[] = "store_journal";
+
 // What the file a replacement writes beside the store adds to the store's name, before a
 // name of its own.
 inline constexpr char replacingSuffix[] = ".replacing-";
@@ -77,7 +81,8 @@ inline constexpr char replacingSuffix[] = ".replacing-";
 void removeStoreFiles(const QString &path);
 
 // The connection that writes the store at `path`; it has read nothing yet. Throws StoreError.
-sqlite3 *openWriting(const QString &path);
+// Unless `create`, a file that is not there is not made.
+sqlite3 *openWriting(const QString &path, bool create = true);
 
 template <class T> void put(Record &record, const FieldSpec &f, T value)
 {

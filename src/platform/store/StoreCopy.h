@@ -4,11 +4,13 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace tarvelo {
 
 class ModelContext;
+class RecordBlocks;
 
 /// The store's records as they stood at one moment: copies of their values and identities,
 /// nothing that follows the store afterwards. Made on the store's thread in one walk (texts
@@ -17,6 +19,8 @@ class ModelContext;
 class StoreCopy final : public RecordSource {
 public:
     explicit StoreCopy(const ModelContext &store);
+    /// Copies of these records only, each kind in the order given.
+    explicit StoreCopy(std::span<const Record *const> records);
     ~StoreCopy() override;
     StoreCopy(const StoreCopy &) = delete;
     StoreCopy &operator=(const StoreCopy &) = delete;
@@ -32,6 +36,8 @@ public:
     void forEach(RecordKind kind, const Visit &visit) const override;
 
 private:
+    static Record *copyOf(const Record &original, RecordBlocks &blocks);
+
     std::array<std::vector<const Record *>, recordKindCount> m_records;
 };
 
