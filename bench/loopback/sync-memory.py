@@ -307,12 +307,14 @@ def main():
             time.sleep(0.5)
             if server_version(origin) >= 1:
                 break
+        # Once the app rests: the spending's push may be followed by another of what it changed
+        # since (a long household's push takes seconds).
+        idle = wait_idle(app.pid)
         version = server_version(origin)
         theirs = with_item(member(origin)["snapshot"], "У другого члена семьи")
         body = json.dumps({"snapshot": theirs, "base_version": version}, ensure_ascii=False,
                           separators=(",", ":")).encode()
         size = len(json.dumps(theirs, ensure_ascii=False, separators=(",", ":")).encode())
-        idle = wait_idle(app.pid)
 
         # A conflict: the change is typed, the other member's push lands, then the change is
         # saved here (before the app's next automatic pull could take that push).
