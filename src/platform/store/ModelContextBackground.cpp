@@ -1,11 +1,12 @@
 // A replacement of every record made off the store's thread: a new store file written beside
-// this one by its own threads, then put in this one's place, with its records, in one turn.
+// this one by its own threads, then copied into this one's file, with its records, in one turn.
 
 #include "platform/store/ModelContext.h"
 
 #include "platform/FreedMemory.h"
 #include "platform/Logging.h"
 #include "platform/OffThread.h"
+#include "platform/OwnerOnly.h"
 #include "platform/store/RecordMerge.h"
 #include "platform/store/StoreCommon.h"
 #include "platform/store/StoreCopy.h"
@@ -17,9 +18,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -33,6 +31,45 @@ namespace {
 QString replacementPath(const QString &store)
 {
     return store + QLatin1String(store::replacingSuffix) + RecordUuid::random().toHex().left(8);
+}
+
+// Pages copied into the store at a time: a mebibyte of 4 KiB pages between two looks at the
+// outcome; the store's own page cache bounds what stands in memory.
+constexpr int kPagesAStep = 256;
+
+/// Makes the empty, owner-only file a replacement writes with the store's page size: its pages
+/// are copied into the store's as they are, and a store kept in a log takes only its own size.
+void makeReplacementFile(const QString &path, int pageSize)
+{
+    QString error;
+    if (!OwnerOnly::createFile(path, &error))
+        throw StoreError(error);
+    sqlite3 *db = store::openWriting(path, false);
+    const QByteArray sql = "PRAGMA page_size = " + QByteArray::number(pageSize) + "; PRAGMA journal_mode = WAL";
+    char *message = nullptr;
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message);
+    const QString reason = message ? QString::fromUtf8(message) : QString();
+    sqlite3_free(message);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        throw StoreError(QStringLiteral("cannot make %1: %2").arg(path, reason));
+}
+
+/// Copies every page of `from` into `into`'s store in one write transaction of `into`: a reader
+/// of the store, in this process or another, keeps the content it began with and sees the new
+/// content whole once committed; a failure or a kill leaves the old content. Empty when copied;
+/// else why not.
+QString copyPages(sqlite3 *from, sqlite3 *into)
+{
+    sqlite3_backup *copy = sqlite3_backup_init(into, "main", from, "main");
+    if (!copy)
+        return QString::fromUtf8(sqlite3_errmsg(into));
+    int rc = SQLITE_OK;
+    while (rc == SQLITE_OK)
+        rc = sqlite3_backup_step(copy, kPagesAStep);
+    const int finished = sqlite3_backup_finish(copy);
+    // Either failure is also left in `into`, its transaction rolled back.
+    return rc == SQLITE_DONE && finished == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(into));
 }
 
 } // namespace
@@ -75,13 +112,16 @@ void ModelContext::replaceAllInBackground(ReplacementProducer produce, std::shar
         QMetaObject::invokeMethod(
             this, [done = std::move(done), error] { done(BackgroundEnd { false, error }); }, Qt::QueuedConnection);
     };
+    const bool inMemory = m_path == QLatin1String(":memory:");
+    int pageSize = 0;
     try {
         confirmPages();
         save();
+        if (!inMemory)
+            pageSize = static_cast<int>(pragmaValue("page_size"));
     } catch (const StoreError &) {
         return refuse(std::current_exception());
     }
-    const bool inMemory = m_path == QLatin1String(":memory:");
     auto swap = std::make_shared<Swap>();
     swap->since = std::move(since);
     swap->wanted = std::move(wanted);
@@ -90,13 +130,15 @@ void ModelContext::replaceAllInBackground(ReplacementProducer produce, std::shar
     runOffThread(
         this,
         [produce = std::move(produce), path = inMemory ? QString() : replacementPath(m_path), schema = m_schema,
-         hook = m_faultHook, serial = m_lastSerial, owner = this, stop = m_goingAway]() mutable {
+         hook = m_faultHook, serial = m_lastSerial, owner = this, stop = m_goingAway, pageSize]() mutable {
             Built built;
             built.image = std::make_shared<Image>();
             try {
                 // Written as a restore writes a store, the making of the records on a thread of
                 // its own; each record goes once written.
                 built.image->file = path;
+                if (!path.isEmpty())
+                    makeReplacementFile(path, pageSize);
                 std::unique_ptr<ModelContext> fresh = path.isEmpty() ? openInMemory(schema) : open(path, schema);
                 fresh->m_faultHook = hook;
                 fresh->m_lastSerial = serial;
@@ -235,18 +277,6 @@ void ModelContext::swapCarrying(const std::vector<ChangeWatch::Entry> &since, Im
         } catch (const StoreError &error) {
             throw cannotPlace(error.message(), error.code(), error.systemError());
         }
-        // The carried records go into the new file before it takes the store's place, through
-        // a rollback journal: nothing of them may stay in a log named after the file they left.
-        sqlite3_stmt *s = nullptr;
-        const bool journalled = sqlite3_prepare_v2(fresh, "PRAGMA journal_mode = DELETE", -1, &s, nullptr) == SQLITE_OK
-            && sqlite3_step(s) == SQLITE_ROW
-            && qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), "delete") == 0;
-        sqlite3_finalize(s);
-        if (!journalled) {
-            const QString reason = QString::fromUtf8(sqlite3_errmsg(fresh));
-            sqlite3_close(fresh);
-            throw cannotPlace(reason);
-        }
     } else {
         image.db = nullptr;
     }
@@ -290,29 +320,27 @@ void ModelContext::swapCarrying(const std::vector<ChangeWatch::Entry> &since, Im
     if (image.file.isEmpty()) {
         sqlite3_close(old);
     } else {
+        // The new content goes into the store's own file through SQLite, one transaction of the
+        // store's connection. Another connection on the file (a backup tool, a reader of this
+        // process) goes on reading the old content until its read ends and then meets the new one
+        // whole, where a file renamed over the store would meet the log and its index that such a
+        // connection keeps open.
+        const QString failed = copyPages(fresh, old);
+        const int code = sqlite3_extended_errcode(old);
+        const int systemError = sqlite3_system_errno(old);
         sqlite3_close(fresh);
-        // The old file's last reference goes elsewhere: dropping a file of a household's size
-        // from the system's cache takes time in proportion.
-        const int oldFile = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
-        // Closed first, so its log is folded into the old file and goes: nothing of it may
-        // meet the new one. A kill at any point finds the old file or the new one whole.
-        sqlite3_close(old);
-        const bool moved
-            = std::rename(QFile::encodeName(image.file).constData(), QFile::encodeName(m_path).constData()) == 0;
-        const int error = errno;
-        if (moved)
-            image.file.clear();
-        if (oldFile >= 0)
-            QThreadPool::globalInstance()->start([oldFile] { ::close(oldFile); });
-        sqlite3 *now = store::openWriting(m_path);
-        if (!moved) {
-            revert(now);
-            throw cannotPlace(QString::fromLocal8Bit(std::strerror(error)), 0, error);
+        if (!failed.isEmpty()) {
+            revert(old);
+            throw cannotPlace(failed, code, systemError);
         }
-        m_db = now;
-        if (!setJournalMode("wal"))
-            qCWarning(lcStore).noquote() << "The store stays on its rollback journal until it is opened again:"
-                                         << QString::fromUtf8(sqlite3_errmsg(m_db));
+        m_db = old;
+        // The new file's last reference goes elsewhere: dropping a file of a household's size
+        // from the system's cache takes time in proportion.
+        const QString copied = std::exchange(image.file, QString());
+        const int held = ::open(QFile::encodeName(copied).constData(), O_RDONLY | O_CLOEXEC);
+        store::removeStoreFiles(copied);
+        if (held >= 0)
+            QThreadPool::globalInstance()->start([held] { ::close(held); });
     }
     // Whoever still holds one of the old records this turn sees it gone.
     for (std::vector<Record *> &kind : image.records)
