@@ -41,18 +41,18 @@ constexpr int kPagesAStep = 256;
 /// are copied into the store's as they are, and a store kept in a log takes only its own size.
 void makeReplacementFile(const QString &path, int pageSize)
 {
-    QString error;
-    if (!OwnerOnly::createFile(path, &error))
-        throw StoreError(error);
+    QString why;
+    if (!OwnerOnly::createFile(path, &why))
+        throw StoreError(why);
     sqlite3 *db = store::openWriting(path, false);
     const QByteArray sql = "PRAGMA page_size = " + QByteArray::number(pageSize) + "; PRAGMA journal_mode = WAL";
-    char *message = nullptr;
-    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message);
-    const QString reason = message ? QString::fromUtf8(message) : QString();
-    sqlite3_free(message);
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        return (void)sqlite3_close(db);
+    const StoreError error(QStringLiteral("cannot make %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db))),
+                           store::isDiskFull(db) ? StoreError::Cause::DiskFull : StoreError::Cause::Other,
+                           sqlite3_extended_errcode(db), sqlite3_system_errno(db));
     sqlite3_close(db);
-    if (rc != SQLITE_OK)
-        throw StoreError(QStringLiteral("cannot make %1: %2").arg(path, reason));
+    throw error;
 }
 
 /// Copies every page of `from` into `into`'s store in one write transaction of `into`: a reader
@@ -267,15 +267,16 @@ void ModelContext::swapCarrying(const std::vector<ChangeWatch::Entry> &since, Im
     finalizeStatements();
     sqlite3 *const old = m_db;
     sqlite3 *fresh = image.db;
-    const auto cannotPlace = [this](const QString &reason, int code = 0, int systemError = 0) {
-        return StoreError(QStringLiteral("cannot put the replacement of %1 in place: %2").arg(m_path, reason),
-                          StoreError::Cause::Other, code, systemError);
+    const auto cannotPlace = [this](const QString &reason, int code = 0, int systemError = 0,
+                                    StoreError::Cause cause = StoreError::Cause::Other) {
+        return StoreError(QStringLiteral("cannot put the replacement of %1 in place: %2").arg(m_path, reason), cause,
+                          code, systemError);
     };
     if (!fresh) {
         try {
             fresh = store::openWriting(image.file, false);
         } catch (const StoreError &error) {
-            throw cannotPlace(error.message(), error.code(), error.systemError());
+            throw cannotPlace(error.message(), error.code(), error.systemError(), error.cause());
         }
     } else {
         image.db = nullptr;
@@ -326,12 +327,13 @@ void ModelContext::swapCarrying(const std::vector<ChangeWatch::Entry> &since, Im
         // whole, where a file renamed over the store would meet the log and its index that such a
         // connection keeps open.
         const QString failed = copyPages(fresh, old);
+        const StoreError::Cause cause = store::isDiskFull(old) ? StoreError::Cause::DiskFull : StoreError::Cause::Other;
         const int code = sqlite3_extended_errcode(old);
         const int systemError = sqlite3_system_errno(old);
         sqlite3_close(fresh);
         if (!failed.isEmpty()) {
             revert(old);
-            throw cannotPlace(failed, code, systemError);
+            throw cannotPlace(failed, code, systemError, cause);
         }
         m_db = old;
         // The new file's last reference goes elsewhere: dropping a file of a household's size
