@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cmath>
 #include <fcntl.h>
 #include <functional>
@@ -54,10 +56,13 @@ const QString tagDict = QStringLiteral("dict");
 /// and the new file about to take the path.
 TestObserver copiedObserver;
 TestObserver replacingObserver;
+TestObserver placedObserver;
 
-/// A read of the file that another program moves under: read again at once this often on a
-/// turn of the window's thread, and for this long, with growing pauses, at a start or a flush.
+/// A read of the file that another program moves under: read again at once this often; a later
+/// turn looks again.
 constexpr int quickReads = 3;
+/// How long a put-back waits for the program that writes the replaced file, on a thread of its
+/// own, with growing pauses.
 std::atomic<int> patienceMs = 2000;
 constexpr int firstPauseMs = 5;
 constexpr int longestPauseMs = 100;
@@ -296,6 +301,8 @@ struct Defaults::Write {
 struct Defaults::Written {
     enum class Outcome { Done, Failed, Changed };
     Outcome outcome = Outcome::Done;
+    /// The file replaced, which another program still writes: it goes back to the path once done.
+    std::shared_ptr<QFile> putBack;
     /// Why it failed, for the log.
     QString reason;
     /// The new file's stamp.
@@ -314,9 +321,11 @@ struct Defaults::InFlight {
 };
 
 Defaults::Defaults(QString filePath, QObject *parent)
-    : QObject(parent), m_path(std::move(filePath)), m_writer(std::make_unique<QThreadPool>())
+    : QObject(parent), m_path(std::move(filePath)), m_writer(std::make_unique<QThreadPool>()),
+      m_putBacks(std::make_unique<QThreadPool>())
 {
     m_writer->setMaxThreadCount(1);
+    m_putBacks->setMaxThreadCount(1);
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setInterval(0);
     connect(&m_flushTimer, &QTimer::timeout, this, &Defaults::writeAtTurnEnd);
@@ -368,7 +377,8 @@ bool Defaults::changedSince(const Stamp &was, const Stamp &now)
 
 void Defaults::load()
 {
-    const FileRead read = readFile(Wait::ForTheWriter);
+    removeLeftovers();
+    const FileRead read = readFile();
     if (!read.settled) {
         // Nothing is known of it but that another program writes it: the store starts empty,
         // writes nothing over it, and takes its values whole once it stands still.
@@ -382,22 +392,15 @@ void Defaults::load()
     }
 }
 
-Defaults::FileRead Defaults::readFile(Wait wait) const
+Defaults::FileRead Defaults::readFile() const
 {
     FileRead read;
-    const auto settled = [&] {
+    for (int reads = 0; reads < quickReads; ++reads) {
         read = readOnce();
-        if (!read.settled)
-            clearRead();
-        return read.settled;
-    };
-    if (wait == Wait::ForTheWriter) {
-        lookAgainFor(settled);
-        return read;
-    }
-    for (int reads = 0; reads < quickReads; ++reads)
-        if (settled())
+        if (read.settled)
             break;
+        clearRead();
+    }
     return read;
 }
 
@@ -498,7 +501,7 @@ QString Defaults::readValues(const QByteArray &bytes, const JsonOutline *outline
     return {};
 }
 
-void Defaults::readAgain(Wait wait) const
+void Defaults::readAgain() const
 {
     // The values as they are here, should the file now there not read.
     QHash<QString, QVariant> values = std::exchange(m_values, {});
@@ -507,7 +510,7 @@ void Defaults::readAgain(Wait wait) const
     QHash<QString, QJsonValue> asStored = std::exchange(m_asStored, {});
     QMap<QString, QString> unreadable = std::exchange(m_unreadable, {});
     const Stamp fileStamp = m_fileStamp;
-    const FileRead read = readFile(wait);
+    const FileRead read = readFile();
     if (!read.settled) {
         m_values = std::move(values);
         m_inFile = std::move(inFile);
@@ -701,10 +704,10 @@ bool Defaults::writeFailure(const QString &reason)
 
 bool Defaults::flush()
 {
-    return writePending(Wait::ForTheWriter);
+    return writePending(Asked::ByFlush);
 }
 
-bool Defaults::writePending(Wait wait)
+bool Defaults::writePending(Asked asked)
 {
     writeSettled();
     // A file another program changed is read again and the write made anew; one it changes
@@ -713,17 +716,19 @@ bool Defaults::writePending(Wait wait)
         m_flushTimer.stop();
         if (m_fileProtected)
             return writeFailure(QStringLiteral("the unreadable file there is kept"));
-        if (m_settling) {
-            // Another program is writing it: a later turn's look writes once it is done; a flush
-            // (a quit has no later turn) waits for it a while.
-            if (wait == Wait::No)
+        // Another program is writing it, or the file it wrote goes back to the path: the look
+        // that finds it done writes. The window's thread never waits for it, at a flush neither:
+        // a flush looks once more, and while it is not done the changes stay pending and the
+        // failure is told.
+        if (m_settling && asked == Asked::ByFlush)
+            readAgain();
+        if (m_settling || m_puttingBack) {
+            if (asked == Asked::AtTurnEnd)
                 return true;
-            readAgain(Wait::ForTheWriter);
-            if (m_settling)
-                return writeFailure(QStringLiteral("another program is still writing it"));
-            if (!m_dirty)
-                return true;
+            return writeFailure(QStringLiteral("another program is still writing it"));
         }
+        if (!m_dirty)
+            return true;
         if (attempt == 3)
             return writeFailure(QStringLiteral("another program changes it at every try"));
         const Write write = prepareWrite();
@@ -749,8 +754,8 @@ void Defaults::writeAtTurnEnd()
     }
     // A short file is written here; one that keeps long values costs what their bytes do, so
     // it is written on the writer's thread.
-    if (m_inFile.isEmpty() || !m_dirty || m_fileProtected) {
-        writePending(Wait::No);
+    if (m_inFile.isEmpty() || !m_dirty || m_fileProtected || m_settling || m_puttingBack) {
+        writePending(Asked::AtTurnEnd);
         return;
     }
     auto flight = std::make_shared<InFlight>();
@@ -817,18 +822,18 @@ Defaults::Written Defaults::writeFile(const Write &write)
     copiedObserver.notify();
     // Nor is a file changed while its values were copied. The file there is held open: a
     // write into it that lands before the swap still shows in it afterwards.
-    QFile replaced;
+    const auto replaced = std::make_shared<QFile>();
     if (const int fd = ::open(QFile::encodeName(write.path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-        fd >= 0 && !replaced.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        fd >= 0 && !replaced->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         ::close(fd);
-    const Stamp before = stampOf(write.path, replaced.isOpen() ? replaced.handle() : -1);
+    const Stamp before = stampOf(write.path, replaced->isOpen() ? replaced->handle() : -1);
     // Nor is one another program holds open for writing: its next piece would go to a file no
     // longer there, and ours would stand over what it has written so far. One that opens it
     // from here on waits in its open until the new file is in place and this one looked at,
     // and the lease tells of it.
     std::optional<SmallFile::ReadLease> lease;
-    if (replaced.isOpen())
-        lease.emplace(replaced.handle());
+    if (replaced->isOpen())
+        lease.emplace(replaced->handle());
     const bool beingWritten = lease && lease->refusedForAWriter().value_or(false);
     if (copied.status != JsonOutline::Written::Status::Done || changedSince(write.expected, before) || beingWritten)
         return copied.status == JsonOutline::Written::Status::Failed ? failed(file.file().errorString()) : changed;
@@ -836,20 +841,24 @@ Defaults::Written Defaults::writeFile(const Write &write)
     replacingObserver.notify();
     if (!file.place(&error))
         return failed(error);
+    placedObserver.notify();
     const auto writtenThere = [&] {
-        return replaced.isOpen()
-            && (lease->broken() || writtenSince(before, stampOf(QString(), replaced.handle())));
+        return replaced->isOpen()
+            && (lease->broken() || writtenSince(before, stampOf(QString(), replaced->handle())));
     };
     // Back at once, before the program waiting goes on: its pieces go to the file at the path.
     if (writtenThere() && file.putBack())
         return changed;
-    // Where the old file was not kept, or a program opened it in the instant since, its write
-    // is waited for and put back.
+    // Where the old file was not kept, or a program opened it in the instant since, it is put
+    // back once that program is done: at once when it is, else on a thread of its own.
     const bool late = writtenThere();
     file.dropReplaced();
     lease.reset();
-    if (late || (replaced.isOpen() && SmallFile::openForWriting(replaced.handle()).value_or(false))) {
-        putBack(write.path, replaced);
+    const bool stillWritten = replaced->isOpen() && SmallFile::openForWriting(replaced->handle()).value_or(false);
+    if (stillWritten)
+        return Written { .outcome = Written::Outcome::Changed, .putBack = replaced };
+    if (late) {
+        putBack(write.path, *replaced);
         return changed;
     }
     // Opened again for the values kept in it; a file another program put there at once is
@@ -868,6 +877,37 @@ Defaults::Written Defaults::writeFile(const Write &write)
         }
     }
     return done;
+}
+
+void Defaults::removeLeftovers() const
+{
+    // A write killed between naming its new file beside the path and the end of the swap leaves
+    // "<file>.<base36>" (or mkostemp's "<file>.XXXXXX"): a whole settings file of ours that no
+    // one holds open. Nothing else is touched: another name, owner or content, a second link, or
+    // a file some program has open (a write under way) stays.
+    static const QRegularExpression leftover(QStringLiteral("^(?:[0-9a-z]{1,7}|[0-9A-Za-z]{6})$"));
+    const QFileInfo info(m_path);
+    const QDir folder = info.absoluteDir();
+    const QString prefix = info.fileName() + u'.';
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.startsWith(prefix) || !leftover.match(QStringView(name).mid(prefix.size())).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        char start[10] = {};
+        // A write lease is granted only while no other descriptor of the file is open anywhere.
+        const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+            && st.st_nlink == 1 && ::pread(fd, start, sizeof start, 0) == ssize_t(sizeof start)
+            && QByteArrayView(start, sizeof start) == "{\"format\":" && ::fcntl(fd, F_SETSIG, SIGURG) == 0
+            && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+        if (ours && ::unlink(path.constData()) == 0)
+            qCInfo(lcSettings).noquote()
+                << QStringLiteral("Removed %1, left by a write of the settings file that did not end").arg(name);
+        ::close(fd);
+    }
 }
 
 bool Defaults::writtenSince(const Stamp &was, const Stamp &now)
@@ -900,10 +940,12 @@ void Defaults::putBack(const QString &path, QFile &replaced)
                .arg(path, bytes ? file.errorString() : problem);
 }
 
-void Defaults::setWriteObserversForTesting(std::function<void()> copied, std::function<void()> replacing)
+void Defaults::setWriteObserversForTesting(std::function<void()> copied, std::function<void()> replacing,
+                                           std::function<void()> placed)
 {
     copiedObserver.set(std::move(copied));
     replacingObserver.set(std::move(replacing));
+    placedObserver.set(std::move(placed));
 }
 
 int Defaults::setPatienceForTesting(int milliseconds)
@@ -933,10 +975,31 @@ void Defaults::apply(const Write &write, const Written &written) const
         m_dirty = true;
         break;
     case Written::Outcome::Changed:
+        if (written.putBack)
+            putBackLater(written.putBack);
         readAgain();
         m_dirty = !m_changed.isEmpty();
         break;
     }
+}
+
+void Defaults::putBackLater(const std::shared_ptr<QFile> &replaced) const
+{
+    // Nothing is written over the path until it is back; the values go on as they are here.
+    m_puttingBack = true;
+    auto *self = const_cast<Defaults *>(this);
+    m_putBacks->start([self, path = m_path, replaced] {
+        putBack(path, *replaced);
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                self->m_puttingBack = false;
+                self->readAgain();
+                if (self->m_dirty)
+                    self->markDirty();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void Defaults::settleWrite() const
@@ -1067,7 +1130,7 @@ void Defaults::markDirty()
 {
     m_dirty = true;
     // While another program writes the file, the look that finds it done writes.
-    if (!m_flushTimer.isActive() && !m_settling)
+    if (!m_flushTimer.isActive() && !m_settling && !m_puttingBack)
         m_flushTimer.start();
 }
 
