@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 namespace tarvelo {
 
@@ -12,8 +13,10 @@ class ModelContext;
 /// What the shell says for as long as changes wait unsaved: after a failed automatic save of
 /// the store, or a failed write of the settings file. Both keep the changes and retry on their
 /// own (and log each failure); the notice stands from the failure until a save of that kind
-/// goes in, and says when it is for want of room on the disk. The shell shows it as a status
-/// strip (StatusBannersModel).
+/// goes in, and says when it is for want of room on the disk. While it does, the disk is looked
+/// at every second, and the save is tried again as soon as its free space grows, rather than at
+/// the store's next retry (up to 30 s away) or the settings' next change. The shell shows it as
+/// a status strip (StatusBannersModel).
 class SaveFailureNotice : public QObject {
     Q_OBJECT
 public:
@@ -38,15 +41,28 @@ public:
 
 signals:
     void changed();
+    /// A look at the disk while it was full; `saved`: nothing waits any more after it.
+    void lookedForRoom(bool saved);
 
 private:
+    /// The free space of the disk holding a file, as last seen.
+    struct Room {
+        qint64 free = -1; ///< -1: not looked at yet
+        /// Whether it grew since the last look at `file`.
+        bool grew(const QString &file);
+    };
+
     void update();
+    void lookForRoom();
 
     QPointer<ModelContext> m_store;
     QPointer<Defaults> m_defaults;
     bool m_settingsWait = false;
     bool m_settingsDiskFull = false;
     QString m_text;
+    QTimer m_roomLook;
+    Room m_storeRoom;
+    Room m_settingsRoom;
 };
 
 } // namespace tarvelo

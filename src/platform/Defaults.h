@@ -53,12 +53,15 @@ struct JsonOutline;
 /// Nothing is taken from the file while another program writes it: a read is looked at before
 /// and after (the file's stamp, and whether a program holds it open for writing, as one that
 /// writes it in pieces does between them), and read again until the two agree. Until they do,
-/// the values go on as they were here and nothing is written over the file; a later turn looks
-/// again, a start and a flush wait for the other program a while.
+/// the values go on as they were here and nothing is written over the file; a timer looks again,
+/// and the look that finds it done reads it (reread()) and writes. The window's thread never
+/// waits for the other program: a start goes on with no values until then, a flush fails.
 class Defaults final : public QObject {
     Q_OBJECT
 public:
-    /// Opens the store kept in the given file; a missing file starts empty. A file that cannot
+    /// Opens the store kept in the given file; a missing file starts empty. A settings file a
+    /// write killed midway left beside it ("<file>.<base36>", ours, open nowhere) is removed
+    /// first. A file that cannot
     /// be read, has another format or is far larger than any settings file
     /// (SmallFile::maxBytes), or anything but a file there (never opened), is renamed to
     /// "<file>.unreadable-<yyyyMMdd-HHmmss>" (owner-only) with a warning, and the store starts
@@ -131,14 +134,16 @@ public:
     /// Writes pending changes to the file now, after the write on its way, if any. Returns false
     /// when the file could not be written completely: the old file is kept as it was, the
     /// failure is logged and writeFailed emitted, and the changes stay pending for the next write.
-    /// A file another program is writing is waited for a while first; false when it is not done.
+    /// False at once while another program writes the file: the look that finds it done writes.
     bool flush();
 
     /// Called on the writing thread as a write of the file has copied its kept values (before
-    /// it looks at the file there), and as the new file is about to take the path.
-    static void setWriteObserversForTesting(std::function<void()> copied, std::function<void()> replacing);
-    /// How long a start or a flush waits for another program's write of the file to end; the
-    /// time it was.
+    /// it looks at the file there), as the new file is about to take the path, and as it has
+    /// taken it (the old one still beside it under a name of its own).
+    static void setWriteObserversForTesting(std::function<void()> copied, std::function<void()> replacing,
+                                            std::function<void()> placed = {});
+    /// How long the put-back of a file another program writes as it is replaced waits for that
+    /// program, on a thread of its own; the time it was.
     static int setPatienceForTesting(int milliseconds);
 
     /// Where an unreadable file was moved on opening, or empty.
@@ -188,13 +193,15 @@ private:
     /// over since.
     static bool writtenSince(const Stamp &was, const Stamp &now);
     /// Puts what another program wrote into the file just replaced back at the path, to be
-    /// read again.
+    /// read again, once that program is done (a while at most).
     static void putBack(const QString &path, QFile &replaced);
+    /// putBack() on the put-back thread, then the file read again and the changes written.
+    void putBackLater(const std::shared_ptr<QFile> &replaced) const;
 
-    /// How long a read waits for another program's write of the file to end.
-    enum class Wait {
-        No,           ///< a turn of the window's thread: a later turn looks again
-        ForTheWriter, ///< a start or a flush, which have no later turn: a while
+    /// Who asks for the pending changes to be written.
+    enum class Asked {
+        AtTurnEnd, ///< the end of a turn: a later one writes what cannot go now
+        ByFlush,   ///< flush(): told when they cannot go now
     };
     /// What a read of the file found.
     struct FileRead {
@@ -205,8 +212,11 @@ private:
     };
 
     void load();
-    /// Reads the file at the path into the (empty) values, again while it moves under the read.
-    FileRead readFile(Wait wait) const;
+    /// Removes what a write that did not end (a kill) left beside the file.
+    void removeLeftovers() const;
+    /// Reads the file at the path into the (empty) values, again while it moves under the read,
+    /// a few times at once.
+    FileRead readFile() const;
     /// One read of the file, with its looks before and after.
     FileRead readOnce() const;
     /// Drops all that a read took in.
@@ -220,7 +230,7 @@ private:
     /// The file was changed by another program: reads it again, the values changed here since
     /// the last write over it; one that cannot be read is kept aside, and while another program
     /// writes it the values go on as they are.
-    void readAgain(Wait wait = Wait::No) const;
+    void readAgain() const;
     /// Another program is writing the file: looks again on a later turn.
     void unsettled() const;
     /// The later look.
@@ -247,8 +257,8 @@ private:
     void copyUnreadable() const;
     void logUnreadable() const;
     bool writeFailure(const QString &reason);
-    /// Writes the pending changes, waiting a while for another program writing the file or not.
-    bool writePending(Wait wait);
+    /// Writes the pending changes, unless another program writes the file.
+    bool writePending(Asked asked);
     /// Sets `key` and marks the file for writing, unless it already holds exactly `value`.
     void store(const QString &key, const QVariant &value);
     void changed(const QString &key);
@@ -282,6 +292,9 @@ private:
     /// the timer looks again.
     mutable bool m_settling = false;
     mutable QTimer m_relookTimer;
+    /// A file another program wrote as it was replaced is on its way back to the path: nothing
+    /// is written over it until it is there and read.
+    mutable bool m_puttingBack = false;
     /// The file was being written at the start and has not been read since: the settings
     /// changed here meanwhile were made over no values of the user's.
     mutable bool m_neverRead = false;
@@ -306,9 +319,11 @@ private:
     mutable bool m_copyWritten = false;
     /// The write on the writer's thread, until what came of it is told.
     mutable std::shared_ptr<InFlight> m_inFlight;
-    /// One thread, so writes reach the file in the order they were made. Last, so it ends
-    /// first, before anything its task may touch.
+    /// One thread, so writes reach the file in the order they were made. Near the last, so it
+    /// ends before anything its task may touch.
     std::unique_ptr<QThreadPool> m_writer;
+    /// Where a put-back waits for the program writing the replaced file.
+    std::unique_ptr<QThreadPool> m_putBacks;
 };
 
 } // namespace tarvelo

@@ -5,6 +5,7 @@
 
 #include "backup/SnapshotReader.h"
 
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -326,6 +327,43 @@ TEST_P(SyncAtRest, ASnapshotLeftUnreadIsReadWhenTheDevicesVersionMovedMeanwhile)
     EXPECT_EQ(device->names(), QStringList { QStringLiteral("Хлеб") });
     EXPECT_EQ(device->service->cloudVersion(), version);
     EXPECT_EQ(device->service->syncStatus(), QStringLiteral("Получено из облака"));
+}
+
+// At rest every automatic pull at the device's version, the version first, has what it needs
+// after the first piece of a reply a few hundred KiB long: the rest is read and let go, so the
+// pulls go on one connection rather than each aborting its own and the next making a new one.
+TEST(SyncAtRestConnection, PullsAtTheDevicesVersionKeepOneConnection)
+{
+    test::LoopbackAccountServer server({ .keepAlive = true });
+    for (const char *id : { "7", "8" })
+        server.addAccount(test::syncAccount(QLatin1String(id)));
+    server.addMember(QStringLiteral("7"), QStringLiteral("8"), true, true, true);
+    server.setCompression(false);
+    server.setSyncOrder(Order::VersionFirst);
+    FixedClock clock { QDateTime(QDate(2026, 12, 17), QTime(9, 0), Qt::UTC) };
+    Device device(server, QStringLiteral("7"), clock);
+    // Longer than the first piece, its rest within what is read on.
+    const QString padding(384 << 10, u'x');
+    server.setSnapshot(QStringLiteral("7"), 4, QJsonObject { { QStringLiteral("padding"), padding } });
+    device.service->recordSync(4, QStringLiteral("исходный"));
+    SnapshotReads reads;
+    server.clearLog();
+    for (int pull = 0; pull < 4; ++pull) {
+        clock.advanceSeconds(4);
+        const SyncOutcome outcome = device.pull(true);
+        ASSERT_FALSE(outcome) << outcomeText(outcome).toStdString();
+        EXPECT_EQ(device.service->syncStatus(), upToDate);
+    }
+    EXPECT_EQ(reads.taken(), 0);
+    QSet<int> connections;
+    int pulls = 0;
+    for (const auto &entry : server.requests())
+        if (entry.method == u"GET" && entry.path == syncRoute) {
+            ++pulls;
+            connections.insert(entry.clientPort);
+        }
+    EXPECT_EQ(pulls, 4);
+    EXPECT_EQ(connections.size(), 1) << "the rest of a reply was not read on: its connection went with it";
 }
 
 // The start of a reply as far as it has come, read again as more comes: the members before the

@@ -119,7 +119,8 @@ TEST(SaveFailureNoticeTest, AReplacementEndsTheWait)
 
 // On a disk with no room the store's save and the settings file's write both fail; the notice
 // says why, and goes once each has saved after room was made. The settings file writes again
-// only at its next change, so the store's save that shows there is room writes it too.
+// only at its next change, and the store's retries come up to 30 s apart: a look at the disk
+// finds the room and saves both then.
 TEST(SaveFailureNoticeTest, AFullDiskIsToldAsSuch)
 {
     const struct {
@@ -147,10 +148,26 @@ TEST(SaveFailureNoticeTest, AFullDiskIsToldAsSuch)
         ASSERT_TRUE(QTest::qWaitFor([&] { return notice.waiting(); }, 5000));
         endTurn();
         EXPECT_EQ(notice.text(), diskFull);
+        // Each failed save puts the store's next retry further off, up to its longest wait.
+        QSignalSpy failed(store.get(), &ModelContext::saveFailed);
+        for (int i = 0; c.store && i < 8; ++i) {
+            spend(*store);
+            endTurn();
+        }
+        EXPECT_EQ(failed.size(), c.store ? 8 : 0);
 
+        int looks = 0;
+        bool savedAtALook = false;
+        QObject::connect(&notice, &SaveFailureNotice::lookedForRoom, [&](bool saved) {
+            ++looks;
+            savedAtALook = savedAtALook || saved;
+        });
         disk.makeRoom();
-        EXPECT_TRUE(c.store ? store->saveNow() : defaults.flush());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !notice.waiting(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return savedAtALook || looks >= 3 || !notice.waiting(); }, 20000));
+        EXPECT_TRUE(savedAtALook) << looks << " looks";
+        EXPECT_FALSE(notice.waiting());
+        EXPECT_LE(looks, 2);
+        EXPECT_FALSE(store->hasChanges());
     }
 }
 

@@ -71,7 +71,7 @@ TREE = [
     ("tests/planted/ForgotThingTest.cpp", "int forgotThingTest() { return Thing{}.n + 1; }", "fails"),
 ]
 # The project's own source, with the include the precompiled header makes redundant removed.
-PROJECT_FILE = "src/platform/Defaults.cpp"
+PROJECT_FILE = "src/platform/DefaultsRead.cpp"
 PROJECT_INCLUDE = "#include <QJsonDocument>\n"
 
 

@@ -4,8 +4,8 @@
 // length at the end, as rsync --inplace does, when a value holds its first characters and the
 // rest of the old one and the file still reads). Whatever the store does meanwhile, nothing of
 // the half-written file is taken or written back, its file is neither replaced under it nor
-// kept aside, and once it is done its values stand with the ones changed here over them. A store
-// killed meanwhile leaves the other program's file whole.
+// kept aside, the window's thread never waits for it, and once it is done its values stand with
+// the ones changed here over them. A store killed meanwhile leaves the other program's file whole.
 
 #include "platform/Defaults.h"
 #include "platform/JsonOutline.h"
@@ -252,6 +252,15 @@ TEST_P(SlowWriterTest, NothingOfTheHalfWrittenFileIsTakenAndItsValuesStandOnceDo
     const SlowWriterCase &c = GetParam();
     SlowWriter writer(path(), theirs, c.way);
     std::unique_ptr<Defaults> d;
+    // A flush while the other program writes fails at once, the window's thread not waiting
+    // for it; a later look, once it is done, writes.
+    const auto flushedOnceDone = [&] {
+        const QSignalSpy written(d.get(), &Defaults::written);
+        if (d->flush())
+            return;
+        EXPECT_FALSE(writer.done()) << "the flush failed with the other program done";
+        ASSERT_TRUE(QTest::qWaitFor([&written] { return written.count() > 0; }, 120'000));
+    };
     if (c.moment != Moment::Start) {
         d = std::make_unique<Defaults>(path());
         ASSERT_EQ(d->keptInFile(QStringLiteral("long")), c.keeps);
@@ -287,21 +296,26 @@ TEST_P(SlowWriterTest, NothingOfTheHalfWrittenFileIsTakenAndItsValuesStandOnceDo
         ASSERT_TRUE(d->flush());
         break;
     }
-    case Moment::Start:
+    case Moment::Start: {
         writer.step();
         writer.followLooks();
         d = std::make_unique<Defaults>(path());
-        EXPECT_TRUE(writer.done()) << "the start did not wait for the other program";
+        EXPECT_FALSE(writer.done()) << "the start waited for the other program";
+        EXPECT_FALSE(d->contains(QStringLiteral("short")));
+        const QSignalSpy reread(d.get(), &Defaults::reread);
+        ASSERT_TRUE(QTest::qWaitFor([&reread] { return reread.count() > 0; }, 120'000));
         EXPECT_EQ(d->data(QStringLiteral("long")), longData('b'));
         d->setString(QStringLiteral("mine"), mine);
         ASSERT_TRUE(d->flush());
         break;
+    }
     case Moment::Flush:
         d->setString(QStringLiteral("mine"), mine);
         writer.step();
         writer.followLooks();
-        ASSERT_TRUE(d->flush());
-        EXPECT_TRUE(writer.done());
+        EXPECT_FALSE(d->flush()) << "written over a file another program is writing";
+        EXPECT_FALSE(writer.done()) << "the flush waited for the other program";
+        flushedOnceDone();
         break;
     case Moment::OwnWriteCopying: {
         d->setString(QStringLiteral("mine"), mine);
@@ -314,7 +328,7 @@ TEST_P(SlowWriterTest, NothingOfTheHalfWrittenFileIsTakenAndItsValuesStandOnceDo
                 }
             },
             {});
-        ASSERT_TRUE(d->flush());
+        flushedOnceDone();
         Defaults::setWriteObserversForTesting({}, {});
         ASSERT_TRUE(opened);
         EXPECT_TRUE(writer.done());
@@ -364,7 +378,7 @@ using SlowWriterAsTheFileIsReplaced = SlowWriterFolder;
 // store would lose those). It is read once done, the change made here over it.
 TEST_F(SlowWriterAsTheFileIsReplaced, ItsFileStaysAtThePathAndIsReadOnceDone)
 {
-    // However slow the machine, the store waits for the writer to end.
+    // However slow the machine, a put-back waits for the writer to end.
     const Patience patience(24 * 60 * 60 * 1000);
     for (const Way way : { Way::Truncating, Way::Overwriting }) {
         SCOPED_TRACE(way == Way::Truncating ? "truncating" : "overwriting");
@@ -382,7 +396,11 @@ TEST_F(SlowWriterAsTheFileIsReplaced, ItsFileStaysAtThePathAndIsReadOnceDone)
                     }
                 });
         });
-        EXPECT_TRUE(d.flush());
+        // The flush fails while the writer goes on (the window's thread does not wait for it);
+        // the look that finds it done writes.
+        const QSignalSpy written(&d, &Defaults::written);
+        if (!d.flush())
+            EXPECT_TRUE(QTest::qWaitFor([&written] { return written.count() > 0; }, 120'000));
         Defaults::setWriteObserversForTesting({}, {});
         ASSERT_TRUE(other);
         EXPECT_TRUE(writer.done());
@@ -397,24 +415,27 @@ TEST_F(SlowWriterAsTheFileIsReplaced, ItsFileStaysAtThePathAndIsReadOnceDone)
     }
 }
 
-using SlowWriterPastTheStartsPatience = SlowWriterFolder;
+using SlowWriterAtTheStart = SlowWriterFolder;
 
-// A start that finds the file still being written after all its patience knows nothing of the
-// user's settings: it starts empty and writes nothing over the file. What is set meanwhile (as a
-// start writes a setting it found missing) yields to the file's values once it can be read.
-TEST_F(SlowWriterPastTheStartsPatience, TheFilesValuesStandOverWhatWasSetBeforeThem)
+// A start that finds the file being written does not wait for the other program: after a few
+// looks it knows nothing of the user's settings, starts empty and writes nothing over the file,
+// nor does a flush wait. What is set meanwhile (as a start writes a setting it found missing)
+// yields to the file's values once a later look can read it.
+TEST_F(SlowWriterAtTheStart, TheFileIsReadLaterAndItsValuesStandOverWhatWasSetBeforeThem)
 {
     SlowWriter writer(path(), theirs, Way::Overwriting);
     writer.step();
-    std::unique_ptr<Defaults> d;
-    {
-        const Patience patience(0);
-        d = std::make_unique<Defaults>(path());
-        EXPECT_FALSE(d->contains(QStringLiteral("long")));
-        EXPECT_FALSE(d->contains(QStringLiteral("short")));
-        d->setString(QStringLiteral("short"), QStringLiteral("set at the start"));
-        EXPECT_FALSE(d->flush()) << "written over a file another program is writing";
-    }
+    int looks = 0;
+    SmallFile::setOpenObserverForTesting([&looks] { ++looks; });
+    auto d = std::make_unique<Defaults>(path());
+    EXPECT_LE(looks, 3) << "the start waited for the other program";
+    EXPECT_FALSE(d->contains(QStringLiteral("long")));
+    EXPECT_FALSE(d->contains(QStringLiteral("short")));
+    d->setString(QStringLiteral("short"), QStringLiteral("set at the start"));
+    looks = 0;
+    EXPECT_FALSE(d->flush()) << "written over a file another program is writing";
+    EXPECT_LE(looks, 3) << "the flush waited for the other program";
+    SmallFile::setOpenObserverForTesting({});
     EXPECT_FALSE(writer.replacedUnderIt());
     const QSignalSpy reread(d.get(), &Defaults::reread);
     writer.finish();

@@ -24,6 +24,7 @@
 #include <functional>
 #include <limits>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace tarvelo::test {
 namespace {
@@ -417,6 +418,24 @@ TEST_F(DefaultsTest, LongDataInAFileAnotherProgramCutShortReadsAsUnset)
 
 constexpr char shortWriteVariable[] = "TARVELO_DEFAULTS_SHORT_WRITE_FILE";
 
+/// Writes "old value" under "kept" into the file at `path`.
+void writeKept(const QString &path)
+{
+    Defaults d(path);
+    d.setString("kept", "old value");
+    ASSERT_TRUE(d.flush());
+}
+
+/// Runs `test` of this program in a child process, `variable` naming the settings file, until it ends.
+void runChild(const QString &path, const char *variable, const char *test, QProcess &child)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(variable), path);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + QLatin1String(test) });
+    ASSERT_TRUE(child.waitForFinished(60000));
+}
+
 // Runs in the child process only: writes a value far larger than the file-size limit allows.
 TEST(DefaultsShortWriteChild, Run)
 {
@@ -435,19 +454,10 @@ TEST(DefaultsShortWriteChild, Run)
 
 TEST_F(DefaultsTest, ShortWriteKeepsTheOldFileByteIdentical)
 {
-    {
-        Defaults d(path());
-        d.setString("kept", "old value");
-        ASSERT_TRUE(d.flush());
-    }
+    ASSERT_NO_FATAL_FAILURE(writeKept(path()));
     const QByteArray before = contentOf(path());
-
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QLatin1String(shortWriteVariable), path());
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=DefaultsShortWriteChild.Run") });
-    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_NO_FATAL_FAILURE(runChild(path(), shortWriteVariable, "DefaultsShortWriteChild.Run", child));
     const QByteArray out = child.readAllStandardOutput();
     const QByteArray err = child.readAllStandardError();
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
@@ -458,6 +468,58 @@ TEST_F(DefaultsTest, ShortWriteKeepsTheOldFileByteIdentical)
     // The cancelled temporary file is gone too.
     EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
               QStringList({ "defaults.json" }));
+}
+
+constexpr char killedWriteVariable[] = "TARVELO_DEFAULTS_KILLED_WRITE_FILE";
+
+// Runs in the child process only: killed as its new file has taken the path, the old one still
+// beside it under the name the swap gave it.
+TEST(DefaultsKilledWriteChild, Run)
+{
+    if (!qEnvironmentVariableIsSet(killedWriteVariable))
+        GTEST_SKIP() << "only run as the child of DefaultsTest.WhatAKilledWriteLeftBesideTheFileGoesAtTheNextStart";
+    Defaults d(qEnvironmentVariable(killedWriteVariable));
+    Defaults::setWriteObserversForTesting({}, {}, [] { std::raise(SIGKILL); });
+    d.setString("new", "written");
+    d.flush();
+}
+
+// A write killed between naming its file beside the path and the end of the swap leaves a
+// settings file there under "<file>.<base36>"; the next start removes it, and nothing else: a
+// file of another content, one some program holds open (a write under way), one with a second
+// name, a copy of unreadable values.
+TEST_F(DefaultsTest, WhatAKilledWriteLeftBesideTheFileGoesAtTheNextStart)
+{
+    ASSERT_NO_FATAL_FAILURE(writeKept(path()));
+    QProcess child;
+    ASSERT_NO_FATAL_FAILURE(runChild(path(), killedWriteVariable, "DefaultsKilledWriteChild.Run", child));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
+
+    const QDir folder = QFileInfo(path()).absoluteDir();
+    const QStringList left = folder.entryList({ QStringLiteral("defaults.json.*") }, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
+    const QByteArray settings = contentOf(folder.filePath(left.first()));
+    const auto make = [&](const QString &name, const QByteArray &text) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    };
+    make(QStringLiteral("defaults.json.old"), "not a settings file");
+    make(QStringLiteral("defaults.json.k3x9"), settings);
+    QFile held(folder.filePath(QStringLiteral("defaults.json.k3x9")));
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    make(QStringLiteral("defaults.json.7pq2"), settings);
+    ASSERT_EQ(::link(QFile::encodeName(folder.filePath(QStringLiteral("defaults.json.7pq2"))).constData(),
+                     QFile::encodeName(dir.filePath(QStringLiteral("second name"))).constData()),
+              0);
+    make(QStringLiteral("defaults.json.unreadable-20260101-000000"), settings);
+
+    const Defaults again(path());
+    EXPECT_EQ(again.string("new"), QStringLiteral("written"));
+    EXPECT_EQ(again.string("kept"), QStringLiteral("old value"));
+    QStringList stays = folder.entryList(QDir::Files | QDir::Hidden);
+    stays.sort();
+    EXPECT_EQ(stays, QStringList({ "defaults.json", "defaults.json.7pq2", "defaults.json.k3x9", "defaults.json.old",
+                                   "defaults.json.unreadable-20260101-000000" }));
 }
 
 TEST_F(DefaultsTest, FailedWriteIsReportedAndTheNextChangeWritesEverything)

@@ -126,8 +126,11 @@ TEST_P(WriteRaceTest, TheOtherProgramsWriteIsReadWithTheChangesMadeHereOverIt)
     if (c.atTurnEnd) {
         const QSignalSpy written(&d, &Defaults::written);
         ASSERT_TRUE(QTest::qWaitFor([&] { return written.count() > 0; }, 120'000));
-    } else {
-        ASSERT_TRUE(d.flush());
+    } else if (!d.flush()) {
+        // The other program still had the file open as the flush looked again: the window's
+        // thread does not wait for it, and a later look writes.
+        const QSignalSpy written(&d, &Defaults::written);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return written.count() > 0; }, 120'000));
     }
     Defaults::setWriteObserversForTesting({}, {});
     other.reset();

@@ -6,6 +6,8 @@
 #include "ui/theme/Theme.h"
 
 #include <QDir>
+#include <QHash>
+#include <QQuickItem>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -47,9 +49,40 @@ protected:
     void TearDown() override { Theme::shared()->setDark(false); }
 };
 
+/// Where the shown screen and each of its texts at its top (where a strip comes, above the
+/// rows a change adds) stand in the window.
+QHash<QQuickItem *, QPointF> screenTopAt(const ScreenHarness &harness)
+{
+    QHash<QQuickItem *, QPointF> at;
+    QQuickItem *router = harness.named(QStringLiteral("contextTabRouter"));
+    if (!router)
+        return at;
+    const QPointF top = router->mapToScene({ 0, 0 });
+    at.insert(router, top);
+    for (QQuickItem *text : harness.visibleTexts()) {
+        const QPointF where = text->mapToScene({ 0, 0 });
+        if (router->isAncestorOf(text) && where.y() < top.y() + 100)
+            at.insert(text, where);
+    }
+    return at;
+}
+
+/// Every item of `before` that is still there stands where it stood.
+void expectUnmoved(const QHash<QQuickItem *, QPointF> &before, const QHash<QQuickItem *, QPointF> &after)
+{
+    ASSERT_GT(before.size(), 1) << "no text at the screen's top";
+    int kept = 0;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (after.contains(it.key())) {
+            ++kept;
+            EXPECT_EQ(after.value(it.key()), it.value()) << it.key()->property("text").toString().toStdString();
+        }
+    EXPECT_EQ(kept, before.size());
+}
+
 // While a change waits unsaved the shell shows a strip saying so (and why, for a full disk),
 // whole on the narrowest phone in both schemes; it stays through the retries and goes once the
-// change is saved.
+// change is saved. It lies over the screen as it comes and goes: nothing under the finger moves.
 TEST_P(UnsavedChangesStripTest, StaysWhileAChangeWaitsAndGoesOnceSaved)
 {
     const auto &[cause, scheme] = GetParam();
@@ -79,6 +112,7 @@ TEST_P(UnsavedChangesStripTest, StaysWhileAChangeWaitsAndGoesOnceSaved)
 
     ASSERT_NE(harness.show(QStringLiteral("App/RootView.qml")), nullptr) << harness.warningText();
     EXPECT_EQ(harness.named(QStringLiteral("unsavedBanner")), nullptr);
+    const QHash<QQuickItem *, QPointF> before = screenTopAt(harness);
 
     QSignalSpy tries(&store, &ModelContext::saveFailed);
     failing = true;
@@ -86,6 +120,7 @@ TEST_P(UnsavedChangesStripTest, StaysWhileAChangeWaitsAndGoesOnceSaved)
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness.named(QStringLiteral("unsavedBanner")) != nullptr; }, 5000));
     EXPECT_NE(harness.textItem(QString::fromUtf8(cause.text)), nullptr);
     harness.render(name);
+    expectUnmoved(before, screenTopAt(harness));
     // The store tries again on its own, and fails alike: the strip stays.
     ASSERT_TRUE(QTest::qWaitFor([&] { return tries.size() >= 2; }, 10000));
     EXPECT_NE(harness.named(QStringLiteral("unsavedBanner")), nullptr);
@@ -96,6 +131,7 @@ TEST_P(UnsavedChangesStripTest, StaysWhileAChangeWaitsAndGoesOnceSaved)
     ASSERT_TRUE(store.saveNow());
     EXPECT_TRUE(QTest::qWaitFor([&] { return harness.named(QStringLiteral("unsavedBanner")) == nullptr; }, 5000));
     harness.render(name + QStringLiteral("-saved"));
+    expectUnmoved(before, screenTopAt(harness));
     endTurn();
     // The store logs each failed try; nothing else may warn.
     QStringList others = harness.warnings();

@@ -145,10 +145,14 @@ TEST_P(PackedBodies, AreUnpackedWithinTheCap)
 INSTANTIATE_TEST_SUITE_P(Table, PackedBodies, ::testing::ValuesIn(packedCases()),
                          [](const ::testing::TestParamInfo<PackedCase> &info) { return std::string(info.param.name); });
 
+const QByteArray paceBody = QByteArray("{\"success\":true}").leftJustified(150, ' ');
+
 struct PaceCase {
     const char *name;
     Reply reply;
     Stop stop;
+    /// The most of the body that comes before the floor ends it.
+    qint64 mostReceived = paceBody.size() - 1;
 };
 
 void PrintTo(const PaceCase &c, std::ostream *os)
@@ -156,13 +160,14 @@ void PrintTo(const PaceCase &c, std::ostream *os)
     *os << c.name;
 }
 
-const QByteArray paceBody = QByteArray("{\"success\":true}").leftJustified(150, ' ');
-
 std::vector<PaceCase> paceCases()
 {
     return {
         // A byte every 0.2 s, its length announced: whole only after half a minute.
         { "a_byte_every_fifth_of_a_second", Reply::raw(200, paceBody).dripping(200ms), Stop::TooSlow },
+        // Nothing for 5 s after the headers, its length announced: the floor ends it before its
+        // first byte, where the announced length, judged as a byte comes, would end it at that one.
+        { "a_byte_every_five_seconds", Reply::raw(200, paceBody).dripping(5s), Stop::TooSlow, 0 },
         { "a_byte_every_fifth_of_a_second_for_ever", Reply::endless().dripping(200ms), Stop::TooSlow },
         { "a_byte_every_two_ms", Reply::raw(200, paceBody).dripping(2ms), Stop::None },
         { "after_a_pause_within_the_grace", Reply::raw(200, paceBody).after(500ms), Stop::None },
@@ -175,9 +180,10 @@ protected:
 };
 
 // Against a floor of 50 bytes a second with a grace of 2 s, a reply dripping at 5 bytes a
-// second ends as too slow, with part of its body come and none of it kept, however steadily
-// its bytes come and whatever the cap would allow; one at 500 bytes a second, or one after a
-// pause shorter than the grace, is taken whole.
+// second, or still waiting for its first byte once the grace has passed, ends as too slow, with
+// part of its body come at most and none of it kept, however steadily its bytes come and
+// whatever the cap would allow; one at 500 bytes a second, or one after a pause shorter than the
+// grace, is taken whole.
 TEST_P(Pace, EndsARequestFallingBehindTheFloor)
 {
     const PaceCase &c = GetParam();
@@ -189,8 +195,9 @@ TEST_P(Pace, EndsARequestFallingBehindTheFloor)
     } else {
         EXPECT_TRUE(outcome->body.isEmpty());
         EXPECT_TRUE(outcome->aborted);
-        EXPECT_GT(outcome->received, 0);
-        EXPECT_LT(outcome->received, paceBody.size());
+        EXPECT_LE(outcome->received, c.mostReceived);
+        if (c.mostReceived > 0)
+            EXPECT_GT(outcome->received, 0);
     }
 }
 
