@@ -168,11 +168,16 @@ struct TotalsCase {
     std::size_t row;
 };
 
-std::string totalsCaseName(const ::testing::TestParamInfo<TotalsCase> &info)
+std::string nameOf(const TotalsCase &c)
 {
     static const char *const ways[] = { "AutomaticPull", "AskedPull", "Conflict", "ReplyLostThenConflict",
                                         "PutBack", "Restore" };
-    return std::string(ways[int(info.param.way)]) + '_' + rows()[info.param.row].name;
+    return std::string(ways[int(c.way)]) + '_' + rows()[c.row].name;
+}
+
+void PrintTo(const TotalsCase &c, std::ostream *os)
+{
+    *os << nameOf(c);
 }
 
 class TotalsWorld : public ::testing::Test {
@@ -384,7 +389,8 @@ std::vector<TotalsCase> everyTotalsCase()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TotalsFollowRecords, ::testing::ValuesIn(everyTotalsCase()), totalsCaseName);
+INSTANTIATE_TEST_SUITE_P(Table, TotalsFollowRecords, ::testing::ValuesIn(everyTotalsCase()),
+                         [](const ::testing::TestParamInfo<TotalsCase> &info) { return nameOf(info.param); });
 
 // A push the server took whose reply was lost, then another member's change on top of it: what
 // this device changed before that push is the server's already, so the other member's later

@@ -424,6 +424,11 @@ struct TotalCase {
     const char *reserved;
 };
 
+void PrintTo(const TotalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 std::unique_ptr<SpendingRecord> charge(const QString &title, const char *amount)
 {
     return SpendingRecord::create({ .title = title, .amount = money(amount), .date = journalNow, .category = QStringLiteral("Еда"),
