@@ -48,10 +48,10 @@ class VeltAuthService;
 /// all read it: an automatic pull pushes what it lists instead of replacing it; what a pull, a
 /// conflict or a restore brings in is merged with it field by field (the store's carry); an
 /// accepted push leaves in it only what changed after the push's snapshot was taken. The
-/// pending marker in the settings mirrors it. A conflict whose server data is exactly what a
-/// push of this device held (the server took it, and the reply was lost or the app killed
-/// before it came) is this device's own: nothing is merged, which would count the journal's
-/// running totals twice. The data pushed is kept in an owner-only recovery file until the
+/// pending marker in the settings mirrors it. A push the server took whose reply was lost (or
+/// the app killed before it came) is found at the next conflict: the server holds exactly its
+/// records, or a record inserted here that it carried first. It is settled as if its reply had
+/// come, and only what changed after it is merged with what came after it there. The data pushed is kept in an owner-only recovery file until the
 /// server takes it; a start only looks whether such a file is there
 /// (it may be as large as a snapshot), and it is read on a thread of its own before the first
 /// operation, which waits for it. Whatever leaves the store without reaching the server (a
@@ -150,11 +150,19 @@ private:
     using PushDone = std::function<void(PushOutcome outcome, const std::optional<AccountError> &error)>;
     /// What changed since a push's snapshot was taken: what is still owed once it is settled.
     using Pushed = std::shared_ptr<const ModelContext::ChangeWatch>;
-    /// A push of this device whose reply may never have come: the records it held, and what
-    /// changed after its snapshot was taken (none for the data the last run pushed).
+    /// A push of this device whose reply may never have come: the records it held, what
+    /// changed after its snapshot was taken (none for the data the last run pushed), and the
+    /// records it held that were inserted here since the last push the server took.
     struct OwnPush {
         SyncCopies::Tally records;
         Pushed since;
+        SyncCopies::Records inserted {};
+    };
+    /// A push of this device the server took: what changed after it, and whether the server
+    /// holds exactly its records (nothing of another member's came after it).
+    struct PushTaken {
+        Pushed since;
+        bool exactly = false;
     };
     /// What a replacement fails with when the content it replaces could not be kept.
     [[nodiscard]] static QString keepFailedText() { return QStringLiteral("Не удалось сохранить копию данных перед заменой"); }
@@ -242,10 +250,9 @@ private:
     /// After a conflict: the server's version is taken, and its data merged with what the store
     /// owes (the journal) field by field, the other side's record kept as a copy where both
     /// changed one field; the merged data goes out with the next push. A journal that knows
-    /// nothing of before (owed whole) keeps the local data as it is instead, what the server
-    /// held that it lacks kept as a copy.
+    /// nothing of before (owed whole) carries every record of the store as one made here: the
+    /// server's records it lacks stay.
     void conflictPull(const Ticket &t, ModelContext &context, Step done);
-    void keepServersExtras(const Ticket &t, ModelContext &context, const PullReply &reply, Step done);
 
     /// Replaces the store's content as `what` says, all or nothing, off the window's thread;
     /// the store keeps its content on any failure.
@@ -290,8 +297,10 @@ private:
     void recoveryRead(const QString &userId, const SyncRecovery &kept, const std::optional<SyncCopies::Tally> &pushed);
     /// Remembers a push until one settles or the store's content is replaced.
     void notePush(const OwnPush &push);
-    /// The latest push of this device that held the server's records, though no reply told so.
-    [[nodiscard]] std::optional<OwnPush> ownPushCameBack(const SyncCopies::Records &server) const;
+    /// The latest push of this device the server took though no reply told so: one that held
+    /// exactly the server's records, else one that carried first a record inserted here that the
+    /// server holds.
+    [[nodiscard]] std::optional<PushTaken> ownPushCameBack(const SyncCopies::Records &server) const;
 
     VeltAuthService &m_service;
     Defaults &m_defaults;

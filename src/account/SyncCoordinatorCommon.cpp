@@ -83,6 +83,17 @@ QSet<QString> identitiesIn(const ModelContext &context, const ModelContext::Chan
     return identities;
 }
 
+std::shared_ptr<const RecordSource> insertedSinceSettled(const ModelContext &context)
+{
+    std::vector<const Record *> inserted;
+    for (const ModelContext::ChangeWatch::Entry &entry : context.journal()->entries())
+        if (!entry.base)
+            if (const Record *record = context.record(context.schema().entity(entry.kind).className + QLatin1Char('/')
+                                                      + entry.uuid.toHex()))
+                inserted.push_back(record);
+    return inserted.empty() ? nullptr : std::make_shared<StoreCopy>(inserted);
+}
+
 Capture captureOf(ModelContext &context)
 {
     if (context.path() != QLatin1String(":memory:") && context.saveNow()) {

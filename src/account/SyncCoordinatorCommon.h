@@ -47,6 +47,10 @@ SyncCopies::Records recordsOrNone(const QByteArray &snapshot);
 SyncCopies::Records recordsOf(const RecordSource &source, const std::atomic<bool> *stop,
                               const QSet<QString> &leaving = {});
 
+/// Copies of the records inserted since the store's journal was last settled, as they stand
+/// now; null when there are none.
+std::shared_ptr<const RecordSource> insertedSinceSettled(const ModelContext &context);
+
 /// The identities of the records `watch` saw change.
 QSet<QString> identitiesIn(const ModelContext &context, const ModelContext::ChangeWatch &watch);
 

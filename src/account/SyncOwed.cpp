@@ -8,6 +8,7 @@
 #include "platform/Defaults.h"
 
 #include <algorithm>
+#include <set>
 
 namespace tarvelo {
 
@@ -48,12 +49,26 @@ void SyncCoordinator::notePush(const OwnPush &push)
     m_ownPushes.push_back(push);
 }
 
-std::optional<SyncCoordinator::OwnPush> SyncCoordinator::ownPushCameBack(const SyncCopies::Records &server) const
+std::optional<SyncCoordinator::PushTaken> SyncCoordinator::ownPushCameBack(const SyncCopies::Records &server) const
 {
     const SyncCopies::Tally records = SyncCopies::Tally::of(server);
-    const auto found = std::find_if(m_ownPushes.rbegin(), m_ownPushes.rend(),
+    const auto exact = std::find_if(m_ownPushes.rbegin(), m_ownPushes.rend(),
                                     [&records](const OwnPush &push) { return push.records == records; });
-    return found == m_ownPushes.rend() ? std::nullopt : std::optional(*found);
+    if (exact != m_ownPushes.rend())
+        return PushTaken { exact->since, true };
+    // Each push carries what the ones before it did: only a record none of them carried as it
+    // stands tells this one from them.
+    std::optional<PushTaken> taken;
+    std::set<std::pair<quint64, quint64>> carried;
+    for (const OwnPush &push : m_ownPushes) {
+        for (const std::pair<quint64, quint64> &record : push.inserted)
+            if (!carried.contains(record) && std::binary_search(server.begin(), server.end(), record)) {
+                taken = PushTaken { push.since, false };
+                break;
+            }
+        carried.insert(push.inserted.begin(), push.inserted.end());
+    }
+    return taken;
 }
 
 void SyncCoordinator::settled(ModelContext *context, const ModelContext::ChangeWatch &since)

@@ -104,9 +104,11 @@ void SyncCoordinator::push(const Ticket &t, ModelContext &context, PushDone done
         // made here when something is unsaved), kept as those very bytes and sent inside its
         // request. What changes from the moment its records are taken is owed after it.
         Capture capture = captureOf(*guard);
+        std::shared_ptr<const RecordSource> inserted = insertedSinceSettled(*guard);
         std::shared_ptr<const ModelContext::ChangeWatch> since = guard->watchChanges();
-        runWork([capture = std::move(capture), at = m_clock.now(), base = m_service.cloudVersion(), file = m_recovery,
-                 user = *m_activeUser, since, stop = m_stop, this, t, guard, done]() mutable -> std::function<void()> {
+        runWork([capture = std::move(capture), inserted = std::move(inserted), at = m_clock.now(),
+                 base = m_service.cloudVersion(), file = m_recovery, user = *m_activeUser, since, stop = m_stop, this, t,
+                 guard, done]() mutable -> std::function<void()> {
             QByteArray data;
             SyncCopies::Tally tally;
             try {
@@ -123,14 +125,17 @@ void SyncCoordinator::push(const Ticket &t, ModelContext &context, PushDone done
             capture = nullptr;
             if (data.isEmpty() || stop->load())
                 return {};
+            // As the push holds them: one the server is found to hold says it took the push.
+            SyncCopies::Records insertedRecords = inserted ? recordsOf(*inserted, stop.get()) : SyncCopies::Records();
+            inserted.reset();
             const SyncRecovery recovery { data, false };
             const bool kept = file.write(user, recovery);
             const QByteArrayList body { QByteArrayLiteral("{\"snapshot\":"), data,
                                         ",\"base_version\":" + QByteArray::number(base) + '}' };
-            return [this, t, guard, since, recovery, kept, body, tally, done] {
+            return [this, t, guard, since, recovery, kept, body, tally, insertedRecords, done] {
                 if (!live(t))
                     return;
-                notePush({ tally, since });
+                notePush({ tally, since, insertedRecords });
                 releaseElsewhere(m_kept);
                 m_kept = recovery.unpushed;
                 m_keptUnrestored = false;
@@ -233,25 +238,17 @@ void SyncCoordinator::conflictPull(const Ticket &t, ModelContext &context, Step 
             setStoreOwner(m_activeUser);
             done(std::nullopt);
         };
-        if (const std::optional<OwnPush> own = ownPushCameBack(reply.records)) {
-            // The server holds what this device pushed: the store holds that and what changed
-            // since, so there is nothing to merge (merged, what the journal owes from before it
-            // would count twice in a running total). The push is settled as if its reply had
-            // come, so that a later merge counts only what changed after it; one of the last
-            // run keeps the journal as it is, nothing here saw what changed after it.
+        if (const std::optional<PushTaken> own = ownPushCameBack(reply.records)) {
+            // The server took a push of this device though its reply never came: it is settled
+            // as if the reply had come, so that a merge counts only what changed after it
+            // (merged, what the journal owed before it would count twice). One of the last run
+            // keeps the journal as it is, nothing here saw what changed after it. When the
+            // server holds exactly that push, there is nothing to merge.
             qCDebug(lcAccount) << "the server holds a push of this device whose reply never came";
             if (own->since)
                 settled(guard, *own->since);
-            return taken();
-        }
-        if (guard->journal()->whole()) {
-            // Nothing says what changed here: the store keeps the local data as it is, and what
-            // the server had that it lacks lives on as a copy.
-            return keepServersExtras(t, *guard, reply, [taken, done](const std::optional<AccountError> &error) {
-                if (error)
-                    return done(error);
-                taken();
-            });
+            if (own->exactly)
+                return taken();
         }
         // The server's data takes the store's place, and what this device still owes (the
         // journal, edits made while the push was out included) is merged into it field by field.
@@ -262,41 +259,14 @@ void SyncCoordinator::conflictPull(const Ticket &t, ModelContext &context, Step 
         Replacement merged;
         merged.bytes = reply.snapshot;
         merged.incoming = reply.records;
-        merged.since = guard->journal();
+        // A store owed whole (a restored copy) knows nothing of before: every record of it is
+        // carried as one made here, and every record of the server's it lacks stays.
+        merged.since = guard->journal()->whole() ? guard->watchEveryRecord() : guard->journal();
         replaceStore(t, *guard, std::move(merged), [taken, done](const std::optional<AccountError> &error, bool) {
             if (error)
                 return done(error);
             taken();
         });
-    });
-}
-
-void SyncCoordinator::keepServersExtras(const Ticket &t, ModelContext &context, const PullReply &reply, Step done)
-{
-    runWork([capture = captureOf(context), copies = m_copies, theirs = *reply.snapshot, records = reply.records,
-             owner = m_activeUser.value_or(QString()), at = m_clock.now(), stop = m_stop, this, t,
-             done]() mutable -> std::function<void()> {
-        bool covered = false;
-        try {
-            covered = SyncCopies::covers(recordsOf(*capture(), stop.get()), records);
-            if (stop->load())
-                return {};
-        } catch (const StoreError &error) {
-            return [this, t, done, error] {
-                if (live(t))
-                    done(storeError(error));
-            };
-        }
-        std::optional<SyncCopies::Addition> addition;
-        if (!covered)
-            addition = copies.prepare(owner, SyncCopy::Reason::Replaced, std::move(theirs), at, {}, stop.get());
-        return [this, t, covered, addition, done] {
-            if (!live(t))
-                return;
-            if (!covered && !settleCopy(addition))
-                return done(VeltAPIError::server(keepFailedText()));
-            done(std::nullopt);
-        };
     });
 }
 

@@ -62,6 +62,8 @@ void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Repla
             return done(VeltAPIError::server(closedStoreText), false);
         qCDebug(lcAccount) << "the store's content being replaced";
         const Ticket t = state->t;
+        // The merge places a spending's day as the ledger does.
+        state->context->setCalendar(m_calendar);
         SnapshotRestore::restoreInBackground(
             // The bytes go with the work, which lets them go before the new records are made:
             // nothing here holds them meanwhile.

@@ -14,7 +14,7 @@ const EntitySpec &SavingsGoal::spec()
         {
             EntitySpecBuilder::field(&SavingsGoal::m_title, "title").inSnapshot(SnapshotDefault::Required),
             EntitySpecBuilder::field(&SavingsGoal::m_targetAmount, "targetAmount").inSnapshot(SnapshotDefault::Value, Decimal()),
-            EntitySpecBuilder::field(&SavingsGoal::m_savedAmount, "savedAmount").inSnapshot(SnapshotDefault::Value, Decimal()).asRunningTotal(),
+            EntitySpecBuilder::field(&SavingsGoal::m_savedAmount, "savedAmount").inSnapshot(SnapshotDefault::Value, Decimal()),
             EntitySpecBuilder::field(&SavingsGoal::m_targetDate, "targetDate").inSnapshot(SnapshotDefault::Absent),
             EntitySpecBuilder::field(&SavingsGoal::m_plannedMonthly, "plannedMonthly").inSnapshot(SnapshotDefault::Absent),
             EntitySpecBuilder::field(&SavingsGoal::m_createdAt, "createdAt").inSnapshot(SnapshotDefault::Now),

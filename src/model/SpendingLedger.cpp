@@ -239,6 +239,48 @@ const FlexibleBudget *chargedBudget(const SpendingRecord &record, std::span<cons
     return takenAmong(record, running);
 }
 
+namespace {
+
+/// The identity's hex part as a uuid, when it names a record of `entity`.
+std::optional<RecordUuid> uuidIn(const QString &identity, const EntitySpec &entity)
+{
+    const qsizetype slash = identity.indexOf(u'/');
+    if (slash < 0 || QStringView(identity).left(slash) != entity.className)
+        return std::nullopt;
+    return RecordUuid::fromHex(QStringView(identity).mid(slash + 1));
+}
+
+} // namespace
+
+void feedsOf(const SpendingRecord &record, const FeedScope &scope, std::vector<Feed> &out)
+{
+    if (const std::optional<MonthKey> key = parseMonthKey(record.note())) {
+        static const int reserved = FixedExpense::spec().fieldIndex(QStringLiteral("reservedAmount"));
+        static const int paid = InstallmentPlan::spec().fieldIndex(QStringLiteral("paidAmount"));
+        const bool reserve = key->kind == MonthKey::Kind::reserve;
+        const EntitySpec &owner = reserve ? FixedExpense::spec() : InstallmentPlan::spec();
+        if (const std::optional<RecordUuid> uuid = uuidIn(key->identity, owner))
+            out.push_back({ owner.kind, *uuid, reserve ? reserved : paid, record.amount() });
+        return;
+    }
+    if (!record.isPlanned())
+        return;
+    // Only the budgets it may name are placed in days: most are not.
+    const std::optional<QString> name = budgetNameOf(record.note());
+    const std::optional<QString> &category = record.budgetCategory();
+    std::vector<const FlexibleBudget *> running;
+    for (const Record *candidate : scope.records[static_cast<std::size_t>(RecordKind::FlexibleBudget)]) {
+        const auto *budget = static_cast<const FlexibleBudget *>(candidate);
+        if (((name && budget->title() == *name) || (category && budget->category() == *category))
+            && budget->runsOn(record.date(), scope.calendar))
+            running.push_back(budget);
+    }
+    static const int spent = FlexibleBudget::spec().fieldIndex(QStringLiteral("spentAmount"));
+    if (const FlexibleBudget *budget = chargedBudget(record, running))
+        if (const std::optional<RecordUuid> uuid = uuidIn(budget->identity(), FlexibleBudget::spec()))
+            out.push_back({ RecordKind::FlexibleBudget, *uuid, spent, record.amount() });
+}
+
 FlexibleBudget *takingBudget(const SpendingRecord &record, const LedgerScope &scope)
 {
     const std::vector<FlexibleBudget *> running

@@ -4,6 +4,7 @@
 #include "model/SpendingLinks.h"
 #include "model/SpendingTags.h"
 #include "platform/Decimal.h"
+#include "platform/store/EntitySpec.h"
 
 #include <QDateTime>
 #include <QString>
@@ -102,6 +103,12 @@ FlexibleBudget *takingBudget(const SpendingRecord &record, const LedgerScope &sc
 /// list or a month's contribution or payment, which their list, expense or plan cover. Other
 /// spending no budget took is outside the plan, however it is stored (`taken`: chargedBudget).
 bool countsInPlan(const SpendingRecord &record, const FlexibleBudget *taken);
+
+/// What the record feeds into running totals, among the records of `scope`: its amount in the
+/// spent of the budget that took it (chargedBudget), or, for a month's contribution or payment,
+/// in its expense's reserve or its plan's paid amount. What a merge of two devices' data works
+/// the totals out from (EntitySpec::feeds).
+void feedsOf(const SpendingRecord &record, const FeedScope &scope, std::vector<Feed> &out);
 
 /// Which text of a budget a lookup compares.
 enum class BudgetField { title, category };

@@ -1,5 +1,6 @@
 #include "model/SpendingRecord.h"
 
+#include "model/SpendingLedger.h"
 #include "platform/store/EntitySpec.h"
 
 #include <algorithm>
@@ -8,19 +9,26 @@ namespace tarvelo {
 
 const EntitySpec &SpendingRecord::spec()
 {
-    static const EntitySpec s = EntitySpecBuilder::withInstants(EntitySpecBuilder::entity<SpendingRecord>(
-        "SpendingRecord", staticKind,
-        {
-            EntitySpecBuilder::field(&SpendingRecord::m_title, "title").inSnapshot(SnapshotDefault::Required),
-            EntitySpecBuilder::field(&SpendingRecord::m_amount, "amount").inSnapshot(SnapshotDefault::Value, Decimal()),
-            EntitySpecBuilder::field(&SpendingRecord::m_date, "date").inSnapshot(SnapshotDefault::Required),
-            EntitySpecBuilder::field(&SpendingRecord::m_category, "category").inSnapshot(SnapshotDefault::Value, QString()),
-            EntitySpecBuilder::field(&SpendingRecord::m_budgetCategory, "budgetCategory").inSnapshot(SnapshotDefault::Absent),
-            EntitySpecBuilder::field(&SpendingRecord::m_isPlanned, "isPlanned").inSnapshot(SnapshotDefault::Value, false),
-            EntitySpecBuilder::field(&SpendingRecord::m_note, "note").inSnapshot(SnapshotDefault::Value, QString()),
-            // Read without one, it stays unknown, and no budget is held to have been made after it.
-            EntitySpecBuilder::field(&SpendingRecord::m_createdAt, "createdAt").inSnapshot(SnapshotDefault::Absent),
-        }).inSnapshot("spending", 7, true), &SpendingRecord::m_date, "date");
+    static const EntitySpec s = [] {
+        EntitySpec spec = EntitySpecBuilder::withInstants(EntitySpecBuilder::entity<SpendingRecord>(
+            "SpendingRecord", staticKind,
+            {
+                EntitySpecBuilder::field(&SpendingRecord::m_title, "title").inSnapshot(SnapshotDefault::Required),
+                EntitySpecBuilder::field(&SpendingRecord::m_amount, "amount").inSnapshot(SnapshotDefault::Value, Decimal()),
+                EntitySpecBuilder::field(&SpendingRecord::m_date, "date").inSnapshot(SnapshotDefault::Required),
+                EntitySpecBuilder::field(&SpendingRecord::m_category, "category").inSnapshot(SnapshotDefault::Value, QString()),
+                EntitySpecBuilder::field(&SpendingRecord::m_budgetCategory, "budgetCategory").inSnapshot(SnapshotDefault::Absent),
+                EntitySpecBuilder::field(&SpendingRecord::m_isPlanned, "isPlanned").inSnapshot(SnapshotDefault::Value, false),
+                EntitySpecBuilder::field(&SpendingRecord::m_note, "note").inSnapshot(SnapshotDefault::Value, QString()),
+                // Read without one, it stays unknown, and no budget is held to have been made after it.
+                EntitySpecBuilder::field(&SpendingRecord::m_createdAt, "createdAt").inSnapshot(SnapshotDefault::Absent),
+            }).inSnapshot("spending", 7, true), &SpendingRecord::m_date, "date");
+        // A spending is what its budget's spent, a reserve or a plan's paid amount adds up.
+        spec.feeds = [](const Record &record, const FeedScope &scope, std::vector<Feed> &out) {
+            SpendingLedger::feedsOf(static_cast<const SpendingRecord &>(record), scope, out);
+        };
+        return spec;
+    }();
     return s;
 }
 

@@ -474,10 +474,13 @@ TEST_P(EditsMerged, KeepBothSides)
 
     EXPECT_EQ(storeContent(), expected);
     EXPECT_EQ(contentOf(server.snapshot(QStringLiteral("7")).toObject()), expected);
-    // The other side's records this side went over.
+    // The other side's records this side went over, and only those: a field changed here alone
+    // (the milk's name) sets nothing of theirs aside.
     const QStringList kept = keptContent();
     EXPECT_TRUE(kept.contains(QStringLiteral("поровну 3"))) << kept.join(u'|').toStdString();
     EXPECT_TRUE(kept.contains(QStringLiteral("удалено, изменено там 3"))) << kept.join(u'|').toStdString();
+    if (GetParam() != Merging::Restore) // whose copy to restore holds their version whole
+        EXPECT_FALSE(kept.contains(QStringLiteral("молоко 3 куплено"))) << kept.join(u'|').toStdString();
     EXPECT_FALSE(device->sync().hasPendingChanges());
     device->restart();
     EXPECT_EQ(storeContent(), expected);

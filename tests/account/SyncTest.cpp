@@ -631,9 +631,9 @@ class Conflict : public SyncTest, public ::testing::WithParamInterface<ConflictC
 
 // A conflict takes the server's data and merges what this device owes into it, off the window's
 // thread: the other member's record stays, on the device and on the server, and nothing needs a
-// copy. When the store owes its data whole, nothing tells a change made here from one made there:
-// the store stays as it is, the very records in it (an editor open on one stays open), and what
-// only the server had is kept as a copy before the local data goes over it.
+// copy. So it does when the store owes its data whole (nothing tells a change made here from one
+// made there): every record of the store is carried as one made here, and what only the server
+// had stays beside it.
 TEST_P(Conflict, KeepsTheOtherMembersWork)
 {
     serverHolds({ QStringLiteral("peer") }, 3);
@@ -641,8 +641,6 @@ TEST_P(Conflict, KeepsTheOtherMembersWork)
     if (GetParam().owedWhole)
         device->store->markJournalWhole();
     test::endTurn();
-    const ShoppingItem *mine = device->store->fetch<ShoppingItem>().front();
-    const quint64 serial = mine->serial();
     const StepThreads parsed(&SnapshotReader::setReadObserverForTesting);
     EXPECT_FALSE(device->syncNow());
 
@@ -652,18 +650,10 @@ TEST_P(Conflict, KeepsTheOtherMembersWork)
     EXPECT_EQ(device->service->syncStatus(), saved);
     EXPECT_EQ(device->service->cloudVersion(), 4);
     EXPECT_FALSE(device->sync().hasPendingChanges());
-    if (!GetParam().owedWhole) {
-        const QStringList both { QStringLiteral("mine"), QStringLiteral("peer") };
-        EXPECT_EQ(device->names(), both);
-        EXPECT_EQ(serverNames(), both);
-        EXPECT_TRUE(device->sync().copies().list().isEmpty());
-        return;
-    }
-    ASSERT_EQ(device->store->fetch<ShoppingItem>(), std::vector<ShoppingItem *> { const_cast<ShoppingItem *>(mine) });
-    EXPECT_EQ(mine->serial(), serial);
-    EXPECT_EQ(test::keptNames(device->sync(), QStringLiteral("7"), SyncCopy::Reason::Replaced),
-              QStringList { QStringLiteral("peer") });
-    EXPECT_EQ(serverNames(), QStringList { QStringLiteral("mine") });
+    const QStringList both { QStringLiteral("mine"), QStringLiteral("peer") };
+    EXPECT_EQ(device->names(), both);
+    EXPECT_EQ(serverNames(), both);
+    EXPECT_TRUE(device->sync().copies().list().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Conflict,

@@ -5,8 +5,12 @@
 #include "support/StoreFixture.h"
 #include "support/TestSupport.h"
 
+#include "model/FixedExpense.h"
 #include "model/FlexibleBudget.h"
+#include "model/SavingsGoal.h"
 #include "model/ShoppingItem.h"
+#include "model/SpendingRecord.h"
+#include "model/SpendingTags.h"
 #include "platform/store/RecordMerge.h"
 #include "platform/store/StoreCopy.h"
 
@@ -18,6 +22,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -73,6 +78,42 @@ std::map<QString, QString> journalOf(const ModelContext &store)
         out[entity.className + u'/' + entry.uuid.toHex()] = before;
     }
     return out;
+}
+
+/// Replaces the store's records with `incoming` in the background, `changeHere` made while the
+/// new ones are being made; how it ended.
+ModelContext::BackgroundEnd replaceWhileChanging(ModelContext &store, std::vector<ModelContext::Replacement> incoming,
+                                                 const std::function<void()> &changeHere,
+                                                 ModelContext::BeforeSwap beforeSwap = {})
+{
+    const std::shared_ptr<const ModelContext::ChangeWatch> since = store.watchChanges();
+    QSemaphore making;
+    QSemaphore go;
+    std::optional<ModelContext::BackgroundEnd> end;
+    store.replaceAllInBackground(
+        [&, incoming = std::make_shared<std::vector<ModelContext::Replacement>>(std::move(incoming))](
+            ModelContext::ReplacementFeed &feed) {
+            making.release();
+            go.acquire();
+            feed.put(std::move(*incoming));
+        },
+        since, {}, [&end](const ModelContext::BackgroundEnd &e) { end = e; }, std::move(beforeSwap));
+    making.acquire();
+    changeHere();
+    endTurn();
+    go.release();
+    EXPECT_TRUE(QTest::qWaitFor([&end] { return end.has_value(); }, 120'000));
+    return end.value_or(ModelContext::BackgroundEnd {});
+}
+
+/// A copy of a record's values, in no store.
+std::unique_ptr<Record> copyOf(const Record &record)
+{
+    const EntitySpec &entity = record.entitySpec();
+    std::unique_ptr<Record> copy = entity.make();
+    for (const FieldSpec &field : entity.fields)
+        field.write(*copy, field.read(record));
+    return copy;
 }
 
 class StoreJournal : public ::testing::Test {
@@ -196,9 +237,7 @@ protected:
                 const QString id = record->identity();
                 if (id == ids.changedHereDeletedThere || id == ids.deletedBoth)
                     continue;
-                std::unique_ptr<Record> copy = entity->make();
-                for (const FieldSpec &field : entity->fields)
-                    field.write(*copy, field.read(*record));
+                std::unique_ptr<Record> copy = copyOf(*record);
                 if (id == ids.bothFields) {
                     static_cast<ShoppingItem &>(*copy).setQuantity(3);
                     static_cast<ShoppingItem &>(*copy).setIsPurchased(true);
@@ -250,29 +289,13 @@ protected:
     /// Runs the replacement with this side's changes made while it is made; `beforeSwap` as given.
     ModelContext::BackgroundEnd replace(ModelContext::BeforeSwap beforeSwap)
     {
-        const std::shared_ptr<const ModelContext::ChangeWatch> since = store->watchChanges();
-        QSemaphore making;
-        QSemaphore go;
-        std::optional<ModelContext::BackgroundEnd> end;
-        store->replaceAllInBackground(
-            [&, incoming = std::make_shared<std::vector<ModelContext::Replacement>>(theirs())](
-                ModelContext::ReplacementFeed &feed) {
-                making.release();
-                go.acquire();
-                feed.put(std::move(*incoming));
-            },
-            since, {}, [&end](const ModelContext::BackgroundEnd &e) { end = e; }, std::move(beforeSwap));
-        making.acquire();
-        changeHere();
-        endTurn();
-        go.release();
-        EXPECT_TRUE(QTest::qWaitFor([&end] { return end.has_value(); }, 120'000));
-        return end.value_or(ModelContext::BackgroundEnd {});
+        return replaceWhileChanging(*store, theirs(), [this] { changeHere(); }, std::move(beforeSwap));
     }
 };
 
-// Field by field: a field changed on one side keeps that side's value, a running total takes the
-// new content's value plus the change made here (never below 0; two alike changes both count),
+// Field by field: a field changed on one side keeps that side's value, a running total fed by no
+// record takes the new content's value plus the change made here (two alike changes both count;
+// below 0 stays below 0, so a wrong figure shows),
 // any other field changed on both keeps this side's. A record deleted here goes, one deleted
 // there is put back as it is here. Their records the merge goes over (a field both set apart, a
 // record deleted here that they changed) are handed over before the swap. The journal then holds
@@ -305,7 +328,7 @@ TEST_F(JournalMerge, TakesEachSidesChangesAndHandsOverTheirRecordsItGoesOver)
         EXPECT_EQ(itemText(ids.sameChange), QStringLiteral("одинаково 3"));
         EXPECT_EQ(spent(ids.total), QStringLiteral("350"));
         EXPECT_EQ(spent(ids.totalAlike), QStringLiteral("200"));
-        EXPECT_EQ(spent(ids.totalBelowZero), QStringLiteral("0"));
+        EXPECT_EQ(spent(ids.totalBelowZero), QStringLiteral("-50"));
         EXPECT_EQ(itemText(ids.deletedHereOnly), QStringLiteral("нет"));
         EXPECT_EQ(itemText(ids.deletedHereChangedThere), QStringLiteral("нет"));
         EXPECT_EQ(itemText(ids.changedHereDeletedThere), QStringLiteral("изменено здесь 1"));
@@ -379,6 +402,209 @@ TEST_F(JournalMerge, ACarryThatCannotBeWrittenLeavesTheStoreAsItWas)
     store.reset();
     store = open();
     check();
+}
+
+// --- Running totals follow the records that feed them ---
+
+/// The records of a merge of spending: a budget charged 100 and 50, a reserve with one month's
+/// contribution of 5 000. Each side changes them as the ledger does (the record and its charge).
+struct Spending {
+    QString budget, expense, bread, cheese;
+};
+
+/// A side's changes, made on the records by identity; `add` puts in a record of its own.
+using Change = std::function<void(const std::function<Record *(const QString &)> &find,
+                                  const std::function<void(std::unique_ptr<Record>)> &add, const Spending &ids)>;
+
+struct TotalCase {
+    const char *name;
+    Change here;
+    Change there;
+    const char *spent;
+    const char *reserved;
+};
+
+void PrintTo(const TotalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+std::unique_ptr<SpendingRecord> charge(const QString &title, const char *amount)
+{
+    return SpendingRecord::create({ .title = title, .amount = money(amount), .date = journalNow, .category = QStringLiteral("Еда"),
+                                    .budgetCategory = QStringLiteral("Еда"), .isPlanned = true,
+                                    .note = QStringLiteral("budget:Еда") },
+                                  journalNow);
+}
+
+FlexibleBudget &budgetIn(const std::function<Record *(const QString &)> &find, const Spending &ids)
+{
+    return static_cast<FlexibleBudget &>(*find(ids.budget));
+}
+
+/// Deletes a spending with its charge, as the ledger does; in their content (no store) it is
+/// marked for the content to leave it out.
+Change deleting(QString Spending::*which)
+{
+    return [which](const auto &find, const auto &, const Spending &ids) {
+        auto &record = static_cast<SpendingRecord &>(*find(ids.*which));
+        FlexibleBudget &budget = budgetIn(find, ids);
+        budget.setSpentAmount(budget.spentAmount() - record.amount());
+        if (record.context())
+            record.context()->remove(&record);
+        else
+            record.setAmount(Decimal(-1)); // taken out of their content by the caller
+    };
+}
+
+Change changing(QString Spending::*which, const char *amount)
+{
+    return [which, amount](const auto &find, const auto &, const Spending &ids) {
+        auto &record = static_cast<SpendingRecord &>(*find(ids.*which));
+        FlexibleBudget &budget = budgetIn(find, ids);
+        budget.setSpentAmount(budget.spentAmount() + money(amount) - record.amount());
+        record.setAmount(money(amount));
+    };
+}
+
+Change charging(const char *amount)
+{
+    return [amount](const auto &find, const auto &add, const Spending &ids) {
+        FlexibleBudget &budget = budgetIn(find, ids);
+        budget.setSpentAmount(budget.spentAmount() + money(amount));
+        add(charge(QStringLiteral("ещё"), amount));
+    };
+}
+
+Change both(Change a, Change b)
+{
+    return [a, b](const auto &find, const auto &add, const Spending &ids) {
+        a(find, add, ids);
+        b(find, add, ids);
+    };
+}
+
+const Change none = [](const auto &, const auto &, const Spending &) {};
+
+class TotalsMerge : public StoreJournal, public ::testing::WithParamInterface<TotalCase> {
+protected:
+    std::unique_ptr<ModelContext> store;
+    Spending ids;
+
+    void SetUp() override
+    {
+        store = open();
+        ids.budget = store->insert(budget(QStringLiteral("Еда"), "150"))->identity();
+        ids.bread = store->insert(charge(QStringLiteral("Хлеб"), "100"))->identity();
+        ids.cheese = store->insert(charge(QStringLiteral("Сыр"), "50"))->identity();
+        FixedExpense *expense = store->insert(FixedExpense::create(
+            { .title = QStringLiteral("Аренда"), .amount = money("30000"), .monthlyReserveEnabled = true,
+              .reservedAmount = money("5000") },
+            journalNow));
+        ids.expense = expense->identity();
+        store->insert(SpendingRecord::create({ .title = QStringLiteral("Аренда"), .amount = money("5000"),
+                                               .date = journalNow, .category = SpendingTags::reserveCategory,
+                                               .isPlanned = true,
+                                               .note = SpendingTags::reserveKey(*expense, journalNow, Calendar::system()) },
+                                             journalNow));
+        store->save();
+        store->settleJournal(ModelContext::ChangeWatch {});
+        store->save();
+    }
+
+    /// The new content: the store's records with the other side's changes.
+    std::vector<ModelContext::Replacement> theirs() const
+    {
+        std::map<QString, std::unique_ptr<Record>> copies;
+        for (const EntitySpec *entity : store->schema().entities)
+            for (const Record *record : store->records(entity->kind))
+                copies[record->identity()] = copyOf(*record);
+        std::vector<ModelContext::Replacement> added;
+        GetParam().there([&copies](const QString &id) { return copies.at(id).get(); },
+                         [&added](std::unique_ptr<Record> record) {
+                             added.push_back({ std::move(record), ModelContext::newIdentity(QStringLiteral("SpendingRecord")) });
+                         },
+                         ids);
+        std::vector<ModelContext::Replacement> out;
+        for (auto &[id, copy] : copies) {
+            const auto *spending = dynamic_cast<const SpendingRecord *>(copy.get());
+            if (!spending || spending->amount() != Decimal(-1))
+                out.push_back({ std::move(copy), id });
+        }
+        for (ModelContext::Replacement &record : added)
+            out.push_back(std::move(record));
+        return out;
+    }
+};
+
+// A total takes the new content's value and, for each record changed here, what it feeds the
+// total once merged less what their version of it feeds; what changed it here that no record
+// explains (a value typed in) is added too. Nothing is held at 0.
+TEST_P(TotalsMerge, FollowTheRecordsThatFeedThem)
+{
+    const ModelContext::BackgroundEnd end = replaceWhileChanging(*store, theirs(), [this] {
+        GetParam().here([this](const QString &id) { return store->record(id); },
+                        [this](std::unique_ptr<Record> record) { store->insertRecord(std::move(record)); }, ids);
+    });
+    ASSERT_TRUE(end.replaced);
+    EXPECT_EQ(store->find<FlexibleBudget>(ids.budget)->spentAmount().toString(), QLatin1String(GetParam().spent));
+    EXPECT_EQ(store->find<FixedExpense>(ids.expense)->reservedAmount().toString(), QLatin1String(GetParam().reserved));
+}
+
+const Change typedHere = [](const auto &find, const auto &, const Spending &ids) {
+    budgetIn(find, ids).setSpentAmount(budgetIn(find, ids).spentAmount() + money("25"));
+};
+const Change typedZero = [](const auto &find, const auto &, const Spending &ids) {
+    budgetIn(find, ids).setSpentAmount(Decimal());
+};
+const Change reserveUndone = [](const auto &find, const auto &, const Spending &ids) {
+    auto &expense = static_cast<FixedExpense &>(*find(ids.expense));
+    expense.setReservedAmount(expense.reservedAmount() - money("5000"));
+    ModelContext &context = *find(ids.budget)->context();
+    for (Record *record : context.records(RecordKind::SpendingRecord))
+        if (static_cast<SpendingRecord *>(record)->note().startsWith(SpendingTags::reservePrefix))
+            return context.remove(record);
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TotalsMerge,
+    ::testing::Values(
+        TotalCase { "DeletedOnBoth", deleting(&Spending::cheese), deleting(&Spending::cheese), "100", "5000" },
+        TotalCase { "DeletedOnBothAndChargedThere", deleting(&Spending::cheese),
+                    both(deleting(&Spending::cheese), charging("30")), "130", "5000" },
+        TotalCase { "DeletedHereOnly", deleting(&Spending::cheese), none, "100", "5000" },
+        TotalCase { "ChangedAlikeOnBoth", changing(&Spending::cheese, "70"), changing(&Spending::cheese, "70"), "170", "5000" },
+        TotalCase { "ChangedApartOnBothKeepsThisSidesRecord", changing(&Spending::cheese, "70"),
+                    changing(&Spending::cheese, "90"), "170", "5000" },
+        TotalCase { "DeletedHereChangedThere", deleting(&Spending::cheese), changing(&Spending::cheese, "70"), "100", "5000" },
+        TotalCase { "AllDeletedHereChargedThere", both(deleting(&Spending::bread), deleting(&Spending::cheese)),
+                    charging("80"), "80", "5000" },
+        TotalCase { "ChargedOnBothApart", charging("30"), charging("30"), "210", "5000" },
+        TotalCase { "TypedHereChargedThere", typedHere, charging("30"), "205", "5000" },
+        TotalCase { "BelowZeroStaysBelow", typedZero, deleting(&Spending::cheese), "-50", "5000" },
+        TotalCase { "AReserveUndoneHere", reserveUndone, none, "150", "0" }),
+    [](const ::testing::TestParamInfo<TotalCase> &info) { return std::string(info.param.name); });
+
+// A value the user sets outright is no running total: set on both, it is the value set, and set
+// apart, this side's (the other side's record set aside).
+TEST(SavedAmount, IsAPlainField)
+{
+    const auto goal = [](const char *saved) {
+        return SavingsGoal::create({ .title = QStringLiteral("Отпуск"), .targetAmount = money("100000"),
+                                     .savedAmount = money(saved) },
+                                   journalNow);
+    };
+    const EntitySpec &entity = SavingsGoal::spec();
+    const int field = entity.fieldIndex(QStringLiteral("savedAmount"));
+    const store::Values base = store::valuesOf(*goal("1000"));
+    const auto merged = [&](const char *mine, const char *theirs) {
+        const store::Merge merge = store::mergeRecord(entity, base, goal(mine).get(), goal(theirs).get());
+        const store::Values values = merge.action == store::Merge::Action::Keep ? store::valuesOf(*goal(theirs))
+                                                                                  : merge.values;
+        return std::pair(std::get<Decimal>(values[std::size_t(field)]).toString(), merge.overrides);
+    };
+    EXPECT_EQ(merged("5000", "5000"), std::pair(QStringLiteral("5000"), false));
+    EXPECT_EQ(merged("6000", "7000"), std::pair(QStringLiteral("6000"), true));
 }
 
 } // namespace

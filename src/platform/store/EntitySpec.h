@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/Calendar.h"
 #include "platform/store/Record.h"
 
 #include <QByteArray>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -65,8 +67,9 @@ struct FieldSpec {
     /// The field's place in the snapshot reader's key order (the first failing key is reported);
     /// negative: its declaration index.
     int snapshotRank = -1;
-    /// An amount the records keep as a running total of what was charged to them (a budget's
-    /// spent): two devices' changes to it add up rather than one replacing the other.
+    /// An amount kept as a running total of what other records feed it (a budget's spent, fed
+    /// by the spending charged to it): a merge works it out from those records, not from the
+    /// value alone (RecordMerge.h).
     bool runningTotal = false;
 
     /// Carries the field in the snapshot under its own name, read leniently by its type.
@@ -77,7 +80,7 @@ struct FieldSpec {
         leniency = rule;
         return std::move(*this);
     }
-    /// Marks an amount kept as a running total (a decimal that is never below 0).
+    /// Marks an amount kept as a running total of what other records feed it.
     FieldSpec &&asRunningTotal() &&
     {
         runningTotal = true;
@@ -89,6 +92,25 @@ struct FieldSpec {
         snapshotRank = rank;
         return std::move(*this);
     }
+};
+
+/// A record's share of a running total kept on another record: `amount` in the field `field`
+/// of the record `uuid` of `kind` (a spending's charge to the budget that took it).
+struct Feed {
+    RecordKind kind = RecordKind::Income;
+    RecordUuid uuid;
+    int field = -1;
+    Decimal amount;
+};
+
+/// The records of one content by kind, in store order.
+using RecordsByKind = std::array<std::vector<Record *>, recordKindCount>;
+
+/// What a record's feeds are worked out among: the records of the content it belongs to, and
+/// the calendar its days are placed in.
+struct FeedScope {
+    const RecordsByKind &records;
+    const Calendar &calendar;
 };
 
 /// A record class as the store sees it: its name, kind, fields and a factory.
@@ -114,6 +136,10 @@ struct EntitySpec {
     int instantField = -1;
     /// That field of a record as UTC milliseconds, `noInstant` when invalid.
     std::function<qint64(const Record &)> instantOf;
+
+    /// What a record of the class feeds into running totals of other records, appended to
+    /// `out`; none: the class feeds nothing. Set by the model, which knows the links.
+    std::function<void(const Record &record, const FeedScope &scope, std::vector<Feed> &out)> feeds;
 
     [[nodiscard]] int fieldIndex(const QString &name) const;
 

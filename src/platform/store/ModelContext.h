@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Calendar.h"
 #include "platform/store/EntitySpec.h"
 #include "platform/store/IdentityMap.h"
 #include "platform/store/InstantColumn.h"
@@ -99,6 +100,10 @@ public:
     ~ModelContext() override;
 
     [[nodiscard]] const Schema &schema() const { return m_schema; }
+    /// The calendar a merge places the records' days in (a spending feeds the budget running on
+    /// its day): the device's own unless set.
+    [[nodiscard]] const Calendar &calendar() const { return m_calendar; }
+    void setCalendar(Calendar calendar) { m_calendar = std::move(calendar); }
     [[nodiscard]] QString path() const { return m_path; }
 
     /// Takes ownership and assigns the record's identity.
@@ -205,6 +210,10 @@ public:
     };
     /// Watches the changes of the records from now on, until the watch is let go.
     [[nodiscard]] std::shared_ptr<ChangeWatch> watchChanges();
+    /// The same, holding from the start every record the store holds now as one inserted
+    /// meanwhile: what a store that owes its data whole carries into a merge, nothing of before
+    /// being known.
+    [[nodiscard]] std::shared_ptr<ChangeWatch> watchEveryRecord();
 
     /// The store's journal: the records changed since it was last settled, with what they held
     /// then, kept in the store file beside them (a save writes a change and its entry in one
@@ -246,10 +255,10 @@ public:
     /// store's place here in one turn, all or nothing, unless `wanted` says no at that moment or
     /// `beforeSwap` drops it. The records changed since `since` began (from this call on, when
     /// none is given) are carried into the new content as they are then, merged field by field
-    /// with what it holds of them: what changed only here or only there stays so, a running total
-    /// takes the new content's value plus the change made here, any other field changed on both
-    /// sides keeps the value made here; one deleted here is taken out, one the new content lacks
-    /// is put in. They are written into the new file before it takes the store's place, and the
+    /// with what it holds of them: what changed only here or only there stays so, any other field
+    /// changed on both sides keeps the value made here; one deleted here is taken out, one the
+    /// new content lacks is put in. A running total follows the records that feed it
+    /// (store::RunningTotals), its days placed in `calendar()`. They are written into the new file before it takes the store's place, and the
     /// journal then holds them with what the new content held. `done` runs here afterwards; if
     /// the store goes first, the work stops and nothing runs.
     void replaceAllInBackground(ReplacementProducer produce, std::shared_ptr<const ChangeWatch> since,
@@ -331,6 +340,8 @@ private:
     /// Puts the records `since` saw change, as they are now (held by `image` once the swap gave
     /// it the old ones), into the new content, merged with what it holds; told in `end`.
     void carryOver(const std::vector<ChangeWatch::Entry> &since, Image &image, BackgroundEnd &end);
+    /// Sets a field of a record the carry merges, when it differs, as an edit would.
+    void writeMerged(Record &record, int field, FieldValue value);
     /// The new content's records the carry of `since` into `image` (not swapped yet) would go
     /// over where both sides changed them: copies, null when none; their identities in `at`.
     std::shared_ptr<const RecordSource> overriddenBy(const ChangeWatch &since, const Image &image,
@@ -376,6 +387,7 @@ private:
     sqlite3 *m_writer = nullptr; ///< the connection that writes, held back until then
     QString m_path;
     Schema m_schema;
+    Calendar m_calendar;
     std::array<std::vector<Record *>, recordKindCount> m_records;
     std::array<IdentityMap, recordKindCount> m_byUuid;
     // Kept in step on insertion and removal; an edit of the date, a load or a replacement

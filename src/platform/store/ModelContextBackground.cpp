@@ -376,11 +376,26 @@ std::shared_ptr<const RecordSource> ModelContext::overriddenBy(const ChangeWatch
 
 void ModelContext::carryOver(const std::vector<ChangeWatch::Entry> &since, Image &image, BackgroundEnd &end)
 {
+    // Worked out before anything changes here: what each side holds, and what its records feed.
+    // The store holds the new content now, the image this side's.
+    const FeedScope mineContent { image.records, m_calendar };
+    const FeedScope theirContent { m_records, m_calendar };
+    store::RunningTotals totals;
+    std::vector<store::Merge> merges;
+    merges.reserve(since.size());
     for (const ChangeWatch::Entry &entry : since) {
-        const auto k = static_cast<std::size_t>(entry.kind);
+        const EntitySpec &entity = m_schema.entity(entry.kind);
+        const Record *mine = image.byUuid[static_cast<std::size_t>(entry.kind)].value(entry.uuid);
+        const Record *theirs = byUuid(entry.kind, entry.uuid);
+        merges.push_back(store::mergeRecord(entity, entry.base, mine, theirs));
+        totals.before(entity, entry.uuid, entry.base, mine, theirs, mineContent, theirContent,
+                      merges.back().action == store::Merge::Action::Keep);
+    }
+    for (std::size_t n = 0; n < since.size(); ++n) {
+        const ChangeWatch::Entry &entry = since[n];
+        const store::Merge &merge = merges[n];
         const EntitySpec &entity = m_schema.entity(entry.kind);
         Record *theirs = byUuid(entry.kind, entry.uuid);
-        const store::Merge merge = store::mergeRecord(entity, entry.base, image.byUuid[k].value(entry.uuid), theirs);
         switch (merge.action) {
         case store::Merge::Action::Keep:
             break;
@@ -398,21 +413,48 @@ void ModelContext::carryOver(const std::vector<ChangeWatch::Entry> &since, Image
             break;
         }
         case store::Merge::Action::Update:
-            recordTouching(*theirs);
-            for (std::size_t i = 0; i < entity.fields.size(); ++i) {
-                const FieldSpec &field = entity.fields[i];
-                FieldValue value = merge.values[i];
-                if (value == field.read(*theirs))
-                    continue;
-                if (auto *text = std::get_if<QString>(&value); text && !text->isEmpty())
-                    value = sharedText(*text);
-                field.write(*theirs, value);
-                recordTouched(theirs, static_cast<int>(i));
-            }
+            for (std::size_t i = 0; i < entity.fields.size(); ++i)
+                writeMerged(*theirs, static_cast<int>(i), merge.values[i]);
             break;
         }
     }
+    // The totals follow the records as merged.
+    const FeedScope mergedContent { m_records, m_calendar };
+    for (std::size_t n = 0; n < since.size(); ++n)
+        if (merges[n].action != store::Merge::Action::Keep)
+            totals.merged(m_schema.entity(since[n].kind), byUuid(since[n].kind, since[n].uuid), mergedContent);
+    const auto amountOf = [](const Record &record, int field) -> std::optional<Decimal> {
+        const FieldValue value = record.entitySpec().fields[static_cast<std::size_t>(field)].read(record);
+        const auto *amount = std::get_if<Decimal>(&value);
+        return amount ? std::optional(*amount) : std::nullopt;
+    };
+    const auto totalHere = [&image, &amountOf](const store::TotalKey &key) -> std::optional<Decimal> {
+        const Record *mine = image.byUuid[static_cast<std::size_t>(key.kind)].value(key.uuid);
+        return mine ? amountOf(*mine, key.field) : std::nullopt;
+    };
+    for (const store::RunningTotals::Shift &shift : totals.shifts(totalHere)) {
+        Record *record = byUuid(shift.key.kind, shift.key.uuid);
+        const std::vector<FieldSpec> &fields = m_schema.entity(shift.key.kind).fields;
+        // A feed may name a record that went, or a field that keeps no total.
+        if (!record || shift.key.field < 0 || std::size_t(shift.key.field) >= fields.size()
+            || !fields[std::size_t(shift.key.field)].runningTotal)
+            continue;
+        if (const std::optional<Decimal> now = amountOf(*record, shift.key.field))
+            writeMerged(*record, shift.key.field, FieldValue(*now + shift.by));
+    }
     end.carried = since.size();
+}
+
+void ModelContext::writeMerged(Record &record, int field, FieldValue value)
+{
+    const FieldSpec &spec = m_schema.entity(record.recordKind()).fields[static_cast<std::size_t>(field)];
+    if (value == spec.read(record))
+        return;
+    recordTouching(record);
+    if (auto *text = std::get_if<QString>(&value); text && !text->isEmpty())
+        value = sharedText(*text);
+    spec.write(record, value);
+    recordTouched(&record, field);
 }
 
 } // namespace tarvelo

@@ -118,6 +118,15 @@ std::shared_ptr<ModelContext::ChangeWatch> ModelContext::watchChanges()
     return watch;
 }
 
+std::shared_ptr<ModelContext::ChangeWatch> ModelContext::watchEveryRecord()
+{
+    std::shared_ptr<ChangeWatch> watch = watchChanges();
+    for (const std::vector<Record *> &kind : m_records)
+        for (const Record *record : kind)
+            watch->note(record->recordKind(), record->m_uuid, [] { return std::optional<store::Values>(); });
+    return watch;
+}
+
 void ModelContext::recordTouching(const Record &record)
 {
     // What it holds is read once, and only for a watch that has not seen it yet.
