@@ -101,6 +101,18 @@ private:
         std::fflush(stdout);
     }
 
+    /// Whether the pull a command asked for is done; asks for one once the sync is idle.
+    bool pulled()
+    {
+        if (m_pulled)
+            return m_reportReady;
+        if (syncIdle()) {
+            m_pulled = true;
+            m_service.pullSnapshot(*store(), false, [this](const std::optional<QString> &) { m_reportReady = true; });
+        }
+        return false;
+    }
+
     /// Does what the command at the front asks once it can; false while it must wait.
     bool run(const QString &command)
     {
@@ -127,14 +139,7 @@ private:
             return true;
         }
         if (command == u"report") {
-            if (!m_pulled) {
-                if (!syncIdle())
-                    return false;
-                m_pulled = true;
-                m_service.pullSnapshot(*store(), false, [this](const std::optional<QString> &) { m_reportReady = true; });
-                return false;
-            }
-            if (!m_reportReady || !syncIdle())
+            if (!pulled() || !syncIdle())
                 return false;
             m_pulled = m_reportReady = false;
             Decimal sum;
@@ -148,14 +153,7 @@ private:
             return true;
         }
         if (command == u"pull") {
-            if (!m_pulled) {
-                if (!syncIdle())
-                    return false;
-                m_pulled = true;
-                m_service.pullSnapshot(*store(), false, [this](const std::optional<QString> &) { m_reportReady = true; });
-                return false;
-            }
-            if (!m_reportReady || m_service.sync().isBusy())
+            if (!pulled() || m_service.sync().isBusy())
                 return false;
             m_pulled = m_reportReady = false;
             answer(QStringLiteral("pulled"));
