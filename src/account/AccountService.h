@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/OverriddenVersions.h"
 #include "model/PushScheduler.h"
 
 #include <QObject>
@@ -20,7 +21,7 @@ class ModelContext;
 ///
 /// Work that goes to the server is asynchronous: it reports its end through a completion,
 /// which runs on the main thread, exactly once, perhaps before the call returns.
-class AccountService : public QObject, public PushScheduler {
+class AccountService : public QObject, public PushScheduler, public OverriddenVersions {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -56,6 +57,9 @@ public:
     virtual void revalidateSession(std::function<void()> done) = 0;
     // schedulePush (from PushScheduler): asks for an upload of the whole store after a local
     // change; returns at once and reports nothing back.
+    /// Keeps another member's version of records a save here went over, as a merge keeps the
+    /// records it goes over; without a household there is nothing to keep.
+    void keepOverridden(const QByteArray &) override {}
 
 signals:
     void isSignedInChanged();

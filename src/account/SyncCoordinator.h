@@ -106,6 +106,9 @@ public:
     /// The store it syncs, once an operation or a push was asked for with it.
     [[nodiscard]] ModelContext *store() const;
 
+    /// Keeps `snapshot`, another member's version of records that a save here went over, as a
+    /// copy of the store's household, as a merge keeps the records it goes over.
+    void keepOverridden(const QByteArray &snapshot);
     /// The copies kept of data that left the store without reaching the server.
     [[nodiscard]] const SyncCopies &copies() const { return m_copies; }
     /// Replaces the store with a kept copy, all or nothing, after keeping its current content

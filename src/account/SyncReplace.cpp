@@ -214,6 +214,14 @@ void SyncCoordinator::keepCopy(const std::optional<QString> &owner, SyncCopy::Re
     });
 }
 
+void SyncCoordinator::keepOverridden(const QByteArray &snapshot)
+{
+    keepCopy(m_storeOwner ? m_storeOwner : m_activeUser, SyncCopy::Reason::Replaced, snapshot, {}, [](bool kept) {
+        if (!kept)
+            qCWarning(lcAccount) << "another member's version a save went over could not be kept";
+    });
+}
+
 bool SyncCoordinator::settleCopy(const std::optional<SyncCopies::Addition> &addition)
 {
     const bool kept = addition && m_copies.settle(*addition);

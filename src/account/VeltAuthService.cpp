@@ -240,6 +240,11 @@ void VeltAuthService::firstPull(ModelContext &context, AccountDone done)
     m_sync->firstPull(context, std::move(done));
 }
 
+void VeltAuthService::keepOverridden(const QByteArray &snapshot)
+{
+    m_sync->keepOverridden(snapshot);
+}
+
 void VeltAuthService::schedulePush(ModelContext &context)
 {
     m_sync->schedulePush(context);

@@ -187,6 +187,7 @@ public:
     void pullSnapshot(ModelContext &context, bool automatic, PullDone done) override;
     void revalidateSession(std::function<void()> done) override;
     void schedulePush(ModelContext &context) override;
+    void keepOverridden(const QByteArray &snapshot) override;
 
 signals:
     void currentUserChanged();

@@ -7,6 +7,7 @@
 #include "app/SaveFailureNotice.h"
 #include "model/settings/AppSettingsStore.h"
 #include "platform/feedback/FeedbackCenter.h"
+#include "model/OverriddenVersions.h"
 #include "model/PushScheduler.h"
 #include "notifications/NotificationService.h"
 #include "platform/Defaults.h"
@@ -34,6 +35,8 @@ TarveloApp::TarveloApp(std::unique_ptr<ModelContext> store, QObject *parent) : Q
     NotificationService::shared().installDelegate(*FeedbackCenter::shared());
     // Local writers ask the account service for household pushes.
     PushScheduler::setShared(&AccountService::shared());
+    // A save that goes over another member's change keeps that member's version in the copies.
+    OverriddenVersions::setShared(&AccountService::shared());
 }
 
 TarveloApp::~TarveloApp()

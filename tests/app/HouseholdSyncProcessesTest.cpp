@@ -126,10 +126,9 @@ Figures onServer(const QJsonObject &snapshot, const QString &budget)
     return figures;
 }
 
-TEST(HouseholdSyncProcessesTest, TwoDevicesChargingOneBudgetAtOnceAgreeWithTheSumOfItsCharges)
+/// A household of two members on the loopback server whose data holds a running budget.
+void setUpHousehold(LoopbackAccountServer &server, const QString &budget)
 {
-    const QString budget = QStringLiteral("Еда");
-    LoopbackAccountServer server;
     for (const char *id : { "7", "8" })
         server.addAccount({ QLatin1String(id), QStringLiteral("tok-") + QLatin1String(id),
                             QStringLiteral("user%1@example.org").arg(QLatin1String(id)), {}, {}, {}, {} });
@@ -148,6 +147,13 @@ TEST(HouseholdSyncProcessesTest, TwoDevicesChargingOneBudgetAtOnceAgreeWithTheSu
                            QJsonDocument::fromJson(tarvelo::SnapshotWriter::makeSnapshotData(*household, tarvelo::Clock::system()))
                                .object());
     }
+}
+
+TEST(HouseholdSyncProcessesTest, TwoDevicesChargingOneBudgetAtOnceAgreeWithTheSumOfItsCharges)
+{
+    const QString budget = QStringLiteral("Еда");
+    LoopbackAccountServer server;
+    setUpHousehold(server, budget);
 
     Device owner(QStringLiteral("7"), server.origin());
     Device member(QStringLiteral("8"), server.origin());
@@ -190,6 +196,56 @@ TEST(HouseholdSyncProcessesTest, TwoDevicesChargingOneBudgetAtOnceAgreeWithTheSu
     EXPECT_EQ(served, expected);
     EXPECT_EQ(ownerSees, expected) << owner.errors().toStdString();
     EXPECT_EQ(memberSees, expected) << member.errors().toStdString();
+}
+
+// The owner's spending sheet is open on a spending of 50 while the member's push replaces the
+// owner's store: the 70 typed then saves onto the spending there, and a delete across the next
+// push deletes it with its charge. Every device and the server then agree.
+TEST(HouseholdSyncProcessesTest, ASheetOpenAcrossTheOtherMembersPushSavesAndDeletes)
+{
+    const QString budget = QStringLiteral("Еда");
+    LoopbackAccountServer server;
+    setUpHousehold(server, budget);
+    Device owner(QStringLiteral("7"), server.origin());
+    Device member(QStringLiteral("8"), server.origin());
+    const auto says = [](Device &device, const QByteArray &command, const QString &reply) {
+        device.send(command);
+        ASSERT_EQ(device.answer(), reply) << command.toStdString() << '\n' << device.errors().toStdString();
+    };
+    for (Device *device : { &owner, &member })
+        says(*device, "ready", QStringLiteral("ready"));
+
+    says(owner, "spend 50", QStringLiteral("spent"));
+    says(owner, "settled", QStringLiteral("settled"));
+    says(member, "pull", QStringLiteral("pulled"));
+    says(owner, "open 50", QStringLiteral("opened"));
+    says(owner, "type 70", QStringLiteral("typed"));
+    says(member, "spend 10", QStringLiteral("spent"));
+    says(member, "settled", QStringLiteral("settled"));
+    says(owner, "pull", QStringLiteral("pulled"));
+    says(owner, "save", QStringLiteral("saved"));
+    for (Device *device : { &owner, &member })
+        says(*device, "settled", QStringLiteral("settled"));
+    const Figures saved { QStringLiteral("80"), 2, QStringLiteral("80") };
+    for (Device *device : { &owner, &member }) {
+        device->send("report");
+        EXPECT_EQ(reported(device->answer()), saved) << device->errors().toStdString();
+    }
+    EXPECT_EQ(onServer(server.snapshot(QStringLiteral("7")).toObject(), budget), saved);
+
+    says(owner, "open 70", QStringLiteral("opened"));
+    says(member, "spend 5", QStringLiteral("spent"));
+    says(member, "settled", QStringLiteral("settled"));
+    says(owner, "pull", QStringLiteral("pulled"));
+    says(owner, "remove", QStringLiteral("removed"));
+    for (Device *device : { &owner, &member })
+        says(*device, "settled", QStringLiteral("settled"));
+    const Figures removed { QStringLiteral("15"), 2, QStringLiteral("15") };
+    for (Device *device : { &owner, &member }) {
+        device->send("report");
+        EXPECT_EQ(reported(device->answer()), removed) << device->errors().toStdString();
+    }
+    EXPECT_EQ(onServer(server.snapshot(QStringLiteral("7")).toObject(), budget), removed);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ namespace tarvelo::test {
 namespace {
 
 /// An editor as the screens have them: opened for a budget or for a new one, it asks for
-/// its record before writing and closes without writing when the record vanished.
+/// its record before writing and writes nothing when the record vanished.
 class BudgetEditor : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString title READ title CONSTANT)
@@ -181,7 +181,7 @@ TEST_F(SheetSlotTest, ARecordThatVanishedWhileOpenIsNotWritten)
         { "changed in the store", [](ModelContext &, FlexibleBudget *b) { b->setTotalAmount(2000); }, false },
         { "deleted elsewhere, same turn", [](ModelContext &s, FlexibleBudget *b) { s.remove(b); }, true },
         { "deleted elsewhere", [](ModelContext &s, FlexibleBudget *b) { s.remove(b); endTurn(); }, true },
-        { "replaced by a pull under its identity",
+        { "replaced by a pull under its identity: followed",
           [](ModelContext &s, FlexibleBudget *b) {
               const QString identity = b->identity();
               std::vector<ModelContext::Replacement> pulled;
@@ -191,7 +191,7 @@ TEST_F(SheetSlotTest, ARecordThatVanishedWhileOpenIsNotWritten)
               s.replaceAll(std::move(pulled));
               endTurn();
           },
-          true },
+          false },
     };
     for (const Fate &fate : fates) {
         SCOPED_TRACE(fate.name);

@@ -31,6 +31,12 @@ Item {
             id: form
             spacing: 8
 
+            RecordGoneNotice {
+                Layout.fillWidth: true
+                text: root.viewModel.goneText
+                keepText: root.viewModel.keepAsNewText
+                onKeep: root.viewModel.saveAsNew()
+            }
             CardModifier {
                 Layout.fillWidth: true
                 ColumnLayout {

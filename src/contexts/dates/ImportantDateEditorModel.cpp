@@ -53,15 +53,7 @@ ImportantDateEditorModel::ImportantDateEditorModel(const ScreenEnvironment &env,
         m_editing = true;
         m_ended = existing->isEnded();
         m_record = RecordRef<ImportantDate>(existing);
-        m_title = existing->title();
-        m_titleInField = TextFieldEdit(m_title);
-        m_date = existing->date();
-        m_emoji = existing->emoji();
-        m_emojiInField = TextFieldEdit(m_emoji);
-        m_intervalYears = existing->intervalYears();
-        const std::vector<qint64> stored = existing->reminderOffsets();
-        m_offsets = std::set<qint64>(stored.begin(), stored.end());
-        m_recurrence = readMilestoneRecurrence(existing->recurrenceRaw());
+        load(*existing);
     } else {
         m_date = newDateStart(initialDate, m_env.calendar);
         m_emoji = QStringLiteral("\u2B50\uFE0F");
@@ -211,6 +203,31 @@ void ImportantDateEditorModel::refreshReminders()
     m_reminders->setRows(std::move(rows));
 }
 
+void ImportantDateEditorModel::setForm(const QVariantList &form)
+{
+    m_title = form[0].toString();
+    m_date = form[1].toDateTime();
+    m_emoji = form[2].toString();
+    m_offsets.clear();
+    for (const QVariant &minutes : form[3].toList())
+        m_offsets.insert(minutes.toLongLong());
+    m_recurrence = static_cast<MilestoneRecurrence>(form[4].toInt());
+    m_intervalYears = form[5].toInt();
+}
+
+void ImportantDateEditorModel::load(const ImportantDate &record)
+{
+    m_title = record.title();
+    m_titleInField = TextFieldEdit(m_title);
+    m_date = record.date();
+    m_emoji = record.emoji();
+    m_emojiInField = TextFieldEdit(m_emoji);
+    m_intervalYears = record.intervalYears();
+    const std::vector<qint64> stored = record.reminderOffsets();
+    m_offsets = std::set<qint64>(stored.begin(), stored.end());
+    m_recurrence = readMilestoneRecurrence(record.recurrenceRaw());
+}
+
 ImportantDate *ImportantDateEditorModel::existingRecord() const
 {
     return m_record.get();
@@ -224,18 +241,23 @@ void ImportantDateEditorModel::finishWrite()
 
 bool ImportantDateEditorModel::save()
 {
-    const QString title = trimmedTitle(m_title);
-    if (title.isEmpty())
+    if (trimmedTitle(m_title).isEmpty())
         return false;
     ImportantDate *record = existingRecord();
-    if (!m_env.store || (m_editing && !record)) {
-        emit closeRequested(); // the date went away meanwhile: nothing left to write
-        return true;
+    if (m_record.vanished()) {
+        m_gone = true;
+        emit changed();
+        return false;
     }
-    if (record && !hasChanges()) {
+    if (!m_env.store || (record && !hasChanges())) {
         emit closeRequested(); // nothing changed: the date stays as stored
         return true;
     }
+    if (record && m_baseline.rebase(form(), [&] { load(*record); return form(); }, [this](const QVariantList &f) { setForm(f); }))
+        m_env.keepOverridden(*record);
+    const QString title = trimmedTitle(m_title);
+    if (title.isEmpty())
+        return false;
     const QString emoji = m_emoji.isEmpty() ? QStringLiteral("\u2B50\uFE0F") : m_emoji;
     const std::vector<qint64> offsets(m_offsets.rbegin(), m_offsets.rend());
     if (record) {
@@ -258,6 +280,16 @@ bool ImportantDateEditorModel::save()
     }
     finishWrite();
     return true;
+}
+
+bool ImportantDateEditorModel::saveAsNew()
+{
+    if (!m_gone)
+        return false;
+    m_record = {};
+    m_editing = false;
+    m_gone = false;
+    return save();
 }
 
 void ImportantDateEditorModel::stopTimer()

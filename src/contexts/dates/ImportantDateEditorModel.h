@@ -2,6 +2,7 @@
 
 #include "model/MilestoneRecurrence.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/RecordGone.h"
 #include "ui/forms/TextFieldEdit.h"
 #include "ui/screen/RecordListModel.h"
 #include "ui/screen/RecordRef.h"
@@ -119,6 +120,10 @@ class ImportantDateEditorModel : public QObject {
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
     /// The form differs from what the sheet opened with: a press beside the sheet asks first.
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
+    /// Set once a save found the record deleted on another device: nothing was written.
+    Q_PROPERTY(QString goneText READ goneText NOTIFY changed)
+    /// The button that then keeps the sheet's version as a new record.
+    Q_PROPERTY(QString keepAsNewText READ keepAsNewText CONSTANT)
 public:
     /// An editor of `existingIdentity`, or of a new date starting at `initialDate` when empty
     /// (or when no such record exists).
@@ -160,6 +165,8 @@ public:
     [[nodiscard]] const std::set<qint64> &offsets() const { return m_offsets; }
     [[nodiscard]] bool canSave() const;
     [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
+    [[nodiscard]] QString goneText() const { return recordgone::noticeText(m_gone); }
+    [[nodiscard]] static QString keepAsNewText() { return recordgone::keepAsNewText(); }
 
     /// Sets the time of day, keeping the day.
     Q_INVOKABLE void setTime(int hour, int minute);
@@ -168,6 +175,8 @@ public:
     /// Writes the date; false (sheet stays) while the title is blank. A stored date left
     /// unchanged is not written.
     Q_INVOKABLE bool save();
+    /// Once the record is gone: writes the sheet's version as a new record.
+    Q_INVOKABLE bool saveAsNew();
     /// Stops the edited date's timer now.
     Q_INVOKABLE void stopTimer();
     /// Starts the edited date's timer again.
@@ -189,12 +198,16 @@ private:
 
     /// The values the user edits, in a fixed order, for hasChanges().
     [[nodiscard]] QVariantList form() const;
+    void setForm(const QVariantList &form);
+    /// The form as `record` gives it.
+    void load(const ImportantDate &record);
 
     ScreenEnvironment m_env;
     EditorBaseline m_baseline;
     bool m_editing = false;
     bool m_ended = false;
     RecordRef<ImportantDate> m_record; ///< the record opened for; none for a new one
+    bool m_gone = false; ///< a save found the record gone
     ReminderToggleListModel *m_reminders;
 
     QString m_title;

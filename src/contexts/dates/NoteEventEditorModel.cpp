@@ -36,16 +36,7 @@ NoteEventEditorModel::NoteEventEditorModel(const ScreenEnvironment &env, const Q
     if (existing && !existing->isDeleted()) {
         m_editing = true;
         m_record = RecordRef<NoteEvent>(existing);
-        m_title = existing->title();
-        m_titleInField = TextFieldEdit(m_title);
-        m_eventDate = existing->date();
-        m_note = existing->note();
-        m_noteInArea = TextAreaEdit(m_note);
-        m_emoji = existing->emoji();
-        m_emojiInField = TextFieldEdit(m_emoji);
-        m_isReminder = existing->isReminder();
-        m_isYearly = existing->isYearly();
-        m_linked = existing->linkedToMilestones();
+        load(*existing);
     } else {
         m_eventDate = date.isValid() ? date : m_env.now();
         m_emoji = fallbackEmoji();
@@ -56,6 +47,31 @@ NoteEventEditorModel::NoteEventEditorModel(const ScreenEnvironment &env, const Q
 QVariantList NoteEventEditorModel::form() const
 {
     return { m_title, m_eventDate, m_note, m_emoji, m_isReminder, m_isYearly, m_linked };
+}
+
+void NoteEventEditorModel::setForm(const QVariantList &form)
+{
+    m_title = form[0].toString();
+    m_eventDate = form[1].toDateTime();
+    m_note = form[2].toString();
+    m_emoji = form[3].toString();
+    m_isReminder = form[4].toBool();
+    m_isYearly = form[5].toBool();
+    m_linked = form[6].toBool();
+}
+
+void NoteEventEditorModel::load(const NoteEvent &record)
+{
+    m_title = record.title();
+    m_titleInField = TextFieldEdit(m_title);
+    m_eventDate = record.date();
+    m_note = record.note();
+    m_noteInArea = TextAreaEdit(m_note);
+    m_emoji = record.emoji();
+    m_emojiInField = TextFieldEdit(m_emoji);
+    m_isReminder = record.isReminder();
+    m_isYearly = record.isYearly();
+    m_linked = record.linkedToMilestones();
 }
 
 QString NoteEventEditorModel::navigationTitle() const
@@ -199,18 +215,23 @@ void NoteEventEditorModel::sendToDates(const QString &title, const QString &emoj
 
 bool NoteEventEditorModel::save()
 {
-    const QString title = trimmedTitle(m_title);
-    if (title.isEmpty())
+    if (trimmedTitle(m_title).isEmpty())
         return false;
     NoteEvent *record = existingRecord();
-    if (!m_env.store || (m_editing && !record)) {
-        emit closeRequested(); // the note went away meanwhile: nothing left to write
-        return true;
+    if (m_record.vanished()) {
+        m_gone = true;
+        emit changed();
+        return false;
     }
-    if (record && !hasChanges()) {
+    if (!m_env.store || (record && !hasChanges())) {
         emit closeRequested(); // nothing changed: the note and its date stay as stored
         return true;
     }
+    if (record && m_baseline.rebase(form(), [&] { load(*record); return form(); }, [this](const QVariantList &f) { setForm(f); }))
+        m_env.keepOverridden(*record);
+    const QString title = trimmedTitle(m_title);
+    if (title.isEmpty())
+        return false;
     const QString emoji = m_emoji.isEmpty() ? fallbackEmoji() : m_emoji;
     if (record) {
         record->setTitle(title);
@@ -236,6 +257,16 @@ bool NoteEventEditorModel::save()
     m_env.pushScheduler().schedulePush(*m_env.store);
     emit closeRequested();
     return true;
+}
+
+bool NoteEventEditorModel::saveAsNew()
+{
+    if (!m_gone)
+        return false;
+    m_record = {};
+    m_editing = false;
+    m_gone = false;
+    return save();
 }
 
 void NoteEventEditorModel::deleteNote()

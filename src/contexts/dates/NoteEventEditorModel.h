@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/RecordGone.h"
 #include "ui/forms/TextAreaEdit.h"
 #include "ui/forms/TextFieldEdit.h"
 #include "ui/screen/RecordRef.h"
@@ -80,6 +81,10 @@ class NoteEventEditorModel : public QObject {
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
     /// The form differs from what the sheet opened with: a press beside the sheet asks first.
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
+    /// Set once a save found the record deleted on another device: nothing was written.
+    Q_PROPERTY(QString goneText READ goneText NOTIFY changed)
+    /// The button that then keeps the sheet's version as a new record.
+    Q_PROPERTY(QString keepAsNewText READ keepAsNewText CONSTANT)
 public:
     /// An editor of the note `existingIdentity`, or of a new note at `date` when empty (or
     /// when no such note exists).
@@ -115,6 +120,8 @@ public:
     void setLinkedToMilestones(bool on);
     [[nodiscard]] bool canSave() const;
     [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
+    [[nodiscard]] QString goneText() const { return recordgone::noticeText(m_gone); }
+    [[nodiscard]] static QString keepAsNewText() { return recordgone::keepAsNewText(); }
 
     /// Sets the time of day, keeping the day.
     Q_INVOKABLE void setTime(int hour, int minute);
@@ -123,6 +130,8 @@ public:
     /// Writes the note (and its important date); false (sheet stays) while the title is blank.
     /// A stored note left unchanged is not written.
     Q_INVOKABLE bool save();
+    /// Once the record is gone: writes the sheet's version as a new record.
+    Q_INVOKABLE bool saveAsNew();
     /// Deletes the edited note; an important date made from it stays.
     Q_INVOKABLE void deleteNote();
     /// Closes without writing.
@@ -139,11 +148,15 @@ private:
 
     /// The values the user edits, in a fixed order, for hasChanges().
     [[nodiscard]] QVariantList form() const;
+    void setForm(const QVariantList &form);
+    /// The form as `record` gives it.
+    void load(const NoteEvent &record);
 
     ScreenEnvironment m_env;
     EditorBaseline m_baseline;
     bool m_editing = false;
     RecordRef<NoteEvent> m_record; ///< the record opened for; none for a new one
+    bool m_gone = false; ///< a save found the record gone
 
     QString m_title;
     TextFieldEdit m_titleInField; ///< the stored title, for what the field hands back

@@ -30,6 +30,12 @@ Item {
             id: form
             objectName: "oneTimeForm"
 
+            RecordGoneNotice {
+                Layout.fillWidth: true
+                text: root.viewModel.goneText
+                keepText: root.viewModel.keepAsNewText
+                onKeep: root.viewModel.saveAsNew()
+            }
             FormSection {
                 Layout.fillWidth: true
                 header: root.viewModel.typeSection

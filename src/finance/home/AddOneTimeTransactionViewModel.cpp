@@ -27,38 +27,10 @@ AddOneTimeTransactionViewModel::AddOneTimeTransactionViewModel(const ScreenEnvir
       m_options(new BudgetOptionsModel(this)),
       m_date(env.calendar.dateOf(preselectedDate)), m_category(QStringLiteral("Другое"))
 {
-    if (const OneTimeTransaction *existing = m_transaction.get()) {
-        m_isIncome = existing->isIncome();
-        m_title = existing->title();
-        m_titleInField = TextFieldEdit(m_title);
-        m_amount = OpenedAmount(existing->amount());
-        m_amountText = m_amount.text();
-        m_date = m_env.calendar.dateOf(existing->date());
-        m_category = existing->category();
-        m_note = visibleNote(existing->note());
-        m_noteInField = TextFieldEdit(m_note);
-        m_isPlanned = !m_isIncome && !SpendingTags::hasUnplannedMark(existing->note());
-        m_selectedBudgetTitle = SpendingTags::budgetNameOf(existing->note());
-        // A due expense opens with the plan its mirror shows, as the quick editor opens that:
-        // the budget that took it, else outside the plan (none runs, the one named does not, or
-        // the one of its category was made after it). Without a mirror yet, what a save charges.
-        if (m_isPlanned && showsPlanSection()) {
-            const LedgerScope scope = m_env.ledgerScope();
-            const std::vector<SpendingRecord *> spending = m_env.store->fetch<SpendingRecord>();
-            const SpendingRecord *mirror = SpendingLedger::linkedOneTimeRecord(*existing, SpendingLinks(spending));
-            const FlexibleBudget *charged = mirror ? SpendingLedger::takingBudget(*mirror, scope)
-                                                   : SpendingMirrors::oneTimeBudget(existing->note(), m_category,
-                                                                                    dayStart(), scope);
-            if (charged)
-                m_selectedBudgetTitle = charged->title();
-            else
-                m_isPlanned = false;
-        }
-    }
-    if (!m_selectedBudgetTitle)
-        pickBudget();
-    m_openedIsPlanned = m_isPlanned;
-    m_openedBudgetTitle = m_selectedBudgetTitle;
+    if (const OneTimeTransaction *existing = m_transaction.get())
+        load(*existing);
+    else
+        settlePlan();
     m_refresh = new LiveRefresh(m_env, { RecordKind::FlexibleBudget, RecordKind::SpendingRecord }, this);
     connect(m_refresh, &LiveRefresh::refreshNeeded, this, &AddOneTimeTransactionViewModel::recompute);
     recompute();
@@ -68,6 +40,57 @@ AddOneTimeTransactionViewModel::AddOneTimeTransactionViewModel(const ScreenEnvir
 QVariantList AddOneTimeTransactionViewModel::form() const
 {
     return { m_isIncome, m_title, m_amountText, m_date, m_category, m_note, m_isPlanned, m_selectedBudgetTitle ? QVariant(*m_selectedBudgetTitle) : QVariant() };
+}
+
+void AddOneTimeTransactionViewModel::setForm(const QVariantList &form)
+{
+    m_isIncome = form[0].toBool();
+    m_title = form[1].toString();
+    m_amountText = form[2].toString();
+    m_date = form[3].toDate();
+    m_category = form[4].toString();
+    m_note = form[5].toString();
+    m_isPlanned = form[6].toBool();
+    m_selectedBudgetTitle = form[7].isNull() ? std::nullopt : std::optional<QString>(form[7].toString());
+}
+
+void AddOneTimeTransactionViewModel::load(const OneTimeTransaction &record)
+{
+    m_isIncome = record.isIncome();
+    m_title = record.title();
+    m_titleInField = TextFieldEdit(m_title);
+    m_amount = OpenedAmount(record.amount());
+    m_amountText = m_amount.text();
+    m_date = m_env.calendar.dateOf(record.date());
+    m_category = record.category();
+    m_note = visibleNote(record.note());
+    m_noteInField = TextFieldEdit(m_note);
+    m_isPlanned = !m_isIncome && !SpendingTags::hasUnplannedMark(record.note());
+    m_selectedBudgetTitle = SpendingTags::budgetNameOf(record.note());
+    // A due expense opens with the plan its mirror shows, as the quick editor opens that:
+    // the budget that took it, else outside the plan (none runs, the one named does not, or
+    // the one of its category was made after it). Without a mirror yet, what a save charges.
+    if (m_isPlanned && showsPlanSection()) {
+        const LedgerScope scope = m_env.ledgerScope();
+        const std::vector<SpendingRecord *> spending = m_env.store->fetch<SpendingRecord>();
+        const SpendingRecord *mirror = SpendingLedger::linkedOneTimeRecord(record, SpendingLinks(spending));
+        const FlexibleBudget *charged = mirror ? SpendingLedger::takingBudget(*mirror, scope)
+                                               : SpendingMirrors::oneTimeBudget(record.note(), m_category,
+                                                                                dayStart(), scope);
+        if (charged)
+            m_selectedBudgetTitle = charged->title();
+        else
+            m_isPlanned = false;
+    }
+    settlePlan();
+}
+
+void AddOneTimeTransactionViewModel::settlePlan()
+{
+    if (!m_selectedBudgetTitle)
+        pickBudget();
+    m_openedIsPlanned = m_isPlanned;
+    m_openedBudgetTitle = m_selectedBudgetTitle;
 }
 
 AddOneTimeTransactionViewModel::~AddOneTimeTransactionViewModel() = default;
@@ -284,14 +307,24 @@ void AddOneTimeTransactionViewModel::recompute()
 
 bool AddOneTimeTransactionViewModel::save()
 {
-    const std::optional<Decimal> amount = typedAmount();
-    if (!amount || !m_date.isValid())
+    if (!typedAmount() || !m_date.isValid())
         return false;
-    // Nothing to write: the transaction went away meanwhile, or nothing was changed.
-    if (!m_env.store || m_transaction.vanished() || (isEditing() && !hasChanges())) {
+    if (m_transaction.vanished()) {
+        m_gone = true;
+        emit changed();
+        return false;
+    }
+    // Nothing to write: nothing was changed.
+    if (!m_env.store || (isEditing() && !hasChanges())) {
         emit closeRequested();
         return true;
     }
+    if (const OneTimeTransaction *stored = m_transaction.get();
+        stored && m_baseline.rebase(form(), [&] { load(*stored); return form(); }, [this](const QVariantList &f) { setForm(f); }))
+        m_env.keepOverridden(*stored);
+    const std::optional<Decimal> amount = typedAmount();
+    if (!amount || !m_date.isValid())
+        return false;
     const LedgerScope scope = m_env.ledgerScope();
     const QString title = trimmedTitle(m_title);
     const QDateTime day = dayStart();
@@ -351,6 +384,15 @@ QString AddOneTimeTransactionViewModel::aheadNote() const
     if (!budgetTitle && !unplanned)
         return m_note;
     return SpendingTags::composeNote(m_note, budgetTitle, !unplanned);
+}
+
+bool AddOneTimeTransactionViewModel::saveAsNew()
+{
+    if (!m_gone)
+        return false;
+    m_transaction = {};
+    m_gone = false;
+    return save();
 }
 
 void AddOneTimeTransactionViewModel::deleteTransaction()

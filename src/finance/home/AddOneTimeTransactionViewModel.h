@@ -2,6 +2,7 @@
 
 #include "platform/Decimal.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/RecordGone.h"
 #include "ui/forms/TextFieldEdit.h"
 #include "ui/money/TypedAmount.h"
 #include "ui/screen/RecordRef.h"
@@ -128,6 +129,10 @@ class AddOneTimeTransactionViewModel : public QObject {
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
     /// The form differs from what the sheet opened with: a press beside the sheet asks first.
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
+    /// Set once a save found the record deleted on another device: nothing was written.
+    Q_PROPERTY(QString goneText READ goneText NOTIFY changed)
+    /// The button that then keeps the sheet's version as a new record.
+    Q_PROPERTY(QString keepAsNewText READ keepAsNewText CONSTANT)
 
 public:
     /// An editor for the transaction `existingIdentity` (empty: a new one on the day of
@@ -203,6 +208,8 @@ public:
     [[nodiscard]] bool previewOverdrawn() const { return m_previewOverdrawn; }
     [[nodiscard]] bool canSave() const;
     [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
+    [[nodiscard]] QString goneText() const { return recordgone::noticeText(m_gone); }
+    [[nodiscard]] static QString keepAsNewText() { return recordgone::keepAsNewText(); }
 
     /// Picks the offered budget `identity`.
     Q_INVOKABLE void chooseBudget(const QString &identity);
@@ -211,6 +218,8 @@ public:
     /// Writes the transaction and its mirror; true when the sheet closes (written, or the
     /// transaction is gone).
     Q_INVOKABLE bool save();
+    /// Once the record is gone: writes the sheet's version as a new record.
+    Q_INVOKABLE bool saveAsNew();
     /// Deletes the edited transaction with its mirror and closes the sheet.
     Q_INVOKABLE void deleteTransaction();
     /// Closes the sheet without writing.
@@ -236,10 +245,16 @@ private:
 
     /// The values the user edits, in a fixed order, for hasChanges().
     [[nodiscard]] QVariantList form() const;
+    void setForm(const QVariantList &form);
+    /// The form as `record` gives it.
+    void load(const OneTimeTransaction &record);
+    /// Picks a budget when the form names none, and remembers the plan as opened.
+    void settlePlan();
 
     ScreenEnvironment m_env;
     EditorBaseline m_baseline;
     RecordRef<OneTimeTransaction> m_transaction; ///< the transaction edited; not set for a new one
+    bool m_gone = false; ///< a save found the record gone
     LiveRefresh *m_refresh = nullptr;
     BudgetOptionsModel *m_options;
 

@@ -27,6 +27,12 @@ Item {
         SheetForm {
             id: form
 
+            RecordGoneNotice {
+                Layout.fillWidth: true
+                text: root.viewModel.goneText
+                keepText: root.viewModel.keepAsNewText
+                onKeep: root.viewModel.saveAsNew()
+            }
             FormSection {
                 Layout.fillWidth: true
                 header: root.labels.spendSection

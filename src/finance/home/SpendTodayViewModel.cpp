@@ -33,45 +33,11 @@ SpendTodayViewModel::SpendTodayViewModel(const ScreenEnvironment &env, const QSt
       m_record(m_env.store, existingIdentity), m_options(new BudgetOptionsModel(this)),
       m_category(QStringLiteral("Еда"))
 {
-    if (const SpendingRecord *record = m_record.get()) {
-        m_initialDate = record->date();
-        m_title = record->title();
-        m_titleInField = TextFieldEdit(m_title);
-        m_amount = OpenedAmount(record->amount());
-        m_amountText = m_amount.text();
-        m_category = record->category();
-        m_isPlanned = record->isPlanned();
-        m_selectedBudgetTitle = SpendingTags::budgetNameOf(record->note());
-        m_monthKey = SpendingTags::parseMonthKey(record->note());
-        if (m_monthKey) {
-            m_tie = Tie::monthBooking;
-            m_tieText = describeBooking(*record);
-        } else if (const SpendingLedger::RecordOwner owner = SpendingLedger::ownerOf(*record, m_env.ledgerScope());
-                   owner.item) {
-            m_tie = Tie::purchase;
-            m_tieText = QStringLiteral("Покупка «") + textStart(owner.item->name())
-                + QStringLiteral("» из списка — изменится вместе с тратой");
-        } else if (owner.transaction) {
-            m_tie = Tie::oneTime;
-            m_tieText = QStringLiteral("Разовая операция «") + textStart(owner.transaction->title())
-                + QStringLiteral("» из календаря — изменится вместе с тратой");
-        }
-    }
+    if (const SpendingRecord *record = m_record.get())
+        load(*record);
+    else
+        settlePlan(nullptr);
     m_openedCategory = m_category;
-    // A purchase is drawn from its category's budget, a month's booking from none.
-    if (!isTied()) {
-        // The plan as the budgets took it: a record no budget took (saved planned while none
-        // ran, or a budget made after it) opens outside the plan, the one that took it chosen.
-        if (const SpendingRecord *record = m_record.get()) {
-            const FlexibleBudget *taken = SpendingLedger::takingBudget(*record, m_env.ledgerScope());
-            m_isPlanned = taken != nullptr;
-            m_selectedBudgetTitle = taken ? std::optional<QString>(taken->title()) : std::nullopt;
-        }
-        preselectBudget();
-        // With no budget running on the day, spending is outside the plan: the form says so.
-        if (activeBudgets().empty())
-            m_isPlanned = false;
-    }
     // The owners too: what a contribution may still hold follows its expense or plan.
     m_refresh = new LiveRefresh(m_env,
                                 { RecordKind::FlexibleBudget, RecordKind::SpendingRecord, RecordKind::FixedExpense,
@@ -85,6 +51,62 @@ SpendTodayViewModel::SpendTodayViewModel(const ScreenEnvironment &env, const QSt
 QVariantList SpendTodayViewModel::form() const
 {
     return { m_title, m_amountText, m_category, m_isPlanned, m_selectedBudgetTitle ? QVariant(*m_selectedBudgetTitle) : QVariant() };
+}
+
+void SpendTodayViewModel::setForm(const QVariantList &form)
+{
+    m_title = form[0].toString();
+    m_amountText = form[1].toString();
+    m_category = form[2].toString();
+    m_isPlanned = form[3].toBool();
+    m_selectedBudgetTitle = form[4].isNull() ? std::nullopt : std::optional<QString>(form[4].toString());
+}
+
+void SpendTodayViewModel::load(const SpendingRecord &record)
+{
+    m_initialDate = record.date();
+    m_title = record.title();
+    m_titleInField = TextFieldEdit(m_title);
+    m_amount = OpenedAmount(record.amount());
+    m_amountText = m_amount.text();
+    m_category = record.category();
+    m_isPlanned = record.isPlanned();
+    m_selectedBudgetTitle = SpendingTags::budgetNameOf(record.note());
+    m_monthKey = SpendingTags::parseMonthKey(record.note());
+    m_tie = Tie::none;
+    m_tieText.clear();
+    if (m_monthKey) {
+        m_tie = Tie::monthBooking;
+        m_tieText = describeBooking(record);
+    } else if (const SpendingLedger::RecordOwner owner = SpendingLedger::ownerOf(record, m_env.ledgerScope());
+               owner.item) {
+        m_tie = Tie::purchase;
+        m_tieText = QStringLiteral("Покупка «") + textStart(owner.item->name())
+            + QStringLiteral("» из списка — изменится вместе с тратой");
+    } else if (owner.transaction) {
+        m_tie = Tie::oneTime;
+        m_tieText = QStringLiteral("Разовая операция «") + textStart(owner.transaction->title())
+            + QStringLiteral("» из календаря — изменится вместе с тратой");
+    }
+    settlePlan(&record);
+}
+
+void SpendTodayViewModel::settlePlan(const SpendingRecord *record)
+{
+    // A purchase is drawn from its category's budget, a month's booking from none.
+    if (isTied())
+        return;
+    // The plan as the budgets took it: a record no budget took (saved planned while none
+    // ran, or a budget made after it) opens outside the plan, the one that took it chosen.
+    if (record) {
+        const FlexibleBudget *taken = SpendingLedger::takingBudget(*record, m_env.ledgerScope());
+        m_isPlanned = taken != nullptr;
+        m_selectedBudgetTitle = taken ? std::optional<QString>(taken->title()) : std::nullopt;
+    }
+    preselectBudget();
+    // With no budget running on the day, spending is outside the plan: the form says so.
+    if (activeBudgets().empty())
+        m_isPlanned = false;
 }
 
 SpendTodayViewModel::~SpendTodayViewModel() = default;
@@ -290,14 +312,24 @@ void SpendTodayViewModel::recompute()
 
 bool SpendTodayViewModel::save()
 {
-    const std::optional<Decimal> amount = typedAmount();
-    if (!amount || !canSave())
+    if (!typedAmount() || !canSave())
         return false;
-    // Nothing to write: the record went away meanwhile, or nothing was changed.
-    if (!m_env.store || m_record.vanished() || (isEditing() && !hasChanges())) {
+    if (m_record.vanished()) {
+        m_gone = true;
+        emit changed();
+        return false;
+    }
+    // Nothing to write: nothing was changed.
+    if (!m_env.store || (isEditing() && !hasChanges())) {
         emit closeRequested();
         return true;
     }
+    if (const SpendingRecord *record = m_record.get())
+        if (m_baseline.rebase(form(), [&] { load(*record); return form(); }, [this](const QVariantList &f) { setForm(f); }))
+            m_env.keepOverridden(*record);
+    const std::optional<Decimal> amount = typedAmount();
+    if (!amount)
+        return false;
     const QString title = trimmedTitle(m_title);
 
     const std::vector<FlexibleBudget *> active = activeBudgets();
@@ -337,6 +369,15 @@ QString SpendTodayViewModel::chosenBudgetName() const
 QString SpendTodayViewModel::chosenBudgetDetail() const
 {
     return m_chosenIndex >= 0 ? m_options->row(m_chosenIndex).detail : QString();
+}
+
+bool SpendTodayViewModel::saveAsNew()
+{
+    if (!m_gone)
+        return false;
+    m_record = {};
+    m_gone = false;
+    return save();
 }
 
 void SpendTodayViewModel::deleteRecord()

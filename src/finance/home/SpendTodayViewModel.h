@@ -4,6 +4,7 @@
 #include "model/SpendingTags.h"
 #include "platform/Decimal.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/RecordGone.h"
 #include "ui/forms/TextFieldEdit.h"
 #include "ui/money/TypedAmount.h"
 #include "ui/screen/RecordRef.h"
@@ -107,6 +108,10 @@ class SpendTodayViewModel : public QObject {
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
     /// The form differs from what the sheet opened with: a press beside the sheet asks first.
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
+    /// Set once a save found the record deleted on another device: nothing was written.
+    Q_PROPERTY(QString goneText READ goneText NOTIFY changed)
+    /// The button that then keeps the sheet's version as a new record.
+    Q_PROPERTY(QString keepAsNewText READ keepAsNewText CONSTANT)
 
 public:
     /// An editor for the record `existingIdentity` (empty: a new record dated on the day of
@@ -154,13 +159,19 @@ public:
     [[nodiscard]] QString previewDailyText() const { return m_previewDailyText; }
     [[nodiscard]] bool canSave() const;
     [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
+    [[nodiscard]] QString goneText() const { return recordgone::noticeText(m_gone); }
+    [[nodiscard]] static QString keepAsNewText() { return recordgone::keepAsNewText(); }
 
     /// Picks the budget of row `index` of budgetOptions.
     Q_INVOKABLE void chooseBudget(int index);
     /// Recomputes the budget choices and the preview from the store.
     Q_INVOKABLE void recompute();
-    /// Writes the spending; true when the sheet closes (written, or the record is gone).
+    /// Writes the spending; true when the sheet closes. What the user changed goes onto the
+    /// record as it is now (another device's changes to the other fields stay); a record deleted
+    /// meanwhile gets nothing and the sheet says so (false).
     Q_INVOKABLE bool save();
+    /// Once the record is gone: writes the sheet's version as a new spending.
+    Q_INVOKABLE bool saveAsNew();
     /// Deletes the edited record with its links and closes the sheet.
     Q_INVOKABLE void deleteRecord();
     /// Closes the sheet without writing.
@@ -183,11 +194,17 @@ private:
 
     /// The values the user edits, in a fixed order, for hasChanges().
     [[nodiscard]] QVariantList form() const;
+    void setForm(const QVariantList &form);
+    /// The form as `record` gives it.
+    void load(const SpendingRecord &record);
+    /// The plan choice of a record outside a purchase and a booking, or of a new one.
+    void settlePlan(const SpendingRecord *record);
 
     ScreenEnvironment m_env;
     EditorBaseline m_baseline;
     QDateTime m_initialDate;
     RecordRef<SpendingRecord> m_record; ///< the record edited; not set for a new one
+    bool m_gone = false;                ///< a save found the record gone
     LiveRefresh *m_refresh = nullptr;
     BudgetOptionsModel *m_options;
 

@@ -12,11 +12,4 @@ Record *liveRecord(const ModelContext *store, const QString &identity, int kind)
     return record;
 }
 
-Record *sameRecord(const ModelContext *store, const QString &identity, quint64 serial)
-{
-    // The serial tells this object from a later one under the same identity (a pull's).
-    Record *record = liveRecord(store, identity, -1);
-    return record && record->serial() == serial ? record : nullptr;
-}
-
 } // namespace tarvelo::detail

@@ -221,7 +221,9 @@ TEST_P(ImportantDateEditorTest, StopRestartAndDeleteWriteNothingOfTheForm)
     EXPECT_EQ(push.requests, 3);
 }
 
-TEST_P(ImportantDateEditorTest, AVanishedDateClosesWithoutWriting)
+// Deleted elsewhere while open: a save writes nothing and stays open saying so; the sheet's
+// version goes in as a new date only when the user asks.
+TEST_P(ImportantDateEditorTest, AVanishedDateIsNotWrittenAndTheSheetSaysSo)
 {
     ImportantDate *record = date(QStringLiteral("Исчезнет"), day(10));
     const auto e = editor(record);
@@ -229,12 +231,25 @@ TEST_P(ImportantDateEditorTest, AVanishedDateClosesWithoutWriting)
     store->remove(record);
     endTurn();
     e->setTitle(QStringLiteral("Новое"));
-    EXPECT_TRUE(e->save());
-    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(e->save());
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_EQ(e->goneText(), recordgone::text());
     EXPECT_TRUE(store->fetch<ImportantDate>().empty());
     e->stopTimer();
     e->deleteDate();
     EXPECT_EQ(push.requests, 0);
+
+    const auto kept = editor(date(QStringLiteral("Тоже исчезнет"), day(12)));
+    store->remove(store->fetch<ImportantDate>().front());
+    endTurn();
+    kept->setTitle(QStringLiteral("Сохранённое"));
+    EXPECT_FALSE(kept->saveAsNew()) << "kept as new before the sheet said the record was gone";
+    EXPECT_FALSE(kept->save());
+    EXPECT_TRUE(kept->saveAsNew());
+    const std::vector<ImportantDate *> dates = store->fetch<ImportantDate>();
+    ASSERT_EQ(dates.size(), 1u);
+    EXPECT_EQ(dates.front()->title(), QStringLiteral("Сохранённое"));
+    EXPECT_EQ(dates.front()->date(), day(12));
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ImportantDateEditorTest, ::testing::ValuesIn(testZones()), ZoneName());

@@ -175,7 +175,7 @@ TEST_P(NoteEventEditorTest, UnsendingOrDeletingLeavesTheDate)
     EXPECT_EQ(dates().size(), 1u);
 }
 
-TEST_P(NoteEventEditorTest, ANoteThatVanishedClosesTheEditorWithoutWriting)
+TEST_P(NoteEventEditorTest, ANoteThatVanishedIsNotWrittenAndTheSheetSaysSo)
 {
     NoteEvent *n = note(QStringLiteral("Врач"), at(2025, 3, 12, 10));
     auto e = editor(n);
@@ -183,8 +183,9 @@ TEST_P(NoteEventEditorTest, ANoteThatVanishedClosesTheEditorWithoutWriting)
     QSignalSpy closed(e.get(), &NoteEventEditorModel::closeRequested);
     e->setTitle(QStringLiteral("Стоматолог"));
     e->setLinkedToMilestones(true);
-    EXPECT_TRUE(e->save());
-    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(e->save());
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_EQ(e->goneText(), recordgone::text());
     EXPECT_TRUE(store->fetch<NoteEvent>().empty() || store->fetch<NoteEvent>().front()->isDeleted());
     EXPECT_TRUE(dates().empty());
     EXPECT_EQ(push.requests, 0);

@@ -493,7 +493,10 @@ TEST_P(AddOneTimeTransactionViewModelTest, DeleteRemovesTheMirrorAndRelievesTheB
     EXPECT_GE(push.requests, 1);
 }
 
-TEST_P(AddOneTimeTransactionViewModelTest, VanishedTransactionClosesWithoutWriting)
+// Deleted, then back under its identity (a kept copy put back, another member's push): the
+// open editors follow it. The save writes only the amount typed onto it; the delete takes it
+// with its mirror and the mirror's charge.
+TEST_P(AddOneTimeTransactionViewModelTest, ARecordBackUnderItsIdentityTakesTheSaveAndTheDelete)
 {
     FlexibleBudget *food = budget("Еда", "Еда", 2000, 0, -1, 5);
     OneTimeTransaction *dinner = saveNew("Ужин", "500", "", true);
@@ -503,7 +506,6 @@ TEST_P(AddOneTimeTransactionViewModelTest, VanishedTransactionClosesWithoutWriti
     SpendingMirrors::removeOneTimeSpending(*dinner, env().ledgerScope());
     store->remove(dinner);
     endTurn();
-    // A pull brings a record of the same identity back; the open editors must not touch it.
     OneTimeTransaction *pulled = static_cast<OneTimeTransaction *>(store->insertRecord(
         OneTimeTransaction::create({ .title = "С сервера", .amount = 10, .date = day(0), .category = "Другое" }, now()),
         identity));
@@ -513,16 +515,20 @@ TEST_P(AddOneTimeTransactionViewModelTest, VanishedTransactionClosesWithoutWriti
     saving->setAmountText("900");
     EXPECT_TRUE(saving->save());
     EXPECT_EQ(savedClose.count(), 1);
+    ASSERT_EQ(transactions().size(), 1u);
+    EXPECT_EQ(transactions().front(), pulled);
+    EXPECT_EQ(pulled->amount(), Decimal(900));
+    EXPECT_EQ(pulled->title(), QStringLiteral("С сервера"));
+    EXPECT_EQ(pulled->category(), QStringLiteral("Другое"));
+    EXPECT_GE(push.requests, 1);
+
     QSignalSpy deletedClose(deleting.get(), &AddOneTimeTransactionViewModel::closeRequested);
     deleting->deleteTransaction();
     EXPECT_EQ(deletedClose.count(), 1);
-
-    ASSERT_EQ(transactions().size(), 1u);
-    EXPECT_EQ(transactions().front(), pulled);
-    EXPECT_EQ(pulled->amount(), Decimal(10));
+    endTurn();
+    EXPECT_TRUE(transactions().empty());
     EXPECT_TRUE(records().empty());
     EXPECT_EQ(food->spentAmount(), Decimal(0));
-    EXPECT_EQ(push.requests, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, AddOneTimeTransactionViewModelTest, ::testing::ValuesIn(testZones()), ZoneName());

@@ -233,7 +233,7 @@ TEST_P(SpendTodayViewModelTest, DeleteUndoesTheCharge)
     EXPECT_TRUE(records().empty());
 }
 
-TEST_P(SpendTodayViewModelTest, ARecordGoneMeanwhileClosesTheEditorWithoutWriting)
+TEST_P(SpendTodayViewModelTest, ARecordGoneMeanwhileIsNotWrittenAndTheSheetSaysSo)
 {
     FlexibleBudget *food = budget("Продукты", "Еда", 1000, 300, -2, 9);
     SpendingRecord *record = spending("Сыр", 300, "Еда", true, "budget:Продукты", QStringLiteral("Еда"));
@@ -244,17 +244,28 @@ TEST_P(SpendTodayViewModelTest, ARecordGoneMeanwhileClosesTheEditorWithoutWritin
 
     saving->setAmountText("400");
     QSignalSpy closedSave(saving.get(), &SpendTodayViewModel::closeRequested);
-    EXPECT_TRUE(saving->save());
-    EXPECT_EQ(closedSave.count(), 1);
+    EXPECT_FALSE(saving->save());
+    EXPECT_EQ(closedSave.count(), 0);
+    EXPECT_EQ(saving->goneText(), recordgone::text());
     QSignalSpy closedDelete(deleting.get(), &SpendTodayViewModel::closeRequested);
     deleting->deleteRecord();
     EXPECT_EQ(closedDelete.count(), 1);
+    EXPECT_EQ(deleting->goneText(), QString());
     EXPECT_TRUE(records().empty());
     EXPECT_EQ(food->spentAmount(), Decimal(300));
     EXPECT_EQ(push.requests, 0);
+
+    // Kept as a new spending: the sheet's version, charged as one.
+    EXPECT_TRUE(saving->saveAsNew());
+    EXPECT_EQ(closedSave.count(), 1);
+    endTurn();
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records().front()->title(), QStringLiteral("Сыр"));
+    EXPECT_EQ(records().front()->amount(), Decimal(400));
+    EXPECT_EQ(food->spentAmount(), Decimal(700));
 }
 
-TEST_P(SpendTodayViewModelTest, ARecordReplacedByAPullClosesTheEditorWithoutWriting)
+TEST_P(SpendTodayViewModelTest, ARecordReplacedByAPullTakesTheSaveAndTheDelete)
 {
     SpendingRecord *record = spending("Сыр", 300, "Еда", false);
     const QString identity = record->identity();
@@ -270,10 +281,21 @@ TEST_P(SpendTodayViewModelTest, ARecordReplacedByAPullClosesTheEditorWithoutWrit
     EXPECT_TRUE(editor->save());
     ASSERT_EQ(records().size(), 1u);
     EXPECT_EQ(records().front()->identity(), identity);
-    EXPECT_EQ(records().front()->amount(), Decimal(300));
-    editor->deleteRecord();
-    EXPECT_EQ(records().size(), 1u);
-    EXPECT_EQ(push.requests, 0);
+    EXPECT_EQ(records().front()->amount(), Decimal(400));
+    EXPECT_GE(push.requests, 1);
+    auto deleting = editorFor(records().front());
+    store->replaceAll([&] {
+        std::vector<ModelContext::Replacement> again;
+        again.push_back({ SpendingRecord::create({ .title = QStringLiteral("Сыр"), .amount = 400, .date = day(0),
+                                                   .category = QStringLiteral("Еда") },
+                                                 now()),
+                          identity });
+        return again;
+    }());
+    endTurn();
+    deleting->deleteRecord();
+    endTurn();
+    EXPECT_TRUE(records().empty());
 }
 
 TEST_P(SpendTodayViewModelTest, FollowsBudgetChangesWhileOpen)

@@ -240,7 +240,7 @@ TEST_P(AddInstallmentViewModelTest, DeletingFromTheEditorKeepsThePaymentsAndPush
     EXPECT_EQ(push.requests, 1);
 }
 
-TEST_P(AddInstallmentViewModelTest, AVanishedPlanClosesTheEditorWithoutWriting)
+TEST_P(AddInstallmentViewModelTest, AVanishedPlanIsNotWrittenAndTheSheetSaysSo)
 {
     InstallmentPlan *p = plan(QStringLiteral("Кредитка"), 5000, 60000, 5000, at(2027, 2, 15));
     SpendingRecord *february = payment(*p, 5000, at(2026, 2, 15));
@@ -252,10 +252,11 @@ TEST_P(AddInstallmentViewModelTest, AVanishedPlanClosesTheEditorWithoutWriting)
     editor.setTitle(QStringLiteral("Новое"));
     editor.undoPayment(februaryId);
     EXPECT_NE(store->record(februaryId), nullptr);
-    EXPECT_TRUE(editor.save());
-    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(editor.save());
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_EQ(editor.goneText(), recordgone::text());
     editor.deletePlan();
-    EXPECT_EQ(closed.count(), 2);
+    EXPECT_EQ(closed.count(), 1);
     endTurn();
     EXPECT_TRUE(store->fetch<InstallmentPlan>().empty());
     EXPECT_EQ(push.requests, 0);

@@ -327,7 +327,9 @@ TEST_P(BudgetsViewModelTest, ConfirmedDeleteRemovesTheBudgetAndPushes)
     EXPECT_TRUE(vm.isEmpty());
 }
 
-TEST_P(BudgetsViewModelTest, AnEditorWhoseBudgetVanishedClosesWithoutWriting)
+// Deleted elsewhere: the save writes nothing and the sheet stays to say so. Back under its
+// identity (a put-back, another member's push): the save and the delete take the record there.
+TEST_P(BudgetsViewModelTest, AnEditorFollowsItsBudgetByIdentityAndWritesNothingOnceItIsGone)
 {
     for (const bool replaced : { false, true }) {
         SCOPED_TRACE(replaced ? "replaced by a pull" : "deleted elsewhere");
@@ -349,23 +351,27 @@ TEST_P(BudgetsViewModelTest, AnEditorWhoseBudgetVanishedClosesWithoutWriting)
                 identity));
         endTurn();
         ASSERT_EQ(vm.editor(), editor);
-        EXPECT_TRUE(editor->save());
+        EXPECT_EQ(editor->save(), replaced);
         endTurn();
-        EXPECT_EQ(vm.editor(), nullptr);
+        EXPECT_EQ(vm.editor(), replaced ? nullptr : editor);
+        EXPECT_EQ(editor->goneText(), replaced ? QString() : recordgone::text());
         EXPECT_EQ(store->fetch<FlexibleBudget>().size(), replaced ? 1u : 0u) << "no new budget either";
-        if (replacement) {
-            EXPECT_EQ(replacement->totalAmount(), Decimal(300));
-            AddBudgetViewModel *again = open(vm, identity);
-            store->remove(replacement);
-            endTurn();
-            store->insertRecord(FlexibleBudget::create({ .title = QStringLiteral("Снова"), .totalAmount = 1,
-                                                         .startDate = day(0), .endDate = day(3) },
-                                                       now()),
-                                identity);
-            again->deleteBudget();
-            EXPECT_EQ(store->fetch<FlexibleBudget>().size(), 1u) << "the newer record is not deleted";
+        if (!replacement) {
+            EXPECT_EQ(push.requests, 0);
+            vm.closeEditor();
+            continue;
         }
-        EXPECT_EQ(push.requests, 0);
+        EXPECT_EQ(replacement->totalAmount(), Decimal(5000));
+        EXPECT_EQ(replacement->title(), QStringLiteral("С сервера"));
+        AddBudgetViewModel *again = open(vm, identity);
+        store->remove(replacement);
+        endTurn();
+        store->insertRecord(FlexibleBudget::create({ .title = QStringLiteral("Снова"), .totalAmount = 1,
+                                                     .startDate = day(0), .endDate = day(3) },
+                                                   now()),
+                            identity);
+        again->deleteBudget();
+        EXPECT_TRUE(store->fetch<FlexibleBudget>().empty()) << "the record there is the one deleted";
     }
 }
 

@@ -409,7 +409,9 @@ TEST_P(RecurringEditorTest, ConfirmedDeleteRemovesTheRecordAndAsksForAPush)
     }
 }
 
-TEST_P(RecurringEditorTest, AVanishedRecordClosesTheEditorWithoutWriting)
+// Replaced by a pull under its identity: the save writes the amount typed onto the record there,
+// its other fields as the pull left them; the delete deletes it.
+TEST_P(RecurringEditorTest, ARecordReplacedByAPullTakesTheSaveAndTheDelete)
 {
     for (Kind kind : bothKinds) {
         SCOPED_TRACE(kindName(kind));
@@ -432,14 +434,16 @@ TEST_P(RecurringEditorTest, AVanishedRecordClosesTheEditorWithoutWriting)
         saving->setAmountText(QStringLiteral("900"));
         EXPECT_TRUE(saving->save());
         EXPECT_EQ(savedClose.count(), 1);
+        endTurn();
+        ASSERT_EQ(stored(kind).size(), 1u);
+        EXPECT_EQ(stored(kind)[0].title, "С сервера");
+        EXPECT_EQ(stored(kind)[0].amount, Decimal(900));
         QSignalSpy deletedClose(deleting.get(), &RecurringEditorViewModel::closeRequested);
         deleting->deleteRecord();
         EXPECT_EQ(deletedClose.count(), 1);
         endTurn();
-        ASSERT_EQ(stored(kind).size(), 1u);
-        EXPECT_EQ(stored(kind)[0].title, "С сервера");
-        EXPECT_EQ(stored(kind)[0].amount, Decimal(10));
-        EXPECT_EQ(push.requests, 0);
+        EXPECT_TRUE(stored(kind).empty());
+        EXPECT_EQ(push.requests, 2);
         store->replaceAll({});
         endTurn();
     }

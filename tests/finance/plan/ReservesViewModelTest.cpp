@@ -314,14 +314,15 @@ TEST_P(ReservesViewModelTest, TheSheetClosesWithoutWritingWhenItsExpenseVanishes
     endTurn();
     EXPECT_EQ(vm.customAmount(), nullptr);
 
-    // Confirmed before the list noticed: the sheet closes and books nothing.
+    // Confirmed before the list noticed: nothing is booked, and the sheet stays to say so.
     FixedExpense *other = reserve(QStringLiteral("Домен"), 1200, Recurrence::yearly, at(2026, 12, 1));
     endTurn();
     CustomMonthAmountViewModel sheet(env(), CustomMonthAmountViewModel::Kind::reserve, other->identity());
     QSignalSpy closed(&sheet, &CustomMonthAmountViewModel::closeRequested);
     store->remove(other);
-    EXPECT_TRUE(sheet.submit());
-    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(sheet.submit());
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_EQ(sheet.goneText(), recordgone::text());
     endTurn();
     EXPECT_TRUE(recordsIn(QStringLiteral("Накопление")).empty());
     EXPECT_EQ(push.requests, 0);

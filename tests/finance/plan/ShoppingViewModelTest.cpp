@@ -525,7 +525,7 @@ TEST_P(AddShoppingItemTest, DeletingABoughtItemFromTheEditor)
     EXPECT_TRUE(vm.isEmpty());
 }
 
-TEST_P(AddShoppingItemTest, AnEditorWhoseItemVanishedClosesWithoutWriting)
+TEST_P(AddShoppingItemTest, AnEditorWhoseItemVanishedWritesNothingAndSaysSo)
 {
     ShoppingItem *milk = item("Молоко", 1, {}, Decimal(120));
     ShoppingViewModel vm(env());
@@ -534,10 +534,13 @@ TEST_P(AddShoppingItemTest, AnEditorWhoseItemVanishedClosesWithoutWriting)
     editor->setName(QStringLiteral("Кефир"));
     store->remove(milk);
     endTurn();
-    EXPECT_TRUE(editor->save());
+    EXPECT_FALSE(editor->save());
     endTurn();
-    EXPECT_EQ(vm.editor(), nullptr);
+    EXPECT_EQ(vm.editor(), editor);
+    EXPECT_EQ(editor->goneText(), recordgone::text());
     EXPECT_TRUE(store->fetch<ShoppingItem>().empty()) << "no new item either";
+    vm.closeEditor();
+    endTurn();
 
     ShoppingItem *tea = item("Чай", 1, {}, Decimal(90));
     vm.editItem(tea->identity());

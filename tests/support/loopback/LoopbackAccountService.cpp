@@ -13,11 +13,17 @@
 //   settled        once nothing is under way or owed: "settled"
 //   report         pulls the household, then says what the store holds once nothing is under way
 //                  or owed: "report <the budget's spent> <spendings charged to it> <their sum>"
+//   pull           pulls the household: "pulled" once nothing is under way
+//   open <amount>  opens the spending editor on the spending of that amount: "opened"
+//   type <amount>  types the amount into the open editor: "typed"
+//   save           taps «Сохранить» in it: "saved" when the sheet closes, else "not saved"
+//   remove         deletes its record as «Удалить трату» does: "removed"
 #include "account/DefaultAccountService.h"
 
 #include "account/SecretStore.h"
 #include "account/SyncCoordinator.h"
 #include "account/VeltAuthService.h"
+#include "finance/home/SpendTodayViewModel.h"
 #include "model/FlexibleBudget.h"
 #include "model/LedgerScope.h"
 #include "model/SpendingMirrors.h"
@@ -38,6 +44,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <memory>
 
 #include <unistd.h>
 
@@ -94,6 +101,18 @@ private:
         std::fflush(stdout);
     }
 
+    /// Whether the pull a command asked for is done; asks for one once the sync is idle.
+    bool pulled()
+    {
+        if (m_pulled)
+            return m_reportReady;
+        if (syncIdle()) {
+            m_pulled = true;
+            m_service.pullSnapshot(*store(), false, [this](const std::optional<QString> &) { m_reportReady = true; });
+        }
+        return false;
+    }
+
     /// Does what the command at the front asks once it can; false while it must wait.
     bool run(const QString &command)
     {
@@ -120,14 +139,7 @@ private:
             return true;
         }
         if (command == u"report") {
-            if (!m_pulled) {
-                if (!syncIdle())
-                    return false;
-                m_pulled = true;
-                m_service.pullSnapshot(*store(), false, [this](const std::optional<QString> &) { m_reportReady = true; });
-                return false;
-            }
-            if (!m_reportReady || !syncIdle())
+            if (!pulled() || !syncIdle())
                 return false;
             m_pulled = m_reportReady = false;
             Decimal sum;
@@ -138,6 +150,40 @@ private:
                     ++count;
                 }
             answer(QStringLiteral("report %1 %2 %3").arg(budget()->spentAmount().toString()).arg(count).arg(sum.toString()));
+            return true;
+        }
+        if (command == u"pull") {
+            if (!pulled() || m_service.sync().isBusy())
+                return false;
+            m_pulled = m_reportReady = false;
+            answer(QStringLiteral("pulled"));
+            return true;
+        }
+        if (command.startsWith(u"open ")) {
+            const Decimal amount = Decimal::parse(command.mid(5)).value_or(Decimal());
+            for (const SpendingRecord *record : store()->fetch<SpendingRecord>())
+                if (record->amount() == amount) {
+                    m_editor = std::make_unique<SpendTodayViewModel>(ScreenEnvironment::forStore(store()),
+                                                                     record->identity(), record->date());
+                    answer(QStringLiteral("opened"));
+                    return true;
+                }
+            answer(QStringLiteral("none of ") + amount.toString());
+            return true;
+        }
+        if (command.startsWith(u"type ") && m_editor) {
+            m_editor->setAmountText(command.mid(5));
+            answer(QStringLiteral("typed"));
+            return true;
+        }
+        if (command == u"save" && m_editor) {
+            answer(m_editor->save() ? QStringLiteral("saved") : QStringLiteral("not saved"));
+            return true;
+        }
+        if (command == u"remove" && m_editor) {
+            m_editor->deleteRecord();
+            m_editor.reset();
+            answer(QStringLiteral("removed"));
             return true;
         }
         answer(QStringLiteral("unknown ") + command);
@@ -157,6 +203,7 @@ private:
     std::deque<QString> m_commands;
     bool m_pulled = false;
     bool m_reportReady = false;
+    std::unique_ptr<SpendTodayViewModel> m_editor; ///< the spending sheet the commands drive
 };
 
 } // namespace

@@ -15,21 +15,34 @@ namespace tarvelo {
 AddBudgetViewModel::AddBudgetViewModel(const ScreenEnvironment &env, const QString &existingIdentity, QObject *parent)
     : QObject(parent), m_env(env), m_record(m_env.store, existingIdentity)
 {
-    if (const FlexibleBudget *budget = m_record.get()) {
-        m_title = budget->title();
-        m_titleInField = TextFieldEdit(m_title);
-        m_amount = OpenedAmount(budget->totalAmount());
-        m_amountText = m_amount.text();
-        m_spent = OpenedAmount(budget->spentAmount());
-        m_spentText = m_spent.text();
-        m_category = budget->category();
-        // The stored instants as they are, not their days: a budget saved here spans whole days.
-        m_durationDays = std::max(1, m_env.calendar.difference(Calendar::Component::Day, budget->startDate(),
-                                                               budget->endDate())
-                                         + 1);
-    }
+    if (const FlexibleBudget *budget = m_record.get())
+        load(*budget);
     m_openedDuration = m_durationDays;
     m_baseline.take(form());
+}
+
+void AddBudgetViewModel::load(const FlexibleBudget &record)
+{
+    m_title = record.title();
+    m_titleInField = TextFieldEdit(m_title);
+    m_amount = OpenedAmount(record.totalAmount());
+    m_amountText = m_amount.text();
+    m_spent = OpenedAmount(record.spentAmount());
+    m_spentText = m_spent.text();
+    m_category = record.category();
+    // The stored instants as they are, not their days: a budget saved here spans whole days.
+    m_durationDays
+        = std::max(1, m_env.calendar.difference(Calendar::Component::Day, record.startDate(), record.endDate()) + 1);
+    m_openedDuration = m_durationDays;
+}
+
+void AddBudgetViewModel::setForm(const QVariantList &form)
+{
+    m_title = form[0].toString();
+    m_amountText = form[1].toString();
+    m_spentText = form[2].toString();
+    m_category = form[3].toString();
+    m_durationDays = form[4].toInt();
 }
 
 QStringList AddBudgetViewModel::presets()
@@ -126,15 +139,24 @@ bool AddBudgetViewModel::canSave() const
 
 bool AddBudgetViewModel::save()
 {
-    const std::optional<Decimal> amount = m_amount.read(m_amountText);
-    if (!amount)
+    if (!m_amount.read(m_amountText))
         return false;
     FlexibleBudget *budget = m_record.get();
-    // Nothing to write: the budget went away meanwhile, or nothing was changed.
-    if (!m_env.store || m_record.vanished() || (budget && !hasChanges())) {
+    if (m_record.vanished()) {
+        m_gone = true;
+        emit changed();
+        return false;
+    }
+    // Nothing to write: nothing was changed.
+    if (!m_env.store || (budget && !hasChanges())) {
         emit closeRequested();
         return true;
     }
+    if (budget && m_baseline.rebase(form(), [&] { load(*budget); return form(); }, [this](const QVariantList &f) { setForm(f); }))
+        m_env.keepOverridden(*budget);
+    const std::optional<Decimal> amount = m_amount.read(m_amountText);
+    if (!amount)
+        return false;
 
     const QDateTime now = m_env.now();
     const QDateTime start = m_env.calendar.startOfDay(budget ? budget->startDate() : now);
@@ -163,6 +185,15 @@ bool AddBudgetViewModel::save()
     m_env.pushScheduler().schedulePush(*m_env.store);
     emit closeRequested();
     return true;
+}
+
+bool AddBudgetViewModel::saveAsNew()
+{
+    if (!m_gone)
+        return false;
+    m_record = {};
+    m_gone = false;
+    return save();
 }
 
 void AddBudgetViewModel::deleteBudget()

@@ -3,6 +3,7 @@
 #include "finance/plan/budgets/BudgetsLabels.h"
 #include "platform/Decimal.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/RecordGone.h"
 #include "ui/forms/TextFieldEdit.h"
 #include "ui/money/TypedAmount.h"
 #include "ui/screen/RecordRef.h"
@@ -64,6 +65,10 @@ class AddBudgetViewModel : public QObject {
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
     /// The form differs from what the sheet opened with: a press beside the sheet asks first.
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
+    /// Set once a save found the record deleted on another device: nothing was written.
+    Q_PROPERTY(QString goneText READ goneText NOTIFY changed)
+    /// The button that then keeps the sheet's version as a new record.
+    Q_PROPERTY(QString keepAsNewText READ keepAsNewText CONSTANT)
 
 public:
     /// An editor for the budget `existingIdentity`; empty (or a budget that is gone): a new one.
@@ -94,10 +99,14 @@ public:
     [[nodiscard]] QString previewLeftText() const;
     [[nodiscard]] bool canSave() const;
     [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
+    [[nodiscard]] QString goneText() const { return recordgone::noticeText(m_gone); }
+    [[nodiscard]] static QString keepAsNewText() { return recordgone::keepAsNewText(); }
 
     /// Writes the budget and asks for a push; true when the sheet closes (written, or the
     /// budget is gone), false (nothing written) when the amount does not read.
     Q_INVOKABLE bool save();
+    /// Once the record is gone: writes the sheet's version as a new record.
+    Q_INVOKABLE bool saveAsNew();
     /// "Удалить" in the confirmation: deletes the edited budget, asks for a push, closes.
     Q_INVOKABLE void deleteBudget();
     /// Closes the sheet without writing.
@@ -114,10 +123,14 @@ private:
 
     /// The values the user edits, in a fixed order, for hasChanges().
     [[nodiscard]] QVariantList form() const;
+    void setForm(const QVariantList &form);
+    /// The form as `record` gives it.
+    void load(const FlexibleBudget &record);
 
     ScreenEnvironment m_env;
     EditorBaseline m_baseline;
     RecordRef<FlexibleBudget> m_record; ///< the budget edited; not set for a new one
+    bool m_gone = false; ///< a save found the record gone
 
     QString m_title = QStringLiteral("Еда на неделю");
     TextFieldEdit m_titleInField; ///< the stored title, for what the field hands back

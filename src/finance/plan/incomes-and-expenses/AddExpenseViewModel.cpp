@@ -24,11 +24,8 @@ AddExpenseViewModel::AddExpenseViewModel(const ScreenEnvironment &env, const QSt
     m_day = 1;
     m_category = QStringLiteral("Подписки");
     if (const FixedExpense *existing = liveRecord<FixedExpense>(m_env.store, existingIdentity)) {
-        loadCommon(*existing, existing->title(), existing->amount(), existing->dayOfMonth(), existing->category(),
-                   existing->recurrenceRaw(), existing->anchorDate(), existing->isActive());
-        m_reserveEnabled = existing->monthlyReserveEnabled();
-        m_reserveAmount = OpenedAmount(existing->monthlyReserveAmount());
-        m_reserveText = m_reserveAmount.text();
+        m_record = RecordRef<Record>(existing);
+        AddExpenseViewModel::load(*existing);
     }
     m_navigationTitle = isEditing() ? QStringLiteral("Изменить расход") : QStringLiteral("Новый расход");
     m_baseline.take(form());
@@ -37,6 +34,23 @@ AddExpenseViewModel::AddExpenseViewModel(const ScreenEnvironment &env, const QSt
 QVariantList AddExpenseViewModel::form() const
 {
     return RecurringEditorViewModel::form() + QVariantList { m_reserveEnabled, m_reserveText };
+}
+
+void AddExpenseViewModel::setForm(const QVariantList &form)
+{
+    RecurringEditorViewModel::setForm(form);
+    m_reserveEnabled = form[7].toBool();
+    m_reserveText = form[8].toString();
+}
+
+void AddExpenseViewModel::load(const Record &record)
+{
+    const auto &expense = static_cast<const FixedExpense &>(record);
+    loadCommon(expense.title(), expense.amount(), expense.dayOfMonth(), expense.category(), expense.recurrenceRaw(),
+               expense.anchorDate(), expense.isActive());
+    m_reserveEnabled = expense.monthlyReserveEnabled();
+    m_reserveAmount = OpenedAmount(expense.monthlyReserveAmount());
+    m_reserveText = m_reserveAmount.text();
 }
 
 QStringList AddExpenseViewModel::presets()

@@ -45,6 +45,8 @@ public:
 
 protected:
     [[nodiscard]] QVariantList form() const override;
+    void setForm(const QVariantList &form) override;
+    void load(const Record &record) override;
     void write(Record *existing, const Decimal &amount) override;
 
 private:

@@ -20,9 +20,10 @@ AddIncomeViewModel::AddIncomeViewModel(const ScreenEnvironment &env, const QStri
     m_categoryPresets = presets();
     m_day = 15;
     m_category = QStringLiteral("Зарплата");
-    if (const Income *existing = liveRecord<Income>(m_env.store, existingIdentity))
-        loadCommon(*existing, existing->title(), existing->amount(), existing->dayOfMonth(), existing->category(),
-                   existing->recurrenceRaw(), existing->anchorDate(), existing->isActive());
+    if (const Income *existing = liveRecord<Income>(m_env.store, existingIdentity)) {
+        m_record = RecordRef<Record>(existing);
+        AddIncomeViewModel::load(*existing);
+    }
     m_navigationTitle = isEditing() ? QStringLiteral("Изменить доход") : QStringLiteral("Новый доход");
     m_baseline.take(form());
 }
@@ -30,6 +31,13 @@ AddIncomeViewModel::AddIncomeViewModel(const ScreenEnvironment &env, const QStri
 QStringList AddIncomeViewModel::presets()
 {
     return tarvelo::categoryPresets(CustomCategoryKind::income);
+}
+
+void AddIncomeViewModel::load(const Record &record)
+{
+    const auto &income = static_cast<const Income &>(record);
+    loadCommon(income.title(), income.amount(), income.dayOfMonth(), income.category(), income.recurrenceRaw(),
+               income.anchorDate(), income.isActive());
 }
 
 void AddIncomeViewModel::write(Record *existing, const Decimal &amount)

@@ -19,6 +19,7 @@ public:
     [[nodiscard]] static QStringList presets();
 
 protected:
+    void load(const Record &record) override;
     void write(Record *existing, const Decimal &amount) override;
 };
 

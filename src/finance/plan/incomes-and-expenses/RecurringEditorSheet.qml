@@ -34,6 +34,12 @@ Item {
             id: form
             objectName: "recurringForm"
 
+            RecordGoneNotice {
+                Layout.fillWidth: true
+                text: root.viewModel.goneText
+                keepText: root.viewModel.keepAsNewText
+                onKeep: root.viewModel.saveAsNew()
+            }
             FormSection {
                 Layout.fillWidth: true
                 header: root.labels.mainSection

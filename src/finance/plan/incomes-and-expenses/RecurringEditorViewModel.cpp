@@ -28,11 +28,21 @@ QStringList RecurringEditorViewModel::recurrenceLabels()
     return recurring::recurrenceLabels();
 }
 
-void RecurringEditorViewModel::loadCommon(const Record &record, const QString &title, const Decimal &amount,
-                                          int dayOfMonth, const QString &category, const QString &recurrenceRaw,
+void RecurringEditorViewModel::setForm(const QVariantList &form)
+{
+    m_title = form[0].toString();
+    m_amountText = form[1].toString();
+    m_category = form[2].toString();
+    m_recurrence = static_cast<Recurrence>(form[3].toInt());
+    m_day = form[4].toInt();
+    m_anchorDate = form[5].toDateTime();
+    m_isActive = form[6].toBool();
+}
+
+void RecurringEditorViewModel::loadCommon(const QString &title, const Decimal &amount, int dayOfMonth,
+                                          const QString &category, const QString &recurrenceRaw,
                                           const QDateTime &anchorDate, bool isActive)
 {
-    m_record = RecordRef<Record>(&record);
     m_title = title;
     m_titleInField = TextFieldEdit(m_title);
     m_amount = OpenedAmount(amount);
@@ -148,19 +158,38 @@ int RecurringEditorViewModel::storedDayOfMonth() const
 
 bool RecurringEditorViewModel::save()
 {
-    const std::optional<Decimal> typed = amount();
-    if (!typed || trimmedTitle(m_title).isEmpty())
+    if (!amount() || trimmedTitle(m_title).isEmpty())
         return false;
     Record *existing = m_record.get();
-    // Nothing to write: the record went away meanwhile, or nothing was changed.
-    if (!m_env.store || m_record.vanished() || (existing && !hasChanges())) {
+    if (m_record.vanished()) {
+        m_gone = true;
+        emit changed();
+        return false;
+    }
+    // Nothing to write: nothing was changed.
+    if (!m_env.store || (existing && !hasChanges())) {
         emit closeRequested();
         return true;
     }
+    if (existing
+        && m_baseline.rebase(form(), [&] { load(*existing); return form(); }, [this](const QVariantList &f) { setForm(f); }))
+        m_env.keepOverridden(*existing);
+    const std::optional<Decimal> typed = amount();
+    if (!typed)
+        return false;
     write(existing, *typed);
     m_env.pushScheduler().schedulePush(*m_env.store);
     emit closeRequested();
     return true;
+}
+
+bool RecurringEditorViewModel::saveAsNew()
+{
+    if (!m_gone)
+        return false;
+    m_record = {};
+    m_gone = false;
+    return save();
 }
 
 void RecurringEditorViewModel::deleteRecord()

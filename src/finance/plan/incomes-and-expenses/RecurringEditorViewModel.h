@@ -5,6 +5,7 @@
 #include "platform/Decimal.h"
 #include "platform/store/Record.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/RecordGone.h"
 #include "ui/forms/TextFieldEdit.h"
 #include "ui/money/TypedAmount.h"
 #include "ui/screen/RecordRef.h"
@@ -76,6 +77,10 @@ class RecurringEditorViewModel : public QObject {
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
     /// The form differs from what the sheet opened with: a press beside the sheet asks first.
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
+    /// Set once a save found the record deleted on another device: nothing was written.
+    Q_PROPERTY(QString goneText READ goneText NOTIFY changed)
+    /// The button that then keeps the sheet's version as a new record.
+    Q_PROPERTY(QString keepAsNewText READ keepAsNewText CONSTANT)
 
 public:
     ~RecurringEditorViewModel() override;
@@ -115,12 +120,17 @@ public:
     [[nodiscard]] QString yearlyAverageText() const;
     [[nodiscard]] bool canSave() const;
     [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
+    [[nodiscard]] QString goneText() const { return recordgone::noticeText(m_gone); }
+    [[nodiscard]] static QString keepAsNewText() { return recordgone::keepAsNewText(); }
     /// The day of month to store: the menu's day for monthly, else the date's day.
     [[nodiscard]] int storedDayOfMonth() const;
 
-    /// Writes the record and asks for the household push; true when the sheet closes
-    /// (written, or the record is gone). An amount that does not read writes nothing.
+    /// Writes what the user changed onto the record as it is now and asks for the household
+    /// push; true when the sheet closes. A record deleted meanwhile gets nothing, and the sheet
+    /// says so (false). An amount that does not read writes nothing.
     Q_INVOKABLE bool save();
+    /// Once the record is gone: writes the sheet's version as a new record.
+    Q_INVOKABLE bool saveAsNew();
     /// Deletes the edited record (confirmed), asks for the push and closes the sheet.
     Q_INVOKABLE void deleteRecord();
     /// Closes the sheet without writing.
@@ -134,11 +144,15 @@ signals:
 protected:
     RecurringEditorViewModel(const ScreenEnvironment &env, QObject *parent);
     /// Copies the fields every editor shares from the record it edits.
-    void loadCommon(const Record &record, const QString &title, const Decimal &amount, int dayOfMonth,
+    void loadCommon(const QString &title, const Decimal &amount, int dayOfMonth,
                     const QString &category, const QString &recurrenceRaw, const QDateTime &anchorDate,
                     bool isActive);
     /// The values the user edits, in a fixed order, for hasChanges(); a derived editor adds its own.
     [[nodiscard]] virtual QVariantList form() const;
+    /// Puts a form of form() back; a derived editor adds its own.
+    virtual void setForm(const QVariantList &form);
+    /// Fills the form from `record`, of the editor's kind.
+    virtual void load(const Record &record) = 0;
     /// Writes the record (the amount reads); `existing` is null for a new one.
     virtual void write(Record *existing, const Decimal &amount) = 0;
 
@@ -148,6 +162,7 @@ protected:
     QString m_categoryKind;
     QStringList m_categoryPresets;
     RecordRef<Record> m_record; ///< the record edited; not set for a new one
+    bool m_gone = false; ///< a save found the record gone
     EditorBaseline m_baseline; ///< taken last in the derived constructor
 
     QString m_title;

@@ -33,6 +33,12 @@ Item {
             id: form
             objectName: "installmentForm"
 
+            RecordGoneNotice {
+                Layout.fillWidth: true
+                text: root.viewModel.goneText
+                keepText: root.viewModel.keepAsNewText
+                onKeep: root.viewModel.saveAsNew()
+            }
             FormSection {
                 Layout.fillWidth: true
                 header: root.labels.planSection

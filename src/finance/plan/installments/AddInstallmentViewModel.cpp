@@ -29,18 +29,8 @@ AddInstallmentViewModel::AddInstallmentViewModel(const ScreenEnvironment &env, c
     m_endDate = m_env.calendar.addingMonths(12, now);
     if (!m_endDate.isValid())
         m_endDate = now;
-    if (const InstallmentPlan *existing = m_plan.get()) {
-        m_title = existing->title();
-        m_titleInField = TextFieldEdit(m_title);
-        m_monthly = OpenedAmount(existing->monthlyPayment());
-        m_monthlyText = m_monthly.text();
-        m_total = OpenedAmount(existing->totalAmount());
-        m_totalText = m_total.text();
-        m_paid = OpenedAmount(existing->paidAmount());
-        m_paidText = m_paid.text();
-        m_startDate = existing->startDate();
-        m_endDate = existing->endDate();
-    }
+    if (const InstallmentPlan *existing = m_plan.get())
+        load(*existing);
     m_refresh = new LiveRefresh(m_env, { RecordKind::InstallmentPlan, RecordKind::SpendingRecord }, this);
     connect(m_refresh, &LiveRefresh::refreshNeeded, this, &AddInstallmentViewModel::recompute);
     recompute();
@@ -50,6 +40,30 @@ AddInstallmentViewModel::AddInstallmentViewModel(const ScreenEnvironment &env, c
 QVariantList AddInstallmentViewModel::form() const
 {
     return { m_title, m_monthlyText, m_totalText, m_paidText, m_startDate, m_endDate };
+}
+
+void AddInstallmentViewModel::setForm(const QVariantList &form)
+{
+    m_title = form[0].toString();
+    m_monthlyText = form[1].toString();
+    m_totalText = form[2].toString();
+    m_paidText = form[3].toString();
+    m_startDate = form[4].toDateTime();
+    m_endDate = form[5].toDateTime();
+}
+
+void AddInstallmentViewModel::load(const InstallmentPlan &record)
+{
+    m_title = record.title();
+    m_titleInField = TextFieldEdit(m_title);
+    m_monthly = OpenedAmount(record.monthlyPayment());
+    m_monthlyText = m_monthly.text();
+    m_total = OpenedAmount(record.totalAmount());
+    m_totalText = m_total.text();
+    m_paid = OpenedAmount(record.paidAmount());
+    m_paidText = m_paid.text();
+    m_startDate = record.startDate();
+    m_endDate = record.endDate();
 }
 
 AddInstallmentViewModel::~AddInstallmentViewModel() = default;
@@ -182,15 +196,25 @@ void AddInstallmentViewModel::recompute()
 
 bool AddInstallmentViewModel::save()
 {
-    const std::optional<Decimal> monthly = m_monthly.read(m_monthlyText);
-    const std::optional<Decimal> total = m_total.read(m_totalText);
-    if (!monthly || !total || trimmedTitle(m_title).isEmpty())
+    if (!m_monthly.read(m_monthlyText) || !m_total.read(m_totalText) || trimmedTitle(m_title).isEmpty())
         return false;
-    // Nothing to write: the plan went away meanwhile, or nothing was changed.
-    if (!m_env.store || m_plan.vanished() || (m_plan.isSet() && !hasChanges())) {
+    if (m_plan.vanished()) {
+        m_gone = true;
+        emit changed();
+        return false;
+    }
+    // Nothing to write: nothing was changed.
+    if (!m_env.store || (m_plan.isSet() && !hasChanges())) {
         emit closeRequested();
         return true;
     }
+    if (const InstallmentPlan *plan = m_plan.get();
+        plan && m_baseline.rebase(form(), [&] { load(*plan); return form(); }, [this](const QVariantList &f) { setForm(f); }))
+        m_env.keepOverridden(*plan);
+    const std::optional<Decimal> monthly = m_monthly.read(m_monthlyText);
+    const std::optional<Decimal> total = m_total.read(m_totalText);
+    if (!monthly || !total)
+        return false;
     const Decimal paid = m_paid.read(m_paidText).value_or(Decimal());
     const QString title = trimmedTitle(m_title);
     // The typed paid amount replaces the stored one, whatever the payment records say.
@@ -235,6 +259,15 @@ void AddInstallmentViewModel::undoPayment(const QString &recordIdentity)
         m_paidText = m_paid.text();
     }
     recompute();
+}
+
+bool AddInstallmentViewModel::saveAsNew()
+{
+    if (!m_gone)
+        return false;
+    m_plan = {};
+    m_gone = false;
+    return save();
 }
 
 void AddInstallmentViewModel::deletePlan()

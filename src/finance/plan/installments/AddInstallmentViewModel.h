@@ -2,6 +2,7 @@
 
 #include "finance/plan/month-bookings/MonthPlanLabels.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/RecordGone.h"
 #include "ui/forms/TextFieldEdit.h"
 #include "ui/money/TypedAmount.h"
 #include "ui/screen/RecordRef.h"
@@ -65,6 +66,10 @@ class AddInstallmentViewModel : public QObject {
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
     /// The form differs from what the sheet opened with: a press beside the sheet asks first.
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
+    /// Set once a save found the record deleted on another device: nothing was written.
+    Q_PROPERTY(QString goneText READ goneText NOTIFY changed)
+    /// The button that then keeps the sheet's version as a new record.
+    Q_PROPERTY(QString keepAsNewText READ keepAsNewText CONSTANT)
 
 public:
     /// An editor for the plan `existingIdentity`; empty: a new plan.
@@ -96,12 +101,16 @@ public:
     [[nodiscard]] InstallmentPaymentsModel *payments() const { return m_payments; }
     [[nodiscard]] bool canSave() const;
     [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
+    [[nodiscard]] QString goneText() const { return recordgone::noticeText(m_gone); }
+    [[nodiscard]] static QString keepAsNewText() { return recordgone::keepAsNewText(); }
 
     /// Re-reads the plan's payments.
     Q_INVOKABLE void recompute();
     /// Writes the plan, asks for a push and closes; false (nothing written, the sheet stays)
     /// when it cannot be saved.
     Q_INVOKABLE bool save();
+    /// Once the record is gone: writes the sheet's version as a new record.
+    Q_INVOKABLE bool saveAsNew();
     /// Undoes one payment of the history: the record goes and the plan's paid amount drops.
     Q_INVOKABLE void undoPayment(const QString &recordIdentity);
     /// Deletes the edited plan (its payment records stay as spending), asks for a push and closes.
@@ -120,10 +129,14 @@ private:
 
     /// The values the user edits, in a fixed order, for hasChanges().
     [[nodiscard]] QVariantList form() const;
+    void setForm(const QVariantList &form);
+    /// The form as `record` gives it.
+    void load(const InstallmentPlan &record);
 
     ScreenEnvironment m_env;
     EditorBaseline m_baseline;
     RecordRef<InstallmentPlan> m_plan; ///< the plan edited; not set for a new one
+    bool m_gone = false; ///< a save found the record gone
     LiveRefresh *m_refresh = nullptr;
     InstallmentPaymentsModel *m_payments;
 

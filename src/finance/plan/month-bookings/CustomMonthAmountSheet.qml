@@ -30,6 +30,10 @@ Item {
         SheetForm {
             id: form
 
+            RecordGoneNotice {
+                Layout.fillWidth: true
+                text: root.viewModel.goneText
+            }
             FormSection {
                 Layout.fillWidth: true
                 Text {

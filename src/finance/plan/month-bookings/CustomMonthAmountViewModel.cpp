@@ -90,8 +90,13 @@ void CustomMonthAmountViewModel::recompute()
 {
     const std::optional<Decimal> rest = bookable();
     if (!rest) {
-        // The expense or plan went away while the sheet was open.
-        if (!m_closed) {
+        // The expense or plan went away while the sheet was open: what was typed is not
+        // dropped unsaid.
+        if (hasChanges()) {
+            m_gone = true;
+            m_bookable = false;
+            emit changed();
+        } else if (!m_closed) {
             m_closed = true;
             emit closeRequested();
         }
@@ -118,9 +123,11 @@ bool CustomMonthAmountViewModel::submit()
 {
     const std::optional<Decimal> rest = bookable();
     if (!rest) {
-        m_closed = true;
-        emit closeRequested(); // the record went away meanwhile: nothing left to write
-        return true;
+        // The record went away meanwhile: nothing is booked, and the sheet says so.
+        m_gone = true;
+        m_bookable = false;
+        emit changed();
+        return false;
     }
     const std::optional<Decimal> amount = parseTypedAmount(m_amountText);
     if (!amount || amount->signum() <= 0 || rest->signum() <= 0)

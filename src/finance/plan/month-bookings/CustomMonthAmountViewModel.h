@@ -2,6 +2,7 @@
 
 #include "ui/screen/ScreenEnvironment.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/RecordGone.h"
 #include "ui/screen/RecordRef.h"
 #include "ui/screen/ScreenEnvironment.h"
 #include "platform/Decimal.h"
@@ -47,6 +48,9 @@ class CustomMonthAmountViewModel : public QObject {
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY changed)
     /// The form differs from what the sheet opened with: a press beside the sheet asks first.
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
+    /// Set once the expense or plan is gone (deleted on another device) while an amount was
+    /// typed or confirmed: nothing is booked.
+    Q_PROPERTY(QString goneText READ goneText NOTIFY changed)
 
 public:
     enum class Kind { reserve, installment };
@@ -67,6 +71,7 @@ public:
     [[nodiscard]] QString maximumText() const { return m_maximumText; }
     [[nodiscard]] bool canSubmit() const;
     [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
+    [[nodiscard]] QString goneText() const { return recordgone::noticeText(m_gone); }
 
     /// Re-reads the record: its figures, or closes when it is gone.
     Q_INVOKABLE void recompute();
@@ -101,6 +106,7 @@ private:
     QString m_maximumText;
     bool m_bookable = false;
     bool m_closed = false;
+    bool m_gone = false; ///< the owner went while something was typed or confirmed
 };
 
 } // namespace tarvelo

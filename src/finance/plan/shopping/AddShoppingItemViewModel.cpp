@@ -16,22 +16,35 @@ AddShoppingItemViewModel::AddShoppingItemViewModel(const ScreenEnvironment &env,
                                                    QObject *parent)
     : QObject(parent), m_env(env), m_record(m_env.store, existingIdentity)
 {
-    if (const ShoppingItem *item = m_record.get()) {
-        m_name = item->name();
-        m_nameInField = TextFieldEdit(m_name);
-        m_quantity = item->quantity();
-        m_unitPrice = OpenedAmount(item->unitPrice());
-        m_unitPriceText = m_unitPrice.text();
-        m_totalPrice = OpenedAmount(item->totalPrice());
-        m_totalPriceText = m_totalPrice.text();
-        m_category = item->budgetCategory();
-    }
+    if (const ShoppingItem *item = m_record.get())
+        load(*item);
     m_baseline.take(form());
 }
 
 QVariantList AddShoppingItemViewModel::form() const
 {
     return { m_name, m_quantity, m_unitPriceText, m_totalPriceText, m_category };
+}
+
+void AddShoppingItemViewModel::setForm(const QVariantList &form)
+{
+    m_name = form[0].toString();
+    m_quantity = form[1].toInt();
+    m_unitPriceText = form[2].toString();
+    m_totalPriceText = form[3].toString();
+    m_category = form[4].toString();
+}
+
+void AddShoppingItemViewModel::load(const ShoppingItem &record)
+{
+    m_name = record.name();
+    m_nameInField = TextFieldEdit(m_name);
+    m_quantity = record.quantity();
+    m_unitPrice = OpenedAmount(record.unitPrice());
+    m_unitPriceText = m_unitPrice.text();
+    m_totalPrice = OpenedAmount(record.totalPrice());
+    m_totalPriceText = m_totalPrice.text();
+    m_category = record.budgetCategory();
 }
 
 const QStringList &AddShoppingItemViewModel::presets()
@@ -131,11 +144,18 @@ bool AddShoppingItemViewModel::save()
     if (!canSave())
         return false;
     ShoppingItem *item = m_record.get();
-    // Nothing to write: the item went away meanwhile, or nothing was changed.
-    if (!m_env.store || m_record.vanished() || (item && !hasChanges())) {
+    if (m_record.vanished()) {
+        m_gone = true;
+        emit changed();
+        return false;
+    }
+    // Nothing to write: nothing was changed.
+    if (!m_env.store || (item && !hasChanges())) {
         emit closeRequested();
         return true;
     }
+    if (item && m_baseline.rebase(form(), [&] { load(*item); return form(); }, [this](const QVariantList &f) { setForm(f); }))
+        m_env.keepOverridden(*item);
 
     const QString name = trimmedTitle(m_name);
     const std::optional<Decimal> unit = m_unitPrice.read(m_unitPriceText);
@@ -168,6 +188,15 @@ bool AddShoppingItemViewModel::save()
     scope.requestPush();
     emit closeRequested();
     return true;
+}
+
+bool AddShoppingItemViewModel::saveAsNew()
+{
+    if (!m_gone)
+        return false;
+    m_record = {};
+    m_gone = false;
+    return save();
 }
 
 void AddShoppingItemViewModel::deleteItem()

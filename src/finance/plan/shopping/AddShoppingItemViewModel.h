@@ -2,6 +2,7 @@
 
 #include "finance/plan/shopping/ShoppingLabels.h"
 #include "ui/forms/EditorBaseline.h"
+#include "ui/forms/RecordGone.h"
 #include "ui/forms/TextFieldEdit.h"
 #include "ui/money/TypedAmount.h"
 #include "ui/screen/RecordRef.h"
@@ -61,6 +62,10 @@ class AddShoppingItemViewModel : public QObject {
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
     /// The form differs from what the sheet opened with: a press beside the sheet asks first.
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
+    /// Set once a save found the record deleted on another device: nothing was written.
+    Q_PROPERTY(QString goneText READ goneText NOTIFY changed)
+    /// The button that then keeps the sheet's version as a new record.
+    Q_PROPERTY(QString keepAsNewText READ keepAsNewText CONSTANT)
 
 public:
     /// Which price field the user edited last.
@@ -91,6 +96,8 @@ public:
     [[nodiscard]] PriceField lastEdited() const { return m_lastEdited; }
     [[nodiscard]] bool canSave() const;
     [[nodiscard]] bool hasChanges() const { return m_baseline.differs(form()); }
+    [[nodiscard]] QString goneText() const { return recordgone::noticeText(m_gone); }
+    [[nodiscard]] static QString keepAsNewText() { return recordgone::keepAsNewText(); }
 
     /// The user typed into "За 1 штуку": the total follows.
     Q_INVOKABLE void editUnitPrice(const QString &text);
@@ -102,6 +109,8 @@ public:
     /// Writes the item and asks for a push; true when the sheet closes (written, or the item is
     /// gone), false when the name is blank.
     Q_INVOKABLE bool save();
+    /// Once the record is gone: writes the sheet's version as a new record.
+    Q_INVOKABLE bool saveAsNew();
     /// "Удалить" in the confirmation: deletes the item with its purchase record, asks for a
     /// push, closes.
     Q_INVOKABLE void deleteItem();
@@ -119,10 +128,14 @@ private:
 
     /// The values the user edits, in a fixed order, for hasChanges().
     [[nodiscard]] QVariantList form() const;
+    void setForm(const QVariantList &form);
+    /// The form as `record` gives it.
+    void load(const ShoppingItem &record);
 
     ScreenEnvironment m_env;
     EditorBaseline m_baseline;
     RecordRef<ShoppingItem> m_record; ///< the item edited; not set for a new one
+    bool m_gone = false; ///< a save found the record gone
 
     QString m_name;
     TextFieldEdit m_nameInField; ///< the stored name, for what the field hands back
