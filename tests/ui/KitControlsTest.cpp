@@ -348,7 +348,7 @@ const TwoLineCase twoLineCases[] = {
       "Сохранить изменения, вернуться к списку трат и показать их за весь прошедший месяц", 2, true },
     { "SheetTitle",
       R"qml(SheetTitleRow { objectName: "subject"; width: 390; title: "Изменить трату из плана"; confirmText: "Сохранить" })qml",
-      "Изменить трату из плана", 2, false },
+      "Изменить трату из плана", 1, false }, // on a line of its own under the buttons
 };
 
 // The control keeps its text within its width at every width, and back at its full width lays
