@@ -1127,10 +1127,95 @@ bool insideJoinedCharacters(const QString &text, qsizetype at)
     return at > 0 && at < text.size() && !text.at(at - 1).isSpace() && !text.at(at).isSpace();
 }
 
+/// An amount as the screens write it: "12 500 ₽", "1 234,50 ₽".
+const QRegularExpression &amountPattern()
+{
+    static const QRegularExpression amount(QStringLiteral("\\d[\\d\\x{00A0}\\x{202F} ]*(,\\d+)?[\\x{00A0} ]?₽"));
+    return amount;
+}
+
+/// The amounts of a text ("12 500 ₽"), each as far as its phrase runs: on to what is written
+/// after it without a space ("₽/день"), and to the brackets it stands in ("(12 ₽ ост.)").
+QList<std::pair<qsizetype, qsizetype>> amountPhrases(const QString &text)
+{
+    QList<std::pair<qsizetype, qsizetype>> phrases;
+    for (auto match = amountPattern().globalMatch(text); match.hasNext();) {
+        const auto m = match.next();
+        qsizetype from = m.capturedStart();
+        qsizetype to = m.capturedEnd();
+        while (to < text.size() && !text.at(to).isSpace())
+            ++to;
+        const qsizetype open = text.lastIndexOf(u'(', from);
+        const qsizetype close = text.indexOf(u')', m.capturedEnd());
+        if (open >= 0 && close >= 0 && text.indexOf(u')', open) >= m.capturedEnd()) {
+            from = open;
+            to = std::max(to, close + 1);
+        }
+        phrases << std::pair { from, to };
+    }
+    return phrases;
+}
+
+/// The widths of the lines a text takes wrapped between words only at `width`; a stretch
+/// wider than the width stands alone on its line, wider than it.
+QList<qreal> wordWrappedLines(const QString &text, const QFont &font, qreal width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QList<qreal> widths;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        widths << line.naturalTextWidth();
+    }
+    layout.endLayout();
+    return widths;
+}
+
+/// A form row's value put under its label while the label, on two lines broken between
+/// words, leaves it the room beside it.
+void collectValueUnderLabel(QQuickItem *row, QStringList &cuts)
+{
+    QList<QQuickItem *> texts;
+    for (QQuickItem *child : row->childItems())
+        if (child->inherits("QQuickText") && child->isVisible() && !child->property("text").toString().isEmpty())
+            texts << child;
+    if (texts.size() != 2)
+        return;
+    QQuickItem *label = texts.at(0);
+    QQuickItem *value = texts.at(1);
+    if (sceneRect(value).top() < sceneRect(label).bottom() - 1)
+        return;
+    const QString valueText = value->property("text").toString();
+    const qreal valueWidth = QFontMetricsF(value->property("font").value<QFont>()).horizontalAdvance(valueText);
+    const qreal room = row->width() - 12 - valueWidth;
+    const QList<qreal> lines = wordWrappedLines(label->property("text").toString(), label->property("font").value<QFont>(), room);
+    if (room > 0 && lines.size() <= 2 && std::all_of(lines.begin(), lines.end(), [&](qreal w) { return w <= room; }))
+        cuts << QStringLiteral("under its label while the label leaves it room on two lines: \"%1\" under \"%2\" at %3")
+                    .arg(valueText, label->property("text").toString(), pathOf(row));
+}
+
+/// A sheet's title broken on to a second line between its buttons while it fits whole on a
+/// line of its own across the sheet.
+void collectTitleBetweenButtons(QQuickItem *title, const LaidOutText &laid, QStringList &cuts)
+{
+    const QString text = title->property("text").toString();
+    const qreal oneLine = QFontMetricsF(title->property("font").value<QFont>()).horizontalAdvance(text);
+    QQuickItem *bar = title->parentItem();
+    if (laid.lineStarts.size() > 1 && bar && oneLine <= bar->width() - 32)
+        cuts << QStringLiteral("title on %1 lines between the buttons: \"%2\" at %3")
+                    .arg(laid.lineStarts.size())
+                    .arg(text, pathOf(title));
+}
+
 void collectTextCuts(QQuickItem *item, const QRectF &window, QStringList &cuts)
 {
     if (!item->isVisible() || item->opacity() <= 0)
         return;
+    if (typeName(item) == QLatin1String("FormRow") && window.intersects(sceneRect(item)))
+        collectValueUnderLabel(item, cuts);
     if (item->inherits("QQuickText") && !scrollsSideways(item)
         && window.intersects(sceneRect(item))) {
         const QString text = item->property("text").toString();
@@ -1140,9 +1225,8 @@ void collectTextCuts(QQuickItem *item, const QRectF &window, QStringList &cuts)
         if (!text.isEmpty() && !fitted && !text.contains(u'<')) {
             const LaidOutText laid = layOut(item, text);
             ShownText shown { item, text, sceneRect(item) };
-            static const QRegularExpression amount(QStringLiteral("\\d[\\d\\x{00A0}\\x{202F} ]*(,\\d+)?[\\x{00A0} ]?₽"));
             QString amountCut;
-            for (auto match = amount.globalMatch(text); match.hasNext() && amountCut.isEmpty();) {
+            for (auto match = amountPattern().globalMatch(text); match.hasNext() && amountCut.isEmpty();) {
                 const auto m = match.next();
                 if (m.capturedEnd() > laid.shown)
                     amountCut = m.captured();
@@ -1159,11 +1243,19 @@ void collectTextCuts(QQuickItem *item, const QRectF &window, QStringList &cuts)
                 cuts << QStringLiteral("cut to nothing: %1").arg(describe(shown));
             else if (insideJoinedCharacters(text, laid.shown))
                 cuts << QStringLiteral("cut inside a word: %1 shown as \"%2…\"").arg(describe(shown), text.left(laid.shown));
-            for (qsizetype start : laid.lineStarts)
-                if (start < laid.shown && insideWord(text, start))
-                    cuts << QStringLiteral("broken inside a word at \"%1|%2\": %3")
-                                .arg(text.mid(std::max<qsizetype>(0, start - 8), std::min<qsizetype>(start, 8)),
-                                     text.mid(start, 8), describe(shown));
+            const auto phrases = amountPhrases(text);
+            for (qsizetype start : laid.lineStarts) {
+                if (start >= laid.shown)
+                    continue;
+                const QString where = text.mid(std::max<qsizetype>(0, start - 8), std::min<qsizetype>(start, 8))
+                    + QLatin1Char('|') + text.mid(start, 8);
+                if (insideWord(text, start))
+                    cuts << QStringLiteral("broken inside a word at \"%1\": %2").arg(where, describe(shown));
+                else if (std::any_of(phrases.begin(), phrases.end(), [&](auto p) { return p.first < start && start < p.second; }))
+                    cuts << QStringLiteral("amount broken on to its next line at \"%1\": %2").arg(where, describe(shown));
+            }
+            if (item->objectName() == QLatin1String("sheetTitle"))
+                collectTitleBetweenButtons(item, laid, cuts);
         }
     }
     for (QQuickItem *child : walkedChildItems(item))

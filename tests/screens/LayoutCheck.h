@@ -17,8 +17,11 @@ namespace tarvelo::test {
 /// Texts cut where the user loses what they say, one line each with the item's path and text:
 /// an amount ("12 500 ₽") cut short, a number cut away ("Число месяца: …"), a text cut so
 /// short that nothing of it shows, and a text cut inside a word or next to the bracket or sign
-/// it stands with ("Раз в месяц (…"), or broken on to its next line inside a word. For a
-/// narrow window whose texts are short: a long user's text is cut by design.
+/// it stands with ("Раз в месяц (…"), or broken on to its next line inside a word or inside an
+/// amount's phrase ("₽/|день", "(12 ₽ |ост.)"); a form row's value put under its label while the
+/// label, on two lines broken between words, leaves it room beside it; a sheet's title on two
+/// lines between its buttons while it fits on a line of its own. For a narrow window whose texts
+/// are short: a long user's text is cut by design.
 [[nodiscard]] QStringList textCuts(QQuickWindow &window);
 
 /// The children of `item` a walk of the window's items visits: none below the browser

@@ -296,9 +296,10 @@ TEST(LayoutCheckPasses, WhatIsScrolledOutOrHidden)
     EXPECT_TRUE(harness.layoutProblems().isEmpty()) << harness.layoutProblems().join(u'\n').toStdString();
 }
 
-// On a narrow window no amount or number is cut, no text is cut to nothing, and none is cut or
-// broken inside a word: each such text is told; one wrapped between words, cut after a whole
-// word, or whole is not.
+// On a narrow window no amount or number is cut, no text is cut to nothing, none is cut or
+// broken inside a word or inside an amount's phrase, and no sheet's title wraps between the
+// buttons while it fits a line of its own: each such text is told; one wrapped between words
+// (before its amount), cut after a whole word, or whole is not.
 TEST(TextCuts, FindsAmountsAndWordsCutShort)
 {
     const struct {
@@ -330,6 +331,18 @@ TEST(TextCuts, FindsAmountsAndWordsCutShort)
         { "wrapped_between_words",
           "Text { x: 16; y: 100; width: 120; wrapMode: Text.WordWrap; text: 'Была менструация сегодня'; font.pixelSize: 17 }",
           nullptr },
+        { "amount_broken_inside_its_brackets",
+          "Text { x: 16; y: 100; width: 150; wrapMode: Text.WordWrap\n"
+          "  text: '(8\\u00A0230\\u00A0453,85\\u00A0₽ ост.)'; font.pixelSize: 17 }",
+          "amount broken on to its next line" },
+        { "wrapped_before_its_amount",
+          "Text { x: 16; y: 100; width: 150; wrapMode: Text.WordWrap\n"
+          "  text: 'Осталось 8\\u00A0230\\u00A0453,85\\u00A0₽'; font.pixelSize: 17 }",
+          nullptr },
+        { "title_wrapped_between_buttons",
+          "Item { width: 320; height: 52\n"
+          "  Text { objectName: 'sheetTitle'; x: 110; width: 90; wrapMode: Text.WordWrap; text: 'Новая цель'; font.pixelSize: 16 } }",
+          "title on 2 lines between the buttons" },
         { "whole", "Text { x: 16; y: 100; text: 'Лимит 63 903,90 ₽'; font.pixelSize: 13 }", nullptr },
     };
     for (const auto &c : cases) {

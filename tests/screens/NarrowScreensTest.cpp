@@ -269,13 +269,69 @@ void fillPlanOnly(ScreenHarness &harness)
     fillPlan(harness.store());
 }
 
+/// A household of seven- to nine-digit sums under everyday titles: a title of one long word
+/// beside an eight-digit amount, rows told apart only by the number that ends their titles, a
+/// budget of two words allowing seven digits a day and one whose title takes two lines, a
+/// purchase of eight digits today.
+void fillNineDigits(ScreenHarness &harness)
+{
+    ModelContext &store = harness.store();
+    store.replaceAll({});
+    const Calendar calendar = Calendar::system();
+    const LedgerScope scope { store, calendar, Clock::system().now() };
+    const QDateTime today = scope.today();
+    store.insert(Income::create({ .title = QStringLiteral("Зарплата"), .amount = roubles("12345678.90"), .dayOfMonth = 10 },
+                                scope.now));
+    for (int flat : { 12, 14, 27 })
+        store.insert(Income::create({ .title = QStringLiteral("Аренда квартиры %1").arg(flat),
+                                      .amount = roubles("234567.89"), .dayOfMonth = 5 },
+                                    scope.now));
+    store.insert(FixedExpense::create({ .title = QStringLiteral("Ипотека"), .amount = roubles("123456789.01"),
+                                        .dayOfMonth = 20, .category = QStringLiteral("Дом"),
+                                        .monthlyReserveEnabled = true, .monthlyReserveAmount = roubles("12345678.90") },
+                                      scope.now));
+    store.insert(FlexibleBudget::create({ .title = QStringLiteral("Ремонт квартиры"), .totalAmount = roubles("31687242.86"),
+                                          .startDate = today, .endDate = calendar.addingDays(13, today),
+                                          .category = QStringLiteral("Дом") },
+                                        scope.now));
+    store.insert(FlexibleBudget::create({ .title = QStringLiteral("Продукты на всю семью"),
+                                          .totalAmount = roubles("31687242.86"), .startDate = today,
+                                          .endDate = calendar.addingDays(13, today), .category = QStringLiteral("Еда") },
+                                        scope.now));
+    SpendingMirrors::recordSpendToday(QStringLiteral("Холодильник"), roubles("23456789.01"), QStringLiteral("Дом"),
+                                      QStringLiteral("Дом"), QStringLiteral("Ремонт квартиры"), true, scope.now, scope);
+    OneTimeTransaction *oneTime = store.insert(OneTimeTransaction::create(
+        { .title = QStringLiteral("Отпуск на море"), .amount = roubles("345678901.23"), .date = today,
+          .category = QStringLiteral("Отдых") },
+        scope.now));
+    SpendingMirrors::syncOneTimeTransaction(*oneTime, scope);
+    store.insert(InstallmentPlan::create({ .title = QStringLiteral("Машина"), .monthlyPayment = roubles("1234567.89"),
+                                           .totalAmount = roubles("29629629.36"), .startDate = calendar.addingMonths(-1, today),
+                                           .endDate = calendar.addingMonths(22, today) },
+                                         scope.now));
+    store.insert(SavingsGoal::create({ .title = QStringLiteral("Новая квартира"), .targetAmount = roubles("987654321.00"),
+                                       .savedAmount = roubles("123456789.00"), .targetDate = calendar.addingMonths(40, today),
+                                       .plannedMonthly = roubles("12345678.90") },
+                                     scope.now));
+    store.insert(ShoppingItem::create({ .name = QStringLiteral("Телевизор"), .quantity = 1,
+                                        .unitPrice = roubles("12345678.90"), .budgetCategory = QStringLiteral("Дом") },
+                                      scope.now));
+}
+
+/// A screen over the store `fill` makes.
+std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> screenOver(const char *file,
+                                                                                void (*fill)(ScreenHarness &))
+{
+    return [=](ScreenHarness &harness, std::unique_ptr<ContextFrame> &) {
+        fill(harness);
+        ASSERT_NE(harness.show(QString::fromLatin1(file)), nullptr) << harness.warningText();
+    };
+}
+
 /// A screen over fillEveryday().
 std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> everydayScreen(const char *file)
 {
-    return [=](ScreenHarness &harness, std::unique_ptr<ContextFrame> &) {
-        fillEveryday(harness);
-        ASSERT_NE(harness.show(QString::fromLatin1(file)), nullptr) << harness.warningText();
-    };
+    return screenOver(file, fillEveryday);
 }
 
 /// The identity of the first record of the kind in the store.
@@ -307,11 +363,11 @@ financeSheet(const char *file, const char *method, const char *sheet, void (*fil
 }
 
 /// Today's sheet of the finance calendar over fillEveryday(), and what its `method` opens.
-std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> daySheet(const char *method = nullptr,
-                                                                              const char *sheet = nullptr)
+std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)>
+daySheet(const char *method = nullptr, const char *sheet = nullptr, void (*fill)(ScreenHarness &) = fillEveryday)
 {
     return [=](ScreenHarness &harness, std::unique_ptr<ContextFrame> &) {
-        fillEveryday(harness);
+        fill(harness);
         QQuickItem *root = harness.show(QStringLiteral("Finance/Home/CalendarView.qml"));
         ASSERT_NE(root, nullptr) << harness.warningText();
         tapEachOnceShown(harness, { todayCell() });
@@ -322,6 +378,8 @@ std::function<void(ScreenHarness &, std::unique_ptr<ContextFrame> &)> daySheet(c
         ASSERT_NE(vm, nullptr);
         if (QString::fromLatin1(method) == u"editOneTime") {
             ASSERT_TRUE(QMetaObject::invokeMethod(vm, method, Q_ARG(QString, firstOf<OneTimeTransaction>(harness))));
+        } else if (QString::fromLatin1(method) == u"editSpending") {
+            ASSERT_TRUE(QMetaObject::invokeMethod(vm, method, Q_ARG(QString, firstOf<SpendingRecord>(harness))));
         } else {
             ASSERT_TRUE(QMetaObject::invokeMethod(vm, method));
         }
@@ -366,6 +424,56 @@ QStringList settingsPage(const char *link)
 QStringList calendarSettingsTaps(const char *context)
 {
     return settingsPage("link-CalendarsListSettingsView.qml") << QStringLiteral("calendar-") + QString::fromLatin1(context);
+}
+
+/// Every finance screen and sheet over fillNineDigits().
+std::vector<NarrowScreen> nineDigitScreens()
+{
+    constexpr auto fill = fillNineDigits;
+    const auto over = [](const char *file) { return screenOver(file, fill); };
+    return {
+        { "nine-digits-home", over("Finance/Home/HomeView.qml") },
+        { "nine-digits-calendar", over("Finance/Home/CalendarView.qml") },
+        { "nine-digits-overview", over("Finance/Home/OverviewView.qml") },
+        { "nine-digits-overview-year",
+          [](ScreenHarness &harness, std::unique_ptr<ContextFrame> &) {
+              fill(harness);
+              QQuickItem *root = harness.show(QStringLiteral("Finance/Home/OverviewView.qml"));
+              ASSERT_NE(root, nullptr) << harness.warningText();
+              ScreenHarness::objectProperty(root, "viewModel")->setProperty("period", QStringLiteral("year"));
+              harness.settle();
+          } },
+        { "nine-digits-plan", over("Finance/Plan/PlanView.qml") },
+        { "nine-digits-incomes", over("Finance/Plan/IncomesView.qml") },
+        { "nine-digits-expenses", over("Finance/Plan/ExpensesView.qml") },
+        { "nine-digits-reserves", over("Finance/Plan/ReservesView.qml") },
+        { "nine-digits-installments", over("Finance/Plan/InstallmentsView.qml") },
+        { "nine-digits-budgets", over("Finance/Plan/BudgetsView.qml") },
+        { "nine-digits-shopping", over("Finance/Plan/ShoppingView.qml") },
+        { "nine-digits-savings", over("Finance/Plan/SavingsView.qml") },
+        { "nine-digits-spend-today", financeSheet("Finance/Home/HomeView.qml", "newSpending", "spendSheet", fill) },
+        { "nine-digits-spend-today-edit",
+          financeSheet<SpendingRecord>("Finance/Home/HomeView.qml", "editSpending", "spendSheet", fill) },
+        { "nine-digits-day-sheet", daySheet(nullptr, nullptr, fill) },
+        { "nine-digits-day-sheet-spending", daySheet("editSpending", "spendSheet", fill) },
+        { "nine-digits-one-time-new", daySheet("addOneTime", "oneTimeSheet", fill) },
+        { "nine-digits-one-time-edit", daySheet("editOneTime", "oneTimeSheet", fill) },
+        { "nine-digits-income-editor", financeSheet<Income>("Finance/Plan/IncomesView.qml", "edit", "incomeSheet", fill) },
+        { "nine-digits-expense-editor",
+          financeSheet<FixedExpense>("Finance/Plan/ExpensesView.qml", "edit", "expenseSheet", fill) },
+        { "nine-digits-installment-editor",
+          financeSheet<InstallmentPlan>("Finance/Plan/InstallmentsView.qml", "editPlan", "installmentSheet", fill) },
+        { "nine-digits-installment-month-amount",
+          financeSheet<InstallmentPlan>("Finance/Plan/InstallmentsView.qml", "openCustomAmount", "customAmountSheet", fill) },
+        { "nine-digits-reserve-month-amount",
+          financeSheet<FixedExpense>("Finance/Plan/ReservesView.qml", "openCustomAmount", "customAmountSheet", fill) },
+        { "nine-digits-budget-editor",
+          financeSheet<FlexibleBudget>("Finance/Plan/BudgetsView.qml", "editBudget", "budgetSheet", fill) },
+        { "nine-digits-budget-new", financeSheet("Finance/Plan/BudgetsView.qml", "newBudget", "budgetSheet", fill) },
+        { "nine-digits-shopping-item-editor",
+          financeSheet<ShoppingItem>("Finance/Plan/ShoppingView.qml", "editItem", "shoppingItemSheet", fill) },
+        { "nine-digits-savings-goal-new", financeSheet("Finance/Plan/SavingsView.qml", "newGoal", "goalSheet", fill) },
+    };
 }
 
 /// Every tab of a life context over the fixture's store, its long names made everyday ones.
@@ -614,8 +722,8 @@ TEST_P(NarrowScreenTest, FitsTheNarrowestPhone)
 INSTANTIATE_TEST_SUITE_P(Screens, NarrowScreenTest,
                          ::testing::Combine(::testing::ValuesIn([] {
                                                 std::vector<NarrowScreen> all(std::begin(narrowScreens), std::end(narrowScreens));
-                                                const std::vector<NarrowScreen> tabs = contextTabs();
-                                                all.insert(all.end(), tabs.begin(), tabs.end());
+                                                for (const std::vector<NarrowScreen> &more : { contextTabs(), nineDigitScreens() })
+                                                    all.insert(all.end(), more.begin(), more.end());
                                                 return all;
                                             }()),
                                             ::testing::Values(ColorSchemeOption::light, ColorSchemeOption::dark)),

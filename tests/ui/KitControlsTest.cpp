@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QTextLayout>
 #include <QMetaObject>
 #include <QQuickItem>
@@ -348,7 +349,7 @@ const TwoLineCase twoLineCases[] = {
       "Сохранить изменения, вернуться к списку трат и показать их за весь прошедший месяц", 2, true },
     { "SheetTitle",
       R"qml(SheetTitleRow { objectName: "subject"; width: 390; title: "Изменить трату из плана"; confirmText: "Сохранить" })qml",
-      "Изменить трату из плана", 2, false },
+      "Изменить трату из плана", 1, false }, // on a line of its own under the buttons
 };
 
 // The control keeps its text within its width at every width, and back at its full width lays
@@ -438,6 +439,53 @@ TEST(KitAmountRow, BesideWhileBothFitThenUnderThenSmaller)
         }
         EXPECT_FALSE(amount->property("truncated").toBool()) << at;
     }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
+}
+
+// A title too long to stand on one line beside the amount keeps it beside while it wraps between
+// words on two lines, then lets it go under; at no width is a word broken or the title cut, and
+// the two never overlap.
+TEST(KitAmountRow, TitleWrapsBetweenWordsBesideTheAmount)
+{
+    QmlHarness harness;
+    ASSERT_NE(harness.load("Rectangle { anchors.fill: parent; color: Theme.screenBackground\n"
+                           "  AmountRow { objectName: 'subject'; x: 16; y: 60; width: 358; amount: '234 567,89 ₽'\n"
+                           "    amountFont.pixelSize: Theme.headline; amountFont.weight: Font.DemiBold\n"
+                           "    Text { Layout.fillWidth: true; text: 'Аренда квартиры 12'; wrapMode: Text.WordWrap\n"
+                           "           maximumLineCount: 2; elide: Text.ElideRight\n"
+                           "           font.pixelSize: Theme.headline; font.weight: Font.DemiBold } } }"),
+              nullptr)
+        << harness.warnings().join(u'\n').toStdString();
+    auto *row = qobject_cast<QQuickItem *>(harness.find(QStringLiteral("subject")));
+    ASSERT_NE(row, nullptr);
+    QQuickItem *amount = findText(row, QStringLiteral("234 567,89 ₽"));
+    QQuickItem *title = findText(row, QStringLiteral("Аренда квартиры 12"));
+    ASSERT_TRUE(amount && title);
+    const qreal line = amount->implicitWidth();
+    const QFont font = title->property("font").value<QFont>();
+    const QFontMetricsF metrics(font);
+    const qreal widestWord = std::max({ metrics.horizontalAdvance(QStringLiteral("Аренда")),
+                                        metrics.horizontalAdvance(QStringLiteral("квартиры")) });
+    const qreal oneLine = metrics.horizontalAdvance(title->property("text").toString());
+    const auto scene = [](QQuickItem *item) { return item->mapRectToScene(item->boundingRect()); };
+    int wrappedBeside = 0;
+    for (int width = 358; width >= 140; width -= 2) {
+        const std::string at = "at " + std::to_string(width);
+        row->setWidth(width);
+        harness.render(); // the column lays out its title as drawn
+        EXPECT_FALSE(title->property("truncated").toBool()) << at;
+        EXPECT_GE(title->width() + 0.5, widestWord) << at << ": a word broken";
+        const bool beside = row->property("beside").toBool();
+        if (beside) {
+            EXPECT_LE(scene(title).right(), scene(amount).left() + 0.5) << at;
+            wrappedBeside += oneLine + 12 + line > width ? 1 : 0;
+        } else {
+            EXPECT_GE(scene(amount).top(), scene(title).bottom() - 0.5) << at;
+            EXPECT_LT(width - 12 - line, metrics.horizontalAdvance(QStringLiteral("квартиры 12")) + 0.5) << at
+                << ": under while the title would wrap beside it";
+        }
+    }
+    EXPECT_GT(wrappedBeside, 0) << "never beside on two lines";
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(u'\n').toStdString();
 }
 

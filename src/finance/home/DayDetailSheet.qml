@@ -87,37 +87,31 @@ Item {
                                 radius: 16
                             }
 
-                            RowLayout {
+                            AmountRow {
                                 width: parent.width
-                                ColumnLayout {
+                                amount: row.amountText
+                                amountColor: row.isIncome ? Theme.appGreen : Theme.appRed
+                                amountFont.pixelSize: Theme.body
+                                amountFont.weight: Font.DemiBold
+                                Text {
                                     Layout.fillWidth: true
-                                    spacing: 2
-                                    Text {
-                                        Layout.fillWidth: true
-                                        text: row.title
-                                        textFormat: Text.PlainText
-                                        wrapMode: Text.Wrap
-                                        maximumLineCount: 2
-                                        elide: Text.ElideRight
-                                        font.pixelSize: Theme.body
-                                        color: Theme.label
-                                    }
-                                    Text {
-                                        Layout.fillWidth: true
-                                        text: row.caption
-                                        textFormat: Text.PlainText
-                                        wrapMode: Text.Wrap
-                                        maximumLineCount: 2
-                                        elide: Text.ElideRight
-                                        font.pixelSize: Theme.caption
-                                        color: Theme.secondaryLabel
-                                    }
+                                    text: row.title
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.WordWrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                    font.pixelSize: Theme.body
+                                    color: Theme.label
                                 }
                                 Text {
-                                    text: row.amountText
-                                    font.pixelSize: Theme.body
-                                    font.weight: Font.DemiBold
-                                    color: row.isIncome ? Theme.appGreen : Theme.appRed
+                                    Layout.fillWidth: true
+                                    text: row.caption
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.WordWrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                    font.pixelSize: Theme.caption
+                                    color: Theme.secondaryLabel
                                 }
                             }
                         }

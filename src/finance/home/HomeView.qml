@@ -210,28 +210,26 @@ Rectangle {
                             width: parent ? parent.width : 0
                             // The title beside the amount, the source and category under
                             // both: beside a title of two lines they keep the card's width.
-                            GridLayout {
+                            ColumnLayout {
                                 width: parent.width
-                                columns: 2
-                                rowSpacing: 2
-                                Text {
-                                    Layout.fillWidth: true
-                                    text: recordCard.title
-                                    textFormat: Text.PlainText
-                                    wrapMode: Text.Wrap
-                                    maximumLineCount: 2
-                                    elide: Text.ElideRight
-                                    font.pixelSize: Theme.subheadline
-                                    font.weight: Font.Medium
-                                    color: Theme.label
-                                }
-                                Text {
-                                    text: recordCard.amountText
-                                    font.pixelSize: Theme.subheadline
-                                    color: Theme.appRed
+                                spacing: 2
+                                AmountRow {
+                                    amount: recordCard.amountText
+                                    amountColor: Theme.appRed
+                                    amountFont.pixelSize: Theme.subheadline
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: recordCard.title
+                                        textFormat: Text.PlainText
+                                        wrapMode: Text.WordWrap
+                                        maximumLineCount: 2
+                                        elide: Text.ElideRight
+                                        font.pixelSize: Theme.subheadline
+                                        font.weight: Font.Medium
+                                        color: Theme.label
+                                    }
                                 }
                                 RowLayout {
-                                    Layout.columnSpan: 2
                                     Layout.fillWidth: true
                                     spacing: 4
                                     Text {
@@ -300,17 +298,15 @@ Rectangle {
                             ColumnLayout {
                                 width: parent.width
                                 spacing: 8
-                                // The title keeps up to 40 % of the line: a long figure takes a
-                                // second line after "Дальше" first. Placed by hand: a layout
-                                // reads its own width too late for the figure's.
-                                Item {
-                                    id: budgetLine
-                                    Layout.fillWidth: true
-                                    implicitHeight: Math.max(budgetTitle.implicitHeight, budgetFigure.implicitHeight)
+                                // The title beside what the budget allows a day while both
+                                // fit, the title wrapped between words; else the figure under it.
+                                AmountRow {
+                                    amount: budgetCard.dailyLimitText
+                                    amountColor: budgetCard.dailyLimitIsZero ? Theme.appRed : Theme.accent
+                                    amountFont.pixelSize: Theme.subheadline
+                                    amountFont.weight: Font.Medium
                                     Text {
-                                        id: budgetTitle
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        width: parent.width - budgetFigure.width - 8
+                                        Layout.fillWidth: true
                                         text: budgetCard.title
                                         textFormat: Text.PlainText
                                         wrapMode: Text.WordWrap
@@ -319,35 +315,6 @@ Rectangle {
                                         font.pixelSize: Theme.subheadline
                                         font.weight: Font.DemiBold
                                         color: Theme.label
-                                    }
-                                    Text {
-                                        id: budgetFigure
-                                        anchors.right: parent.right
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        readonly property real room: parent.width - 8
-                                                                     - Math.min(budgetTitle.implicitWidth, parent.width * 0.4)
-                                        // One line, or two broken after "Дальше" (as wide as the rest).
-                                        width: Math.max(0, Math.min(Math.ceil(figureLine.advanceWidth) + 1 <= room
-                                                                    ? Math.ceil(figureLine.advanceWidth) + 1
-                                                                    : Math.ceil(figureRest.advanceWidth) + 1, room))
-                                        horizontalAlignment: Text.AlignRight
-                                        wrapMode: Text.WordWrap
-                                        maximumLineCount: 2
-                                        elide: Text.ElideRight
-                                        text: budgetCard.dailyLimitText
-                                        font.pixelSize: Theme.subheadline
-                                        font.weight: Font.Medium
-                                        color: budgetCard.dailyLimitIsZero ? Theme.appRed : Theme.accent
-                                        TextMetrics {
-                                            id: figureLine
-                                            font: budgetFigure.font
-                                            text: budgetFigure.text
-                                        }
-                                        TextMetrics {
-                                            id: figureRest
-                                            font: budgetFigure.font
-                                            text: budgetFigure.text.slice(budgetFigure.text.indexOf(" ") + 1)
-                                        }
                                     }
                                 }
                                 Rectangle {
@@ -399,33 +366,27 @@ Rectangle {
                             required property string dueCaption
                             required property string amountText
                             Layout.fillWidth: true
-                            RowLayout {
+                            AmountRow {
                                 width: parent.width
-                                ColumnLayout {
+                                amount: paymentCard.amountText
+                                amountColor: Theme.appRed
+                                amountFont.pixelSize: Theme.subheadline
+                                amountFont.weight: Font.DemiBold
+                                Text {
                                     Layout.fillWidth: true
-                                    spacing: 2
-                                    Text {
-                                        Layout.fillWidth: true
-                                        text: paymentCard.title
-                                        textFormat: Text.PlainText
-                                        wrapMode: Text.Wrap
-                                        maximumLineCount: 2
-                                        elide: Text.ElideRight
-                                        font.pixelSize: Theme.subheadline
-                                        font.weight: Font.Medium
-                                        color: Theme.label
-                                    }
-                                    Text {
-                                        text: paymentCard.dueCaption
-                                        font.pixelSize: Theme.caption
-                                        color: Theme.secondaryLabel
-                                    }
+                                    text: paymentCard.title
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.WordWrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                    font.pixelSize: Theme.subheadline
+                                    font.weight: Font.Medium
+                                    color: Theme.label
                                 }
                                 Text {
-                                    text: paymentCard.amountText
-                                    font.pixelSize: Theme.subheadline
-                                    font.weight: Font.DemiBold
-                                    color: Theme.appRed
+                                    text: paymentCard.dueCaption
+                                    font.pixelSize: Theme.caption
+                                    color: Theme.secondaryLabel
                                 }
                             }
                         }

@@ -14,7 +14,8 @@ ComboBox {
     id: control
 
     property string label
-    /// Text shown whole after the chosen entry, or under it when the two do not fit on one line:
+    /// Text shown whole after the chosen entry, or under it when the two do not fit on one line
+    /// (on its one line, smaller where the row is narrower than it):
     /// the owner sets `displayText` to the entry's name and this to what follows it (an amount).
     property string detail
 
@@ -80,8 +81,9 @@ ComboBox {
             // The detail stays on the entry's line while both fit, and goes under it otherwise:
             // the entry's name matters more than what follows it.
             // Whole pixels: a text given a fraction less than it needs goes on to a second line.
-            readonly property real entryWidth: Math.ceil(entryText.implicitWidth)
-            readonly property real detailWidth: Math.ceil(detailText.implicitWidth)
+            readonly property real entryWidth: Math.ceil(entryLine.advanceWidth)
+            // Measured apart: a text's own implicit width moves with the width it is given.
+            readonly property real detailWidth: Math.ceil(detailLine.advanceWidth)
             readonly property bool oneLine: !hasDetail || entryWidth + gap + detailWidth <= room
             implicitWidth: oneLine ? entryWidth + (hasDetail ? gap + detailWidth : 0)
                                    : Math.min(room, Math.max(entryWidth, detailWidth))
@@ -96,6 +98,17 @@ ComboBox {
                 id: entryWords
                 font: entryText.font
             }
+            TextMetrics {
+                id: entryLine
+                font: entryText.font
+                text: control.displayText
+            }
+            TextMetrics {
+                id: detailLine
+                font.pixelSize: control.font.pixelSize
+                font.family: Theme.familyFor(control.detail)
+                text: control.detail
+            }
             Text {
                 id: entryText
                 // A longer entry goes on to a second line, and is cut only after it.
@@ -105,23 +118,22 @@ ComboBox {
                 text: control.displayText
                 textFormat: Text.PlainText
                 horizontalAlignment: control.label.length > 0 ? Text.AlignRight : Text.AlignLeft
-                wrapMode: Text.Wrap
+                wrapMode: Text.WordWrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 font.pixelSize: control.font.pixelSize
                 font.family: Theme.familyFor(text)
                 color: control.enabled ? Theme.accent : Theme.tertiaryLabel
             }
-            Text {
+            // Kept whole on its one line, smaller where the room is narrower than it.
+            AmountText {
                 id: detailText
                 visible: choice.hasDetail
-                width: Math.min(choice.detailWidth, choice.width)
+                room: choice.width
                 x: choice.width - width
                 y: choice.oneLine ? (choice.height - height) / 2 : entryText.height
                 text: control.detail
-                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignRight
-                wrapMode: Text.WordWrap
                 font.pixelSize: control.font.pixelSize
                 font.family: Theme.familyFor(text)
                 color: control.enabled ? Theme.accent : Theme.tertiaryLabel

@@ -150,79 +150,89 @@ Drawer {
 
         Item {
             Layout.fillWidth: true
-            implicitHeight: 52
+            implicitHeight: sheetTitle.stacked ? sheetTitle.y + sheetTitle.height + 8 : buttonLine.height
 
-            ToolButton {
-                id: cancelButton
-                anchors.left: parent.left
-                anchors.leftMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
-                objectName: "sheetCancel"
-                enabled: root.cancelEnabled
-                onClicked: {
-                    root.cancelClicked()
-                    if (root.cancelCloses)
-                        root.close()
+            // The buttons' line.
+            Item {
+                id: buttonLine
+                width: parent.width
+                height: 52
+                ToolButton {
+                    id: cancelButton
+                    anchors.left: parent.left
+                    anchors.leftMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    objectName: "sheetCancel"
+                    enabled: root.cancelEnabled
+                    onClicked: {
+                        root.cancelClicked()
+                        if (root.cancelCloses)
+                            root.close()
+                    }
+                    Accessible.name: root.cancelText
+                    background: Item {}
+                    contentItem: Text {
+                        text: root.cancelText
+                        textFormat: Text.PlainText
+                        font.pixelSize: Theme.body
+                        color: cancelButton.enabled ? Theme.accent : Theme.tertiaryLabel
+                    }
                 }
-                Accessible.name: root.cancelText
-                background: Item {}
-                contentItem: Text {
-                    text: root.cancelText
-                    textFormat: Text.PlainText
-                    font.pixelSize: Theme.body
-                    color: cancelButton.enabled ? Theme.accent : Theme.tertiaryLabel
+                ToolButton {
+                    id: confirmButton
+                    objectName: "sheetConfirm"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.confirmText.length > 0 || root.confirmSymbol.length > 0
+                    enabled: root.confirmEnabled
+                    onClicked: root.confirmed()
+                    Accessible.name: root.confirmText.length > 0 ? root.confirmText : root.confirmSymbol
+                    background: Item {}
+                    contentItem: Item {
+                        implicitWidth: root.confirmSymbol.length > 0 ? confirmIcon.width : confirmLabel.implicitWidth
+                        implicitHeight: Math.max(confirmIcon.height, confirmLabel.implicitHeight)
+                        Text {
+                            id: confirmLabel
+                            anchors.centerIn: parent
+                            visible: root.confirmSymbol.length === 0
+                            text: root.confirmText
+                            font.pixelSize: Theme.body
+                            font.weight: Font.DemiBold
+                            color: confirmButton.enabled ? Theme.accent : Theme.tertiaryLabel
+                        }
+                        SymbolIcon {
+                            id: confirmIcon
+                            anchors.centerIn: parent
+                            visible: root.confirmSymbol.length > 0
+                            name: root.confirmSymbol.length > 0 ? root.confirmSymbol : "plus"
+                            size: 22
+                            color: confirmButton.enabled ? Theme.accent : Theme.tertiaryLabel
+                        }
+                    }
                 }
             }
             // Every sheet's title in one size, small enough for the longest editor titles:
-            // centred on the bar while it fits, else moved into the room between the buttons,
-            // where it goes on to a second line between words, and cut only beyond that.
+            // centred on the bar while it fits there on one line, moved into the room between
+            // the buttons while it fits in that; else on a line of its own under the buttons,
+            // where it goes on to a second line between words, and is cut only beyond that.
             TwoLineText {
+                id: sheetTitle
                 objectName: "sheetTitle"
                 // The room runs from the buttons' texts: their paddings draw nothing.
                 readonly property real roomLeft: cancelButton.x + cancelButton.width - cancelButton.rightPadding + 8
                 readonly property real roomRight: confirmButton.visible ? confirmButton.x + confirmButton.leftPadding - 8
                                                                       : parent.width - roomLeft
-                anchors.verticalCenter: parent.verticalCenter
-                room: roomRight - roomLeft
-                x: Math.max(roomLeft, Math.min(roomRight - width, (parent.width - width) / 2))
+                readonly property bool stacked: oneLineWidth > roomRight - roomLeft
+                room: stacked ? parent.width - 2 * Theme.padding : roomRight - roomLeft
+                x: stacked ? (parent.width - width) / 2
+                           : Math.max(roomLeft, Math.min(roomRight - width, (parent.width - width) / 2))
+                y: stacked ? buttonLine.height - 4 : (buttonLine.height - height) / 2
                 horizontalAlignment: Text.AlignHCenter
                 text: root.title
                 font.pixelSize: Theme.callout
                 font.weight: Font.DemiBold
                 color: Theme.label
-            }
-            ToolButton {
-                id: confirmButton
-                objectName: "sheetConfirm"
-                anchors.right: parent.right
-                anchors.rightMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
-                visible: root.confirmText.length > 0 || root.confirmSymbol.length > 0
-                enabled: root.confirmEnabled
-                onClicked: root.confirmed()
-                Accessible.name: root.confirmText.length > 0 ? root.confirmText : root.confirmSymbol
-                background: Item {}
-                contentItem: Item {
-                    implicitWidth: root.confirmSymbol.length > 0 ? confirmIcon.width : confirmLabel.implicitWidth
-                    implicitHeight: Math.max(confirmIcon.height, confirmLabel.implicitHeight)
-                    Text {
-                        id: confirmLabel
-                        anchors.centerIn: parent
-                        visible: root.confirmSymbol.length === 0
-                        text: root.confirmText
-                        font.pixelSize: Theme.body
-                        font.weight: Font.DemiBold
-                        color: confirmButton.enabled ? Theme.accent : Theme.tertiaryLabel
-                    }
-                    SymbolIcon {
-                        id: confirmIcon
-                        anchors.centerIn: parent
-                        visible: root.confirmSymbol.length > 0
-                        name: root.confirmSymbol.length > 0 ? root.confirmSymbol : "plus"
-                        size: 22
-                        color: confirmButton.enabled ? Theme.accent : Theme.tertiaryLabel
-                    }
-                }
             }
         }
         Item {

@@ -3,7 +3,9 @@ import QtQuick.Layouts
 import Tarvelo.Kit
 
 // One labelled row of a form: the label on the left, a value text or own content on the right.
-// A value too long to stand beside the label goes under it, whole, wrapped when longer than the row.
+// A label too long to stand beside the value on one line goes on to a second line between words;
+// a value that does not stand beside even so goes under the label, whole, wrapped when longer
+// than the row.
 //   FormRow { label: "Дней"; value: vm.previewDaysText }
 //   FormRow { label: "Цвет"; ColorDot { ... } }
 // Placed by hand rather than in a grid, which kept the cells of a wider pass on a page pushed at
@@ -20,9 +22,11 @@ Item {
 
     readonly property real gap: 12
     readonly property Item end: trailingRow.visible ? trailingRow : valueText
-    // One line each, the value beside the label while both fit.
+    // The value beside the label while both fit, the label on one line or on two broken
+    // between words.
     readonly property bool oneLine: width <= 0 || trailingRow.visible
         || labelText.implicitWidth + gap + valueText.implicitWidth <= width
+        || TextWidths.fitsBetweenWords(root.label, labelText.font, width - gap - valueText.implicitWidth, 2)
     // The texts' block, centred in the row.
     readonly property real blockHeight: oneLine ? Math.max(labelText.height, end.height)
                                                 : labelText.height + 2 + end.height
@@ -38,6 +42,8 @@ Item {
         y: root.oneLine ? (root.height - height) / 2 : (root.height - root.blockHeight) / 2
         text: root.label
         textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
         elide: Text.ElideRight
         font.pixelSize: Theme.body
         color: Theme.label

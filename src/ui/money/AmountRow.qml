@@ -4,12 +4,12 @@ import Tarvelo.Kit
 
 // What an amount stands for, and the amount: the row's own items (a title and its caption, a
 // caption and another amount) in a column at the left, the amount (under its `caption`, if any)
-// at the right while the two fit on one line; else the amount goes under them at the left, and
-// only an amount wider than the whole row is drawn smaller (AmountText). What decides is each
-// item's width on one line (a text that wraps is measured unwrapped). Placed by hand, as
-// FormRow is.
+// at the right while the items fit beside it, on one line each or each text that wraps broken
+// between words on at most `besideLines` lines; else the amount goes under them at the left,
+// and only an amount wider than the whole row is drawn smaller (AmountText). A text of the
+// items wraps between words (Text.WordWrap), never inside one. Placed by hand, as FormRow is.
 //   AmountRow { amount: vm.onHandText; amountColor: Theme.appRed; amountFont.pixelSize: Theme.title2
-//               Text { text: vm.labels.onHand } }
+//               Text { text: vm.labels.onHand; wrapMode: Text.WordWrap; Layout.fillWidth: true } }
 Item {
     id: root
 
@@ -32,8 +32,27 @@ Item {
     /// The amount's block on one line: its caption or the amount, whichever is wider.
     readonly property real amountLine: Math.max(captionText.visible ? captionText.implicitWidth : 0,
                                                 amountText.implicitWidth)
+    /// How many lines a text of the items may take beside the amount.
+    property int besideLines: 2
+    /// The room the items have beside the amount.
+    readonly property real besideRoom: width - spacing - amountLine
     /// Whether the amount stands beside the items; else under them.
-    readonly property bool beside: labelColumn.implicitWidth + spacing + amountLine <= width
+    readonly property bool beside: besideRoom > 0 && (labelColumn.implicitWidth <= besideRoom || itemsFit(besideRoom))
+
+    // Whether every item fits in `room`: a text that wraps between words on at most
+    // `besideLines` lines (and its own most), anything else on its one line.
+    function itemsFit(room) {
+        for (let i = 0; i < labelColumn.children.length; ++i) {
+            const item = labelColumn.children[i]
+            if (!item.visible)
+                continue
+            const wraps = (item.wrapMode === Text.WordWrap || item.wrapMode === Text.Wrap) && typeof item.text === "string"
+            if (wraps ? !TextWidths.fitsBetweenWords(item.text, item.font, room, Math.min(item.maximumLineCount, besideLines))
+                      : item.implicitWidth > room)
+                return false
+        }
+        return true
+    }
 
     Layout.fillWidth: true
     implicitWidth: labelColumn.implicitWidth + spacing + amountLine

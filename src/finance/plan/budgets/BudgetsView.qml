@@ -82,56 +82,35 @@ Item {
                 width: parent.width
                 spacing: 8
 
-                RowLayout {
-                    Layout.fillWidth: true
+                // The title and category beside what the budget allows a day (its days left
+                // over it) while they fit, the title wrapped between words; else under them.
+                AmountRow {
                     spacing: 8
-                    ColumnLayout {
+                    caption: budgetRow.isCurrent ? budgetRow.daysLeftText : ""
+                    amount: budgetRow.isCurrent ? budgetRow.dailyLimitText : vm.labels.finished
+                    amountColor: !budgetRow.isCurrent ? Theme.secondaryLabel
+                                 : budgetRow.dailyLimitIsZero ? Theme.appRed : Theme.accent
+                    amountFont.pixelSize: budgetRow.isCurrent ? Theme.subheadline : Theme.caption
+                    amountFont.weight: budgetRow.isCurrent ? Font.DemiBold : Font.Normal
+                    captionFont.pixelSize: Theme.caption2
+                    Text {
                         Layout.fillWidth: true
-                        spacing: 2
-                        Text {
-                            Layout.fillWidth: true
-                            text: budgetRow.title
-                            textFormat: Text.PlainText
-                            wrapMode: Text.WordWrap
-                            maximumLineCount: 2
-                            elide: Text.ElideRight
-                            font.pixelSize: Theme.headline
-                            font.weight: Font.DemiBold
-                            color: Theme.label
-                        }
-                        Text {
-                            Layout.fillWidth: true
-                            text: budgetRow.category
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            font.pixelSize: Theme.caption
-                            color: Theme.secondaryLabel
-                        }
+                        text: budgetRow.title
+                        textFormat: Text.PlainText
+                        wrapMode: Text.WordWrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        font.pixelSize: Theme.headline
+                        font.weight: Font.DemiBold
+                        color: Theme.label
                     }
                     Text {
-                        Layout.alignment: Qt.AlignTop
-                        visible: !budgetRow.isCurrent
-                        text: vm.labels.finished
+                        Layout.fillWidth: true
+                        text: budgetRow.category
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
                         font.pixelSize: Theme.caption
                         color: Theme.secondaryLabel
-                    }
-                    ColumnLayout {
-                        Layout.alignment: Qt.AlignTop
-                        visible: budgetRow.isCurrent
-                        spacing: 2
-                        Text {
-                            Layout.alignment: Qt.AlignRight
-                            text: budgetRow.dailyLimitText
-                            font.pixelSize: Theme.subheadline
-                            font.weight: Font.DemiBold
-                            color: budgetRow.dailyLimitIsZero ? Theme.appRed : Theme.accent
-                        }
-                        Text {
-                            Layout.alignment: Qt.AlignRight
-                            text: budgetRow.daysLeftText
-                            font.pixelSize: Theme.caption2
-                            color: Theme.secondaryLabel
-                        }
                     }
                 }
 
@@ -164,20 +143,18 @@ Item {
                     }
                 }
 
-                RowLayout {
-                    Layout.fillWidth: true
+                AmountRow {
+                    amount: budgetRow.remainingText
+                    amountColor: budgetRow.remainingIsZero ? Theme.appRed : Theme.label
+                    amountFont.pixelSize: Theme.subheadline
+                    amountFont.weight: Font.DemiBold
                     Text {
                         Layout.fillWidth: true
                         text: vm.labels.remaining
+                        wrapMode: Text.WordWrap
                         font.pixelSize: Theme.subheadline
                         font.weight: Font.DemiBold
                         color: Theme.label
-                    }
-                    Text {
-                        text: budgetRow.remainingText
-                        font.pixelSize: Theme.subheadline
-                        font.weight: Font.DemiBold
-                        color: budgetRow.remainingIsZero ? Theme.appRed : Theme.label
                     }
                 }
             }

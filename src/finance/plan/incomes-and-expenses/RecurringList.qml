@@ -43,20 +43,18 @@ Item {
                 id: totalCard
                 x: Theme.padding
                 width: list.width - 2 * Theme.padding
-                RowLayout {
+                AmountRow {
                     width: parent.width
+                    amount: root.viewModel.monthlyTotalText
+                    amountColor: root.amountColor
+                    amountFont.pixelSize: Theme.body
+                    amountFont.weight: Font.DemiBold
                     Text {
                         Layout.fillWidth: true
                         text: root.viewModel.labels.perMonth
+                        wrapMode: Text.WordWrap
                         font.pixelSize: Theme.body
                         color: Theme.label
-                    }
-                    Text {
-                        objectName: "monthlyTotal"
-                        text: root.viewModel.monthlyTotalText
-                        font.pixelSize: Theme.body
-                        font.weight: Font.DemiBold
-                        color: root.amountColor
                     }
                 }
             }
@@ -82,32 +80,29 @@ Item {
                     onActivated: root.viewModel.edit(recordRow.key)
                     onHeld: (at) => recordRow.openMenu(at)
                 }
-                // The schedule line runs on under the amount: beside a large amount it keeps
-                // the row's whole width.
-                GridLayout {
+                // The title beside the amount while both fit, wrapped between words; the
+                // schedule line runs on under both and keeps the row's whole width.
+                ColumnLayout {
                     width: parent.width
-                    columns: 2
-                    columnSpacing: 12
-                    rowSpacing: 4
-                    Text {
-                        Layout.fillWidth: true
-                        text: recordRow.title
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                        font.pixelSize: Theme.headline
-                        font.weight: Font.DemiBold
-                        color: Theme.label
-                    }
-                    Text {
-                        text: recordRow.amountText
-                        font.pixelSize: Theme.headline
-                        font.weight: Font.DemiBold
-                        color: root.amountColor
+                    spacing: 4
+                    AmountRow {
+                        amount: recordRow.amountText
+                        amountColor: root.amountColor
+                        amountFont.pixelSize: Theme.headline
+                        amountFont.weight: Font.DemiBold
+                        Text {
+                            Layout.fillWidth: true
+                            text: recordRow.title
+                            textFormat: Text.PlainText
+                            wrapMode: Text.WordWrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            font.pixelSize: Theme.headline
+                            font.weight: Font.DemiBold
+                            color: Theme.label
+                        }
                     }
                     RowLayout {
-                        Layout.columnSpan: 2
                         Layout.fillWidth: true
                         spacing: 6
                         Text {

@@ -85,60 +85,58 @@ Item {
                 }
             }
 
-            // The name beside the total, the captions under both: beside a name of two lines
-            // they keep the row's whole width.
-            GridLayout {
+            // The name beside the total while both fit, else the total under it; the captions
+            // under both keep the row's whole width.
+            ColumnLayout {
                 Layout.fillWidth: true
-                columns: 2
-                columnSpacing: 12
-                rowSpacing: 2
-                // Lines of their own width (not their content's), so a long name wraps instead
-                // of widening the line: beside the quantity while it fits there, else on the
-                // whole line with the quantity under it; cut only past two lines.
-                Flow {
-                    id: nameLine
-                    Layout.row: 0
-                    Layout.column: 0
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 0
-                    spacing: 6
-                    Text {
-                        id: nameText
-                        width: Math.min(implicitWidth, nameLine.width)
-                        text: row.name
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                        font.pixelSize: Theme.body
-                        font.strikeout: row.isPurchased
-                        color: Theme.label
+                spacing: 2
+                AmountRow {
+                    amount: row.totalText
+                    amountColor: Theme.secondaryLabel
+                    amountFont.pixelSize: Theme.subheadline
+                    // The name and the quantity after it, measured on one line; a long name
+                    // wraps between words, the quantity beside its last line while it fits there.
+                    Item {
+                        Layout.fillWidth: true
+                        implicitWidth: Math.ceil(nameOneLine.advanceWidth) + (quantity.visible ? nameLine.spacing + quantity.implicitWidth : 0)
+                        implicitHeight: nameLine.height
+                        TextMetrics {
+                            id: nameOneLine
+                            font: nameText.font
+                            text: nameText.text
+                        }
+                        Flow {
+                            id: nameLine
+                            width: parent.width
+                            spacing: 6
+                            Text {
+                                id: nameText
+                                width: Math.min(Math.ceil(nameOneLine.advanceWidth) + 1, nameLine.width)
+                                text: row.name
+                                textFormat: Text.PlainText
+                                wrapMode: Text.WordWrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                font.pixelSize: Theme.body
+                                font.strikeout: row.isPurchased
+                                color: Theme.label
+                            }
+                            Text {
+                                id: quantity
+                                // As high as one line of the name, and centred on it.
+                                height: nameText.height / Math.max(1, nameText.lineCount)
+                                verticalAlignment: Text.AlignVCenter
+                                visible: row.quantityText.length > 0
+                                text: row.quantityText
+                                font.pixelSize: Theme.caption
+                                font.weight: Font.DemiBold
+                                color: Theme.accent
+                            }
+                        }
                     }
-                    Text {
-                        id: quantity
-                        // As high as one line of the name, and centred on it.
-                        height: nameText.height / Math.max(1, nameText.lineCount)
-                        verticalAlignment: Text.AlignVCenter
-                        visible: row.quantityText.length > 0
-                        text: row.quantityText
-                        font.pixelSize: Theme.caption
-                        font.weight: Font.DemiBold
-                        color: Theme.accent
-                    }
-                }
-                Text {
-                    Layout.row: 0
-                    Layout.column: 1
-                    visible: row.totalText.length > 0
-                    text: row.totalText
-                    font.pixelSize: Theme.subheadline
-                    color: Theme.secondaryLabel
                 }
                 Row {
                     id: captionLine
-                    Layout.row: 1
-                    Layout.column: 0
-                    Layout.columnSpan: 2
                     Layout.fillWidth: true
                     Layout.preferredWidth: 0
                     spacing: 4
@@ -166,9 +164,6 @@ Item {
                     }
                 }
                 Text {
-                    Layout.row: 2
-                    Layout.column: 0
-                    Layout.columnSpan: 2
                     visible: row.unitPriceText.length > 0
                     text: row.unitPriceText
                     font.pixelSize: Theme.caption2

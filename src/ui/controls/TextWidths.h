@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvelo {
+
+/// How a text lays out when it wraps between words only, for rows that decide whether a text
+/// can stand beside another before laying it out.
+class TextWidths : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    /// The width of the widest stretch of `text` that a wrap between words keeps on one line.
+    Q_INVOKABLE static qreal widestWord(const QString &text, const QFont &font);
+    /// Whether `text`, wrapped between words at `width`, takes at most `lines` lines with no
+    /// stretch wider than the width.
+    Q_INVOKABLE static bool fitsBetweenWords(const QString &text, const QFont &font, qreal width, int lines);
+};
+
+} // namespace tarvelo
