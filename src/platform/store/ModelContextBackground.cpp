@@ -423,8 +423,12 @@ void ModelContext::carryOver(const std::vector<ChangeWatch::Entry> &since, Image
     for (std::size_t n = 0; n < since.size(); ++n)
         if (merges[n].action != store::Merge::Action::Keep)
             totals.merged(m_schema.entity(since[n].kind), byUuid(since[n].kind, since[n].uuid), mergedContent);
+    // A feed may name a record that went, or a field that keeps no total: nothing to move there.
     const auto amountOf = [](const Record &record, int field) -> std::optional<Decimal> {
-        const FieldValue value = record.entitySpec().fields[static_cast<std::size_t>(field)].read(record);
+        const std::vector<FieldSpec> &fields = record.entitySpec().fields;
+        if (field < 0 || std::size_t(field) >= fields.size() || !fields[std::size_t(field)].runningTotal)
+            return std::nullopt;
+        const FieldValue value = fields[std::size_t(field)].read(record);
         const auto *amount = std::get_if<Decimal>(&value);
         return amount ? std::optional(*amount) : std::nullopt;
     };
@@ -434,12 +438,7 @@ void ModelContext::carryOver(const std::vector<ChangeWatch::Entry> &since, Image
     };
     for (const store::RunningTotals::Shift &shift : totals.shifts(totalHere)) {
         Record *record = byUuid(shift.key.kind, shift.key.uuid);
-        const std::vector<FieldSpec> &fields = m_schema.entity(shift.key.kind).fields;
-        // A feed may name a record that went, or a field that keeps no total.
-        if (!record || shift.key.field < 0 || std::size_t(shift.key.field) >= fields.size()
-            || !fields[std::size_t(shift.key.field)].runningTotal)
-            continue;
-        if (const std::optional<Decimal> now = amountOf(*record, shift.key.field))
+        if (const std::optional<Decimal> now = record ? amountOf(*record, shift.key.field) : std::nullopt)
             writeMerged(*record, shift.key.field, FieldValue(*now + shift.by));
     }
     end.carried = since.size();

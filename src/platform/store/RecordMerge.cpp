@@ -74,15 +74,14 @@ void RunningTotals::add(const EntitySpec &entity, const Record &record, const Fe
 }
 
 void RunningTotals::before(const EntitySpec &entity, const RecordUuid &uuid, const std::optional<Values> &base,
-                           const Record *mine,
-                           const Record *theirs, const FeedScope &mineContent, const FeedScope &theirContent,
-                           bool mergedIsTheirs)
+                           const Record *mine, const Record *theirs, const FeedScope &mineContent,
+                           const FeedScope &theirContent, bool mergedIsTheirs)
 {
     const bool baseKnown = base && base->size() == entity.fields.size();
     if (std::any_of(entity.fields.begin(), entity.fields.end(), [](const FieldSpec &f) { return f.runningTotal; })) {
         if (mine || theirs)
-            m_owners.insert(TotalKey { entity.kind, uuid, -1 }, Owner { &entity, theirs != nullptr,
-                                                                 baseKnown ? base : std::nullopt });
+            m_owners.insert(TotalKey { entity.kind, uuid, -1 },
+                            Owner { &entity, theirs != nullptr, baseKnown ? base : std::nullopt });
     }
     if (!entity.feeds)
         return;
@@ -130,8 +129,8 @@ RunningTotals::shifts(const std::function<std::optional<Decimal>(const TotalKey 
             const std::optional<Decimal> now = mineValue(key);
             std::optional<Decimal> was = now;
             if (owner) {
-                const Decimal *base = owner->base ? std::get_if<Decimal>(&(*owner->base)[std::size_t(key.field)])
-                                                  : nullptr;
+                const bool held = owner->base && key.field >= 0 && std::size_t(key.field) < owner->base->size();
+                const Decimal *base = held ? std::get_if<Decimal>(&(*owner->base)[std::size_t(key.field)]) : nullptr;
                 was = base ? std::optional(*base) : std::nullopt;
             }
             if (now && was)

@@ -60,9 +60,9 @@ public:
     /// Before the merge: a record changed here (`uuid` of `entity`'s kind), with what it held
     /// before (none: inserted here), this side's version among this side's records and the new
     /// content's among its own. `mergedIsTheirs`: the merge keeps the new content's version.
-    void before(const EntitySpec &entity, const RecordUuid &uuid, const std::optional<Values> &base, const Record *mine,
-                const Record *theirs, const FeedScope &mineContent, const FeedScope &theirContent,
-                bool mergedIsTheirs);
+    void before(const EntitySpec &entity, const RecordUuid &uuid, const std::optional<Values> &base,
+                const Record *mine, const Record *theirs, const FeedScope &mineContent,
+                const FeedScope &theirContent, bool mergedIsTheirs);
     /// After it: the record as merged (null when it went) among the merged records, for each
     /// record `before` was told of without `mergedIsTheirs`.
     void merged(const EntitySpec &entity, const Record *record, const FeedScope &content);
