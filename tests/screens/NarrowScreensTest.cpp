@@ -272,7 +272,7 @@ void fillPlanOnly(ScreenHarness &harness)
 /// A household of seven- to nine-digit sums under everyday titles: a title of one long word
 /// beside an eight-digit amount, rows told apart only by the number that ends their titles, a
 /// budget of two words allowing seven digits a day and one whose title takes two lines, a
-/// purchase of eight digits today.
+/// purchase of eight digits today and a spending under a category of a long word.
 void fillNineDigits(ScreenHarness &harness)
 {
     ModelContext &store = harness.store();
@@ -300,15 +300,21 @@ void fillNineDigits(ScreenHarness &harness)
                                         scope.now));
     SpendingMirrors::recordSpendToday(QStringLiteral("Холодильник"), roubles("23456789.01"), QStringLiteral("Дом"),
                                       QStringLiteral("Дом"), QStringLiteral("Ремонт квартиры"), true, scope.now, scope);
+    store.insert(SpendingRecord::create({ .title = QStringLiteral("Шины"), .amount = roubles("123456789.01"), .date = scope.now,
+                                          .category = QStringLiteral("Автомобильные расходы") },
+                                        scope.now));
     OneTimeTransaction *oneTime = store.insert(OneTimeTransaction::create(
         { .title = QStringLiteral("Отпуск на море"), .amount = roubles("345678901.23"), .date = today,
           .category = QStringLiteral("Отдых") },
         scope.now));
     SpendingMirrors::syncOneTimeTransaction(*oneTime, scope);
-    store.insert(InstallmentPlan::create({ .title = QStringLiteral("Машина"), .monthlyPayment = roubles("1234567.89"),
-                                           .totalAmount = roubles("29629629.36"), .startDate = calendar.addingMonths(-1, today),
-                                           .endDate = calendar.addingMonths(22, today) },
-                                         scope.now));
+    InstallmentPlan *car = store.insert(InstallmentPlan::create(
+        { .title = QStringLiteral("Машина"), .monthlyPayment = roubles("123456789.01"),
+          .totalAmount = roubles("987654312.08"), .startDate = calendar.addingMonths(-1, today),
+          .endDate = calendar.addingMonths(7, today) },
+        scope.now));
+    // Last month's payment: the editor's history shows it, this month's stays open.
+    SpendingMonths::addInstallmentPayment(*car, std::nullopt, { store, calendar, calendar.addingMonths(-1, scope.now) });
     store.insert(SavingsGoal::create({ .title = QStringLiteral("Новая квартира"), .targetAmount = roubles("987654321.00"),
                                        .savedAmount = roubles("123456789.00"), .targetDate = calendar.addingMonths(40, today),
                                        .plannedMonthly = roubles("12345678.90") },

@@ -246,31 +246,25 @@ Rectangle {
                             required property string amountText
                             required property bool isPositive
                             Layout.fillWidth: true
-                            RowLayout {
+                            AmountRow {
                                 width: parent.width
-                                ColumnLayout {
+                                amount: line.amountText
+                                amountColor: line.isPositive ? Theme.appRed : Theme.secondaryLabel
+                                amountFont.pixelSize: Theme.subheadline
+                                Text {
                                     Layout.fillWidth: true
-                                    spacing: 2
-                                    Text {
-                                        Layout.fillWidth: true
-                                        text: line.title
-                                        wrapMode: Text.Wrap
-                                        font.pixelSize: Theme.subheadline
-                                        font.weight: Font.Medium
-                                        color: Theme.label
-                                    }
-                                    Text {
-                                        Layout.fillWidth: true
-                                        text: line.subtitle
-                                        wrapMode: Text.Wrap
-                                        font.pixelSize: Theme.caption2
-                                        color: Theme.secondaryLabel
-                                    }
+                                    text: line.title
+                                    wrapMode: Text.WordWrap
+                                    font.pixelSize: Theme.subheadline
+                                    font.weight: Font.Medium
+                                    color: Theme.label
                                 }
                                 Text {
-                                    text: line.amountText
-                                    font.pixelSize: Theme.subheadline
-                                    color: line.isPositive ? Theme.appRed : Theme.secondaryLabel
+                                    Layout.fillWidth: true
+                                    text: line.subtitle
+                                    wrapMode: Text.WordWrap
+                                    font.pixelSize: Theme.caption2
+                                    color: Theme.secondaryLabel
                                 }
                             }
                         }
@@ -328,20 +322,19 @@ Rectangle {
                             ColumnLayout {
                                 width: parent.width
                                 spacing: 6
-                                RowLayout {
-                                    Layout.fillWidth: true
+                                AmountRow {
+                                    amount: categoryCard.amountText
+                                    amountColor: Theme.appRed
+                                    amountFont.pixelSize: Theme.subheadline
                                     Text {
                                         Layout.fillWidth: true
                                         text: categoryCard.category
                                         textFormat: Text.PlainText
+                                        wrapMode: Text.WordWrap
+                                        maximumLineCount: 2
                                         elide: Text.ElideRight
                                         font.pixelSize: Theme.subheadline
                                         color: Theme.label
-                                    }
-                                    Text {
-                                        text: categoryCard.amountText
-                                        font.pixelSize: Theme.subheadline
-                                        color: Theme.appRed
                                     }
                                 }
                                 TintedProgressBar {

@@ -125,20 +125,21 @@ Item {
                         onDeleteRequested: root.viewModel.undoPayment(paymentRow.key)
                         Rectangle {
                             width: paymentRow.width
-                            implicitHeight: 44
+                            implicitHeight: Math.max(44, paymentLine.implicitHeight + 12)
                             color: Theme.cardBackground
-                            RowLayout {
-                                anchors.fill: parent
+                            AmountRow {
+                                id: paymentLine
+                                width: parent.width
+                                anchors.verticalCenter: parent.verticalCenter
+                                amount: paymentRow.amountText
+                                amountColor: Theme.appRed
+                                amountFont.pixelSize: Theme.body
                                 Text {
                                     Layout.fillWidth: true
                                     text: paymentRow.dateText
+                                    wrapMode: Text.WordWrap
                                     font.pixelSize: Theme.body
                                     color: Theme.label
-                                }
-                                Text {
-                                    text: paymentRow.amountText
-                                    font.pixelSize: Theme.body
-                                    color: Theme.appRed
                                 }
                             }
                         }
