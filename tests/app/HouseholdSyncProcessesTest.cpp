@@ -213,6 +213,16 @@ TEST(HouseholdSyncProcessesTest, ASheetOpenAcrossTheOtherMembersPushSavesAndDele
         device.send(command);
         ASSERT_EQ(device.answer(), reply) << command.toStdString() << '\n' << device.errors().toStdString();
     };
+    // Once neither owes anything, what each device and the server hold of the budget.
+    const auto agree = [&](const Figures &expected) {
+        for (Device *device : { &owner, &member })
+            says(*device, "settled", QStringLiteral("settled"));
+        for (Device *device : { &owner, &member }) {
+            device->send("report");
+            EXPECT_EQ(reported(device->answer()), expected) << device->errors().toStdString();
+        }
+        EXPECT_EQ(onServer(server.snapshot(QStringLiteral("7")).toObject(), budget), expected);
+    };
     for (Device *device : { &owner, &member })
         says(*device, "ready", QStringLiteral("ready"));
 
@@ -225,14 +235,7 @@ TEST(HouseholdSyncProcessesTest, ASheetOpenAcrossTheOtherMembersPushSavesAndDele
     says(member, "settled", QStringLiteral("settled"));
     says(owner, "pull", QStringLiteral("pulled"));
     says(owner, "save", QStringLiteral("saved"));
-    for (Device *device : { &owner, &member })
-        says(*device, "settled", QStringLiteral("settled"));
-    const Figures saved { QStringLiteral("80"), 2, QStringLiteral("80") };
-    for (Device *device : { &owner, &member }) {
-        device->send("report");
-        EXPECT_EQ(reported(device->answer()), saved) << device->errors().toStdString();
-    }
-    EXPECT_EQ(onServer(server.snapshot(QStringLiteral("7")).toObject(), budget), saved);
+    agree({ QStringLiteral("80"), 2, QStringLiteral("80") });
 
     says(owner, "open 70", QStringLiteral("opened"));
     says(owner, "type 75", QStringLiteral("typed"));
@@ -255,27 +258,14 @@ TEST(HouseholdSyncProcessesTest, ASheetOpenAcrossTheOtherMembersPushSavesAndDele
         },
         lineDeadlineMs))
         << "the member's version was not kept: " << copies.value_or(QString()).toStdString();
-    for (Device *device : { &owner, &member })
-        says(*device, "settled", QStringLiteral("settled"));
-    const Figures overridden { QStringLiteral("85"), 2, QStringLiteral("85") };
-    for (Device *device : { &owner, &member }) {
-        device->send("report");
-        EXPECT_EQ(reported(device->answer()), overridden) << device->errors().toStdString();
-    }
+    agree({ QStringLiteral("85"), 2, QStringLiteral("85") });
 
     says(owner, "open 75", QStringLiteral("opened"));
     says(member, "spend 5", QStringLiteral("spent"));
     says(member, "settled", QStringLiteral("settled"));
     says(owner, "pull", QStringLiteral("pulled"));
     says(owner, "remove", QStringLiteral("removed"));
-    for (Device *device : { &owner, &member })
-        says(*device, "settled", QStringLiteral("settled"));
-    const Figures removed { QStringLiteral("15"), 2, QStringLiteral("15") };
-    for (Device *device : { &owner, &member }) {
-        device->send("report");
-        EXPECT_EQ(reported(device->answer()), removed) << device->errors().toStdString();
-    }
-    EXPECT_EQ(onServer(server.snapshot(QStringLiteral("7")).toObject(), budget), removed);
+    agree({ QStringLiteral("15"), 2, QStringLiteral("15") });
 }
 
 } // namespace
