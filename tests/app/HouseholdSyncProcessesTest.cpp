@@ -199,8 +199,9 @@ TEST(HouseholdSyncProcessesTest, TwoDevicesChargingOneBudgetAtOnceAgreeWithTheSu
 }
 
 // The owner's spending sheet is open on a spending of 50 while the member's push replaces the
-// owner's store: the 70 typed then saves onto the spending there, and a delete across the next
-// push deletes it with its charge. Every device and the server then agree.
+// owner's store: the 70 typed then saves onto the spending there. Typed 75 while the member set
+// it to 72: the owner's 75 stands and the member's version is kept among the owner's copies. A
+// delete across the next push deletes it with its charge. Every device and the server agree.
 TEST(HouseholdSyncProcessesTest, ASheetOpenAcrossTheOtherMembersPushSavesAndDeletes)
 {
     const QString budget = QStringLiteral("Еда");
@@ -211,6 +212,16 @@ TEST(HouseholdSyncProcessesTest, ASheetOpenAcrossTheOtherMembersPushSavesAndDele
     const auto says = [](Device &device, const QByteArray &command, const QString &reply) {
         device.send(command);
         ASSERT_EQ(device.answer(), reply) << command.toStdString() << '\n' << device.errors().toStdString();
+    };
+    // Once neither owes anything, what each device and the server hold of the budget.
+    const auto agree = [&](const Figures &expected) {
+        for (Device *device : { &owner, &member })
+            says(*device, "settled", QStringLiteral("settled"));
+        for (Device *device : { &owner, &member }) {
+            device->send("report");
+            EXPECT_EQ(reported(device->answer()), expected) << device->errors().toStdString();
+        }
+        EXPECT_EQ(onServer(server.snapshot(QStringLiteral("7")).toObject(), budget), expected);
     };
     for (Device *device : { &owner, &member })
         says(*device, "ready", QStringLiteral("ready"));
@@ -224,28 +235,37 @@ TEST(HouseholdSyncProcessesTest, ASheetOpenAcrossTheOtherMembersPushSavesAndDele
     says(member, "settled", QStringLiteral("settled"));
     says(owner, "pull", QStringLiteral("pulled"));
     says(owner, "save", QStringLiteral("saved"));
-    for (Device *device : { &owner, &member })
-        says(*device, "settled", QStringLiteral("settled"));
-    const Figures saved { QStringLiteral("80"), 2, QStringLiteral("80") };
-    for (Device *device : { &owner, &member }) {
-        device->send("report");
-        EXPECT_EQ(reported(device->answer()), saved) << device->errors().toStdString();
-    }
-    EXPECT_EQ(onServer(server.snapshot(QStringLiteral("7")).toObject(), budget), saved);
+    agree({ QStringLiteral("80"), 2, QStringLiteral("80") });
 
     says(owner, "open 70", QStringLiteral("opened"));
+    says(owner, "type 75", QStringLiteral("typed"));
+    says(member, "open 70", QStringLiteral("opened"));
+    says(member, "type 72", QStringLiteral("typed"));
+    says(member, "save", QStringLiteral("saved"));
+    says(member, "settled", QStringLiteral("settled"));
+    says(owner, "pull", QStringLiteral("pulled"));
+    says(owner, "settled", QStringLiteral("settled"));
+    owner.send("copies");
+    const QString copiesBefore = owner.answer().value_or(QString()).section(u' ', 1, 1);
+    says(owner, "save", QStringLiteral("saved"));
+    const QString keptOne = QStringLiteral("copies %1 1").arg(copiesBefore.toInt() + 1);
+    std::optional<QString> copies;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            owner.send("copies");
+            copies = owner.answer();
+            return copies == keptOne;
+        },
+        lineDeadlineMs))
+        << "the member's version was not kept: " << copies.value_or(QString()).toStdString();
+    agree({ QStringLiteral("85"), 2, QStringLiteral("85") });
+
+    says(owner, "open 75", QStringLiteral("opened"));
     says(member, "spend 5", QStringLiteral("spent"));
     says(member, "settled", QStringLiteral("settled"));
     says(owner, "pull", QStringLiteral("pulled"));
     says(owner, "remove", QStringLiteral("removed"));
-    for (Device *device : { &owner, &member })
-        says(*device, "settled", QStringLiteral("settled"));
-    const Figures removed { QStringLiteral("15"), 2, QStringLiteral("15") };
-    for (Device *device : { &owner, &member }) {
-        device->send("report");
-        EXPECT_EQ(reported(device->answer()), removed) << device->errors().toStdString();
-    }
-    EXPECT_EQ(onServer(server.snapshot(QStringLiteral("7")).toObject(), budget), removed);
+    agree({ QStringLiteral("15"), 2, QStringLiteral("15") });
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "screens/HomeFixtureData.h"
 #include "screens/ScreenHarness.h"
 #include "support/TestSupport.h"
+#include "ui/forms/RecordGone.h"
 #include "ui/theme/Theme.h"
 
 #include <QKeyEvent>
@@ -158,6 +159,38 @@ TEST_F(HomeScreenTest, NewcomerRecordsEditsAndDeletesASpending)
     EXPECT_EQ(vm().todayRecords()->count(), 0);
     EXPECT_EQ(vm().allowanceText(), "100\u00A0₽");
     EXPECT_EQ(store().fetch<FlexibleBudget>().front()->spentAmount(), Decimal(0));
+}
+
+// The spending deleted on another device while its sheet is open: «Сохранить» writes nothing and
+// the sheet stays, saying so; «Сохранить как новую» keeps the sheet's version.
+TEST_F(HomeScreenTest, ASheetWhoseSpendingWasDeletedThereSaysSoAndKeepsItAsNew)
+{
+    show();
+    store().insert(SpendingRecord::create({ .title = QStringLiteral("Кофе"), .amount = 150,
+                                            .date = Clock::system().now(), .category = QStringLiteral("Еда"),
+                                            .note = QStringLiteral("unplanned") },
+                                          Clock::system().now()));
+    endTurn();
+    harness.tapText(QStringLiteral("Кофе"));
+    waitForSheet(true);
+    harness.typeInto(QStringLiteral("amountField"), QStringLiteral("170"));
+    store().replaceAll({});
+    endTurn();
+    EXPECT_EQ(harness.textItem(recordgone::text()), nullptr);
+
+    harness.tapText(QStringLiteral("Сохранить"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.textItem(recordgone::text()) != nullptr; }));
+    EXPECT_NE(sheet(), nullptr) << "the sheet closed as if saved";
+    EXPECT_TRUE(store().fetch<SpendingRecord>().empty());
+    render(QStringLiteral("finance-spend-today-deleted-there"));
+
+    harness.tapText(recordgone::keepAsNewText());
+    waitForSheet(false);
+    endTurn();
+    const std::vector<SpendingRecord *> kept = store().fetch<SpendingRecord>();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.front()->title(), QStringLiteral("Кофе"));
+    EXPECT_EQ(kept.front()->amount(), Decimal(170));
 }
 
 // A yearly payment with 2 000 put aside today beside a budget of 30 000 over ten days with 500

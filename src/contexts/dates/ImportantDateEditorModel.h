@@ -173,7 +173,8 @@ public:
     /// Turns the reminder `minutes` before the event on or off.
     Q_INVOKABLE void setReminder(int minutes, bool on);
     /// Writes the date; false (sheet stays) while the title is blank. A stored date left
-    /// unchanged is not written.
+    /// unchanged is not written. What the user changed goes onto the record as it is now;
+    /// a record deleted meanwhile gets nothing and the sheet says so (false).
     Q_INVOKABLE bool save();
     /// Once the record is gone: writes the sheet's version as a new record.
     Q_INVOKABLE bool saveAsNew();

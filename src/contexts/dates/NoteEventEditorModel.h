@@ -47,8 +47,8 @@ public:
 
 /// "Новое событие" / "Редактирование": one dated note. Saving may mirror the note into the
 /// important dates (same title and day: that date is updated, else a yearly one is added).
-/// Every write asks for the household push; a note that went away meanwhile closes the
-/// editor without writing.
+/// Every write asks for the household push; a note deleted meanwhile gets nothing, and the
+/// sheet says so.
 class NoteEventEditorModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -128,7 +128,8 @@ public:
     /// A quick choice: the emoji becomes choice `index`.
     Q_INVOKABLE void chooseEmoji(int index);
     /// Writes the note (and its important date); false (sheet stays) while the title is blank.
-    /// A stored note left unchanged is not written.
+    /// A stored note left unchanged is not written. What the user changed goes onto the record as it is now;
+    /// a record deleted meanwhile gets nothing and the sheet says so (false).
     Q_INVOKABLE bool save();
     /// Once the record is gone: writes the sheet's version as a new record.
     Q_INVOKABLE bool saveAsNew();

@@ -215,8 +215,8 @@ public:
     Q_INVOKABLE void chooseBudget(const QString &identity);
     /// Recomputes the offered budgets, the hints and the preview.
     Q_INVOKABLE void recompute();
-    /// Writes the transaction and its mirror; true when the sheet closes (written, or the
-    /// transaction is gone).
+    /// Writes the transaction and its mirror; true when the sheet closes. What the user changed goes onto the record as it is now;
+    /// a record deleted meanwhile gets nothing and the sheet says so (false).
     Q_INVOKABLE bool save();
     /// Once the record is gone: writes the sheet's version as a new record.
     Q_INVOKABLE bool saveAsNew();

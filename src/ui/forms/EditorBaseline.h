@@ -23,6 +23,13 @@ class EditorBaseline {
 public:
     /// Remembers the form as it is now.
     void take(QVariantList form) { m_form = std::move(form); }
+    /// Field `index` of the form is `value` now through the editor's own doing (it follows what
+    /// the store holds after a write of its own), not through the user's.
+    void follow(qsizetype index, const QVariant &value)
+    {
+        if (index < m_form.size())
+            m_form[index] = value;
+    }
     /// The form differs from the one remembered (typing a value back undoes the change).
     [[nodiscard]] bool differs(const QVariantList &form) const { return form != m_form; }
 

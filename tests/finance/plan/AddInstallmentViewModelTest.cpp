@@ -191,10 +191,31 @@ TEST_P(AddInstallmentViewModelTest, UndoThenSaveKeepsThePaidAmountInStepWithTheP
         EXPECT_EQ(editor.paidText(), QString::fromUtf8(c.fieldAfter));
         ASSERT_EQ(editor.payments()->count(), 1);
         EXPECT_EQ(editor.payments()->row(0).dateText, "15 января 2026 г.");
+        // The undo was written: only a typed amount is left to save.
+        EXPECT_EQ(editor.hasChanges(), c.typedPaid != nullptr);
         ASSERT_TRUE(editor.save());
         EXPECT_EQ(p->paidAmount(), Decimal(c.savedPaid));
-        EXPECT_EQ(push.requests, pushes + 2);
+        EXPECT_EQ(push.requests, pushes + (c.typedPaid ? 2 : 1));
     }
+}
+
+// A payment undone here, then one made on another device (the plan's paid there 10 000): a save
+// of another field keeps the paid amount there, as the field only followed the undo.
+TEST_P(AddInstallmentViewModelTest, AnUndoneFieldIsNotTheUsersChangeAtASave)
+{
+    InstallmentPlan *p = plan(QStringLiteral("Кредитка"), 5000, 60000, 10000, at(2027, 2, 15));
+    payment(*p, 5000, at(2026, 1, 15));
+    SpendingRecord *february = payment(*p, 5000, at(2026, 2, 15));
+    endTurn();
+    AddInstallmentViewModel editor(env(), p->identity());
+    editor.undoPayment(february->identity());
+    ASSERT_EQ(p->paidAmount(), Decimal(5000));
+    p->setPaidAmount(10000);
+    endTurn();
+    editor.setTitle(QStringLiteral("Кредитная карта"));
+    ASSERT_TRUE(editor.save());
+    EXPECT_EQ(p->title(), QStringLiteral("Кредитная карта"));
+    EXPECT_EQ(p->paidAmount(), Decimal(10000));
 }
 
 TEST_P(AddInstallmentViewModelTest, OnlyThisPlansPaymentsCanBeUndone)

@@ -18,6 +18,7 @@
 //   type <amount>  types the amount into the open editor: "typed"
 //   save           taps «Сохранить» in it: "saved" when the sheet closes, else "not saved"
 //   remove         deletes its record as «Удалить трату» does: "removed"
+//   copies         the copies the sync keeps: "copies <how many> <records of the newest>"
 #include "account/DefaultAccountService.h"
 
 #include "account/SecretStore.h"
@@ -184,6 +185,11 @@ private:
             m_editor->deleteRecord();
             m_editor.reset();
             answer(QStringLiteral("removed"));
+            return true;
+        }
+        if (command == u"copies") {
+            const QList<SyncCopy> &copies = m_service.sync().copies().list();
+            answer(QStringLiteral("copies %1 %2").arg(copies.size()).arg(copies.empty() ? 0 : copies.front().records));
             return true;
         }
         answer(QStringLiteral("unknown ") + command);

@@ -102,8 +102,9 @@ public:
     [[nodiscard]] QString goneText() const { return recordgone::noticeText(m_gone); }
     [[nodiscard]] static QString keepAsNewText() { return recordgone::keepAsNewText(); }
 
-    /// Writes the budget and asks for a push; true when the sheet closes (written, or the
-    /// budget is gone), false (nothing written) when the amount does not read.
+    /// Writes the budget and asks for a push; true when the sheet closes, false (nothing
+    /// written) when the amount does not read. What the user changed goes onto the record as it is now;
+    /// a record deleted meanwhile gets nothing and the sheet says so (false).
     Q_INVOKABLE bool save();
     /// Once the record is gone: writes the sheet's version as a new record.
     Q_INVOKABLE bool saveAsNew();

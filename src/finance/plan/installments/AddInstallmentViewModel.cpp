@@ -257,6 +257,7 @@ void AddInstallmentViewModel::undoPayment(const QString &recordIdentity)
     if (!m_paidEdited) {
         m_paid = OpenedAmount(plan->paidAmount());
         m_paidText = m_paid.text();
+        m_baseline.follow(3, m_paidText);
     }
     recompute();
 }

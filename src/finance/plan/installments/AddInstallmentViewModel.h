@@ -107,7 +107,8 @@ public:
     /// Re-reads the plan's payments.
     Q_INVOKABLE void recompute();
     /// Writes the plan, asks for a push and closes; false (nothing written, the sheet stays)
-    /// when it cannot be saved.
+    /// when it cannot be saved. What the user changed goes onto the record as it is now;
+    /// a record deleted meanwhile gets nothing and the sheet says so (false).
     Q_INVOKABLE bool save();
     /// Once the record is gone: writes the sheet's version as a new record.
     Q_INVOKABLE bool saveAsNew();

@@ -23,8 +23,9 @@ class LiveRefresh;
 /// contribution ("Отложить") or an installment payment ("Платёж"). The amount is capped at
 /// what is still to put aside or to pay, and a month is booked once.
 ///
-/// It follows the very record it was opened for: when that is deleted, or replaced by a pull,
-/// the sheet closes without writing.
+/// It follows the record it was opened for by identity, across a replacement of the store.
+/// Once that is deleted it books nothing: untouched, the sheet closes; with an amount typed or
+/// confirmed, it stays and says so.
 class CustomMonthAmountViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -106,8 +106,9 @@ public:
     /// The user picked a quantity: the field not edited last follows.
     Q_INVOKABLE void editQuantity(int quantity);
 
-    /// Writes the item and asks for a push; true when the sheet closes (written, or the item is
-    /// gone), false when the name is blank.
+    /// Writes the item and asks for a push; true when the sheet closes, false when the name is
+    /// blank. What the user changed goes onto the record as it is now;
+    /// a record deleted meanwhile gets nothing and the sheet says so (false).
     Q_INVOKABLE bool save();
     /// Once the record is gone: writes the sheet's version as a new record.
     Q_INVOKABLE bool saveAsNew();
