@@ -263,6 +263,7 @@ void SyncCoordinator::conflictPull(const Ticket &t, ModelContext &context, Step 
         merged.bytes = reply.snapshot;
         merged.incoming = reply.records;
         merged.since = guard->journal();
+        merged.fromServer = true;
         replaceStore(t, *guard, std::move(merged), [taken, done](const std::optional<AccountError> &error, bool) {
             if (error)
                 return done(error);
