@@ -110,7 +110,8 @@ public:
     /// The copies kept of data that left the store without reaching the server.
     [[nodiscard]] const SyncCopies &copies() const { return m_copies; }
     /// Replaces the store with a kept copy, all or nothing, after keeping its current content
-    /// as a copy in turn; then asks for the household push. Runs in the queue.
+    /// as a copy in turn; a part (another member's versions a merge set aside) goes back into
+    /// the data as an edit instead. Then asks for the household push. Runs in the queue.
     void restoreCopy(ModelContext &context, const QString &copyId, AccountDone done);
     /// Drops a kept copy; false when the list could not be written.
     bool removeCopy(const QString &copyId);

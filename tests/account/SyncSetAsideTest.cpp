@@ -1,5 +1,7 @@
 #include "account/SyncWorld.h"
 
+#include "model/FlexibleBudget.h"
+#include "model/SpendingRecord.h"
 #include "platform/feedback/FeedbackCenter.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +166,81 @@ std::string thereName(const ::testing::TestParamInfo<There> &info)
 INSTANTIATE_TEST_SUITE_P(Table, NothingSetAside,
                          ::testing::Values(There::RenamesAnother, There::Deletes, There::Adds, There::MakesTheSameChange),
                          thereName);
+
+// A part holding spending: each record restored moves the budget that takes it as a save of it
+// would, the one changed by the difference, the one put back by its amount; the budget's own
+// total is never taken from the copy. The household gets the same.
+class SpendingSetAside : public test::OneDevice {};
+
+TEST_F(SpendingSetAside, ARestoredSpendingMovesItsBudget)
+{
+    ModelContext &store = *device->store;
+    const QDateTime now = clock.now();
+    const QString food = QStringLiteral("Еда");
+    FlexibleBudget *budget = store.insert(FlexibleBudget::create(
+        { .title = food, .totalAmount = Decimal(1000), .spentAmount = Decimal(80), .startDate = now.addDays(-3),
+          .endDate = now.addDays(10), .category = food },
+        now));
+    const auto spending = [&](const QString &title, int amount) {
+        return SpendingRecord::create({ .title = title, .amount = Decimal(amount), .date = now, .category = food,
+                                        .budgetCategory = food, .isPlanned = true,
+                                        .note = QStringLiteral("budget:") + food },
+                                      now);
+    };
+    store.insert(spending(QStringLiteral("Сыр"), 50));
+    // Deleted here since (its charge given back); the other member's version is in the part.
+    SpendingRecord *bread = store.insert(spending(QStringLiteral("Хлеб"), 30));
+    device->service->schedulePush(store);
+    ASSERT_TRUE(device->waitIdle());
+
+    // The other member's versions: the cheese at 70, the bread as it was, and their budget.
+    QJsonObject theirs = QJsonDocument::fromJson(SnapshotWriter::makeSnapshotData(store, clock)).object();
+    QJsonArray spent;
+    for (QJsonValue value : theirs.value(QStringLiteral("spending")).toArray()) {
+        QJsonObject record = value.toObject();
+        if (record.value(QStringLiteral("title")).toString() == u"Сыр")
+            record.insert(QStringLiteral("amount"), 70);
+        spent.append(record);
+    }
+    QJsonArray budgets = theirs.value(QStringLiteral("budgets")).toArray();
+    QJsonObject theirBudget = budgets.at(0).toObject();
+    theirBudget.insert(QStringLiteral("spentAmount"), 999);
+    theirBudget.insert(QStringLiteral("totalAmount"), 1200);
+    const QJsonObject part { { QStringLiteral("spending"), spent }, { QStringLiteral("budgets"), QJsonArray { theirBudget } } };
+
+    store.remove(bread);
+    budget->setSpentAmount(Decimal(50));
+    device->service->schedulePush(store);
+    ASSERT_TRUE(device->waitIdle());
+    ASSERT_TRUE(device->sync().copies().list().isEmpty());
+    SyncCopies copies(device->sync().copies().folder());
+    ASSERT_TRUE(copies.add(QStringLiteral("7"), SyncCopy::Reason::SetAside, QJsonDocument(part).toJson(QJsonDocument::Compact),
+                           now));
+    // Read again by a start, as the list is.
+    device->restart();
+    ModelContext &again = *device->store;
+    ASSERT_EQ(device->sync().copies().list().size(), 1);
+    test::Completion<test::SyncOutcome> restored;
+    device->sync().restoreCopy(again, device->sync().copies().list().front().id, restored.callback());
+    ASSERT_TRUE(restored.wait());
+    ASSERT_FALSE(*restored.value) << test::outcomeText(*restored.value).toStdString();
+    ASSERT_TRUE(device->waitIdle());
+
+    const std::vector<FlexibleBudget *> budgetsNow = again.fetch<FlexibleBudget>();
+    ASSERT_EQ(budgetsNow.size(), 1u);
+    EXPECT_EQ(budgetsNow[0]->totalAmount(), Decimal(1200)) << "a field the user sets comes back";
+    EXPECT_EQ(budgetsNow[0]->spentAmount(), Decimal(100)) << "70 and 30, never the copy's 999";
+    QStringList titles;
+    for (const SpendingRecord *record : again.fetch<SpendingRecord>())
+        titles << record->title() + u' ' + record->amount().toString();
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList { QStringLiteral("Сыр 70"), QStringLiteral("Хлеб 30") }));
+    const QJsonObject onServer = server.snapshot(QStringLiteral("7")).toObject();
+    EXPECT_EQ(onServer.value(QStringLiteral("spending")).toArray().size(), 2);
+    const QJsonValue spentThere
+        = onServer.value(QStringLiteral("budgets")).toArray().at(0).toObject().value(QStringLiteral("spentAmount"));
+    EXPECT_EQ(Decimal::parse(spentThere.toVariant().toString()).value_or(Decimal(-1)).toString(), QStringLiteral("100"));
+}
 
 } // namespace
 } // namespace tarvelo
