@@ -149,6 +149,11 @@ TEST_P(AccountSheetScreenTest, SheetShowsItsStateWithoutWarnings)
             QFile index(QDir(folder).filePath(QStringLiteral("tarvelo-sync-copies.json")));
             ASSERT_TRUE(index.open(QIODevice::WriteOnly));
             index.write(R"({"copies":[],"dropped":3})");
+            index.close();
+            // And another member's version of a spending a merge set aside.
+            SyncCopies copies(folder);
+            ASSERT_TRUE(copies.add(QStringLiteral("7"), SyncCopy::Reason::SetAside,
+                                   R"({"spending":[{"title":"Сыр","amount":"70"}]})", s.world.clock.now()));
         }
         s.startService();
         // Two pulls, each replacing records the server never had: two copies.
@@ -199,7 +204,9 @@ TEST_P(AccountSheetScreenTest, SheetShowsItsStateWithoutWarnings)
         EXPECT_EQ(s.harness.named(QStringLiteral("removeMember")), nullptr);
         break;
     case Viewer::OwnerWithCopies:
-        ASSERT_EQ(vm->copies()->count(), 2);
+        ASSERT_EQ(vm->copies()->count(), 3);
+        EXPECT_EQ(vm->copies()->rows()[2].account, QStringLiteral("Версия другого участника"));
+        EXPECT_TRUE(s.shows(QStringLiteral("1 трата")));
         EXPECT_TRUE(s.shows(QStringLiteral("Сохранённые копии")));
         // Newest first; the harness's own eleven records went with the first pull.
         EXPECT_TRUE(s.shows(QStringLiteral("4 покупки")));
@@ -226,7 +233,7 @@ TEST_P(AccountSheetScreenTest, SheetShowsItsStateWithoutWarnings)
                 count(child);
         };
         count(s.harness.window()->contentItem());
-        EXPECT_EQ(buttons, 4);
+        EXPECT_EQ(buttons, 6);
     }
     if (c.viewer == Viewer::OwnerWithMembers) {
         // The sync card with its "Обновлено" row, at the bottom.
