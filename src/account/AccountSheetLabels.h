@@ -36,9 +36,6 @@ struct AccountSheetLabels {
     Q_PROPERTY(QString copiesHeading MEMBER copiesHeading CONSTANT)
     Q_PROPERTY(QString restoreCopy MEMBER restoreCopy CONSTANT)
     Q_PROPERTY(QString removeCopy MEMBER removeCopy CONSTANT)
-    Q_PROPERTY(QString restoreConfirmTitle MEMBER restoreConfirmTitle CONSTANT)
-    Q_PROPERTY(QString restoreConfirmMessage MEMBER restoreConfirmMessage CONSTANT)
-    Q_PROPERTY(QString restoreConfirmAction MEMBER restoreConfirmAction CONSTANT)
 
 public:
     QString title = QStringLiteral("Аккаунт");
@@ -70,11 +67,6 @@ public:
     QString copiesHeading = QStringLiteral("Сохранённые копии");
     QString restoreCopy = QStringLiteral("Восстановить");
     QString removeCopy = QStringLiteral("Удалить");
-    QString restoreConfirmTitle = QStringLiteral("Восстановить копию?");
-    QString restoreConfirmMessage = QStringLiteral(
-        "Данные на этом устройстве будут заменены этой копией. Текущие данные останутся "
-        "в списке сохранённых копий.");
-    QString restoreConfirmAction = QStringLiteral("Восстановить");
 };
 
 } // namespace tarvelo

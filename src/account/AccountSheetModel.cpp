@@ -3,10 +3,11 @@
 #include "account/AccountHeaderTexts.h"
 #include "account/AccountMembersModel.h"
 #include "account/SyncCoordinator.h"
+#include "account/SyncCopiesTexts.h"
 #include "account/VeltAuthService.h"
 #include "model/settings/AccountSettings.h"
 #include "model/settings/AppSettingsStore.h"
-#include "platform/BundleInfo.h"
+#include "platform/store/EntitySpec.h"
 #include "platform/store/ModelContext.h"
 #include "ui/screen/TextStart.h"
 
@@ -37,31 +38,11 @@ AccountMemberRow rowOf(const VeltMember &member, bool viewerOwns)
     return row;
 }
 
-QString copyReasonText(SyncCopy::Reason reason)
+/// "14.03.26 в 20:00", in the device's zone.
+QString whenText(const QDateTime &instant, const Calendar &calendar)
 {
-    switch (reason) {
-    case SyncCopy::Reason::Parked:
-        return QStringLiteral("При смене аккаунта");
-    case SyncCopy::Reason::Replaced:
-        return QStringLiteral("Перед заменой из облака");
-    case SyncCopy::Reason::Refused:
-        return QStringLiteral("Сервер не принял");
-    case SyncCopy::Reason::Restored:
-        return QStringLiteral("Перед восстановлением копии");
-    }
-    return {};
-}
-
-/// "1 запись", "3 записи", "12 записей".
-QString recordsText(int count)
-{
-    const int tens = count % 100;
-    const int ones = count % 10;
-    const QString word = tens >= 11 && tens <= 14 ? QStringLiteral("записей")
-                         : ones == 1              ? QStringLiteral("запись")
-                         : ones >= 2 && ones <= 4 ? QStringLiteral("записи")
-                                                  : QStringLiteral("записей");
-    return QString::number(count) + u' ' + word;
+    static const QLocale russian(QLocale::Russian, QLocale::Russia);
+    return russian.toString(calendar.local(instant), QStringLiteral("dd.MM.yy 'в' HH:mm"));
 }
 
 } // namespace
@@ -149,7 +130,8 @@ void AccountSheetModel::recompute()
                 ++s.activeCount;
         }
         if (service->lastSyncDate())
-            s.lastSyncText = BundleInfo::lastUpdatedText(*service->lastSyncDate(), m_env.calendar);
+            // Beside its label "Обновлено": the moment alone.
+            s.lastSyncText = whenText(*service->lastSyncDate(), m_env.calendar);
         s.syncStatus = service->syncStatus();
     }
 
@@ -164,18 +146,16 @@ std::vector<SyncCopyRow> AccountSheetModel::copyRows() const
     std::vector<SyncCopyRow> rows;
     if (!m_service)
         return rows;
-    static const QLocale russian(QLocale::Russian, QLocale::Russia);
     for (const SyncCopy &copy : m_service->sync().copies().list()) {
         SyncCopyRow row;
         row.key = copy.id;
-        row.title = russian.toString(m_env.calendar.local(copy.keptAt), QStringLiteral("dd.MM.yy 'в' HH:mm"));
-        if (copy.account.isEmpty())
-            row.account = QStringLiteral("Без аккаунта");
-        else if (const std::optional<SavedVeltAccount> saved = m_service->accountStore().account(copy.account))
-            row.account = textStart(saved->displayName);
-        else
-            row.account = QStringLiteral("VeltID ") + copy.account;
-        row.caption = copyReasonText(copy.reason) + QStringLiteral(" · ") + recordsText(copy.records);
+        row.title = whenText(copy.keptAt, m_env.calendar);
+        QString name = QStringLiteral("VeltID ") + copy.account;
+        if (const std::optional<SavedVeltAccount> saved = m_service->accountStore().account(copy.account))
+            name = textStart(saved->displayName);
+        row.account = SyncCopiesTexts::whose(copy, name, m_service->userID());
+        row.contents = SyncCopiesTexts::contents(copy);
+        row.caption = SyncCopiesTexts::why(copy);
         rows.push_back(std::move(row));
     }
     return rows;
@@ -517,9 +497,32 @@ void AccountSheetModel::setShowingRestoreConfirm(bool on)
 
 void AccountSheetModel::askRestoreCopy(const QString &copyId)
 {
-    if (!copiesEnabled() || !m_copies->find(copyId))
+    if (!copiesEnabled() || !m_copies->find(copyId) || !m_service)
+        return;
+    const QList<SyncCopy> &list = m_service->sync().copies().list();
+    const auto copy = std::find_if(list.cbegin(), list.cend(), [&copyId](const SyncCopy &c) { return c.id == copyId; });
+    if (copy == list.cend())
         return;
     m_restoreCopyId = copyId;
+    if (copy->part) {
+        m_restoreConfirm = { QStringLiteral("Вернуть записи из копии?"),
+                             QStringLiteral("Вернутся: %1. Они заменят эти записи в текущих данных, остальные данные "
+                                            "не изменятся. Изменения уйдут в семью, как любая правка.")
+                                 .arg(SyncCopiesTexts::contents(*copy)),
+                             QStringLiteral("Вернуть") };
+    } else {
+        int now = 0;
+        if (m_env.store)
+            for (const EntitySpec *entity : m_env.store->schema().entities)
+                now += int(m_env.store->records(entity->kind).size());
+        m_restoreConfirm = { QStringLiteral("Заменить данные копией?"),
+                             QStringLiteral("В копии %1, в данных сейчас %2. Все данные на этом устройстве будут "
+                                            "заменены копией, и данные семьи в облаке станут такими же — у всех "
+                                            "участников. Текущие данные останутся в списке сохранённых копий.")
+                                 .arg(SyncCopiesTexts::records(copy->records), SyncCopiesTexts::records(now)),
+                             QStringLiteral("Заменить") };
+    }
+    emit dialogsChanged();
     setShowingRestoreConfirm(true);
 }
 

@@ -86,7 +86,7 @@ class AccountSheetModel : public QObject {
 
     /// The "Обновлено" row shows: a sync was recorded.
     Q_PROPERTY(bool showsLastSync READ showsLastSync NOTIFY changed)
-    /// "Обновлено 05.03.26 в 14:07".
+    /// When, beside the label "Обновлено": "05.03.26 в 14:07".
     Q_PROPERTY(QString lastSyncText READ lastSyncText NOTIFY changed)
     /// The start of the service's status line.
     Q_PROPERTY(QString syncStatus READ syncStatus NOTIFY changed)
@@ -118,6 +118,11 @@ class AccountSheetModel : public QObject {
     Q_PROPERTY(bool copiesEnabled READ copiesEnabled NOTIFY changed)
     /// The restore confirmation is up.
     Q_PROPERTY(bool showingRestoreConfirm READ showingRestoreConfirm WRITE setShowingRestoreConfirm NOTIFY dialogsChanged)
+    /// What the confirmation says of the copy asked for: a whole copy, its records against the
+    /// data now and that the household's data changes too; a part, the records that go back.
+    Q_PROPERTY(QString restoreConfirmTitle READ restoreConfirmTitle NOTIFY dialogsChanged)
+    Q_PROPERTY(QString restoreConfirmMessage READ restoreConfirmMessage NOTIFY dialogsChanged)
+    Q_PROPERTY(QString restoreConfirmAction READ restoreConfirmAction NOTIFY dialogsChanged)
 
     /// The sign-in sheet is up.
     Q_PROPERTY(bool showingAuth READ showingAuth WRITE setShowingAuth NOTIFY dialogsChanged)
@@ -196,6 +201,9 @@ public:
     [[nodiscard]] QString copiesDroppedText() const;
     [[nodiscard]] bool copiesEnabled() const { return !m_isRestoring && !m_isPushing && !m_isPulling; }
     [[nodiscard]] bool showingRestoreConfirm() const { return m_showingRestoreConfirm; }
+    [[nodiscard]] QString restoreConfirmTitle() const { return m_restoreConfirm.title; }
+    [[nodiscard]] QString restoreConfirmMessage() const { return m_restoreConfirm.message; }
+    [[nodiscard]] QString restoreConfirmAction() const { return m_restoreConfirm.action; }
     void setShowingRestoreConfirm(bool on);
 
     [[nodiscard]] bool showingAuth() const { return m_showingAuth; }
@@ -243,7 +251,8 @@ public:
 
     /// "Восстановить" on a kept copy: asks first.
     Q_INVOKABLE void askRestoreCopy(const QString &copyId);
-    /// The confirmed restore: the copy replaces the store, whose content is kept in turn.
+    /// The confirmed restore: a whole copy replaces the store, whose content is kept in turn; a
+    /// part's records go back into the data.
     Q_INVOKABLE void restoreCopy();
     /// "Удалить" on a kept copy.
     Q_INVOKABLE void removeCopy(const QString &copyId);
@@ -297,8 +306,13 @@ private:
     bool m_showingPullConfirm = false;
     bool m_showingRestoreConfirm = false;
     bool m_isRestoring = false;
-    /// The copy the restore confirmation is about.
+    /// The copy the restore confirmation is about, and what it says.
     QString m_restoreCopyId;
+    struct RestoreConfirm {
+        QString title;
+        QString message;
+        QString action;
+    } m_restoreConfirm;
     bool m_showingAuth = false;
     int m_authFlow = VeltAuthFlow::Login;
     /// Moves on at each appearance and disappearance: only the current appearance's work applies.

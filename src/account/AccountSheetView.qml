@@ -564,6 +564,7 @@ Item {
                                     required property string key
                                     required property string title
                                     required property string account
+                                    required property string contents
                                     required property string caption
 
                                     objectName: "copy-" + key
@@ -582,14 +583,25 @@ Item {
                                         color: Theme.label
                                     }
                                     Text {
+                                        objectName: "copyAccount"
                                         Layout.fillWidth: true
                                         text: copy.account
                                         textFormat: Text.PlainText
-                                        elide: Text.ElideRight
+                                        wrapMode: Text.Wrap
                                         font.pixelSize: Theme.caption
                                         color: Theme.secondaryLabel
                                     }
                                     Text {
+                                        objectName: "copyContents"
+                                        Layout.fillWidth: true
+                                        text: copy.contents
+                                        textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        font.pixelSize: Theme.caption
+                                        color: Theme.label
+                                    }
+                                    Text {
+                                        objectName: "copyCaption"
                                         Layout.fillWidth: true
                                         text: copy.caption
                                         textFormat: Text.PlainText
@@ -597,12 +609,19 @@ Item {
                                         font.pixelSize: Theme.caption
                                         color: Theme.secondaryLabel
                                     }
-                                    RowLayout {
+                                    // Side by side, of one width, while both labels fit whole in half the
+                                    // row; else one above the other.
+                                    GridLayout {
+                                        objectName: "copyButtons"
                                         Layout.fillWidth: true
-                                        spacing: 8
+                                        columnSpacing: 8
+                                        rowSpacing: 8
+                                        columns: width <= 0 || 2 * Math.max(restoreButton.implicitWidth, removeButton.implicitWidth) + columnSpacing <= width ? 2 : 1
                                         ActionButton {
+                                            id: restoreButton
                                             objectName: "restoreCopy"
                                             Layout.fillWidth: true
+                                            Layout.preferredWidth: 1
                                             kind: ActionButton.Bordered
                                             symbol: "arrow.triangle.2.circlepath"
                                             text: root.labels.restoreCopy
@@ -610,8 +629,10 @@ Item {
                                             onClicked: vm.askRestoreCopy(copy.key)
                                         }
                                         ActionButton {
+                                            id: removeButton
                                             objectName: "removeCopy"
                                             Layout.fillWidth: true
+                                            Layout.preferredWidth: 1
                                             kind: ActionButton.Bordered
                                             destructive: true
                                             symbol: "trash"
@@ -674,9 +695,9 @@ Item {
     ConfirmDialog {
         id: restoreDialog
         objectName: "restoreConfirm"
-        title: root.labels.restoreConfirmTitle
-        message: root.labels.restoreConfirmMessage
-        destructiveText: root.labels.restoreConfirmAction
+        title: vm.restoreConfirmTitle
+        message: vm.restoreConfirmMessage
+        destructiveText: vm.restoreConfirmAction
         onConfirmed: vm.restoreCopy()
         onClosed: vm.showingRestoreConfirm = false
     }

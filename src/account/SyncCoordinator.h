@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <atomic>
@@ -112,7 +113,8 @@ public:
     /// The copies kept of data that left the store without reaching the server.
     [[nodiscard]] const SyncCopies &copies() const { return m_copies; }
     /// Replaces the store with a kept copy, all or nothing, after keeping its current content
-    /// as a copy in turn; then asks for the household push. Runs in the queue.
+    /// as a copy in turn; a part (another member's versions a merge set aside) goes back into
+    /// the data as an edit instead. Then asks for the household push. Runs in the queue.
     void restoreCopy(ModelContext &context, const QString &copyId, AccountDone done);
     /// Drops a kept copy; false when the list could not be written.
     bool removeCopy(const QString &copyId);
@@ -126,6 +128,9 @@ public:
 
 signals:
     void copiesChanged();
+    /// A merge kept this device's values where another member changed the same records: their
+    /// versions (`records` of them) are a kept copy now.
+    void valuesSetAside(int records);
 
 private:
     enum class Kind { Pull, SyncNow, Push, FirstPull, Restore };
@@ -190,6 +195,10 @@ private:
         std::optional<QString> incomingOwner;
         /// Afterwards the whole store is owed (a restored copy), not only what was carried.
         bool owedWhole = false;
+        /// The household's data, brought by the sync itself (an automatic pull, a conflict), not
+        /// asked for: what the store holds besides what is carried is that household's earlier
+        /// data, kept as a copy only when the store owes more.
+        bool fromServer = false;
     };
     /// A replacement's end: its failure, and whether it lay in the data (bytes that do not
     /// decode) rather than in the store.
@@ -242,6 +251,16 @@ private:
     /// another account's data is parked and the store emptied.
     void applyFirstPull(const Ticket &t, ModelContext &context, const PullReply &reply, Step done);
     void runRestore(const Ticket &t, ModelContext &context, const QString &copyId, Step done);
+    /// Puts the records of snapshot `bytes` back into the store as edits, owed to the household
+    /// as any edit is: each one `only` names (every one, when none) is inserted, or written
+    /// field by field over the store's record of its identity, a running total left as it is;
+    /// a spending record moves the budget that takes it. An identity `only` names that the
+    /// bytes lack is deleted. Decoded elsewhere; `done` hears how many records changed.
+    void putRecordsBack(const Ticket &t, ModelContext &context, QByteArray bytes, std::optional<QSet<QString>> only,
+                        std::function<void(const std::optional<AccountError> &error)> done);
+    /// After an account's first pull: the records its parked copies still owe go back to its
+    /// household, oldest copy first.
+    void deliverParked(const Ticket &t, ModelContext &context, Step done);
     void push(const Ticket &t, ModelContext &context, PushDone done);
     /// Sends the PUT of a push, its snapshot the kept data, inside `body`.
     void send(const Ticket &t, ModelContext &context, Pushed since, const QByteArrayList &body, PushDone done);

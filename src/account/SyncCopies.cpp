@@ -39,6 +39,8 @@ QString reasonName(SyncCopy::Reason reason)
         return QStringLiteral("refused");
     case SyncCopy::Reason::Restored:
         return QStringLiteral("restored");
+    case SyncCopy::Reason::SetAside:
+        return QStringLiteral("set-aside");
     }
     return {};
 }
@@ -46,7 +48,7 @@ QString reasonName(SyncCopy::Reason reason)
 std::optional<SyncCopy::Reason> reasonNamed(const QString &name)
 {
     for (const auto reason : { SyncCopy::Reason::Parked, SyncCopy::Reason::Replaced, SyncCopy::Reason::Refused,
-                               SyncCopy::Reason::Restored })
+                               SyncCopy::Reason::Restored, SyncCopy::Reason::SetAside })
         if (reasonName(reason) == name)
             return reason;
     return std::nullopt;
@@ -187,6 +189,15 @@ void SyncCopies::reload()
         copy.account = entry.value(QStringLiteral("account")).toString();
         copy.records = entry.value(QStringLiteral("records")).toInt();
         copy.bytes = entry.value(QStringLiteral("bytes")).toInteger();
+        const QJsonObject kinds = entry.value(QStringLiteral("kinds")).toObject();
+        for (auto kind = kinds.begin(); kind != kinds.end(); ++kind)
+            if (kind.value().toInt() > 0)
+                copy.kinds[kind.key()] = kind.value().toInt();
+        // Earlier builds marked no copy as a part: a set-aside one is told by its reason.
+        copy.part = entry.value(QStringLiteral("part")).toBool() || copy.reason == SyncCopy::Reason::SetAside;
+        for (const QJsonValue &owed : entry.value(QStringLiteral("owed")).toArray())
+            copy.owed.append(owed.toString());
+        copy.owedWhole = entry.value(QStringLiteral("owedWhole")).toBool();
         m_copies.append(copy);
     }
 }
@@ -216,13 +227,27 @@ bool SyncCopies::writeIndex(const QList<SyncCopy> &copies, int dropped) const
         return false;
     }
     QJsonArray entries;
-    for (const SyncCopy &copy : copies)
-        entries.append(QJsonObject { { QStringLiteral("id"), copy.id },
-                                     { QStringLiteral("keptAt"), copy.keptAt.toUTC().toString(Qt::ISODateWithMs) },
-                                     { QStringLiteral("account"), copy.account },
-                                     { QStringLiteral("reason"), reasonName(copy.reason) },
-                                     { QStringLiteral("records"), copy.records },
-                                     { QStringLiteral("bytes"), copy.bytes } });
+    for (const SyncCopy &copy : copies) {
+        QJsonObject entry { { QStringLiteral("id"), copy.id },
+                            { QStringLiteral("keptAt"), copy.keptAt.toUTC().toString(Qt::ISODateWithMs) },
+                            { QStringLiteral("account"), copy.account },
+                            { QStringLiteral("reason"), reasonName(copy.reason) },
+                            { QStringLiteral("records"), copy.records },
+                            { QStringLiteral("bytes"), copy.bytes } };
+        if (!copy.kinds.empty()) {
+            QJsonObject kinds;
+            for (const auto &[key, count] : copy.kinds)
+                kinds.insert(key, count);
+            entry.insert(QStringLiteral("kinds"), kinds);
+        }
+        if (copy.part)
+            entry.insert(QStringLiteral("part"), true);
+        if (!copy.owed.isEmpty())
+            entry.insert(QStringLiteral("owed"), QJsonArray::fromStringList(copy.owed));
+        if (copy.owedWhole)
+            entry.insert(QStringLiteral("owedWhole"), true);
+        entries.append(entry);
+    }
     const QByteArray bytes
         = QJsonDocument(QJsonObject { { QStringLiteral("copies"), entries }, { QStringLiteral("dropped"), dropped } })
               .toJson(QJsonDocument::Compact);
@@ -242,6 +267,7 @@ SyncCopy SyncCopies::newCopy(const QString &account, SyncCopy::Reason reason, co
     copy.keptAt = at;
     copy.account = account;
     copy.reason = reason;
+    copy.part = reason == SyncCopy::Reason::SetAside;
     const QString stem = QString::number(at.toMSecsSinceEpoch());
     copy.id = stem;
     for (int n = 1; QFile::exists(filePath(copy.id)) || std::any_of(m_copies.cbegin(), m_copies.cend(),
@@ -259,7 +285,8 @@ std::optional<SyncCopies::Addition> SyncCopies::prepare(const QString &account, 
     // The same content kept again just now (a retried replacement) is kept once.
     if (!m_copies.isEmpty()) {
         const SyncCopy &newest = m_copies.first();
-        if (newest.account == account && newest.bytes == snapshot.size() && fileHolds(filePath(newest.id), snapshot)) {
+        if (newest.account == account && newest.part == (reason == SyncCopy::Reason::SetAside)
+            && newest.bytes == snapshot.size() && fileHolds(filePath(newest.id), snapshot)) {
             addition.copy = newest;
             addition.alreadyKept = true;
             return addition;
@@ -268,7 +295,13 @@ std::optional<SyncCopies::Addition> SyncCopies::prepare(const QString &account, 
     if (!ownFolder())
         return std::nullopt;
     SyncCopy &copy = addition.copy = newCopy(account, reason, at);
-    copy.records = recordCount(snapshot);
+    if (!SyncSnapshotText::walk(snapshot, {}, [&copy](QByteArrayView key, QByteArrayView) {
+            ++copy.kinds[QString::fromUtf8(key)];
+            ++copy.records;
+        })) {
+        copy.records = 0;
+        copy.kinds.clear();
+    }
     copy.bytes = snapshot.size();
     if (!writePrivateFile(m_folder, filePath(copy.id), snapshot))
         return std::nullopt;
@@ -296,7 +329,11 @@ std::optional<SyncCopies::Addition> SyncCopies::prepare(const QString &account, 
                 bytes += piece.size();
                 return put(piece);
             },
-            [&fresh](QByteArrayView key, QByteArrayView text) { fresh.push_back(digestOf(key, text)); }, stop);
+            [&fresh, &copy](QByteArrayView key, QByteArrayView text) {
+                fresh.push_back(digestOf(key, text));
+                ++copy.kinds[QString::fromUtf8(key)];
+            },
+            stop);
     });
     if (!written)
         return std::nullopt;
@@ -305,7 +342,8 @@ std::optional<SyncCopies::Addition> SyncCopies::prepare(const QString &account, 
     // The same content kept again just now (a retried replacement) is kept once.
     if (!m_copies.isEmpty()) {
         const SyncCopy &newest = m_copies.first();
-        if (newest.account == account && newest.bytes == bytes && sameFiles(filePath(newest.id), filePath(copy.id))) {
+        if (newest.account == account && newest.part == copy.part && newest.bytes == bytes
+            && sameFiles(filePath(newest.id), filePath(copy.id))) {
             removeFile(copy.id);
             addition.copy = newest;
             addition.alreadyKept = true;
@@ -334,7 +372,9 @@ std::optional<SyncCopies::Addition> SyncCopies::withOlderCopies(Addition additio
             removeFile(copy.id);
             return std::nullopt;
         }
-        if (copies[i].account != copy.account)
+        // A part is put back into the data and a whole copy replaces it: one never stands for
+        // the other; nor does a copy that owes nothing for one whose records are owed.
+        if (copies[i].account != copy.account || copies[i].part != copy.part || (copies[i].owes() && !copy.owes()))
             continue;
         const std::optional<Records> &older = recordsOfCopy(copies[i].id, records);
         if (older && covers(*fresh, *older)) {
@@ -354,8 +394,23 @@ std::optional<SyncCopy> SyncCopies::settle(const Addition &addition)
     const auto listed = [this](const SyncCopy &c) {
         return std::any_of(m_copies.cbegin(), m_copies.cend(), [&c](const SyncCopy &l) { return l.id == c.id; });
     };
-    if (addition.alreadyKept)
-        return listed(addition.copy) ? std::optional(addition.copy) : std::nullopt;
+    if (addition.alreadyKept) {
+        if (!listed(addition.copy))
+            return std::nullopt;
+        // Kept again with what it owes now.
+        QList<SyncCopy> copies = m_copies;
+        for (SyncCopy &c : copies)
+            if (c.id == addition.copy.id) {
+                c.owed = addition.copy.owed;
+                c.owedWhole = addition.copy.owedWhole;
+            }
+        if (copies != m_copies) {
+            if (!writeIndex(copies, m_dropped))
+                return std::nullopt;
+            m_copies = copies;
+        }
+        return addition.copy;
+    }
     // Worked out against the list as it stood: a copy removed since stays removed.
     QList<SyncCopy> gone;
     QList<SyncCopy> lost;
@@ -484,6 +539,22 @@ bool SyncCopies::remove(QString id)
         return false;
     m_copies = copies;
     removeFile(id);
+    return true;
+}
+
+bool SyncCopies::delivered(QString id)
+{
+    QList<SyncCopy> copies = m_copies;
+    for (SyncCopy &copy : copies)
+        if (copy.id == id) {
+            copy.owed.clear();
+            copy.owedWhole = false;
+        }
+    if (copies == m_copies)
+        return true;
+    if (!writeIndex(copies, m_dropped))
+        return false;
+    m_copies = copies;
     return true;
 }
 

@@ -23,6 +23,7 @@ struct SyncCopy {
         Replaced, ///< a pull replaced the store
         Refused,  ///< the server refused the push that carried it
         Restored, ///< the user restored another copy over it
+        SetAside, ///< a merge kept this device's value where another member changed the same record
     };
 
     QString id;
@@ -31,7 +32,20 @@ struct SyncCopy {
     QString account;
     Reason reason = Reason::Replaced;
     int records = 0;
+    /// How many records of each kind, by the snapshot's key ("spending": 1); empty when not
+    /// known (a copy of an earlier build).
+    std::map<QString, int> kinds;
     qint64 bytes = 0;
+    /// It holds some records only (another member's versions a merge set aside): a restore puts
+    /// them back into the data as it is, never in the store's place.
+    bool part = false;
+    /// Of data parked while its account still owed them to its household: the identities of the
+    /// records owed (held by the copy, or deleted when it lacks them), or every record of it.
+    /// They go back to that household when the account signs in again; cleared then.
+    QStringList owed;
+    bool owedWhole = false;
+
+    [[nodiscard]] bool owes() const { return owedWhole || !owed.isEmpty(); }
 
     friend bool operator==(const SyncCopy &, const SyncCopy &) = default;
 };
@@ -99,6 +113,9 @@ public:
     /// Drops a copy; false when its index could not be written. `id` by value: it may be an
     /// entry of `list()`, which this replaces.
     bool remove(QString id);
+    /// The records copy `id` owed went back to its household: it stays as a copy of the data
+    /// then. False when the index could not be written.
+    bool delivered(QString id);
     /// Reads the index again (another instance changed it).
     void reload();
     /// How many copies holding records no newer copy held went for the size bound, ever.

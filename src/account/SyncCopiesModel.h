@@ -11,8 +11,9 @@ namespace tarvelo {
 struct SyncCopyRow {
     QString key;     ///< the copy's id
     QString title;   ///< when it was kept: "14.03.26 в 20:00"
-    QString account; ///< whose data: the saved account's name, "VeltID <id>" or "Без аккаунта"
-    QString caption; ///< why and how much: "Перед заменой из облака · 12 записей"
+    QString account;  ///< whose data: "Ваши данные", "Версия другого участника", "Данные аккаунта «…»"
+    QString contents; ///< which records: "1 трата", "2 траты, 1 бюджет"
+    QString caption;  ///< why it was kept: "Перед заменой из облака"
 
     bool operator==(const SyncCopyRow &) const = default;
 };
@@ -25,6 +26,7 @@ public:
     enum Role {
         Title = FirstRowRole, ///< SyncCopyRow::title
         Account,              ///< SyncCopyRow::account
+        Contents,             ///< SyncCopyRow::contents
         Caption,              ///< SyncCopyRow::caption
     };
     Q_ENUM(Role)
@@ -39,6 +41,8 @@ protected:
             return row.title;
         case Account:
             return row.account;
+        case Contents:
+            return row.contents;
         case Caption:
             return row.caption;
         }

@@ -46,13 +46,16 @@ void SyncCoordinator::applyFirstPull(const Ticket &t, ModelContext &context, con
     auto pull = [this, t, guard, reply, done] {
         if (!guard)
             return done(VeltAPIError::server(closedStoreText));
-        applyPull(t, *guard, false, reply, [this, done](const std::optional<AccountError> &error) {
+        applyPull(t, *guard, false, reply, [this, t, guard, done](const std::optional<AccountError> &error) {
             if (error)
                 return done(error);
             setStoreOwner(m_activeUser);
             m_needsFirstPull = false;
             setFirstPullOwed(false);
-            done(std::nullopt);
+            // What this account owed when its data was parked goes to its household now.
+            if (!guard)
+                return done(std::nullopt);
+            deliverParked(t, *guard, done);
         });
     };
     if (reply.snapshot || !m_storeOwner || m_storeOwner == m_activeUser || !storeHoldsRecords(context))
@@ -115,6 +118,9 @@ void SyncCoordinator::applyPull(const Ticket &t, ModelContext &context, bool aut
             Replacement pulled;
             pulled.bytes = reply.snapshot;
             pulled.incoming = reply.records;
+            // One the user asked for replaces the data here on purpose: what it held stays as a
+            // copy to go back to.
+            pulled.fromServer = automatic;
             return replaceStore(t, context, std::move(pulled),
                                 [this, server, status, done](const std::optional<AccountError> &error, bool) {
                                     if (error)

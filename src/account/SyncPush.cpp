@@ -262,6 +262,7 @@ void SyncCoordinator::conflictPull(const Ticket &t, ModelContext &context, Step 
         // A store owed whole (a restored copy) knows nothing of before: every record of it is
         // carried as one made here, and every record of the server's it lacks stays.
         merged.since = guard->journal()->whole() ? guard->watchEveryRecord() : guard->journal();
+        merged.fromServer = true;
         replaceStore(t, *guard, std::move(merged), [taken, done](const std::optional<AccountError> &error, bool) {
             if (error)
                 return done(error);

@@ -5,12 +5,14 @@
 #include "account/SyncCoordinatorCommon.h"
 
 #include "account/AccountLogging.h"
+#include "account/SyncCopiesTexts.h"
 #include "backup/BackupError.h"
 #include "backup/SnapshotRestore.h"
 #include "model/SpendingLedger.h"
 #include "model/SpendingRecord.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/feedback/FeedbackCenter.h"
 
 namespace tarvelo {
 
@@ -31,6 +33,8 @@ struct SyncCoordinator::Replacing {
     std::shared_ptr<const ModelContext::ChangeWatch> sinceKept;
     /// Why the swap was dropped before it could lose something.
     std::optional<AccountError> dropped;
+    /// How many of the new content's records the merge set aside as a copy.
+    int setAside = 0;
 };
 
 void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Replacement what, Replaced done)
@@ -83,6 +87,12 @@ void SyncCoordinator::replaceStore(const Ticket &t, ModelContext &context, Repla
                         dropDoubledLinks(*state->context, end.insertedHere);
                     if (state->what.owedWhole && state->context)
                         state->context->markJournalWhole();
+                    if (state->setAside > 0) {
+                        // Said at once, with the way to their version: nothing else shows it.
+                        FeedbackCenter::shared()->showInAppNotification(SyncCopiesTexts::setAsideTitle(),
+                                                                        SyncCopiesTexts::setAsideBody(state->setAside));
+                        emit valuesSetAside(state->setAside);
+                    }
                     return done(std::nullopt, false);
                 }
                 if (!end.error) // dropped before it lost something, or no longer wanted
@@ -134,8 +144,10 @@ void SyncCoordinator::beforeSwap(const std::shared_ptr<Replacing> &state, std::s
     // Where both sides changed a record, the other side's version lives on as a copy first.
     runWork([copies = m_copies, overridden = std::move(overridden), owner = state->what.incomingOwner.value_or(QString()),
              at = m_clock.now(), stop = m_stop, this, state, then]() mutable -> std::function<void()> {
+        // Kept as what it is, another member's version of some records: restored, they go back
+        // into the data as an edit.
         const std::optional<SyncCopies::Addition> addition
-            = copies.prepare(owner, SyncCopy::Reason::Replaced, *overridden, at, {}, stop.get());
+            = copies.prepare(owner, SyncCopy::Reason::SetAside, *overridden, at, {}, stop.get());
         overridden.reset();
         if (!addition && stop->load())
             return {};
@@ -144,6 +156,7 @@ void SyncCoordinator::beforeSwap(const std::shared_ptr<Replacing> &state, std::s
                 state->dropped = VeltAPIError::server(keepFailedText());
                 return then(false);
             }
+            state->setAside = std::max(state->setAside, addition->copy.records);
             then(true);
         };
     });
@@ -157,11 +170,23 @@ void SyncCoordinator::keepContent(const std::shared_ptr<Replacing> &state,
     state->sinceKept = context.watchChanges();
     if (!storeHoldsRecords(context))
         return done(std::nullopt);
+    const std::shared_ptr<const ModelContext::ChangeWatch> journal = context.journal();
+    const QSet<QString> carried = identitiesIn(context, *state->since);
+    if (!state->parking && state->what.fromServer && !journal->whole() && carried.contains(identitiesIn(context, *journal)))
+        // Everything this device owes is carried over, and where both sides changed a record the
+        // other side's version is kept as a part: what the store holds besides is the household's
+        // own earlier data, which its members changed since. A whole copy would keep nothing more.
+        return done(std::nullopt);
+    // Parked with changes its household never got: they go to it when its account is back.
+    QStringList owed;
+    if (state->parking && state->owner && !state->owner->isEmpty())
+        owed = identitiesIn(context, *journal).values();
+    const bool owedWhole = state->parking && state->owner && !state->owner->isEmpty() && journal->whole();
     // Its content is read elsewhere, and kept there when it must be; the records carried over
     // leave nothing behind. The new content's records to compare with
     // are the work's and go with it; a content kept again once the bytes went to the store
     // (another account's, changed meanwhile) is kept without comparing.
-    runWork([capture = captureOf(context), carried = identitiesIn(context, *state->since), copies = m_copies,
+    runWork([capture = captureOf(context), carried, owed, owedWhole, copies = m_copies,
              bytes = state->what.bytes, incoming = std::exchange(state->what.incoming, std::nullopt),
              owner = state->owner, reason = state->reason, held = state->what.held, at = m_clock.now(), stop = m_stop,
              this, state, done]() mutable -> std::function<void()> {
@@ -194,11 +219,15 @@ void SyncCoordinator::keepContent(const std::shared_ptr<Replacing> &state,
         }
         // Made straight into the copy's file: the content is never held as bytes beside the
         // new content's.
-        const std::optional<SyncCopies::Addition> addition
+        std::optional<SyncCopies::Addition> addition
             = copies.prepare(owner.value_or(QString()), reason, *content, at, held, stop.get());
         content.reset();
         if (!addition && stop->load())
             return {};
+        if (addition) {
+            addition->copy.owed = owed;
+            addition->copy.owedWhole = owedWhole;
+        }
         return [this, addition, kept] { kept(settleCopy(addition)); };
     });
 }

@@ -815,8 +815,9 @@ TEST_P(AccountSheetLastSync, RowShowsTheRecordedSyncInTheDeviceZone)
     // 10 March 2026 20:00 UTC.
     w.service->recordSync(3, QStringLiteral("Данные актуальны"));
     EXPECT_TRUE(sheet->showsLastSync());
-    const QString expected = GetParam() == "Europe/Moscow" ? QStringLiteral("Обновлено 10.03.26 в 23:00")
-                                                            : QStringLiteral("Обновлено 10.03.26 в 16:00");
+    // Beside its label "Обновлено", which it does not repeat.
+    const QString expected = GetParam() == "Europe/Moscow" ? QStringLiteral("10.03.26 в 23:00")
+                                                            : QStringLiteral("10.03.26 в 16:00");
     EXPECT_EQ(sheet->lastSyncText(), expected);
     EXPECT_EQ(sheet->syncStatus(), QStringLiteral("Данные актуальны"));
 }
@@ -865,12 +866,12 @@ TEST(AccountSheetTest, SignOutForgetsTheSessionClearsTheWebDataAndCloses)
 
 // --- Kept copies ---------------------------------------------------------------------------
 
-/// Each copy row as "title|account|caption".
+/// Each copy row as "title|account|contents|caption".
 QStringList copiesOf(const AccountSheetModel &sheet)
 {
     QStringList out;
     for (const SyncCopyRow &row : sheet.copies()->rows())
-        out << QStringLiteral("%1|%2|%3").arg(row.title, row.account, row.caption);
+        out << QStringLiteral("%1|%2|%3|%4").arg(row.title, row.account, row.contents, row.caption);
     return out;
 }
 
@@ -897,16 +898,23 @@ TEST(AccountSheetCopies, RowsSayWhenWhoseWhyAndHowMuchAndRestoreAsksFirst)
     EXPECT_TRUE(test::namesIn(*w.store).isEmpty());
 
     EXPECT_TRUE(sheet->showsCopies());
-    EXPECT_EQ(copiesOf(*sheet), (QStringList { QStringLiteral("11.03.26 в 00:30|VeltID 7|При смене аккаунта · 1 запись"),
-                                               QStringLiteral("10.03.26 в 23:00|VeltID 7|Перед заменой из облака · 2 записи") }));
+    EXPECT_EQ(copiesOf(*sheet),
+              (QStringList { QStringLiteral("11.03.26 в 00:30|Данные аккаунта «VeltID 7»|1 покупка|При смене аккаунта"),
+                             QStringLiteral("10.03.26 в 23:00|Данные аккаунта «VeltID 7»|2 покупки|Перед заменой из облака") }));
     w.service->accountStore().upsert(QStringLiteral("7"), QStringLiteral("tok-7"), QStringLiteral("Анна"),
                                      QStringLiteral("anna@example.org"), std::nullopt);
     sheet->recompute();
-    EXPECT_TRUE(copiesOf(*sheet)[0].contains(QStringLiteral("|Анна|")));
+    EXPECT_TRUE(copiesOf(*sheet)[0].contains(QStringLiteral("|Данные аккаунта «Анна»|")));
 
-    // Restore asks first; the confirmed one brings the copy back.
+    // Restore asks first, saying what the whole copy holds against the data now and that the
+    // household's data changes too; the confirmed one brings the copy back.
     sheet->askRestoreCopy(sheet->copies()->rows()[1].key);
     EXPECT_TRUE(sheet->showingRestoreConfirm());
+    EXPECT_EQ(sheet->restoreConfirmTitle(), QStringLiteral("Заменить данные копией?"));
+    EXPECT_TRUE(sheet->restoreConfirmMessage().startsWith(QStringLiteral("В копии 2 записи, в данных сейчас 0 записей.")))
+        << sheet->restoreConfirmMessage().toStdString();
+    EXPECT_TRUE(sheet->restoreConfirmMessage().contains(QStringLiteral("данные семьи в облаке станут такими же")));
+    EXPECT_EQ(sheet->restoreConfirmAction(), QStringLiteral("Заменить"));
     EXPECT_TRUE(test::namesIn(*w.store).isEmpty());
     sheet->restoreCopy();
     EXPECT_FALSE(sheet->showingRestoreConfirm());
@@ -918,7 +926,67 @@ TEST(AccountSheetCopies, RowsSayWhenWhoseWhyAndHowMuchAndRestoreAsksFirst)
 
     sheet->removeCopy(sheet->copies()->rows()[0].key);
     EXPECT_EQ(sheet->copies()->count(), 1);
-    EXPECT_TRUE(copiesOf(*sheet)[0].endsWith(QStringLiteral("Перед заменой из облака · 2 записи")));
+    EXPECT_TRUE(copiesOf(*sheet)[0].endsWith(QStringLiteral("|2 покупки|Перед заменой из облака")));
+}
+
+// Each copy says whose data it holds, which records and why it was kept; a part asks before its
+// records go back, a whole copy before it replaces the data.
+TEST(AccountSheetCopies, EachCopySaysWhatItIs)
+{
+    struct Case {
+        const char *name;
+        const char *account;
+        SyncCopy::Reason reason;
+        QByteArray snapshot;
+        QStringList owed;
+        const char *row;     ///< "account|contents|caption"
+        const char *confirm; ///< the confirmation's title
+    };
+    const Case cases[] = {
+        { "set_aside_spending", "7", SyncCopy::Reason::SetAside, R"({"spending":[{"name":"a"}]})", {},
+          "Версия другого участника|1 трата|Отложено при объединении изменений: оставлено ваше значение",
+          "Вернуть записи из копии?" },
+        { "replaced_mixed", "7", SyncCopy::Reason::Replaced,
+          R"({"budgets":[{},{}],"spending":[{},{},{},{},{}],"goals":[{}],"shopping":[{},{},{},{},{},{},{},{},{},{},{}]})", {},
+          "Ваши данные|5 трат, 2 бюджета, 1 цель, 11 покупок|Перед заменой из облака", "Заменить данные копией?" },
+        { "refused_one_time_and_expenses", "7", SyncCopy::Reason::Refused,
+          R"({"oneTime":[{},{}],"expenses":[{}],"incomes":[{},{},{},{},{}]})", {},
+          "Ваши данные|5 доходов, 1 обязательный платёж, 2 разовых платежа|Сервер не принял", "Заменить данные копией?" },
+        { "parked_owing_another_account", "8", SyncCopy::Reason::Parked, R"({"installments":[{}],"importantDates":[{},{}]})",
+          { "Installment/00000000000000000000000000000001" },
+          "Данные аккаунта «VeltID 8»|1 рассрочка, 2 важные даты|При смене аккаунта, с изменениями, которые уйдут в его "
+          "семью при входе",
+          "Заменить данные копией?" },
+        { "restored_without_account", "", SyncCopy::Reason::Restored,
+          R"({"noteEvents":[{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{}]})", {},
+          "Данные без аккаунта|21 заметка|Перед восстановлением копии", "Заменить данные копией?" },
+        { "kinds_of_a_later_build", "7", SyncCopy::Reason::Replaced, R"({"shopping":[{}],"someday":[{},{},{}]})", {},
+          "Ваши данные|1 покупка, ещё 3 записи|Перед заменой из облака", "Заменить данные копией?" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SheetWorld w;
+        {
+            SyncCopies copies(QDir(w.world.dir.path()).filePath(QStringLiteral("tarvelo-sync-copies")));
+            std::optional<SyncCopy> kept = copies.add(QString::fromLatin1(c.account), c.reason, c.snapshot, w.world.clock.now());
+            ASSERT_TRUE(kept);
+            if (!c.owed.isEmpty()) {
+                SyncCopies::Addition owing;
+                owing.copy = *kept;
+                owing.copy.owed = c.owed;
+                owing.alreadyKept = true;
+                ASSERT_TRUE(copies.settle(owing));
+            }
+        }
+        w.service = w.world.makeService();
+        AccountWorld::signIn(*w.service, QStringLiteral("7"));
+        auto sheet = w.sheet();
+        ASSERT_EQ(sheet->copies()->count(), 1);
+        const SyncCopyRow &row = sheet->copies()->rows()[0];
+        EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(row.account, row.contents, row.caption), QString::fromUtf8(c.row));
+        sheet->askRestoreCopy(row.key);
+        EXPECT_EQ(sheet->restoreConfirmTitle(), QString::fromUtf8(c.confirm));
+    }
 }
 
 TEST(AccountSheetCopies, CopiesThatWentForTheSizeAreCountedOnTheCard)

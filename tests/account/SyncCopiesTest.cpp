@@ -166,6 +166,50 @@ TEST_F(SyncCopiesTest, WhatGoesAndWhatStays)
     }
 }
 
+// A part (another member's versions a merge set aside) is put back into the data and a whole
+// copy replaces it, so one never goes for the other holding its records; nor does a parked copy
+// whose records are owed go for one that owes nothing. Each is listed as what it is.
+TEST_F(SyncCopiesTest, APartAndAnOwingCopyStayBesideANewerCopyHoldingTheirRecords)
+{
+    struct Case {
+        const char *name;
+        SyncCopy::Reason olderReason;
+        QStringList owed;
+        SyncCopy::Reason newerReason;
+        QStringList kept;
+    };
+    const Case cases[] = {
+        { "part_then_whole", SyncCopy::Reason::SetAside, {}, SyncCopy::Reason::Replaced, { "7:A+B", "7:A" } },
+        { "whole_then_part", SyncCopy::Reason::Replaced, {}, SyncCopy::Reason::SetAside, { "7:A+B", "7:A" } },
+        { "part_then_part", SyncCopy::Reason::SetAside, {}, SyncCopy::Reason::SetAside, { "7:A+B" } },
+        { "owing_then_owing_nothing", SyncCopy::Reason::Parked, { "ShoppingItem/1" }, SyncCopy::Reason::Replaced,
+          { "7:A+B", "7:A" } },
+        { "owing_nothing_then_whole", SyncCopy::Reason::Parked, {}, SyncCopy::Reason::Replaced, { "7:A+B" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir own;
+        {
+            SyncCopies copies(own.path());
+            std::optional<SyncCopies::Addition> older
+                = copies.prepare(QStringLiteral("7"), c.olderReason, snapshotNamed({ "A" }), at(1));
+            ASSERT_TRUE(older);
+            older->copy.owed = c.owed;
+            ASSERT_TRUE(copies.settle(*older));
+            ASSERT_TRUE(copies.add(QStringLiteral("7"), c.newerReason, snapshotNamed({ "A", "B" }), at(2)));
+        }
+        const SyncCopies reopened(own.path());
+        EXPECT_EQ(copyContents(reopened), c.kept);
+        const SyncCopy &newest = reopened.list().front();
+        EXPECT_EQ(newest.part, c.newerReason == SyncCopy::Reason::SetAside);
+        EXPECT_EQ(newest.kinds, (std::map<QString, int> { { QStringLiteral("shopping"), 2 } }));
+        if (reopened.list().size() == 2) {
+            EXPECT_EQ(reopened.list()[1].part, c.olderReason == SyncCopy::Reason::SetAside);
+            EXPECT_EQ(reopened.list()[1].owed, c.owed);
+        }
+    }
+}
+
 TEST_F(SyncCopiesTest, ACopyHeldWholeByANewerOneGoesOverTheSizeWithoutAWord)
 {
     // Kept before older copies went for newer ones: the index still lists both.

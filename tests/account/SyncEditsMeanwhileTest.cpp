@@ -253,7 +253,8 @@ TEST_P(EditsMeanwhile, AreInTheStoreAfterAndOnTheServerAfterTheNextPush)
 }
 
 // Edits that keep coming, one at every moment of one pull, never send it back to its start: the
-// new store is written once, and every edit is in it.
+// new store is written once, and every edit is in it. (A pull asked for: it keeps the data it
+// replaces as a copy.)
 TEST_F(EditsWhileReplacing, EditsAtEveryMomentOfOnePullWriteTheNewStoreOnce)
 {
     pushedThenChangedElsewhere();
@@ -261,7 +262,7 @@ TEST_F(EditsWhileReplacing, EditsAtEveryMomentOfOnePullWriteTheNewStoreOnce)
     for (Hold *hold : { &moments.before, &moments.keeping, &moments.writing })
         hold->arm();
     test::Completion<SyncOutcome> done;
-    device->sync().pullSnapshot(*device->store, true, done.callback());
+    device->sync().pullSnapshot(*device->store, false, done.callback());
     int n = 0;
     for (Hold *hold : { &moments.before, &moments.keeping, &moments.writing }) {
         ASSERT_TRUE(hold->waitUntilHolding());
@@ -289,7 +290,10 @@ std::vector<EditCase> everyCase()
                                  Operation::FirstPullOfASync, Operation::PutBack, Operation::Restore })
         for (Moment moment : { Moment::Before, Moment::Keeping, Moment::Writing })
             for (Edit edit : { Edit::Add, Edit::Change, Edit::Delete })
-                cases.push_back({ operation, moment, edit });
+                // An automatic pull keeps no copy of the household's earlier data, which is all
+                // the store holds besides what it owes: it has no such moment.
+                if (operation != Operation::AutomaticPull || moment != Moment::Keeping)
+                    cases.push_back({ operation, moment, edit });
     return cases;
 }
 
@@ -568,6 +572,24 @@ TEST_P(EditsWhileParking, GoesWithTheParkedDataAndNeverIntoTheNewHousehold)
     EXPECT_TRUE(test::keptNames(device->sync(), QStringLiteral("7"), SyncCopy::Reason::Parked)
                     .contains(QStringLiteral("a1 renamed")));
     EXPECT_FALSE(device->sync().hasPendingChanges());
+
+    // Back on 7: the rename reaches its household, and nothing of 8's data does.
+    test::AccountWorld::signIn(*device->service, QStringLiteral("7"), QStringLiteral("tok-7"));
+    device->userID = QStringLiteral("7");
+    ASSERT_TRUE(device->loadHousehold());
+    test::Completion<SyncOutcome> back;
+    device->sync().firstPull(*device->store, back.callback());
+    ASSERT_TRUE(back.wait());
+    EXPECT_FALSE(*back.value) << outcomeText(*back.value).toStdString();
+    ASSERT_TRUE(device->waitIdle());
+    const QStringList seven { QStringLiteral("a1 renamed"), QStringLiteral("a2") };
+    EXPECT_EQ(device->names(), seven);
+    EXPECT_EQ(test::namesIn(server.snapshot(QStringLiteral("7"))), seven);
+    EXPECT_EQ(test::namesIn(server.snapshot(QStringLiteral("8"))), QStringList { QStringLiteral("b data") });
+    EXPECT_FALSE(device->sync().hasPendingChanges());
+    // Delivered once: another first pull of 7 puts nothing back.
+    for (const SyncCopy &copy : device->sync().copies().list())
+        EXPECT_FALSE(copy.owes()) << copy.id.toStdString();
 }
 
 std::vector<ParkCase> everyParkCase()

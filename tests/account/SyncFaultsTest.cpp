@@ -130,14 +130,20 @@ TEST_F(SyncFaults, SecondParkKeepsTheFirst)
 {
     server.setSnapshot(QStringLiteral("8"), 1, test::snapshotOf({ QStringLiteral("Семья 8") }, clock));
     Device device(server, QStringLiteral("7"), clock);
+    QStringList made;
     for (const QString &edit : { QStringLiteral("Первое"), QStringLiteral("Второе") }) {
         device.edit(edit); // switched away from within the push's pause
+        made << edit;
         switchTo(device, QStringLiteral("8"));
         EXPECT_FALSE(device.pull(true));
         EXPECT_EQ(device.names(), QStringList { QStringLiteral("Семья 8") });
         switchTo(device, QStringLiteral("7"));
         EXPECT_FALSE(device.pull(true));
-        EXPECT_TRUE(device.names().isEmpty());
+        // What 7 owed when it was parked is back in its data, and goes to its household.
+        made.sort();
+        EXPECT_EQ(device.names(), made);
+        ASSERT_TRUE(device.waitIdle());
+        EXPECT_EQ(test::namesIn(server.snapshot(QStringLiteral("7"))), made);
     }
     EXPECT_EQ(test::keptNames(device.sync(), QStringLiteral("7"), SyncCopy::Reason::Parked),
               (QStringList { QStringLiteral("Второе"), QStringLiteral("Первое") }));

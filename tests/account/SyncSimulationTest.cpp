@@ -18,8 +18,8 @@ using Reply = test::LoopbackAccountServer::ScriptedReply;
 
 // Two devices of one household ("7" owns it, "8" is a member with every right) and a third
 // account "9" with a household of its own that either device switches to now and then. Every
-// edit is named after the account it was made under ("A12@9"), so the household it belongs to
-// can be read back from any snapshot.
+// edit is named after the account whose data it was made on ("A12@9"), so the household it
+// belongs to can be read back from any snapshot.
 const QString ownerId = QStringLiteral("7");
 const QString memberId = QStringLiteral("8");
 const QString otherId = QStringLiteral("9");
@@ -112,8 +112,12 @@ TEST_P(SyncSimulation, NoRecordCrossesHouseholdsAndNoEditIsLostWithoutACopy)
     QStringList edits;
     QSet<QString> everOnServer;
     int strangers = 0;
+    // Named after the account whose data the store holds: right after a switch, until the new
+    // account's first pull has replaced it, that is the account switched away from, and what is
+    // made on it goes to that household when it is signed in again.
     auto edit = [&](SimClient &client) {
-        const QString name = QStringLiteral("%1%2@%3").arg(client.tag).arg(++f.edits).arg(client.device->userID);
+        const QString owner = client.device->sync().storeOwner().value_or(client.device->userID);
+        const QString name = QStringLiteral("%1%2@%3").arg(client.tag).arg(++f.edits).arg(owner);
         client.device->edit(name);
         edits << name;
     };

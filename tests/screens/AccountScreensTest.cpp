@@ -7,6 +7,7 @@
 #include "model/settings/AppSettingsStore.h"
 #include "model/settings/AccountSettings.h"
 #include "model/settings/LookSettings.h"
+#include "screens/LayoutCheck.h"
 #include "screens/ScreenHarness.h"
 #include "settings/SettingsAccountRowModel.h"
 #include "support/SmallDisk.h"
@@ -23,6 +24,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tarvelo::test {
 namespace {
@@ -102,6 +105,8 @@ struct StateCase {
     const char *name;
     Viewer viewer;
     bool dark;
+    /// On the narrowest phone the app is made for, 320 px wide.
+    bool narrow = false;
 };
 
 void PrintTo(const StateCase &c, std::ostream *os)
@@ -120,6 +125,8 @@ TEST_P(AccountSheetScreenTest, SheetShowsItsStateWithoutWarnings)
     const StateCase &c = GetParam();
     AccountScreens s;
     s.harness.settings().look().setColorSchemeOption(c.dark ? ColorSchemeOption::dark : ColorSchemeOption::light);
+    if (c.narrow)
+        s.harness.window()->resize(320, s.harness.window()->height());
     switch (c.viewer) {
     case Viewer::SignedOut:
         s.harness.settings().account().setVeltSessionActive(true);
@@ -142,6 +149,11 @@ TEST_P(AccountSheetScreenTest, SheetShowsItsStateWithoutWarnings)
             QFile index(QDir(folder).filePath(QStringLiteral("tarvelo-sync-copies.json")));
             ASSERT_TRUE(index.open(QIODevice::WriteOnly));
             index.write(R"({"copies":[],"dropped":3})");
+            index.close();
+            // And another member's version of a spending a merge set aside.
+            SyncCopies copies(folder);
+            ASSERT_TRUE(copies.add(QStringLiteral("7"), SyncCopy::Reason::SetAside,
+                                   R"({"spending":[{"title":"Сыр","amount":"70"}]})", s.world.clock.now()));
         }
         s.startService();
         // Two pulls, each replacing records the server never had: two copies.
@@ -192,13 +204,16 @@ TEST_P(AccountSheetScreenTest, SheetShowsItsStateWithoutWarnings)
         EXPECT_EQ(s.harness.named(QStringLiteral("removeMember")), nullptr);
         break;
     case Viewer::OwnerWithCopies:
-        ASSERT_EQ(vm->copies()->count(), 2);
+        ASSERT_EQ(vm->copies()->count(), 3);
+        EXPECT_EQ(vm->copies()->rows()[2].account, QStringLiteral("Версия другого участника"));
+        EXPECT_TRUE(s.shows(QStringLiteral("1 трата")));
         EXPECT_TRUE(s.shows(QStringLiteral("Сохранённые копии")));
         // Newest first; the harness's own eleven records went with the first pull.
-        EXPECT_TRUE(s.shows(QStringLiteral("Перед заменой из облака · 4 записи")));
-        EXPECT_TRUE(s.shows(QStringLiteral("Перед заменой из облака · 13 записей")));
-        EXPECT_EQ(vm->copies()->rows()[0].caption, QStringLiteral("Перед заменой из облака · 4 записи"));
-        EXPECT_TRUE(s.shows(QStringLiteral("Анна Петрова")));
+        EXPECT_TRUE(s.shows(QStringLiteral("4 покупки")));
+        EXPECT_EQ(vm->copies()->rows()[0].contents, QStringLiteral("4 покупки"));
+        EXPECT_EQ(vm->copies()->rows()[0].caption, QStringLiteral("Перед заменой из облака"));
+        EXPECT_EQ(vm->copies()->rows()[0].account, QStringLiteral("Ваши данные"));
+        EXPECT_TRUE(s.shows(QStringLiteral("Ваши данные")));
         EXPECT_TRUE(s.shows(QStringLiteral("Удалено старых копий: 3")));
         // The sync card is at the bottom: scrolled down for the picture.
         if (QQuickItem *scroll = s.harness.named(QStringLiteral("accountScroll")))
@@ -207,6 +222,19 @@ TEST_P(AccountSheetScreenTest, SheetShowsItsStateWithoutWarnings)
         break;
     }
     s.harness.render(QStringLiteral("account-sheet-") + QString::fromUtf8(c.name));
+    if (c.viewer == Viewer::OwnerWithCopies) {
+        // Each copy's buttons read whole, side by side or one above the other.
+        EXPECT_EQ(textCuts(*s.harness.window()).join(u'\n'), QString());
+        // Both copies' buttons are drawn.
+        int buttons = 0;
+        std::function<void(QQuickItem *)> count = [&count, &buttons](QQuickItem *item) {
+            buttons += item->objectName() == u"restoreCopy" || item->objectName() == u"removeCopy";
+            for (QQuickItem *child : item->childItems())
+                count(child);
+        };
+        count(s.harness.window()->contentItem());
+        EXPECT_EQ(buttons, 6);
+    }
     if (c.viewer == Viewer::OwnerWithMembers) {
         // The sync card with its "Обновлено" row, at the bottom.
         QQuickItem *scroll = s.harness.named(QStringLiteral("accountScroll"));
@@ -226,7 +254,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase { "member", Viewer::Member, false },
                       StateCase { "member-dark", Viewer::Member, true },
                       StateCase { "copies", Viewer::OwnerWithCopies, false },
-                      StateCase { "copies-dark", Viewer::OwnerWithCopies, true }),
+                      StateCase { "copies-dark", Viewer::OwnerWithCopies, true },
+                      StateCase { "copies-narrow", Viewer::OwnerWithCopies, false, true },
+                      StateCase { "copies-narrow-dark", Viewer::OwnerWithCopies, true, true }),
     [](const ::testing::TestParamInfo<StateCase> &info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), '-', '_');
@@ -424,17 +454,17 @@ TEST(AccountSheetScriptedRunTest, AReturningUserSignsInInvitesChangesARightPushe
     // What the pull replaced is kept; restoring it, through its confirmation, brings it back
     // and keeps the cloud's data as a copy in turn.
     ASSERT_EQ(vm->copies()->count(), 1);
-    EXPECT_TRUE(vm->copies()->rows()[0].caption.startsWith(QStringLiteral("Перед заменой из облака · ")));
+    EXPECT_EQ(vm->copies()->rows()[0].caption, QStringLiteral("Перед заменой из облака"));
     s.harness.tap(s.harness.named(QStringLiteral("restoreCopy")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.shows(QStringLiteral("Восстановить копию?")); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.shows(QStringLiteral("Заменить данные копией?")); }));
     s.harness.render(QStringLiteral("account-run-restore-confirm"));
-    QQuickItem *restore = AccountScreens::textIn(settingsTab, QStringLiteral("restoreConfirm"), QStringLiteral("Восстановить"));
+    QQuickItem *restore = AccountScreens::textIn(settingsTab, QStringLiteral("restoreConfirm"), QStringLiteral("Заменить"));
     ASSERT_NE(restore, nullptr);
     s.harness.tap(restore);
     ASSERT_TRUE(QTest::qWaitFor([&] { return namesIn(s.harness.store()) == beforePull; }))
         << vm->syncError().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return vm->copies()->count() == 2; }));
-    EXPECT_TRUE(vm->copies()->rows()[0].caption.startsWith(QStringLiteral("Перед восстановлением копии · ")));
+    EXPECT_EQ(vm->copies()->rows()[0].caption, QStringLiteral("Перед восстановлением копии"));
     EXPECT_FALSE(vm->hasSyncError()) << vm->syncError().toStdString();
     // The restored data goes to the household like any other change.
     ASSERT_TRUE(QTest::qWaitFor([&] { return namesIn(s.world.server.snapshot(QStringLiteral("7"))) == beforePull; }));

@@ -102,6 +102,19 @@ Record *ModelContext::insertRecord(std::unique_ptr<Record> record, const QString
     return r;
 }
 
+void ModelContext::assignField(Record &record, int field, const FieldValue &value)
+{
+    if (record.m_context != this || record.m_deleted)
+        return;
+    const FieldSpec &spec = record.entitySpec().fields[static_cast<std::size_t>(field)];
+    FieldValue now = value;
+    if (auto *text = std::get_if<QString>(&now); text && !text->isEmpty())
+        now = sharedText(*text);
+    recordTouching(record);
+    spec.write(record, now);
+    recordTouched(&record, field);
+}
+
 void ModelContext::remove(Record *record)
 {
     remove(std::span<Record *const>(&record, 1));

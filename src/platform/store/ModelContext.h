@@ -112,6 +112,9 @@ public:
         return static_cast<T *>(insertRecord(std::move(record)));
     }
     Record *insertRecord(std::unique_ptr<Record> record, const QString &identity = {});
+    /// Sets stored field `field` (its index in the entity's table) of a record of this store as
+    /// its setter would: saved at the end of the turn, seen by the watches and the journal.
+    void assignField(Record &record, int field, const FieldValue &value);
     /// Deletes the record; the object itself is destroyed at the end of the turn, so pointers
     /// held for the rest of this turn stay valid (and report `isDeleted()`).
     void remove(Record *record);
