@@ -7,6 +7,7 @@
 #include "account/VeltAuthService.h"
 #include "model/settings/AccountSettings.h"
 #include "model/settings/AppSettingsStore.h"
+#include "platform/BundleInfo.h"
 #include "platform/store/EntitySpec.h"
 #include "platform/store/ModelContext.h"
 #include "ui/screen/TextStart.h"
@@ -130,8 +131,8 @@ void AccountSheetModel::recompute()
                 ++s.activeCount;
         }
         if (service->lastSyncDate())
-            // Beside its label "Обновлено": the moment alone.
-            s.lastSyncText = whenText(*service->lastSyncDate(), m_env.calendar);
+            // The value repeats its label's word: the sync card reads "Обновлено | Обновлено …".
+            s.lastSyncText = BundleInfo::lastUpdatedText(*service->lastSyncDate(), m_env.calendar);
         s.syncStatus = service->syncStatus();
     }
 

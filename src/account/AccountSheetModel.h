@@ -86,7 +86,7 @@ class AccountSheetModel : public QObject {
 
     /// The "Обновлено" row shows: a sync was recorded.
     Q_PROPERTY(bool showsLastSync READ showsLastSync NOTIFY changed)
-    /// When, beside the label "Обновлено": "05.03.26 в 14:07".
+    /// "Обновлено 05.03.26 в 14:07".
     Q_PROPERTY(QString lastSyncText READ lastSyncText NOTIFY changed)
     /// The start of the service's status line.
     Q_PROPERTY(QString syncStatus READ syncStatus NOTIFY changed)

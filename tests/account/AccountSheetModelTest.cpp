@@ -815,9 +815,8 @@ TEST_P(AccountSheetLastSync, RowShowsTheRecordedSyncInTheDeviceZone)
     // 10 March 2026 20:00 UTC.
     w.service->recordSync(3, QStringLiteral("Данные актуальны"));
     EXPECT_TRUE(sheet->showsLastSync());
-    // Beside its label "Обновлено", which it does not repeat.
-    const QString expected = GetParam() == "Europe/Moscow" ? QStringLiteral("10.03.26 в 23:00")
-                                                            : QStringLiteral("10.03.26 в 16:00");
+    const QString expected = GetParam() == "Europe/Moscow" ? QStringLiteral("Обновлено 10.03.26 в 23:00")
+                                                            : QStringLiteral("Обновлено 10.03.26 в 16:00");
     EXPECT_EQ(sheet->lastSyncText(), expected);
     EXPECT_EQ(sheet->syncStatus(), QStringLiteral("Данные актуальны"));
 }
