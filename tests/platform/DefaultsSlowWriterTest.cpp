@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,6 +80,25 @@ bool writersAreTold(const QString &folder)
         return false;
     const std::optional<bool> written = SmallFile::openForWriting(reader.handle());
     return alone == false && written == true && QFile::remove(path);
+}
+
+/// The store, and the file at `path` opened again, hold the other program's values with the one
+/// changed here over them.
+void expectTheirsWithMine(const Defaults &store, const QString &path)
+{
+    const auto check = [](const Defaults &s) {
+        EXPECT_EQ(s.data(QStringLiteral("long")), longData('b'));
+        EXPECT_EQ(s.string(QStringLiteral("short")), QStringLiteral("thrs"));
+        EXPECT_EQ(s.string(QStringLiteral("mine")), mine);
+    };
+    {
+        SCOPED_TRACE("the store");
+        check(store);
+    }
+    {
+        SCOPED_TRACE("the file opened again");
+        check(Defaults(path));
+    }
 }
 
 enum class Way {
@@ -338,19 +358,7 @@ TEST_P(SlowWriterTest, NothingOfTheHalfWrittenFileIsTakenAndItsValuesStandOnceDo
     EXPECT_FALSE(writer.replacedUnderIt()) << "the store put a file of its own in place of one being written";
     writer.finish();
 
-    const auto check = [](const Defaults &s) {
-        EXPECT_EQ(s.data(QStringLiteral("long")), longData('b'));
-        EXPECT_EQ(s.string(QStringLiteral("short")), QStringLiteral("thrs"));
-        EXPECT_EQ(s.string(QStringLiteral("mine")), mine);
-    };
-    {
-        SCOPED_TRACE("the store");
-        check(*d);
-    }
-    {
-        SCOPED_TRACE("the file opened again");
-        check(Defaults(path()));
-    }
+    expectTheirsWithMine(*d, path());
     EXPECT_TRUE(keptAside().isEmpty());
     EXPECT_TRUE(d->keptAsidePath().isEmpty());
 }
@@ -413,6 +421,47 @@ TEST_F(SlowWriterAsTheFileIsReplaced, ItsFileStaysAtThePathAndIsReadOnceDone)
         EXPECT_EQ(again.string(QStringLiteral("mine")), mine);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("defaults.json") });
     }
+}
+
+using SlowWriterAfterTheSwap = SlowWriterFolder;
+
+// The other program opens the replaced file as the new one has taken the path, where the system
+// cannot swap the two back (the old file's name is gone): its write is waited for on a thread of
+// the store's own while the window's thread goes on (the flush fails at once), and put back at
+// the path once it is done, the change made here over it.
+TEST_F(SlowWriterAfterTheSwap, ItsWriteIsPutBackOnceDoneWithoutTheWindowWaiting)
+{
+    Defaults d(path());
+    d.setString(QStringLiteral("mine"), mine);
+    std::atomic<bool> go = false;
+    std::optional<SlowWriter> writer;
+    std::optional<OtherWriter> other;
+    const auto letItGo = qScopeGuard([&go] { go = true; });
+    Defaults::setWriteObserversForTesting({}, {}, [&] {
+        if (other)
+            return;
+        const QDir folder(dir.path());
+        const QStringList old = folder.entryList({ QStringLiteral("defaults.json.*") }, QDir::Files);
+        ASSERT_EQ(old.size(), 1);
+        const QString oldPath = folder.filePath(old.first());
+        writer.emplace(oldPath, theirs, Way::Truncating);
+        other.emplace(oldPath, [&] { writer->open(); }, [&] {
+            while (!go)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            writer->finish();
+        });
+        ASSERT_TRUE(QFile::rename(oldPath, dir.filePath(QStringLiteral("held elsewhere"))));
+    });
+    const QSignalSpy written(&d, &Defaults::written);
+    EXPECT_FALSE(d.flush()) << "written over the path while another program's write waits to go back";
+    Defaults::setWriteObserversForTesting({}, {});
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(writer->done());
+    go = true;
+    ASSERT_TRUE(QTest::qWaitFor([&written] { return written.count() > 0; }, 120'000));
+    other.reset();
+
+    expectTheirsWithMine(d, path());
 }
 
 using SlowWriterAtTheStart = SlowWriterFolder;
