@@ -5,8 +5,8 @@ import Tarvelo.Account
 import Tarvelo.Notifications
 import Tarvelo.App
 
-// The frame of every context and tab: switcher bar, the routed screen with the context swipe,
-// the status strips and the transient banners over it, and the tab bar.
+// The frame of every context and tab: switcher bar, status strips, the routed screen with the
+// context swipe, the unsaved-changes strip and the transient banners over it, and the tab bar.
 Rectangle {
     id: root
 
@@ -46,6 +46,18 @@ Rectangle {
             Layout.fillWidth: true
             visible: vm.showsSwitcherBar
         }
+        AppStatusBanners {
+            id: statusBanners
+            objectName: "statusBanners"
+            Layout.fillWidth: true
+            Layout.fillHeight: false
+            showUpdate: vm.showsUpdateBanner
+            syncStatus: AccountService.syncStatus
+            hasUpdate: AppUpdateService.hasUpdate
+            updateVersion: AppUpdateService.updateVersion
+            updateBuild: AppUpdateService.updateBuild
+            updateInstallUrl: AppUpdateService.updateInstallUrl
+        }
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -74,20 +86,18 @@ Rectangle {
                     }
                 }
             }
-            // The status strips lie over the top of the screen rather than push it down: what
-            // is under the finger stays where it is as one comes or goes. Only the update strip
-            // takes taps; the others let them through to the screen.
-            AppStatusBanners {
-                objectName: "statusBanners"
+            // The strip of changes waiting unsaved lies over the top of the screen: it comes at
+            // a failed save, unasked, and a screen pushed down then would move what is under the
+            // finger. It takes no taps.
+            StatusBanner {
+                objectName: "unsavedBanner"
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
-                showUpdate: vm.showsUpdateBanner
-                syncStatus: AccountService.syncStatus
-                hasUpdate: AppUpdateService.hasUpdate
-                updateVersion: AppUpdateService.updateVersion
-                updateBuild: AppUpdateService.updateBuild
-                updateInstallUrl: AppUpdateService.updateInstallUrl
+                visible: statusBanners.model.showsUnsaved
+                message: statusBanners.model.unsavedText
+                symbol: statusBanners.model.unsavedSymbol
+                tint: statusBanners.model.unsavedColor
             }
             // Banners over the content; they take no touches, so taps reach the screen. The
             // in-app banner stands below the screen's large title so that the two never read

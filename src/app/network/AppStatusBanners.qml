@@ -3,9 +3,8 @@ import QtQuick.Layouts
 import Tarvelo.Kit
 import Tarvelo.App
 
-// The shell's status strips: that changes wait unsaved, for as long as they do; "Нет интернета"
-// while offline (or while the account status says the server is unreachable); then the update
-// announcement, which opens the install page.
+// The shell's status strips: "Нет интернета" while offline (or while the account status says
+// the server is unreachable); then the update announcement, which opens the install page.
 //   AppStatusBanners { showUpdate: !onSettingsTab; syncStatus: account.syncStatus
 //                      hasUpdate: updates.hasUpdate; updateVersion: ...; updateBuild: ...
 //                      updateInstallUrl: ... }
@@ -18,7 +17,7 @@ ColumnLayout {
     property alias updateVersion: banners.updateVersion
     property alias updateBuild: banners.updateBuild
     property alias updateInstallUrl: banners.updateInstallUrl
-    /// The strips' state, for tests.
+    /// The strips' state, the unsaved-changes strip's too (the shell lays that one over the screen).
     readonly property alias model: banners
 
     spacing: 0
@@ -27,14 +26,6 @@ ColumnLayout {
         id: banners
     }
 
-    StatusBanner {
-        objectName: "unsavedBanner"
-        Layout.fillWidth: true
-        visible: banners.showsUnsaved
-        message: banners.unsavedText
-        symbol: banners.unsavedSymbol
-        tint: banners.unsavedColor
-    }
     StatusBanner {
         Layout.fillWidth: true
         visible: banners.isOffline
