@@ -36,6 +36,9 @@ QString replacementPath(const QString &store)
 // Pages copied into the store at a time: a mebibyte of 4 KiB pages between two looks at the
 // outcome; the store's own page cache bounds what stands in memory.
 constexpr int kPagesAStep = 256;
+// The pages a commit leaves in the store's log before it folds them into the file: SQLite's own
+// default, which the copy turns off while it runs.
+constexpr int kLogPagesBeforeFold = 1000;
 
 /// Makes the empty, owner-only file a replacement writes with the store's page size: its pages
 /// are copied into the store's as they are, and a store kept in a log takes only its own size.
@@ -58,18 +61,35 @@ void makeReplacementFile(const QString &path, int pageSize)
 /// Copies every page of `from` into `into`'s store in one write transaction of `into`: a reader
 /// of the store, in this process or another, keeps the content it began with and sees the new
 /// content whole once committed; a failure or a kill leaves the old content. Empty when copied;
-/// else why not.
+/// else why not. The log it leaves is folded into the file elsewhere (foldLogElsewhere).
 QString copyPages(sqlite3 *from, sqlite3 *into)
 {
     sqlite3_backup *copy = sqlite3_backup_init(into, "main", from, "main");
     if (!copy)
         return QString::fromUtf8(sqlite3_errmsg(into));
+    sqlite3_wal_autocheckpoint(into, 0);
     int rc = SQLITE_OK;
     while (rc == SQLITE_OK)
         rc = sqlite3_backup_step(copy, kPagesAStep);
     const int finished = sqlite3_backup_finish(copy);
+    sqlite3_wal_autocheckpoint(into, kLogPagesBeforeFold);
     // Either failure is also left in `into`, its transaction rolled back.
     return rc == SQLITE_DONE && finished == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(into));
+}
+
+/// Folds the store's log into its file on a connection of its own, on another thread: a copied
+/// household's pages would otherwise be written into the file at the commit that put them in the
+/// log. Nothing waits for it (a write goes on meanwhile); the log is emptied when no reader of
+/// this process or another still reads from it, else the next checkpoints take it as ever.
+void foldLogElsewhere(const QString &path)
+{
+    QThreadPool::globalInstance()->start([file = QFile::encodeName(path)] {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK
+            && sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK)
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        sqlite3_close(db);
+    });
 }
 
 } // namespace
@@ -336,6 +356,7 @@ void ModelContext::swapCarrying(const std::vector<ChangeWatch::Entry> &since, Im
             throw cannotPlace(failed, code, systemError, cause);
         }
         m_db = old;
+        foldLogElsewhere(m_path);
         // The new file's last reference goes elsewhere: dropping a file of a household's size
         // from the system's cache takes time in proportion.
         const QString copied = std::exchange(image.file, QString());
