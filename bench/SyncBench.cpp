@@ -73,14 +73,20 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -283,6 +289,17 @@ public:
             m_process.kill();
     }
     [[nodiscard]] const QUrl &origin() const { return m_origin; }
+    /// The certificate it serves TLS with (PEM), over TLS.
+    [[nodiscard]] QString certificateFile() const { return m_dir.filePath(QStringLiteral("certificate.pem")); }
+    /// The TLS handshakes it has done so far, and of them those that resumed a session.
+    [[nodiscard]] std::pair<qint64, qint64> handshakes()
+    {
+        m_process.write("handshakes\n");
+        if (!m_process.waitForReadyRead(10000))
+            qFatal("the loopback server told no handshakes");
+        const QList<QByteArray> counts = m_process.readLine().trimmed().split(' ');
+        return { counts.value(0).toLongLong(), counts.value(1).toLongLong() };
+    }
 
 private:
     QTemporaryDir m_dir;
@@ -660,6 +677,99 @@ BENCHMARK(BM_HouseholdSync)->Arg(3)->Unit(benchmark::kMillisecond)->UseManualTim
 
 // --- A signed-in app at rest ---
 
+/// The floor a pull over TLS is set against: OpenSSL alone, on one connection kept open, asking
+/// for GET "sync" as the account client does and reading the body in blocks of 64 KiB, each let go.
+class RawTlsClient {
+public:
+    RawTlsClient(const QUrl &origin, const QString &certificateFile) : m_origin(origin)
+    {
+        m_context = SSL_CTX_new(TLS_client_method());
+        if (!m_context || SSL_CTX_load_verify_locations(m_context, qPrintable(certificateFile), nullptr) != 1)
+            qFatal("the raw TLS client could not trust the server's certificate");
+        SSL_CTX_set_verify(m_context, SSL_VERIFY_PEER, nullptr);
+    }
+    ~RawTlsClient()
+    {
+        disconnect();
+        SSL_CTX_free(m_context);
+    }
+    RawTlsClient(const RawTlsClient &) = delete;
+    RawTlsClient &operator=(const RawTlsClient &) = delete;
+
+    /// GET `path`; the body's length.
+    qint64 get(const QByteArray &path)
+    {
+        if (!m_ssl)
+            connect();
+        const QByteArray request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(m_origin.port())
+            + "\r\nCookie: userid=7; auth_token=tok-7\r\nAccept-Encoding: gzip, deflate\r\n\r\n";
+        if (SSL_write(m_ssl, request.constData(), int(request.size())) != int(request.size()))
+            qFatal("the raw TLS client could not send");
+        std::vector<char> block(64 * 1024);
+        QByteArray head;
+        qint64 body = 0;
+        qsizetype end = -1;
+        while (end < 0) {
+            const int n = SSL_read(m_ssl, block.data(), int(block.size()));
+            if (n <= 0)
+                qFatal("the raw TLS client lost the reply's head");
+            head.append(block.data(), n);
+            end = head.indexOf("\r\n\r\n");
+        }
+        const qint64 length = lengthIn(head.left(end));
+        body = head.size() - (end + 4);
+        while (body < length) {
+            const int n = SSL_read(m_ssl, block.data(), int(std::min<qint64>(qint64(block.size()), length - body)));
+            if (n <= 0)
+                qFatal("the raw TLS client lost the reply's body");
+            body += n;
+        }
+        return body;
+    }
+
+private:
+    static qint64 lengthIn(const QByteArray &head)
+    {
+        for (const QByteArray &line : head.split('\n'))
+            if (line.toLower().startsWith("content-length:"))
+                return line.mid(15).trimmed().toLongLong();
+        qFatal("the reply announced no length");
+    }
+
+    void connect()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(quint16(m_origin.port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (m_socket < 0 || ::connect(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+            qFatal("the raw TLS client could not connect");
+        m_ssl = SSL_new(m_context);
+        SSL_set_fd(m_ssl, m_socket);
+        SSL_set1_host(m_ssl, "127.0.0.1");
+        if (SSL_connect(m_ssl) != 1)
+            qFatal("the raw TLS client's handshake failed");
+    }
+
+    void disconnect()
+    {
+        if (m_ssl) {
+            SSL_shutdown(m_ssl);
+            SSL_free(m_ssl);
+            m_ssl = nullptr;
+        }
+        if (m_socket >= 0)
+            ::close(m_socket);
+        m_socket = -1;
+    }
+
+    QUrl m_origin;
+    SSL_CTX *m_context = nullptr;
+    SSL *m_ssl = nullptr;
+    int m_socket = -1;
+};
+
 /// The bytes this process has read through system calls (sockets and files): /proc/self/io.
 double bytesReadFromKernel()
 {
@@ -689,6 +799,11 @@ struct RestFigures {
     double readBytes = 0;
     /// The minor page faults a pull took (memory mapped afresh and touched).
     double faults = 0;
+    /// The server's TLS handshakes a pull, and of them those that did it all (none resumed).
+    double handshakes = 0;
+    double fullHandshakes = 0;
+    /// Over TLS, what the raw client pays for the same reply (the median of its pulls).
+    double rawMs = 0;
     /// The anonymous resident set before an hour's pulls made back to back, and after each
     /// quarter of them.
     std::vector<double> anon;
@@ -705,7 +820,7 @@ double minorFaults()
 RestFigures measureRest(int years, bool versionFirst, bool tls, int roundCount, bool hourPulls)
 {
     RestFigures figures;
-    const ServerProcess server(versionFirst ? QStringList { QStringLiteral("--version-first") } : QStringList {}, tls);
+    ServerProcess server(versionFirst ? QStringList { QStringLiteral("--version-first") } : QStringList {}, tls);
     HouseholdDevice device(server.origin(), householdFile(years));
     device.add(QStringLiteral("Первая правка"));
     if (device.syncNow())
@@ -725,6 +840,7 @@ RestFigures measureRest(int years, bool versionFirst, bool tls, int roundCount, 
     std::vector<double> pieceCounts;
     std::vector<double> readBytes;
     std::vector<double> faults;
+    std::pair<qint64, qint64> handshakesBefore;
     const auto pull = [&] {
         const std::optional<AccountError> error = Device::wait(
             [&](AccountDone done) { device.service->sync().pullSnapshot(*device.store, true, std::move(done)); });
@@ -752,6 +868,8 @@ RestFigures measureRest(int years, bool versionFirst, bool tls, int roundCount, 
         rest.exec();
         if (round == 0) {
             figures.firstMs = ms;
+            if (tls)
+                handshakesBefore = server.handshakes();
             continue;
         }
         cpu.push_back(ms);
@@ -767,6 +885,24 @@ RestFigures measureRest(int years, bool versionFirst, bool tls, int roundCount, 
     figures.pieces = median(pieceCounts);
     figures.readBytes = median(readBytes);
     figures.faults = median(faults);
+    if (tls) {
+        const auto [all, resumed] = server.handshakes();
+        figures.handshakes = double(all - handshakesBefore.first) / roundCount;
+        figures.fullHandshakes = double(all - resumed - (handshakesBefore.first - handshakesBefore.second)) / roundCount;
+    }
+    if (tls && !versionFirst) {
+        // The same bytes through OpenSSL alone, in the same run, by turns with nothing else.
+        RawTlsClient raw(server.origin(), server.certificateFile());
+        std::vector<double> rawCpu;
+        for (int i = 0; i <= roundCount; ++i) {
+            const double start = processCpuMs();
+            if (raw.get(syncRoute.toLatin1()) <= 0)
+                qFatal("the raw TLS client read nothing");
+            if (i > 0)
+                rawCpu.push_back(processCpuMs() - start);
+        }
+        figures.rawMs = median(rawCpu);
+    }
     if (hourPulls) {
         // An hour's pulls one after another: what each leaves behind adds up.
         for (int i = 0; i <= int(pullsPerHour); ++i) {
@@ -828,6 +964,22 @@ void BM_AtRest(benchmark::State &state)
                     + std::to_string(size.years) + "y";
                 state.counters[key + "_s_per_hour"] = hour;
                 state.counters[key + "_read_KiB"] = f.readBytes / 1024;
+                if (tls) {
+                    std::printf("  %-19s TLS handshakes a pull %4.2f (%.0f an hour), of them whole %4.2f (%.0f an hour)",
+                                "", f.handshakes, f.handshakes * pullsPerHour, f.fullHandshakes,
+                                f.fullHandshakes * pullsPerHour);
+                    state.counters[key + "_handshakes"] = f.handshakes;
+                    state.counters[key + "_full_handshakes"] = f.fullHandshakes;
+                }
+                if (f.rawMs > 0) {
+                    // The goal: an unchanged pull within 2x what OpenSSL alone pays for its bytes.
+                    const double times = f.pullMs / f.rawMs;
+                    std::printf("; OpenSSL alone on a connection kept open %.1f ms a pull: the pull %.2fx that%s",
+                                f.rawMs, times, times <= 2 ? "  (goal 2x: ok)" : "  (goal 2x: OVER)");
+                    state.counters[key + "_x_raw_tls"] = times;
+                }
+                if (tls)
+                    std::printf("\n");
                 std::printf("  %-19s minor page faults a pull %7.0f", "", f.faults);
                 if (!f.anon.empty()) {
                     std::printf(", anonymous resident set over an hour's %.0f pulls back to back, each quarter:",
@@ -1097,8 +1249,12 @@ BENCHMARK(BM_Connection)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterat
 
 int main(int argc, char **argv)
 {
-    // As the app's own start does.
-    tarvelo::handBackLargeBlocks();
+    // As the app's own start does, unless TARVELO_MMAP_THRESHOLD gives the allocator another bound
+    // (bytes) for the blocks it maps on their own: what the allocator's setting costs a pull.
+    if (const char *bound = std::getenv("TARVELO_MMAP_THRESHOLD"))
+        mallopt(M_MMAP_THRESHOLD, std::atoi(bound));
+    else
+        tarvelo::handBackLargeBlocks();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -15,6 +15,8 @@
 // that file, for the client to trust.
 // --keep-alive keeps connections open for later requests, as a server on the internet does (else
 // each is closed after its one request).
+// A line "handshakes" on its standard input prints the TLS handshakes it has done and how many of
+// them resumed a session, "<all> <resumed>".
 // --household writes the generated household of n years (default 10) ending today into a new
 // store file, as the benchmarks make it, and ends.
 #include "support/Household.h"
@@ -102,10 +104,17 @@ int main(int argc, char **argv)
     std::printf("%s\n", server.origin().toString().toUtf8().constData());
     std::fflush(stdout);
 
-    // Whoever started it ends it by closing its input (or by ending, which closes it too).
-    std::thread watch([] {
+    // Whoever started it ends it by closing its input (or by ending, which closes it too). A line
+    // "handshakes" asks for the TLS handshakes so far: "<all> <resumed>" on a line.
+    std::thread watch([&server] {
         std::string line;
         while (std::getline(std::cin, line)) {
+            if (line == "handshakes") {
+                const auto handshakes = server.handshakes();
+                std::printf("%lld %lld\n", static_cast<long long>(handshakes.all),
+                            static_cast<long long>(handshakes.resumed));
+                std::fflush(stdout);
+            }
         }
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     });

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
+
 namespace tarvelo {
 
 using namespace sync;
@@ -29,6 +31,11 @@ SyncCoordinator::SyncCoordinator(VeltAuthService &service, Defaults &defaults, c
     connect(&m_timer, &QTimer::timeout, this, [this] {
         if (m_pushContext)
             enqueue(Job { Kind::Push, false, m_pushContext, {} });
+    });
+    m_retryTimer.setSingleShot(true);
+    connect(&m_retryTimer, &QTimer::timeout, this, [this] {
+        if (ModelContext *context = store())
+            enqueue(Job { Kind::Push, false, context, {} });
     });
 
     m_activeUser = m_service.userID();
@@ -85,9 +92,30 @@ void SyncCoordinator::schedulePush(ModelContext &context)
 void SyncCoordinator::pushSoon(ModelContext &context)
 {
     m_pushContext = &context;
+    // A retry waits: it sends whatever is owed then. Each save starting a push of the whole
+    // store would send a refusing server one a save.
+    if (retryWaits())
+        return;
     // Before the household has loaded nobody knows the rights: its load starts the push then.
     if (m_service.mayWriteHouseholdData())
         m_timer.start();
+}
+
+void SyncCoordinator::backOff()
+{
+    const int doublings = std::min(m_failedPushes, 20);
+    ++m_failedPushes;
+    const std::chrono::milliseconds wait = std::min<std::chrono::milliseconds>(m_firstRetry * (1L << doublings), m_longestRetry);
+    qCDebug(lcAccount) << "push failed" << m_failedPushes << "times in a row; the next one in" << wait.count() << "ms";
+    m_timer.stop();
+    m_retryTimer.start(wait);
+}
+
+std::optional<std::chrono::milliseconds> SyncCoordinator::pushRetryWait() const
+{
+    if (!retryWaits())
+        return std::nullopt;
+    return std::chrono::milliseconds(m_retryTimer.interval());
 }
 
 void SyncCoordinator::pullSnapshot(ModelContext &context, bool automatic, AccountDone done)
@@ -243,6 +271,15 @@ void SyncCoordinator::runNext()
         finish(t, std::nullopt);
         return;
     }
+    // An automatic push or a pull that would push what is owed waits for the retry: asked for
+    // before a push failed, or by the pull's own cadence.
+    const bool automaticPull = m_current->kind == Kind::Pull && m_current->automatic;
+    const bool pullPushes = automaticPull && !m_needsFirstPull && owed() && m_service.mayWriteHouseholdData();
+    if ((m_current->kind == Kind::Push || pullPushes) && retryWaits()) {
+        finish(t, std::nullopt);
+        return;
+    }
+    m_current->pushes = m_current->kind == Kind::Push || m_current->kind == Kind::SyncNow || pullPushes;
     switch (m_current->kind) {
     case Kind::Pull:
         runPull(t, *context, m_current->automatic, done);
@@ -269,11 +306,20 @@ void SyncCoordinator::finish(const Ticket &t, const std::optional<AccountError> 
     AccountDone done = std::move(m_current->done);
     const Kind kind = m_current->kind;
     const bool automatic = kind == Kind::Push || (kind == Kind::Pull && m_current->automatic);
+    const bool pushed = m_current->pushes;
     const QPointer<ModelContext> context = m_current->context;
     m_current.reset();
     if (error)
         qCDebug(lcAccount) << "sync operation failed:" << errorText(*error);
     const bool owes = owed();
+    // A push that failed or was refused is retried later and later, what is owed kept; one
+    // that went in ends the waits.
+    if (pushed && error) {
+        backOff();
+    } else if (pushed) {
+        m_failedPushes = 0;
+        m_retryTimer.stop();
+    }
     noteOwed();
     // Nobody hears an automatic failure: the status line says that changes are still owed,
     // unless it already tells the failure itself.
@@ -291,6 +337,8 @@ void SyncCoordinator::resetQueue()
 {
     ++m_generation;
     m_timer.stop();
+    m_retryTimer.stop();
+    m_failedPushes = 0;
     std::deque<Job> dropped = std::move(m_queue);
     m_queue.clear();
     if (m_current) {

@@ -67,6 +67,10 @@ class SyncCoordinator final : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds debounce { 500 };
+    /// The wait before the first retry of a push that failed or was refused, doubled after each
+    /// further one up to the longest.
+    static constexpr std::chrono::milliseconds firstPushRetry { 2000 };
+    static constexpr std::chrono::milliseconds longestPushRetry { 300000 };
 
     /// `recoveryFolder` holds the per-account recovery files.
     SyncCoordinator(VeltAuthService &service, Defaults &defaults, const Clock &clock, QString recoveryFolder,
@@ -75,7 +79,8 @@ public:
 
     /// Asks for a push after a local change: only for a signed-in member allowed to write.
     /// (Re)starts the one 0.5 s timer; returns at once. The change itself is owed already: the
-    /// store's journal holds it.
+    /// store's journal holds it. After a push failed or was refused, the retry's wait runs
+    /// instead and a change does not restart it: the retry sends it.
     void schedulePush(ModelContext &context);
     /// Pulls the household snapshot. An automatic pull while local changes are pending runs
     /// sync-now instead, so they are pushed, not replaced.
@@ -91,9 +96,19 @@ public:
     /// household's data and its journal lists changes (or, before the store is known, the last
     /// run said so).
     [[nodiscard]] bool hasPendingChanges() const;
-    /// An operation runs or waits, or the push timer runs.
+    /// An operation runs or waits, or the push timer runs (not the wait before a retry).
     [[nodiscard]] bool isBusy() const;
     [[nodiscard]] bool pushTimerActive() const { return m_timer.isActive(); }
+    /// The wait before the retry of a push that failed or was refused, while it runs.
+    [[nodiscard]] std::optional<std::chrono::milliseconds> pushRetryWait() const;
+    /// The failed or refused pushes since the last one that went in.
+    [[nodiscard]] int failedPushes() const { return m_failedPushes; }
+    /// The waits before a retry: `first`, doubled up to `longest` (tests).
+    void setPushRetryForTesting(std::chrono::milliseconds first, std::chrono::milliseconds longest)
+    {
+        m_firstRetry = first;
+        m_longestRetry = longest;
+    }
     /// Where an account's local data is kept for recovery.
     [[nodiscard]] QString recoveryFilePath(const QString &userId) const { return m_recovery.path(userId); }
     /// What the recovery file of `userId` holds, read here and now (tests).
@@ -140,6 +155,9 @@ private:
         QPointer<ModelContext> context;
         AccountDone done;
         QString copyId;
+        /// It sends the store's data: a push, a sync-now, or an automatic pull that pushes
+        /// what is owed instead.
+        bool pushes = false;
         /// The changes made since it was asked for: what a pull or a restore carries into what
         /// replaces the store.
         std::shared_ptr<const ModelContext::ChangeWatch> since;
@@ -215,8 +233,12 @@ private:
     [[nodiscard]] bool owed() const;
     /// Writes the pending marker as `owed` says.
     void noteOwed();
-    /// (Re)starts the push timer for `context`, when the rights allow a push.
+    /// (Re)starts the push timer for `context`, when the rights allow a push and no retry waits.
     void pushSoon(ModelContext &context);
+    /// A push failed or was refused: the next one waits, longer each time.
+    void backOff();
+    /// The wait before a retry runs: an automatic push is put off until it ends.
+    [[nodiscard]] bool retryWaits() const { return m_retryTimer.isActive(); }
     void enqueue(Job job);
     void runNext();
     void finish(const Ticket &ticket, const std::optional<AccountError> &error);
@@ -331,6 +353,11 @@ private:
     SyncRecoveryFile m_recovery;
     SyncCopies m_copies;
     QTimer m_timer;
+    /// The wait before a failed or refused push is retried.
+    QTimer m_retryTimer;
+    int m_failedPushes = 0;
+    std::chrono::milliseconds m_firstRetry = firstPushRetry;
+    std::chrono::milliseconds m_longestRetry = longestPushRetry;
     QPointer<ModelContext> m_pushContext;
     QPointer<ModelContext> m_lastContext;
 

@@ -7,11 +7,13 @@
 #include "backup/SnapshotFormat.h"
 #include "platform/network/BoundedReply.h"
 
+#include <QHash>
 #include <QJsonDocument>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -76,6 +78,12 @@ private:
     qint64 m_size = 0;
 };
 
+/// The server a TLS session is kept for.
+QString serverOf(const QUrl &url)
+{
+    return url.host() + u':' + QString::number(url.port(443));
+}
+
 /// An empty, "." or ".." segment below the origin: the server would not read the path as meant.
 bool hasAmbiguousSegment(const QUrl &url)
 {
@@ -128,8 +136,11 @@ public:
 private:
     QNetworkAccessManager &network();
     void finish(quint64 id, AccountResult<RawReply> raw, const Read &read, bool readAside);
-    /// Notes a reply over TLS whose connection is not kept for the next request.
+    /// Notes a reply over TLS whose connection is not kept for the next request, and the TLS
+    /// session it came on.
     void noteConnection(const QNetworkReply &reply, const BoundedReply::Receipt &receipt);
+    /// Offers the TLS session kept to the connection `request` may make.
+    void offerSession(QNetworkRequest &request) const;
     void replyGone();
 
     std::shared_ptr<Link> m_link;
@@ -144,6 +155,11 @@ private:
     /// A connection that is not kept leaves its session behind for good: once no reply is left,
     /// the connections Qt keeps are let go, and the sessions with them.
     bool m_dropConnections = false;
+    /// The session (its ticket) of the last reply over TLS from each server, offered to the
+    /// connections made to it after: one that follows a connection let go resumes it instead of
+    /// a whole handshake, on this device and on the server. One a server (the client talks to
+    /// one or two), replaced by each reply's.
+    QHash<QString, QByteArray> m_sessions;
 };
 
 QNetworkAccessManager &VeltApiClient::Transport::network()
@@ -161,6 +177,7 @@ void VeltApiClient::Transport::start(quint64 id, QNetworkRequest request, const 
 {
     if (body)
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    offerSession(request);
     const auto send = [this, verb, &body](const QNetworkRequest &prepared) -> QNetworkReply * {
         if (!body) {
             if (verb == "GET")
@@ -225,10 +242,27 @@ void VeltApiClient::Transport::start(quint64 id, QNetworkRequest request, const 
     connect(reply, &QObject::destroyed, this, &Transport::replyGone);
 }
 
+void VeltApiClient::Transport::offerSession(QNetworkRequest &request) const
+{
+    if (request.url().scheme() != u"https")
+        return;
+    QSslConfiguration tls = request.sslConfiguration();
+    // Qt hands out the session only when it may be kept past its connection.
+    tls.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
+    tls.setSessionTicket(m_sessions.value(serverOf(request.url())));
+    request.setSslConfiguration(tls);
+}
+
 void VeltApiClient::Transport::noteConnection(const QNetworkReply &reply, const BoundedReply::Receipt &receipt)
 {
     if (reply.url().scheme() != u"https")
         return;
+    if (const QByteArray session = reply.sslConfiguration().sessionTicket(); !session.isEmpty()) {
+        // Bounded whatever the servers: a redirect stays within its origin.
+        if (m_sessions.size() >= 4 && !m_sessions.contains(serverOf(reply.url())))
+            m_sessions.clear();
+        m_sessions.insert(serverOf(reply.url()), session);
+    }
     if (receipt.aborted || isTransportError(reply.error())
         || reply.rawHeader(QByteArrayLiteral("Connection")).toLower().contains("close"))
         m_dropConnections = true;

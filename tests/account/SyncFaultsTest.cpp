@@ -214,10 +214,12 @@ TEST_F(SyncFaults, FailedAutomaticPushSaysChangesAreWaitingUntilOneIsAccepted)
         ASSERT_TRUE(device.waitIdle());
         EXPECT_EQ(device.service->syncStatus(), QStringLiteral("Есть несохранённые изменения"));
         EXPECT_TRUE(device.sync().hasPendingChanges());
-        // An automatic pull meanwhile pushes again; failing, it says the same.
-        server.script(QStringLiteral("PUT"), syncRoute, failure);
+        // An automatic pull meanwhile leaves the push to its retry, and says the same.
         (void)device.pull(true);
         EXPECT_EQ(device.service->syncStatus(), QStringLiteral("Есть несохранённые изменения"));
+        // The retry goes in.
+        ASSERT_TRUE(test::waitUntil([&] { return !device.sync().hasPendingChanges(); }));
+        EXPECT_EQ(device.service->syncStatus(), QStringLiteral("Сохранено в облаке"));
     }
     device.edit(QStringLiteral("c"));
     ASSERT_TRUE(device.waitIdle());

@@ -348,7 +348,8 @@ TEST_F(SyncTest, EditPushedOfflineSurvivesAPeersNewerVersionAndIsPushedLater)
     EXPECT_TRUE(device->sync().hasPendingChanges());
 
     serverHolds({ QStringLiteral("peer") }, 2);
-    EXPECT_FALSE(device->pull(true));
+    // Pushed by the failed push's retry.
+    ASSERT_TRUE(test::waitUntil([&] { return !device->sync().hasPendingChanges(); }));
     const QStringList both { QStringLiteral("offline edit"), QStringLiteral("peer") };
     EXPECT_EQ(device->names(), both);
     EXPECT_EQ(serverNames(), both);

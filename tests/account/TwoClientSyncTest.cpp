@@ -88,8 +88,12 @@ TEST(TwoClientSync, RandomEditsPushesPullsAndFaultsEndInTheLastAcceptedSnapshot)
 
     // Everything settles, then both sync and then pull.
     server.clearScripts();
-    for (Client &c : clients)
+    for (Client &c : clients) {
         ASSERT_TRUE(c.device->waitIdle());
+        // A push that failed waits for its retry: sent now instead.
+        if (c.device->sync().pushRetryWait())
+            EXPECT_FALSE(c.device->syncNow());
+    }
     const QStringList lastPusherHad = clients[1].device->names();
     const QSet<QString> lastPusherOwed = clients[1].unaccepted;
     for (Client &c : clients)

@@ -734,6 +734,14 @@ void LoopbackAccountServer::trust(const QByteArray &certificate)
     QSslConfiguration::setDefaultConfiguration(configuration);
 }
 
+LoopbackAccountServer::Handshakes LoopbackAccountServer::handshakes() const
+{
+    if (!d->tls)
+        return {};
+    SSL_CTX *context = static_cast<const httplib::SSLServer &>(*d->server).ssl_context();
+    return { SSL_CTX_sess_accept_good(context), SSL_CTX_sess_hits(context) };
+}
+
 qsizetype LoopbackAccountServer::connectionCount() const
 {
     std::lock_guard lock(d->mutex);

@@ -165,6 +165,13 @@ public:
     static void trust(const QByteArray &certificate);
     /// The connections the logged requests came on.
     [[nodiscard]] qsizetype connectionCount() const;
+    /// The TLS handshakes the server completed: in all, and those that resumed a session of
+    /// an earlier one (a ticket or a session id) rather than doing it all again.
+    struct Handshakes {
+        qint64 all = 0;
+        qint64 resumed = 0;
+    };
+    [[nodiscard]] Handshakes handshakes() const;
 
     void addAccount(const Account &account);
     /// The account the web sign-in page signs in from now on (an unknown id: none).
