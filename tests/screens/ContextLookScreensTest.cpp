@@ -195,7 +195,7 @@ TEST_P(ContextLookTest, CycleChipsGrowBeforeTheyWrapAndReadWhenSelected)
     EXPECT_GE(contrastRatio(ink, fill), 4.5) << ink.name().toStdString() << " on " << fill.name().toStdString();
 }
 
-// A long job name in the shift sheet's "Работа" picker is cut inside the card, before the
+// A long job name in the shift sheet's "Работа" picker wraps inside the card, before the
 // chevron, not run past the card and the screen's edge; the job rows of settings keep it too.
 TEST_P(ContextLookTest, ALongJobNameStaysInsideThePickerAndTheCards)
 {
@@ -216,7 +216,7 @@ TEST_P(ContextLookTest, ALongJobNameStaysInsideThePickerAndTheCards)
     ASSERT_NE(name, nullptr);
     harness.scrollIntoView(picker);
     render(QStringLiteral("work-long-job-picker"));
-    EXPECT_TRUE(name->property("truncated").toBool());
+    EXPECT_FALSE(name->property("truncated").toBool()) << "whole on the picker's three lines";
     EXPECT_LE(itemBox(name).right(), itemBox(picker).right() - 14) << "the chevron keeps its place";
     EXPECT_GE(itemBox(name).left(), itemBox(picker).left());
 

@@ -294,6 +294,13 @@ void fillNineDigits(ScreenHarness &harness)
                                           .startDate = today, .endDate = calendar.addingDays(13, today),
                                           .category = QStringLiteral("Дом") },
                                         scope.now));
+    // Two budgets told apart only by the number at the end of a title of two lines.
+    for (int flat : { 12, 14 })
+        store.insert(FlexibleBudget::create({ .title = QStringLiteral("Капитальный ремонт квартиры %1").arg(flat),
+                                              .totalAmount = roubles("98765432.10"), .startDate = today,
+                                              .endDate = calendar.addingDays(13, today),
+                                              .category = QStringLiteral("Дом") },
+                                            scope.now));
     store.insert(FlexibleBudget::create({ .title = QStringLiteral("Продукты на всю семью"),
                                           .totalAmount = roubles("31687242.86"), .startDate = today,
                                           .endDate = calendar.addingDays(13, today), .category = QStringLiteral("Еда") },
@@ -458,6 +465,27 @@ std::vector<NarrowScreen> nineDigitScreens()
         { "nine-digits-shopping", over("Finance/Plan/ShoppingView.qml") },
         { "nine-digits-savings", over("Finance/Plan/SavingsView.qml") },
         { "nine-digits-spend-today", financeSheet("Finance/Home/HomeView.qml", "newSpending", "spendSheet", fill) },
+        // The budget picker with the second of two long titles chosen, and its menu open.
+        { "nine-digits-budget-picker",
+          [](ScreenHarness &harness, std::unique_ptr<ContextFrame> &frame) {
+              financeSheet("Finance/Home/HomeView.qml", "newSpending", "spendSheet", fillNineDigits)(harness, frame);
+              ASSERT_FALSE(::testing::Test::HasFatalFailure());
+              QQuickItem *picker = harness.named(QStringLiteral("budgetPicker"));
+              ASSERT_NE(picker, nullptr);
+              int second = -1;
+              for (int i = 0; i < picker->property("count").toInt(); ++i) {
+                  QString text;
+                  QMetaObject::invokeMethod(picker, "textAt", Q_RETURN_ARG(QString, text), Q_ARG(int, i));
+                  if (text.startsWith(QStringLiteral("Капитальный ремонт квартиры 14")))
+                      second = i;
+              }
+              ASSERT_GE(second, 0);
+              QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, second));
+              harness.settle();
+              harness.scrollIntoView(picker);
+              harness.tap(picker);
+              ASSERT_TRUE(QTest::qWaitFor([&] { return picker->property("popup").value<QObject *>()->property("opened").toBool(); }));
+          } },
         { "nine-digits-spend-today-edit",
           financeSheet<SpendingRecord>("Finance/Home/HomeView.qml", "editSpending", "spendSheet", fill) },
         { "nine-digits-day-sheet", daySheet(nullptr, nullptr, fill) },

@@ -111,7 +111,9 @@ ComboBox {
             }
             Text {
                 id: entryText
-                // A longer entry goes on to a second line, and is cut only after it.
+                // A longer entry goes on to further lines, and is cut only after the third: a
+                // name of two lines at 320 px still ends with what tells it from its likes
+                // («… квартиры 12», «… квартиры 14»).
                 width: choice.oneLine && choice.hasDetail ? choice.width - choice.gap - detailText.width
                                                           : choice.width
                 y: choice.oneLine ? (choice.height - height) / 2 : 0
@@ -119,7 +121,7 @@ ComboBox {
                 textFormat: Text.PlainText
                 horizontalAlignment: control.label.length > 0 ? Text.AlignRight : Text.AlignLeft
                 wrapMode: Text.WordWrap
-                maximumLineCount: 2
+                maximumLineCount: 3
                 elide: Text.ElideRight
                 font.pixelSize: control.font.pixelSize
                 font.family: Theme.familyFor(text)
@@ -169,13 +171,13 @@ ComboBox {
                 opacity: entry.index === control.currentIndex ? 1 : 0
             }
             Text {
-                // An entry wider than the menu (a budget's name and what is left of it) takes
-                // a second line.
+                // An entry wider than the menu (a budget's name and what is left of it) goes on
+                // to further lines, broken between words.
                 Layout.fillWidth: true
                 text: entry.entryText
                 textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
+                wrapMode: Text.WordWrap
+                maximumLineCount: 3
                 elide: Text.ElideRight
                 font.pixelSize: Theme.body
                 font.family: Theme.familyFor(text)
