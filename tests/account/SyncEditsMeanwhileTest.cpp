@@ -483,8 +483,9 @@ TEST_P(EditsMerged, KeepBothSides)
     const QStringList kept = keptContent();
     EXPECT_TRUE(kept.contains(QStringLiteral("поровну 3"))) << kept.join(u'|').toStdString();
     EXPECT_TRUE(kept.contains(QStringLiteral("удалено, изменено там 3"))) << kept.join(u'|').toStdString();
-    if (GetParam() != Merging::Restore) // whose copy to restore holds their version whole
+    if (GetParam() != Merging::Restore) { // whose copy to restore holds their version whole
         EXPECT_FALSE(kept.contains(QStringLiteral("молоко 3 куплено"))) << kept.join(u'|').toStdString();
+    }
     EXPECT_FALSE(device->sync().hasPendingChanges());
     device->restart();
     EXPECT_EQ(storeContent(), expected);
