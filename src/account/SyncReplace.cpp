@@ -245,9 +245,16 @@ void SyncCoordinator::keepCopy(const std::optional<QString> &owner, SyncCopy::Re
 
 void SyncCoordinator::keepOverridden(const QByteArray &snapshot)
 {
-    keepCopy(m_storeOwner ? m_storeOwner : m_activeUser, SyncCopy::Reason::Replaced, snapshot, {}, [](bool kept) {
-        if (!kept)
+    // Set aside as a merge sets aside what it goes over: a part, put back into the data as an
+    // edit, never restored in the store's place.
+    keepCopy(m_storeOwner ? m_storeOwner : m_activeUser, SyncCopy::Reason::SetAside, snapshot, {}, [this](bool kept) {
+        if (!kept) {
             qCWarning(lcAccount) << "another member's version a save went over could not be kept";
+            return;
+        }
+        FeedbackCenter::shared()->showInAppNotification(SyncCopiesTexts::setAsideTitle(),
+                                                        SyncCopiesTexts::setAsideBody(1));
+        emit valuesSetAside(1);
     });
 }
 

@@ -248,7 +248,8 @@ TEST(HouseholdSyncProcessesTest, ASheetOpenAcrossTheOtherMembersPushSavesAndDele
     owner.send("copies");
     const QString copiesBefore = owner.answer().value_or(QString()).section(u' ', 1, 1);
     says(owner, "save", QStringLiteral("saved"));
-    const QString keptOne = QStringLiteral("copies %1 1").arg(copiesBefore.toInt() + 1);
+    // Kept as a part: restoring it puts that one record back, never the store in its place.
+    const QString keptOne = QStringLiteral("copies %1 1 part").arg(copiesBefore.toInt() + 1);
     std::optional<QString> copies;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {

@@ -189,7 +189,11 @@ private:
         }
         if (command == u"copies") {
             const QList<SyncCopy> &copies = m_service.sync().copies().list();
-            answer(QStringLiteral("copies %1 %2").arg(copies.size()).arg(copies.empty() ? 0 : copies.front().records));
+            // How many, and the newest's records and whether it is a part set aside or a whole copy.
+            answer(QStringLiteral("copies %1 %2 %3")
+                       .arg(copies.size())
+                       .arg(copies.empty() ? 0 : copies.front().records)
+                       .arg(!copies.empty() && copies.front().part ? u"part" : u"whole"));
             return true;
         }
         answer(QStringLiteral("unknown ") + command);
