@@ -117,8 +117,9 @@ TEST_P(TlsConnections, RepliesEndedEarlyResumeTheSessionAndLeaveNoneBehind)
         const auto [read, port] = get(true);
         ASSERT_GE(read, 0);
         // Taken whole only when it all came at once (a short one may), with nothing to read on.
-        if (!c.readOn)
+        if (!c.readOn) {
             ASSERT_LT(read, reply.body.size());
+        }
         connections.insert(port);
     };
     for (int i = 0; i < 20; ++i)

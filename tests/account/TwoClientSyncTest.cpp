@@ -91,8 +91,9 @@ TEST(TwoClientSync, RandomEditsPushesPullsAndFaultsEndInTheLastAcceptedSnapshot)
     for (Client &c : clients) {
         ASSERT_TRUE(c.device->waitIdle());
         // A push that failed waits for its retry: sent now instead.
-        if (c.device->sync().pushRetryWait())
+        if (c.device->sync().pushRetryWait()) {
             EXPECT_FALSE(c.device->syncNow());
+        }
     }
     const QStringList lastPusherHad = clients[1].device->names();
     const QSet<QString> lastPusherOwed = clients[1].unaccepted;
