@@ -1,5 +1,6 @@
 #include "screens/LayoutCheck.h"
 
+#include "ui/controls/TextWidths.h"
 #include "ui/theme/Theme.h"
 
 #include <QFont>
@@ -1156,24 +1157,6 @@ QList<std::pair<qsizetype, qsizetype>> amountPhrases(const QString &text)
     return phrases;
 }
 
-/// The widths of the lines a text takes wrapped between words only at `width`; a stretch
-/// wider than the width stands alone on its line, wider than it.
-QList<qreal> wordWrappedLines(const QString &text, const QFont &font, qreal width)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    QList<qreal> widths;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        widths << line.naturalTextWidth();
-    }
-    layout.endLayout();
-    return widths;
-}
-
 /// A form row's value put under its label while the label, on two lines broken between
 /// words, leaves it the room beside it.
 void collectValueUnderLabel(QQuickItem *row, QStringList &cuts)
@@ -1191,7 +1174,7 @@ void collectValueUnderLabel(QQuickItem *row, QStringList &cuts)
     const QString valueText = value->property("text").toString();
     const qreal valueWidth = QFontMetricsF(value->property("font").value<QFont>()).horizontalAdvance(valueText);
     const qreal room = row->width() - 12 - valueWidth;
-    const QList<qreal> lines = wordWrappedLines(label->property("text").toString(), label->property("font").value<QFont>(), room);
+    const QList<qreal> lines = TextWidths::lineWidths(label->property("text").toString(), label->property("font").value<QFont>(), room);
     if (room > 0 && lines.size() <= 2 && std::all_of(lines.begin(), lines.end(), [&](qreal w) { return w <= room; }))
         cuts << QStringLiteral("under its label while the label leaves it room on two lines: \"%1\" under \"%2\" at %3")
                     .arg(valueText, label->property("text").toString(), pathOf(row));

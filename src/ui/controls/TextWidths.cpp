@@ -7,11 +7,7 @@
 
 namespace tarvelo {
 
-namespace {
-
-/// The widths of the lines `text` takes wrapped between words at `width`, as a Text lays them
-/// out: a stretch wider than the width stands alone on its line, wider than it.
-QList<qreal> lineWidths(const QString &text, const QFont &font, qreal width)
+QList<qreal> TextWidths::lineWidths(const QString &text, const QFont &font, qreal width)
 {
     QTextLayout layout(text, font);
     QTextOption option;
@@ -26,8 +22,6 @@ QList<qreal> lineWidths(const QString &text, const QFont &font, qreal width)
     layout.endLayout();
     return widths;
 }
-
-} // namespace
 
 qreal TextWidths::widestWord(const QString &text, const QFont &font)
 {
