@@ -407,8 +407,9 @@ TEST_F(SlowWriterAsTheFileIsReplaced, ItsFileStaysAtThePathAndIsReadOnceDone)
         // The flush fails while the writer goes on (the window's thread does not wait for it);
         // the look that finds it done writes.
         const QSignalSpy written(&d, &Defaults::written);
-        if (!d.flush())
+        if (!d.flush()) {
             EXPECT_TRUE(QTest::qWaitFor([&written] { return written.count() > 0; }, 120'000));
+        }
         Defaults::setWriteObserversForTesting({}, {});
         ASSERT_TRUE(other);
         EXPECT_TRUE(writer.done());

@@ -338,8 +338,9 @@ TEST_P(EditorAcrossReplacementTest, ASaveOrADeleteLandsOnTheRecordAsItIsThere)
                 const RecordKind kind = w.store->record(identity)->recordKind();
                 std::unique_ptr<QObject> editor(c.make(w.env(), identity));
                 QSignalSpy closed(editor.get(), SIGNAL(closeRequested()));
-                if (saving)
+                if (saving) {
                     ASSERT_TRUE(editor->setProperty(c.property, c.typed));
+                }
 
                 TheirStore there(*w.store);
                 if (fate == ThereFate::otherField)
@@ -354,8 +355,9 @@ TEST_P(EditorAcrossReplacementTest, ASaveOrADeleteLandsOnTheRecordAsItIsThere)
                 endTurn();
                 const Record *now = w.store->record(identity);
                 ASSERT_EQ(now == nullptr, fate == ThereFate::deleted);
-                if (now)
+                if (now) {
                     ASSERT_NE(now->serial(), serial) << "the record object was not replaced";
+                }
                 w.push.requests = 0;
 
                 if (!saving) {

@@ -196,8 +196,9 @@ TEST_P(Pace, EndsARequestFallingBehindTheFloor)
         EXPECT_TRUE(outcome->body.isEmpty());
         EXPECT_TRUE(outcome->aborted);
         EXPECT_LE(outcome->received, c.mostReceived);
-        if (c.mostReceived > 0)
+        if (c.mostReceived > 0) {
             EXPECT_GT(outcome->received, 0);
+        }
     }
 }
 
